@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Quendra needs to build, run and test, but only those missing, so a
+# second run costs a second. Run as root or with sudo available.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6svg6-dev qt6-image-formats-plugins
+  libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libsane-dev libsane1 sane-utils libtiff-dev
+  poppler-utils fonts-liberation xvfb xauth
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then SUDO="sudo"; else
+    echo "Missing packages: ${missing[*]}" >&2
+    echo "Run this script as root (or install sudo) so they can be installed." >&2
+    exit 1
+  fi
+fi
+echo "Installing: ${missing[*]}"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Sets Quendra up (packages, build) and runs every test: once in a plain build, once more under
+# AddressSanitizer and UndefinedBehaviorSanitizer. Benchmarks are built in the plain build and can
+# be run from build/bench/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+jobs=$(nproc)
+
+# Tests that need a real X server (screen capture) find it through QUENDRA_X_DISPLAY.
+xvfb_pid=""
+cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
+trap cleanup EXIT
+if command -v Xvfb >/dev/null 2>&1; then
+  Xvfb :77 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  sleep 1
+  if kill -0 "$xvfb_pid" 2>/dev/null; then export QUENDRA_X_DISPLAY=:77; else xvfb_pid=""; fi
+fi
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
+(cd build && ctest --output-on-failure -j "$jobs")
+
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENDRA_SANITIZE=ON -DQUENDRA_BENCH=OFF >/dev/null
+cmake --build build-asan -j "$jobs"
+# Leak reports are off: Qt's font and plugin caches live until exit by design and would drown the
+# real faults; every other memory and undefined-behaviour fault fails the run.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd build-asan && ctest --output-on-failure -j "$jobs")

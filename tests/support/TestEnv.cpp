@@ -1,0 +1,24 @@
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+namespace quendra::test {
+
+QString useFreshDataFolder()
+{
+    static std::vector<std::unique_ptr<QTemporaryDir>> dirs;
+    dirs.push_back(std::make_unique<QTemporaryDir>());
+    const QString path = dirs.back()->path();
+    qputenv("XDG_DATA_HOME", path.toLocal8Bit());
+    return path;
+}
+
+QString testDataDir()
+{
+    return QStringLiteral(QUENDRA_TEST_DATA_DIR);
+}
+
+}  // namespace quendra::test

@@ -1,0 +1,15 @@
+#pragma once
+// Helpers shared by every test program.
+#include <QString>
+
+namespace quendra::test {
+
+// Points XDG_DATA_HOME at a new empty temporary folder, so the program's data folder (and the
+// patient database in it) is fresh. Returns the folder. Call before anything opens the database;
+// the folder is removed when the test program ends.
+QString useFreshDataFolder();
+
+// Folder of the test data files kept in tests/data.
+QString testDataDir();
+
+}  // namespace quendra::test
