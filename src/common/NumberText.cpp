@@ -1,0 +1,169 @@
+#include "common/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <system_error>
+
+namespace quendra {
+
+namespace {
+
+// The locale as used for every shown number: its signs, without digit grouping.
+QLocale ungrouped(const QLocale& loc)
+{
+    QLocale l(loc);
+    l.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    return l;
+}
+
+constexpr qint64 pow10i(int n)
+{
+    qint64 p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
+}
+
+}  // namespace
+
+qint64 roundedScaled(double v, int decimals)
+{
+    if (!std::isfinite(v) || v == 0.0)
+        return 0;
+    // Far beyond any measurement the decimal digits no longer matter: plain arithmetic, kept
+    // inside the range of the result.
+    const double plain = v * std::pow(10.0, decimals);
+    if (std::fabs(plain) >= 1e17) {
+        if (std::fabs(plain) >= 9.2e18)
+            return plain < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+        return static_cast<qint64>(std::round(plain));
+    }
+
+    // 15 significant digits: d.dddddddddddddde[+-]xx
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+    qint64 mantissa = 0;  // the 15 digits as a whole number
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            mantissa = mantissa * 10 + (*p - '0');
+    const int exponent = std::atoi(p + 1);
+
+    // value = mantissa * 10^(exponent - 14); scaled = mantissa * 10^(exponent - 14 + decimals)
+    const int shift = exponent - 14 + decimals;
+    qint64 scaled = 0;
+    if (shift >= 0) {
+        scaled = mantissa * pow10i(shift);  // below 1e17 by the test above
+    } else if (-shift <= 18) {
+        const qint64 div = pow10i(-shift);
+        scaled = mantissa / div;
+        if ((mantissa % div) * 2 >= div)
+            ++scaled;  // half away from zero (the sign is applied below)
+    }
+    return v < 0 ? -scaled : scaled;
+}
+
+QString formatFixed(double v, int decimals, const QLocale& loc)
+{
+    if (!std::isfinite(v) || std::fabs(v) * std::pow(10.0, decimals) >= 1e17)
+        return ungrouped(loc).toString(v, 'f', decimals);
+    const qint64 scaled = roundedScaled(v, decimals);
+    // scaled / 10^decimals is the double nearest the rounded decimal, so fixed formatting with
+    // the same number of decimals reproduces it exactly; a zero is always written unsigned.
+    const double r = scaled == 0 ? 0.0 : double(scaled) / double(pow10i(decimals));
+    return ungrouped(loc).toString(r, 'f', decimals);
+}
+
+QString formatOneDecimal(double v, const QLocale& loc)
+{
+    return formatFixed(v, 1, loc);
+}
+
+QString formatCalibration(double v, const QLocale& loc)
+{
+    return formatFixed(v, 3, loc);
+}
+
+QString formatGeneral(double v, const QLocale& loc)
+{
+    if (v == 0.0)
+        v = 0.0;  // drops the sign of -0
+    return ungrouped(loc).toString(v, 'g', 15);
+}
+
+QString formatSingle(float v, const QLocale& loc)
+{
+    if (v == 0.0f)
+        v = 0.0f;
+    return ungrouped(loc).toString(double(v), 'g', 7);
+}
+
+std::optional<double> parseNumber(const QString& text, const QLocale& loc)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    double v = ungrouped(loc).toDouble(t, &ok);
+    if (!ok)
+        v = ungrouped(QLocale::c()).toDouble(t, &ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+QString toStoredNumber(double v)
+{
+    if (!std::isfinite(v))
+        return QString();
+    if (v == 0.0)
+        return QStringLiteral("0");
+    char buf[400];  // a double in fixed notation needs at most about 330 characters
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    if (res.ec != std::errc())
+        return QString();
+    return QString::fromLatin1(buf, int(res.ptr - buf));
+}
+
+std::optional<double> fromStoredNumber(const QString& s)
+{
+    const QByteArray t = s.trimmed().toLatin1();
+    if (t.isEmpty())
+        return std::nullopt;
+    double v = 0;
+    const char* first = t.constData();
+    const char* last = first + t.size();
+    if (*first == '+')
+        ++first;
+    const auto res = std::from_chars(first, last, v, std::chars_format::general);
+    if (res.ec != std::errc() || res.ptr != last || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<QString> storedFromDisplay(const QString& display, const QLocale& loc)
+{
+    if (display.trimmed().isEmpty())
+        return QString();
+    const auto v = parseNumber(display, loc);
+    if (!v)
+        return std::nullopt;
+    return toStoredNumber(*v);
+}
+
+QString displayFromStored(const QString& stored, const QLocale& loc)
+{
+    if (stored.trimmed().isEmpty())
+        return QString();
+    const auto v = fromStoredNumber(stored);
+    if (!v)
+        return stored;
+    double d = *v;
+    if (d == 0.0)
+        d = 0.0;
+    return ungrouped(loc).toString(d, 'f', QLocale::FloatingPointShortest);
+}
+
+}  // namespace quendra
