@@ -1,0 +1,122 @@
+#pragma once
+// Every text the start-up, the start menu, the program end and the patient card show: captions,
+// labels, tooltips, menu items and messages, character for character (leading, trailing and
+// double blanks are part of the texts).
+#include <QString>
+
+namespace quendra::texts {
+
+// --- program and start-up -----------------------------------------------------------------
+inline const QString ProgramTitle = QStringLiteral("Quendra");
+inline const QString AlreadyRunning = QStringLiteral("Quendra is running!");
+
+// --- splash window --------------------------------------------------------------------------
+inline const QString SplashProduct = QStringLiteral("Quendra");
+inline const QString SplashLine =
+    QStringLiteral("Software for cephalometric analysis and clinical treatment of orthodontic patients.");
+inline const QString VersionPrefix = QStringLiteral("Version ");
+
+// --- start menu -----------------------------------------------------------------------------
+inline const QString StartCaption = QStringLiteral("Quendra");
+inline const QString AddNewPatient = QStringLiteral("Add new patient");
+inline const QString ListOfPatients = QStringLiteral("List of patients");
+inline const QString FindPatient = QStringLiteral("Find patient");
+inline const QString CloseProgram = QStringLiteral("Close");
+inline const QString ImageProcessing = QStringLiteral("Image processing");
+inline const QString EditMethodology = QStringLiteral("Edit methodology");
+inline const QString MenuHeading = QStringLiteral("&Heading");
+inline const QString MenuAbout = QStringLiteral("&About");
+inline const QString MenuFirstTime = QStringLiteral("&First time");
+inline const QString FirstTimeHelp = QStringLiteral(
+    " Start clicking on List -> double click on cell ID n.4  -> click on Analysis then OK, click all "
+    "the landmarks then click on View -> Tracing then click Report then Diagnosys.");
+inline const QString StartMenuError = QStringLiteral("Quendra has located an error  ");
+
+// --- patient card: captions -----------------------------------------------------------------
+inline const QString CardCaption = QStringLiteral("Patient input form");
+inline const QString LblId = QStringLiteral("ID:");
+inline const QString LblLastName = QStringLiteral("Last name:");
+inline const QString LblName = QStringLiteral("Name:");
+inline const QString LblSex = QStringLiteral("Sex:");
+inline const QString SexMale = QStringLiteral("M");
+inline const QString SexFemale = QStringLiteral("F");
+inline const QString LblAddress = QStringLiteral("Address:");
+inline const QString LblPhone = QStringLiteral("Phone:");
+inline const QString LblBirthDate = QStringLiteral("Birth date:");
+inline const QString LblXrayDate = QStringLiteral("X Ray date:");
+inline const QString LblTracingDate = QStringLiteral("Date:");
+inline const QString LblDoctor = QStringLiteral("Treating Doctor:");
+inline const QString TracingDateTip = QStringLiteral("Doppio click per inserire la data odierna");
+inline const QString LblAge = QStringLiteral("Age:");
+inline const QString LblYears = QStringLiteral("years");
+inline const QString LblMonths = QStringLiteral("monts");
+inline const QString RecordPrefix = QStringLiteral("Record: ");
+inline const QString SexMark = QStringLiteral("X");
+
+// toolbar keys and tooltips, in the toolbar's order
+inline const QString KeySchermo = QStringLiteral("Schermo");
+inline const QString KeyCamera = QStringLiteral("Camera");
+inline const QString KeyCancella = QStringLiteral("Cancella");
+inline const QString KeyCerca = QStringLiteral("Cerca");
+inline const QString KeyElenco = QStringLiteral("Elenco");
+inline const QString KeyCartellaCl = QStringLiteral("CartellaCl");
+inline const QString KeyNuovo = QStringLiteral("Nuovo");
+inline const QString KeyMenu = QStringLiteral("Menu");
+inline const QString KeyAnalisi = QStringLiteral("Analisi");
+inline const QString TipGetImage = QStringLiteral("Get Image");
+inline const QString TipDelete = QStringLiteral("Delete");
+inline const QString TipFind = QStringLiteral("Find");
+inline const QString TipList = QStringLiteral("List");
+inline const QString TipCaseHistory = QStringLiteral("Case history");
+inline const QString TipAddNew = QStringLiteral("Add new patient");
+inline const QString TipMenu = QStringLiteral("Menu");
+inline const QString TipAnalysis = QStringLiteral("Analysis");
+
+// side buttons
+inline const QString BtnImage = QStringLiteral("Image");
+inline const QString BtnSearch = QStringLiteral("Search");
+inline const QString BtnNew = QStringLiteral("New");
+inline const QString BtnEdit = QStringLiteral("Edit");
+inline const QString BtnMenu = QStringLiteral("Menu");
+inline const QString BtnList = QStringLiteral("List");
+inline const QString BtnPhoto = QStringLiteral("Photo");
+inline const QString BtnCancel = QStringLiteral("Cancel");
+inline const QString BtnDrowProfile = QStringLiteral("Drow/Profile");
+
+// menu bar
+inline const QString MenuAnalysis = QStringLiteral("&Analysis");
+inline const QString MenuView = QStringLiteral("&View");
+inline const QString MenuCaseHistory = QStringLiteral("&Case history");
+inline const QString MenuTrace = QStringLiteral("&Trace");
+inline const QString MenuPrint = QStringLiteral("&Print");
+inline const QString MenuEraseLandmarks = QStringLiteral("&Erase all the landmarks");
+
+// --- patient card: messages -----------------------------------------------------------------
+inline const QString ErrorTitle = QStringLiteral("Error");
+inline const QString FieldsIncomplete = QStringLiteral("You must complete all necessary fields!");
+inline const QString FieldsIncompleteImage = QStringLiteral("You must complete all necessary fields! ");
+inline const QString NameIsNumber = QStringLiteral("Error!");
+inline const QString BirthDateWrong = QStringLiteral("Incorrect date.");
+inline const QString OtherDateWrong = QStringLiteral("Incorrect date. ");
+inline const QString DeleteAsk = QStringLiteral("Are you sure you wish to delete the case and all of his images?");
+inline const QString DeleteAskTitle = QStringLiteral("Attention please!");
+inline const QString DeleteReserved = QStringLiteral("Impossible delete this record.");
+inline const QString EmptyTable = QStringLiteral(" Empty table.");
+inline const QString EmptyTableTitle = QStringLiteral("Tabella vuota");
+inline const QString ReservedRecord = QStringLiteral(" The record ID n. 1  is not running.");
+inline const QString EnginePrefix = QStringLiteral("Error:");
+inline const QString CardError = QStringLiteral("Quendra has located an error");
+
+// --- patient card: pictures and the windows it opens ------------------------------------------
+inline const QString CmdApriCaption = QStringLiteral("Seleziona immagine");
+inline const QString PictureDialogTitle = QStringLiteral("Scegli immagine");
+inline const QString PictureFilter = QStringLiteral("Bitmap|*.BMP|JPG|*.JPG|Tutti i file|*.*");
+inline const QString InvalidImage = QStringLiteral("Invalid image");
+inline const QString RemoveAsk = QStringLiteral("Will you remove?");
+inline const QString RemoveAskTitle = QStringLiteral("Attenzione!");
+inline const QString LongNames = QStringLiteral("Max  50 letters! ");
+inline const QString NoPicture = QStringLiteral("No picture stored! ");
+inline const QString EraseLandmarksAsk = QStringLiteral("Do you really want to delete all the landmarks?");
+inline const QString EraseLandmarksTitle = QStringLiteral("Attention!");
+
+}  // namespace quendra::texts
