@@ -4,10 +4,9 @@
 // double blanks are part of the texts).
 #include <QString>
 
-namespace quendra::texts {
+namespace quendra::ptexts {
 
 // --- program and start-up -----------------------------------------------------------------
-inline const QString ProgramTitle = QStringLiteral("Quendra");
 inline const QString AlreadyRunning = QStringLiteral("Quendra is running!");
 
 // --- splash window --------------------------------------------------------------------------
@@ -119,4 +118,4 @@ inline const QString NoPicture = QStringLiteral("No picture stored! ");
 inline const QString EraseLandmarksAsk = QStringLiteral("Do you really want to delete all the landmarks?");
 inline const QString EraseLandmarksTitle = QStringLiteral("Attention!");
 
-}  // namespace quendra::texts
+}  // namespace quendra::ptexts

@@ -1,5 +1,8 @@
 #include "patients/core/CardRules.h"
 
+#include "common/Age.h"
+#include "common/DateText.h"
+#include "common/NumberText.h"
 #include "patients/PatientTexts.h"
 
 #include <cmath>
@@ -19,7 +22,7 @@ int recordPosition(int recordCount, double percentPosition)
 
 QString recordCaption(int recordCount, double percentPosition)
 {
-    return texts::RecordPrefix + QString::number(recordPosition(recordCount, percentPosition));
+    return ptexts::RecordPrefix + QString::number(recordPosition(recordCount, percentPosition));
 }
 
 bool navigatorEnabled(bool complete, const QString& idText)
@@ -29,7 +32,7 @@ bool navigatorEnabled(bool complete, const QString& idText)
 
 QString sexMark(bool male, bool female)
 {
-    return (male || female) ? texts::SexMark : QString();
+    return (male || female) ? ptexts::SexMark : QString();
 }
 
 bool isReservedId(const QString& idText)
@@ -37,6 +40,55 @@ bool isReservedId(const QString& idText)
     bool ok = false;
     const qint64 id = idText.trimmed().toLongLong(&ok);
     return ok && id == ReservedId;
+}
+
+std::vector<CheckFault> controllaCampi(const CheckedTexts& t, CheckTrigger trigger, const QDate& today)
+{
+    const auto readsAsNumber = [](const QString& s) { return parseNumber(s).has_value(); };
+    const auto isWrongDate = [](const QString& s) { return !s.isEmpty() && !parseUserDate(s).has_value(); };
+
+    std::vector<CheckFault> faults;
+    if (readsAsNumber(t.surname))
+        faults.push_back({Surname, ptexts::NameIsNumber, QString(), true});
+    if (readsAsNumber(t.firstName))
+        faults.push_back({FirstName, ptexts::NameIsNumber, QString(), true});
+    if (isWrongDate(t.birthDate))
+        faults.push_back({BirthDate, ptexts::BirthDateWrong, QString(), true});
+    if (isWrongDate(t.xrayDate))
+        faults.push_back({XrayDate, ptexts::OtherDateWrong, QString(), true});
+    if (trigger != CheckTrigger::FocusLost && isWrongDate(t.tracingDate)) {
+        if (trigger == CheckTrigger::BackgroundMove)
+            faults.push_back({TracingDate, ptexts::OtherDateWrong, formatDisplayDate(today), false});
+        else
+            faults.push_back({TracingDate, ptexts::OtherDateWrong, QString(), true});
+    }
+    return faults;
+}
+
+QString CardAge::yearsText() const
+{
+    return QString::number(years);
+}
+
+QString CardAge::monthsText() const
+{
+    return QString::number(months);
+}
+
+CardAge calcolaEta(const QString& birthDate, const QString& xrayDate)
+{
+    CardAge age;
+    if (birthDate.isEmpty() || xrayDate.isEmpty())
+        return age;
+    const auto birth = parseUserDate(birthDate);
+    const auto xray = parseUserDate(xrayDate);
+    if (!birth || !xray)
+        return age;
+    const YearsMonths ym = yearsAndMonths(calendarMonths(*birth, *xray));
+    age.shown = true;
+    age.years = ym.years;
+    age.months = ym.months;
+    return age;
 }
 
 }  // namespace quendra::card
