@@ -1,0 +1,325 @@
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+
+#include "platform/PlatformTexts.h"
+
+namespace quendra {
+
+DialogService::~DialogService() = default;
+
+const char* dialogKindName(DialogKind kind)
+{
+    switch (kind) {
+    case DialogKind::MessageBox: return "message box";
+    case DialogKind::InputBox: return "input box";
+    case DialogKind::OpenFile: return "open-file dialog";
+    case DialogKind::SaveFile: return "save-file dialog";
+    case DialogKind::Color: return "colour dialog";
+    case DialogKind::Font: return "font dialog";
+    case DialogKind::Print: return "print dialog";
+    case DialogKind::PageSetup: return "page-setup dialog";
+    case DialogKind::Modal: return "modal window";
+    }
+    return "dialog";
+}
+
+// ---------------------------------------------------------------- filters
+
+std::vector<FileFilterEntry> parseFileFilter(const QString& filter)
+{
+    std::vector<FileFilterEntry> out;
+    if (filter.isEmpty())
+        return out;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (int i = 0; i < parts.size(); i += 2) {
+        FileFilterEntry e;
+        e.description = parts[i];
+        const QString pats = i + 1 < parts.size() ? parts[i + 1] : QStringLiteral("*.*");
+        for (const QString& p : pats.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            e.patterns.append(p.trimmed());
+        if (e.patterns.isEmpty())
+            e.patterns.append(QStringLiteral("*.*"));
+        out.push_back(e);
+    }
+    return out;
+}
+
+bool fileFilterMatches(const QString& fileName, const QString& filter, int filterIndex)
+{
+    const auto entries = parseFileFilter(filter);
+    if (entries.empty() || filterIndex < 1 || filterIndex > int(entries.size()))
+        return true;
+    const QString name = QFileInfo(fileName).fileName();
+    for (const QString& p : entries[size_t(filterIndex - 1)].patterns) {
+        if (p == QLatin1String("*.*") || p == QLatin1String("*"))
+            return true;
+        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(p),
+                                    QRegularExpression::CaseInsensitiveOption);
+        if (re.match(name).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+QStringList toQtNameFilters(const QString& filter)
+{
+    QStringList out;
+    for (const FileFilterEntry& e : parseFileFilter(filter)) {
+        QStringList pats;
+        for (const QString& p : e.patterns) {
+            if (p == QLatin1String("*.*")) {
+                pats << QStringLiteral("*");
+                continue;
+            }
+            // Qt's dialog may compare case-sensitively: offer both spellings.
+            for (const QString& v : {p, p.toLower(), p.toUpper()})
+                if (!pats.contains(v))
+                    pats << v;
+        }
+        out << QStringLiteral("%1 (%2)").arg(e.description, pats.join(QLatin1Char(' ')));
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- real dialogs
+
+namespace {
+
+QWidget* dialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+}  // namespace
+
+MsgResult QtDialogs::msgBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                            const QString& title)
+{
+    QMessageBox box(dialogParent());
+    box.setWindowTitle(title);
+    box.setText(text);
+    box.setTextFormat(Qt::PlainText);
+    switch (icon) {
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    }
+    switch (buttons) {
+    case MsgButtons::OK: box.setStandardButtons(QMessageBox::Ok); break;
+    case MsgButtons::OKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MsgButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Ok: return MsgResult::OK;
+    case QMessageBox::Yes: return MsgResult::Yes;
+    case QMessageBox::No: return MsgResult::No;
+    default:
+        // Escape / close box: Cancel where there is one, No for Yes/No, OK for OK alone.
+        if (buttons == MsgButtons::YesNo)
+            return MsgResult::No;
+        if (buttons == MsgButtons::OK)
+            return MsgResult::OK;
+        return MsgResult::Cancel;
+    }
+}
+
+InputBoxResult QtDialogs::inputBox(const QString& prompt, const QString& title,
+                                   const QString& defaultText)
+{
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(dialogParent(), title, prompt, QLineEdit::Normal, defaultText, &ok);
+    if (!ok)
+        return {QString(), true};
+    return {text, false};
+}
+
+namespace {
+
+FileDialogResult runFileDialog(const FileDialogOptions& o, bool save)
+{
+    QFileDialog dlg(dialogParent(), o.title, o.initDir);
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filters = toQtNameFilters(o.filter);
+    if (!filters.isEmpty()) {
+        dlg.setNameFilters(filters);
+        const int idx = qBound(1, o.filterIndex, int(filters.size()));
+        dlg.selectNameFilter(filters[idx - 1]);
+    }
+    if (!o.fileName.isEmpty())
+        dlg.selectFile(o.fileName);
+    FileDialogResult r;
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return r;
+    r.accepted = true;
+    r.fileName = dlg.selectedFiles().first();
+    r.filterIndex = filters.isEmpty() ? 1 : int(filters.indexOf(dlg.selectedNameFilter())) + 1;
+    if (r.filterIndex < 1)
+        r.filterIndex = 1;
+    return r;
+}
+
+}  // namespace
+
+FileDialogResult QtDialogs::openFile(const FileDialogOptions& options)
+{
+    return runFileDialog(options, false);
+}
+
+FileDialogResult QtDialogs::saveFile(const FileDialogOptions& options)
+{
+    return runFileDialog(options, true);
+}
+
+ColorDialogResult QtDialogs::color(const QColor& initial)
+{
+    const QColor c = QColorDialog::getColor(initial, dialogParent());
+    if (!c.isValid())
+        return {};
+    return {true, c};
+}
+
+FontDialogResult QtDialogs::font(const QFont& initial)
+{
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, initial, dialogParent());
+    if (!ok)
+        return {false, initial};
+    return {true, f};
+}
+
+bool QtDialogs::print(QPrinter& printer)
+{
+    QPrintDialog dlg(&printer, dialogParent());
+    return dlg.exec() == QDialog::Accepted;
+}
+
+bool QtDialogs::pageSetup(QPrinter& printer)
+{
+    QPageSetupDialog dlg(&printer, dialogParent());
+    return dlg.exec() == QDialog::Accepted;
+}
+
+void QtDialogs::runModal(QWidget& window)
+{
+    QPointer<QWidget> guard(&window);
+    if (!window.isVisible())
+        return;
+    QEventLoop loop;
+    // Poll through the window's own hide/destroy: an event filter would miss a deleteLater
+    // happening inside the loop, so watch both.
+    QObject::connect(&window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    struct HideWatcher : QObject {
+        QEventLoop* loop;
+        explicit HideWatcher(QEventLoop* l) : loop(l) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Hide)
+                loop->quit();
+            return false;
+        }
+    } watcher(&loop);
+    window.installEventFilter(&watcher);
+    loop.exec();
+    if (guard)
+        guard->removeEventFilter(&watcher);
+}
+
+// ---------------------------------------------------------------- facade
+
+namespace {
+
+std::unique_ptr<DialogService>& installed()
+{
+    static std::unique_ptr<DialogService> s;
+    return s;
+}
+
+QString titleOrProgram(const QString& title)
+{
+    return title.isEmpty() ? texts::ProgramTitle : title;
+}
+
+}  // namespace
+
+std::unique_ptr<DialogService> Dialogs::install(std::unique_ptr<DialogService> service)
+{
+    std::unique_ptr<DialogService> old = std::move(installed());
+    installed() = std::move(service);
+    return old;
+}
+
+DialogService& Dialogs::service()
+{
+    if (!installed())
+        installed() = std::make_unique<QtDialogs>();
+    return *installed();
+}
+
+MsgResult Dialogs::msgBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                          const QString& title)
+{
+    return service().msgBox(text, buttons, icon, titleOrProgram(title));
+}
+
+InputBoxResult Dialogs::inputBox(const QString& prompt, const QString& title,
+                                 const QString& defaultText)
+{
+    return service().inputBox(prompt, titleOrProgram(title), defaultText);
+}
+
+FileDialogResult Dialogs::openFile(const FileDialogOptions& options)
+{
+    return service().openFile(options);
+}
+
+FileDialogResult Dialogs::saveFile(const FileDialogOptions& options)
+{
+    return service().saveFile(options);
+}
+
+ColorDialogResult Dialogs::color(const QColor& initial)
+{
+    return service().color(initial);
+}
+
+FontDialogResult Dialogs::font(const QFont& initial)
+{
+    return service().font(initial);
+}
+
+bool Dialogs::print(QPrinter& printer)
+{
+    return service().print(printer);
+}
+
+bool Dialogs::pageSetup(QPrinter& printer)
+{
+    return service().pageSetup(printer);
+}
+
+void Dialogs::runModal(QWidget& window)
+{
+    service().runModal(window);
+}
+
+}  // namespace quendra

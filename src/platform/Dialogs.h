@@ -1,0 +1,136 @@
+#pragma once
+// The dialog service: every message box, input box and common dialog of the program goes
+// through it, so tests can script the answers and read back every message (ScriptedDialogs.h).
+//
+//   if (Dialogs::msgBox("Will you remove?", MsgButtons::YesNo, MsgIcon::None, "Attenzione!")
+//       != MsgResult::Yes) return;
+//   auto f = Dialogs::openFile({.filter = "Bitmap|*.BMP|JPG|*.JPG|Tutti i file|*.*"});
+//   if (!f.accepted) return;                     // cancel is a result, never an error
+//
+// A message box without a title gets the program's title, "Quendra". Texts are passed on
+// exactly as given (leading, trailing and double blanks included).
+// Dialogs::install() replaces the service (tests install a ScriptedDialogs); without one the
+// real Qt dialogs are used.
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class QPrinter;
+class QWidget;
+
+namespace quendra {
+
+enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel };
+enum class MsgIcon { None, Critical, Question, Exclamation, Information };
+enum class MsgResult { OK, Cancel, Yes, No };
+
+struct InputBoxResult {
+    QString text;            // empty when cancelled, as the original input box returned
+    bool cancelled = false;  // tells a cancel from an accepted empty text
+};
+
+// One entry of a file-type filter written as "Description|pattern[;pattern]|...".
+struct FileFilterEntry {
+    QString description;
+    QStringList patterns;  // e.g. {"*.BMP"}; matched without regard to case
+};
+
+// Splits "Bitmap|*.BMP|JPG|*.JPG|Tutti i file|*.*" into its entries. A trailing description
+// without patterns gets "*.*".
+std::vector<FileFilterEntry> parseFileFilter(const QString& filter);
+// True when fileName (only its name part is looked at) matches one of the patterns of the
+// filterIndex-th entry (1-based, as FilterIndex counts), without regard to case. An empty filter
+// or an index out of range matches everything.
+bool fileFilterMatches(const QString& fileName, const QString& filter, int filterIndex);
+// The same filter as Qt name filters ("Bitmap (*.BMP *.bmp)").
+QStringList toQtNameFilters(const QString& filter);
+
+struct FileDialogOptions {
+    QString title;
+    QString filter;       // "Description|*.ext|..." ; empty: all files
+    int filterIndex = 1;  // 1-based entry chosen at start
+    QString initDir;
+    QString fileName;     // proposed name
+};
+
+struct FileDialogResult {
+    bool accepted = false;
+    QString fileName;     // full path; empty when cancelled
+    int filterIndex = 1;  // entry the user had chosen
+};
+
+struct ColorDialogResult {
+    bool accepted = false;
+    QColor color;
+};
+
+struct FontDialogResult {
+    bool accepted = false;
+    QFont font;
+};
+
+enum class DialogKind { MessageBox, InputBox, OpenFile, SaveFile, Color, Font, Print, PageSetup, Modal };
+const char* dialogKindName(DialogKind kind);
+
+class DialogService {
+public:
+    virtual ~DialogService();
+    // title is never empty here: the facade puts in the program's title.
+    virtual MsgResult msgBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                             const QString& title) = 0;
+    virtual InputBoxResult inputBox(const QString& prompt, const QString& title,
+                                    const QString& defaultText) = 0;
+    virtual FileDialogResult openFile(const FileDialogOptions& options) = 0;
+    virtual FileDialogResult saveFile(const FileDialogOptions& options) = 0;
+    virtual ColorDialogResult color(const QColor& initial) = 0;
+    virtual FontDialogResult font(const QFont& initial) = 0;
+    // The print dialog on `printer`; true when the user chose to print (printer set up).
+    virtual bool print(QPrinter& printer) = 0;
+    // Page setup for `printer`; true when accepted.
+    virtual bool pageSetup(QPrinter& printer) = 0;
+    // Waits until the (already shown, modal) window is hidden or destroyed.
+    virtual void runModal(QWidget& window) = 0;
+};
+
+// The real dialogs (QMessageBox, QInputDialog, QFileDialog, QColorDialog, QFontDialog,
+// QPrintDialog, QPageSetupDialog), parented to the active window.
+class QtDialogs : public DialogService {
+public:
+    MsgResult msgBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                     const QString& title) override;
+    InputBoxResult inputBox(const QString& prompt, const QString& title,
+                            const QString& defaultText) override;
+    FileDialogResult openFile(const FileDialogOptions& options) override;
+    FileDialogResult saveFile(const FileDialogOptions& options) override;
+    ColorDialogResult color(const QColor& initial) override;
+    FontDialogResult font(const QFont& initial) override;
+    bool print(QPrinter& printer) override;
+    bool pageSetup(QPrinter& printer) override;
+    void runModal(QWidget& window) override;
+};
+
+// Static facade over the installed service.
+class Dialogs {
+public:
+    // Installs a service (ownership taken); returns the previous one. nullptr restores the real
+    // dialogs.
+    static std::unique_ptr<DialogService> install(std::unique_ptr<DialogService> service);
+    static DialogService& service();
+
+    static MsgResult msgBox(const QString& text, MsgButtons buttons = MsgButtons::OK,
+                            MsgIcon icon = MsgIcon::None, const QString& title = {});
+    static InputBoxResult inputBox(const QString& prompt, const QString& title = {},
+                                   const QString& defaultText = {});
+    static FileDialogResult openFile(const FileDialogOptions& options = {});
+    static FileDialogResult saveFile(const FileDialogOptions& options = {});
+    static ColorDialogResult color(const QColor& initial = Qt::black);
+    static FontDialogResult font(const QFont& initial = QFont());
+    static bool print(QPrinter& printer);
+    static bool pageSetup(QPrinter& printer);
+    static void runModal(QWidget& window);
+};
+
+}  // namespace quendra

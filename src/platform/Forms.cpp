@@ -1,0 +1,174 @@
+#include "platform/Forms.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEvent>
+#include <utility>
+#include <vector>
+
+#include "platform/Dialogs.h"
+
+namespace quendra {
+
+namespace {
+
+struct Entry {
+    std::type_index type;
+    Form* form;
+};
+
+struct Registry {
+    std::vector<Entry> entries;  // load order
+    QPointer<Form> active;
+};
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Form
+
+Form::Form(QWidget* parent) : QMainWindow(parent) {}
+
+Form::~Form()
+{
+    Forms::forget(this);
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    // The close box unloads the window through the registry; a cancelled unload keeps it open.
+    if (m_unloaded || m_unloading) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    Forms::unload(*this);
+}
+
+// ---------------------------------------------------------------- Forms
+
+Form* Forms::find(std::type_index type)
+{
+    for (const Entry& e : registry().entries)
+        if (e.type == type)
+            return e.form;
+    return nullptr;
+}
+
+void Forms::add(std::type_index type, Form* form)
+{
+    registry().entries.push_back(Entry{type, form});
+}
+
+void Forms::forget(Form* form)
+{
+    auto& v = registry().entries;
+    for (auto it = v.begin(); it != v.end();) {
+        if (it->form == form)
+            it = v.erase(it);
+        else
+            ++it;
+    }
+    if (registry().active == form)
+        registry().active = nullptr;
+}
+
+void Forms::show(Form& form)
+{
+    const bool wasVisible = form.isVisible();
+    form.show();
+    form.raise();
+    form.activateWindow();
+    Form* previous = registry().active;
+    if (previous == &form && wasVisible)
+        return;
+    registry().active = &form;
+    if (previous && previous != &form)
+        previous->onDeactivate();
+    form.onActivate();
+}
+
+void Forms::showModal(Form& form)
+{
+    QPointer<Form> guard(&form);
+    const Qt::WindowModality before = form.windowModality();
+    if (!form.isVisible())
+        form.setWindowModality(Qt::ApplicationModal);
+    show(form);
+    Dialogs::runModal(form);
+    if (guard && !guard->isVisible()) {
+        guard->setWindowModality(before);
+        if (registry().active == guard.data()) {  // hidden behind our back (not Forms::hide)
+            registry().active = nullptr;
+            guard->onDeactivate();
+        }
+    }
+}
+
+void Forms::hide(Form& form)
+{
+    form.hide();
+    if (registry().active == &form) {
+        registry().active = nullptr;
+        form.onDeactivate();
+    }
+}
+
+bool Forms::unload(Form& form)
+{
+    if (form.m_unloaded)
+        return true;
+    if (form.m_unloading)  // unloaded again from inside its own onUnload
+        return false;
+    form.m_unloading = true;
+    bool cancel = false;
+    form.onUnload(cancel);
+    form.m_unloading = false;
+    if (cancel)
+        return false;
+    form.m_unloaded = true;
+    forget(&form);
+    form.hide();
+    form.deleteLater();
+    return true;
+}
+
+bool Forms::unloadAll()
+{
+    bool all = true;
+    // Newest first. Forms unloaded by another form's onUnload are skipped through the guard.
+    std::vector<QPointer<Form>> forms;
+    for (const Entry& e : registry().entries)
+        forms.emplace_back(e.form);
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
+        Form* f = it->data();
+        if (f && !f->m_unloaded && !unload(*f))
+            all = false;
+    }
+    return all;
+}
+
+QList<Form*> Forms::loaded()
+{
+    QList<Form*> out;
+    for (const Entry& e : registry().entries)
+        out.append(e.form);
+    return out;
+}
+
+Form* Forms::active()
+{
+    return registry().active;
+}
+
+void Forms::flushDestroyed()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace quendra

@@ -1,0 +1,101 @@
+#pragma once
+// The forms registry: every window of the program exists at most once; it is built on first use,
+// then hidden and shown again and keeps its state until it is unloaded.
+//
+//   auto& card = Forms::get<frmScheda>();   // builds it (and runs onLoad) the first time
+//   Forms::show(card);                      // shows, raises, runs onDeactivate of the previously
+//                                           // active form and onActivate of this one
+//   Forms::ifLoaded<frmScheda>();           // nullptr when it is not loaded (does not build it)
+//   Forms::unload<frmScheda>();             // onUnload (may cancel), hide, destroy
+//   Forms::unloadAll();                     // every form, newest first (reverse of loading)
+//
+// Unloading removes the window from the registry at once (the next get<T>() builds a new one);
+// the QWidget itself is deleted with deleteLater(), so a handler of the form that unloads its own
+// window may go on running to its end, as it could in the original forms run time.
+// Windows made anew for every use (parameter dialogs) are plain Form objects the caller owns;
+// Forms::unload(form) works on them too.
+#include <QList>
+#include <QPointer>
+#include <typeindex>
+
+#include "platform/ControlArray.h"
+#include "platform/Form.h"
+
+namespace quendra {
+
+class Forms {
+public:
+    // The form of type T, built (and its onLoad run) on first use.
+    template <class T>
+    static T& get()
+    {
+        if (Form* f = find(typeid(T)))
+            return static_cast<T&>(*f);
+        T* form = new T();
+        add(typeid(T), form);
+        static_cast<Form*>(form)->onLoad();
+        return *form;
+    }
+
+    // The form of type T when it is loaded, else nullptr. Never builds it.
+    template <class T>
+    static T* ifLoaded()
+    {
+        return static_cast<T*>(find(typeid(T)));
+    }
+
+    // get<T>() then show(); returns the form.
+    template <class T>
+    static T& show()
+    {
+        T& f = get<T>();
+        show(f);
+        return f;
+    }
+
+    // Shows the form (non-modal), brings it to the front and, unless it already was the active
+    // form and visible, fires onDeactivate on the previous active form and onActivate on it.
+    static void show(Form& form);
+    static void show(Form* form) { if (form) show(*form); }
+
+    // Shows the form modally and returns when it is hidden or unloaded. The wait goes through the
+    // dialog service, so tests script what happens inside (ScriptedDialogs::answerModal).
+    static void showModal(Form& form);
+
+    // Hides the form; fires onDeactivate when it was the active form.
+    static void hide(Form& form);
+    static void hide(Form* form) { if (form) hide(*form); }
+
+    // Unloads: onUnload (which may cancel: returns false), hide, remove from the registry,
+    // deleteLater. True when the form is gone (or was not loaded).
+    template <class T>
+    static bool unload()
+    {
+        Form* f = find(typeid(T));
+        return f ? unload(*f) : true;
+    }
+    static bool unload(Form& form);
+    static bool unload(Form* form) { return form ? unload(*form) : true; }
+
+    // Unloads every registered form, the most recently loaded first. Returns false when any
+    // form cancelled its unload (that form stays loaded; the others are unloaded anyway).
+    static bool unloadAll();
+
+    // Registered forms in load order.
+    static QList<Form*> loaded();
+    // The form our code last activated (nullptr when none / it was hidden or unloaded).
+    static Form* active();
+
+    // Deletes the windows unloaded so far now instead of at the next turn of the event loop
+    // (tests use it to check that an unloaded window is really destroyed).
+    static void flushDestroyed();
+
+private:
+    friend class Form;
+    static Form* find(std::type_index type);
+    static void add(std::type_index type, Form* form);
+    static void forget(Form* form);
+};
+
+}  // namespace quendra
+

@@ -1,0 +1,30 @@
+#pragma once
+// Reading pictures from files and from stored bytes, safely: the size is checked before the
+// picture is decoded, so a huge or broken file cannot exhaust memory.
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace quendra {
+
+enum class PictureLoad {
+    Ok,
+    Empty,           // an empty name or no bytes: "no picture" (releases the picture)
+    NotFound,        // the file does not exist or cannot be read
+    InvalidPicture,  // not a picture, or a damaged one
+    TooLarge,        // more than maxPicturePixels pixels
+};
+
+// Largest picture accepted, in pixels (width x height).
+inline constexpr qint64 maxPicturePixels = 100'000'000;
+
+struct PictureResult {
+    PictureLoad status = PictureLoad::Empty;
+    QImage image;  // null unless status == Ok
+    bool ok() const { return status == PictureLoad::Ok; }
+};
+
+PictureResult readPictureFile(const QString& fileName);
+PictureResult readPictureData(const QByteArray& data);
+
+}  // namespace quendra

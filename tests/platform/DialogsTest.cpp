@@ -1,0 +1,133 @@
+#include <QPrinter>
+#include <gtest/gtest.h>
+
+#include "platform/Dialogs.h"
+#include "support/DialogScript.h"
+
+using namespace quendra;
+
+TEST(DialogsTest, MessagesAreRecordedExactlyAndUntitledOnesGetTheProgramTitle)
+{
+    auto& dlg = test::scriptDialogs();
+    dlg.answerMsgBox(MsgResult::No).answerMsgBox(MsgResult::OK).answerMsgBox(MsgResult::Cancel);
+
+    EXPECT_EQ(Dialogs::msgBox(QStringLiteral(" The record ID n. 1  is not running."),
+                              MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Attention!")),
+              MsgResult::No);
+    EXPECT_EQ(Dialogs::msgBox(QStringLiteral("Incorrect date. ")), MsgResult::OK);
+    EXPECT_EQ(Dialogs::msgBox(QStringLiteral("x"), MsgButtons::YesNoCancel, MsgIcon::Critical),
+              MsgResult::Cancel);
+
+    const auto m = dlg.messages();
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(m[0].text, QStringLiteral(" The record ID n. 1  is not running."));
+    EXPECT_EQ(m[0].title, QStringLiteral("Attention!"));
+    EXPECT_EQ(m[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(m[0].icon, MsgIcon::Question);
+    EXPECT_EQ(m[1].text, QStringLiteral("Incorrect date. "));
+    EXPECT_EQ(m[1].title, QStringLiteral("Quendra"));
+    EXPECT_EQ(m[1].buttons, MsgButtons::OK);
+    EXPECT_EQ(m[1].icon, MsgIcon::None);
+    EXPECT_EQ(m[2].title, QStringLiteral("Quendra"));
+    EXPECT_EQ(m[2].icon, MsgIcon::Critical);
+    EXPECT_EQ(dlg.pending(), 0);
+}
+
+TEST(DialogsTest, UnexpectedDialogIsReportedAndAnsweredWithCancel)
+{
+    ScriptedDialogs* raw = nullptr;
+    {
+        auto owned = std::make_unique<ScriptedDialogs>();
+        raw = owned.get();
+        Dialogs::install(std::move(owned));
+    }
+    QStringList failures;
+    raw->setFailureHandler([&](const QString& w) { failures << w; });
+    raw->answerInput(QStringLiteral("x"));
+
+    // A Yes/No message comes while an input answer is queued: reported, answered No.
+    EXPECT_EQ(Dialogs::msgBox(QStringLiteral("Delete?"), MsgButtons::YesNo, MsgIcon::None,
+                              QStringLiteral("Attention!")),
+              MsgResult::No);
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures[0].contains(QStringLiteral("\"Delete?\""))) << failures[0].toStdString();
+    EXPECT_TRUE(failures[0].contains(QStringLiteral("input box"))) << failures[0].toStdString();
+    EXPECT_EQ(raw->pending(), 1);  // the queued answer stays for the next input box
+
+    // Table of unexpected answers per kind, with an empty queue.
+    raw->clear();
+    EXPECT_EQ(Dialogs::msgBox(QStringLiteral("a")), MsgResult::OK);
+    EXPECT_EQ(Dialogs::msgBox(QStringLiteral("a"), MsgButtons::OKCancel), MsgResult::Cancel);
+    EXPECT_EQ(Dialogs::msgBox(QStringLiteral("a"), MsgButtons::YesNoCancel), MsgResult::Cancel);
+    EXPECT_TRUE(Dialogs::inputBox(QStringLiteral("p")).cancelled);
+    EXPECT_FALSE(Dialogs::openFile().accepted);
+    EXPECT_FALSE(Dialogs::saveFile().accepted);
+    EXPECT_FALSE(Dialogs::color(Qt::red).accepted);
+    QPrinter printer;
+    EXPECT_FALSE(Dialogs::print(printer));
+    EXPECT_EQ(raw->unexpected().size(), 8);
+    EXPECT_FALSE(raw->calls().back().expected);
+}
+
+TEST(DialogsTest, InputBoxCancelGivesEmptyTextAndTellsCancelFromEmpty)
+{
+    auto& dlg = test::scriptDialogs();
+    dlg.answerInput(QStringLiteral("120")).answerInput(QString()).cancelInput();
+    const auto a = Dialogs::inputBox(QStringLiteral("Length?"), {}, QStringLiteral("100"));
+    EXPECT_EQ(a.text, QStringLiteral("120"));
+    EXPECT_FALSE(a.cancelled);
+    const auto b = Dialogs::inputBox(QStringLiteral("Length?"));
+    EXPECT_TRUE(b.text.isEmpty());
+    EXPECT_FALSE(b.cancelled);
+    const auto c = Dialogs::inputBox(QStringLiteral("Length?"));
+    EXPECT_TRUE(c.text.isEmpty());
+    EXPECT_TRUE(c.cancelled);
+    ASSERT_EQ(dlg.calls().size(), 3u);
+    EXPECT_EQ(dlg.calls()[0].defaultText, QStringLiteral("100"));
+    EXPECT_EQ(dlg.calls()[0].title, QStringLiteral("Quendra"));
+}
+
+TEST(DialogsTest, FileDialogsCarryFilterAndAnswers)
+{
+    auto& dlg = test::scriptDialogs();
+    const QString filter = QStringLiteral("Bitmap|*.BMP|JPG|*.JPG|Tutti i file|*.*");
+    dlg.answerOpenFile(QStringLiteral("/tmp/a.jpg"), 2).cancelSaveFile();
+    FileDialogOptions o;
+    o.filter = filter;
+    o.filterIndex = 1;
+    const auto r = Dialogs::openFile(o);
+    EXPECT_TRUE(r.accepted);
+    EXPECT_EQ(r.fileName, QStringLiteral("/tmp/a.jpg"));
+    EXPECT_EQ(r.filterIndex, 2);
+    EXPECT_FALSE(Dialogs::saveFile(o).accepted);
+    EXPECT_EQ(dlg.calls()[0].filter, filter);
+}
+
+TEST(FileFilterTest, ParsesAndMatchesWithoutRegardToCase)
+{
+    const QString f = QStringLiteral("Bitmap|*.BMP|JPG|*.JPG;*.JPEG|Tutti i file|*.*");
+    const auto entries = parseFileFilter(f);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].description, QStringLiteral("Bitmap"));
+    EXPECT_EQ(entries[1].patterns, (QStringList{"*.JPG", "*.JPEG"}));
+
+    struct Case {
+        const char* file;
+        int index;
+        bool match;
+    };
+    const Case cases[] = {
+        {"/x/ceph.bmp", 1, true},   {"/x/CEPH.BMP", 1, true}, {"/x/ceph.jpg", 1, false},
+        {"/x/ceph.jpeg", 2, true},  {"/x/a.Jpg", 2, true},    {"/x/a.png", 2, false},
+        {"/x/a.png", 3, true},      {"/x/noext", 3, true},    {"/x/a.bmp.txt", 1, false},
+        {"/x/a.png", 9, true},  // out of range: everything
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fileFilterMatches(QString::fromUtf8(c.file), f, c.index), c.match)
+            << c.file << " index " << c.index;
+
+    const QStringList qt = toQtNameFilters(f);
+    ASSERT_EQ(qt.size(), 3);
+    EXPECT_EQ(qt[0], QStringLiteral("Bitmap (*.BMP *.bmp)"));
+    EXPECT_EQ(qt[2], QStringLiteral("Tutti i file (*)"));
+}
