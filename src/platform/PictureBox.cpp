@@ -6,13 +6,12 @@
 #include <QResizeEvent>
 #include <cmath>
 
+#include "common/Units.h"
+
 namespace quendra {
 
 namespace {
 
-// Logical screen resolution of the surfaces (see Units in common once shared).
-constexpr double kTwipsPerPixel = 15.0;
-constexpr double kMillimetresPerPixel = 25.4 / 96.0;
 constexpr int kDotsPerMeter96 = 3780;  // 96 DPI, so point sizes render as on a 96-DPI screen
 
 QImage transparentLayer(const QSize& size)
@@ -130,9 +129,9 @@ void PictureBox::setScale(double left, double top, double width, double height)
 double PictureBox::unitsPerPixelX() const
 {
     switch (m_scaleMode) {
-    case ScaleMode::Twips: return kTwipsPerPixel;
+    case ScaleMode::Twips: return TwipsPerPixel;
     case ScaleMode::Pixels: return 1.0;
-    case ScaleMode::Millimetres: return kMillimetresPerPixel;
+    case ScaleMode::Millimetres: return MmPerPixel;
     case ScaleMode::User: return m_userWidth / double(qMax(1, width()));
     }
     return 1.0;
@@ -141,9 +140,9 @@ double PictureBox::unitsPerPixelX() const
 double PictureBox::unitsPerPixelY() const
 {
     switch (m_scaleMode) {
-    case ScaleMode::Twips: return kTwipsPerPixel;
+    case ScaleMode::Twips: return TwipsPerPixel;
     case ScaleMode::Pixels: return 1.0;
-    case ScaleMode::Millimetres: return kMillimetresPerPixel;
+    case ScaleMode::Millimetres: return MmPerPixel;
     case ScaleMode::User: return m_userHeight / double(qMax(1, height()));
     }
     return 1.0;
