@@ -114,6 +114,65 @@ std::optional<double> parseNumber(const QString& text, const QLocale& loc)
     return v;
 }
 
+double readPlainNumber(const QString& text)
+{
+    // Collect the longest leading number, blanks dropped, then convert it at once.
+    QByteArray digits;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    auto skipBlanks = [&] {
+        while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t') ||
+                         text[i] == QLatin1Char('\n') || text[i] == QLatin1Char('\r')))
+            ++i;
+    };
+    auto isDigit = [&](qsizetype k) {
+        return k < n && text[k] >= QLatin1Char('0') && text[k] <= QLatin1Char('9');
+    };
+    auto takeDigits = [&] {
+        bool any = false;
+        for (skipBlanks(); isDigit(i); skipBlanks()) {
+            digits += char(text[i].unicode());
+            ++i;
+            any = true;
+        }
+        return any;
+    };
+
+    skipBlanks();
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        digits += char(text[i++].unicode());
+    bool any = takeDigits();
+    if (i < n && text[i] == QLatin1Char('.')) {
+        digits += '.';
+        ++i;
+        any = takeDigits() || any;
+    }
+    if (!any)
+        return 0.0;
+    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+        // An exponent only when digits follow it; otherwise the number ends before the 'e'.
+        const qsizetype mark = i;
+        const qsizetype markLen = digits.size();
+        digits += 'e';
+        ++i;
+        skipBlanks();
+        if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+            digits += char(text[i++].unicode());
+        if (!takeDigits()) {
+            i = mark;
+            digits.truncate(markLen);
+        }
+    }
+    double v = 0.0;
+    const char* first = digits.constData();
+    if (*first == '+')
+        ++first;
+    const auto res = std::from_chars(first, digits.constData() + digits.size(), v);
+    if (res.ec != std::errc() || !std::isfinite(v))
+        return 0.0;
+    return v == 0.0 ? 0.0 : v;
+}
+
 QString toStoredNumber(double v)
 {
     if (!std::isfinite(v))

@@ -37,6 +37,13 @@ QString formatSingle(float v, const QLocale& loc = QLocale());
 // non-finite texts give no value.
 std::optional<double> parseNumber(const QString& text, const QLocale& loc = QLocale());
 
+// The plain (lenient) reading used for list codes, norms and some offsets: blanks anywhere are
+// skipped, '.' is the only decimal sign, the number ends at the first character that cannot
+// continue it (so "1,5" reads 1, "12abc" 12, " 1 2.5" 12.5), and text without a leading number
+// reads 0. An exponent (1e3, 1E-2) continues a number. It never fails: a number out of range
+// also reads 0.
+double readPlainNumber(const QString& text);
+
 // The stored form of a number: '.' decimals, no exponent, no grouping, the shortest digits that
 // read back to exactly the same double. -0 is stored as "0"; non-finite values as "".
 QString toStoredNumber(double v);

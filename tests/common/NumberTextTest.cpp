@@ -105,6 +105,24 @@ TEST(NumberText, GroupSeparatorIsNeverReadAsThousands)
     EXPECT_EQ(parseNumber(QStringLiteral("63,4"), it), 63.4);
 }
 
+TEST(NumberText, PlainReadingTakesTheLeadingNumberAndNeverFails)
+{
+    const struct {
+        const char* text;
+        double expected;
+    } cases[] = {
+        {"12.5", 12.5},    {"1,5", 1.0},      {"", 0.0},         {"abc", 0.0},
+        {"  7", 7.0},      {" 1 2.5", 12.5},  {"12abc", 12.0},   {"-3.25", -3.25},
+        {"+4", 4.0},       {".5", 0.5},       {"5.", 5.0},       {"-", 0.0},
+        {".", 0.0},        {"1e3", 1000.0},   {"2E-2", 0.02},    {"3e", 3.0},
+        {"4ex", 4.0},      {"1.2.3", 1.2},    {"1e400", 0.0},    {"- 2", -2.0},
+        {"\t8\n", 8.0},    {"-0", 0.0},       {"EXCLUDED", 0.0}, {"0.001", 0.001},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readPlainNumber(QString::fromLatin1(c.text)), c.expected) << c.text;
+    EXPECT_FALSE(std::signbit(readPlainNumber(QStringLiteral("-0"))));
+}
+
 TEST(NumberText, StoredFormIsFixedShortestAndExact)
 {
     const struct {
