@@ -11,5 +11,7 @@ inline const QString ClipboardBusy =
     QStringLiteral("Clipboard temporarily engaged in another operation! ");
 // The printer chosen in the print dialog could not be opened for a print job.
 inline const QString PrinterNotOpened = QStringLiteral("The printer cannot be opened: ");
+// The printer failed while the document was being sent.
+inline const QString PrintFailed = QStringLiteral("The document could not be printed.");
 
 }  // namespace quendra::texts

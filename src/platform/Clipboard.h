@@ -1,0 +1,25 @@
+#pragma once
+// Pictures on the system clipboard. A clipboard another program holds (or that does not take
+// the picture) is reported as ClipboardStatus::Busy; callers show texts::ClipboardBusy
+// ("Clipboard temporarily engaged in another operation! ") as every window did.
+#include <QImage>
+
+namespace quendra {
+
+enum class ClipboardStatus { Ok, Busy };
+
+class Clipboard {
+public:
+    static ClipboardStatus setImage(const QImage& image);
+    // The picture on the clipboard into `out` (null when there is none).
+    static ClipboardStatus image(QImage& out);
+    // The picture on the clipboard, or a null image (none, or busy).
+    static QImage image();
+    static bool hasImage();
+    static void clear();
+
+    // Test hook: makes every call answer Busy until switched off.
+    static void simulateBusy(bool busy);
+};
+
+}  // namespace quendra

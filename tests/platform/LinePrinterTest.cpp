@@ -1,0 +1,266 @@
+#include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include "platform/LinePrinter.h"
+#include "support/DialogScript.h"
+
+using namespace quendra;
+
+namespace {
+
+struct Recorded {
+    std::shared_ptr<PrintRecord> record = std::make_shared<PrintRecord>();
+    LinePrinter printer{std::make_unique<RecordingBackend>(record)};
+};
+
+// A few rows the way the report print procedures lay them out.
+void printReport(LinePrinter& p)
+{
+    p.setFontName(QStringLiteral("times new roman"));
+    p.setFontSize(24);
+    p.setFontItalic(true);
+    p.setForeColor(QColor(0x80, 0, 0x80));
+    p.printLine(QStringLiteral("Quendra"));
+    p.setFontItalic(false);
+    p.setFontSize(11);
+    p.setForeColor(Qt::black);
+    p.printLine(QStringLiteral("Software for cephalometric analyses"));
+    p.printLine();
+    p.setFontSize(12);
+    p.print(QStringLiteral("Patient: "));
+    p.print(QStringLiteral("Anna"));
+    p.spc(2);
+    p.print(QStringLiteral("Rossi"));
+    p.tab(60);
+    p.print(QStringLiteral("Age: "));
+    p.print(QStringLiteral("12"));
+    p.newLine();
+    p.setFontSize(11);
+    p.setFontBold(true);
+    p.print(QStringLiteral(" Measurement"));
+    p.tab(43);
+    p.print(QStringLiteral("Normal"));
+    p.tab(55);
+    p.print(QStringLiteral("Result"));
+    p.newLine();
+    p.setFontBold(false);
+    const char* rows[][3] = {{"SNA", "82±2", "81.5°"}, {"ANB", "2±2", "4.0°"}, {"SND", "76±3", "77.1°"}};
+    for (const auto& r : rows) {
+        p.print(QString::fromUtf8(r[0]));
+        p.tab(43);
+        p.print(QString::fromUtf8(r[1]));
+        p.tab(55);
+        p.print(QString::fromUtf8(r[2]));
+        p.newLine();
+    }
+}
+
+}  // namespace
+
+TEST(LinePrinterTest, RecordsItemsWithPositionsFontsAndColours)
+{
+    Recorded r;
+    printReport(r.printer);
+    ASSERT_TRUE(r.printer.endDoc());
+    EXPECT_TRUE(r.record->ended);
+    EXPECT_EQ(r.record->documents, 1);
+
+    const auto texts = r.record->texts();
+    ASSERT_GE(texts.size(), 5u);
+    EXPECT_EQ(texts[0].text, QStringLiteral("Quendra"));
+    EXPECT_DOUBLE_EQ(texts[0].fontSize, 24);
+    EXPECT_TRUE(texts[0].italic);
+    EXPECT_EQ(texts[0].color, QColor(0x80, 0, 0x80));
+    EXPECT_EQ(texts[0].at, QPointF(0, 0));
+    EXPECT_EQ(texts[1].color, QColor(Qt::black));
+    EXPECT_FALSE(texts[1].italic);
+    EXPECT_GT(texts[1].at.y(), 24 * 20 * 0.9) << "a 24-point line is about 480 twips tall";
+
+    const QStringList lines = r.record->lines();
+    EXPECT_EQ(lines[2], QStringLiteral("Patient: AnnaRossiAge: 12")) << "items join with nothing between";
+    // Spc(2) leaves two blanks' width between the names.
+    const auto anna = std::find_if(texts.begin(), texts.end(), [](auto& t) { return t.text == "Anna"; });
+    const auto rossi = std::find_if(texts.begin(), texts.end(), [](auto& t) { return t.text == "Rossi"; });
+    r.printer.setFontSize(12);
+    r.printer.setFontBold(false);
+    EXPECT_NEAR(rossi->at.x() - anna->at.x(),
+                r.printer.textWidth("Anna") + 2 * r.printer.textWidth(" "), 0.01);
+
+    // Same tab column on every row: norm and result columns line up.
+    std::map<QString, double> x;
+    for (const auto& t : texts)
+        x[t.text] = t.at.x();
+    EXPECT_DOUBLE_EQ(x["82±2"], x["2±2"]);
+    EXPECT_DOUBLE_EQ(x["82±2"], x["76±3"]);
+    EXPECT_DOUBLE_EQ(x["81.5°"], x["4.0°"]);
+    // Columns count in the current font's character widths: bold ones are wider.
+    EXPECT_GT(x["Normal"], x["82±2"]);
+    r.printer.setFontSize(11);
+    EXPECT_NEAR(x["82±2"], 42 * r.printer.averageCharWidth(), 0.01) << "Tab(43) is 42 widths in";
+    EXPECT_TRUE(std::find_if(texts.begin(), texts.end(), [](auto& t) {
+                    return t.text == "Normal" && t.bold;
+                }) != texts.end());
+}
+
+TEST(LinePrinterTest, TabPastTheColumnGoesToThatColumnOnTheNextLine)
+{
+    Recorded r;
+    LinePrinter& p = r.printer;
+    p.setFontSize(11);
+    const double col = 47 * p.averageCharWidth();
+    const QString longTitle(60, QLatin1Char('M'));
+    p.print(longTitle);
+    const double lineHeight = p.textHeight();
+    p.tab(48);
+    p.print(QStringLiteral("82±2"));
+    p.tab(48);  // past it again after printing there: one more line
+    p.print(QStringLiteral("x"));
+    p.newLine();
+    const auto t = r.record->texts();
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_DOUBLE_EQ(t[0].at.y(), 0);
+    EXPECT_NEAR(t[1].at.x(), col, 0.01);
+    EXPECT_NEAR(t[1].at.y(), lineHeight, 0.01);
+    EXPECT_NEAR(t[2].at.x(), col, 0.01);
+    EXPECT_NEAR(t[2].at.y(), 2 * lineHeight, 0.01);
+}
+
+TEST(LinePrinterTest, TabExactlyAtColumnStaysOnTheLine)
+{
+    Recorded r;
+    LinePrinter& p = r.printer;
+    p.tab(10);
+    p.tab(10);
+    p.print(QStringLiteral("a"));
+    p.tab(1);  // column 1 while past it: next line, left margin
+    p.print(QStringLiteral("b"));
+    const auto t = r.record->texts();
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_NEAR(t[0].at.x(), 9 * p.averageCharWidth(), 0.01);
+    EXPECT_DOUBLE_EQ(t[0].at.y(), 0);
+    EXPECT_DOUBLE_EQ(t[1].at.x(), 0);
+    EXPECT_GT(t[1].at.y(), 0);
+}
+
+TEST(LinePrinterTest, LongDocumentsBreakPages)
+{
+    Recorded r;
+    r.record->pageSize = QSizeF(10000, 3000);
+    for (int i = 0; i < 20; ++i)
+        r.printer.printLine(QStringLiteral("line %1").arg(i));
+    r.printer.endDoc();
+    const auto t = r.record->texts();
+    ASSERT_EQ(t.size(), 20u);
+    EXPECT_GT(t.back().page, 1);
+    for (const auto& i : t)
+        EXPECT_LE(i.at.y() + r.printer.textHeight(), 3000.0 + 0.01) << i.text.toStdString();
+    const auto firstOnPage2 = std::find_if(t.begin(), t.end(), [](auto& i) { return i.page == 2; });
+    EXPECT_DOUBLE_EQ(firstOnPage2->at.y(), 0);
+}
+
+TEST(LinePrinterTest, CancelledDialogGivesNoPrinterAndNoMessage)
+{
+    auto& dlg = test::scriptDialogs();
+    dlg.cancelPrint();
+    EXPECT_EQ(LinePrinter::choose(), nullptr);
+    EXPECT_TRUE(dlg.messages().empty());
+    EXPECT_EQ(dlg.pending(), 0);
+}
+
+TEST(LinePrinterTest, PrinterThatCannotBeOpenedIsToldNeverSilent)
+{
+    auto& dlg = test::scriptDialogs();
+    // A recorder that refuses to open.
+    auto record = std::make_shared<PrintRecord>();
+    record->failOpen = QStringLiteral("offline");
+    LinePrinter::recordInto(record);
+    dlg.answerPrint().answerMsgBox(MsgResult::OK);
+    auto p = LinePrinter::choose();
+    LinePrinter::recordInto(nullptr);
+    ASSERT_NE(p, nullptr);
+    p->printLine(QStringLiteral("a"));
+    p->printLine(QStringLiteral("b"));  // no second message
+    EXPECT_FALSE(p->endDoc());
+    EXPECT_TRUE(p->failed());
+    ASSERT_EQ(dlg.messages().size(), 1u);
+    EXPECT_EQ(dlg.messages()[0].text, QStringLiteral("The printer cannot be opened: offline"));
+    EXPECT_EQ(dlg.messages()[0].icon, MsgIcon::Critical);
+    EXPECT_TRUE(record->items.empty());
+
+    // A real printer: a PDF in a folder that does not exist.
+    dlg.clear();
+    dlg.answerPrint(QStringLiteral("/nonexistent-folder/x/report.pdf")).answerMsgBox(MsgResult::OK);
+    auto q = LinePrinter::choose();
+    ASSERT_NE(q, nullptr);
+    q->printLine(QStringLiteral("a"));
+    EXPECT_FALSE(q->endDoc());
+    EXPECT_EQ(dlg.messages().size(), 1u);
+}
+
+TEST(LinePrinterTest, PrintWindowRecordsTheWindowImage)
+{
+    auto& dlg = test::scriptDialogs();
+    auto record = std::make_shared<PrintRecord>();
+    LinePrinter::recordInto(record);
+    QWidget w;
+    w.resize(300, 200);
+    dlg.answerPrint();
+    EXPECT_TRUE(LinePrinter::printWindow(w));
+    dlg.cancelPrint();
+    EXPECT_FALSE(LinePrinter::printWindow(w));
+    LinePrinter::recordInto(nullptr);
+    ASSERT_EQ(record->items.size(), 2u);
+    EXPECT_EQ(record->items[0].kind, PrintItem::Image);
+    EXPECT_EQ(record->items[0].at, QPointF(0, 0));
+    EXPECT_EQ(record->items[0].size, QSizeF(4500, 3000));
+    EXPECT_EQ(record->items[1].kind, PrintItem::EndDoc);
+    EXPECT_EQ(record->documents, 1);
+}
+
+TEST(LinePrinterTest, ReportPrintedToPdfReadsBackInOrderAndColumns)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    auto& dlg = test::scriptDialogs();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    dlg.answerPrint(pdf);
+    auto p = LinePrinter::choose();
+    ASSERT_NE(p, nullptr);
+    printReport(*p);
+    ASSERT_TRUE(p->endDoc());
+    EXPECT_TRUE(dlg.messages().empty());
+
+    QProcess proc;
+    proc.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(proc.waitForFinished(30000));
+    const QString text = QString::fromUtf8(proc.readAllStandardOutput());
+    QStringList lines;
+    for (const QString& l : text.split(QLatin1Char('\n')))
+        if (!l.trimmed().isEmpty())
+            lines << l;
+    ASSERT_GE(lines.size(), 7) << text.toStdString();
+    EXPECT_EQ(lines[0].trimmed(), QStringLiteral("Quendra"));
+    EXPECT_EQ(lines[1].trimmed(), QStringLiteral("Software for cephalometric analyses"));
+    EXPECT_TRUE(lines[2].contains(QRegularExpression(QStringLiteral("Patient: Anna\\s+Rossi\\s+Age: 12"))))
+        << lines[2].toStdString();
+    // The heading, then the three rows in order with their norm and result columns aligned.
+    EXPECT_TRUE(lines[3].contains(QRegularExpression(QStringLiteral("Measurement\\s+Normal\\s+Result"))))
+        << lines[3].toStdString();
+    const int normCol = int(lines[4].indexOf(QStringLiteral("82±2")));
+    const int resultCol = int(lines[4].indexOf(QStringLiteral("81.5°")));
+    ASSERT_GT(normCol, 3) << lines[4].toStdString();
+    ASSERT_GT(resultCol, normCol + 4) << lines[4].toStdString();
+    const QStringList expect[] = {{"SNA", "82±2", "81.5°"}, {"ANB", "2±2", "4.0°"}, {"SND", "76±3", "77.1°"}};
+    for (int i = 0; i < 3; ++i) {
+        const QString& l = lines[4 + i];
+        EXPECT_TRUE(l.trimmed().startsWith(expect[i][0])) << l.toStdString();
+        EXPECT_NEAR(l.indexOf(expect[i][1]), normCol, 1) << text.toStdString();
+        EXPECT_NEAR(l.indexOf(expect[i][2]), resultCol, 1) << l.toStdString();
+    }
+}
