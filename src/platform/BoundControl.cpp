@@ -1,0 +1,293 @@
+#include "platform/BoundControl.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTextEdit>
+
+namespace quendra {
+
+// ---- BoundControl --------------------------------------------------------------------------
+
+BoundControl::~BoundControl() = default;
+
+bool BoundControl::changedSinceLoad() const
+{
+    return current() != m_snapshot;
+}
+
+void BoundControl::notifyEdited()
+{
+    if (!m_loading && m_onEdited)
+        m_onEdited();
+}
+
+void BoundControl::loadValue(const QVariant& value)
+{
+    m_loading = true;
+    load(value);
+    m_loading = false;
+    m_snapshot = current();
+}
+
+BindablePicture::~BindablePicture() = default;
+
+// ---- PictureHolder -------------------------------------------------------------------------
+
+PictureHolder::PictureHolder(QWidget* parent) : QLabel(parent)
+{
+    setAlignment(Qt::AlignCenter);
+}
+
+void PictureHolder::show(const QImage& image)
+{
+    m_image = image;
+    if (image.isNull())
+        QLabel::clear();
+    else
+        setPixmap(QPixmap::fromImage(image));
+}
+
+bool PictureHolder::setPictureBytes(const QByteArray& bytes)
+{
+    QImage img;
+    if (bytes.isEmpty() || !img.loadFromData(bytes))
+        return false;
+    m_bytes = bytes;
+    show(img);
+    ++m_revision;
+    emit pictureChanged();
+    return true;
+}
+
+void PictureHolder::setPicture(const QImage& image)
+{
+    if (image.isNull()) {
+        clearPicture();
+        return;
+    }
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    image.save(&buf, "PNG");
+    m_bytes = png;
+    show(image);
+    ++m_revision;
+    emit pictureChanged();
+}
+
+void PictureHolder::clearPicture()
+{
+    m_bytes.clear();
+    show(QImage());
+    ++m_revision;
+    emit pictureChanged();
+}
+
+void PictureHolder::loadStoredPicture(const QByteArray& bytes)
+{
+    QImage img;
+    if (!bytes.isEmpty())
+        img.loadFromData(bytes);
+    m_bytes = bytes;  // kept even when undecodable, so it is never lost
+    show(img);
+    ++m_revision;
+    emit pictureChanged();
+}
+
+// ---- QLineEdit -----------------------------------------------------------------------------
+
+LineEditBinding::LineEditBinding(QLineEdit* w) : m_w(w), m_last(w->text())
+{
+    QObject::connect(w, &QLineEdit::textChanged, w, [this](const QString& t) {
+        m_last = t;
+        notifyEdited();
+    });
+}
+
+QObject* LineEditBinding::object() const { return m_w; }
+
+void LineEditBinding::load(const QVariant& value)
+{
+    m_last = value.toString();
+    if (m_w)
+        m_w->setText(m_last);
+}
+
+QVariant LineEditBinding::current() const
+{
+    return m_w ? m_w->text() : m_last;
+}
+
+// ---- QLabel (text or picture) --------------------------------------------------------------
+
+LabelBinding::LabelBinding(QLabel* w) : m_w(w), m_last(w->text()) {}
+
+QObject* LabelBinding::object() const { return m_w; }
+
+void LabelBinding::load(const QVariant& value)
+{
+    if (isPicture()) {
+        m_loadedBytes = value.toByteArray();
+        if (!m_w)
+            return;
+        QPixmap pm;
+        if (!m_loadedBytes.isEmpty() && pm.loadFromData(m_loadedBytes))
+            m_w->setPixmap(pm);
+        else
+            m_w->clear();
+        m_loadedKey = m_w->pixmap().cacheKey();
+        return;
+    }
+    m_last = value.toString();
+    if (m_w)
+        m_w->setText(m_last);
+}
+
+bool LabelBinding::changedSinceLoad() const
+{
+    if (!isPicture())
+        return BoundControl::changedSinceLoad();
+    return m_w && m_w->pixmap().cacheKey() != m_loadedKey;
+}
+
+QVariant LabelBinding::current() const
+{
+    if (!isPicture())
+        return m_w ? m_w->text() : m_last;
+    if (!changedSinceLoad())
+        return m_loadedBytes;
+    const QPixmap pm = m_w->pixmap();
+    if (pm.isNull())
+        return QByteArray();
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    pm.toImage().save(&buf, "PNG");
+    return png;
+}
+
+// ---- QCheckBox -----------------------------------------------------------------------------
+
+CheckBoxBinding::CheckBoxBinding(QCheckBox* w) : m_w(w), m_last(w->isChecked())
+{
+    QObject::connect(w, &QCheckBox::toggled, w, [this](bool on) {
+        m_last = on;
+        notifyEdited();
+    });
+}
+
+QObject* CheckBoxBinding::object() const { return m_w; }
+
+void CheckBoxBinding::load(const QVariant& value)
+{
+    m_last = value.toBool();
+    if (m_w)
+        m_w->setChecked(m_last);
+}
+
+QVariant CheckBoxBinding::current() const
+{
+    return m_w ? m_w->isChecked() : m_last;
+}
+
+// ---- QComboBox -----------------------------------------------------------------------------
+
+ComboBoxBinding::ComboBoxBinding(QComboBox* w) : m_w(w), m_last(w->currentText())
+{
+    QObject::connect(w, &QComboBox::currentTextChanged, w, [this](const QString& t) {
+        m_last = t;
+        notifyEdited();
+    });
+}
+
+QObject* ComboBoxBinding::object() const { return m_w; }
+
+void ComboBoxBinding::load(const QVariant& value)
+{
+    m_last = value.toString();
+    if (!m_w)
+        return;
+    if (m_w->isEditable())
+        m_w->setEditText(m_last);
+    else
+        m_w->setCurrentIndex(m_w->findText(m_last));
+}
+
+QVariant ComboBoxBinding::current() const
+{
+    return m_w ? m_w->currentText() : m_last;
+}
+
+// ---- QTextEdit (rich text) -----------------------------------------------------------------
+
+TextEditBinding::TextEditBinding(QTextEdit* w) : m_w(w)
+{
+    QObject::connect(w, &QTextEdit::textChanged, w, [this] {
+        if (m_w)
+            m_last = m_w->toHtml();
+        notifyEdited();
+    });
+}
+
+QObject* TextEditBinding::object() const { return m_w; }
+
+void TextEditBinding::load(const QVariant& value)
+{
+    const QString text = value.toString();
+    if (m_w) {
+        if (text.isEmpty())
+            m_w->clear();
+        else if (Qt::mightBeRichText(text))
+            m_w->setHtml(text);
+        else
+            m_w->setPlainText(text);
+        m_last = m_w->toHtml();
+    } else {
+        m_last = text;
+    }
+}
+
+QVariant TextEditBinding::current() const
+{
+    return m_w ? m_w->toHtml() : m_last;
+}
+
+// ---- BindablePicture -----------------------------------------------------------------------
+
+PictureBinding::PictureBinding(BindablePicture* holder)
+    : m_holder(holder), m_obj(dynamic_cast<QObject*>(holder))
+{
+    if (auto* ph = dynamic_cast<PictureHolder*>(holder)) {
+        QObject::connect(ph, &PictureHolder::pictureChanged, ph, [this] {
+            if (m_obj)
+                m_last = m_holder->storedPictureBytes();
+            notifyEdited();
+        });
+    }
+}
+
+QObject* PictureBinding::object() const { return m_obj; }
+
+void PictureBinding::load(const QVariant& value)
+{
+    m_last = value.toByteArray();
+    if (!m_obj)
+        return;
+    m_holder->loadStoredPicture(m_last);
+    m_loadedRevision = m_holder->pictureRevision();
+}
+
+QVariant PictureBinding::current() const
+{
+    return m_obj ? m_holder->storedPictureBytes() : m_last;
+}
+
+bool PictureBinding::changedSinceLoad() const
+{
+    return m_obj && m_holder->pictureRevision() != m_loadedRevision;
+}
+
+}  // namespace quendra

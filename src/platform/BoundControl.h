@@ -1,0 +1,193 @@
+#pragma once
+// Controls bound to a field of a data control's current record.
+//
+// The data control talks to every bound widget through a BoundControl adapter. Ready adapters
+// exist for QLineEdit, QLabel (text, or a picture for picture fields), QCheckBox, QComboBox,
+// QTextEdit / rich-text boxes (HTML) and any widget implementing BindablePicture (PictureHolder
+// below, or another helper's picture box). A new widget type is bound by writing a small
+// BoundControl subclass and passing it to DataControl::bind().
+//
+// Values cross this interface in display form:
+//   Text, Counter, Date, Number fields: QString as the user sees it (locale decimals and
+//     dates; the data control converts to and from the stored form);
+//   YesNo: bool;  Picture: QByteArray (the stored bytes, empty for no picture);
+//   RichText: QString (HTML, or plain text stored before).
+#include <QByteArray>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QVariant>
+#include <functional>
+
+#include "platform/Database.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QTextEdit;
+
+namespace quendra {
+
+class BoundControl {
+public:
+    virtual ~BoundControl();
+
+    // The widget (or other object) this adapter drives; the binding is dropped when it dies.
+    virtual QObject* object() const = 0;
+
+    // Shows a value of the record (display form, see above). Must not count as an edit.
+    virtual void load(const QVariant& value) = 0;
+
+    // The value the control holds now, in the same form. Adapters whose widget is gone return
+    // the last value they saw.
+    virtual QVariant current() const = 0;
+
+    // True when the control's value was changed (by the user or by code) since the last load.
+    // The default compares current() with what the control showed right after load().
+    virtual bool changedSinceLoad() const;
+
+    FieldKind kind() const { return m_kind; }
+
+protected:
+    // Adapters call this whenever their widget reports a change; the data control uses it to
+    // show the next ID of a new record as soon as one of its fields is edited.
+    void notifyEdited();
+
+private:
+    friend class DataControl;
+    void loadValue(const QVariant& value);  // load() and take the snapshot
+    QVariant m_snapshot;
+    FieldKind m_kind = FieldKind::Text;
+    bool m_loading = false;
+    std::function<void()> m_onEdited;
+};
+
+// A widget that holds a stored picture and can be bound to a picture field. The data control
+// writes the picture back only when its revision changed since it was loaded, and then stores
+// storedPictureBytes() as they are (no re-encoding).
+class BindablePicture {
+public:
+    virtual ~BindablePicture();
+    // Shows the stored bytes (empty: no picture).
+    virtual void loadStoredPicture(const QByteArray& bytes) = 0;
+    // The bytes to store for the picture shown now (empty: no picture).
+    virtual QByteArray storedPictureBytes() const = 0;
+    // A number that changes whenever the picture is set or cleared.
+    virtual quint64 pictureRevision() const = 0;
+};
+
+// A label that shows a stored picture and keeps the exact bytes it came with.
+class PictureHolder : public QLabel, public BindablePicture {
+    Q_OBJECT
+public:
+    explicit PictureHolder(QWidget* parent = nullptr);
+
+    // Sets a picture from file bytes (kept as they are); false when they are not a picture
+    // (then nothing changes).
+    bool setPictureBytes(const QByteArray& bytes);
+    // Sets a picture made by the program; it is stored as PNG.
+    void setPicture(const QImage& image);
+    // Empties the picture.
+    void clearPicture();
+
+    bool hasPicture() const { return !m_bytes.isEmpty(); }
+    QImage image() const { return m_image; }
+
+    void loadStoredPicture(const QByteArray& bytes) override;
+    QByteArray storedPictureBytes() const override { return m_bytes; }
+    quint64 pictureRevision() const override { return m_revision; }
+
+signals:
+    void pictureChanged();
+
+private:
+    void show(const QImage& image);
+    QByteArray m_bytes;
+    QImage m_image;
+    quint64 m_revision = 0;
+};
+
+// Ready adapters (normally created by DataControl::bind overloads).
+class LineEditBinding : public BoundControl {
+public:
+    explicit LineEditBinding(QLineEdit* w);
+    QObject* object() const override;
+    void load(const QVariant& value) override;
+    QVariant current() const override;
+
+private:
+    QPointer<QLineEdit> m_w;
+    QString m_last;
+};
+
+// A label shows the text of a text field, or the picture of a picture field (a picture set on
+// it by code is then stored as PNG; use PictureHolder to keep a file's own bytes).
+class LabelBinding : public BoundControl {
+public:
+    explicit LabelBinding(QLabel* w);
+    QObject* object() const override;
+    void load(const QVariant& value) override;
+    QVariant current() const override;
+    bool changedSinceLoad() const override;
+
+private:
+    bool isPicture() const { return kind() == FieldKind::Picture; }
+    QPointer<QLabel> m_w;
+    QString m_last;
+    QByteArray m_loadedBytes;
+    qint64 m_loadedKey = 0;
+};
+
+class CheckBoxBinding : public BoundControl {
+public:
+    explicit CheckBoxBinding(QCheckBox* w);
+    QObject* object() const override;
+    void load(const QVariant& value) override;
+    QVariant current() const override;
+
+private:
+    QPointer<QCheckBox> m_w;
+    bool m_last = false;
+};
+
+class ComboBoxBinding : public BoundControl {
+public:
+    explicit ComboBoxBinding(QComboBox* w);
+    QObject* object() const override;
+    void load(const QVariant& value) override;
+    QVariant current() const override;
+
+private:
+    QPointer<QComboBox> m_w;
+    QString m_last;
+};
+
+class TextEditBinding : public BoundControl {
+public:
+    explicit TextEditBinding(QTextEdit* w);
+    QObject* object() const override;
+    void load(const QVariant& value) override;
+    QVariant current() const override;
+
+private:
+    QPointer<QTextEdit> m_w;
+    QString m_last;
+};
+
+class PictureBinding : public BoundControl {
+public:
+    // `holder` must also be a QObject (a widget) so the binding can follow its lifetime.
+    explicit PictureBinding(BindablePicture* holder);
+    QObject* object() const override;
+    void load(const QVariant& value) override;
+    QVariant current() const override;
+    bool changedSinceLoad() const override;
+
+private:
+    BindablePicture* m_holder;
+    QPointer<QObject> m_obj;
+    quint64 m_loadedRevision = 0;
+    QByteArray m_last;
+};
+
+}  // namespace quendra

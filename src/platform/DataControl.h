@@ -1,0 +1,312 @@
+#pragma once
+// The data control: a window's own cursor on a record source of the patient database, with
+// controls bound to the fields of its current record.
+//
+// Typical use in a window (names as the windows use them):
+//
+//     Data1 = new quendra::DataControl(this);        // create it before its bound controls
+//     Data1->setRecordSource("Pazienti");
+//     Data1->bind("ID", txtFields[0]);
+//     Data1->bind("cognome", txtFields[1]);           // field names are case-insensitive
+//     ...
+//     Data1->setIndex("PrimaryKey");
+//     Data1->Seek("=", frmScheda->txtFields[0]->text());   // text or number, blanks trimmed
+//     if (Data1->NoMatch()) ...
+//
+// Record sources:
+//  - a table name: the control walks the table in key order ("PrimaryKey" = `ID`), sees every
+//    row (also rows other controls added, when it seeks them or after Refresh) and can add,
+//    change and delete rows;
+//  - a view name (`IDFirst`) or a query built by code (setQuery with bound parameters): rows
+//    are read-only; edits made in bound controls are not written.
+// The source is opened on first use (any move, any read, bind()) and the control then stands
+// on its first record; Refresh() opens it again.
+//
+// Reading and writing:
+//  - every positioning (move, seek, find, bookmark, refresh) reads the row afresh from the
+//    database and shows it in the bound controls; an empty field shows as an empty text, an
+//    unticked box or no picture;
+//  - leaving a record (any positioning, AddNew, Refresh, unload, destruction) first raises
+//    Validate and then saves the record when a bound control or setValue() changed a field;
+//  - a save writes ONLY the fields changed through this control (compared with what it loaded),
+//    so controls on the same row never overwrite each other's fields with stale values;
+//  - a save that fails keeps the record and its edits, raises Error and the operation that
+//    wanted to leave the record returns false (the control does not move);
+//  - a seek or find that finds nothing leaves NO current record: bound controls go empty and
+//    nothing is written anywhere until the control is positioned again (edits made meanwhile
+//    are dropped);
+//  - numbers and dates are stored in one fixed form ('.' decimals, ISO dates) and shown in the
+//    user's locale by the bound controls; pictures are stored as the bytes they came with and
+//    written back only when set or cleared; rich text is HTML.
+//
+// New records: AddNew() begins an empty record (bound controls go empty). As soon as one of its
+// fields is edited the next counter value shows in the controls bound to `ID`; the row is
+// written when the control leaves it or on Update()/UpdateRecord() and the control then stands
+// on it. A new record nobody edited is dropped without writing anything.
+//
+// Every operation returns false on failure after setting lastError() and emitting Error.
+// Error numbers are those of DataError below.
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+#include "platform/BoundControl.h"
+#include "platform/Database.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTextEdit;
+class QWidget;
+
+namespace quendra {
+
+// Error numbers raised by the data control (the engine numbers the windows test).
+namespace DataError {
+inline constexpr int None = 0;
+inline constexpr int InvalidArgument = 3001;   // unsupported comparison, bad key
+inline constexpr int NoCurrentRecord = 3021;   // the operation needs a current record
+inline constexpr int DuplicateKey = 3022;      // the key already exists
+inline constexpr int ReadOnly = 3027;          // the source cannot be changed
+inline constexpr int CannotOpen = 3078;        // the record source cannot be opened
+inline constexpr int SyntaxError = 3075;       // the query text is malformed
+inline constexpr int ItemNotFound = 3265;      // no field of that name
+inline constexpr int WriteFailed = 3197;       // the database refused the write
+inline constexpr int NotTable = 3251;          // Seek/Index on a source that is no table
+inline constexpr int ActionCancelled = 3426;   // a Validate handler cancelled the operation
+}  // namespace DataError
+
+class DataControl : public QObject {
+    Q_OBJECT
+public:
+    // What is about to happen when Validate is raised.
+    enum class Action {
+        MoveFirst,
+        MovePrevious,
+        MoveNext,
+        MoveLast,
+        AddNew,
+        Update,
+        Delete,
+        Find,
+        Bookmark,
+        Seek,
+        Refresh,
+        Unload,
+    };
+    Q_ENUM(Action)
+
+    // Edit state of the current record.
+    enum class EditMode { None, Edit, AddNew };
+
+    explicit DataControl(QObject* parent = nullptr);
+    ~DataControl() override;  // saves pending edits (as on unloading the window)
+
+    // ---- record source ---------------------------------------------------------------------
+
+    // A table or a view by name. Takes effect at the next use (or Refresh()).
+    void setRecordSource(const QString& tableOrView);
+    // A query built by code; every value that came from the user is a bound parameter ("?" in
+    // the text). Read-only. `kindsFrom` names the table whose field kinds the columns take
+    // (default: Pazienti).
+    void setQuery(const QString& sql, const QVariantList& params = {},
+                  const QString& kindsFrom = QStringLiteral("Pazienti"));
+    QString recordSource() const { return m_source; }
+    bool isReadOnly() const;
+
+    // ---- bound controls (by field name, without regard to case) ------------------------------
+    void bind(const QString& field, QLineEdit* w);
+    // A label shows text, or a picture when the field is a picture field.
+    void bind(const QString& field, QLabel* w);
+    void bind(const QString& field, QCheckBox* w);
+    void bind(const QString& field, QComboBox* w);
+    void bind(const QString& field, QTextEdit* w);  // rich text (HTML)
+    void bind(const QString& field, BindablePicture* w);
+    void bind(const QString& field, PictureHolder* w) { bind(field, static_cast<BindablePicture*>(w)); }
+    // Any other kind of control: the data control takes ownership of the adapter.
+    void bind(const QString& field, std::unique_ptr<BoundControl> adapter);
+    // Drops every binding of that widget.
+    void unbind(QObject* widget);
+
+    // ---- movement ----------------------------------------------------------------------------
+    bool MoveFirst();
+    bool MoveLast();
+    bool MoveNext();
+    bool MovePrevious();
+    bool BOF_();   // before the first record (also true on an empty source)
+    bool EOF_();   // after the last record (also true on an empty source, and after a failed
+                   // seek or find)
+
+    // Only "PrimaryKey" (the key field `ID`) exists; false with NotTable/InvalidArgument else.
+    bool setIndex(const QString& name);
+    QString Index() const { return m_index; }
+    // Seek on the key. Only "=" is supported. The key may be a number or a text; blanks around
+    // it are ignored. NoMatch() tells whether it was found.
+    bool Seek(const QString& comparison, const QVariant& key);
+    // The first record, in the source's order, whose field equals value (a bound parameter;
+    // text compared without regard to case; value in stored form).
+    bool FindFirst(const QString& field, const QVariant& value);
+    bool NoMatch() const { return m_noMatch; }
+
+    // ---- editing -----------------------------------------------------------------------------
+    bool AddNew();
+    bool Edit();
+    // Writes the record begun by AddNew/Edit (and every change of the bound controls); the
+    // control stays on it.
+    bool Update();
+    // The data control's own "update record": the same as Update().
+    bool UpdateRecord() { return Update(); }
+    // Drops the changes since the last save; a record begun by AddNew is dropped and the control
+    // returns to the record it stood on before.
+    bool CancelUpdate();
+    // Removes the current record. The control then stands on no record until it is moved
+    // (MoveNext goes to the record that followed, MovePrevious to the one before).
+    bool Delete();
+    EditMode editMode() const;
+
+    // Opens the source again (saving pending edits first) and stands on its first record.
+    bool Refresh();
+
+    // Saves pending edits and closes the source (the window is unloaded). Bound controls stay
+    // as they are; the next use opens the source again.
+    bool unload();
+
+    // ---- positions ---------------------------------------------------------------------------
+    int RecordCount();
+    // Position of the current record from 0 to 100 (AbsolutePosition / RecordCount x 100);
+    // 0 when there is no current record.
+    double PercentPosition();
+    // Position counted from 0; -1 when there is no current record.
+    int AbsolutePosition();
+    bool hasCurrentRecord();
+
+    // Key (`ID`) of the current record, and of the record written last by this control.
+    QVariant Bookmark();
+    QVariant LastModified() const { return m_lastModified; }
+    bool setBookmark(const QVariant& key);
+
+    // ---- fields ------------------------------------------------------------------------------
+    // The value of a field of the current record in stored form (code edits included);
+    // invalid when there is no current record or no such field.
+    QVariant value(const QString& field);
+    // The value as a bound text box would show it (locale form).
+    QString displayText(const QString& field);
+    // Sets a field of the current (or new) record from code, in stored form; written at the next
+    // save. False when there is no current record or no such field.
+    bool setValue(const QString& field, const QVariant& storedValue);
+    QStringList fieldNames();
+    FieldKind fieldKind(const QString& field);
+
+    // ---- the control itself ------------------------------------------------------------------
+    QString Caption() const { return m_caption; }
+    void setCaption(const QString& caption);
+    bool Enabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+    bool Visible() const { return m_visible; }
+    void setVisible(bool visible);
+    // A navigation bar (first, previous, caption, next, last) showing this control; owned by
+    // `parent`. Its arrows stop at the first and last record.
+    QWidget* createNavigator(QWidget* parent);
+
+    struct ErrorInfo {
+        int number = DataError::None;
+        QString description;
+    };
+    ErrorInfo lastError() const { return m_lastError; }
+
+signals:
+    // Raised after every move (including to no record).
+    void Reposition();
+    // Raised before the control leaves or saves the record; set *cancel to stop the action
+    // (the operation then fails with DataError::ActionCancelled).
+    void Validate(quendra::DataControl::Action action, bool* cancel);
+    // Raised for every failed operation.
+    void Error(int number, const QString& description);
+    void captionChanged(const QString& caption);
+    void enabledChanged(bool enabled);
+    void visibleChanged(bool visible);
+
+private:
+    struct Binding {
+        QString field;  // as given; resolved at load
+        std::unique_ptr<BoundControl> control;
+    };
+    enum class Mode { Table, Query };
+
+    bool ensureOpen();
+    bool openSource();
+    void closeSource();
+    bool fail(int number, const QString& description);
+    void clearError() { m_lastError = {}; }
+
+    // Leaves the current record: Validate, then save when changed. False: stay.
+    bool leaveRecord(Action action);
+    bool hasChanges();
+    bool save();
+    // Positions on index i of the key list / row cache; loads the row.
+    bool positionAt(qint64 index, int direction);
+    void positionNowhere(bool atEof);
+    void resetState();  // no current record, no edits; position and bindings untouched
+    void loadBindings();
+    void loadBinding(Binding& b);
+    void showPredictedId();
+    void onEdited();
+    bool readRow(qint64 key, QSqlRecord& out);
+    bool fetchRowsUpTo(qint64 index);  // query mode
+    qint64 insertKey(qint64 key);      // keeps m_keys sorted; returns its index
+    qint64 indexOfKey(qint64 key) const;
+    QString resolveField(const QString& field);
+    QVariant storedFromDisplay(FieldKind kind, const QVariant& display) const;
+    QVariant displayFromStored(FieldKind kind, const QVariant& stored) const;
+    QVariant currentStoredValue(const QString& canonical) const;
+    qint64 nextCounterValue();
+
+    // source
+    QString m_source;       // table/view name or query text
+    QString m_table;        // table name in table mode; kind table in query mode
+    QVariantList m_params;
+    Mode m_mode = Mode::Table;
+    bool m_isView = false;
+    bool m_open = false;
+    bool m_autoIncrement = true;
+    QString m_index;
+    int m_closeListener = 0;
+
+    // table mode: keys in key order; query mode: cached rows
+    std::vector<qint64> m_keys;
+    QStringList m_queryColumns;
+    std::vector<QVariantList> m_rows;
+    qint64 m_queryCount = 0;
+    std::unique_ptr<class QSqlQuery> m_cursor;  // forward-only query feeding m_rows
+    bool m_cursorDone = false;
+
+    // position
+    qint64 m_pos = -1;           // index; -1 BOF, size EOF
+    bool m_hasCurrent = false;
+    bool m_deletedHole = false;  // the current record was deleted; m_pos is the next one
+    bool m_noMatch = false;
+    QSqlRecord m_record;         // current row as read
+    QHash<QString, QVariant> m_pending;  // canonical field -> stored value set by code
+    bool m_adding = false;
+    QVariant m_returnKey;        // where AddNew came from
+    bool m_editing = false;
+    QVariant m_predictedId;
+    QVariant m_lastModified;
+    bool m_inLoad = false;
+
+    std::vector<Binding> m_bindings;
+
+    QString m_caption;
+    bool m_enabled = true;
+    bool m_visible = true;
+    ErrorInfo m_lastError;
+};
+
+}  // namespace quendra

@@ -1,0 +1,309 @@
+#include "platform/Database.h"
+
+#include <QDir>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QVariant>
+#include <algorithm>
+#include <map>
+
+#include "platform/Schema.h"
+
+namespace quendra {
+
+namespace {
+
+struct ColumnInfo {
+    QStringList names;               // stored spelling, column order
+    QHash<QString, int> byLowerName;  // lower-case name -> index
+    std::vector<FieldKind> kinds;
+};
+
+struct State {
+    QString openPath;
+    QByteArray openDataHome;
+    QString lastError;
+    std::vector<MigrationStep> steps;
+    bool stepsInitialised = false;
+    QHash<QString, ColumnInfo> columnCache;  // lower-case table name -> columns
+    QHash<QString, bool> autoIncCache;
+    std::map<int, std::function<void()>> closeListeners;
+    int nextListener = 1;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+std::vector<MigrationStep>& steps()
+{
+    State& s = state();
+    if (!s.stepsInitialised) {
+        s.stepsInitialised = true;
+        s.steps.insert(s.steps.begin(),
+                       MigrationStep{1, QStringLiteral("tables, view and starting rows"),
+                                     &schema::createVersion1});
+    }
+    return s.steps;
+}
+
+bool execPragma(QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    return q.exec(sql);
+}
+
+int userVersion(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("PRAGMA user_version")) && q.next())
+        return q.value(0).toInt();
+    return -1;
+}
+
+bool migrate(QSqlDatabase& db, QString& error)
+{
+    int version = userVersion(db);
+    if (version < 0) {
+        error = QStringLiteral("Cannot read the schema version.");
+        return false;
+    }
+    auto list = steps();
+    std::stable_sort(list.begin(), list.end(),
+                     [](const MigrationStep& a, const MigrationStep& b) { return a.version < b.version; });
+    for (const MigrationStep& step : list) {
+        if (step.version <= version)
+            continue;
+        if (!db.transaction()) {
+            error = db.lastError().text();
+            return false;
+        }
+        QString stepError;
+        bool ok = step.apply && step.apply(db, stepError);
+        if (ok) {
+            QSqlQuery q(db);
+            ok = q.exec(QStringLiteral("PRAGMA user_version = %1").arg(step.version));
+            if (!ok)
+                stepError = q.lastError().text();
+        }
+        if (!ok || !db.commit()) {
+            db.rollback();
+            error = QStringLiteral("Schema step %1 (%2) failed: %3")
+                        .arg(step.version)
+                        .arg(step.name, stepError.isEmpty() ? db.lastError().text() : stepError);
+            return false;
+        }
+        version = step.version;
+        state().columnCache.clear();
+        state().autoIncCache.clear();
+    }
+    return true;
+}
+
+const ColumnInfo* columnInfo(const QString& table)
+{
+    State& s = state();
+    const QString key = table.toLower();
+    auto it = s.columnCache.constFind(key);
+    if (it != s.columnCache.constEnd())
+        return &it.value();
+    QSqlDatabase db = Database::open();
+    if (!db.isOpen())
+        return nullptr;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(Database::quoted(table))))
+        return nullptr;
+    ColumnInfo info;
+    while (q.next()) {
+        const QString name = q.value(1).toString();
+        info.byLowerName.insert(name.toLower(), int(info.names.size()));
+        info.names << name;
+        info.kinds.push_back(schema::kindFromDeclaredType(q.value(2).toString()));
+    }
+    if (info.names.isEmpty())
+        return nullptr;
+    return &s.columnCache.insert(key, info).value();
+}
+
+}  // namespace
+
+QString Database::connectionName()
+{
+    return QStringLiteral("quendra");
+}
+
+QString Database::path()
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(dir);
+    return QDir(dir).filePath(QStringLiteral("Quendra.db"));
+}
+
+bool Database::isOpen()
+{
+    return QSqlDatabase::contains(connectionName()) &&
+           QSqlDatabase::database(connectionName(), false).isOpen();
+}
+
+QSqlDatabase Database::open()
+{
+    State& s = state();
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    if (!s.openPath.isEmpty() && s.openDataHome == dataHome && isOpen())
+        return QSqlDatabase::database(connectionName(), false);
+    const QString file = path();
+    if (isOpen() && s.openPath == file) {
+        s.openDataHome = dataHome;
+        return QSqlDatabase::database(connectionName(), false);
+    }
+    if (QSqlDatabase::contains(connectionName()))
+        closeForTests();
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName());
+    db.setDatabaseName(file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open()) {
+        s.lastError = db.lastError().text();
+        return db;
+    }
+    // WAL with NORMAL sync: a save costs no disk flush, and a crash of the program never
+    // loses a committed record.
+    execPragma(db, QStringLiteral("PRAGMA journal_mode = WAL"));
+    execPragma(db, QStringLiteral("PRAGMA synchronous = NORMAL"));
+    execPragma(db, QStringLiteral("PRAGMA foreign_keys = ON"));
+    s.openPath = file;
+    s.openDataHome = dataHome;
+    s.columnCache.clear();
+    s.autoIncCache.clear();
+    QString error;
+    if (!migrate(db, error)) {
+        s.lastError = error;
+        db.close();
+        return db;
+    }
+    s.lastError.clear();
+    return db;
+}
+
+void Database::closeForTests()
+{
+    State& s = state();
+    // copy: a listener may remove itself
+    const auto listeners = s.closeListeners;
+    for (const auto& [id, fn] : listeners)
+        fn();
+    if (QSqlDatabase::contains(connectionName())) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connectionName());
+    }
+    s.openPath.clear();
+    s.columnCache.clear();
+    s.autoIncCache.clear();
+}
+
+QString Database::lastOpenError()
+{
+    return state().lastError;
+}
+
+int Database::schemaVersion()
+{
+    int v = 0;
+    for (const MigrationStep& s : steps())
+        v = std::max(v, s.version);
+    return v;
+}
+
+const std::vector<MigrationStep>& Database::migrationSteps()
+{
+    return steps();
+}
+
+void Database::addMigrationStep(MigrationStep step)
+{
+    auto& list = steps();
+    for (const MigrationStep& s : list)
+        if (s.version == step.version)
+            return;  // registered once
+    list.push_back(std::move(step));
+}
+
+QString Database::quoted(const QString& identifier)
+{
+    QString q = identifier;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+QStringList Database::columns(const QString& table)
+{
+    const ColumnInfo* info = columnInfo(table);
+    return info ? info->names : QStringList();
+}
+
+FieldKind Database::fieldKind(const QString& table, const QString& field)
+{
+    const ColumnInfo* info = columnInfo(table);
+    if (!info)
+        return FieldKind::Text;
+    auto it = info->byLowerName.constFind(field.toLower());
+    return it == info->byLowerName.constEnd() ? FieldKind::Text : info->kinds[size_t(*it)];
+}
+
+QString Database::canonicalField(const QString& table, const QString& field)
+{
+    const ColumnInfo* info = columnInfo(table);
+    if (!info)
+        return QString();
+    auto it = info->byLowerName.constFind(field.toLower());
+    return it == info->byLowerName.constEnd() ? QString() : info->names[*it];
+}
+
+bool Database::hasAutoIncrement(const QString& table)
+{
+    State& s = state();
+    const QString key = table.toLower();
+    auto it = s.autoIncCache.constFind(key);
+    if (it != s.autoIncCache.constEnd())
+        return *it;
+    QSqlQuery q(open());
+    q.prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? "
+                             "COLLATE NOCASE"));
+    q.addBindValue(table);
+    const bool result = q.exec() && q.next() &&
+                        q.value(0).toString().contains(QLatin1String("AUTOINCREMENT"),
+                                                       Qt::CaseInsensitive);
+    s.autoIncCache.insert(key, result);
+    return result;
+}
+
+bool Database::isView(const QString& name)
+{
+    QSqlQuery q(open());
+    q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'view' AND name = ? "
+                             "COLLATE NOCASE"));
+    q.addBindValue(name);
+    return q.exec() && q.next();
+}
+
+int Database::addCloseListener(std::function<void()> fn)
+{
+    State& s = state();
+    const int id = s.nextListener++;
+    s.closeListeners.emplace(id, std::move(fn));
+    return id;
+}
+
+void Database::removeCloseListener(int id)
+{
+    state().closeListeners.erase(id);
+}
+
+}  // namespace quendra

@@ -1,0 +1,108 @@
+#pragma once
+// The patient database: one SQLite file, `Quendra.db`, in the program's data folder
+// (QStandardPaths::AppDataLocation, so XDG_DATA_HOME moves it).
+//
+// The file is created on first use with every table the windows bind (`Pazienti`,
+// `Impost-Taratura`, `Misure`, `Autori`, `Metodiche`, `TuttiPunti`), the view `IDFirst`,
+// the settings record, the reserved patient ID 1 and the starting rows of the landmark
+// library and measures. Its schema version lives in PRAGMA user_version and grows through an
+// ordered list of migration steps (see MigrationStep below).
+//
+// Rules every caller keeps:
+//  - identifiers are always quoted in SQL ("Data di nascita", "Impost-Taratura", "13 23");
+//    use Database::quoted();
+//  - anything a user typed reaches SQL only as a bound parameter;
+//  - IDs are qint64 everywhere (AUTOINCREMENT: never reused);
+//  - numbers are stored with '.' decimals and dates as ISO text (yyyy-MM-dd); windows show them
+//    in the user's locale (the data control converts at the bound control).
+//
+// Each column's kind is part of the file: it is the declared type of the column (TEXT,
+// DATETEXT, NUMBERTEXT, RICHTEXT, YESNOINT, PICTUREBLOB, INTEGER), so a later migration adds a
+// column of a kind simply by declaring it, e.g.
+//     ALTER TABLE "Pazienti" ADD COLUMN "Altezza" NUMBERTEXT
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace quendra {
+
+// What a field holds, and so how a bound control shows and stores it.
+enum class FieldKind {
+    Counter,   // whole number key (INTEGER); never typed
+    Text,      // plain text
+    Date,      // stored as ISO yyyy-MM-dd text, shown in the locale's short date form
+    YesNo,     // stored as 0 / 1, bound to check boxes
+    Number,    // a decimal number kept as text with '.' decimals, shown with the locale's sign
+    Picture,   // picture bytes (BLOB), kept exactly as they came
+    RichText,  // formatted notes as Qt rich text (HTML)
+};
+
+// One step of the schema's history. `version` is the user_version the file has after the step;
+// steps run in ascending version order, each in its own transaction, exactly once per file.
+struct MigrationStep {
+    int version = 0;
+    QString name;
+    // Runs the step on the open connection. Return false and fill `error` to stop opening.
+    std::function<bool(QSqlDatabase& db, QString& error)> apply;
+};
+
+class Database {
+public:
+    // Opens (and on first use creates and migrates) the program's database file and returns the
+    // program's one named connection. Idempotent: later calls return the same open connection.
+    // When the data folder changed since the last call (tests point XDG_DATA_HOME elsewhere) the
+    // old connection is closed and the new file opened. On failure the returned connection is
+    // not open and lastOpenError() says why.
+    static QSqlDatabase open();
+
+    // Full path of the database file (the folder is created when missing).
+    static QString path();
+
+    // The connection name used for the program's connection.
+    static QString connectionName();
+
+    // True while the program's connection is open.
+    static bool isOpen();
+
+    // Closes the connection so the next open() starts afresh (each test uses a fresh data
+    // folder). Every live DataControl is detached first (its pending edits are dropped).
+    static void closeForTests();
+
+    static QString lastOpenError();
+
+    // The schema version this build brings the file to (the highest migration step).
+    static int schemaVersion();
+
+    // The migration steps, built-in ones first. A layer above the platform may append steps
+    // (e.g. seed data) before the first open(); steps must have versions above the built-in
+    // ones and are applied in version order.
+    static const std::vector<MigrationStep>& migrationSteps();
+    static void addMigrationStep(MigrationStep step);
+
+    // "name" with embedded quotes doubled: the only way identifiers enter SQL.
+    static QString quoted(const QString& identifier);
+
+    // Column names of a table or view in their stored spelling, in column order; empty when the
+    // table does not exist.
+    static QStringList columns(const QString& table);
+
+    // The kind of a table's column, found without regard to case; Text when unknown.
+    static FieldKind fieldKind(const QString& table, const QString& field);
+
+    // The column's stored spelling for a name given in any case; empty when there is none.
+    static QString canonicalField(const QString& table, const QString& field);
+
+    // True for tables whose ID comes from AUTOINCREMENT (the bound ID is then never written).
+    static bool hasAutoIncrement(const QString& table);
+
+    // True when `name` is a view (used read-only as a record source).
+    static bool isView(const QString& name);
+
+    // Called by the data control: registers a function run by closeForTests().
+    static int addCloseListener(std::function<void()> fn);
+    static void removeCloseListener(int id);
+};
+
+}  // namespace quendra

@@ -1,0 +1,672 @@
+// The data control: cursors, bound controls, saving only what changed, new records, seeks.
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSignalSpy>
+#include <QTextEdit>
+#include <cmath>
+
+#include "DbFixture.h"
+#include "platform/DataControl.h"
+
+namespace quendra::test {
+namespace {
+
+// The patient card's caption rule: whole part of (N x P / 100 + 0.1), plus 1.
+QString captionOf(DataControl& dc)
+{
+    const int n = dc.RecordCount();
+    const double p = dc.PercentPosition();
+    return QStringLiteral("Record: ") + QString::number(int(std::floor(n * p / 100.0 + 0.1)) + 1);
+}
+
+QByteArray pngBytes(QColor c, int w = 7, int h = 5)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(c);
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return out;
+}
+
+class DataControlTest : public DbTest {};
+
+TEST_F(DataControlTest, MovesWalkTheTableInKeyOrderWithBofAndEof)
+{
+    const auto ids = addPatients(3);  // rows: 1 (reserved), ids...
+    DataControl dc;
+    dc.setRecordSource(QStringLiteral("Pazienti"));
+    QLineEdit id, surname;
+    dc.bind(QStringLiteral("ID"), &id);
+    dc.bind(QStringLiteral("Cognome"), &surname);  // any case
+    EXPECT_EQ(id.text(), QStringLiteral("1"));       // opened on the first record
+    EXPECT_EQ(dc.RecordCount(), 4);
+    EXPECT_FALSE(dc.BOF_());
+    EXPECT_FALSE(dc.EOF_());
+
+    EXPECT_TRUE(dc.MoveNext());
+    EXPECT_EQ(surname.text(), QStringLiteral("P1"));
+    EXPECT_EQ(dc.AbsolutePosition(), 1);
+    EXPECT_TRUE(dc.MoveLast());
+    EXPECT_EQ(id.text(), QString::number(ids.back()));
+    EXPECT_TRUE(dc.MoveNext());
+    EXPECT_TRUE(dc.EOF_());
+    EXPECT_FALSE(dc.hasCurrentRecord());
+    EXPECT_TRUE(surname.text().isEmpty());
+    EXPECT_FALSE(dc.MoveNext());  // past the end twice: no current record
+    EXPECT_EQ(dc.lastError().number, DataError::NoCurrentRecord);
+    EXPECT_TRUE(dc.MovePrevious());  // back on the last one
+    EXPECT_EQ(surname.text(), QStringLiteral("P3"));
+    EXPECT_TRUE(dc.MoveFirst());
+    EXPECT_TRUE(dc.MovePrevious());
+    EXPECT_TRUE(dc.BOF_());
+    EXPECT_EQ(dc.AbsolutePosition(), -1);
+    EXPECT_FALSE(dc.MovePrevious());
+    EXPECT_EQ(dc.value(QStringLiteral("ID")), QVariant());
+}
+
+TEST_F(DataControlTest, EmptySourceIsAtBothEnds)
+{
+    DataControl dc;
+    dc.setRecordSource(QStringLiteral("TuttiPunti"));
+    EXPECT_TRUE(dc.BOF_());
+    EXPECT_TRUE(dc.EOF_());
+    EXPECT_EQ(dc.RecordCount(), 0);
+    EXPECT_EQ(dc.PercentPosition(), 0.0);
+}
+
+TEST_F(DataControlTest, CaptionRuleGivesThePositionOfEachRecord)
+{
+    sql(QStringLiteral("DELETE FROM \"Pazienti\" WHERE \"ID\" <> 1"));
+    addPatients(9);  // ten records with the reserved one
+    DataControl dc;
+    dc.setRecordSource(QStringLiteral("Pazienti"));
+    ASSERT_EQ(dc.RecordCount(), 10);
+    for (int i = 1; i <= 10; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(captionOf(dc), QStringLiteral("Record: ") + QString::number(i));
+        if (i == 4) {
+            EXPECT_DOUBLE_EQ(dc.PercentPosition(), 30.0);
+            EXPECT_EQ(captionOf(dc), QStringLiteral("Record: 4"));
+        }
+        dc.MoveNext();
+    }
+}
+
+TEST_F(DataControlTest, TwoControlsOnOnePatientKeepEachOthersFields)
+{
+    const qint64 id = addPatients(2).front();
+    DataControl card, record;
+    QLineEdit surname, x;
+    card.setRecordSource(QStringLiteral("Pazienti"));
+    record.setRecordSource(QStringLiteral("Pazienti"));
+    card.bind(QStringLiteral("cognome"), &surname);
+    record.bind(QStringLiteral("N"), &x);
+    QLineEdit recordSurname;  // the other control also shows the surname, unchanged
+    record.bind(QStringLiteral("cognome"), &recordSurname);
+    ASSERT_TRUE(card.setIndex(QStringLiteral("PrimaryKey")));
+    ASSERT_TRUE(card.Seek(QStringLiteral("="), QString::number(id)));
+    ASSERT_TRUE(record.Seek(QStringLiteral("="), id));
+
+    surname.setText(QStringLiteral("Rossi"));
+    x.setText(QStringLiteral("63.4"));
+    EXPECT_TRUE(card.MoveNext());    // saves the surname
+    EXPECT_TRUE(record.MoveNext());  // saves x, not its stale surname
+    EXPECT_EQ(stored(id, QStringLiteral("cognome")).toString(), QStringLiteral("Rossi"));
+    EXPECT_EQ(stored(id, QStringLiteral("N")).toString(), QStringLiteral("63.4"));
+    // positioning reads the row again: both see both changes
+    record.Seek(QStringLiteral("="), id);
+    EXPECT_EQ(recordSurname.text(), QStringLiteral("Rossi"));
+}
+
+TEST_F(DataControlTest, LeavingARecordSavesOnlyWhenSomethingChanged)
+{
+    const auto ids = addPatients(2);
+    DataControl dc;
+    dc.setRecordSource(QStringLiteral("Pazienti"));
+    QLineEdit name;
+    QCheckBox male;
+    dc.bind(QStringLiteral("Nome"), &name);
+    dc.bind(QStringLiteral("Maschile"), &male);
+    dc.Seek(QStringLiteral("="), ids[0]);
+    // another writer changes the name after this control read it; moving without edits must
+    // not put the old name back
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Nome\" = 'Other' WHERE \"ID\" = ?"), {ids[0]});
+    EXPECT_TRUE(dc.MoveNext());
+    EXPECT_EQ(stored(ids[0], QStringLiteral("Nome")).toString(), QStringLiteral("Other"));
+    // a change made by code to a bound box is saved like a typed one
+    male.setChecked(true);
+    EXPECT_TRUE(dc.MovePrevious());
+    EXPECT_EQ(stored(ids[1], QStringLiteral("Maschile")).toInt(), 1);
+    EXPECT_EQ(name.text(), QStringLiteral("Other"));
+}
+
+TEST_F(DataControlTest, UntouchedNewRecordWritesNothing)
+{
+    addPatients(2);
+    const QVariant seqBefore = scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'Pazienti'"));
+    DataControl dc;
+    dc.setRecordSource(QStringLiteral("Pazienti"));
+    QLineEdit id, surname;
+    dc.bind(QStringLiteral("ID"), &id);
+    dc.bind(QStringLiteral("cognome"), &surname);
+    ASSERT_TRUE(dc.AddNew());
+    EXPECT_TRUE(id.text().isEmpty());
+    EXPECT_TRUE(surname.text().isEmpty());
+    EXPECT_EQ(dc.editMode(), DataControl::EditMode::AddNew);
+    EXPECT_TRUE(dc.MoveFirst());
+    EXPECT_TRUE(dc.AddNew());
+    EXPECT_TRUE(dc.Refresh());
+    EXPECT_TRUE(dc.AddNew());
+    EXPECT_TRUE(dc.unload());
+    EXPECT_EQ(patientCount(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'Pazienti'")), seqBefore);
+}
+
+TEST_F(DataControlTest, EditedNewRecordShowsItsIdBeforeSavingAndCanBeSoughtAfter)
+{
+    const auto ids = addPatients(3);
+    DataControl dc;
+    dc.setRecordSource(QStringLiteral("Pazienti"));
+    QLineEdit id, surname;
+    dc.bind(QStringLiteral("ID"), &id);
+    dc.bind(QStringLiteral("cognome"), &surname);
+    dc.MoveFirst();
+    ASSERT_TRUE(dc.AddNew());
+    surname.setText(QStringLiteral("Bianchi"));
+    const QString shown = id.text();
+    EXPECT_EQ(shown, QString::number(ids.back() + 1));
+    EXPECT_EQ(patientCount(), 4);  // not written yet
+
+    // the card's commit: remember the ID, move on (saves), seek it again
+    ASSERT_TRUE(dc.MoveNext());
+    EXPECT_EQ(patientCount(), 5);
+    EXPECT_EQ(dc.LastModified().toLongLong(), shown.toLongLong());
+    ASSERT_TRUE(dc.setIndex(QStringLiteral("PrimaryKey")));
+    ASSERT_TRUE(dc.Seek(QStringLiteral("="), shown));
+    EXPECT_FALSE(dc.NoMatch());
+    EXPECT_EQ(surname.text(), QStringLiteral("Bianchi"));
+    EXPECT_EQ(dc.RecordCount(), 5);
+    EXPECT_EQ(captionOf(dc), QStringLiteral("Record: 5"));
+}
+
+TEST_F(DataControlTest, DeletingTheHighestIdAndAddingGivesANewId)
+{
+    const auto ids = addPatients(2);
+    DataControl dc;
+    dc.setRecordSource(QStringLiteral("Pazienti"));
+    QLineEdit id, surname;
+    dc.bind(QStringLiteral("ID"), &id);
+    dc.bind(QStringLiteral("cognome"), &surname);
+    ASSERT_TRUE(dc.MoveLast());
+    ASSERT_EQ(id.text(), QString::number(ids.back()));
+    ASSERT_TRUE(dc.Delete());
+    EXPECT_FALSE(dc.hasCurrentRecord());
+    EXPECT_TRUE(surname.text().isEmpty());
+    EXPECT_TRUE(dc.MoveFirst());
+    ASSERT_TRUE(dc.AddNew());
+    surname.setText(QStringLiteral("Verdi"));
+    EXPECT_EQ(id.text(), QString::number(ids.back() + 1));
+    ASSERT_TRUE(dc.Update());
+    EXPECT_EQ(dc.Bookmark().toLongLong(), ids.back() + 1);
+    EXPECT_EQ(stored(ids.back() + 1, QStringLiteral("cognome")).toString(), QStringLiteral("Verdi"));
+    EXPECT_FALSE(stored(ids.back(), QStringLiteral("ID")).isValid());
+}
+
+TEST_F(DataControlTest, DeleteLeavesAHoleThatMovesStepOutOf)
+{
+    const auto ids = addPatients(3);
+    DataControl dc;
+    dc.setRecordSource(QStringLiteral("Pazienti"));
+    dc.Seek(QStringLiteral("="), ids[1]);
+    ASSERT_TRUE(dc.Delete());
+    EXPECT_TRUE(dc.MoveNext());
+    EXPECT_EQ(dc.Bookmark().toLongLong(), ids[2]);
+    dc.Seek(QStringLiteral("="), ids[2]);
+    ASSERT_TRUE(dc.Delete());
+    EXPECT_TRUE(dc.MovePrevious());
+    EXPECT_EQ(dc.Bookmark().toLongLong(), ids[0]);
+    EXPECT_EQ(dc.RecordCount(), 2);
+}
+
+TEST_F(DataControlTest, FailedSeekLeavesNoRecordAndEditsReachNoRow)
+{
+    const auto ids = addPatients(3);
+    DataControl dc;
+    dc.setRecordSource(QStringLiteral("Pazienti"));
+    QLineEdit id, surname;
+    dc.bind(QStringLiteral("ID"), &id);
+    dc.bind(QStringLiteral("cognome"), &surname);
+    dc.Seek(QStringLiteral("="), ids[1]);
+    EXPECT_TRUE(dc.Seek(QStringLiteral("="), 999));
+    EXPECT_TRUE(dc.NoMatch());
+    EXPECT_FALSE(dc.hasCurrentRecord());
+    EXPECT_TRUE(id.text().isEmpty());
+    EXPECT_TRUE(surname.text().isEmpty());
+
+    surname.setText(QStringLiteral("Lost"));
+    EXPECT_FALSE(dc.setValue(QStringLiteral("Nome"), QStringLiteral("Lost")));
+    EXPECT_FALSE(dc.Update());
+    EXPECT_EQ(dc.lastError().number, DataError::NoCurrentRecord);
+    EXPECT_TRUE(dc.MoveFirst());
+    EXPECT_TRUE(dc.Seek(QStringLiteral("="), ids[0]));
+    EXPECT_TRUE(dc.unload());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM \"Pazienti\" WHERE \"cognome\" = 'Lost' "
+                                    "OR \"Nome\" = 'Lost'")).toInt(),
+              0);
+}
+
+TEST_F(DataControlTest, SeekTakesTheKeyAsTextOrNumber)
+{
+    sql(QStringLiteral("INSERT INTO \"Pazienti\" (\"ID\", \"cognome\") VALUES (12, 'Twelve')"));
+    sql(QStringLiteral("INSERT INTO \"Pazienti\" (\"ID\", \"cognome\") VALUES (40000, 'Big')"));
+    sql(QStringLiteral("INSERT INTO \"Pazienti\" (\"ID\", \"cognome\") VALUES (5000000000, 'Huge')"));
+    struct Case {
+        QVariant key;
+        const char* surname;  // nullptr: no match
+    };
+    const Case cases[] = {
+        {QStringLiteral("12"), "Twelve"},   {QStringLiteral("   12"), "Twelve"},
+        {QStringLiteral("12 "), "Twelve"},  {12, "Twelve"},
+        {12.0, "Twelve"},                    {QStringLiteral("40000"), "Big"},
+        {qint64(5000000000), "Huge"},        {QStringLiteral("5000000000"), "Huge"},
+        {QStringLiteral("13"), nullptr},     {QStringLiteral(""), nullptr},
+        {QStringLiteral("abc"), nullptr},    {QStringLiteral("12.5"), nullptr},
+        {QVariant(), nullptr},
+    };
+    DataControl dc;
+    dc.setRecordSource(QStringLiteral("Pazienti"));
+    ASSERT_TRUE(dc.setIndex(QStringLiteral("PrimaryKey")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key.toString().toStdString());
+        dc.Seek(QStringLiteral("="), c.key);
+        EXPECT_EQ(dc.NoMatch(), c.surname == nullptr);
+        EXPECT_EQ(dc.value(QStringLiteral("cognome")).toString(),
+                  c.surname ? QString::fromUtf8(c.surname) : QString());
+    }
+    EXPECT_FALSE(dc.Seek(QStringLiteral(">"), 12));
+    EXPECT_FALSE(dc.setIndex(QStringLiteral("Other")));
+}
+
+TEST_F(DataControlTest, SeekFindsARowAnotherControlAddedAfterOpening)
+{
+    DataControl list, card;
+    list.setRecordSource(QStringLiteral("Pazienti"));
+    card.setRecordSource(QStringLiteral("Pazienti"));
+    EXPECT_EQ(list.RecordCount(), 1);
+    QLineEdit surname;
+    card.bind(QStringLiteral("cognome"), &surname);
+    card.AddNew();
+    surname.setText(QStringLiteral("New"));
+    ASSERT_TRUE(card.Update());
+    const QVariant id = card.Bookmark();
+    ASSERT_TRUE(list.Seek(QStringLiteral("="), id));
+    EXPECT_EQ(list.value(QStringLiteral("cognome")).toString(), QStringLiteral("New"));
+    EXPECT_EQ(list.RecordCount(), 2);
+}
+
+TEST_F(DataControlTest, RefreshSavesPendingEditsAndStandsOnTheFirstRecord)
+{
+    const auto ids = addPatients(2);
+    DataControl dc, other;
+    dc.setRecordSource(QStringLiteral("Pazienti"));
+    other.setRecordSource(QStringLiteral("Pazienti"));
+    QLineEdit surname;
+    dc.bind(QStringLiteral("cognome"), &surname);
+    dc.Seek(QStringLiteral("="), ids[1]);
+    surname.setText(QStringLiteral("Kept"));
+    other.Seek(QStringLiteral("="), ids[0]);
+    other.setValue(QStringLiteral("Nome"), QStringLiteral("Seen"));
+    ASSERT_TRUE(other.Update());
+    ASSERT_TRUE(dc.Refresh());
+    EXPECT_EQ(stored(ids[1], QStringLiteral("cognome")).toString(), QStringLiteral("Kept"));
+    EXPECT_EQ(dc.Bookmark().toLongLong(), 1);
+    dc.MoveNext();
+    EXPECT_EQ(dc.value(QStringLiteral("nome")).toString(), QStringLiteral("Seen"));
+}
+
+TEST_F(DataControlTest, FailedSaveKeepsTheRecordAndItsEditsAndCancelsTheMove)
+{
+    const auto ids = addPatients(2);
+    sql(QStringLiteral("CREATE TRIGGER \"refuse\" BEFORE UPDATE ON \"Pazienti\" WHEN NEW.\"cognome\" = 'Bad' "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    DataControl dc;
+    dc.setRecordSource(QStringLiteral("Pazienti"));
+    QLineEdit surname, name;
+    dc.bind(QStringLiteral("cognome"), &surname);
+    dc.bind(QStringLiteral("Nome"), &name);
+    QSignalSpy errors(&dc, &DataControl::Error);
+    QSignalSpy moves(&dc, &DataControl::Reposition);
+    dc.Seek(QStringLiteral("="), ids[0]);
+    moves.clear();
+    surname.setText(QStringLiteral("Bad"));
+    name.setText(QStringLiteral("Kept"));
+    EXPECT_FALSE(dc.MoveNext());
+    EXPECT_EQ(errors.count(), 1);
+    EXPECT_EQ(dc.lastError().number, DataError::WriteFailed);
+    EXPECT_TRUE(dc.lastError().description.contains(QLatin1String("refused")));
+    EXPECT_EQ(moves.count(), 0);
+    EXPECT_EQ(dc.Bookmark().toLongLong(), ids[0]);
+    EXPECT_EQ(surname.text(), QStringLiteral("Bad"));
+    EXPECT_EQ(name.text(), QStringLiteral("Kept"));
+    surname.setText(QStringLiteral("Good"));
+    EXPECT_TRUE(dc.MoveNext());
+    EXPECT_EQ(stored(ids[0], QStringLiteral("cognome")).toString(), QStringLiteral("Good"));
+    EXPECT_EQ(stored(ids[0], QStringLiteral("Nome")).toString(), QStringLiteral("Kept"));
+}
+
+TEST_F(DataControlTest, ValidateCanCancelLeavingTheRecord)
+{
+    addPatients(2);
+    DataControl dc;
+    dc.setRecordSource(QStringLiteral("Pazienti"));
+    std::vector<DataControl::Action> seen;
+    bool refuse = true;
+    QObject::connect(&dc, &DataControl::Validate, [&](DataControl::Action a, bool* cancel) {
+        seen.push_back(a);
+        *cancel = refuse;
+    });
+    EXPECT_FALSE(dc.MoveNext());
+    EXPECT_EQ(dc.lastError().number, DataError::ActionCancelled);
+    EXPECT_EQ(dc.AbsolutePosition(), 0);
+    refuse = false;
+    EXPECT_TRUE(dc.MoveNext());
+    EXPECT_EQ(dc.AbsolutePosition(), 1);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1], DataControl::Action::MoveNext);
+}
+
+TEST_F(DataControlTest, ReservedRecordRefusesDeletion)
+{
+    DataControl dc;
+    dc.setRecordSource(QStringLiteral("Pazienti"));
+    QSignalSpy errors(&dc, &DataControl::Error);
+    EXPECT_FALSE(dc.Delete());
+    EXPECT_EQ(errors.count(), 1);
+    EXPECT_EQ(patientCount(), 1);
+    EXPECT_TRUE(dc.hasCurrentRecord());
+}
+
+TEST_F(DataControlTest, StoredPictureReadAndWrittenBackKeepsItsBytes)
+{
+    const qint64 id = addPatients(1).front();
+    // bytes a decoder would not reproduce: a PNG followed by trailing data
+    QByteArray original = pngBytes(Qt::red);
+    original.append("trailing bytes kept as they came");
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"TeleRX\" = ? WHERE \"ID\" = ?"), {original, id});
+
+    DataControl dc;
+    dc.setRecordSource(QStringLiteral("Pazienti"));
+    PictureHolder rx, photo;
+    QLabel plainLabel;
+    QLineEdit surname;
+    dc.bind(QStringLiteral("TeleRX"), &rx);
+    dc.bind(QStringLiteral("imm1"), &photo);
+    dc.bind(QStringLiteral("Foto2"), &plainLabel);
+    dc.bind(QStringLiteral("cognome"), &surname);
+    dc.Seek(QStringLiteral("="), id);
+    EXPECT_TRUE(rx.hasPicture());
+    EXPECT_EQ(rx.image().size(), QSize(7, 5));
+    EXPECT_FALSE(photo.hasPicture());
+    surname.setText(QStringLiteral("Changed"));
+    ASSERT_TRUE(dc.Update());
+    dc.MoveFirst();
+    dc.Seek(QStringLiteral("="), id);
+    EXPECT_EQ(stored(id, QStringLiteral("TeleRX")).toByteArray(), original);
+
+    // set: stored as given; cleared: empty
+    const QByteArray second = pngBytes(Qt::blue, 3, 3);
+    ASSERT_TRUE(photo.setPictureBytes(second));
+    rx.clearPicture();
+    plainLabel.setPixmap(QPixmap::fromImage(QImage(4, 4, QImage::Format_RGB32)));
+    ASSERT_TRUE(dc.Update());
+    EXPECT_EQ(stored(id, QStringLiteral("imm1")).toByteArray(), second);
+    EXPECT_TRUE(stored(id, QStringLiteral("TeleRX")).isNull());
+    QImage fromLabel;
+    EXPECT_TRUE(fromLabel.loadFromData(stored(id, QStringLiteral("Foto2")).toByteArray()));
+    EXPECT_EQ(fromLabel.size(), QSize(4, 4));
+    EXPECT_FALSE(photo.setPictureBytes("not a picture"));
+    EXPECT_EQ(photo.storedPictureBytes(), second);
+}
+
+TEST_F(DataControlTest, NumbersAndDatesShowInTheLocaleAndStoreFixed)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    const qint64 id = addPatients(1).front();
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"N\" = '63.40', \"Data RX\" = '2020-03-01' WHERE \"ID\" = ?"),
+        {id});
+    {
+        DataControl dc;
+        dc.setRecordSource(QStringLiteral("Pazienti"));
+        QLineEdit x, y, born, rx, calib;
+        dc.bind(QStringLiteral("N"), &x);
+        dc.bind(QStringLiteral("NY"), &y);
+        dc.bind(QStringLiteral("Data di nascita"), &born);
+        dc.bind(QStringLiteral("Data RX"), &rx);
+        dc.bind(QStringLiteral("Taratura"), &calib);
+        dc.Seek(QStringLiteral("="), id);
+        EXPECT_EQ(x.text(), QStringLiteral("63,4"));
+        EXPECT_EQ(rx.text(), QStringLiteral("01/03/2020"));
+        EXPECT_EQ(dc.displayText(QStringLiteral("n")), QStringLiteral("63,4"));
+        y.setText(QStringLiteral("12,5"));
+        born.setText(QStringLiteral("15/3/2010"));
+        calib.setText(QStringLiteral("abc"));  // no number: kept as typed, never lost
+        ASSERT_TRUE(dc.Update());
+        EXPECT_EQ(y.text(), QStringLiteral("12,5"));
+        EXPECT_EQ(born.text(), QStringLiteral("15/03/2010"));
+    }
+    QLocale::setDefault(saved);
+    EXPECT_EQ(stored(id, QStringLiteral("N")).toString(), QStringLiteral("63.40"));  // untouched
+    EXPECT_EQ(stored(id, QStringLiteral("NY")).toString(), QStringLiteral("12.5"));
+    EXPECT_EQ(stored(id, QStringLiteral("Data di nascita")).toString(), QStringLiteral("2010-03-15"));
+    EXPECT_EQ(stored(id, QStringLiteral("Taratura")).toString(), QStringLiteral("abc"));
+}
+
+TEST_F(DataControlTest, EveryKindOfBoundControlShowsAndStoresItsField)
+{
+    const qint64 id = addPatients(1).front();
+    DataControl dc;
+    dc.setRecordSource(QStringLiteral("Pazienti"));
+    QCheckBox flag;
+    QComboBox hygiene, collab;
+    hygiene.addItems({QStringLiteral("Good"), QStringLiteral("Poor")});
+    collab.setEditable(true);
+    QTextEdit notes;
+    QLabel age;
+    dc.bind(QStringLiteral("prima"), &flag);
+    dc.bind(QStringLiteral("igiene"), &hygiene);
+    dc.bind(QStringLiteral("collab"), &collab);
+    dc.bind(QStringLiteral("Diario clinico"), &notes);
+    dc.bind(QStringLiteral("Eta"), &age);
+    dc.Seek(QStringLiteral("="), id);
+    // empty fields show as empty controls
+    EXPECT_FALSE(flag.isChecked());
+    EXPECT_EQ(hygiene.currentIndex(), -1);
+    EXPECT_TRUE(notes.toPlainText().isEmpty());
+    EXPECT_TRUE(age.text().isEmpty());
+
+    flag.setChecked(true);
+    hygiene.setCurrentIndex(1);
+    collab.setEditText(QStringLiteral("Fair"));
+    notes.setHtml(QStringLiteral("<b>bold</b> note"));
+    age.setText(QStringLiteral("12.5"));
+    ASSERT_TRUE(dc.MoveFirst());
+    EXPECT_EQ(stored(id, QStringLiteral("prima")).toInt(), 1);
+    EXPECT_EQ(stored(id, QStringLiteral("igiene")).toString(), QStringLiteral("Poor"));
+    EXPECT_EQ(stored(id, QStringLiteral("collab")).toString(), QStringLiteral("Fair"));
+    EXPECT_TRUE(stored(id, QStringLiteral("Diario clinico")).toString().contains(QLatin1String("font-weight")));
+    EXPECT_EQ(stored(id, QStringLiteral("Eta")).toString(), QStringLiteral("12.5"));
+
+    dc.Seek(QStringLiteral("="), id);
+    EXPECT_TRUE(flag.isChecked());
+    EXPECT_EQ(hygiene.currentText(), QStringLiteral("Poor"));
+    EXPECT_EQ(notes.toPlainText(), QStringLiteral("bold note"));
+    flag.setChecked(false);
+    ASSERT_TRUE(dc.Update());
+    EXPECT_EQ(stored(id, QStringLiteral("prima")).toInt(), 0);
+}
+
+TEST_F(DataControlTest, RowsBegunInCodeAreWrittenOrDropped)
+{
+    DataControl xy;
+    xy.setRecordSource(QStringLiteral("TuttiPunti"));
+    QLineEdit textId, textX, textY;
+    xy.bind(QStringLiteral("ID"), &textId);
+    xy.bind(QStringLiteral("X"), &textX);
+    xy.bind(QStringLiteral("Y"), &textY);
+    const qint64 key = 7LL * 1000000 + 12;
+    ASSERT_TRUE(xy.FindFirst(QStringLiteral("ID"), key));
+    EXPECT_TRUE(xy.NoMatch());
+    ASSERT_TRUE(xy.AddNew());
+    textX.setText(QStringLiteral("10.5"));
+    textY.setText(QStringLiteral("20.25"));
+    textId.setText(QString::number(key));
+    ASSERT_TRUE(xy.Update());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT \"X\" || ';' || \"Y\" FROM \"TuttiPunti\" WHERE \"ID\" = 7000012"))
+                  .toString(),
+              QStringLiteral("10.5;20.25"));
+
+    // a large patient's key, above 32 bits, found again by value
+    const qint64 big = 5000LL * 1000000 + 3;
+    xy.AddNew();
+    xy.setValue(QStringLiteral("id"), big);
+    xy.setValue(QStringLiteral("x"), QStringLiteral("1"));
+    ASSERT_TRUE(xy.Update());
+    EXPECT_EQ(xy.LastModified().toLongLong(), big);
+    xy.MoveFirst();
+    ASSERT_TRUE(xy.FindFirst(QStringLiteral("ID"), QString::number(big)));
+    EXPECT_FALSE(xy.NoMatch());
+    EXPECT_EQ(textX.text(), QStringLiteral("1"));
+
+    xy.AddNew();
+    textX.setText(QStringLiteral("9"));
+    ASSERT_TRUE(xy.CancelUpdate());
+    EXPECT_EQ(textX.text(), QStringLiteral("1"));  // back on the row it stood on
+    xy.Edit();
+    textX.setText(QStringLiteral("99"));
+    ASSERT_TRUE(xy.CancelUpdate());
+    EXPECT_EQ(textX.text(), QStringLiteral("1"));
+    xy.MoveFirst();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM \"TuttiPunti\"")).toInt(), 2);
+}
+
+TEST_F(DataControlTest, FindFirstComparesAValueSafely)
+{
+    addPatients(2);
+    sql(QStringLiteral("INSERT INTO \"Autori\" (\"Nome\") VALUES ('Mine'), ('O''Neil method')"));
+    DataControl dc;
+    dc.setRecordSource(QStringLiteral("Autori"));
+    QLineEdit name;
+    dc.bind(QStringLiteral("Nome"), &name);
+    struct Case {
+        const char* value;
+        bool found;
+    };
+    for (const Case& c : {Case{"O'Neil method", true}, Case{"mine", true}, Case{"x' OR '1'='1", false},
+                          Case{"Min", false}}) {
+        SCOPED_TRACE(c.value);
+        ASSERT_TRUE(dc.FindFirst(QStringLiteral("nome"), QString::fromUtf8(c.value)));
+        EXPECT_EQ(dc.NoMatch(), !c.found);
+        EXPECT_EQ(dc.hasCurrentRecord(), c.found);
+    }
+    EXPECT_FALSE(dc.FindFirst(QStringLiteral("Missing"), 1));
+    EXPECT_EQ(dc.lastError().number, DataError::ItemNotFound);
+}
+
+TEST_F(DataControlTest, QuerySourcesTakeBoundParametersAndAreReadOnly)
+{
+    addPatients(3, QStringLiteral("Rossi"));
+    sql(QStringLiteral("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\") VALUES ('D''Amico', 'Anna')"));
+    DataControl dc;
+    dc.setQuery(QStringLiteral("SELECT * FROM \"Pazienti\" WHERE \"cognome\" LIKE ? ORDER BY \"ID\""),
+                {QStringLiteral("%d'amico%")});
+    QLineEdit surname;
+    dc.bind(QStringLiteral("Cognome"), &surname);
+    EXPECT_EQ(dc.RecordCount(), 1);
+    EXPECT_EQ(surname.text(), QStringLiteral("D'Amico"));
+    EXPECT_EQ(dc.value(QStringLiteral("nome")).toString(), QStringLiteral("Anna"));
+    surname.setText(QStringLiteral("Changed"));
+    EXPECT_TRUE(dc.MoveNext());  // edits on a read-only source are not written
+    EXPECT_TRUE(dc.EOF_());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM \"Pazienti\" WHERE \"cognome\" = 'Changed'")).toInt(), 0);
+    EXPECT_FALSE(dc.AddNew());
+    EXPECT_EQ(dc.lastError().number, DataError::ReadOnly);
+    EXPECT_FALSE(dc.Seek(QStringLiteral("="), 1));
+
+    dc.setQuery(QStringLiteral("SELECT * FROM \"Pazienti\" WHERE \"cognome\" LIKE ? ORDER BY \"ID\""),
+                {QStringLiteral("ross%")});
+    EXPECT_EQ(dc.RecordCount(), 3);
+    ASSERT_TRUE(dc.FindFirst(QStringLiteral("cognome"), QStringLiteral("ROSSI2")));
+    EXPECT_EQ(dc.AbsolutePosition(), 1);
+
+    dc.setQuery(QStringLiteral("SELEC nonsense"));
+    QSignalSpy errors(&dc, &DataControl::Error);
+    EXPECT_FALSE(dc.Refresh());
+    EXPECT_EQ(dc.lastError().number, DataError::SyntaxError);
+    EXPECT_EQ(errors.count(), 1);
+}
+
+TEST_F(DataControlTest, TheListViewIsARecordSource)
+{
+    addPatients(4);
+    DataControl dc;
+    dc.setRecordSource(QStringLiteral("IDFirst"));
+    EXPECT_TRUE(dc.isReadOnly());
+    EXPECT_EQ(dc.RecordCount(), 5);
+    EXPECT_EQ(dc.fieldNames().first(), QStringLiteral("ID"));
+    ASSERT_TRUE(dc.MoveLast());
+    EXPECT_EQ(dc.value(QStringLiteral("cognome")).toString(), QStringLiteral("P4"));
+    EXPECT_EQ(dc.AbsolutePosition(), 4);
+    EXPECT_EQ(captionOf(dc), QStringLiteral("Record: 5"));
+    EXPECT_FALSE(dc.setIndex(QStringLiteral("PrimaryKey")));
+}
+
+TEST_F(DataControlTest, UnloadAndDestructionSaveTheRecord)
+{
+    const auto ids = addPatients(2);
+    QLineEdit a, b;
+    {
+        DataControl dc;
+        dc.setRecordSource(QStringLiteral("Pazienti"));
+        dc.bind(QStringLiteral("cognome"), &a);
+        dc.Seek(QStringLiteral("="), ids[0]);
+        a.setText(QStringLiteral("Unloaded"));
+        EXPECT_TRUE(dc.unload());
+        EXPECT_EQ(stored(ids[0], QStringLiteral("cognome")).toString(), QStringLiteral("Unloaded"));
+        dc.bind(QStringLiteral("Nome"), &b);
+        dc.Seek(QStringLiteral("="), ids[1]);  // opens again
+        b.setText(QStringLiteral("Destroyed"));
+    }
+    EXPECT_EQ(stored(ids[1], QStringLiteral("Nome")).toString(), QStringLiteral("Destroyed"));
+}
+
+TEST_F(DataControlTest, RepositionAndCaptionProperties)
+{
+    addPatients(2);
+    DataControl dc;
+    dc.setRecordSource(QStringLiteral("Pazienti"));
+    EXPECT_EQ(dc.RecordCount(), 3);  // opening stands on the first record
+    QSignalSpy moved(&dc, &DataControl::Reposition);
+    dc.MoveNext();
+    dc.MoveLast();
+    dc.Seek(QStringLiteral("="), 404);
+    EXPECT_EQ(moved.count(), 3);
+    QWidget host;
+    QWidget* nav = dc.createNavigator(&host);
+    dc.setCaption(QStringLiteral("Record: 2"));
+    EXPECT_EQ(nav->findChild<QLabel*>()->text(), QStringLiteral("Record: 2"));
+    dc.setEnabled(false);
+    EXPECT_FALSE(nav->isEnabled());
+    dc.setVisible(false);
+    EXPECT_TRUE(nav->isHidden());
+}
+
+}  // namespace
+}  // namespace quendra::test

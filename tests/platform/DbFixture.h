@@ -1,0 +1,66 @@
+#pragma once
+// A fresh patient database for each test, and direct SQL helpers to check what is stored.
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <gtest/gtest.h>
+
+#include "platform/Database.h"
+#include "support/TestEnv.h"
+
+namespace quendra::test {
+
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Database::closeForTests();
+        useFreshDataFolder();
+        QSqlDatabase db = Database::open();
+        ASSERT_TRUE(db.isOpen()) << Database::lastOpenError().toStdString();
+    }
+    void TearDown() override { Database::closeForTests(); }
+
+    static QSqlQuery sql(const QString& text, const QVariantList& params = {})
+    {
+        QSqlQuery q(Database::open());
+        q.prepare(text);
+        for (const QVariant& p : params)
+            q.addBindValue(p);
+        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString() << " in " << text.toStdString();
+        return q;
+    }
+
+    static QVariant scalar(const QString& text, const QVariantList& params = {})
+    {
+        QSqlQuery q = sql(text, params);
+        return q.next() ? q.value(0) : QVariant();
+    }
+
+    // A stored field of a patient row.
+    static QVariant stored(qint64 id, const QString& field)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM \"Pazienti\" WHERE \"ID\" = ?")
+                          .arg(Database::quoted(field)),
+                      {id});
+    }
+
+    // Adds patients with surnames "P1".."Pn"; returns their IDs.
+    static std::vector<qint64> addPatients(int n, const QString& prefix = QStringLiteral("P"))
+    {
+        std::vector<qint64> ids;
+        for (int i = 1; i <= n; ++i) {
+            QSqlQuery q = sql(QStringLiteral("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\") VALUES (?, ?)"),
+                              {prefix + QString::number(i), QStringLiteral("N") + QString::number(i)});
+            ids.push_back(q.lastInsertId().toLongLong());
+        }
+        return ids;
+    }
+
+    static qint64 patientCount()
+    {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM \"Pazienti\"")).toLongLong();
+    }
+};
+
+}  // namespace quendra::test
