@@ -40,7 +40,7 @@ QImage drawCardPicture(const QString& landmark)
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
 
-    p.setPen(QPen(QColor::fromRgb(cardLine), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(QColor::fromRgb(cardLine), 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     for (const skull::Outline& o : skull::outlines()) {
         if (o.part == skull::Part::Airway)

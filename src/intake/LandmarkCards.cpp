@@ -1,0 +1,176 @@
+#include "intake/LandmarkCards.h"
+
+#include <QFont>
+
+#include "common/RecordPunti.h"
+#include "intake/IntakeTexts.h"
+#include "intake/core/CardPicture.h"
+#include "intake/core/Landmarks.h"
+#include "platform/Forms.h"
+
+namespace quendra {
+namespace {
+
+constexpr int twips(int t)
+{
+    return t / 15;
+}
+
+// One entry per card, in slot order: how to show, find and unload it through the registry.
+struct CardOps {
+    void (*show)();
+    LandmarkCard* (*ifLoaded)();
+    void (*unload)();
+};
+
+template <class T>
+CardOps opsFor()
+{
+    return {[] { Forms::show<T>(); }, []() -> LandmarkCard* { return Forms::ifLoaded<T>(); },
+            [] { Forms::unload<T>(); }};
+}
+
+const std::array<CardOps, 31>& ops()
+{
+    static const std::array<CardOps, 31> table = {
+        opsFor<frmN>(),   opsFor<frmEn>(),  opsFor<frmNm>(),  opsFor<frmSna>(), opsFor<frmA>(),
+        opsFor<frmLs>(),  opsFor<frmLi>(),  opsFor<FrmB>(),   opsFor<frmPm>(),  opsFor<frmPg>(),
+        opsFor<frmGn>(),  opsFor<frmMe>(),  opsFor<frmD>(),   opsFor<frmGo>(),  opsFor<frmXi>(),
+        opsFor<frmBa>(),  opsFor<frmPc>(),  opsFor<frmDc>(),  opsFor<frmPo>(),  opsFor<frmS>(),
+        opsFor<frmPt>(),  opsFor<frmOr>(),  opsFor<frmSnp>(), opsFor<frmPgc>(), opsFor<frmAis>(),
+        opsFor<frmIs>(),  opsFor<frmIi>(),  opsFor<frmAii>(), opsFor<frm6s>(),  opsFor<frmOclp>(),
+        opsFor<frmTmj>(),
+    };
+    return table;
+}
+
+int indexOf(const QString& landmark)
+{
+    const auto& family = intake::cardFamily();
+    for (int i = 0; i < int(family.size()); ++i)
+        if (landmark == QLatin1String(family[size_t(i)].landmark))
+            return i;
+    return -1;
+}
+
+}  // namespace
+
+LandmarkCard::LandmarkCard(int familyIndex) : m_index(familyIndex)
+{
+    const QString lm = landmark();
+    const bool isLs = lm == QLatin1String("LS");
+    setObjectName(QString::fromLatin1(intake::cardFamily()[size_t(familyIndex)].form));
+    setWindowTitle(intake::texts::programName);
+    // Borderless and without a task-bar entry; the LS card keeps an ordinary border.
+    if (!isLs)
+        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_ShowWithoutActivating, lm != QLatin1String("EN") && lm != QLatin1String("S"));
+
+    auto* body = new QWidget(this);
+    body->setAutoFillBackground(true);
+    QPalette pal = body->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    body->setPalette(pal);
+    setCentralWidget(body);
+    setFixedSize(twips(3840), twips(4530));
+
+    Image1 = new ImageBox(body);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setStretch(true);
+    Image1->setGeometry(twips(120), twips(120), twips(3660), twips(3255));
+    Image1->setPicture(intake::drawCardPicture(lm));
+
+    Label2 = new QLabel(body);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setWordWrap(true);
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label2->setTextFormat(Qt::PlainText);
+    QFont f = Label2->font();
+    f.setPointSizeF(9);
+    f.setBold(true);
+    Label2->setFont(f);
+    Label2->setGeometry(twips(120), twips(3450), twips(3660), twips(4500 - 3450));
+    Label2->setText(intake::texts::helpText(lm));
+
+    if (lm == QLatin1String("N") || lm == QLatin1String("EN")) {
+        Shape1 = new QFrame(body);
+        Shape1->setObjectName(QStringLiteral("Shape1"));
+        Shape1->setFrameShape(QFrame::Box);
+        Shape1->setLineWidth(2);
+        Shape1->setStyleSheet(QStringLiteral("QFrame { border: 2px solid black; background: transparent; }"));
+        if (lm == QLatin1String("N"))
+            Shape1->setGeometry(twips(2520), twips(360), twips(615), twips(375));
+        else
+            Shape1->setGeometry(twips(2412), twips(315), twips(615), twips(375));
+        Shape1->raise();
+    }
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(400);
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(200);
+    // Only the first card blinks: its square hides every 400 ms and shows again every 200 ms.
+    if (lm == QLatin1String("N")) {
+        connect(Timer1, &QTimer::timeout, this, [this] { Shape1->setVisible(false); });
+        connect(Timer2, &QTimer::timeout, this, [this] { Shape1->setVisible(true); });
+    }
+    Timer1->start();
+    Timer2->start();
+}
+
+QString LandmarkCard::landmark() const
+{
+    return QString::fromLatin1(intake::cardFamily()[size_t(m_index)].landmark);
+}
+
+void LandmarkCard::onLoad()
+{
+    if (m_index == indexOf(QStringLiteral("LS")))
+        return;
+    // Over the upper part of the digitising form's right-hand panel.
+    move(twips(8000), twips(800));
+    const QString lm = landmark();
+    if (lm == QLatin1String("EN") || lm == QLatin1String("S")) {
+        raise();
+        activateWindow();
+    }
+    const auto& table = ops();
+    for (int i = 0; i < int(table.size()); ++i)
+        if (i != m_index)
+            table[size_t(i)].unload();
+}
+
+namespace cards {
+
+void show(const QString& landmark)
+{
+    const int i = indexOf(landmark);
+    if (i >= 0)
+        ops()[size_t(i)].show();
+}
+
+void showForSlot(int xSlot)
+{
+    const QString name = RecordPunti::landmarkName(xSlot);
+    if (!name.isEmpty())
+        show(name);
+}
+
+void unloadAll()
+{
+    for (const CardOps& o : ops())
+        o.unload();
+}
+
+QList<LandmarkCard*> loaded()
+{
+    QList<LandmarkCard*> out;
+    for (const CardOps& o : ops())
+        if (LandmarkCard* c = o.ifLoaded())
+            out.push_back(c);
+    return out;
+}
+
+}  // namespace cards
+
+}  // namespace quendra

@@ -1,0 +1,85 @@
+// The landmark help cards: one on screen at a time, placement, the blinking square of N.
+#include "intake/IntakeTexts.h"
+#include "common/RecordPunti.h"
+#include "intake/LandmarkCards.h"
+#include "platform/Forms.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace quendra;
+
+namespace {
+
+QStringList loadedNames()
+{
+    QStringList out;
+    for (LandmarkCard* c : cards::loaded())
+        out << c->landmark();
+    return out;
+}
+
+struct CardsTest : ::testing::Test {
+    void TearDown() override
+    {
+        cards::unloadAll();
+        Forms::flushDestroyed();
+    }
+};
+
+}  // namespace
+
+TEST_F(CardsTest, ALoadedCardUnloadsEveryOther)
+{
+    cards::show(QStringLiteral("N"));
+    EXPECT_EQ(loadedNames(), QStringList{QStringLiteral("N")});
+    LandmarkCard* n = cards::loaded().front();
+    EXPECT_TRUE(n->isVisible());
+    EXPECT_EQ(n->pos(), QPoint(8000 / 15, 800 / 15));
+    EXPECT_EQ(n->Label2->text(), intake::texts::helpText(QStringLiteral("N")));
+    EXPECT_FALSE(n->Image1->picture().isNull());
+    if (!qEnvironmentVariableIsEmpty("QUENDRA_DUMP_PICTURES"))
+        n->grab().save(qEnvironmentVariable("QUENDRA_DUMP_PICTURES") + "/window_frmN.png");
+
+    // Showing the same card again does not load it again.
+    cards::show(QStringLiteral("N"));
+    EXPECT_EQ(cards::loaded().front(), n);
+
+    const struct { int slot; const char* landmark; } steps[] = {
+        {RecordPunti::EN, "EN"}, {RecordPunti::XI, "XI"}, {RecordPunti::TMJ, "TMJ"},
+        {RecordPunti::M6S, "6S"}, {RecordPunti::B, "B"}};
+    for (const auto& s : steps) {
+        cards::showForSlot(s.slot);
+        EXPECT_EQ(loadedNames(), QStringList{QString::fromLatin1(s.landmark)});
+    }
+    // Constructed points and unknown names have no card.
+    cards::showForSlot(RecordPunti::CC);
+    cards::show(QStringLiteral("XX"));
+    EXPECT_EQ(loadedNames(), QStringList{QStringLiteral("B")});
+    EXPECT_EQ(cards::loaded().front()->objectName(), QStringLiteral("FrmB"));
+
+    cards::unloadAll();
+    EXPECT_TRUE(cards::loaded().isEmpty());
+}
+
+TEST_F(CardsTest, OnlyTheFirstCardBlinks)
+{
+    cards::show(QStringLiteral("N"));
+    LandmarkCard* n = cards::loaded().front();
+    ASSERT_NE(n->Shape1, nullptr);
+    EXPECT_EQ(n->Timer1->interval(), 400);
+    EXPECT_EQ(n->Timer2->interval(), 200);
+    QMetaObject::invokeMethod(n->Timer1, "timeout");
+    EXPECT_FALSE(n->Shape1->isVisible());
+    QMetaObject::invokeMethod(n->Timer2, "timeout");
+    EXPECT_TRUE(n->Shape1->isVisible());
+
+    cards::show(QStringLiteral("EN"));
+    LandmarkCard* en = cards::loaded().front();
+    ASSERT_NE(en->Shape1, nullptr);
+    QMetaObject::invokeMethod(en->Timer1, "timeout");
+    EXPECT_TRUE(en->Shape1->isVisible());  // the square on EN stays still
+
+    cards::show(QStringLiteral("PG"));
+    EXPECT_EQ(cards::loaded().front()->Shape1, nullptr);
+}
