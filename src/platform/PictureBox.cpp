@@ -50,17 +50,25 @@ PictureBox::PictureBox(QWidget* parent)
 
 void PictureBox::setPicture(const QImage& picture)
 {
+    takePicture(picture, QByteArray());
+}
+
+void PictureBox::takePicture(const QImage& picture, const QByteArray& bytes)
+{
     m_picture = picture;
+    m_bytes = picture.isNull() ? QByteArray() : bytes;
+    ++m_revision;
     m_persistent = QImage();
     m_overlay = QImage();
     update();
+    emit pictureChanged();
 }
 
 PictureLoad PictureBox::loadPicture(const QString& fileName)
 {
     PictureResult r = readPictureFile(fileName);
     if (r.status == PictureLoad::Ok || r.status == PictureLoad::Empty)
-        setPicture(r.image);
+        takePicture(r.image, r.bytes);
     return r.status;
 }
 
@@ -68,8 +76,19 @@ PictureLoad PictureBox::loadPictureData(const QByteArray& data)
 {
     PictureResult r = readPictureData(data);
     if (r.status == PictureLoad::Ok || r.status == PictureLoad::Empty)
-        setPicture(r.image);
+        takePicture(r.image, r.bytes);
     return r.status;
+}
+
+QByteArray PictureBox::storedPictureBytes() const
+{
+    return m_bytes.isEmpty() ? encodePng(m_picture) : m_bytes;
+}
+
+void PictureBox::loadStoredPicture(const QByteArray& bytes)
+{
+    const PictureResult r = readPictureData(bytes);
+    takePicture(r.image, r.bytes);
 }
 
 QImage PictureBox::image() const
@@ -480,17 +499,25 @@ ImageBox::ImageBox(QWidget* parent) : QWidget(parent) {}
 
 void ImageBox::setPicture(const QImage& picture)
 {
+    takePicture(picture, QByteArray());
+}
+
+void ImageBox::takePicture(const QImage& picture, const QByteArray& bytes)
+{
     m_picture = picture;
+    m_bytes = picture.isNull() ? QByteArray() : bytes;
+    ++m_revision;
     if (!m_stretch && !m_picture.isNull())
         resize(m_picture.size());
     update();
+    emit pictureChanged();
 }
 
 PictureLoad ImageBox::loadPicture(const QString& fileName)
 {
     PictureResult r = readPictureFile(fileName);
     if (r.status == PictureLoad::Ok || r.status == PictureLoad::Empty)
-        setPicture(r.image);
+        takePicture(r.image, r.bytes);
     return r.status;
 }
 
@@ -498,8 +525,19 @@ PictureLoad ImageBox::loadPictureData(const QByteArray& data)
 {
     PictureResult r = readPictureData(data);
     if (r.status == PictureLoad::Ok || r.status == PictureLoad::Empty)
-        setPicture(r.image);
+        takePicture(r.image, r.bytes);
     return r.status;
+}
+
+QByteArray ImageBox::storedPictureBytes() const
+{
+    return m_bytes.isEmpty() ? encodePng(m_picture) : m_bytes;
+}
+
+void ImageBox::loadStoredPicture(const QByteArray& bytes)
+{
+    const PictureResult r = readPictureData(bytes);
+    takePicture(r.image, r.bytes);
 }
 
 void ImageBox::setStretch(bool on)

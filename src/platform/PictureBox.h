@@ -52,6 +52,12 @@ public:
     // Loads a picture file (an empty name empties the box). On failure nothing changes.
     PictureLoad loadPicture(const QString& fileName);
     PictureLoad loadPictureData(const QByteArray& data);
+    // The picture as stored with a record: the bytes it was loaded from, or PNG for a picture
+    // set by code; empty for none. loadStoredPicture shows stored bytes (not a picture: empty).
+    // pictureRevision changes whenever the picture is set or cleared (data binding).
+    QByteArray storedPictureBytes() const;
+    void loadStoredPicture(const QByteArray& bytes);
+    quint64 pictureRevision() const { return m_revision; }
     // Back colour, picture and persistent drawing, the size of the client area.
     QImage image() const;
     // Everything shown, overlay included.
@@ -115,6 +121,7 @@ public:
     void apply(const DrawCommand& command);
 
 signals:
+    void pictureChanged();
     void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, double x, double y);
     void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, double x, double y);
     void mouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, double x, double y);
@@ -137,7 +144,11 @@ private:
     QBrush fillBrush() const;
     void drawText(const QString& text, bool newLine);
 
+    void takePicture(const QImage& picture, const QByteArray& bytes);
+
     QImage m_picture;
+    QByteArray m_bytes;  // source bytes; empty: encode m_picture as PNG when stored
+    quint64 m_revision = 0;
     QImage m_persistent;  // ARGB32 premultiplied, transparent where nothing is drawn
     QImage m_overlay;
     QColor m_backColor = Qt::white;
@@ -166,6 +177,9 @@ public:
     bool hasPicture() const { return !m_picture.isNull(); }
     PictureLoad loadPicture(const QString& fileName);
     PictureLoad loadPictureData(const QByteArray& data);
+    QByteArray storedPictureBytes() const;
+    void loadStoredPicture(const QByteArray& bytes);
+    quint64 pictureRevision() const { return m_revision; }
     // Stretch: the picture fills the view. Off: the view takes the picture's size.
     void setStretch(bool on);
     bool stretch() const { return m_stretch; }
@@ -174,6 +188,7 @@ public:
     bool keepAspect() const { return m_keepAspect; }
 
 signals:
+    void pictureChanged();
     void click();
     void dblClick();
 
@@ -183,7 +198,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent*) override;
 
 private:
+    void takePicture(const QImage& picture, const QByteArray& bytes);
     QImage m_picture;
+    QByteArray m_bytes;
+    quint64 m_revision = 0;
     bool m_stretch = false;
     bool m_keepAspect = false;
 };

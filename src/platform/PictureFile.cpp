@@ -1,6 +1,7 @@
 #include "platform/PictureFile.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -49,10 +50,20 @@ PictureResult readPictureFile(const QString& fileName)
         return {};
     const QFileInfo fi(fileName);
     if (!fi.exists() || !fi.isFile() || !fi.isReadable())
-        return {PictureLoad::NotFound, {}};
-    QImageReader reader(fileName);
-    reader.setDecideFormatFromContent(true);
-    return readFrom(reader);
+        return {PictureLoad::NotFound, {}, {}};
+    PictureResult r;
+    {
+        QImageReader reader(fileName);
+        reader.setDecideFormatFromContent(true);
+        r = readFrom(reader);
+    }
+    if (r.ok()) {
+        QFile f(fileName);
+        if (!f.open(QIODevice::ReadOnly))
+            return {PictureLoad::NotFound, {}, {}};
+        r.bytes = f.readAll();
+    }
+    return r;
 }
 
 PictureResult readPictureData(const QByteArray& data)
@@ -64,7 +75,21 @@ PictureResult readPictureData(const QByteArray& data)
     buf.open(QIODevice::ReadOnly);
     QImageReader reader(&buf);
     reader.setDecideFormatFromContent(true);
-    return readFrom(reader);
+    PictureResult r = readFrom(reader);
+    if (r.ok())
+        r.bytes = data;
+    return r;
+}
+
+QByteArray encodePng(const QImage& image)
+{
+    QByteArray out;
+    if (image.isNull())
+        return out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    image.save(&buf, "PNG");
+    return out;
 }
 
 }  // namespace quendra

@@ -20,11 +20,15 @@ inline constexpr qint64 maxPicturePixels = 100'000'000;
 
 struct PictureResult {
     PictureLoad status = PictureLoad::Empty;
-    QImage image;  // null unless status == Ok
+    QImage image;      // null unless status == Ok
+    QByteArray bytes;  // the file's or the data's own bytes when status == Ok
     bool ok() const { return status == PictureLoad::Ok; }
 };
 
 PictureResult readPictureFile(const QString& fileName);
 PictureResult readPictureData(const QByteArray& data);
+
+// PNG bytes of a picture the program made (empty for a null image): how such pictures are stored.
+QByteArray encodePng(const QImage& image);
 
 }  // namespace quendra

@@ -276,3 +276,37 @@ TEST(ImageBoxTest, TakesPictureSizeUnlessStretched)
     const QImage shown = view.grab().toImage();
     EXPECT_EQ(shown.pixelColor(190, 90), QColor(Qt::green));
 }
+
+TEST(PictureBoxTest, StoredBytesAreKeptAsTheyCameAndCodePicturesAreStoredAsPng)
+{
+    QTemporaryDir dir;
+    const QString jpg = dir.filePath("a.jpg");
+    QImage img(16, 16, QImage::Format_RGB32);
+    img.fill(Qt::yellow);
+    ASSERT_TRUE(img.save(jpg, "JPG"));
+    QFile f(jpg);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray fileBytes = f.readAll();
+
+    PictureBox box;
+    ImageBox view;
+    int changes = 0;
+    QObject::connect(&box, &PictureBox::pictureChanged, [&] { ++changes; });
+    const quint64 r0 = box.pictureRevision();
+    ASSERT_EQ(box.loadPicture(jpg), PictureLoad::Ok);
+    EXPECT_EQ(box.storedPictureBytes(), fileBytes);
+    view.loadStoredPicture(box.storedPictureBytes());
+    EXPECT_EQ(view.storedPictureBytes(), fileBytes);
+    EXPECT_EQ(view.picture().size(), QSize(16, 16));
+
+    box.setPicture(img);
+    EXPECT_TRUE(box.storedPictureBytes().startsWith("\x89PNG"));
+    box.loadStoredPicture(QByteArray("not a picture"));
+    EXPECT_FALSE(box.hasPicture());
+    EXPECT_TRUE(box.storedPictureBytes().isEmpty());
+    EXPECT_EQ(box.pictureRevision(), r0 + 3);
+    EXPECT_EQ(changes, 3);
+    // A failed load changes nothing, not even the revision.
+    EXPECT_EQ(box.loadPicture(dir.filePath("none.bmp")), PictureLoad::NotFound);
+    EXPECT_EQ(box.pictureRevision(), r0 + 3);
+}
