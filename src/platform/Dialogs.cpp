@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 
 #include "platform/PlatformTexts.h"
+#include "platform/ScriptedDialogs.h"
 
 namespace quendra {
 
@@ -270,8 +272,19 @@ std::unique_ptr<DialogService> Dialogs::install(std::unique_ptr<DialogService> s
 
 DialogService& Dialogs::service()
 {
-    if (!installed())
-        installed() = std::make_unique<QtDialogs>();
+    if (!installed()) {
+        // Without a screen nobody could answer a real dialog: answer every one with its cancel
+        // and say so loudly, instead of waiting for ever.
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            auto scripted = std::make_unique<ScriptedDialogs>();
+            scripted->setFailureHandler([](const QString& what) {
+                qCritical().noquote() << "No answer for a dialog on the offscreen platform:" << what;
+            });
+            installed() = std::move(scripted);
+        } else {
+            installed() = std::make_unique<QtDialogs>();
+        }
+    }
     return *installed();
 }
 

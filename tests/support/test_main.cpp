@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include "support/DialogScript.h"
 #include "support/TestEnv.h"
 
 int main(int argc, char** argv)
@@ -19,5 +20,7 @@ int main(int argc, char** argv)
     if (!loc.isEmpty())
         QLocale::setDefault(QLocale(QString::fromLatin1(loc)));
     ::testing::InitGoogleTest(&argc, argv);
+    // No dialog may wait for a user: unexpected ones fail the running test.
+    quendra::test::scriptDialogs();
     return RUN_ALL_TESTS();
 }
