@@ -1,6 +1,7 @@
 #include "platform/LinePrinter.h"
 
 #include <QFontMetricsF>
+#include <QMainWindow>
 #include <QMap>
 #include <QPageLayout>
 #include <QPainter>
@@ -413,7 +414,13 @@ void LinePrinter::paintPicture(const QImage& image, double x, double y, double w
 
 void LinePrinter::printForm(QWidget& window)
 {
-    const QImage img = window.grab().toImage();
+    // The client area as shown: a main window's menu bar is not part of it.
+    QRect area = window.rect();
+    if (auto* main = qobject_cast<QMainWindow*>(&window)) {
+        if (QWidget* menu = main->menuWidget(); menu && menu->isVisible())
+            area.setTop(menu->geometry().bottom() + 1);
+    }
+    const QImage img = window.grab(area).toImage();
     if (img.isNull())
         return;
     QSizeF size(img.width() * TwipsPerPixel, img.height() * TwipsPerPixel);

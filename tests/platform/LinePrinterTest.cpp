@@ -1,4 +1,6 @@
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -220,6 +222,33 @@ TEST(LinePrinterTest, PrintWindowRecordsTheWindowImage)
     EXPECT_EQ(record->items[0].size, QSizeF(4500, 3000));
     EXPECT_EQ(record->items[1].kind, PrintItem::EndDoc);
     EXPECT_EQ(record->documents, 1);
+}
+
+TEST(LinePrinterTest, PrintFormLeavesOutTheMenuBarAndShrinksToThePage)
+{
+    auto record = std::make_shared<PrintRecord>();
+    record->pageSize = QSizeF(3000, 3000);
+    LinePrinter p(std::make_unique<RecordingBackend>(record));
+    QMainWindow w;
+    w.menuBar()->addMenu(QStringLiteral("&Print"));
+    auto* body = new QWidget;
+    body->setAutoFillBackground(true);
+    QPalette pal = body->palette();
+    pal.setColor(QPalette::Window, Qt::green);
+    body->setPalette(pal);
+    w.setCentralWidget(body);
+    w.resize(400, 300);
+    w.show();
+    const int menuHeight = w.menuBar()->height();
+    p.printForm(w);
+    ASSERT_TRUE(p.endDoc());
+    const PrintItem& img = record->items.at(0);
+    ASSERT_EQ(img.kind, PrintItem::Image);
+    EXPECT_EQ(img.image.height(), 300 - menuHeight);
+    EXPECT_EQ(img.image.pixelColor(5, 1), QColor(Qt::green)) << "the top row is the client area";
+    EXPECT_LE(img.size.width(), 3000.0);
+    EXPECT_LE(img.size.height(), 3000.0);
+    EXPECT_NEAR(img.size.width() / img.size.height(), 400.0 / (300 - menuHeight), 0.01);
 }
 
 TEST(LinePrinterTest, ReportPrintedToPdfReadsBackInOrderAndColumns)
