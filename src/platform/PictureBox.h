@@ -31,6 +31,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "platform/BoundControl.h"
 #include "platform/DrawCommand.h"
 #include "platform/PictureFile.h"
 
@@ -38,7 +39,7 @@ namespace quendra {
 
 enum class ScaleMode { User = 0, Twips = 1, Pixels = 3, Millimetres = 6 };
 
-class PictureBox : public QWidget {
+class PictureBox : public QWidget, public BindablePicture {
     Q_OBJECT
 public:
     explicit PictureBox(QWidget* parent = nullptr);
@@ -54,10 +55,11 @@ public:
     PictureLoad loadPictureData(const QByteArray& data);
     // The picture as stored with a record: the bytes it was loaded from, or PNG for a picture
     // set by code; empty for none. loadStoredPicture shows stored bytes (not a picture: empty).
-    // pictureRevision changes whenever the picture is set or cleared (data binding).
-    QByteArray storedPictureBytes() const;
-    void loadStoredPicture(const QByteArray& bytes);
-    quint64 pictureRevision() const { return m_revision; }
+    // pictureRevision changes whenever the picture is set or cleared. A data control binds the
+    // box to a picture field through these (BindablePicture).
+    QByteArray storedPictureBytes() const override;
+    void loadStoredPicture(const QByteArray& bytes) override;
+    quint64 pictureRevision() const override { return m_revision; }
     // Back colour, picture and persistent drawing, the size of the client area.
     QImage image() const;
     // Everything shown, overlay included.
@@ -167,7 +169,7 @@ private:
 
 // A picture view (image control): shows a picture either at its own size (the view takes the
 // picture's size) or stretched to the view, optionally keeping its proportions.
-class ImageBox : public QWidget {
+class ImageBox : public QWidget, public BindablePicture {
     Q_OBJECT
 public:
     explicit ImageBox(QWidget* parent = nullptr);
@@ -177,9 +179,9 @@ public:
     bool hasPicture() const { return !m_picture.isNull(); }
     PictureLoad loadPicture(const QString& fileName);
     PictureLoad loadPictureData(const QByteArray& data);
-    QByteArray storedPictureBytes() const;
-    void loadStoredPicture(const QByteArray& bytes);
-    quint64 pictureRevision() const { return m_revision; }
+    QByteArray storedPictureBytes() const override;
+    void loadStoredPicture(const QByteArray& bytes) override;
+    quint64 pictureRevision() const override { return m_revision; }
     // Stretch: the picture fills the view. Off: the view takes the picture's size.
     void setStretch(bool on);
     bool stretch() const { return m_stretch; }
