@@ -7,6 +7,9 @@
 #include <QPixmap>
 #include <QTextEdit>
 
+#include "platform/PictureBox.h"
+#include "platform/PictureFile.h"
+
 namespace quendra {
 
 // ---- BoundControl --------------------------------------------------------------------------
@@ -34,6 +37,25 @@ void BoundControl::loadValue(const QVariant& value)
 
 BindablePicture::~BindablePicture() = default;
 
+QByteArray pngBytes(const QImage& image)
+{
+    QByteArray png;
+    if (image.isNull())
+        return png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    image.save(&buf, "PNG");
+    return png;
+}
+
+namespace {
+// Stored bytes decoded with the size check of the picture files.
+QImage decode(const QByteArray& bytes)
+{
+    return bytes.isEmpty() ? QImage() : readPictureData(bytes).image;
+}
+}  // namespace
+
 // ---- PictureHolder -------------------------------------------------------------------------
 
 PictureHolder::PictureHolder(QWidget* parent) : QLabel(parent)
@@ -52,8 +74,8 @@ void PictureHolder::show(const QImage& image)
 
 bool PictureHolder::setPictureBytes(const QByteArray& bytes)
 {
-    QImage img;
-    if (bytes.isEmpty() || !img.loadFromData(bytes))
+    const QImage img = decode(bytes);
+    if (img.isNull())
         return false;
     m_bytes = bytes;
     show(img);
@@ -68,11 +90,7 @@ void PictureHolder::setPicture(const QImage& image)
         clearPicture();
         return;
     }
-    QByteArray png;
-    QBuffer buf(&png);
-    buf.open(QIODevice::WriteOnly);
-    image.save(&buf, "PNG");
-    m_bytes = png;
+    m_bytes = pngBytes(image);
     show(image);
     ++m_revision;
     emit pictureChanged();
@@ -88,11 +106,8 @@ void PictureHolder::clearPicture()
 
 void PictureHolder::loadStoredPicture(const QByteArray& bytes)
 {
-    QImage img;
-    if (!bytes.isEmpty())
-        img.loadFromData(bytes);
     m_bytes = bytes;  // kept even when undecodable, so it is never lost
-    show(img);
+    show(decode(bytes));
     ++m_revision;
     emit pictureChanged();
 }
@@ -133,9 +148,9 @@ void LabelBinding::load(const QVariant& value)
         m_loadedBytes = value.toByteArray();
         if (!m_w)
             return;
-        QPixmap pm;
-        if (!m_loadedBytes.isEmpty() && pm.loadFromData(m_loadedBytes))
-            m_w->setPixmap(pm);
+        const QImage img = decode(m_loadedBytes);
+        if (!img.isNull())
+            m_w->setPixmap(QPixmap::fromImage(img));
         else
             m_w->clear();
         m_loadedKey = m_w->pixmap().cacheKey();
@@ -160,13 +175,7 @@ QVariant LabelBinding::current() const
     if (!changedSinceLoad())
         return m_loadedBytes;
     const QPixmap pm = m_w->pixmap();
-    if (pm.isNull())
-        return QByteArray();
-    QByteArray png;
-    QBuffer buf(&png);
-    buf.open(QIODevice::WriteOnly);
-    pm.toImage().save(&buf, "PNG");
-    return png;
+    return pm.isNull() ? QByteArray() : pngBytes(pm.toImage());
 }
 
 // ---- QCheckBox -----------------------------------------------------------------------------
@@ -289,5 +298,35 @@ bool PictureBinding::changedSinceLoad() const
 {
     return m_obj && m_holder->pictureRevision() != m_loadedRevision;
 }
+
+// ---- PictureBox / ImageBox -----------------------------------------------------------------
+
+template <class Box>
+void ImageWidgetBinding<Box>::load(const QVariant& value)
+{
+    m_loaded = value.toByteArray();
+    if (!m_w)
+        return;
+    if (m_loaded.isEmpty() || m_w->loadPictureData(m_loaded) != PictureLoad::Ok)
+        m_w->clearPicture();
+    m_loadedKey = m_w->picture().cacheKey();
+}
+
+template <class Box>
+bool ImageWidgetBinding<Box>::changedSinceLoad() const
+{
+    return m_w && m_w->picture().cacheKey() != m_loadedKey;
+}
+
+template <class Box>
+QVariant ImageWidgetBinding<Box>::current() const
+{
+    if (!changedSinceLoad())
+        return m_loaded;
+    return pngBytes(m_w->picture());
+}
+
+template class ImageWidgetBinding<PictureBox>;
+template class ImageWidgetBinding<ImageBox>;
 
 }  // namespace quendra

@@ -4,11 +4,11 @@
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QVariant>
 #include <algorithm>
 #include <map>
 
+#include "platform/DataFolder.h"
 #include "platform/Schema.h"
 
 namespace quendra {
@@ -138,9 +138,7 @@ QString Database::connectionName()
 
 QString Database::path()
 {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(QStringLiteral("Quendra.db"));
+    return QDir(dataFolder()).filePath(QStringLiteral("Quendra.db"));
 }
 
 bool Database::isOpen()

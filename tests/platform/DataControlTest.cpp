@@ -12,6 +12,7 @@
 
 #include "DbFixture.h"
 #include "platform/DataControl.h"
+#include "platform/PictureBox.h"
 
 namespace quendra::test {
 namespace {
@@ -435,6 +436,45 @@ TEST_F(DataControlTest, StoredPictureReadAndWrittenBackKeepsItsBytes)
     EXPECT_EQ(photo.storedPictureBytes(), second);
 }
 
+TEST_F(DataControlTest, DrawingSurfaceAndPictureViewBindTheirPicture)
+{
+    const qint64 id = addPatients(1).front();
+    QByteArray original = pngBytes(Qt::green);
+    original.append("tail");
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"TeleRX\" = ?, \"Disegno1\" = ? WHERE \"ID\" = ?"),
+        {original, original, id});
+    DataControl dc;
+    dc.setRecordSource(QStringLiteral("Pazienti"));
+    PictureBox picture1;
+    ImageBox drawing;
+    QLineEdit surname;
+    dc.bind(QStringLiteral("TeleRX"), &picture1);
+    dc.bind(QStringLiteral("Disegno1"), &drawing);
+    dc.bind(QStringLiteral("cognome"), &surname);
+    dc.Seek(QStringLiteral("="), id);
+    ASSERT_TRUE(picture1.hasPicture());
+    EXPECT_EQ(drawing.picture().size(), QSize(7, 5));
+    picture1.line(0, 0, 50, 50);  // drawing over the picture is not the picture
+    surname.setText(QStringLiteral("Drawn"));
+    ASSERT_TRUE(dc.Update());
+    EXPECT_EQ(stored(id, QStringLiteral("TeleRX")).toByteArray(), original);
+    QImage made(9, 9, QImage::Format_RGB32);
+    made.fill(Qt::white);
+    drawing.setPicture(made);
+    picture1.clearPicture();
+    ASSERT_TRUE(dc.MoveFirst());
+    EXPECT_TRUE(stored(id, QStringLiteral("TeleRX")).isNull());
+    QImage back;
+    ASSERT_TRUE(back.loadFromData(stored(id, QStringLiteral("Disegno1")).toByteArray(), "PNG"));
+    EXPECT_EQ(back.size(), QSize(9, 9));
+    // a file's own bytes go in through setValue and stay as they are
+    dc.Seek(QStringLiteral("="), id);
+    ASSERT_TRUE(dc.setValue(QStringLiteral("TeleRX"), original));
+    EXPECT_TRUE(picture1.hasPicture());
+    ASSERT_TRUE(dc.Update());
+    EXPECT_EQ(stored(id, QStringLiteral("TeleRX")).toByteArray(), original);
+}
+
 TEST_F(DataControlTest, NumbersAndDatesShowInTheLocaleAndStoreFixed)
 {
     const QLocale saved;
@@ -626,6 +666,30 @@ TEST_F(DataControlTest, TheListViewIsARecordSource)
     EXPECT_EQ(dc.AbsolutePosition(), 4);
     EXPECT_EQ(captionOf(dc), QStringLiteral("Record: 5"));
     EXPECT_FALSE(dc.setIndex(QStringLiteral("PrimaryKey")));
+}
+
+TEST_F(DataControlTest, TheSettingsRecordIsSharedByTwoWindows)
+{
+    DataControl letterhead, calibration;
+    letterhead.setRecordSource(QStringLiteral("Impost-Taratura"));
+    calibration.setRecordSource(QStringLiteral("Impost-Taratura"));
+    QLineEdit line1, colour, usual;
+    letterhead.bind(QStringLiteral("Int1"), &line1);
+    letterhead.bind(QStringLiteral("Colore"), &colour);
+    calibration.bind(QStringLiteral("Taratura"), &usual);
+    EXPECT_TRUE(colour.text().isEmpty());
+    EXPECT_FALSE(usual.text().isEmpty());
+    usual.setText(QStringLiteral("1.125"));
+    ASSERT_TRUE(calibration.UpdateRecord());
+    line1.setText(QStringLiteral("Studio"));
+    colour.setText(QStringLiteral("255"));
+    ASSERT_TRUE(letterhead.unload());
+    QSqlQuery q = sql(QStringLiteral("SELECT \"Int1\", \"Colore\", \"Taratura\" FROM \"Impost-Taratura\""));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("Studio"));
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("255"));
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral("1.125"));
+    EXPECT_FALSE(q.next());
 }
 
 TEST_F(DataControlTest, UnloadAndDestructionSaveTheRecord)
