@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QSqlError>
-#include <QSqlField>
+#include <QSqlRecord>
 #include <QSqlQuery>
 #include <QTextEdit>
 #include <QToolButton>
@@ -177,14 +177,9 @@ bool DataControl::openSource()
 
     if (m_mode == Mode::Table && !m_isView) {
         m_autoIncrement = Database::hasAutoIncrement(m_source);
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("SELECT \"ID\" FROM %1 ORDER BY \"ID\"")
-                        .arg(Database::quoted(m_source))))
-            return fail(DataError::CannotOpen, q.lastError().text());
-        m_keys.reserve(1024);
-        while (q.next())
-            m_keys.push_back(q.value(0).toLongLong());
+        m_columns = Database::columns(m_source);
+        if (!loadKeys())
+            return false;
     } else {
         QSqlQuery count(db);
         count.prepare(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(sql));
@@ -205,12 +200,49 @@ bool DataControl::openSource()
         }
         const QSqlRecord rec = m_cursor->record();
         for (int i = 0; i < rec.count(); ++i)
-            m_queryColumns << rec.fieldName(i);
+            m_columns << rec.fieldName(i);
         m_cursorDone = false;
     }
+    for (int i = 0; i < m_columns.size(); ++i)
+        m_colIndex.insert(m_columns[i].toLower(), i);
+    m_keyCol = m_colIndex.value(QStringLiteral("id"), -1);
     m_open = true;
     positionAt(0, +1);
     emit Reposition();
+    return true;
+}
+
+bool DataControl::loadKeys()
+{
+    // One row with every key: far cheaper than a row per key on large tables.
+    QSqlQuery q(Database::open());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT group_concat(\"ID\") FROM (SELECT \"ID\" FROM %1 ORDER BY \"ID\")")
+                    .arg(Database::quoted(m_source))))
+        return fail(DataError::CannotOpen, q.lastError().text());
+    m_keys.clear();
+    if (q.next()) {
+        const QString all = q.value(0).toString();
+        m_keys.reserve(size_t(all.size() / 4 + 1));
+        qint64 v = 0;
+        bool neg = false, any = false;
+        for (const QChar c : all) {
+            if (c == u',') {
+                m_keys.push_back(neg ? -v : v);
+                v = 0;
+                neg = any = false;
+            } else if (c == u'-') {
+                neg = true;
+            } else {
+                v = v * 10 + (c.unicode() - u'0');
+                any = true;
+            }
+        }
+        if (any)
+            m_keys.push_back(neg ? -v : v);
+    }
+    if (!std::is_sorted(m_keys.begin(), m_keys.end()))
+        std::sort(m_keys.begin(), m_keys.end());
     return true;
 }
 
@@ -218,10 +250,13 @@ void DataControl::closeSource()
 {
     m_cursor.reset();
     m_cursorDone = false;
+    m_readQuery.reset();
     m_keys.clear();
     m_keys.shrink_to_fit();
     m_rows.clear();
-    m_queryColumns.clear();
+    m_columns.clear();
+    m_colIndex.clear();
+    m_keyCol = -1;
     m_queryCount = 0;
     m_open = false;
     m_pos = -1;
@@ -232,7 +267,7 @@ void DataControl::closeSource()
     m_editing = false;
     m_pending.clear();
     m_predictedId = QVariant();
-    m_record = QSqlRecord();
+    m_values.clear();
 }
 
 bool DataControl::fail(int number, const QString& description)
@@ -317,7 +352,7 @@ QString DataControl::resolveField(const QString& field)
         return Database::canonicalField(m_source, field);
     if (!m_open)
         ensureOpen();
-    for (const QString& c : m_queryColumns)
+    for (const QString& c : m_columns)
         if (c.compare(field, Qt::CaseInsensitive) == 0)
             return c;
     return QString();
@@ -408,7 +443,7 @@ QVariant DataControl::currentStoredValue(const QString& canonical) const
                                                                                 : QVariant();
     if (!m_hasCurrent)
         return QVariant();
-    return m_record.value(canonical);
+    return rowValue(canonical);
 }
 
 void DataControl::loadBinding(Binding& b)
@@ -467,15 +502,38 @@ qint64 DataControl::nextCounterValue()
 
 // ---- reading rows --------------------------------------------------------------------------
 
-bool DataControl::readRow(qint64 key, QSqlRecord& out)
+bool DataControl::readRow(qint64 key, QVariantList& out)
 {
-    QSqlQuery q(Database::open());
-    q.prepare(QStringLiteral("SELECT * FROM %1 WHERE \"ID\" = ?").arg(Database::quoted(m_source)));
-    q.addBindValue(key);
-    if (!q.exec() || !q.next())
-        return false;
-    out = q.record();
-    return true;
+    if (!m_readQuery) {
+        m_readQuery = std::make_unique<QSqlQuery>(Database::open());
+        m_readQuery->setForwardOnly(true);
+        m_readQuery->prepare(
+            QStringLiteral("SELECT * FROM %1 WHERE \"ID\" = ?").arg(Database::quoted(m_source)));
+    }
+    QSqlQuery& q = *m_readQuery;
+    q.bindValue(0, key);
+    bool found = false;
+    if (q.exec() && q.next()) {
+        out.resize(m_columns.size());
+        for (int i = 0; i < m_columns.size(); ++i)
+            out[i] = q.value(i);
+        found = true;
+    }
+    q.finish();  // no read left open between moves
+    return found;
+}
+
+QVariant DataControl::rowValue(const QString& canonical) const
+{
+    auto it = m_colIndex.constFind(canonical.toLower());
+    if (it == m_colIndex.constEnd() || *it >= m_values.size())
+        return QVariant();
+    return m_values.at(*it);
+}
+
+qint64 DataControl::currentKey() const
+{
+    return m_keyCol >= 0 && m_keyCol < m_values.size() ? m_values.at(m_keyCol).toLongLong() : 0;
 }
 
 bool DataControl::fetchRowsUpTo(qint64 index)
@@ -483,8 +541,8 @@ bool DataControl::fetchRowsUpTo(qint64 index)
     while (qint64(m_rows.size()) <= index && !m_cursorDone) {
         if (m_cursor && m_cursor->next()) {
             QVariantList row;
-            row.reserve(m_queryColumns.size());
-            for (int i = 0; i < m_queryColumns.size(); ++i)
+            row.reserve(m_columns.size());
+            for (int i = 0; i < m_columns.size(); ++i)
                 row << m_cursor->value(i);
             m_rows.push_back(std::move(row));
         } else {
@@ -523,7 +581,7 @@ void DataControl::resetState()
     m_editing = false;
     m_pending.clear();
     m_predictedId = QVariant();
-    m_record = QSqlRecord();
+    m_values.clear();
 }
 
 void DataControl::positionNowhere(bool atEof)
@@ -538,11 +596,11 @@ bool DataControl::positionAt(qint64 index, int direction)
     m_noMatch = false;
     if (m_mode == Mode::Table && !m_isView) {
         while (index >= 0 && index < qint64(m_keys.size())) {
-            QSqlRecord rec;
+            QVariantList rec;
             if (readRow(m_keys[size_t(index)], rec)) {
                 resetState();
                 m_pos = index;
-                m_record = rec;
+                m_values = rec;
                 m_hasCurrent = true;
                 loadBindings();
                 return true;
@@ -554,17 +612,9 @@ bool DataControl::positionAt(qint64 index, int direction)
         }
     } else if (index >= 0 && fetchRowsUpTo(index)) {
         resetState();
-        QSqlRecord rec = m_cursor ? m_cursor->record() : QSqlRecord();
-        if (rec.count() != m_queryColumns.size()) {
-            rec = QSqlRecord();
-            for (const QString& c : m_queryColumns)
-                rec.append(QSqlField(c));
-        }
-        const QVariantList& row = m_rows[size_t(index)];
-        for (int i = 0; i < row.size(); ++i)
-            rec.setValue(i, row[i]);
+        const QVariantList& rec = m_rows[size_t(index)];
         m_pos = index;
-        m_record = rec;
+        m_values = rec;
         m_hasCurrent = true;
         loadBindings();
         return true;
@@ -669,7 +719,7 @@ bool DataControl::save()
     }
     for (const QVariant& v : values)
         q.addBindValue(v);
-    const qint64 oldKey = m_hasCurrent ? m_record.value(QStringLiteral("ID")).toLongLong() : 0;
+    const qint64 oldKey = m_hasCurrent ? currentKey() : 0;
     if (!m_adding)
         q.addBindValue(oldKey);
     if (!q.exec()) {
@@ -827,11 +877,11 @@ bool DataControl::setBookmark(const QVariant& keyValue)
                 idx = insertKey(*key);
         }
         if (idx >= 0) {
-            QSqlRecord rec;
+            QVariantList rec;
             if (readRow(*key, rec)) {
                 resetState();
                 m_pos = idx;
-                m_record = rec;
+                m_values = rec;
                 m_hasCurrent = true;
                 m_noMatch = false;
                 loadBindings();
@@ -883,7 +933,7 @@ bool DataControl::FindFirst(const QString& field, const QVariant& value)
         }
     } else {
         fetchRowsUpTo(std::numeric_limits<qint64>::max() - 1);
-        const int col = int(m_queryColumns.indexOf(canonical));
+        const int col = int(m_columns.indexOf(canonical));
         for (size_t i = 0; i < m_rows.size() && col >= 0; ++i) {
             if (sameValue(m_rows[i][col], value)) {
                 positionAt(qint64(i), +1);
@@ -915,7 +965,7 @@ bool DataControl::AddNew()
     m_deletedHole = hole;
     m_adding = true;
     m_noMatch = false;
-    m_record = Database::open().record(m_source);
+    m_values = QVariantList(m_columns.size());
     loadBindings();
     emit Reposition();
     return true;
@@ -964,9 +1014,9 @@ bool DataControl::Update()
         return true;
     }
     // re-read: the controls show what is stored, other controls' fields included
-    QSqlRecord rec;
-    if (readRow(m_record.value(QStringLiteral("ID")).toLongLong(), rec)) {
-        m_record = rec;
+    QVariantList rec;
+    if (readRow(currentKey(), rec)) {
+        m_values = rec;
         loadBindings();
     }
     return true;
@@ -998,9 +1048,9 @@ bool DataControl::CancelUpdate()
     m_pending.clear();
     m_editing = false;
     if (m_hasCurrent) {
-        QSqlRecord rec;
-        if (!isReadOnly() && readRow(m_record.value(QStringLiteral("ID")).toLongLong(), rec))
-            m_record = rec;
+        QVariantList rec;
+        if (!isReadOnly() && readRow(currentKey(), rec))
+            m_values = rec;
         loadBindings();
     }
     return true;
@@ -1020,7 +1070,7 @@ bool DataControl::Delete()
     if (cancel)
         return fail(DataError::ActionCancelled,
                     tr("This action was cancelled by an associated object."));
-    const qint64 key = m_record.value(QStringLiteral("ID")).toLongLong();
+    const qint64 key = currentKey();
     QSqlQuery q(Database::open());
     q.prepare(QStringLiteral("DELETE FROM %1 WHERE \"ID\" = ?").arg(Database::quoted(m_source)));
     q.addBindValue(key);
@@ -1096,7 +1146,7 @@ QVariant DataControl::Bookmark()
 {
     if (!ensureOpen() || !m_hasCurrent)
         return QVariant();
-    return m_record.value(QStringLiteral("ID"));
+    return m_keyCol >= 0 ? m_values.value(m_keyCol) : QVariant();
 }
 
 // ---- fields --------------------------------------------------------------------------------
@@ -1144,7 +1194,7 @@ QStringList DataControl::fieldNames()
         return {};
     if (m_mode == Mode::Table && !m_isView)
         return Database::columns(m_source);
-    return m_queryColumns;
+    return m_columns;
 }
 
 // ---- the control itself --------------------------------------------------------------------

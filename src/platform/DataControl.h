@@ -49,7 +49,6 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -244,6 +243,7 @@ private:
 
     bool ensureOpen();
     bool openSource();
+    bool loadKeys();
     void closeSource();
     bool fail(int number, const QString& description);
     void clearError() { m_lastError = {}; }
@@ -260,7 +260,9 @@ private:
     void loadBinding(Binding& b);
     void showPredictedId();
     void onEdited();
-    bool readRow(qint64 key, QSqlRecord& out);
+    bool readRow(qint64 key, QVariantList& out);
+    QVariant rowValue(const QString& canonical) const;
+    qint64 currentKey() const;
     bool fetchRowsUpTo(qint64 index);  // query mode
     qint64 insertKey(qint64 key);      // keeps m_keys sorted; returns its index
     qint64 indexOfKey(qint64 key) const;
@@ -283,7 +285,6 @@ private:
 
     // table mode: keys in key order; query mode: cached rows
     std::vector<qint64> m_keys;
-    QStringList m_queryColumns;
     std::vector<QVariantList> m_rows;
     qint64 m_queryCount = 0;
     std::unique_ptr<class QSqlQuery> m_cursor;  // forward-only query feeding m_rows
@@ -294,7 +295,11 @@ private:
     bool m_hasCurrent = false;
     bool m_deletedHole = false;  // the current record was deleted; m_pos is the next one
     bool m_noMatch = false;
-    QSqlRecord m_record;         // current row as read
+    QVariantList m_values;       // current row as read, in m_columns order
+    QStringList m_columns;       // columns of the source
+    QHash<QString, int> m_colIndex;  // lower-case name -> column
+    int m_keyCol = -1;           // the column "ID"
+    std::unique_ptr<class QSqlQuery> m_readQuery;  // reads one row by key
     QHash<QString, QVariant> m_pending;  // canonical field -> stored value set by code
     bool m_adding = false;
     QVariant m_returnKey;        // where AddNew came from

@@ -173,6 +173,8 @@ QSqlDatabase Database::open()
     execPragma(db, QStringLiteral("PRAGMA journal_mode = WAL"));
     execPragma(db, QStringLiteral("PRAGMA synchronous = NORMAL"));
     execPragma(db, QStringLiteral("PRAGMA foreign_keys = ON"));
+    // room for the rows of a large practice in memory
+    execPragma(db, QStringLiteral("PRAGMA cache_size = -65536"));
     s.openPath = file;
     s.openDataHome = dataHome;
     s.columnCache.clear();

@@ -380,8 +380,9 @@ bool createVersion1(QSqlDatabase& db, QString& error)
     QStringList viewCols = {Database::quoted(QStringLiteral("ID"))};
     for (const QString& c : idFirstColumns())
         viewCols << Database::quoted(c);
-    if (!exec(db, QStringLiteral("CREATE VIEW \"IDFirst\" AS SELECT %1 FROM \"Pazienti\" "
-                                 "ORDER BY \"ID\"")
+    // no ORDER BY of its own: the table's key order comes with it, and a list that sorts it on
+    // the surname can use the surname index
+    if (!exec(db, QStringLiteral("CREATE VIEW \"IDFirst\" AS SELECT %1 FROM \"Pazienti\"")
                       .arg(viewCols.join(QStringLiteral(", "))),
               error))
         return false;

@@ -692,6 +692,30 @@ TEST_F(DataControlTest, TheSettingsRecordIsSharedByTwoWindows)
     EXPECT_FALSE(q.next());
 }
 
+TEST_F(DataControlTest, AListHalfReadDoesNotBlockWritesOfOtherWindows)
+{
+    const auto ids = addPatients(40);
+    DataControl list, card;
+    list.setRecordSource(QStringLiteral("IDFirst"));
+    ASSERT_TRUE(list.MoveNext());
+    card.setRecordSource(QStringLiteral("Pazienti"));
+    QLineEdit surname;
+    card.bind(QStringLiteral("cognome"), &surname);
+    card.Seek(QStringLiteral("="), ids[30]);
+    surname.setText(QStringLiteral("Written"));
+    ASSERT_TRUE(card.MoveFirst());
+    EXPECT_EQ(stored(ids[30], QStringLiteral("cognome")).toString(), QStringLiteral("Written"));
+    ASSERT_TRUE(card.AddNew());
+    surname.setText(QStringLiteral("Added"));
+    ASSERT_TRUE(card.Update());
+    int seen = 1;
+    while (list.MoveNext() && !list.EOF_())
+        ++seen;
+    EXPECT_GE(seen, 41);
+    ASSERT_TRUE(list.Refresh());
+    EXPECT_EQ(list.RecordCount(), 42);
+}
+
 TEST_F(DataControlTest, UnloadAndDestructionSaveTheRecord)
 {
     const auto ids = addPatients(2);
