@@ -7,7 +7,6 @@
 #include <QPixmap>
 #include <QTextEdit>
 
-#include "platform/PictureBox.h"
 #include "platform/PictureFile.h"
 
 namespace quendra {
@@ -298,35 +297,5 @@ bool PictureBinding::changedSinceLoad() const
 {
     return m_obj && m_holder->pictureRevision() != m_loadedRevision;
 }
-
-// ---- PictureBox / ImageBox -----------------------------------------------------------------
-
-template <class Box>
-void ImageWidgetBinding<Box>::load(const QVariant& value)
-{
-    m_loaded = value.toByteArray();
-    if (!m_w)
-        return;
-    if (m_loaded.isEmpty() || m_w->loadPictureData(m_loaded) != PictureLoad::Ok)
-        m_w->clearPicture();
-    m_loadedKey = m_w->picture().cacheKey();
-}
-
-template <class Box>
-bool ImageWidgetBinding<Box>::changedSinceLoad() const
-{
-    return m_w && m_w->picture().cacheKey() != m_loadedKey;
-}
-
-template <class Box>
-QVariant ImageWidgetBinding<Box>::current() const
-{
-    if (!changedSinceLoad())
-        return m_loaded;
-    return pngBytes(m_w->picture());
-}
-
-template class ImageWidgetBinding<PictureBox>;
-template class ImageWidgetBinding<ImageBox>;
 
 }  // namespace quendra

@@ -22,10 +22,6 @@
 #include "platform/Database.h"
 
 class QCheckBox;
-namespace quendra {
-class ImageBox;
-class PictureBox;
-}
 class QComboBox;
 class QLineEdit;
 class QTextEdit;
@@ -192,24 +188,6 @@ private:
     QPointer<QObject> m_obj;
     quint64 m_loadedRevision = 0;
     QByteArray m_last;
-};
-
-// The drawing surface (PictureBox) and the picture view (ImageBox) bound to a picture field.
-// The stored bytes are kept while the picture is not replaced; a picture set by code (a QImage)
-// is stored as PNG. To store a file's own bytes, pass them to DataControl::setValue().
-template <class Box>
-class ImageWidgetBinding : public BoundControl {
-public:
-    explicit ImageWidgetBinding(Box* w) : m_w(w) {}
-    QObject* object() const override { return m_w; }
-    void load(const QVariant& value) override;
-    QVariant current() const override;
-    bool changedSinceLoad() const override;
-
-private:
-    QPointer<Box> m_w;
-    QByteArray m_loaded;
-    qint64 m_loadedKey = 0;
 };
 
 // PNG bytes of a picture the program made (empty for a null image).

@@ -17,7 +17,6 @@
 
 #include "common/DateText.h"
 #include "common/NumberText.h"
-#include "platform/PictureBox.h"
 
 namespace quendra {
 
@@ -325,16 +324,6 @@ void DataControl::bind(const QString& field, QTextEdit* w)
 void DataControl::bind(const QString& field, BindablePicture* w)
 {
     bind(field, std::make_unique<PictureBinding>(w));
-}
-
-void DataControl::bind(const QString& field, PictureBox* w)
-{
-    bind(field, std::make_unique<ImageWidgetBinding<PictureBox>>(w));
-}
-
-void DataControl::bind(const QString& field, ImageBox* w)
-{
-    bind(field, std::make_unique<ImageWidgetBinding<ImageBox>>(w));
 }
 
 void DataControl::unbind(QObject* widget)

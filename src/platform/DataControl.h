@@ -127,10 +127,10 @@ public:
     void bind(const QString& field, QCheckBox* w);
     void bind(const QString& field, QComboBox* w);
     void bind(const QString& field, QTextEdit* w);  // rich text (HTML)
+    // PictureHolder, the drawing surface PictureBox, the picture view ImageBox, or any other
+    // widget implementing BindablePicture.
     void bind(const QString& field, BindablePicture* w);
     void bind(const QString& field, PictureHolder* w) { bind(field, static_cast<BindablePicture*>(w)); }
-    void bind(const QString& field, PictureBox* w);  // drawing surface: its picture
-    void bind(const QString& field, ImageBox* w);
     // Any other kind of control: the data control takes ownership of the adapter.
     void bind(const QString& field, std::unique_ptr<BoundControl> adapter);
     // Drops every binding of that widget.
