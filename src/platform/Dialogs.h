@@ -10,7 +10,9 @@
 // A message box without a title gets the program's title, "Quendra". Texts are passed on
 // exactly as given (leading, trailing and double blanks included).
 // Dialogs::install() replaces the service (tests install a ScriptedDialogs); without one the
-// real Qt dialogs are used.
+// real Qt dialogs are used (on the offscreen platform, where nobody could answer, every dialog
+// is answered with its cancel and logged instead).
+// Pop-up menus are not dialogs: open them with QMenu::popup(), never exec(), so nothing waits.
 #include <QColor>
 #include <QFont>
 #include <QString>

@@ -308,10 +308,17 @@ void PictureBox::pset(double x, double y, std::optional<QColor> color)
             p.setPen(QPen(c, 1));
             p.drawPoint(at);
         } else {
-            p.setPen(Qt::NoPen);
-            p.setBrush(c);
-            const double r = m_drawWidth / 2.0;
-            p.drawEllipse(QPointF(at) + QPointF(0.5, 0.5), r, r);
+            // A round dot DrawWidth pixels across, centred on the pixel (symmetric for odd
+            // widths, which a rasterised ellipse of that size is not).
+            p.setPen(QPen(c, 1));
+            const int w = m_drawWidth;
+            const double centre = (w - 1) / 2.0;
+            const double limit = (w / 2.0) * (w / 2.0);
+            const QPoint origin = at - QPoint(int(centre), int(centre));
+            for (int j = 0; j < w; ++j)
+                for (int i = 0; i < w; ++i)
+                    if ((i - centre) * (i - centre) + (j - centre) * (j - centre) <= limit)
+                        p.drawPoint(origin + QPoint(i, j));
         }
     }
     m_currentX = x;

@@ -310,3 +310,28 @@ TEST(PictureBoxTest, StoredBytesAreKeptAsTheyCameAndCodePicturesAreStoredAsPng)
     EXPECT_EQ(box.loadPicture(dir.filePath("none.bmp")), PictureLoad::NotFound);
     EXPECT_EQ(box.pictureRevision(), r0 + 3);
 }
+
+TEST(PictureBoxTest, DrawWidthIsInPixelsWhateverTheScale)
+{
+    PictureBox box;
+    box.resize(200, 200);
+    box.setScaleMode(ScaleMode::Millimetres);
+    box.setForeColor(Qt::red);
+    box.setDrawWidth(3);
+    const double mm = 100 * 25.4 / 96;  // pixel 100
+    box.pset(mm, mm);
+    const QImage img = box.image();
+    for (const QPoint d : {QPoint(0, 0), QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+        EXPECT_EQ(img.pixelColor(QPoint(100, 100) + d), QColor(Qt::red)) << d.x() << "," << d.y();
+    for (const QPoint d : {QPoint(3, 0), QPoint(-3, 0), QPoint(0, 3), QPoint(0, -3)})
+        EXPECT_EQ(img.pixelColor(QPoint(100, 100) + d), QColor(Qt::white)) << d.x() << "," << d.y();
+
+    box.cls();
+    box.line(10, 20, 40, 20);  // horizontal, 3 pixels thick
+    const QImage l = box.image();
+    const int row = int(std::lround(20 * 96 / 25.4));
+    const int x = int(std::lround(25 * 96 / 25.4));
+    EXPECT_EQ(l.pixelColor(x, row - 1), QColor(Qt::red));
+    EXPECT_EQ(l.pixelColor(x, row + 1), QColor(Qt::red));
+    EXPECT_EQ(l.pixelColor(x, row + 3), QColor(Qt::white));
+}
