@@ -8,7 +8,8 @@
 #include "intake/core/Landmarks.h"
 #include "platform/Forms.h"
 
-namespace quendra {
+using namespace quendra;
+
 namespace {
 
 constexpr int twips(int t)
@@ -46,7 +47,7 @@ const std::array<CardOps, 31>& ops()
 
 int indexOf(const QString& landmark)
 {
-    const auto& family = intake::cardFamily();
+    const auto& family = quendra::intake::cardFamily();
     for (int i = 0; i < int(family.size()); ++i)
         if (landmark == QLatin1String(family[size_t(i)].landmark))
             return i;
@@ -140,7 +141,7 @@ void LandmarkCard::onLoad()
             table[size_t(i)].unload();
 }
 
-namespace cards {
+namespace quendra::intake::cards {
 
 void show(const QString& landmark)
 {
@@ -171,6 +172,4 @@ QList<LandmarkCard*> loaded()
     return out;
 }
 
-}  // namespace cards
-
-}  // namespace quendra
+}  // namespace quendra::intake::cards

@@ -8,15 +8,13 @@
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
 
-namespace quendra {
-
-class LandmarkCard : public Form {
+class LandmarkCard : public quendra::Form {
     Q_OBJECT
 public:
     // familyIndex: position in cardFamily() (slot order, LS sixth).
     explicit LandmarkCard(int familyIndex);
 
-    ImageBox* Image1 = nullptr;
+    quendra::ImageBox* Image1 = nullptr;
     QLabel* Label2 = nullptr;
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
@@ -71,7 +69,7 @@ QUENDRA_LANDMARK_CARD(frmTmj, 30)
 
 #undef QUENDRA_LANDMARK_CARD
 
-namespace cards {
+namespace quendra::intake::cards {
 
 // Shows the card of a landmark (by its abbreviation, or by its x slot in the landmark record),
 // modeless; a card already loaded is not loaded again. Unknown landmarks show nothing.
@@ -84,6 +82,4 @@ void unloadAll();
 // The cards loaded now (at most one outside the moment a card loads), in slot order.
 QList<LandmarkCard*> loaded();
 
-}  // namespace cards
-
-}  // namespace quendra
+}  // namespace quendra::intake::cards

@@ -14,7 +14,7 @@ namespace {
 QStringList loadedNames()
 {
     QStringList out;
-    for (LandmarkCard* c : cards::loaded())
+    for (LandmarkCard* c : quendra::intake::cards::loaded())
         out << c->landmark();
     return out;
 }
@@ -22,7 +22,7 @@ QStringList loadedNames()
 struct CardsTest : ::testing::Test {
     void TearDown() override
     {
-        cards::unloadAll();
+        quendra::intake::cards::unloadAll();
         Forms::flushDestroyed();
     }
 };
@@ -31,9 +31,9 @@ struct CardsTest : ::testing::Test {
 
 TEST_F(CardsTest, ALoadedCardUnloadsEveryOther)
 {
-    cards::show(QStringLiteral("N"));
+    quendra::intake::cards::show(QStringLiteral("N"));
     EXPECT_EQ(loadedNames(), QStringList{QStringLiteral("N")});
-    LandmarkCard* n = cards::loaded().front();
+    LandmarkCard* n = quendra::intake::cards::loaded().front();
     EXPECT_TRUE(n->isVisible());
     EXPECT_EQ(n->pos(), QPoint(8000 / 15, 800 / 15));
     EXPECT_EQ(n->Label2->text(), intake::texts::helpText(QStringLiteral("N")));
@@ -42,30 +42,30 @@ TEST_F(CardsTest, ALoadedCardUnloadsEveryOther)
         n->grab().save(qEnvironmentVariable("QUENDRA_DUMP_PICTURES") + "/window_frmN.png");
 
     // Showing the same card again does not load it again.
-    cards::show(QStringLiteral("N"));
-    EXPECT_EQ(cards::loaded().front(), n);
+    quendra::intake::cards::show(QStringLiteral("N"));
+    EXPECT_EQ(quendra::intake::cards::loaded().front(), n);
 
     const struct { int slot; const char* landmark; } steps[] = {
         {RecordPunti::EN, "EN"}, {RecordPunti::XI, "XI"}, {RecordPunti::TMJ, "TMJ"},
         {RecordPunti::M6S, "6S"}, {RecordPunti::B, "B"}};
     for (const auto& s : steps) {
-        cards::showForSlot(s.slot);
+        quendra::intake::cards::showForSlot(s.slot);
         EXPECT_EQ(loadedNames(), QStringList{QString::fromLatin1(s.landmark)});
     }
     // Constructed points and unknown names have no card.
-    cards::showForSlot(RecordPunti::CC);
-    cards::show(QStringLiteral("XX"));
+    quendra::intake::cards::showForSlot(RecordPunti::CC);
+    quendra::intake::cards::show(QStringLiteral("XX"));
     EXPECT_EQ(loadedNames(), QStringList{QStringLiteral("B")});
-    EXPECT_EQ(cards::loaded().front()->objectName(), QStringLiteral("FrmB"));
+    EXPECT_EQ(quendra::intake::cards::loaded().front()->objectName(), QStringLiteral("FrmB"));
 
-    cards::unloadAll();
-    EXPECT_TRUE(cards::loaded().isEmpty());
+    quendra::intake::cards::unloadAll();
+    EXPECT_TRUE(quendra::intake::cards::loaded().isEmpty());
 }
 
 TEST_F(CardsTest, OnlyTheFirstCardBlinks)
 {
-    cards::show(QStringLiteral("N"));
-    LandmarkCard* n = cards::loaded().front();
+    quendra::intake::cards::show(QStringLiteral("N"));
+    LandmarkCard* n = quendra::intake::cards::loaded().front();
     ASSERT_NE(n->Shape1, nullptr);
     EXPECT_EQ(n->Timer1->interval(), 400);
     EXPECT_EQ(n->Timer2->interval(), 200);
@@ -74,12 +74,12 @@ TEST_F(CardsTest, OnlyTheFirstCardBlinks)
     QMetaObject::invokeMethod(n->Timer2, "timeout");
     EXPECT_TRUE(n->Shape1->isVisible());
 
-    cards::show(QStringLiteral("EN"));
-    LandmarkCard* en = cards::loaded().front();
+    quendra::intake::cards::show(QStringLiteral("EN"));
+    LandmarkCard* en = quendra::intake::cards::loaded().front();
     ASSERT_NE(en->Shape1, nullptr);
     QMetaObject::invokeMethod(en->Timer1, "timeout");
     EXPECT_TRUE(en->Shape1->isVisible());  // the square on EN stays still
 
-    cards::show(QStringLiteral("PG"));
-    EXPECT_EQ(cards::loaded().front()->Shape1, nullptr);
+    quendra::intake::cards::show(QStringLiteral("PG"));
+    EXPECT_EQ(quendra::intake::cards::loaded().front()->Shape1, nullptr);
 }

@@ -40,48 +40,47 @@ QColor grey(int v, int alpha = 255)
     return QColor(v, v, v, alpha);
 }
 
-// Three passes of a 3x3 box blur soften the drawn edges like film does.
+// Passes of a 3x3 box blur soften the drawn edges like film does. Works on 8-bit grey.
 void blur(QImage& img, int passes)
 {
     const int w = img.width(), h = img.height();
-    std::vector<int> src(w * h), dst(w * h);
-    for (int y = 0; y < h; ++y)
+    std::vector<int> src(size_t(w) * h), dst(size_t(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const uchar* line = img.constScanLine(y);
         for (int x = 0; x < w; ++x)
-            src[y * w + x] = qGray(img.pixel(x, y));
+            src[size_t(y) * w + x] = line[x];
+    }
     for (int pass = 0; pass < passes; ++pass) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 int sum = 0, n = 0;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const int xx = x + dx, yy = y + dy;
-                        if (xx < 0 || yy < 0 || xx >= w || yy >= h)
-                            continue;
-                        sum += src[yy * w + xx];
+                for (int yy = std::max(0, y - 1); yy <= std::min(h - 1, y + 1); ++yy)
+                    for (int xx = std::max(0, x - 1); xx <= std::min(w - 1, x + 1); ++xx) {
+                        sum += src[size_t(yy) * w + xx];
                         ++n;
                     }
-                dst[y * w + x] = sum / n;
+                dst[size_t(y) * w + x] = sum / n;
             }
         std::swap(src, dst);
     }
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < h; ++y) {
+        uchar* line = img.scanLine(y);
         for (int x = 0; x < w; ++x)
-            img.setPixel(x, y, qRgb(src[y * w + x], src[y * w + x], src[y * w + x]));
+            line[x] = uchar(src[size_t(y) * w + x]);
+    }
 }
 
 // Film grain from a fixed seed, so every installation gets the same picture.
 void grain(QImage& img)
 {
     quint32 state = 20240611u;
-    auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return int((state >> 24) % 13) - 6;
-    };
-    for (int y = 0; y < img.height(); ++y)
+    for (int y = 0; y < img.height(); ++y) {
+        uchar* line = img.scanLine(y);
         for (int x = 0; x < img.width(); ++x) {
-            const int v = std::clamp(qGray(img.pixel(x, y)) + next(), 0, 255);
-            img.setPixel(x, y, qRgb(v, v, v));
+            state = state * 1664525u + 1013904223u;
+            line[x] = uchar(std::clamp(int(line[x]) + int((state >> 24) % 13) - 6, 0, 255));
         }
+    }
 }
 
 }  // namespace
@@ -227,17 +226,22 @@ QImage drawDemoRadiograph()
                   9 * demoRadiographScale / kMmPerPixel);
     p.end();
 
-    blur(img, 2);
-    grain(img);
-    return img.convertToFormat(QImage::Format_Grayscale8);
+    QImage grey8 = img.convertToFormat(QImage::Format_Grayscale8);
+    blur(grey8, 2);
+    grain(grey8);
+    return grey8;
 }
 
 QByteArray demoRadiographPng()
 {
+    static QByteArray cached;
+    if (!cached.isEmpty())
+        return cached;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     drawDemoRadiograph().save(&buffer, "PNG");
+    cached = bytes;
     return bytes;
 }
 

@@ -1,0 +1,219 @@
+#include "intake/frmMetodica.h"
+
+#include <QGridLayout>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "common/Age.h"
+#include "common/DateText.h"
+#include "intake/IntakeNeighbours.h"
+#include "intake/IntakeTexts.h"
+#include "intake/LandmarkCards.h"
+#include "intake/core/PointStoreCopy.h"
+#include "intake/frmPictura.h"
+#include "intake/frmPunti.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+
+using namespace quendra;
+namespace texts = quendra::intake::texts;
+
+namespace {
+
+// A check box drawn as a push button that stays down while ticked.
+QCheckBox* graphicalBox(const QString& caption, const QString& back, bool underline, QWidget* parent)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setStyleSheet(QStringLiteral(
+        "QCheckBox { background: %1; color: #800080; font-family: 'Comic Sans MS'; font-size: 9pt;"
+        " font-weight: bold; %2 border: 2px outset #C0C0C0; padding: 4px; }"
+        "QCheckBox:checked { border: 2px inset #808080; }"
+        "QCheckBox::indicator { width: 0px; height: 0px; }")
+                           .arg(back, underline ? QStringLiteral("text-decoration: underline;") : QString()));
+    box->setMinimumHeight(34);
+    return box;
+}
+
+quendra::HoverButton* pushButton(const QString& caption, QWidget* parent)
+{
+    auto* b = new quendra::HoverButton(caption, parent);
+    QFont f(QStringLiteral("Comic Sans MS"));
+    f.setPointSizeF(14.25);
+    f.setBold(true);
+    b->setFont(f);
+    b->setBackColor(QColor(0x00, 0x00, 0xFF));
+    b->setForeColor(Qt::black);
+    b->setBackOver(QColor(0x00, 0x00, 0x80));
+    b->setForeOver(Qt::white);
+    return b;
+}
+
+}  // namespace
+
+frmMetodica::frmMetodica()
+{
+    setWindowTitle(texts::metodicaCaption);
+    // Fixed border, no control box, no minimise or maximise button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* body = new QWidget(this);
+    body->setAutoFillBackground(true);
+    QPalette pal = body->palette();
+    pal.setColor(QPalette::Window, QColor(0x80, 0x00, 0x80));
+    body->setPalette(pal);
+    setCentralWidget(body);
+
+    auto* grid = new QGridLayout(body);
+    Frame1 = new QFrame(body);
+    Frame1->setFrameShape(QFrame::Box);
+    auto* column = new QVBoxLayout(Frame1);
+    CheckZavro = graphicalBox(texts::checkZavro, QStringLiteral("#FF80FF"), false, Frame1);
+    CheckDowns = graphicalBox(texts::checkDowns, QStringLiteral("#FFFFC0"), false, Frame1);
+    CheckMcNamara = graphicalBox(texts::checkMcNamara, QStringLiteral("#C0FFFF"), false, Frame1);
+    CheckRicketts = graphicalBox(texts::checkRicketts, QStringLiteral("#FFE0C0"), false, Frame1);
+    CheckStainer = graphicalBox(texts::checkStainer, QStringLiteral("#FFFFFF"), false, Frame1);
+    for (QCheckBox* b : builtInBoxes())
+        column->addWidget(b);
+    cmdLocaliza = pushButton(texts::showTracing, body);
+    cmdLocaliza->setMinimumHeight(90);
+    CommandAnnulla = pushButton(texts::cancel, body);
+    Check1 = graphicalBox(texts::checkMore, QStringLiteral("#FF8080"), true, body);
+    grid->addWidget(Frame1, 0, 0, 3, 1);
+    grid->addWidget(cmdLocaliza, 0, 1);
+    grid->addWidget(CommandAnnulla, 1, 1);
+    grid->addWidget(Check1, 2, 1);
+    setFixedSize(440, 260);
+
+    for (QCheckBox* b : allBoxes())
+        connect(b, &QCheckBox::toggled, this, [this, b](bool on) { onBoxToggled(b, on); });
+    connect(cmdLocaliza, &QPushButton::clicked, this, &frmMetodica::cmdLocaliza_Click);
+    connect(CommandAnnulla, &QPushButton::clicked, this, &frmMetodica::CommandAnnulla_Click);
+}
+
+QList<QCheckBox*> frmMetodica::builtInBoxes() const
+{
+    return {CheckZavro, CheckDowns, CheckMcNamara, CheckRicketts, CheckStainer};
+}
+
+QList<QCheckBox*> frmMetodica::allBoxes() const
+{
+    return builtInBoxes() << Check1;
+}
+
+// At most one box is ticked: ticking one, by the user or by code, unticks the others. Ticking
+// "More Analysis" also starts the personal road at once.
+void frmMetodica::onBoxToggled(QCheckBox* box, bool ticked)
+{
+    if (!ticked)
+        return;
+    for (QCheckBox* other : allBoxes())
+        if (other != box)
+            other->setChecked(false);
+    if (box == Check1)
+        cmdLocaliza_Click();
+}
+
+void frmMetodica::onLoad()
+{
+    CheckZavro->setChecked(true);
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+void frmMetodica::onActivate()
+{
+    CheckZavro->setChecked(true);
+    intake::neighbours::hidePatientCard();
+}
+
+void frmMetodica::onDeactivate()
+{
+    Check1->setChecked(false);
+}
+
+void frmMetodica::onUnload(bool&)
+{
+    hide();
+    intake::neighbours::showStartMenu();
+}
+
+void frmMetodica::CommandAnnulla_Click()
+{
+    Forms::hide(*this);
+    intake::neighbours::showPatientCard();
+}
+
+void frmMetodica::cmdLocaliza_Click()
+{
+    intake::neighbours::chooseWorkingCalibration();
+
+    bool anyTicked = false;
+    for (QCheckBox* b : allBoxes())
+        anyTicked = anyTicked || b->isChecked();
+    if (!anyTicked)
+        Dialogs::msgBox(texts::noMethod);
+
+    const QString birth = intake::neighbours::birthDateText();
+    const QString xray = intake::neighbours::xrayDateText();
+    if (!birth.isEmpty() && !xray.isEmpty()) {
+        const auto b = parseUserDate(birth);
+        const auto x = parseUserDate(xray);
+        if (b && x) {
+            const YearsMonths age = yearsAndMonths(calendarMonths(*b, *x));
+            intake::neighbours::writeAge(QString::number(age.years), QString::number(age.months));
+        }
+    }
+
+    bool builtIn = false;
+    for (QCheckBox* b : builtInBoxes())
+        builtIn = builtIn || b->isChecked();
+    if (builtIn) {
+        Forms::get<frmPunti>().positionOnCurrentPatient();
+        intake::neighbours::hidePatientCard();
+        Forms::hide(*this);
+        RichiediPuntiBase();
+        LeggiPuntiZavro();
+    }
+
+    if (Check1->isChecked()) {
+        auto& pictura = Forms::get<frmPictura>();
+        pictura.positionOnCurrentPatient();
+        Forms::hide(*this);
+        intake::neighbours::startPersonalRoad(pictura.Picture1->picture());
+        COORDINA();
+    }
+}
+
+void frmMetodica::RichiediPuntiBase()
+{
+    auto& punti = Forms::get<frmPunti>().model();
+    if (punti.isComplete())
+        return;
+    auto& pictura = Forms::show<frmPictura>();
+    if (!pictura.Picture1->hasPicture())
+        return;
+    if (const std::optional<int> slot = punti.firstMissingSlot())
+        intake::cards::showForSlot(*slot);
+}
+
+void frmMetodica::LeggiPuntiZavro()
+{
+    if (!Forms::get<frmPunti>().model().isComplete())
+        return;
+    if (!Forms::get<frmPictura>().Picture1->hasPicture())
+        return;
+    intake::neighbours::showResultsHub();
+}
+
+// The landmark record is first put on the current patient, so what is copied is filed under the
+// patient it belongs to.
+void frmMetodica::COORDINA()
+{
+    auto& punti = Forms::get<frmPunti>();
+    if (!punti.positionOnCurrentPatient())
+        return;
+    bool ok = false;
+    const qint64 id = intake::neighbours::currentPatientId().trimmed().toLongLong(&ok);
+    if (!ok)
+        return;
+    intake::copyToPointStore(punti.model().record(), id, intake::neighbours::pointStore());
+}

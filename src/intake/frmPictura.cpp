@@ -1,0 +1,315 @@
+#include "intake/frmPictura.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QLinearGradient>
+#include <QMenuBar>
+#include <QPainter>
+
+#include "common/NumberText.h"
+#include "intake/DemoPatient.h"
+#include "intake/IntakeNeighbours.h"
+#include "intake/IntakeTexts.h"
+#include "intake/LandmarkCards.h"
+#include "intake/frmPunti.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+
+using namespace quendra;
+namespace texts = quendra::intake::texts;
+
+namespace {
+
+constexpr int twips(int t)
+{
+    return t / 15;
+}
+
+constexpr int panelWidth = 272;
+
+// The right-hand panel's background: a quiet blue-grey gradient with a thin frame line.
+QImage panelPicture(int width, int height)
+{
+    QImage img(width, height, QImage::Format_RGB32);
+    QPainter p(&img);
+    QLinearGradient g(0, 0, 0, height);
+    g.setColorAt(0, QColor(0xDD, 0xE6, 0xF0));
+    g.setColorAt(1, QColor(0x8E, 0xA4, 0xBC));
+    p.fillRect(img.rect(), g);
+    p.setPen(QPen(QColor(0x50, 0x64, 0x7C), 2));
+    p.drawLine(1, 0, 1, height);
+    return img;
+}
+
+void whiteLabel(QLabel* l)
+{
+    l->setAutoFillBackground(true);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    l->setPalette(pal);
+}
+
+// Programs that have the digitising form also seed the demonstration patient of a new database.
+[[maybe_unused]] const auto demoPatientStep = &intake::registerDemoPatient;
+
+intake::PuntiModel& punti()
+{
+    return Forms::get<frmPunti>().model();
+}
+
+}  // namespace
+
+frmPictura::frmPictura()
+{
+    setWindowTitle(texts::programName);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowState(Qt::WindowMaximized);
+    auto* body = new QWidget(this);
+    body->setAutoFillBackground(true);
+    QPalette pal = body->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    body->setPalette(pal);
+    setCentralWidget(body);
+
+    Data1 = new DataControl(this);
+    Data1->setRecordSource(QStringLiteral("Pazienti"));
+    Data1->setVisible(false);
+
+    Picture1 = new PictureBox(body);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(0, 0, pictureSide, pictureSide);
+    Picture1->setBackColor(Qt::white);
+    Picture1->setScaleMode(ScaleMode::Millimetres);
+    Picture1->setForeColor(QColor(0xFF, 0x00, 0x00));
+    Picture1->setDrawWidth(3);
+    // The dots live on the screen image only: the stored radiograph never changes.
+    Picture1->setAutoRedraw(false);
+    Picture1->setCursor(Qt::CrossCursor);
+
+    const int panelHeight = 8775 / 15;
+    Picture2 = new PictureBox(body);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setGeometry(pictureSide, 0, panelWidth, panelHeight);
+    Picture2->setPicture(panelPicture(panelWidth, 1200));
+
+    Label1 = new QLabel(Picture2);
+    Label1->setGeometry(twips(360), twips(5400), twips(3135), twips(255));
+    Label2 = new QLabel(Picture2);
+    Label2->setGeometry(twips(360), twips(5760), twips(3135), twips(255));
+    lblXX = new QLabel(Picture2);
+    lblXX->setGeometry(twips(1320), twips(6720), twips(615), twips(255));
+    lblYY = new QLabel(Picture2);
+    lblYY->setGeometry(twips(2040), twips(6720), twips(615), twips(255));
+    for (QLabel* l : {Label1, Label2, lblXX, lblYY})
+        whiteLabel(l);
+    auto* id = txtFields.add(0, new QLineEdit(Picture2));
+    id->setGeometry(twips(360), twips(7440), twips(615), twips(285));
+    id->setEnabled(false);
+    id->setAlignment(Qt::AlignCenter);
+
+    lblX = new QLabel(body);
+    lblY = new QLabel(body);
+    lblX->hide();
+    lblY->hide();
+    TextFileName = new QLineEdit(body);
+    TextFileName->hide();
+    PicBianco = new PictureBox(body);
+    PicBianco->setGeometry(0, 0, pictureSide, pictureSide);
+    QImage blank(pictureSide, pictureSide, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    PicBianco->setPicture(blank);
+    PicBianco->hide();
+
+    Data1->bind(QStringLiteral("TeleRX"), Picture1);
+    Data1->bind(QStringLiteral("Nome"), Label1);
+    Data1->bind(QStringLiteral("Cognome"), Label2);
+    Data1->bind(QStringLiteral("ID"), id);
+    Data1->bind(QStringLiteral("FileName"), TextFileName);
+
+    mnuDelete = menuBar()->addMenu(texts::menuDelete);
+    mnuDeleteLast = mnuDelete->addAction(texts::menuDeleteLast);
+    mnuDeleteAll = mnuDelete->addAction(texts::menuDeleteAll);
+    mnuDeletePicture = mnuDelete->addAction(texts::menuDeletePicture);
+    mnuZoom = menuBar()->addMenu(texts::menuZoom);
+    mnuZoomShow = mnuZoom->addAction(texts::menuZoomShow);
+    mnuZoomRemove = mnuZoom->addAction(texts::menuZoomRemove);
+    connect(mnuDeleteLast, &QAction::triggered, this, [this] {
+        EliminaUltimoPunto();
+        ProssimoPunto();
+    });
+    connect(mnuDeleteAll, &QAction::triggered, this, &frmPictura::deleteAllLandmarks);
+    connect(mnuDeletePicture, &QAction::triggered, this, &frmPictura::deletePicture);
+    connect(mnuZoomShow, &QAction::triggered, this, [] { intake::neighbours::showMagnifier(); });
+    connect(mnuZoomRemove, &QAction::triggered, this, [] { intake::neighbours::unloadMagnifier(); });
+
+    connect(Picture1, &PictureBox::mouseDown, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers, double x, double y) { Picture1_MouseDown(b, x, y); });
+    connect(Picture1, &PictureBox::click, this, [this](Qt::MouseButton b) {
+        if (b == Qt::LeftButton)
+            Picture1_Click();
+    });
+    connect(Picture1, &PictureBox::mouseMove, this, [this] { ProssimoPunto(); });
+    connect(Picture2, &PictureBox::click, this, [this] { ProssimoPunto(); });
+
+    connect(Data1, &DataControl::Error, this,
+            [](int, const QString& d) { Dialogs::msgBox(texts::errorPrefix + d); });
+    auto defaultPointer = [] {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    };
+    connect(Data1, &DataControl::Reposition, this, defaultPointer);
+    connect(Data1, &DataControl::Validate, this, defaultPointer);
+    // A new patient (or none) brings a new picture: the dots of the last one go with it.
+    connect(Data1, &DataControl::Reposition, this, [this] { m_dots.clear(); });
+}
+
+bool frmPictura::positionOn(const QVariant& id)
+{
+    Data1->setIndex(QStringLiteral("PrimaryKey"));
+    return Data1->Seek(QStringLiteral("="), id) && !Data1->NoMatch();
+}
+
+bool frmPictura::positionOnCurrentPatient()
+{
+    return positionOn(intake::neighbours::currentPatientId());
+}
+
+void frmPictura::onLoad()
+{
+    lblX->clear();
+    lblY->clear();
+}
+
+void frmPictura::onActivate()
+{
+    Picture1->setCursor(Qt::CrossCursor);
+}
+
+void frmPictura::onUnload(bool&)
+{
+    intake::neighbours::unloadMagnifier();
+    intake::cards::unloadAll();
+    intake::neighbours::showPatientCard();
+}
+
+void frmPictura::Picture1_MouseDown(Qt::MouseButton button, double x, double y)
+{
+    if (button == Qt::RightButton) {
+        // Not exec(): the menu must not hold up the caller.
+        mnuDelete->popup(QCursor::pos());
+        return;
+    }
+    if (button != Qt::LeftButton)
+        return;
+    Picture1->pset(x, y);
+    m_dots.push_back(QPointF(x, y));
+    const QString tx = formatOneDecimal(x);
+    const QString ty = formatOneDecimal(y);
+    lblX->setText(tx);
+    lblXX->setText(tx);
+    lblY->setText(ty);
+    lblYY->setText(ty);
+}
+
+void frmPictura::Picture1_Click()
+{
+    RipristinaColori();
+    auto& record = punti();
+    const std::optional<int> slot = record.firstMissingSlot();
+    if (!slot)
+        return;
+    record.setText(*slot, lblX->text());
+    record.setText(RecordPunti::yOf(*slot), lblY->text());
+    if (!lblX->text().isEmpty())
+        record.setMarkedSlot(*slot);
+    VerificaUltimoPunto();
+    lblX->clear();
+    lblY->clear();
+    ProssimoPunto();
+}
+
+void frmPictura::RipristinaColori()
+{
+    punti().setMarkedSlot(-1);
+}
+
+void frmPictura::VerificaUltimoPunto()
+{
+    if (!punti().isComplete())
+        return;
+    if (Dialogs::msgBox(texts::lastLandmarkQuestion, MsgButtons::YesNo) == MsgResult::No) {
+        EliminaUltimoPunto();
+        return;
+    }
+    intake::neighbours::unloadMagnifier();
+    intake::cards::unloadAll();
+    Forms::hide(*this);
+    intake::neighbours::showResultsHub();
+}
+
+// Takes back the last stored landmark: its dot goes (the radiograph under it is shown again) and
+// its x slot is emptied. The mark stays on that box, so a second call takes back nothing more.
+void frmPictura::EliminaUltimoPunto()
+{
+    if (!lblXX->text().isEmpty())
+        removeLastDotAt(lblXX->text(), lblYY->text());
+    auto& record = punti();
+    if (record.markedSlot() >= 0)
+        record.setText(record.markedSlot(), QString());
+}
+
+void frmPictura::removeLastDotAt(const QString& x, const QString& y)
+{
+    if (m_dots.isEmpty())
+        return;
+    const QPointF last = m_dots.back();
+    if (formatOneDecimal(last.x()) != x || formatOneDecimal(last.y()) != y)
+        return;
+    m_dots.removeLast();
+    redrawDots();
+}
+
+void frmPictura::redrawDots()
+{
+    Picture1->cls();
+    for (const QPointF& d : m_dots)
+        Picture1->pset(d.x(), d.y());
+}
+
+void frmPictura::ProssimoPunto()
+{
+    if (const std::optional<int> slot = punti().firstMissingSlot())
+        intake::cards::showForSlot(*slot);
+}
+
+void frmPictura::deleteAllLandmarks()
+{
+    if (Dialogs::msgBox(texts::deleteAllQuestion, MsgButtons::YesNo, MsgIcon::None, texts::attention)
+        == MsgResult::Yes) {
+        punti().clearLandmarks();
+        // The radiograph without the dots; the blank light box is not put back.
+        intake::neighbours::setHubThumbnail(Picture1->picture());
+        m_dots.clear();
+        if (TextFileName->text() == texts::lightBoxMarker)
+            Picture1->clearPicture();
+        else
+            Picture1->cls();
+    }
+    ProssimoPunto();
+}
+
+void frmPictura::deletePicture()
+{
+    if (Dialogs::msgBox(texts::deletePictureQuestion, MsgButtons::YesNo, MsgIcon::None, texts::attention)
+        != MsgResult::Yes) {
+        ProssimoPunto();
+        return;
+    }
+    intake::neighbours::unloadMagnifier();
+    Picture1->clearPicture();
+    m_dots.clear();
+    punti().clearLandmarks();
+    Forms::hide(*this);
+    intake::neighbours::showPatientCard();
+    intake::cards::unloadAll();
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The digitising form: the patient's radiograph on a drawing surface in millimetres, where every
+// left click stores the first missing landmark of the acquisition order into the landmark record,
+// while a help card shows which landmark is wanted next.
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QVector>
+
+#include "platform/ControlArray.h"
+#include "platform/DataControl.h"
+#include "platform/Form.h"
+#include "platform/PictureBox.h"
+
+class frmPictura : public quendra::Form {
+    Q_OBJECT
+public:
+    frmPictura();
+
+    // Side of the radiograph surface in pixels: the whole of any picture the hand-over accepts.
+    static constexpr int pictureSide = 530;
+
+    quendra::PictureBox* Picture1 = nullptr;  // the radiograph (field TeleRX), millimetres
+    quendra::PictureBox* Picture2 = nullptr;  // the right-hand panel
+    QLabel* Label1 = nullptr;                 // first name
+    QLabel* Label2 = nullptr;                 // surname
+    quendra::ControlArray<QLineEdit> txtFields;  // (0): the patient's ID
+    QLabel* lblXX = nullptr;  // x and y of the last left press, shown
+    QLabel* lblYY = nullptr;
+    QLabel* lblX = nullptr;   // the pending coordinates, hidden; empty when nothing is pending
+    QLabel* lblY = nullptr;
+    QLineEdit* TextFileName = nullptr;        // field FileName, hidden
+    quendra::PictureBox* PicBianco = nullptr; // the blank light-box picture, hidden
+    quendra::DataControl* Data1 = nullptr;    // table Pazienti
+
+    QMenu* mnuDelete = nullptr;
+    QAction* mnuDeleteLast = nullptr;
+    QAction* mnuDeleteAll = nullptr;
+    QAction* mnuDeletePicture = nullptr;
+    QMenu* mnuZoom = nullptr;
+    QAction* mnuZoomShow = nullptr;
+    QAction* mnuZoomRemove = nullptr;
+
+    // Index "PrimaryKey", seek "=" the ID. True when the patient was found.
+    bool positionOn(const QVariant& id);
+    bool positionOnCurrentPatient();
+
+    // Mouse on the radiograph, in millimetres.
+    void Picture1_MouseDown(Qt::MouseButton button, double x, double y);
+    void Picture1_Click();
+
+    void RipristinaColori();
+    void VerificaUltimoPunto();
+    void EliminaUltimoPunto();
+    void ProssimoPunto();
+    void deleteAllLandmarks();
+    void deletePicture();
+
+    // The dots of this placing run, in the order they were drawn (screen only).
+    const QVector<QPointF>& dots() const { return m_dots; }
+
+    void onLoad() override;
+    void onActivate() override;
+    void onUnload(bool& cancel) override;
+
+private:
+    void redrawDots();
+    void removeLastDotAt(const QString& x, const QString& y);
+
+    QVector<QPointF> m_dots;
+};

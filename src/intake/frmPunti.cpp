@@ -1,0 +1,194 @@
+#include "intake/frmPunti.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QScrollArea>
+
+#include "common/RecordPunti.h"
+#include "intake/IntakeNeighbours.h"
+#include "intake/IntakeTexts.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+
+using namespace quendra;
+namespace texts = quendra::intake::texts;
+
+namespace {
+
+// The screen's mouse pointer back to the default after a move of the data control.
+void defaultPointer()
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+}  // namespace
+
+PuntiLayout::PuntiLayout()
+{
+    setWindowTitle(texts::programName);
+    auto* scroll = new QScrollArea(this);
+    m_page = new QWidget;
+    auto* grid = new QGridLayout(m_page);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(2);
+    // Four columns of caption and box: x of 0..29, y of 30..59, 60..67 and 68..75, and the ID.
+    auto place = [&](int slot, int row, int col) {
+        auto* box = txtFields.add(slot, new QLineEdit(m_page));
+        box->setObjectName(QStringLiteral("txtFields_%1").arg(slot));
+        box->setFixedWidth(80);
+        const QString caption = RecordPunti::labelCaption(slot);
+        if (!caption.isEmpty()) {
+            auto* label = lblLabels.add(slot, new QLabel(caption, m_page));
+            grid->addWidget(label, row, col * 2, Qt::AlignRight);
+        }
+        grid->addWidget(box, row, col * 2 + 1);
+    };
+    for (int i = 0; i < 30; ++i) {
+        place(i, i, 0);
+        place(i + 30, i, 1);
+    }
+    for (int i = 0; i < 8; ++i) {
+        place(60 + i, i, 2);
+        place(68 + i, i, 3);
+    }
+    place(RecordPunti::ID, 9, 2);
+    scroll->setWidget(m_page);
+    scroll->setWidgetResizable(true);
+    setCentralWidget(scroll);
+    resize(760, 560);
+
+    for (const auto& [slot, box] : txtFields) {
+        const int i = slot;
+        connect(box, &QLineEdit::textChanged, this, [this, i](const QString& text) {
+            if (m_syncing)
+                return;
+            m_syncing = true;
+            m_model.setText(i, text);
+            m_syncing = false;
+        });
+    }
+    connect(&m_model, &intake::PuntiModel::slotChanged, this, [this](int slot, const QString& text) {
+        if (m_syncing)
+            return;
+        m_syncing = true;
+        txtFields[slot]->setText(text);
+        m_syncing = false;
+    });
+    // The last stored landmark: its x box red, the other x boxes of the digitised landmarks white.
+    connect(&m_model, &intake::PuntiModel::markChanged, this, [this](int marked) {
+        for (int slot : RecordPunti::acquisitionOrder()) {
+            QPalette pal = txtFields[slot]->palette();
+            pal.setColor(QPalette::Base, slot == marked ? Qt::red : Qt::white);
+            txtFields[slot]->setPalette(pal);
+        }
+    });
+}
+
+frmPunti::frmPunti()
+{
+    auto* grid = static_cast<QGridLayout*>(m_page->layout());
+    Data1 = new DataControl(this);
+    Data1->setRecordSource(QStringLiteral("Pazienti"));
+
+    int row = 11;
+    auto lineRow = [&](const QString& caption) {
+        auto* box = new QLineEdit(m_page);
+        grid->addWidget(new QLabel(caption, m_page), row, 4, Qt::AlignRight);
+        grid->addWidget(box, row, 5);
+        ++row;
+        return box;
+    };
+    txtEta = lineRow(QStringLiteral("Eta:"));
+    Text1 = lineRow(QStringLiteral("Nome:"));
+    Text2 = lineRow(QStringLiteral("Cognome:"));
+    QCheckBox** flags[] = {&CheckPrima,  &CheckSeconda, &CheckTerza,   &CheckIpomand,
+                           &CheckNormomand, &CheckIpermand, &CheckIpomax, &CheckNormomax,
+                           &CheckIpermax, &CheckBdl12,  &CheckBdl13};
+    for (int i = 0; i < 11; ++i) {
+        *flags[i] = new QCheckBox(texts::flagCaptions[i], m_page);
+        grid->addWidget(*flags[i], row++, 5);
+    }
+    lblX = new QLabel(m_page);
+    lblY = new QLabel(m_page);
+    grid->addWidget(lblX, row, 4);
+    grid->addWidget(lblY, row++, 5);
+    cmdAdd = new QPushButton(texts::puntiAdd, m_page);
+    cmdDelete = new QPushButton(texts::puntiDelete, m_page);
+    cmdClose = new QPushButton(texts::puntiClose, m_page);
+    grid->addWidget(cmdAdd, row, 4);
+    grid->addWidget(cmdDelete, row, 5);
+    grid->addWidget(cmdClose, ++row, 5);
+    grid->addWidget(Data1->createNavigator(m_page), ++row, 4, 1, 2);
+
+    // Bindings: every slot with a field, then the other boxes of the patient row.
+    for (const auto& [slot, box] : txtFields) {
+        const QString field = RecordPunti::fieldName(slot);
+        if (!field.isEmpty())
+            Data1->bind(field, box);
+    }
+    Data1->bind(QStringLiteral("Eta"), txtEta);
+    Data1->bind(QStringLiteral("Nome"), Text1);
+    Data1->bind(QStringLiteral("Cognome"), Text2);
+    const char* flagFields[] = {"prima",   "seconda", "terza",   "ipomand", "normomand", "ipermand",
+                                "Ipomax",  "Normomax", "Ipermax", "BL1_2",  "BL1_3"};
+    for (int i = 0; i < 11; ++i)
+        Data1->bind(QString::fromLatin1(flagFields[i]), *flags[i]);
+
+    connect(cmdAdd, &QPushButton::clicked, this, &frmPunti::cmdAdd_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmPunti::cmdDelete_Click);
+    connect(cmdClose, &QPushButton::clicked, this, [this] { Forms::hide(*this); });
+    connect(Data1, &DataControl::Error, this, &frmPunti::onDataError);
+    connect(Data1, &DataControl::Reposition, this, [] { defaultPointer(); });
+    connect(Data1, &DataControl::Validate, this, [](DataControl::Action, bool*) { defaultPointer(); });
+}
+
+QList<QCheckBox*> frmPunti::diagnosisFlags() const
+{
+    return {CheckPrima,  CheckSeconda, CheckTerza,   CheckIpomand, CheckNormomand, CheckIpermand,
+            CheckIpomax, CheckNormomax, CheckIpermax, CheckBdl12,  CheckBdl13};
+}
+
+bool frmPunti::positionOn(const QVariant& id)
+{
+    Data1->setIndex(QStringLiteral("PrimaryKey"));
+    return Data1->Seek(QStringLiteral("="), id) && !Data1->NoMatch();
+}
+
+bool frmPunti::positionOnCurrentPatient()
+{
+    return positionOn(intake::neighbours::currentPatientId());
+}
+
+// Adding or deleting a whole patient row from this form is asked first, and the reserved record
+// is never deleted.
+void frmPunti::cmdAdd_Click()
+{
+    if (Dialogs::msgBox(texts::puntiAddQuestion, MsgButtons::YesNo) != MsgResult::Yes)
+        return;
+    Data1->AddNew();
+}
+
+void frmPunti::cmdDelete_Click()
+{
+    if (!Data1->hasCurrentRecord())
+        return;
+    if (Data1->value(QStringLiteral("ID")).toLongLong() == 1) {
+        Dialogs::msgBox(texts::reservedRecord);
+        return;
+    }
+    if (Dialogs::msgBox(texts::puntiDeleteQuestion, MsgButtons::YesNo) != MsgResult::Yes)
+        return;
+    if (!Data1->Delete())
+        return;
+    if (Data1->MoveNext() && Data1->EOF_())
+        Data1->MoveLast();
+}
+
+void frmPunti::onDataError(int, const QString& description)
+{
+    Dialogs::msgBox(texts::errorPrefix + description);
+}
+
+FrmPuntiBis::FrmPuntiBis() = default;
+FrmPuntiTer::FrmPuntiTer() = default;

@@ -1,0 +1,90 @@
+#pragma once
+// The landmark record of the current patient (frmPunti, bound to the patient table) and its two
+// unbound copies for the tracing view (FrmPuntiBis: the displayed, moved and rotated copy;
+// FrmPuntiTer: the frozen first tracing of a superimposition).
+//
+// Each window holds its record in a model; the 77 text boxes txtFields(0..76) show it and every
+// write goes both ways, so a caller may use either. Other windows should use the model:
+//     auto& punti = Forms::get<frmPunti>();
+//     punti.positionOnCurrentPatient();
+//     if (punti.model().isComplete()) ...
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "intake/core/PuntiModel.h"
+#include "platform/ControlArray.h"
+#include "platform/DataControl.h"
+#include "platform/Form.h"
+
+// The 77 boxes with their captions, kept in step with a model.
+class PuntiLayout : public quendra::Form {
+    Q_OBJECT
+public:
+    PuntiLayout();
+
+    quendra::ControlArray<QLineEdit> txtFields;  // 0..76; 64..67 and 72..75 are spare
+    quendra::ControlArray<QLabel> lblLabels;     // captions beside the slots that have one
+
+    quendra::intake::PuntiModel& model() { return m_model; }
+
+protected:
+    QWidget* m_page = nullptr;
+
+private:
+    quendra::intake::PuntiModel m_model;
+    bool m_syncing = false;
+};
+
+class frmPunti : public PuntiLayout {
+    Q_OBJECT
+public:
+    frmPunti();
+
+    quendra::DataControl* Data1 = nullptr;  // table Pazienti
+    QLineEdit* txtEta = nullptr;
+    QLineEdit* Text1 = nullptr;  // first name
+    QLineEdit* Text2 = nullptr;  // surname
+    QCheckBox* CheckPrima = nullptr;
+    QCheckBox* CheckSeconda = nullptr;
+    QCheckBox* CheckTerza = nullptr;
+    QCheckBox* CheckIpomand = nullptr;
+    QCheckBox* CheckNormomand = nullptr;
+    QCheckBox* CheckIpermand = nullptr;
+    QCheckBox* CheckIpomax = nullptr;
+    QCheckBox* CheckNormomax = nullptr;
+    QCheckBox* CheckIpermax = nullptr;
+    QCheckBox* CheckBdl12 = nullptr;
+    QCheckBox* CheckBdl13 = nullptr;
+    QLabel* lblX = nullptr;  // x and y of the tracing view's Sella registration click
+    QLabel* lblY = nullptr;
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+    // The eleven diagnosis flags, in the order prima .. BL1_3.
+    QList<QCheckBox*> diagnosisFlags() const;
+
+    // Index "PrimaryKey", seek "=" the ID. True when the patient was found.
+    bool positionOn(const QVariant& id);
+    bool positionOnCurrentPatient();
+
+    void cmdAdd_Click();
+    void cmdDelete_Click();
+
+private:
+    void onDataError(int number, const QString& description);
+};
+
+class FrmPuntiBis : public PuntiLayout {
+    Q_OBJECT
+public:
+    FrmPuntiBis();
+};
+
+class FrmPuntiTer : public PuntiLayout {
+    Q_OBJECT
+public:
+    FrmPuntiTer();
+};
