@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTextEdit>
+#include <type_traits>
+
+#include "platform/PictureBox.h"
 
 #include "platform/PictureFile.h"
 
@@ -13,7 +16,11 @@ namespace quendra {
 
 // ---- BoundControl --------------------------------------------------------------------------
 
-BoundControl::~BoundControl() = default;
+BoundControl::~BoundControl()
+{
+    for (const QMetaObject::Connection& c : m_connections)
+        QObject::disconnect(c);
+}
 
 bool BoundControl::changedSinceLoad() const
 {
@@ -115,10 +122,10 @@ void PictureHolder::loadStoredPicture(const QByteArray& bytes)
 
 LineEditBinding::LineEditBinding(QLineEdit* w) : m_w(w), m_last(w->text())
 {
-    QObject::connect(w, &QLineEdit::textChanged, w, [this](const QString& t) {
+    track(QObject::connect(w, &QLineEdit::textChanged, w, [this](const QString& t) {
         m_last = t;
         notifyEdited();
-    });
+    }));
 }
 
 QObject* LineEditBinding::object() const { return m_w; }
@@ -181,10 +188,10 @@ QVariant LabelBinding::current() const
 
 CheckBoxBinding::CheckBoxBinding(QCheckBox* w) : m_w(w), m_last(w->isChecked())
 {
-    QObject::connect(w, &QCheckBox::toggled, w, [this](bool on) {
+    track(QObject::connect(w, &QCheckBox::toggled, w, [this](bool on) {
         m_last = on;
         notifyEdited();
-    });
+    }));
 }
 
 QObject* CheckBoxBinding::object() const { return m_w; }
@@ -205,10 +212,10 @@ QVariant CheckBoxBinding::current() const
 
 ComboBoxBinding::ComboBoxBinding(QComboBox* w) : m_w(w), m_last(w->currentText())
 {
-    QObject::connect(w, &QComboBox::currentTextChanged, w, [this](const QString& t) {
+    track(QObject::connect(w, &QComboBox::currentTextChanged, w, [this](const QString& t) {
         m_last = t;
         notifyEdited();
-    });
+    }));
 }
 
 QObject* ComboBoxBinding::object() const { return m_w; }
@@ -233,11 +240,11 @@ QVariant ComboBoxBinding::current() const
 
 TextEditBinding::TextEditBinding(QTextEdit* w) : m_w(w)
 {
-    QObject::connect(w, &QTextEdit::textChanged, w, [this] {
+    track(QObject::connect(w, &QTextEdit::textChanged, w, [this] {
         if (m_w)
             m_last = m_w->toHtml();
         notifyEdited();
-    });
+    }));
 }
 
 QObject* TextEditBinding::object() const { return m_w; }
@@ -268,13 +275,18 @@ QVariant TextEditBinding::current() const
 PictureBinding::PictureBinding(BindablePicture* holder)
     : m_holder(holder), m_obj(dynamic_cast<QObject*>(holder))
 {
-    if (auto* ph = dynamic_cast<PictureHolder*>(holder)) {
-        QObject::connect(ph, &PictureHolder::pictureChanged, ph, [this] {
+    auto follow = [this](auto* w) {
+        if (!w)
+            return;
+        track(QObject::connect(w, &std::remove_pointer_t<decltype(w)>::pictureChanged, w, [this] {
             if (m_obj)
                 m_last = m_holder->storedPictureBytes();
             notifyEdited();
-        });
-    }
+        }));
+    };
+    follow(dynamic_cast<PictureHolder*>(holder));
+    follow(dynamic_cast<PictureBox*>(holder));
+    follow(dynamic_cast<ImageBox*>(holder));
 }
 
 QObject* PictureBinding::object() const { return m_obj; }

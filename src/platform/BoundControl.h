@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QVariant>
 #include <functional>
+#include <vector>
 
 #include "platform/Database.h"
 
@@ -52,6 +53,8 @@ protected:
     // Adapters call this whenever their widget reports a change; the data control uses it to
     // show the next ID of a new record as soon as one of its fields is edited.
     void notifyEdited();
+    // Connections made by the adapter; they are cut when the adapter goes (the widget may live on).
+    void track(QMetaObject::Connection c) { m_connections.push_back(c); }
 
 private:
     friend class DataControl;
@@ -60,6 +63,7 @@ private:
     FieldKind m_kind = FieldKind::Text;
     bool m_loading = false;
     std::function<void()> m_onEdited;
+    std::vector<QMetaObject::Connection> m_connections;
 };
 
 // A widget that holds a stored picture and can be bound to a picture field. The data control

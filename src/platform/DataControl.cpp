@@ -120,26 +120,28 @@ DataControl::~DataControl()
 
 // ---- record source -------------------------------------------------------------------------
 
-void DataControl::setRecordSource(const QString& tableOrView)
+bool DataControl::setRecordSource(const QString& tableOrView)
 {
-    if (m_open)
-        unload();
+    if (m_open && !unload())
+        return false;
     m_source = tableOrView.trimmed();
     m_table = m_source;
     m_params.clear();
     m_mode = Mode::Table;
     m_isView = Database::isView(m_source);
+    return true;
 }
 
-void DataControl::setQuery(const QString& sql, const QVariantList& params, const QString& kindsFrom)
+bool DataControl::setQuery(const QString& sql, const QVariantList& params, const QString& kindsFrom)
 {
-    if (m_open)
-        unload();
+    if (m_open && !unload())
+        return false;
     m_source = sql;
     m_table = kindsFrom;
     m_params = params;
     m_mode = Mode::Query;
     m_isView = false;
+    return true;
 }
 
 bool DataControl::isReadOnly() const
@@ -620,8 +622,9 @@ bool DataControl::hasChanges()
         return false;
     if (!m_pending.isEmpty())
         return true;
+    // a widget already destroyed counts with the last value it reported
     for (const Binding& b : m_bindings)
-        if (b.control->object() && b.control->changedSinceLoad() && !resolveField(b.field).isEmpty())
+        if (b.control->changedSinceLoad() && !resolveField(b.field).isEmpty())
             return true;
     return false;
 }
@@ -665,7 +668,7 @@ bool DataControl::save()
     for (auto it = m_pending.constBegin(); it != m_pending.constEnd(); ++it)
         put(it.key(), it.value());
     for (const Binding& b : m_bindings) {
-        if (!b.control->object() || !b.control->changedSinceLoad())
+        if (!b.control->changedSinceLoad())
             continue;
         const QString canonical = resolveField(b.field);
         if (canonical.isEmpty())

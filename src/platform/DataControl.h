@@ -3,6 +3,8 @@
 // controls bound to the fields of its current record.
 //
 // Typical use in a window (names as the windows use them):
+//  (a window saves its controls in Form::onUnload with Data1->unload(); the destructor also
+//   saves, with the last values the bound widgets reported if they are already gone)
 //
 //     Data1 = new quendra::DataControl(this);        // create it before its bound controls
 //     Data1->setRecordSource("Pazienti");
@@ -110,12 +112,13 @@ public:
 
     // ---- record source ---------------------------------------------------------------------
 
-    // A table or a view by name. Takes effect at the next use (or Refresh()).
-    void setRecordSource(const QString& tableOrView);
+    // A table or a view by name. Takes effect at the next use (or Refresh()). The record shown
+    // so far is saved first; false (and nothing changes) when that save fails.
+    bool setRecordSource(const QString& tableOrView);
     // A query built by code; every value that came from the user is a bound parameter ("?" in
     // the text). Read-only. `kindsFrom` names the table whose field kinds the columns take
     // (default: Pazienti).
-    void setQuery(const QString& sql, const QVariantList& params = {},
+    bool setQuery(const QString& sql, const QVariantList& params = {},
                   const QString& kindsFrom = QStringLiteral("Pazienti"));
     QString recordSource() const { return m_source; }
     bool isReadOnly() const;

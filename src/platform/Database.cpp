@@ -44,9 +44,8 @@ std::vector<MigrationStep>& steps()
     State& s = state();
     if (!s.stepsInitialised) {
         s.stepsInitialised = true;
-        s.steps.insert(s.steps.begin(),
-                       MigrationStep{1, QStringLiteral("tables, view and starting rows"),
-                                     &schema::createVersion1});
+        std::vector<MigrationStep> builtIn = schema::builtInSteps();
+        s.steps.insert(s.steps.begin(), builtIn.begin(), builtIn.end());
     }
     return s.steps;
 }

@@ -75,9 +75,10 @@ public:
     // The schema version this build brings the file to (the highest migration step).
     static int schemaVersion();
 
-    // The migration steps, built-in ones first. A layer above the platform may append steps
-    // (e.g. seed data) before the first open(); steps must have versions above the built-in
-    // ones and are applied in version order.
+    // The migration steps: the built-in list of schema::builtInSteps() (Schema.cpp, where a new
+    // step of the platform is appended), then steps added by the layers above. A layer above
+    // the platform (e.g. seed data that needs its own resources) adds its step before the first
+    // open(), with a version above the built-in ones; steps run in version order.
     static const std::vector<MigrationStep>& migrationSteps();
     static void addMigrationStep(MigrationStep step);
 

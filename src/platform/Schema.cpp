@@ -406,4 +406,12 @@ bool createVersion1(QSqlDatabase& db, QString& error)
     return seedLibrary(db, error) && seedMeasures(db, error);
 }
 
+std::vector<MigrationStep> builtInSteps()
+{
+    return {
+        {1, QStringLiteral("tables, view and starting rows"), &createVersion1},
+        // next: {2, QStringLiteral("..."), &someFunction},
+    };
+}
+
 }  // namespace quendra::schema

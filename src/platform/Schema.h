@@ -1,6 +1,6 @@
 #pragma once
-// The first version of the patient database's tables, fields and starting rows, as data.
-// Later changes are migration steps (Database.h); this list stays as the file's first shape.
+// The patient database's tables, fields and starting rows, and the list of its migration steps.
+// The table list is the file's first shape; later changes are further steps (builtInSteps).
 #include <QString>
 #include <vector>
 
@@ -36,5 +36,10 @@ inline constexpr qint64 kReservedPatientId = 1;
 
 // Creates the first version of the schema with its starting rows (migration step 1).
 bool createVersion1(QSqlDatabase& db, QString& error);
+
+// The schema's history, oldest first: step 1 creates the first version. To change the schema or
+// add seed data, append a step with the next version number to this list (Schema.cpp) and never
+// edit a step that has shipped: files already at that version would not see the change.
+std::vector<MigrationStep> builtInSteps();
 
 }  // namespace quendra::schema

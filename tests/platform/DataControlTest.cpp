@@ -263,6 +263,26 @@ TEST_F(DataControlTest, FailedSeekLeavesNoRecordAndEditsReachNoRow)
               0);
 }
 
+TEST_F(DataControlTest, EditUpdateAndBookmarkOnLastModified)
+{
+    const auto ids = addPatients(3);
+    DataControl dc;
+    dc.setRecordSource(QStringLiteral("Pazienti"));
+    QLineEdit doctor;
+    dc.bind(QStringLiteral("Operatore"), &doctor);
+    dc.Seek(QStringLiteral("="), ids[1]);
+    ASSERT_TRUE(dc.Edit());
+    EXPECT_EQ(dc.editMode(), DataControl::EditMode::Edit);
+    doctor.setText(QStringLiteral("Dr. Neri"));
+    ASSERT_TRUE(dc.UpdateRecord());
+    EXPECT_EQ(dc.editMode(), DataControl::EditMode::None);
+    EXPECT_EQ(dc.Bookmark().toLongLong(), ids[1]);  // stays on the record
+    dc.MoveLast();
+    ASSERT_TRUE(dc.setBookmark(dc.LastModified()));
+    EXPECT_EQ(doctor.text(), QStringLiteral("Dr. Neri"));
+    EXPECT_EQ(stored(ids[1], QStringLiteral("Operatore")).toString(), QStringLiteral("Dr. Neri"));
+}
+
 TEST_F(DataControlTest, SeekTakesTheKeyAsTextOrNumber)
 {
     sql(QStringLiteral("INSERT INTO \"Pazienti\" (\"ID\", \"cognome\") VALUES (12, 'Twelve')"));
@@ -473,6 +493,15 @@ TEST_F(DataControlTest, DrawingSurfaceAndPictureViewBindTheirPicture)
     EXPECT_TRUE(picture1.hasPicture());
     ASSERT_TRUE(dc.Update());
     EXPECT_EQ(stored(id, QStringLiteral("TeleRX")).toByteArray(), original);
+    // a new record whose first edit is its picture shows its ID at once
+    QLineEdit idBox;
+    dc.bind(QStringLiteral("ID"), &idBox);
+    ASSERT_TRUE(dc.AddNew());
+    EXPECT_TRUE(idBox.text().isEmpty());
+    picture1.setPicture(made);
+    EXPECT_EQ(idBox.text(), QString::number(id + 1));
+    ASSERT_TRUE(dc.MoveFirst());
+    EXPECT_TRUE(stored(id + 1, QStringLiteral("TeleRX")).isValid());
 }
 
 TEST_F(DataControlTest, NumbersAndDatesShowInTheLocaleAndStoreFixed)
@@ -732,6 +761,33 @@ TEST_F(DataControlTest, UnloadAndDestructionSaveTheRecord)
         dc.Seek(QStringLiteral("="), ids[1]);  // opens again
         b.setText(QStringLiteral("Destroyed"));
     }
+    // a box destroyed before its control still has its last text saved
+    const qint64 third = addPatients(1).front();
+    {
+        DataControl dc;
+        dc.setRecordSource(QStringLiteral("Pazienti"));
+        auto* box = new QLineEdit;
+        dc.bind(QStringLiteral("Operatore"), box);
+        dc.Seek(QStringLiteral("="), third);
+        box->setText(QStringLiteral("Gone"));
+        delete box;
+    }
+    EXPECT_EQ(stored(third, QStringLiteral("Operatore")).toString(), QStringLiteral("Gone"));
+    // and boxes that outlive their control, or are unbound, can still be edited safely
+    QLineEdit survivor;
+    QCheckBox tick;
+    QTextEdit notes;
+    {
+        DataControl dc;
+        dc.setRecordSource(QStringLiteral("Pazienti"));
+        dc.bind(QStringLiteral("Nome"), &survivor);
+        dc.bind(QStringLiteral("prima"), &tick);
+        dc.bind(QStringLiteral("inf"), &notes);
+        dc.unbind(&tick);
+        tick.setChecked(true);
+    }
+    survivor.setText(QStringLiteral("after"));
+    notes.setPlainText(QStringLiteral("after"));
     EXPECT_EQ(stored(ids[1], QStringLiteral("Nome")).toString(), QStringLiteral("Destroyed"));
 }
 
