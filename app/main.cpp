@@ -1,13 +1,19 @@
+// Quendra: one running instance, the splash window, then the start menu.
 #include <QApplication>
-#include <QMainWindow>
+
+#include "patients/StartUp.h"
+#include "platform/SingleInstance.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quendra"));
     QApplication::setOrganizationName(QStringLiteral("Quendra"));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Quendra"));
-    w.show();
+    // Windows are hidden and shown as the user moves between them; only the program's own end
+    // (or the close box of the start menu) leaves it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    quendra::SingleInstance instance;
+    if (!quendra::startProgram(instance))
+        return 0;
     return app.exec();
 }

@@ -1,0 +1,22 @@
+#include "analyses/ReportHeader.h"
+
+#include <QHBoxLayout>
+#include <QWidget>
+
+namespace quendra {
+
+void buildReportHeader(Form& form, ControlArray<QLabel>& label2, ControlArray<QLabel>& label4,
+                       int yearsIndex, int monthsIndex)
+{
+    auto* central = new QWidget(&form);
+    auto* row = new QHBoxLayout(central);
+    label2.add(yearsIndex, new QLabel(central));
+    label4.add(monthsIndex, new QLabel(central));
+    row->addWidget(label2[yearsIndex]);
+    row->addWidget(label4[monthsIndex]);
+    row->addStretch(1);
+    form.setCentralWidget(central);
+    form.resize(640, 420);
+}
+
+}  // namespace quendra

@@ -1,0 +1,31 @@
+#pragma once
+// The end of the program. Every way out (the start menu's "Close", its close box, the exit
+// commands of other windows) unloads the windows and then leaves the event loop. While the
+// windows are being unloaded for the end, programEnding() is true, so a window's unload handler
+// does not bring another window back on screen. Tests replace the final action to see that the
+// program ended without leaving the test process.
+#include <functional>
+
+namespace quendra {
+
+// Marks that the program is ending (windows unloaded from now on must not show others).
+void beginProgramEnd();
+// True from beginProgramEnd() or endProgram() on.
+bool programEnding();
+
+// Ends the program: marks it as ending and runs the installed action (by default: leave the
+// application's event loop).
+void endProgram();
+
+// True once endProgram() has been called.
+bool programEnded();
+
+// Unloads every window (the program is ending meanwhile) and ends the program: the exit commands
+// and the start menu's close box.
+void unloadAllAndEnd();
+
+// Replaces the action run by endProgram() and resets programEnding() and programEnded(); an empty
+// function restores the default. Tests install a recorder.
+void setProgramEndAction(std::function<void()> action);
+
+}  // namespace quendra

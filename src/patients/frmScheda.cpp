@@ -1,0 +1,577 @@
+#include "patients/frmScheda.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+
+#include "analyses/frmDowns.h"
+#include "analyses/frmMcNamara.h"
+#include "analyses/frmRicketts.h"
+#include "analyses/frmSteiner.h"
+#include "common/DateText.h"
+#include "diagnosis/frmZav.h"
+#include "patients/PatientTexts.h"
+#include "patients/ProgramEnd.h"
+#include "patients/StartPictures.h"
+#include "patients/frmCartellaClinica.h"
+#include "patients/frmCerca.h"
+#include "patients/frmElenco.h"
+#include "patients/frmInizio.h"
+#include "personal/frmPicturaPersonal.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "tracing/frmTrace.h"
+
+using namespace quendra;
+using quendra::card::CheckTrigger;
+
+namespace {
+
+const QString PrimaryKey = QStringLiteral("PrimaryKey");
+
+QLabel* captionLabel(const QString& text, QWidget* parent, int x, int y, int w = 120)
+{
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(x, y, w, 24);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+}  // namespace
+
+frmScheda::frmScheda()
+{
+    setWindowTitle(ptexts::CardCaption);
+    setWindowIcon(startpictures::cardIcon());
+    buildControls();
+}
+
+void frmScheda::buildControls()
+{
+    // ---- menus
+    mnuAnalisi = menuBar()->addAction(ptexts::MenuAnalysis);
+    QMenu* view = menuBar()->addMenu(ptexts::MenuView);
+    mnuCartella = view->addAction(ptexts::MenuCaseHistory);
+    view->addSeparator();
+    mnuTrace = view->addAction(ptexts::MenuTrace);
+    mnuPrint = menuBar()->addAction(ptexts::MenuPrint);
+    mnucan = menuBar()->addAction(ptexts::MenuEraseLandmarks);
+    connect(mnuAnalisi, &QAction::triggered, this, [this] { Analysis(); });
+    connect(mnuTrace, &QAction::triggered, this, [this] { Analysis(); });
+    connect(mnuCartella, &QAction::triggered, this, [this] { CaseHistory(); });
+    connect(mnuPrint, &QAction::triggered, this, [this] { Print(); });
+    connect(mnucan, &QAction::triggered, this, [this] { EraseLandmarks(); });
+
+    // ---- toolbar: key and tooltip of each button, in order
+    Toolbar1 = addToolBar(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    Toolbar1->setIconSize(QSize(32, 32));
+    const std::pair<QString, QString> buttons[9] = {
+        {ptexts::KeySchermo, ptexts::TipGetImage}, {ptexts::KeyCamera, ptexts::TipGetImage},
+        {ptexts::KeyCancella, ptexts::TipDelete},  {ptexts::KeyCerca, ptexts::TipFind},
+        {ptexts::KeyElenco, ptexts::TipList},      {ptexts::KeyCartellaCl, ptexts::TipCaseHistory},
+        {ptexts::KeyNuovo, ptexts::TipAddNew},     {ptexts::KeyMenu, ptexts::TipMenu},
+        {ptexts::KeyAnalisi, ptexts::TipAnalysis},
+    };
+    for (int i = 0; i < 9; ++i) {
+        auto* a = Toolbar1->addAction(startpictures::toolbarIcon(buttons[i].first), buttons[i].first);
+        a->setData(buttons[i].first);
+        a->setToolTip(buttons[i].second);
+        a->setObjectName(buttons[i].first);
+        Toolbar1Buttons.add(i + 1, a);
+        const QString key = buttons[i].first;
+        connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+    }
+
+    auto* back = new QWidget(this);
+    back->setObjectName(QStringLiteral("cardBackground"));
+    back->setMouseTracking(true);
+    back->installEventFilter(this);
+    setCentralWidget(back);
+
+    // ---- fields
+    Data1 = new DataControl(this);
+    Data1->setRecordSource(QStringLiteral("Pazienti"));
+    for (int i = 0; i <= 9; ++i) {
+        auto* e = new QLineEdit(back);
+        e->setObjectName(QStringLiteral("txtFields%1").arg(i));
+        e->installEventFilter(this);
+        txtFields.add(i, e);
+    }
+    const int fx = 150;
+    captionLabel(ptexts::LblId, back, 20, 18);
+    txtFields[0]->setGeometry(fx, 18, 90, 24);
+    txtFields[0]->setEnabled(false);
+    txtFields[0]->setAlignment(Qt::AlignCenter);
+    captionLabel(ptexts::LblLastName, back, 20, 54);
+    txtFields[1]->setGeometry(fx, 54, 250, 24);
+    txtFields[1]->setMaxLength(30);
+    captionLabel(ptexts::LblName, back, 20, 90);
+    txtFields[2]->setGeometry(fx, 90, 250, 24);
+    txtFields[2]->setMaxLength(30);
+    captionLabel(ptexts::LblSex, back, 20, 126);
+    Check1 = new QCheckBox(ptexts::SexMale, back);
+    Check1->setGeometry(fx, 126, 50, 24);
+    Check2 = new QCheckBox(ptexts::SexFemale, back);
+    Check2->setGeometry(fx + 60, 126, 50, 24);
+    Check1->installEventFilter(this);
+    Check2->installEventFilter(this);
+    txtFields[3]->setGeometry(fx + 120, 126, 20, 24);
+    txtFields[3]->setMaxLength(1);
+    txtFields[3]->hide();
+    captionLabel(ptexts::LblAddress, back, 20, 162);
+    txtFields[4]->setGeometry(fx, 162, 250, 24);
+    txtFields[4]->setMaxLength(50);
+    captionLabel(ptexts::LblPhone, back, 20, 198);
+    txtFields[5]->setGeometry(fx, 198, 160, 24);
+    txtFields[5]->setMaxLength(20);
+    captionLabel(ptexts::LblBirthDate, back, 20, 234);
+    txtFields[6]->setGeometry(fx, 234, 110, 24);
+    captionLabel(ptexts::LblXrayDate, back, 20, 270);
+    txtFields[7]->setGeometry(fx, 270, 110, 24);
+    captionLabel(ptexts::LblTracingDate, back, 20, 306);
+    txtFields[8]->setGeometry(fx, 306, 110, 24);
+    txtFields[8]->setToolTip(ptexts::TracingDateTip);
+    captionLabel(ptexts::LblDoctor, back, 20, 342);
+    txtFields[9]->setGeometry(fx, 342, 160, 24);
+    txtFields[9]->setMaxLength(20);
+
+    // ---- age
+    Label1 = new QLabel(ptexts::LblAge, back);
+    Label2 = new QLabel(back);
+    Label3 = new QLabel(ptexts::LblYears, back);
+    Label4 = new QLabel(back);
+    Label5 = new QLabel(ptexts::LblMonths, back);
+    Label1->setGeometry(272, 252, 40, 24);
+    Label2->setGeometry(312, 252, 30, 24);
+    Label3->setGeometry(344, 252, 40, 24);
+    Label4->setGeometry(312, 276, 30, 24);
+    Label5->setGeometry(344, 276, 50, 24);
+    for (QLabel* l : {Label2, Label4}) {
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    showAge(false);
+
+    // ---- pictures: hidden holders bound to the record, and their viewers
+    Picture5 = new PictureHolder(back);
+    Picture1 = new PictureHolder(back);
+    Picture5->hide();
+    Picture1->hide();
+    ImagingCtrl1 = new QLabel(back);
+    ImagingCtrl2 = new QLabel(back);
+    for (QLabel* v : {ImagingCtrl1, ImagingCtrl2}) {
+        v->setFrameShape(QFrame::StyledPanel);
+        v->setFrameShadow(QFrame::Sunken);
+        v->setAlignment(Qt::AlignCenter);
+        v->setStyleSheet(QStringLiteral("background: white;"));
+    }
+    ImagingCtrl1->setGeometry(430, 14, 150, 170);
+    ImagingCtrl2->setGeometry(592, 14, 150, 170);
+
+    // ---- side buttons
+    auto button = [back](const QString& text, int x, int y, int w = 72) {
+        auto* b = new HoverButton(text, back);
+        b->setGeometry(x, y, w, 28);
+        return b;
+    };
+    cmdPhoto = button(ptexts::BtnPhoto, 430, 190);
+    cmdCancelPhoto = button(ptexts::BtnCancel, 508, 190);
+    cmdDrow = button(ptexts::BtnDrowProfile, 592, 190, 90);
+    cmdCancelDrow = button(ptexts::BtnCancel, 686, 190, 56);
+    cmdImage = button(ptexts::BtnImage, 450, 260, 90);
+    cmdSearch = button(ptexts::BtnSearch, 546, 260, 90);
+    cmdNew = button(ptexts::BtnNew, 642, 260, 90);
+    cmdEdit = button(ptexts::BtnEdit, 450, 296, 90);
+    cmdMenu = button(ptexts::BtnMenu, 546, 296, 90);
+    cmdList = button(ptexts::BtnList, 642, 296, 90);
+    connect(cmdImage, &HoverButton::clicked, this, [this] { ImageCommand(); });
+    connect(cmdSearch, &HoverButton::clicked, this, [this] { Search(); });
+    connect(cmdNew, &HoverButton::clicked, this, [this] { New(); });
+    connect(cmdEdit, &HoverButton::clicked, this, [this] { EditRadiograph(); });
+    connect(cmdMenu, &HoverButton::clicked, this, [this] { Menu(); });
+    connect(cmdList, &HoverButton::clicked, this, [this] { List(); });
+    connect(cmdPhoto, &HoverButton::clicked, this, [this] { LoadPicture(1); });
+    connect(cmdDrow, &HoverButton::clicked, this, [this] { LoadPicture(2); });
+    connect(cmdCancelPhoto, &HoverButton::clicked, this, [this] { RemovePicture(1); });
+    connect(cmdCancelDrow, &HoverButton::clicked, this, [this] { RemovePicture(2); });
+
+    // ---- the data control; its left end lies outside the card
+    Data1Navigator = Data1->createNavigator(back);
+    Data1Navigator->setGeometry(-40, 394, 159, 25);
+    Data1->bind(QStringLiteral("ID"), txtFields[0]);
+    Data1->bind(QStringLiteral("cognome"), txtFields[1]);
+    Data1->bind(QStringLiteral("Nome"), txtFields[2]);
+    Data1->bind(QStringLiteral("IndirIZZO"), txtFields[4]);
+    Data1->bind(QStringLiteral("Telefono"), txtFields[5]);
+    Data1->bind(QStringLiteral("Data di nascita"), txtFields[6]);
+    Data1->bind(QStringLiteral("Data RX"), txtFields[7]);
+    Data1->bind(QStringLiteral("Data tracciato"), txtFields[8]);
+    Data1->bind(QStringLiteral("Operatore"), txtFields[9]);
+    Data1->bind(QStringLiteral("Maschile"), Check1);
+    Data1->bind(QStringLiteral("Femminile"), Check2);
+    Data1->bind(QStringLiteral("imm1"), Picture5);
+    Data1->bind(QStringLiteral("foto3"), Picture1);
+    connect(Data1, &DataControl::Reposition, this, [this] { onReposition(); });
+    connect(Data1, &DataControl::Error, this, [](int, const QString& description) {
+        Dialogs::msgBox(ptexts::EnginePrefix + description, MsgButtons::OK);
+    });
+    connect(Data1, &DataControl::Validate, this, [](DataControl::Action, bool*) {
+        QApplication::restoreOverrideCursor();
+    });
+    connect(Check1, &QCheckBox::toggled, this, [this] { onSexBoxChanged(Check1); });
+    connect(Check2, &QCheckBox::toggled, this, [this] { onSexBoxChanged(Check2); });
+
+    setFixedSize(758, 535);
+}
+
+// ------------------------------------------------------------------------------------- rules
+
+bool frmScheda::CampiCompleti() const
+{
+    return card::campiCompleti({txtFields[1]->text(), txtFields[2]->text(), txtFields[3]->text(),
+                                txtFields[6]->text(), txtFields[7]->text()});
+}
+
+bool frmScheda::ageShown() const
+{
+    return !Label2->isHidden();
+}
+
+void frmScheda::showAge(bool visible)
+{
+    for (QLabel* l : {Label1, Label2, Label3, Label4, Label5})
+        l->setVisible(visible);
+}
+
+void frmScheda::ControllaCampi(CheckTrigger trigger)
+{
+    if (m_inChecks)
+        return;
+    m_inChecks = true;
+    const card::CheckedTexts t{txtFields[1]->text(), txtFields[2]->text(), txtFields[6]->text(),
+                               txtFields[7]->text(), txtFields[8]->text()};
+    for (const card::CheckFault& f : card::controllaCampi(t, trigger, QDate::currentDate())) {
+        Dialogs::msgBox(f.message, MsgButtons::OK);
+        QLineEdit* box = txtFields[f.field];
+        box->setText(f.replacement);
+        if (f.takesFocus)
+            box->setFocus(Qt::OtherFocusReason);
+    }
+    m_inChecks = false;
+}
+
+void frmScheda::CalcolaEta()
+{
+    const card::CardAge age = card::calcolaEta(txtFields[6]->text(), txtFields[7]->text());
+    if (!age.shown)
+        return;
+    Label2->setText(age.yearsText());
+    Label4->setText(age.monthsText());
+    showAge(true);
+    writeAgeCopies(age.yearsText(), age.monthsText());
+}
+
+void frmScheda::writeAgeCopies(const QString& years, const QString& months)
+{
+    // Every window that shows the patient's age gets it whenever the card computes it.
+    if (programEnding())
+        return;
+    auto& record = Forms::get<frmCartellaClinica>();
+    record.Label49->setText(years);
+    record.Label48->setText(months);
+    auto& trace = Forms::get<frmTrace>();
+    trace.Label2[1]->setText(years);
+    trace.Label4[1]->setText(months);
+    auto& zav = Forms::get<frmZav>();
+    zav.Label2[1]->setText(years);
+    zav.Label4[2]->setText(months);
+    auto& ricketts = Forms::get<frmRicketts>();
+    ricketts.Label2[1]->setText(years);
+    ricketts.Label4[2]->setText(months);
+    auto& steiner = Forms::get<frmSteiner>();
+    steiner.Label2[1]->setText(years);
+    steiner.Label4[2]->setText(months);
+    auto& downs = Forms::get<frmDowns>();
+    downs.Label2[1]->setText(years);
+    downs.Label4[2]->setText(months);
+    auto& mcnamara = Forms::get<frmMcNamara>();
+    mcnamara.Label2[1]->setText(years);
+    mcnamara.Label4[2]->setText(months);
+}
+
+void frmScheda::ConfermaRecord(const QString& id)
+{
+    // Leaving the record saves the bound fields; the seek comes back to it.
+    Data1->MoveNext();
+    Data1->setIndex(PrimaryKey);
+    Data1->Seek(QStringLiteral("="), id);
+}
+
+void frmScheda::disableDeleteButton()
+{
+    Toolbar1Buttons[3]->setEnabled(false);
+}
+
+void frmScheda::requiredFieldsMessage(bool focusSurname)
+{
+    Dialogs::msgBox(ptexts::FieldsIncomplete, MsgButtons::OK, MsgIcon::Exclamation, ptexts::ErrorTitle);
+    if (focusSurname)
+        txtFields[1]->setFocus(Qt::OtherFocusReason);
+}
+
+bool frmScheda::refuseReserved()
+{
+    if (!card::isReservedId(txtFields[0]->text()))
+        return false;
+    Dialogs::msgBox(ptexts::ReservedRecord, MsgButtons::OK);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------- events
+
+void frmScheda::onReposition()
+{
+    showAge(false);
+    const int count = Data1->RecordCount();
+    const double percent = Data1->PercentPosition();
+    Data1->setCaption(card::recordCaption(count, percent));
+    QApplication::restoreOverrideCursor();
+    showViewers();
+}
+
+void frmScheda::onSexBoxChanged(QCheckBox* box)
+{
+    if (box->isChecked()) {
+        QCheckBox* other = box == Check1 ? Check2 : Check1;
+        other->setChecked(false);
+    }
+    txtFields[3]->setText(card::sexMark(Check1->isChecked(), Check2->isChecked()));
+}
+
+void frmScheda::backgroundEvent(CheckTrigger trigger)
+{
+    ControllaCampi(trigger);
+    CalcolaEta();
+    if (trigger == CheckTrigger::BackgroundMove)
+        Data1->setEnabled(card::navigatorEnabled(CampiCompleti(), txtFields[0]->text()));
+}
+
+bool frmScheda::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type t = event->type();
+    if (watched == centralWidget()) {
+        if (t == QEvent::MouseMove)
+            backgroundEvent(CheckTrigger::BackgroundMove);
+        else if (t == QEvent::MouseButtonRelease)
+            backgroundEvent(CheckTrigger::BackgroundClick);
+        return Form::eventFilter(watched, event);
+    }
+    if (watched == Check1 || watched == Check2) {
+        if (t == QEvent::KeyPress) {
+            // Any key on a sex box ticks it.
+            static_cast<QCheckBox*>(watched)->setChecked(true);
+            return true;
+        }
+        return Form::eventFilter(watched, event);
+    }
+    for (auto [i, box] : txtFields) {
+        if (watched != box)
+            continue;
+        if (t == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            // Only a move of the focus inside the card counts, not a message box taking it.
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !m_inChecks) {
+                ControllaCampi(CheckTrigger::FocusLost);
+                CalcolaEta();
+            }
+        } else if (t == QEvent::FocusIn) {
+            if (txtFields[6]->text().isEmpty() && txtFields[7]->text().isEmpty())
+                showAge(false);
+        } else if (t == QEvent::MouseButtonDblClick) {
+            if (txtFields[8]->text().isEmpty())
+                txtFields[8]->setText(formatDisplayDate(QDate::currentDate()));
+        }
+        break;
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void frmScheda::onActivate()
+{
+    showViewers();
+    CalcolaEta();
+}
+
+void frmScheda::onDeactivate()
+{
+}
+
+void frmScheda::onUnload(bool& cancel)
+{
+    if (!programEnding()) {
+        if (auto* personal = Forms::ifLoaded<frmPicturaPersonal>())
+            Forms::hide(*personal);
+        Forms::hide(*this);
+        Forms::show<frmInizio>();
+    }
+    Data1->unload();
+}
+
+void frmScheda::showViewers()
+{
+    const auto show = [](QLabel* viewer, PictureHolder* holder) {
+        if (!holder->hasPicture()) {
+            viewer->clear();
+            return;
+        }
+        viewer->setPixmap(QPixmap::fromImage(holder->image().scaled(viewer->size() - QSize(4, 4),
+                                                                    Qt::KeepAspectRatio,
+                                                                    Qt::SmoothTransformation)));
+    };
+    show(ImagingCtrl1, Picture5);
+    show(ImagingCtrl2, Picture1);
+}
+
+// -------------------------------------------------------------------------------- commands
+
+void frmScheda::Toolbar1_ButtonClick(const QString& key)
+{
+    if (key == ptexts::KeyMenu) {
+        Menu();
+    } else if (key == ptexts::KeyCancella) {
+        Delete();
+    } else if (key == ptexts::KeyCamera) {
+        emptyImageWindow();
+        if (refuseReserved())
+            return;
+        cmdApri();
+        refuseReserved();
+    } else if (key == ptexts::KeyCerca) {
+        Search();
+    } else if (key == ptexts::KeyElenco) {
+        List();
+    } else if (key == ptexts::KeyNuovo) {
+        New();
+    } else if (key == ptexts::KeySchermo) {
+        if (refuseReserved())
+            return;
+        GetImage();
+    } else if (key == ptexts::KeyCartellaCl) {
+        CaseHistory();
+    } else if (key == ptexts::KeyAnalisi) {
+        Analysis();
+    }
+}
+
+void frmScheda::New()
+{
+    disableDeleteButton();
+    if (!CampiCompleti()) {
+        requiredFieldsMessage(false);
+        return;
+    }
+    Data1->MoveFirst();
+    Data1->AddNew();
+    txtFields[1]->setFocus(Qt::OtherFocusReason);
+}
+
+void frmScheda::Delete()
+{
+    if (Dialogs::msgBox(ptexts::DeleteAsk, MsgButtons::YesNo, MsgIcon::None, ptexts::DeleteAskTitle)
+        != MsgResult::Yes)
+        return;
+    // The reserved record is known by its ID, wherever it stands in the table.
+    if (card::isReservedId(txtFields[0]->text())) {
+        Dialogs::msgBox(ptexts::DeleteReserved, MsgButtons::OK);
+        return;
+    }
+    // A refused delete has been reported by the data control ("Error:" and the reason); the
+    // card stays on the record.
+    if (!Data1->Delete())
+        return;
+    Data1->MoveFirst();
+    if (Data1->EOF_())
+        Data1->MovePrevious();
+    if (Data1->RecordCount() == 0)
+        Dialogs::msgBox(ptexts::EmptyTable, MsgButtons::OK, MsgIcon::Information, ptexts::EmptyTableTitle);
+}
+
+void frmScheda::Search()
+{
+    if (!CampiCompleti()) {
+        requiredFieldsMessage(false);
+        return;
+    }
+    Forms::show<frmCerca>();
+    Forms::hide(*this);
+}
+
+void frmScheda::List()
+{
+    if (!CampiCompleti()) {
+        requiredFieldsMessage(false);
+        return;
+    }
+    auto& list = Forms::get<frmElenco>();
+    list.Data1->Refresh();
+    Data1->MoveNext();
+    Data1->MovePrevious();
+    list.Data1->Refresh();
+    Forms::show(list);
+    Forms::hide(*this);
+}
+
+void frmScheda::Menu()
+{
+    if (!CampiCompleti()) {
+        requiredFieldsMessage(false);
+        return;
+    }
+    Forms::show<frmInizio>();
+    Forms::hide(*this);
+}
+
+void frmScheda::Print()
+{
+    QPrinter printer;
+    if (!Dialogs::print(printer))
+        return;
+    const QPixmap image = grab();
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
+    const QRect page = painter.viewport();
+    const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
+    painter.setViewport(page.x(), page.y(), size.width(), size.height());
+    painter.setWindow(image.rect());
+    painter.drawPixmap(0, 0, image);
+    painter.end();
+}
+
+void frmScheda::CaseHistory()
+{
+    if (refuseReserved())
+        return;
+    ControllaCampi(CheckTrigger::BackgroundClick);
+    CalcolaEta();
+    if (!CampiCompleti()) {
+        requiredFieldsMessage(true);
+        return;
+    }
+    const QString id = txtFields[0]->text();
+    ConfermaRecord(id);
+    auto& record = Forms::get<frmCartellaClinica>();
+    record.Data1->setIndex(PrimaryKey);
+    record.Data1->Seek(QStringLiteral("="), id);
+    Forms::show(record);
+    Forms::hide(*this);
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The patient card: shows and edits one patient record and is the program's current-patient
+// cursor (the record under Data1 is the current patient; its ID is the text of txtFields(0)).
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/HoverButton.h"
+#include <QToolBar>
+
+#include "patients/core/CardRules.h"
+#include "platform/BoundControl.h"
+#include "platform/ControlArray.h"
+#include "platform/DataControl.h"
+#include "platform/Form.h"
+
+class frmScheda : public quendra::Form {
+    Q_OBJECT
+public:
+    frmScheda();
+
+    // ---- controls
+    quendra::ControlArray<QLineEdit> txtFields;  // 0 ID .. 9 treating doctor; 3 the hidden sex mark
+    QCheckBox* Check1 = nullptr;                 // "M"
+    QCheckBox* Check2 = nullptr;                 // "F"
+    QLabel* Label1 = nullptr;                    // "Age:"
+    QLabel* Label2 = nullptr;                    // whole years
+    QLabel* Label3 = nullptr;                    // "years"
+    QLabel* Label4 = nullptr;                    // remaining months
+    QLabel* Label5 = nullptr;                    // "monts"
+    quendra::DataControl* Data1 = nullptr;
+    QWidget* Data1Navigator = nullptr;           // the part of the data control the user sees
+    QToolBar* Toolbar1 = nullptr;
+    quendra::ControlArray<QAction> Toolbar1Buttons;  // 1 .. 9, in the toolbar's order
+    quendra::HoverButton* cmdImage = nullptr;
+    quendra::HoverButton* cmdSearch = nullptr;
+    quendra::HoverButton* cmdNew = nullptr;
+    quendra::HoverButton* cmdEdit = nullptr;
+    quendra::HoverButton* cmdMenu = nullptr;
+    quendra::HoverButton* cmdList = nullptr;
+    quendra::HoverButton* cmdPhoto = nullptr;
+    quendra::HoverButton* cmdCancelPhoto = nullptr;
+    quendra::HoverButton* cmdDrow = nullptr;
+    quendra::HoverButton* cmdCancelDrow = nullptr;
+    QAction* mnuAnalisi = nullptr;     // "&Analysis"
+    QAction* mnuCartella = nullptr;    // "&View" / "&Case history"
+    QAction* mnuTrace = nullptr;       // "&View" / "&Trace"
+    QAction* mnuPrint = nullptr;       // "&Print"
+    QAction* mnucan = nullptr;         // "&Erase all the landmarks"
+    quendra::PictureHolder* Picture5 = nullptr;  // hidden holder of the first picture (imm1)
+    quendra::PictureHolder* Picture1 = nullptr;  // hidden holder of the second picture (foto3)
+    QLabel* ImagingCtrl1 = nullptr;              // viewer of the first picture
+    QLabel* ImagingCtrl2 = nullptr;              // viewer of the second picture
+
+    // ---- rules
+    bool CampiCompleti() const;
+    // The checks of names and dates; `trigger` says whether a field lost the focus or the mouse
+    // moved over or clicked the card's background.
+    void ControllaCampi(quendra::card::CheckTrigger trigger);
+    // Computes and shows the age when both dates are filled, and copies it to the windows that
+    // show the patient's age.
+    void CalcolaEta();
+    // Saves the card's edits by leaving the record and seeks the record with `id` again.
+    void ConfermaRecord(const QString& id);
+    // Disables the toolbar's Delete button; nothing enables it again while the card is loaded.
+    void disableDeleteButton();
+    bool ageShown() const;
+
+    // ---- commands
+    void New();
+    void Delete();
+    void Search();
+    void List();
+    void Menu();
+    void Print();
+    void CaseHistory();
+    void Analysis();
+    void ImageCommand();     // side button "Image"
+    void GetImage();         // toolbar "Schermo"
+    void EditRadiograph();   // side button "Edit"
+    void EraseLandmarks();   // menu "&Erase all the landmarks"
+    void LoadPicture(int which);    // 1 "Photo", 2 "Drow/Profile"
+    void RemovePicture(int which);  // the "Cancel" beside it
+    // The toolbar by the clicked button's key.
+    void Toolbar1_ButtonClick(const QString& key);
+
+    // ---- form events
+    void onActivate() override;
+    void onDeactivate() override;
+    void onUnload(bool& cancel) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void showAge(bool visible);
+    void writeAgeCopies(const QString& years, const QString& months);
+    void requiredFieldsMessage(bool focusSurname);
+    bool refuseReserved();
+    void onReposition();
+    void onSexBoxChanged(QCheckBox* box);
+    void backgroundEvent(quendra::card::CheckTrigger trigger);
+    void showViewers();
+    // The image window's picture emptied (before the Image command).
+    void emptyImageWindow();
+    void cmdApri();
+
+    bool m_inChecks = false;
+};

@@ -1,0 +1,75 @@
+// The patient card's two pictures and the commands that take the patient on to the image
+// window, the analysis and the erasure of the landmarks.
+#include <QFile>
+
+#include "patients/PatientTexts.h"
+#include "patients/frmScheda.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+
+using namespace quendra;
+
+void frmScheda::LoadPicture(int which)
+{
+    PictureHolder* holder = which == 1 ? Picture5 : Picture1;
+    FileDialogOptions options;
+    options.title = ptexts::PictureDialogTitle;
+    options.filter = ptexts::PictureFilter;
+    const FileDialogResult chosen = Dialogs::openFile(options);
+    if (!chosen.accepted)
+        return;
+    if (!Data1->hasCurrentRecord() && Data1->editMode() != DataControl::EditMode::AddNew)
+        return;  // no record to hold the picture
+    QFile file(chosen.fileName);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (bytes.isEmpty() || !holder->setPictureBytes(bytes)) {
+        Dialogs::msgBox(ptexts::InvalidImage, MsgButtons::OK);
+        Forms::show(*this);
+        return;
+    }
+    showViewers();
+}
+
+void frmScheda::RemovePicture(int which)
+{
+    PictureHolder* holder = which == 1 ? Picture5 : Picture1;
+    if (Dialogs::msgBox(ptexts::RemoveAsk, MsgButtons::YesNo, MsgIcon::None, ptexts::RemoveAskTitle)
+        == MsgResult::Yes)
+        holder->clearPicture();
+    showViewers();
+}
+
+void frmScheda::emptyImageWindow()
+{
+}
+
+void frmScheda::cmdApri()
+{
+}
+
+void frmScheda::ImageCommand()
+{
+    emptyImageWindow();
+    if (refuseReserved())
+        return;
+    cmdApri();
+    refuseReserved();
+}
+
+void frmScheda::GetImage()
+{
+}
+
+void frmScheda::EditRadiograph()
+{
+}
+
+void frmScheda::Analysis()
+{
+}
+
+void frmScheda::EraseLandmarks()
+{
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The tracing form: the radiograph drawing surface and its neighbours, the age labels the patient
+// card writes, and the data control binding its header.
+#include <QLabel>
+
+#include "platform/ControlArray.h"
+#include "platform/DataControl.h"
+#include "platform/Form.h"
+#include "platform/PictureBox.h"
+
+class frmTrace : public quendra::Form {
+    Q_OBJECT
+public:
+    frmTrace();
+
+    quendra::DataControl* Data1 = nullptr;
+    quendra::PictureBox* Picture1 = nullptr;
+    quendra::PictureBox* Picture2 = nullptr;
+    quendra::PictureBox* Picture3 = nullptr;
+    quendra::ControlArray<QLabel> Label2;  // (1): age in whole years
+    quendra::ControlArray<QLabel> Label4;  // (1): remaining months
+};
