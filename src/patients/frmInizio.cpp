@@ -121,7 +121,7 @@ frmInizio::frmInizio()
 
     const QString captions[4] = {ptexts::AddNewPatient, ptexts::ListOfPatients, ptexts::FindPatient,
                                  ptexts::CloseProgram};
-    QLabel** slots[4] = {&lblNuovo, &lblElenco, &lblCerca, &Label2};
+    QLabel** targets[4] = {&lblNuovo, &lblElenco, &lblCerca, &Label2};
     QFont big(QStringLiteral("Verdana"));
     big.setPointSizeF(15.75);
     for (int i = 0; i < 4; ++i) {
@@ -135,7 +135,7 @@ frmInizio::frmInizio()
         l->setMouseTracking(true);
         l->setCursor(Qt::PointingHandCursor);
         l->installEventFilter(this);
-        *slots[i] = l;
+        *targets[i] = l;
         setLabelLook(l, normalText(), Qt::black);
     }
 

@@ -498,11 +498,14 @@ void frmScheda::Delete()
     // card stays on the record.
     if (!Data1->Delete())
         return;
+    if (Data1->RecordCount() == 0) {
+        // Nothing left to stand on: no move is tried, so no "no current record" error comes first.
+        Dialogs::msgBox(ptexts::EmptyTable, MsgButtons::OK, MsgIcon::Information, ptexts::EmptyTableTitle);
+        return;
+    }
     Data1->MoveFirst();
     if (Data1->EOF_())
         Data1->MovePrevious();
-    if (Data1->RecordCount() == 0)
-        Dialogs::msgBox(ptexts::EmptyTable, MsgButtons::OK, MsgIcon::Information, ptexts::EmptyTableTitle);
 }
 
 void frmScheda::Search()

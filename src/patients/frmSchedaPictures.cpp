@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "patients/PatientTexts.h"
+#include "patients/frmCartellaClinica.h"
 #include "patients/frmScheda.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -68,6 +69,22 @@ void frmScheda::EditRadiograph()
 
 void frmScheda::Analysis()
 {
+    Forms::get<frmCartellaClinica>().Data1->Refresh();
+    ControllaCampi(card::CheckTrigger::BackgroundClick);
+    CalcolaEta();
+    if (refuseReserved())
+        return;
+    if (!CampiCompleti()) {
+        requiredFieldsMessage(true);
+        return;
+    }
+    // Save the card's edits and come back to the same record (by its full ID).
+    const QString id = txtFields[0]->text();
+    Data1->MoveNext();
+    if (Data1->EOF_())
+        Data1->MovePrevious();
+    Data1->setIndex(QStringLiteral("PrimaryKey"));
+    Data1->Seek(QStringLiteral("="), id);
 }
 
 void frmScheda::EraseLandmarks()

@@ -1,0 +1,435 @@
+// The patient card driven through its controls: new patients, the checks, the age and its
+// copies, deleting, the reserved record, the commands that leave the card.
+#include <QFocusEvent>
+#include <QSqlRecord>
+
+#include "WindowFixture.h"
+#include "analyses/frmDowns.h"
+#include "analyses/frmMcNamara.h"
+#include "analyses/frmRicketts.h"
+#include "analyses/frmSteiner.h"
+#include "common/DateText.h"
+#include "diagnosis/frmZav.h"
+#include "patients/CurrentPatient.h"
+#include "patients/frmCartellaClinica.h"
+#include "patients/frmCerca.h"
+#include "patients/frmElenco.h"
+#include "patients/frmInizio.h"
+#include "patients/frmScheda.h"
+#include "tracing/frmTrace.h"
+
+using namespace quendra;
+using namespace quendra::test;
+
+namespace {
+
+void focusOut(QWidget* w)
+{
+    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &e);
+}
+
+void focusIn(QWidget* w)
+{
+    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &e);
+}
+
+}  // namespace
+
+class CardTest : public WindowTest {
+protected:
+    frmScheda& card() { return Forms::get<frmScheda>(); }
+
+    // The card shown on the patient with this ID.
+    frmScheda& cardOn(qint64 id)
+    {
+        frmScheda& c = Forms::show<frmScheda>();
+        c.Data1->setIndex("PrimaryKey");
+        c.Data1->Seek("=", id);
+        return c;
+    }
+
+    void fillRequired(frmScheda& c, const QString& surname = "Rossi")
+    {
+        c.txtFields[1]->setText(surname);
+        c.txtFields[2]->setText("Anna");
+        c.Check2->setChecked(true);
+        c.txtFields[6]->setText("01/02/2000");
+        c.txtFields[7]->setText("01/01/2010");
+    }
+
+    // A patient with every required field, stored directly.
+    qint64 addComplete(const QString& surname)
+    {
+        QSqlQuery q = sql(QStringLiteral("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\", \"Maschile\", \"Femminile\", "
+                                         "\"Data di nascita\", \"Data RX\") VALUES (?, 'Anna', 0, 1, '2000-02-01', '2010-01-01')"),
+                          {surname});
+        return q.lastInsertId().toLongLong();
+    }
+};
+
+TEST_F(CardTest, CaptionsOfTheCard)
+{
+    frmScheda& c = card();
+    EXPECT_EQ(c.windowTitle(), "Patient input form");
+    const QStringList keys = {"Schermo", "Camera", "Cancella", "Cerca", "Elenco", "CartellaCl", "Nuovo", "Menu", "Analisi"};
+    const QStringList tips = {"Get Image", "Get Image", "Delete", "Find", "List", "Case history", "Add new patient", "Menu", "Analysis"};
+    for (int i = 1; i <= 9; ++i) {
+        EXPECT_EQ(c.Toolbar1Buttons[i]->data().toString(), keys[i - 1]);
+        EXPECT_EQ(c.Toolbar1Buttons[i]->toolTip(), tips[i - 1]);
+    }
+    EXPECT_EQ(c.txtFields[8]->toolTip(), "Doppio click per inserire la data odierna");
+    const std::pair<int, int> limits[] = {{1, 30}, {2, 30}, {3, 1}, {4, 50}, {5, 20}, {9, 20}};
+    for (auto [i, max] : limits)
+        EXPECT_EQ(c.txtFields[i]->maxLength(), max) << i;
+    EXPECT_FALSE(c.txtFields[0]->isEnabled());
+    EXPECT_EQ(c.Label5->text(), "monts");
+    EXPECT_EQ(c.mnucan->text(), "&Erase all the landmarks");
+}
+
+TEST_F(CardTest, AddNewPatientTypingAndMovingOnStoresIt)
+{
+    auto& menu = Forms::show<frmInizio>();
+    click(menu.lblNuovo);
+    frmScheda& c = card();
+    fillRequired(c, "O'Neil");
+    c.txtFields[4]->setText("Via Roma 1");
+    focusOut(c.txtFields[7]);
+    EXPECT_EQ(c.Label2->text(), "9");
+    EXPECT_EQ(c.Label4->text(), "11");
+    EXPECT_TRUE(c.ageShown());
+    const QString id = c.txtFields[0]->text();
+    ASSERT_FALSE(id.isEmpty());
+    ASSERT_TRUE(c.Data1->MoveNext());
+    EXPECT_EQ(stored(id.toLongLong(), "cognome").toString(), "O'Neil");
+    EXPECT_EQ(stored(id.toLongLong(), "Data di nascita").toString(), "2000-02-01");
+    EXPECT_EQ(stored(id.toLongLong(), "Data RX").toString(), "2010-01-01");
+    EXPECT_EQ(stored(id.toLongLong(), "Femminile").toInt(), 1);
+    EXPECT_EQ(stored(id.toLongLong(), "IndirIZZO").toString(), "Via Roma 1");
+    EXPECT_TRUE(dlg->messages().empty());
+}
+
+TEST_F(CardTest, AgeIsCopiedWhereverTheCardComputesIt)
+{
+    const qint64 id = addComplete("Bianchi");
+    // Activation computes the age: the copies are written without any field losing the focus.
+    frmScheda& c = cardOn(id);
+    Forms::hide(c);
+    Forms::show(c);
+    EXPECT_EQ(c.Label2->text(), "9");
+    EXPECT_EQ(c.Label4->text(), "11");
+    const auto check = [](QLabel* years, QLabel* months) {
+        EXPECT_EQ(years->text(), "9");
+        EXPECT_EQ(months->text(), "11");
+    };
+    check(Forms::get<frmCartellaClinica>().Label49, Forms::get<frmCartellaClinica>().Label48);
+    check(Forms::get<frmTrace>().Label2[1], Forms::get<frmTrace>().Label4[1]);
+    check(Forms::get<frmZav>().Label2[1], Forms::get<frmZav>().Label4[2]);
+    check(Forms::get<frmRicketts>().Label2[1], Forms::get<frmRicketts>().Label4[2]);
+    check(Forms::get<frmSteiner>().Label2[1], Forms::get<frmSteiner>().Label4[2]);
+    check(Forms::get<frmDowns>().Label2[1], Forms::get<frmDowns>().Label4[2]);
+    check(Forms::get<frmMcNamara>().Label2[1], Forms::get<frmMcNamara>().Label4[2]);
+
+    // A background move recomputes it too, negative ages included.
+    c.txtFields[7]->setText("01/08/1997");
+    moveOver(c.centralWidget());
+    EXPECT_EQ(c.Label2->text(), "-2");
+    EXPECT_EQ(c.Label4->text(), "-6");
+    EXPECT_EQ(Forms::get<frmZav>().Label4[2]->text(), "-6");
+}
+
+TEST_F(CardTest, AgeHidesOnAnotherRecordAndWithBothDatesEmpty)
+{
+    const qint64 a = addComplete("A");
+    const qint64 b = addComplete("B");
+    frmScheda& c = cardOn(a);
+    moveOver(c.centralWidget());
+    EXPECT_TRUE(c.ageShown());
+    c.Data1->Seek("=", b);
+    EXPECT_FALSE(c.ageShown());
+    // One date empty: nothing recomputed, the last value stays.
+    moveOver(c.centralWidget());
+    c.txtFields[7]->setText("");
+    c.txtFields[6]->setText("01/01/1990");
+    focusOut(c.txtFields[6]);
+    EXPECT_EQ(c.Label2->text(), "9");
+    c.txtFields[6]->setText("");
+    focusIn(c.txtFields[1]);
+    EXPECT_FALSE(c.ageShown());
+}
+
+TEST_F(CardTest, ChecksOfNamesAndDatesOnFocusLoss)
+{
+    const qint64 id = addComplete("Verdi");
+    struct Case { int field; const char* typed; const char* message; };
+    const Case cases[] = {
+        {1, "123", "Error!"},
+        {2, "45", "Error!"},
+        {6, "abc", "Incorrect date."},
+        {7, "abc", "Incorrect date. "},
+    };
+    for (const Case& k : cases) {
+        frmScheda& c = cardOn(id);
+        dlg->clear();
+        dlg->answerMsgBox(MsgResult::OK);
+        c.txtFields[k.field]->setText(k.typed);
+        focusOut(c.txtFields[k.field]);
+        EXPECT_EQ(messageTexts(), QStringList{k.message}) << k.field;
+        EXPECT_EQ(c.txtFields[k.field]->text(), "") << k.field;
+        c.Data1->CancelUpdate();
+    }
+    // The tracing date is looked at only from the background.
+    frmScheda& c = cardOn(id);
+    dlg->clear();
+    c.txtFields[8]->setText("abc");
+    focusOut(c.txtFields[8]);
+    EXPECT_TRUE(dlg->messages().empty());
+}
+
+TEST_F(CardTest, InvalidTracingDateFromTheBackground)
+{
+    frmScheda& c = cardOn(addComplete("Neri"));
+    dlg->answerMsgBox(MsgResult::OK);
+    c.txtFields[8]->setText("abc");
+    click(c.centralWidget());
+    EXPECT_EQ(messageTexts(), QStringList{"Incorrect date. "});
+    EXPECT_EQ(c.txtFields[8]->text(), "");  // never "0"
+
+    dlg->clear();
+    dlg->answerMsgBox(MsgResult::OK);
+    c.txtFields[8]->setText("abc");
+    moveOver(c.centralWidget());
+    EXPECT_EQ(messageTexts(), QStringList{"Incorrect date. "});
+    EXPECT_EQ(c.txtFields[8]->text(), formatDisplayDate(QDate::currentDate()));
+
+    // A double click on an empty tracing date puts today's date in.
+    c.txtFields[8]->clear();
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(3, 3), c.txtFields[2]->mapToGlobal(QPointF(3, 3)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(c.txtFields[2], &dbl);
+    EXPECT_EQ(c.txtFields[8]->text(), formatDisplayDate(QDate::currentDate()));
+}
+
+TEST_F(CardTest, SexBoxesExcludeEachOtherAndSetTheMark)
+{
+    frmScheda& c = cardOn(addComplete("Gialli"));
+    c.Check1->setChecked(true);
+    EXPECT_FALSE(c.Check2->isChecked());
+    EXPECT_EQ(c.txtFields[3]->text(), "X");
+    c.Check2->setChecked(true);
+    EXPECT_FALSE(c.Check1->isChecked());
+    EXPECT_EQ(c.txtFields[3]->text(), "X");
+    c.Check2->setChecked(false);
+    EXPECT_EQ(c.txtFields[3]->text(), "");
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, "q");
+    QApplication::sendEvent(c.Check1, &key);
+    EXPECT_TRUE(c.Check1->isChecked());
+}
+
+TEST_F(CardTest, NavigatorIsDisabledOnAnIncompleteCard)
+{
+    frmScheda& c = cardOn(addComplete("Rosa"));
+    moveOver(c.centralWidget());
+    EXPECT_TRUE(c.Data1->Enabled());
+    c.txtFields[2]->clear();
+    moveOver(c.centralWidget());
+    EXPECT_FALSE(c.Data1->Enabled());
+    c.Data1->CancelUpdate();
+    // A new record whose ID is still empty keeps it enabled.
+    c.Data1->AddNew();
+    moveOver(c.centralWidget());
+    EXPECT_TRUE(c.Data1->Enabled());
+}
+
+TEST_F(CardTest, RecordCaptionFollowsThePosition)
+{
+    addPatients(9);  // ten records with the reserved one
+    frmScheda& c = cardOn(4);
+    EXPECT_EQ(c.Data1->Caption(), "Record: 4");
+    c.Data1->MoveLast();
+    EXPECT_EQ(c.Data1->Caption(), "Record: 10");
+    c.Data1->MoveFirst();
+    EXPECT_EQ(c.Data1->Caption(), "Record: 1");
+}
+
+TEST_F(CardTest, NewOnAnIncompleteCardOnlyDisablesDelete)
+{
+    frmScheda& c = cardOn(addComplete("Viola"));
+    c.txtFields[1]->clear();
+    dlg->answerMsgBox(MsgResult::OK);
+    c.cmdNew->click();
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text, "You must complete all necessary fields!");
+    EXPECT_EQ(dlg->messages()[0].title, "Error");
+    EXPECT_EQ(dlg->messages()[0].icon, MsgIcon::Exclamation);
+    EXPECT_FALSE(c.Toolbar1Buttons[3]->isEnabled());
+    EXPECT_NE(c.Data1->editMode(), DataControl::EditMode::AddNew);
+
+    // Complete: a new empty record.
+    c.Data1->CancelUpdate();
+    c.Toolbar1Buttons[7]->trigger();
+    EXPECT_EQ(c.Data1->editMode(), DataControl::EditMode::AddNew);
+    EXPECT_EQ(c.txtFields[1]->text(), "");
+}
+
+TEST_F(CardTest, DeleteRefusesTheReservedRecordAfterAsking)
+{
+    frmScheda& c = cardOn(1);
+    dlg->answerMsgBox(MsgResult::Yes).answerMsgBox(MsgResult::OK);
+    c.Toolbar1Buttons[3]->trigger();
+    const auto m = dlg->messages();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].text, "Are you sure you wish to delete the case and all of his images?");
+    EXPECT_EQ(m[0].title, "Attention please!");
+    EXPECT_EQ(m[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(m[1].text, "Impossible delete this record.");
+    EXPECT_EQ(patientCount(), 1);
+}
+
+TEST_F(CardTest, DeleteRemovesTheRowAndGoesToTheFirstRecord)
+{
+    addPatients(2);
+    const qint64 id = addComplete("Delete me");
+    frmScheda& c = cardOn(id);
+    // Answering No keeps everything.
+    dlg->answerMsgBox(MsgResult::No);
+    c.Toolbar1_ButtonClick("Cancella");
+    EXPECT_EQ(patientCount(), 4);
+
+    dlg->answerMsgBox(MsgResult::Yes);
+    c.Toolbar1_ButtonClick("Cancella");
+    EXPECT_EQ(patientCount(), 3);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM \"Pazienti\" WHERE \"ID\" = ?", {id}).toInt(), 0);
+    EXPECT_EQ(c.txtFields[0]->text(), "1");
+    EXPECT_EQ(dlg->messages().size(), 2u);
+}
+
+TEST_F(CardTest, AFailedDeleteSaysWhyAndKeepsTheRecord)
+{
+    const qint64 id = addComplete("Kept");
+    sql(QStringLiteral("CREATE TRIGGER \"KeepIt\" BEFORE DELETE ON \"Pazienti\" WHEN OLD.\"ID\" = %1 "
+                       "BEGIN SELECT RAISE(ABORT, 'kept by the test'); END").arg(id));
+    frmScheda& c = cardOn(id);
+    dlg->answerMsgBox(MsgResult::Yes).answerMsgBox(MsgResult::OK);
+    c.Toolbar1_ButtonClick("Cancella");
+    const auto m = dlg->messages();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_TRUE(m[1].text.startsWith("Error:")) << m[1].text.toStdString();
+    EXPECT_TRUE(m[1].text.contains("kept by the test")) << m[1].text.toStdString();
+    EXPECT_EQ(c.txtFields[0]->text(), QString::number(id));
+    EXPECT_EQ(c.txtFields[1]->text(), "Kept");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM \"Pazienti\" WHERE \"ID\" = ?", {id}).toInt(), 1);
+}
+
+TEST_F(CardTest, DeletingTheLastRowSaysTheTableIsEmpty)
+{
+    sql("DROP TRIGGER \"PazientiReserved\"");
+    sql("DELETE FROM \"Pazienti\"");
+    const qint64 id = addComplete("Last");
+    frmScheda& c = cardOn(id);
+    dlg->answerMsgBox(MsgResult::Yes).answerMsgBox(MsgResult::OK);
+    c.Toolbar1_ButtonClick("Cancella");
+    const auto m = dlg->messages();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[1].text, " Empty table.");
+    EXPECT_EQ(m[1].title, "Tabella vuota");
+    EXPECT_EQ(m[1].icon, MsgIcon::Information);
+    EXPECT_EQ(patientCount(), 0);
+}
+
+TEST_F(CardTest, CommandsRefuseTheReservedRecord)
+{
+    for (const char* key : {"Camera", "Schermo", "CartellaCl", "Analisi"}) {
+        frmScheda& c = cardOn(1);
+        dlg->clear();
+        dlg->answerMsgBox(MsgResult::OK);
+        c.Toolbar1_ButtonClick(key);
+        EXPECT_EQ(messageTexts(), QStringList{" The record ID n. 1  is not running."}) << key;
+        EXPECT_TRUE(c.isVisible()) << key;
+    }
+    frmScheda& c = cardOn(1);
+    dlg->clear();
+    dlg->answerMsgBox(MsgResult::OK);
+    c.cmdImage->click();
+    EXPECT_EQ(messageTexts(), QStringList{" The record ID n. 1  is not running."});
+}
+
+TEST_F(CardTest, IdsBeyondSixteenBitsWorkInEveryCommand)
+{
+    // 65537 is what a 16-bit conversion would take for the reserved record 1.
+    sql("UPDATE sqlite_sequence SET seq = 65536 WHERE name = 'Pazienti'");
+    const qint64 id = addComplete("Big");
+    ASSERT_EQ(id, 65537);
+    addComplete("After");
+
+    frmScheda& c = cardOn(id);
+    c.txtFields[9]->setText("Dr. House");
+    c.mnuCartella->trigger();
+    EXPECT_TRUE(dlg->messages().empty());
+    EXPECT_EQ(c.txtFields[0]->text(), "65537");
+    EXPECT_EQ(stored(id, "Operatore").toString(), "Dr. House");
+    auto* record = Forms::ifLoaded<frmCartellaClinica>();
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->isVisible());
+    EXPECT_EQ(record->txtFields[9]->text(), "65537");
+    EXPECT_FALSE(c.isVisible());
+    EXPECT_EQ(CurrentPatient::id(), 65537);
+
+    Forms::show(c);
+    c.Analysis();
+    EXPECT_EQ(c.txtFields[0]->text(), "65537");
+
+    // Deleting it is allowed.
+    dlg->answerMsgBox(MsgResult::Yes);
+    c.Toolbar1_ButtonClick("Cancella");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM \"Pazienti\" WHERE \"ID\" = 65537").toInt(), 0);
+}
+
+TEST_F(CardTest, LeavingCommandsNeedTheRequiredFields)
+{
+    const qint64 id = addComplete("Blu");
+    struct Case { const char* key; };
+    for (const char* key : {"Cerca", "Elenco", "Menu", "CartellaCl", "Analisi"}) {
+        frmScheda& c = cardOn(id);
+        c.txtFields[6]->clear();
+        dlg->clear();
+        dlg->answerMsgBox(MsgResult::OK);
+        c.Toolbar1_ButtonClick(key);
+        EXPECT_EQ(messageTexts(), QStringList{"You must complete all necessary fields!"}) << key;
+        EXPECT_TRUE(c.isVisible()) << key;
+        c.Data1->CancelUpdate();
+    }
+}
+
+TEST_F(CardTest, SearchListAndMenuLeaveTheCard)
+{
+    const qint64 id = addComplete("Oro");
+    frmScheda& c = cardOn(id);
+    c.cmdSearch->click();
+    EXPECT_TRUE(Forms::get<frmCerca>().isVisible());
+    EXPECT_FALSE(c.isVisible());
+
+    cardOn(id).txtFields[5]->setText("555 1234");
+    c.cmdList->click();
+    EXPECT_TRUE(Forms::get<frmElenco>().isVisible());
+    EXPECT_FALSE(c.isVisible());
+    EXPECT_EQ(stored(id, "Telefono").toString(), "555 1234");
+    EXPECT_EQ(c.txtFields[0]->text(), QString::number(id));
+
+    cardOn(id).cmdMenu->click();
+    EXPECT_TRUE(Forms::get<frmInizio>().isVisible());
+    EXPECT_FALSE(c.isVisible());
+}
+
+TEST_F(CardTest, CloseBoxGoesBackToTheMenuAndSaves)
+{
+    const qint64 id = addComplete("Argento");
+    frmScheda& c = cardOn(id);
+    c.txtFields[9]->setText("Dr. Who");
+    c.close();
+    EXPECT_EQ(Forms::ifLoaded<frmScheda>(), nullptr);
+    EXPECT_TRUE(Forms::get<frmInizio>().isVisible());
+    EXPECT_EQ(stored(id, "Operatore").toString(), "Dr. Who");
+    EXPECT_EQ(ends, 0);
+}
