@@ -17,6 +17,7 @@
 
 #include "common/DateText.h"
 #include "common/NumberText.h"
+#include "platform/PlatformTexts.h"
 
 namespace quendra {
 
@@ -160,7 +161,7 @@ bool DataControl::openSource()
 {
     closeSource();
     if (m_source.isEmpty())
-        return fail(DataError::CannotOpen, tr("No record source."));
+        return fail(DataError::CannotOpen, texts::DataNoSource);
     QSqlDatabase db = Database::open();
     if (!db.isOpen())
         return fail(DataError::CannotOpen, Database::lastOpenError());
@@ -170,7 +171,7 @@ bool DataControl::openSource()
     if (m_mode == Mode::Table) {
         if (Database::columns(m_source).isEmpty())
             return fail(DataError::CannotOpen,
-                        tr("The record source '%1' does not exist.").arg(m_source));
+                        texts::DataNoSuchSource.arg(m_source));
         m_isView = Database::isView(m_source);
         if (m_isView)
             sql = QStringLiteral("SELECT * FROM %1").arg(Database::quoted(m_source));
@@ -638,7 +639,7 @@ bool DataControl::leaveRecord(Action action)
         emit Validate(action, &cancel);
         if (cancel)
             return fail(DataError::ActionCancelled,
-                        tr("This action was cancelled by an associated object."));
+                        texts::DataActionCancelled);
     }
     if (isReadOnly())
         return true;  // edits of bound controls on a read-only source are not written
@@ -727,7 +728,7 @@ bool DataControl::save()
         m_predictedId = QVariant();
     } else {
         if (q.numRowsAffected() == 0)
-            return fail(DataError::WriteFailed, tr("The record was deleted by another window."));
+            return fail(DataError::WriteFailed, texts::DataRecordGone);
         qint64 key = oldKey;
         const int i = int(fields.indexOf(QStringLiteral("ID")));
         if (i >= 0 && !values[i].isNull() && values[i].toLongLong() != oldKey) {
@@ -775,7 +776,7 @@ bool DataControl::MoveNext()
     if (!ensureOpen())
         return false;
     if (!m_adding && !m_deletedHole && !m_hasCurrent && EOF_())
-        return fail(DataError::NoCurrentRecord, tr("No current record."));
+        return fail(DataError::NoCurrentRecord, texts::DataNoCurrentRecord);
     const bool hole = m_deletedHole && !m_adding;
     if (!leaveRecord(Action::MoveNext))
         return false;
@@ -790,7 +791,7 @@ bool DataControl::MovePrevious()
     if (!ensureOpen())
         return false;
     if (!m_adding && !m_deletedHole && !m_hasCurrent && BOF_())
-        return fail(DataError::NoCurrentRecord, tr("No current record."));
+        return fail(DataError::NoCurrentRecord, texts::DataNoCurrentRecord);
     if (!leaveRecord(Action::MovePrevious))
         return false;
     if (m_pos > RecordCount())
@@ -826,9 +827,9 @@ bool DataControl::setIndex(const QString& name)
 {
     clearError();
     if (m_mode != Mode::Table || (m_open && m_isView) || Database::isView(m_source))
-        return fail(DataError::NotTable, tr("Operation is not supported for this type of object."));
+        return fail(DataError::NotTable, texts::DataNotTable);
     if (name.trimmed().compare(QLatin1String("PrimaryKey"), Qt::CaseInsensitive) != 0)
-        return fail(DataError::InvalidArgument, tr("'%1' isn't an index in this table.").arg(name));
+        return fail(DataError::InvalidArgument, texts::DataNoSuchIndex.arg(name));
     m_index = QStringLiteral("PrimaryKey");
     return true;
 }
@@ -839,9 +840,9 @@ bool DataControl::Seek(const QString& comparison, const QVariant& key)
     if (!ensureOpen())
         return false;
     if (isReadOnly())
-        return fail(DataError::NotTable, tr("Operation is not supported for this type of object."));
+        return fail(DataError::NotTable, texts::DataNotTable);
     if (comparison.trimmed() != QLatin1String("="))
-        return fail(DataError::InvalidArgument, tr("Only the comparison \"=\" is supported."));
+        return fail(DataError::InvalidArgument, texts::DataOnlyEquality);
     if (!leaveRecord(Action::Seek))
         return false;
     return setBookmark(key) || m_lastError.number == DataError::None;
@@ -852,7 +853,7 @@ bool DataControl::setBookmark(const QVariant& keyValue)
     if (!ensureOpen())
         return false;
     if (isReadOnly())
-        return fail(DataError::NotTable, tr("Operation is not supported for this type of object."));
+        return fail(DataError::NotTable, texts::DataNotTable);
     // The callers of Seek already left the record; a bookmark set directly leaves it here.
     if ((m_hasCurrent || m_adding) && hasChanges() && !leaveRecord(Action::Bookmark))
         return false;
@@ -898,7 +899,7 @@ bool DataControl::FindFirst(const QString& field, const QVariant& value)
         return false;
     const QString canonical = resolveField(field);
     if (canonical.isEmpty())
-        return fail(DataError::ItemNotFound, tr("Item not found in this collection."));
+        return fail(DataError::ItemNotFound, texts::DataNoSuchField);
     if (!leaveRecord(Action::Find))
         return false;
     bool found = false;
@@ -949,7 +950,7 @@ bool DataControl::AddNew()
     if (!ensureOpen())
         return false;
     if (isReadOnly())
-        return fail(DataError::ReadOnly, tr("Cannot update. Database or object is read-only."));
+        return fail(DataError::ReadOnly, texts::DataReadOnly);
     if (!leaveRecord(Action::AddNew))
         return false;
     const bool hole = m_deletedHole;
@@ -969,9 +970,9 @@ bool DataControl::Edit()
     if (!ensureOpen())
         return false;
     if (isReadOnly())
-        return fail(DataError::ReadOnly, tr("Cannot update. Database or object is read-only."));
+        return fail(DataError::ReadOnly, texts::DataReadOnly);
     if (!m_hasCurrent && !m_adding)
-        return fail(DataError::NoCurrentRecord, tr("No current record."));
+        return fail(DataError::NoCurrentRecord, texts::DataNoCurrentRecord);
     if (m_hasCurrent)
         m_editing = true;
     return true;
@@ -983,14 +984,14 @@ bool DataControl::Update()
     if (!ensureOpen())
         return false;
     if (isReadOnly())
-        return fail(DataError::ReadOnly, tr("Cannot update. Database or object is read-only."));
+        return fail(DataError::ReadOnly, texts::DataReadOnly);
     if (!m_hasCurrent && !m_adding)
-        return fail(DataError::NoCurrentRecord, tr("No current record."));
+        return fail(DataError::NoCurrentRecord, texts::DataNoCurrentRecord);
     bool cancel = false;
     emit Validate(Action::Update, &cancel);
     if (cancel)
         return fail(DataError::ActionCancelled,
-                    tr("This action was cancelled by an associated object."));
+                    texts::DataActionCancelled);
     const bool wasAdding = m_adding;
     const QVariant before = m_lastModified;
     if (!save())
@@ -1054,14 +1055,14 @@ bool DataControl::Delete()
     if (!ensureOpen())
         return false;
     if (isReadOnly())
-        return fail(DataError::ReadOnly, tr("Cannot update. Database or object is read-only."));
+        return fail(DataError::ReadOnly, texts::DataReadOnly);
     if (!m_hasCurrent)
-        return fail(DataError::NoCurrentRecord, tr("No current record."));
+        return fail(DataError::NoCurrentRecord, texts::DataNoCurrentRecord);
     bool cancel = false;
     emit Validate(Action::Delete, &cancel);
     if (cancel)
         return fail(DataError::ActionCancelled,
-                    tr("This action was cancelled by an associated object."));
+                    texts::DataActionCancelled);
     const qint64 key = currentKey();
     QSqlQuery q(Database::open());
     q.prepare(QStringLiteral("DELETE FROM %1 WHERE \"ID\" = ?").arg(Database::quoted(m_source)));
@@ -1165,12 +1166,12 @@ bool DataControl::setValue(const QString& field, const QVariant& storedValue)
     if (!ensureOpen())
         return false;
     if (isReadOnly())
-        return fail(DataError::ReadOnly, tr("Cannot update. Database or object is read-only."));
+        return fail(DataError::ReadOnly, texts::DataReadOnly);
     const QString canonical = resolveField(field);
     if (canonical.isEmpty())
-        return fail(DataError::ItemNotFound, tr("Item not found in this collection."));
+        return fail(DataError::ItemNotFound, texts::DataNoSuchField);
     if (!m_hasCurrent && !m_adding)
-        return fail(DataError::NoCurrentRecord, tr("No current record."));
+        return fail(DataError::NoCurrentRecord, texts::DataNoCurrentRecord);
     m_pending.insert(canonical, storedValue);
     // the controls show what will be written
     for (Binding& b : m_bindings)

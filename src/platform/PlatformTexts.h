@@ -14,4 +14,18 @@ inline const QString PrinterNotOpened = QStringLiteral("The printer cannot be op
 // The printer failed while the document was being sent.
 inline const QString PrintFailed = QStringLiteral("The document could not be printed.");
 
+// Errors of the data control (DataControl::Error, lastError()).
+inline const QString DataNoSource = QStringLiteral("No record source.");
+inline const QString DataNoSuchSource = QStringLiteral("The record source '%1' does not exist.");
+inline const QString DataActionCancelled =
+    QStringLiteral("This action was cancelled by an associated object.");
+inline const QString DataRecordGone = QStringLiteral("The record was deleted by another window.");
+inline const QString DataNoCurrentRecord = QStringLiteral("No current record.");
+inline const QString DataNotTable =
+    QStringLiteral("Operation is not supported for this type of object.");
+inline const QString DataNoSuchIndex = QStringLiteral("'%1' isn't an index in this table.");
+inline const QString DataOnlyEquality = QStringLiteral("Only the comparison \"=\" is supported.");
+inline const QString DataNoSuchField = QStringLiteral("Item not found in this collection.");
+inline const QString DataReadOnly = QStringLiteral("Cannot update. Database or object is read-only.");
+
 }  // namespace quendra::texts
