@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "patients/StartUp.h"
+#include "platform/Forms.h"
 #include "platform/SingleInstance.h"
 
 int main(int argc, char** argv)
@@ -15,5 +16,8 @@ int main(int argc, char** argv)
     quendra::SingleInstance instance;
     if (!quendra::startProgram(instance))
         return 0;
-    return app.exec();
+    const int code = app.exec();
+    // Windows unloaded at the end are destroyed now, so every data control saves its record.
+    quendra::Forms::flushDestroyed();
+    return code;
 }

@@ -1,5 +1,6 @@
 #include "patients/ProgramClose.h"
 
+#include "intake/frmPictura.h"
 #include "patients/frmCartellaClinica.h"
 #include "personal/frmPicturaPersonal.h"
 #include "personal/frmTraceP.h"
@@ -15,9 +16,12 @@ void parkAndEmptyPictureHolders()
     auto& record = Forms::get<frmCartellaClinica>();
     record.Data1->setIndex(key);
     record.Data1->Seek(QStringLiteral("="), 1);
+    auto& pictura = Forms::get<frmPictura>();
+    pictura.Data1->setIndex(key);
+    pictura.Data1->Seek(QStringLiteral("="), 1);
 
-    for (PictureHolder* h : {record.Picture4, record.Picture5})
-        h->clearPicture();
+    record.Picture4->clearPicture();
+    record.Picture5->clearPicture();
     record.Picture7->clearPicture();
     for (PictureHolder* h : {record.Picture8, record.Image1, record.Image2, record.Image3, record.imgDisegno1,
                              record.ImgSovr})
@@ -26,13 +30,14 @@ void parkAndEmptyPictureHolders()
     auto& trace = Forms::get<frmTrace>();
     auto& traceP = Forms::get<frmTraceP>();
     auto& sprite = Forms::get<FrmSprite>();
-    for (PictureBox* p : {personal.Picture1, personal.Picture2, trace.Picture1, trace.Picture2, trace.Picture3,
-                          traceP.Picture1, traceP.Picture2, traceP.Picture3, trace.Picture1})
+    for (PictureBox* p : {pictura.Picture1, pictura.Picture2, personal.Picture1, personal.Picture2, trace.Picture1,
+                          trace.Picture2, trace.Picture3, traceP.Picture1, traceP.Picture2, traceP.Picture3,
+                          trace.Picture1})
         p->clearPicture();
     for (PictureBox* p : {sprite.picDest, sprite.Picture2, sprite.PicSource})
         p->cls();
-    for (PictureBox* p : {sprite.PicSource, sprite.picDest, sprite.Picture2, personal.Picture1, personal.Picture2,
-                          personal.Picture2})
+    for (PictureBox* p : {sprite.PicSource, sprite.picDest, sprite.Picture2, pictura.Picture2, personal.Picture1,
+                          personal.Picture2, personal.Picture2})
         p->clearPicture();
 }
 

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
+#include <QToolButton>
 
 #include "analyses/frmDowns.h"
 #include "analyses/frmMcNamara.h"
@@ -207,6 +208,9 @@ void frmScheda::buildControls()
     // ---- the data control; its left end lies outside the card
     Data1Navigator = Data1->createNavigator(back);
     Data1Navigator->setGeometry(-40, 394, 159, 25);
+    // Narrow arrows, so the position caption has room in the part that shows.
+    for (QToolButton* arrow : Data1Navigator->findChildren<QToolButton*>())
+        arrow->setFixedWidth(18);
     Data1->bind(QStringLiteral("ID"), txtFields[0]);
     Data1->bind(QStringLiteral("cognome"), txtFields[1]);
     Data1->bind(QStringLiteral("Nome"), txtFields[2]);

@@ -3,7 +3,11 @@
 #include <QFile>
 
 #include "patients/PatientTexts.h"
+#include "intake/frmMetodica.h"
+#include "intake/frmPictura.h"
+#include "intake/frmPunti.h"
 #include "patients/frmCartellaClinica.h"
+#include "personal/frmMisure.h"
 #include "patients/frmScheda.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -85,8 +89,32 @@ void frmScheda::Analysis()
         Data1->MovePrevious();
     Data1->setIndex(QStringLiteral("PrimaryKey"));
     Data1->Seek(QStringLiteral("="), id);
+    auto& pictura = Forms::get<frmPictura>();
+    pictura.positionOn(id);
+    Forms::get<frmPunti>().positionOn(id);
+
+    if (!pictura.Picture1->hasPicture()) {
+        Dialogs::msgBox(ptexts::NoPicture, MsgButtons::OK, MsgIcon::Exclamation);
+        ImageCommand();
+        return;
+    }
+    auto& methods = Forms::show<frmMetodica>();
+    Forms::hide(*this);
+    for (QCheckBox* box : {methods.CheckZavro, methods.CheckRicketts, methods.CheckStainer, methods.CheckDowns,
+                           methods.CheckMcNamara})
+        box->setChecked(false);
 }
 
 void frmScheda::EraseLandmarks()
 {
+    if (Dialogs::msgBox(ptexts::EraseLandmarksAsk, MsgButtons::YesNo, MsgIcon::None, ptexts::EraseLandmarksTitle)
+        != MsgResult::Yes)
+        return;
+    auto& punti = Forms::get<frmPunti>();
+    punti.positionOn(txtFields[0]->text());
+    punti.model().clearLandmarks();
+    Forms::show(*this);
+    Forms::hide(*this);
+    // Deletes the personal points too and ends the program.
+    Forms::get<frmMisure>().CANCELLAPUNTIPERSONAL();
 }

@@ -1,5 +1,6 @@
 // The patient card driven through its controls: new patients, the checks, the age and its
 // copies, deleting, the reserved record, the commands that leave the card.
+#include <QBuffer>
 #include <QFocusEvent>
 #include <QSqlRecord>
 
@@ -10,6 +11,9 @@
 #include "analyses/frmSteiner.h"
 #include "common/DateText.h"
 #include "diagnosis/frmZav.h"
+#include "intake/frmMetodica.h"
+#include "intake/frmPictura.h"
+#include "intake/frmPunti.h"
 #include "patients/CurrentPatient.h"
 #include "patients/frmCartellaClinica.h"
 #include "patients/frmCerca.h"
@@ -376,9 +380,28 @@ TEST_F(CardTest, IdsBeyondSixteenBitsWorkInEveryCommand)
     EXPECT_FALSE(c.isVisible());
     EXPECT_EQ(CurrentPatient::id(), 65537);
 
+    // With a stored radiograph the analysis opens the methodology dialog with nothing ticked.
+    QImage xray(40, 30, QImage::Format_RGB32);
+    xray.fill(Qt::gray);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    xray.save(&buf, "PNG");
+    sql("UPDATE \"Pazienti\" SET \"TeleRX\" = ? WHERE \"ID\" = 65537", {png});
+    auto& methods = Forms::get<frmMetodica>();
+    methods.CheckZavro->setChecked(true);
     Forms::show(c);
     c.Analysis();
+    EXPECT_TRUE(dlg->messages().empty());
     EXPECT_EQ(c.txtFields[0]->text(), "65537");
+    EXPECT_TRUE(methods.isVisible());
+    EXPECT_FALSE(c.isVisible());
+    for (QCheckBox* box : {methods.CheckZavro, methods.CheckRicketts, methods.CheckStainer, methods.CheckDowns,
+                           methods.CheckMcNamara})
+        EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(Forms::get<frmPictura>().Data1->value("ID").toLongLong(), 65537);
+    EXPECT_EQ(Forms::get<frmPunti>().Data1->value("ID").toLongLong(), 65537);
+    Forms::show(c);
 
     // Deleting it is allowed.
     dlg->answerMsgBox(MsgResult::Yes);
@@ -432,4 +455,44 @@ TEST_F(CardTest, CloseBoxGoesBackToTheMenuAndSaves)
     EXPECT_TRUE(Forms::get<frmInizio>().isVisible());
     EXPECT_EQ(stored(id, "Operatore").toString(), "Dr. Who");
     EXPECT_EQ(ends, 0);
+}
+
+TEST_F(CardTest, EraseAllLandmarksClearsThePatientsPointsAndEndsTheProgram)
+{
+    const qint64 id = addComplete("Points");
+    const qint64 other = addComplete("Other");
+    sql("UPDATE \"Pazienti\" SET \"N\" = '12.5', \"NY\" = '30.1', \"S\" = '40', \"TmjX\" = '7' WHERE \"ID\" IN (?, ?)",
+        {id, other});
+    sql("DELETE FROM \"Misure\"");
+    sql("INSERT INTO \"Misure\" (\"Dicitura\", \"Punto1\", \"Punto2\", \"Punto3\", \"Punto4\", \"PuntoCostruito\") "
+        "VALUES ('m', 'A         501', 'B         502', 'EXCLUDED', 'EXCLUDED', 'C         503')");
+    for (qint64 p : {id, other})
+        for (qint64 code : {501, 502, 503, 777})
+            sql("INSERT INTO \"TuttiPunti\" (\"ID\", \"X\", \"Y\") VALUES (?, '1', '2')", {p * 1000000 + code});
+
+    frmScheda& c = cardOn(id);
+    dlg->answerMsgBox(MsgResult::No);
+    c.mnucan->trigger();
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(stored(id, "N").toString(), "12.5");
+
+    dlg->answerMsgBox(MsgResult::Yes).answerMsgBox(MsgResult::OK);
+    c.mnucan->trigger();
+    Forms::flushDestroyed();  // as the program does once its event loop has ended
+    const auto m = dlg->messages();
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(m[1].text, "Do you really want to delete all the landmarks?");
+    EXPECT_EQ(m[1].title, "Attention!");
+    EXPECT_EQ(m[2].text, "Deleting all the landmarks means running again this application!");
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(Forms::loaded().isEmpty());
+    for (const char* f : {"N", "NY", "S", "TmjX"}) {
+        EXPECT_EQ(stored(id, f).toString(), "") << f;
+        EXPECT_NE(stored(other, f).toString(), "") << f;
+    }
+    const auto rows = [](qint64 p) {
+        return scalar("SELECT COUNT(*) FROM \"TuttiPunti\" WHERE \"ID\" / 1000000 = ?", {p}).toInt();
+    };
+    EXPECT_EQ(rows(id), 1);  // the code no measure names stays
+    EXPECT_EQ(rows(other), 4);
 }
