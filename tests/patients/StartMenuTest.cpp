@@ -296,3 +296,16 @@ TEST_F(StartMenuTest, CloseBoxEndsWithoutTouchingAnyRecord)
     EXPECT_TRUE(Forms::loaded().isEmpty());
     EXPECT_EQ(dump(), before);
 }
+
+TEST_F(StartMenuTest, AFailingActivationNeverUnloadsTheMenu)
+{
+    // The card's table cannot be opened: the card reports it, the menu stays.
+    sql("ALTER TABLE \"Pazienti\" RENAME TO \"Elsewhere\"");
+    dlg->answerMsgBox(MsgResult::OK);
+    auto& menu = Forms::show<frmInizio>();
+    EXPECT_EQ(Forms::ifLoaded<frmInizio>(), &menu);
+    EXPECT_TRUE(menu.isVisible());
+    ASSERT_GE(dlg->messages().size(), 1u);
+    EXPECT_TRUE(dlg->messages()[0].text.startsWith("Error:"));
+    EXPECT_EQ(ends, 0);
+}
