@@ -1,6 +1,8 @@
 // The patient card driven through its controls: new patients, the checks, the age and its
 // copies, deleting, the reserved record, the commands that leave the card.
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QFocusEvent>
 #include <QSqlRecord>
 
@@ -495,4 +497,23 @@ TEST_F(CardTest, EraseAllLandmarksClearsThePatientsPointsAndEndsTheProgram)
     };
     EXPECT_EQ(rows(id), 1);  // the code no measure names stays
     EXPECT_EQ(rows(other), 4);
+}
+
+TEST_F(CardTest, PrintPutsAnImageOfTheCardOnThePrinter)
+{
+    frmScheda& c = cardOn(addComplete("Stampa"));
+    // Cancelling the printer dialog ends the command silently.
+    dlg->cancelPrint();
+    c.mnuPrint->trigger();
+    EXPECT_TRUE(dlg->messages().empty());
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("card.pdf");
+    dlg->answerPrint(pdf);
+    c.mnuPrint->trigger();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+    EXPECT_GT(file.size(), 1000);
+    EXPECT_EQ(dlg->pending(), 0);
 }
