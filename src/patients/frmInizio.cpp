@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 
+#include "patients/ImageWindowLink.h"
 #include "patients/ModuleCool.h"
 #include "patients/PatientTexts.h"
 #include "patients/ProgramEnd.h"
@@ -27,6 +28,8 @@ namespace {
 // The image window on its own, with no patient: its patient buttons off and no patient labels.
 void openFreeImageWindow()
 {
+    imagewindow::emptyPicture();
+    imagewindow::showFree();
 }
 
 QWidget* makeLine(QWidget* parent)

@@ -2,7 +2,10 @@
 // window, the analysis and the erasure of the landmarks.
 #include <QFile>
 
+#include "patients/ImageWindowLink.h"
 #include "patients/PatientTexts.h"
+#include "patients/frmInput.h"
+#include "platform/Clipboard.h"
 #include "intake/frmMetodica.h"
 #include "intake/frmPictura.h"
 #include "intake/frmPunti.h"
@@ -48,10 +51,47 @@ void frmScheda::RemovePicture(int which)
 
 void frmScheda::emptyImageWindow()
 {
+    imagewindow::emptyPicture();
+}
+
+// Puts the patient's stored radiograph on the clipboard and into the image window.
+static void radiographToImageWindow(const QImage& radiograph)
+{
+    Clipboard::clear();
+    Clipboard::setImage(radiograph);
+    imagewindow::showWithClipboardPicture();
 }
 
 void frmScheda::cmdApri()
 {
+    emptyImageWindow();
+    const QString id = txtFields[0]->text();
+    if (CampiCompleti()) {
+        ConfermaRecord(id);
+        Forms::get<frmPictura>().positionOn(id);
+        Forms::get<frmPunti>().positionOn(id);
+    } else {
+        Dialogs::msgBox(ptexts::FieldsIncompleteImage, MsgButtons::OK, MsgIcon::Exclamation, ptexts::ErrorTitle);
+        Forms::show(*this);
+        if (txtFields[1]->text().isEmpty())
+            txtFields[1]->setFocus(Qt::OtherFocusReason);
+    }
+    // The tests below find an incomplete card and do nothing.
+    const bool complete = CampiCompleti();
+    auto& pictura = Forms::get<frmPictura>();
+    const bool stored = pictura.Picture1->hasPicture();
+    if (complete && stored) {
+        Forms::hide(*this);
+        imagewindow::showForPatient(txtFields[2]->text(), txtFields[1]->text(), id, false);
+        radiographToImageWindow(pictura.Picture1->picture());
+        Forms::hide(*this);
+    }
+    if (complete && !stored && !Forms::get<frmInput>().Check1->isChecked())
+        Dialogs::msgBox(ptexts::LongNames, MsgButtons::OK);
+    if (complete && !stored) {
+        Forms::hide(*this);
+        imagewindow::showForPatient(txtFields[2]->text(), txtFields[1]->text(), id, true);
+    }
 }
 
 void frmScheda::ImageCommand()
@@ -65,10 +105,35 @@ void frmScheda::ImageCommand()
 
 void frmScheda::GetImage()
 {
+    const QString id = txtFields[0]->text();
+    if (CampiCompleti()) {
+        ConfermaRecord(id);
+        auto& pictura = Forms::get<frmPictura>();
+        pictura.positionOn(id);
+        if (pictura.Picture1->hasPicture()) {
+            radiographToImageWindow(pictura.Picture1->picture());
+            Forms::hide(*this);
+        }
+    } else {
+        requiredFieldsMessage(true);
+    }
+    Data1->setIndex(QStringLiteral("PrimaryKey"));
+    Data1->Seek(QStringLiteral("="), id);
 }
 
 void frmScheda::EditRadiograph()
 {
+    // The clinical record's radiograph into the image window; no check of the fields.
+    auto& record = Forms::get<frmCartellaClinica>();
+    record.Data1->setIndex(QStringLiteral("PrimaryKey"));
+    record.Data1->Seek(QStringLiteral("="), txtFields[0]->text());
+    if (record.Image1->hasPicture()) {
+        Clipboard::clear();
+        Clipboard::setImage(record.Image1->image());
+        imagewindow::showWithClipboardPicture();
+    }
+    Forms::hide(*this);
+    imagewindow::show();
 }
 
 void frmScheda::Analysis()

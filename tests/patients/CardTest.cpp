@@ -20,6 +20,7 @@
 #include "patients/frmCartellaClinica.h"
 #include "patients/frmCerca.h"
 #include "patients/frmElenco.h"
+#include "patients/frmInput.h"
 #include "patients/frmInizio.h"
 #include "patients/frmScheda.h"
 #include "tracing/frmTrace.h"
@@ -516,4 +517,35 @@ TEST_F(CardTest, PrintPutsAnImageOfTheCardOnThePrinter)
     EXPECT_TRUE(file.read(5).startsWith("%PDF"));
     EXPECT_GT(file.size(), 1000);
     EXPECT_EQ(dlg->pending(), 0);
+}
+
+TEST_F(CardTest, ImageAndAnalysisWithoutARadiographRemindAndLeaveTheCard)
+{
+    const qint64 id = addComplete("Senza");
+    frmScheda& c = cardOn(id);
+    c.txtFields[9]->setText("Dr. X");
+    dlg->answerMsgBox(MsgResult::OK);
+    c.cmdImage->click();
+    EXPECT_EQ(messageTexts(), QStringList{"Max  50 letters! "});
+    EXPECT_FALSE(c.isVisible());
+    EXPECT_EQ(stored(id, "Operatore").toString(), "Dr. X");  // committed first
+    EXPECT_EQ(Forms::get<frmPictura>().Data1->value("ID").toLongLong(), id);
+
+    // The letterhead's flag silences the reminder.
+    Forms::get<frmInput>().Check1->setChecked(true);
+    dlg->clear();
+    dlg->answerMsgBox(MsgResult::OK);
+    cardOn(id).Analysis();
+    EXPECT_EQ(messageTexts(), QStringList{"No picture stored! "});
+    EXPECT_EQ(dlg->messages()[0].icon, MsgIcon::Exclamation);
+    EXPECT_FALSE(c.isVisible());
+
+    // An incomplete card: the Image command says so (with its trailing blank) and stays.
+    frmScheda& again = cardOn(id);
+    again.txtFields[7]->clear();
+    dlg->clear();
+    dlg->answerMsgBox(MsgResult::OK);
+    again.cmdImage->click();
+    EXPECT_EQ(messageTexts(), QStringList{"You must complete all necessary fields! "});
+    EXPECT_TRUE(again.isVisible());
 }
