@@ -251,11 +251,14 @@ TEST_F(CardTest, NavigatorIsDisabledOnAnIncompleteCard)
 
 TEST_F(CardTest, RecordCaptionFollowsThePosition)
 {
-    addPatients(9);  // ten records with the reserved one
-    frmScheda& c = cardOn(4);
+    addPatients(9);
+    frmScheda& c = cardOn(1);
+    EXPECT_EQ(c.Data1->Caption(), "Record: 1");
+    for (int i = 0; i < 3; ++i)
+        c.Data1->MoveNext();
     EXPECT_EQ(c.Data1->Caption(), "Record: 4");
     c.Data1->MoveLast();
-    EXPECT_EQ(c.Data1->Caption(), "Record: 10");
+    EXPECT_EQ(c.Data1->Caption(), "Record: " + QString::number(patientCount()));
     c.Data1->MoveFirst();
     EXPECT_EQ(c.Data1->Caption(), "Record: 1");
 }
@@ -282,6 +285,7 @@ TEST_F(CardTest, NewOnAnIncompleteCardOnlyDisablesDelete)
 
 TEST_F(CardTest, DeleteRefusesTheReservedRecordAfterAsking)
 {
+    const qint64 before = patientCount();
     frmScheda& c = cardOn(1);
     dlg->answerMsgBox(MsgResult::Yes).answerMsgBox(MsgResult::OK);
     c.Toolbar1Buttons[3]->trigger();
@@ -291,22 +295,23 @@ TEST_F(CardTest, DeleteRefusesTheReservedRecordAfterAsking)
     EXPECT_EQ(m[0].title, "Attention please!");
     EXPECT_EQ(m[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(m[1].text, "Impossible delete this record.");
-    EXPECT_EQ(patientCount(), 1);
+    EXPECT_EQ(patientCount(), before);
 }
 
 TEST_F(CardTest, DeleteRemovesTheRowAndGoesToTheFirstRecord)
 {
     addPatients(2);
     const qint64 id = addComplete("Delete me");
+    const qint64 before = patientCount();
     frmScheda& c = cardOn(id);
     // Answering No keeps everything.
     dlg->answerMsgBox(MsgResult::No);
     c.Toolbar1_ButtonClick("Cancella");
-    EXPECT_EQ(patientCount(), 4);
+    EXPECT_EQ(patientCount(), before);
 
     dlg->answerMsgBox(MsgResult::Yes);
     c.Toolbar1_ButtonClick("Cancella");
-    EXPECT_EQ(patientCount(), 3);
+    EXPECT_EQ(patientCount(), before - 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM \"Pazienti\" WHERE \"ID\" = ?", {id}).toInt(), 0);
     EXPECT_EQ(c.txtFields[0]->text(), "1");
     EXPECT_EQ(dlg->messages().size(), 2u);

@@ -239,9 +239,8 @@ TEST_F(StartMenuTest, AddNewPatientDisablesDeleteForAsLongAsTheCardIsLoaded)
 
 TEST_F(StartMenuTest, CloseKeepsThePatientsPicturesAndEmptiesTheReservedRecords)
 {
-    const auto ids = addPatients(3);  // 2, 3, 4
+    const auto ids = addPatients(3);
     const qint64 patient = ids[2];
-    ASSERT_EQ(patient, 4);
     const QByteArray png = pngBytes(Qt::red);
     for (const QString& f : PictureFields)
         for (qint64 id : {qint64(1), patient})
