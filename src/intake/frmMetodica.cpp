@@ -4,8 +4,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "common/Age.h"
-#include "common/DateText.h"
+#include "patients/core/CardRules.h"
 #include "intake/IntakeNeighbours.h"
 #include "intake/IntakeTexts.h"
 #include "intake/LandmarkCards.h"
@@ -152,16 +151,10 @@ void frmMetodica::cmdLocaliza_Click()
     if (!anyTicked)
         Dialogs::msgBox(texts::noMethod);
 
-    const QString birth = intake::neighbours::birthDateText();
-    const QString xray = intake::neighbours::xrayDateText();
-    if (!birth.isEmpty() && !xray.isEmpty()) {
-        const auto b = parseUserDate(birth);
-        const auto x = parseUserDate(xray);
-        if (b && x) {
-            const YearsMonths age = yearsAndMonths(calendarMonths(*b, *x));
-            intake::neighbours::writeAge(QString::number(age.years), QString::number(age.months));
-        }
-    }
+    const card::CardAge age =
+        card::calcolaEta(intake::neighbours::birthDateText(), intake::neighbours::xrayDateText());
+    if (age.shown)
+        intake::neighbours::writeAge(age.yearsText(), age.monthsText());
 
     bool builtIn = false;
     for (QCheckBox* b : builtInBoxes())

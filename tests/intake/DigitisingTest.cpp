@@ -1,5 +1,6 @@
 // The digitising form on a fresh database with the demonstration patient: placing the 30
 // landmarks by clicks, the last-landmark question, the Delete menu and the next-point rule.
+#include "analyses/frmFine.h"
 #include "common/NumberText.h"
 #include "common/RecordPunti.h"
 #include "intake/DemoPatient.h"
@@ -132,6 +133,8 @@ TEST_F(DigitiseTest, ThirtyClicksStoreTheLandmarksInOrderAndAskAboutTheLast)
     EXPECT_TRUE(punti->model().isComplete());
     EXPECT_TRUE(intake::cards::loaded().isEmpty());
     EXPECT_FALSE(pictura->isVisible());
+    ASSERT_NE(Forms::ifLoaded<frmFine>(), nullptr);
+    EXPECT_TRUE(Forms::ifLoaded<frmFine>()->isVisible());
 
     // The landmarks reach the patient row, in the stored form, when the record is saved.
     ASSERT_TRUE(punti->Data1->UpdateRecord());
