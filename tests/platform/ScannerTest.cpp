@@ -216,14 +216,15 @@ TEST_F(ScannerTest, CancelStopsTheScanAndKeepsFinishedPages)
         EXPECT_TRUE(r.images.isEmpty());
     }
     {
-        Scanner s;  // cancelled once the first feeder page arrived: that page stays
-        configure(s, {{QStringLiteral("source"), Feeder}, {QStringLiteral("read-delay"), true},
-                      {QStringLiteral("read-delay-duration"), 20000}});
-        QObject::connect(&s, &Scanner::imageAcquired, &s, [&s](const QImage&) { s.cancel(); });
+        Scanner s;  // cancelled once the second feeder page arrived: two pages stay
+        configure(s, {{QStringLiteral("source"), Feeder}});
+        QObject::connect(&s, &Scanner::imageAcquired, &s, [&s, n = 0](const QImage&) mutable {
+            if (++n == 2)
+                s.cancel();
+        });
         const ScanResult r = s.acquire();
         EXPECT_EQ(r.status, ScanStatus::Cancelled);
-        EXPECT_GE(r.images.size(), 1);
-        EXPECT_LT(r.images.size(), 10);
+        EXPECT_EQ(r.images.size(), 2);
     }
     {
         Scanner s;  // a cancel before the scan does not stop the next one

@@ -354,13 +354,15 @@ ScanResult Scanner::acquire()
     std::thread worker([&] {
         r = runScan(
             dev, options, maxPages, cancel_,
+            // The worker waits until the caller's thread has seen each signal, so a cancel()
+            // from a handler takes effect before the next block of data or the next page.
             [this](const QImage& img) {
                 QMetaObject::invokeMethod(this, [this, img] { emit imageAcquired(img); },
-                                          Qt::QueuedConnection);
+                                          Qt::BlockingQueuedConnection);
             },
             [this](int pc) {
                 QMetaObject::invokeMethod(this, [this, pc] { emit progress(pc); },
-                                          Qt::QueuedConnection);
+                                          Qt::BlockingQueuedConnection);
             });
         QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
     });

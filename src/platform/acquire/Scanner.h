@@ -12,7 +12,9 @@
 // box's cancel works) while the device is read on a worker thread. Every finished page is
 // announced by imageAcquired() as soon as it is complete, in the caller's thread, and is also
 // in ScanResult::images; pages delivered before a failure or a cancel stay delivered, the page
-// being read when it happened is dropped. A flatbed gives one page per acquire(); a document
+// being read when it happened is dropped. The reading waits while a handler of imageAcquired()
+// or progress() runs, so a cancel() from such a handler stops the scan before the next block of
+// data or the next page. A flatbed gives one page per acquire(); a document
 // feeder (its "source" setting names a feeder, ADF or duplex) gives pages until it is empty.
 //
 // SANE is started when the first Scanner needs it and stopped when the last Scanner goes, so
