@@ -23,6 +23,13 @@ namespace quendra {
 
 namespace {
 
+// The rectangle with both points as corners, whichever way it was dragged.
+QRect spanned(const QPoint& a, const QPoint& b)
+{
+    return QRect(QPoint(qMin(a.x(), b.x()), qMin(a.y(), b.y())),
+                 QPoint(qMax(a.x(), b.x()), qMax(a.y(), b.y())));
+}
+
 bool onX11()
 {
     return QGuiApplication::platformName() == QLatin1String("xcb");
@@ -354,8 +361,7 @@ QRect RectangleSelector::currentSelection() const
     if (!dragging_ && !done_)
         return {};
     // Both corner pixels are inside the rectangle.
-    const QRect r = QRect(anchor_, current_).normalized();
-    return r.translated(origin_);
+    return spanned(anchor_, current_).translated(origin_);
 }
 
 void RectangleSelector::paintEvent(QPaintEvent*)
@@ -363,7 +369,7 @@ void RectangleSelector::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.drawImage(QPoint(0, 0), still_);
     if (dragging_) {
-        const QRect r = QRect(anchor_, current_).normalized();
+        const QRect r = spanned(anchor_, current_);
         p.setPen(QPen(Qt::red, 1, Qt::DashLine));
         p.setBrush(Qt::NoBrush);
         p.drawRect(r.adjusted(0, 0, -1, -1));
@@ -376,6 +382,8 @@ void RectangleSelector::mousePressEvent(QMouseEvent* e)
         return;
     if (e->button() == Qt::RightButton) {
         done_ = true;
+        dragging_ = false;
+        update();
         emit cancelled();
         return;
     }
@@ -401,7 +409,7 @@ void RectangleSelector::mouseReleaseEvent(QMouseEvent* e)
     current_ = e->position().toPoint();
     dragging_ = false;
     done_ = true;
-    QRect r = QRect(anchor_, current_).normalized();
+    QRect r = spanned(anchor_, current_);
     // A click without a drag selects nothing.
     if (anchor_ == current_)
         r = QRect(anchor_, QSize(0, 0));

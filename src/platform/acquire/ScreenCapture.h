@@ -120,7 +120,8 @@ private:
 
 // Watches a widget (the picker's drag picture): pressing the left button on it starts the
 // selection (the cursor becomes a cross), releasing it anywhere ends it with
-// windowSelectionFinished(the window under the pointer, 0 for none).
+// windowSelectionFinished(the window under the pointer, 0 for none). It belongs to the widget
+// and goes with it: create it with new.
 class WindowSelection : public QObject {
     Q_OBJECT
 public:
