@@ -40,8 +40,8 @@ bool seedDemoPatient(QSqlDatabase& db, QString& error)
     q.addBindValue(demoPatientId);
     q.addBindValue(QStringLiteral("Demo"));
     q.addBindValue(QStringLiteral("Patient"));
-    q.addBindValue(1);
     q.addBindValue(0);
+    q.addBindValue(1);
     q.addBindValue(QStringLiteral("2010-03-15"));
     q.addBindValue(QStringLiteral("2022-09-20"));
     q.addBindValue(QStringLiteral("Demonstration"));

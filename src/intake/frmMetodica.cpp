@@ -27,7 +27,7 @@ QCheckBox* graphicalBox(const QString& caption, const QString& back, bool underl
         "QCheckBox { background: %1; color: #800080; font-family: 'Comic Sans MS'; font-size: 9pt;"
         " font-weight: bold; %2 border: 2px outset #C0C0C0; padding: 4px; }"
         "QCheckBox:checked { border: 2px inset #808080; }"
-        "QCheckBox::indicator { width: 0px; height: 0px; }")
+        "QCheckBox::indicator { width: 0px; height: 0px; border: none; image: none; }")
                            .arg(back, underline ? QStringLiteral("text-decoration: underline;") : QString()));
     box->setMinimumHeight(34);
     return box;

@@ -91,6 +91,8 @@ frmPictura::frmPictura()
     Picture2->setObjectName(QStringLiteral("Picture2"));
     Picture2->setGeometry(pictureSide, 0, panelWidth, panelHeight);
     Picture2->setPicture(panelPicture(panelWidth, 1200));
+    // Maximised where a window manager does it; never smaller than the picture and the panel.
+    body->setMinimumSize(pictureSide + panelWidth, std::max(pictureSide, panelHeight));
 
     Label1 = new QLabel(Picture2);
     Label1->setGeometry(twips(360), twips(5400), twips(3135), twips(255));

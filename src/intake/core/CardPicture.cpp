@@ -65,9 +65,9 @@ QImage drawCardPicture(const QString& landmark)
     }
 
     const QPointF at = cardPicturePoint(landmark);
-    p.setPen(Qt::NoPen);
+    p.setPen(QPen(Qt::white, 3.0));
     p.setBrush(Qt::black);
-    p.drawEllipse(at, 6.0, 6.0);
+    p.drawEllipse(at, 8.0, 8.0);
 
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPixelSize(30);
