@@ -61,11 +61,12 @@ public:
     explicit Scanner(QObject* parent = nullptr);
     ~Scanner() override;
 
-    // True when this build has SANE and SANE starts.
+    // True when this build has SANE and SANE starts (starting it loads every scanner driver:
+    // ask once, not on every menu opening).
     static bool isAvailable();
 
     // The scanners SANE can see (for "Select source"). Empty when none or when SANE is missing;
-    // `error` then gets the reason.
+    // `error` then gets the reason. Looking for network scanners can take a few seconds.
     QList<ScannerDevice> devices(QString* error = nullptr);
 
     // The device acquire() reads. Empty (the default) means the first device found.

@@ -11,7 +11,8 @@
 // taken as http. Anything else (file:, ftp:, data:, a local path) is refused without any
 // access. fetch() waits in a local event loop, so the window stays painted and the progress
 // box's cancel works. A download that fails, is cancelled, stalls for longer than the timeout
-// or grows beyond the size cap gives no data at all: the caller has nothing to add.
+// or grows beyond the size cap gives no data at all: the caller has nothing to add. Do not
+// delete a WebFetch from a slot called during its own fetch(); use deleteLater().
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
