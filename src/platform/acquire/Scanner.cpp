@@ -2,7 +2,6 @@
 
 #include <QEventLoop>
 #include <QMetaObject>
-#include <QPointer>
 #include <mutex>
 #include <thread>
 
@@ -347,7 +346,6 @@ ScanResult Scanner::acquire()
     scanning_ = true;
     cancel_ = false;
     QEventLoop loop;
-    QPointer<Scanner> self(this);
     const QByteArray dev = name.toUtf8();
     const auto options = options_;
     const int maxPages = maxPages_;
