@@ -233,6 +233,7 @@ void frmScheda::buildControls()
     });
     connect(Check1, &QCheckBox::toggled, this, [this] { onSexBoxChanged(Check1); });
     connect(Check2, &QCheckBox::toggled, this, [this] { onSexBoxChanged(Check2); });
+    txtFields[3]->setText(card::sexMark(Check1->isChecked(), Check2->isChecked()));
 
     setFixedSize(758, 535);
 }
@@ -345,6 +346,8 @@ bool frmScheda::refuseReserved()
 void frmScheda::onReposition()
 {
     showAge(false);
+    // The boxes of the record just shown give the sex mark, whether or not they changed.
+    txtFields[3]->setText(card::sexMark(Check1->isChecked(), Check2->isChecked()));
     const int count = Data1->RecordCount();
     const double percent = Data1->PercentPosition();
     Data1->setCaption(card::recordCaption(count, percent));

@@ -554,3 +554,20 @@ TEST_F(CardTest, ImageAndAnalysisWithoutARadiographRemindAndLeaveTheCard)
     EXPECT_EQ(messageTexts(), QStringList{"You must complete all necessary fields! "});
     EXPECT_TRUE(again.isVisible());
 }
+
+TEST_F(CardTest, SexMarkFollowsEveryRecordShown)
+{
+    // Two male patients in a row: the boxes do not change, the mark is there all the same.
+    QSqlQuery q = sql("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\", \"Maschile\", \"Data di nascita\", \"Data RX\") "
+                      "VALUES ('Uomo', 'Ugo', 1, '2001-05-01', '2012-06-01')");
+    const qint64 id = q.lastInsertId().toLongLong();
+    frmScheda& c = cardOn(1);
+    EXPECT_EQ(c.txtFields[3]->text(), "X");
+    c.Data1->Seek("=", id);
+    EXPECT_EQ(c.txtFields[3]->text(), "X");
+    EXPECT_TRUE(c.CampiCompleti());
+    sql("UPDATE \"Pazienti\" SET \"Maschile\" = 0 WHERE \"ID\" = ?", {id});
+    c.Data1->Seek("=", id);
+    EXPECT_EQ(c.txtFields[3]->text(), "");
+    EXPECT_FALSE(c.CampiCompleti());
+}
