@@ -12,6 +12,7 @@
 #include "patients/CurrentPatient.h"
 #include "patients/frmCartellaClinica.h"
 #include "patients/frmInizio.h"
+#include "patients/frmLente.h"
 #include "patients/frmScheda.h"
 #include "patients/frmSetup.h"
 #include "personal/FrmAutori.h"
@@ -116,8 +117,15 @@ void setHubThumbnail(const QImage& picture)
         hub->Image1->setPicture(picture);
 }
 
-void showMagnifier() {}
-void unloadMagnifier() {}
+void showMagnifier()
+{
+    Forms::show<frmLente>().move(100 / 15, 1000 / 15);
+}
+
+void unloadMagnifier()
+{
+    Forms::unload<frmLente>();
+}
 
 void startPersonalRoad(const QImage& radiograph)
 {

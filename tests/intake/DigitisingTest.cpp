@@ -9,6 +9,8 @@
 #include "intake/core/DemoRadiograph.h"
 #include "intake/frmPictura.h"
 #include "intake/frmPunti.h"
+#include "patients/frmLente.h"
+#include "patients/frmScheda.h"
 #include "platform/Database.h"
 #include "platform/Forms.h"
 #include "support/DialogScript.h"
@@ -277,4 +279,22 @@ TEST_F(DigitiseTest, CoordinatesAreShownInTheLocaleAndStoredInTheFixedForm)
     EXPECT_EQ(stored, toStoredNumber(double(roundedScaled(px.x() * mmPerPixel, 1)) / 10));
     EXPECT_FALSE(stored.contains(QLatin1Char(',')));
     QLocale::setDefault(before);
+}
+
+TEST_F(DigitiseTest, ZoomMenuAndUnload)
+{
+    pictura->mnuZoomShow->trigger();
+    ASSERT_NE(Forms::ifLoaded<frmLente>(), nullptr);
+    EXPECT_EQ(Forms::ifLoaded<frmLente>()->pos(), QPoint(100 / 15, 1000 / 15));
+    pictura->mnuZoomRemove->trigger();
+    EXPECT_EQ(Forms::ifLoaded<frmLente>(), nullptr);
+
+    // Closing the form takes the magnifier and the cards with it and shows the patient card.
+    pictura->mnuZoomShow->trigger();
+    pictura->ProssimoPunto();
+    ASSERT_FALSE(intake::cards::loaded().isEmpty());
+    Forms::unload<frmPictura>();
+    EXPECT_EQ(Forms::ifLoaded<frmLente>(), nullptr);
+    EXPECT_TRUE(intake::cards::loaded().isEmpty());
+    EXPECT_TRUE(Forms::get<frmScheda>().isVisible());
 }
