@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -64,6 +65,9 @@ int userVersion(QSqlDatabase& db)
     return -1;
 }
 
+// Each step runs once per file, recognised by its name (kept in "SchemaSteps"), so a step whose
+// version number moved between builds is neither run twice nor skipped. user_version holds the
+// highest version applied.
 bool migrate(QSqlDatabase& db, QString& error)
 {
     int version = userVersion(db);
@@ -71,11 +75,22 @@ bool migrate(QSqlDatabase& db, QString& error)
         error = QStringLiteral("Cannot read the schema version.");
         return false;
     }
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"SchemaSteps\" (\"Name\" TEXT PRIMARY KEY, "
+                               "\"Version\" INTEGER)"))) {
+        error = q.lastError().text();
+        return false;
+    }
+    QSet<QString> applied;
+    if (q.exec(QStringLiteral("SELECT \"Name\" FROM \"SchemaSteps\"")))
+        while (q.next())
+            applied.insert(q.value(0).toString());
+    q.finish();
     auto list = steps();
     std::stable_sort(list.begin(), list.end(),
                      [](const MigrationStep& a, const MigrationStep& b) { return a.version < b.version; });
     for (const MigrationStep& step : list) {
-        if (step.version <= version)
+        if (applied.contains(step.name))
             continue;
         if (!db.transaction()) {
             error = db.lastError().text();
@@ -84,10 +99,14 @@ bool migrate(QSqlDatabase& db, QString& error)
         QString stepError;
         bool ok = step.apply && step.apply(db, stepError);
         if (ok) {
-            QSqlQuery q(db);
-            ok = q.exec(QStringLiteral("PRAGMA user_version = %1").arg(step.version));
+            QSqlQuery mark(db);
+            mark.prepare(QStringLiteral("INSERT INTO \"SchemaSteps\" (\"Name\", \"Version\") VALUES (?, ?)"));
+            mark.addBindValue(step.name);
+            mark.addBindValue(step.version);
+            ok = mark.exec() && mark.exec(QStringLiteral("PRAGMA user_version = %1")
+                                              .arg(std::max(version, step.version)));
             if (!ok)
-                stepError = q.lastError().text();
+                stepError = mark.lastError().text();
         }
         if (!ok || !db.commit()) {
             db.rollback();
@@ -96,7 +115,8 @@ bool migrate(QSqlDatabase& db, QString& error)
                         .arg(step.name, stepError.isEmpty() ? db.lastError().text() : stepError);
             return false;
         }
-        version = step.version;
+        version = std::max(version, step.version);
+        applied.insert(step.name);
         state().columnCache.clear();
         state().autoIncCache.clear();
     }
@@ -229,7 +249,7 @@ void Database::addMigrationStep(MigrationStep step)
 {
     auto& list = steps();
     for (const MigrationStep& s : list)
-        if (s.version == step.version)
+        if (s.name == step.name)
             return;  // registered once
     list.push_back(std::move(step));
 }

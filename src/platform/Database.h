@@ -39,8 +39,9 @@ enum class FieldKind {
     RichText,  // formatted notes as Qt rich text (HTML)
 };
 
-// One step of the schema's history. `version` is the user_version the file has after the step;
-// steps run in ascending version order, each in its own transaction, exactly once per file.
+// One step of the schema's history. Steps run in ascending version order, each in its own
+// transaction, exactly once per file: a file remembers the names of the steps it has had (table
+// "SchemaSteps"), so the name must never change; user_version holds the highest version applied.
 struct MigrationStep {
     int version = 0;
     QString name;

@@ -192,11 +192,27 @@ TEST_F(DbTest, MigrationStepAddedLaterRunsOnceOnAnExistingFile)
     ASSERT_TRUE(Database::open().isOpen()) << Database::lastOpenError().toStdString();
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(scalar(QStringLiteral("PRAGMA user_version")).toInt(), 900);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT \"Version\" FROM \"SchemaSteps\" WHERE \"Name\" = 'test step'"))
+                  .toInt(),
+              900);
     EXPECT_EQ(Database::fieldKind(QStringLiteral("Pazienti"), QStringLiteral("prova")), FieldKind::Number);
     Database::closeForTests();
     ASSERT_TRUE(Database::open().isOpen());
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(patientCount(), 2);
+
+    // a step that arrives with a lower number than the file's version still runs, once
+    Database::closeForTests();
+    static int lateRuns = 0;
+    Database::addMigrationStep({5, QStringLiteral("late step"), [](QSqlDatabase&, QString&) {
+                                    ++lateRuns;
+                                    return true;
+                                }});
+    ASSERT_TRUE(Database::open().isOpen());
+    Database::closeForTests();
+    ASSERT_TRUE(Database::open().isOpen());
+    EXPECT_EQ(lateRuns, 1);
+    EXPECT_EQ(scalar(QStringLiteral("PRAGMA user_version")).toInt(), 900);
 }
 
 TEST_F(DbTest, KeysAreSixtyFourBitAndNeverReused)

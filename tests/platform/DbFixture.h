@@ -18,6 +18,9 @@ protected:
         useFreshDataFolder();
         QSqlDatabase db = Database::open();
         ASSERT_TRUE(db.isOpen()) << Database::lastOpenError().toStdString();
+        // seed steps of other layers (the demonstration patient) are dropped: every test starts
+        // from the reserved record alone
+        sql(QStringLiteral("DELETE FROM \"Pazienti\" WHERE \"ID\" <> 1"));
     }
     void TearDown() override { Database::closeForTests(); }
 
