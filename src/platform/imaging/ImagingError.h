@@ -1,0 +1,32 @@
+#pragma once
+// Errors of the imaging core: a number, a description and the operation that raised it, the way
+// the image window shows them ("Error: " description, "Source: " source).
+#include <QString>
+
+namespace quendra {
+
+struct ImagingError {
+    long number = 0;
+    QString description;
+    QString source;
+
+    bool isSet() const { return number != 0; }
+    void clear() { *this = ImagingError{}; }
+};
+
+namespace imaging_errors {
+// An operation stopped through the progress handler's cancel flag; commands end silently on it.
+constexpr long Cancelled = -2147220838;
+constexpr long InvalidArgument = 5;
+constexpr long OutOfMemory = 7;
+constexpr long FileNotFound = 53;
+constexpr long FileAccess = 75;
+constexpr long InvalidPicture = 481;
+constexpr long NoImage = 91;
+constexpr long NotSupported = 438;
+constexpr long Download = 1001;
+constexpr long Scanner = 1002;
+constexpr long Capture = 1003;
+}  // namespace imaging_errors
+
+}  // namespace quendra

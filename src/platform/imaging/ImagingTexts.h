@@ -1,0 +1,70 @@
+#pragma once
+// Texts of the imaging core: error descriptions and the names it gives to image types and undo
+// steps. Kept together so they can be read and checked in one place.
+#include <QString>
+
+namespace quendra::imaging_texts {
+
+// Names of the image types, by type index.
+inline QString typeName(int index)
+{
+    static const char* const names[] = {
+        "1-bit (2 color)",  "8-bit Colormapped",        "8-bit Colormapped w/ Alpha",
+        "8-bit Grayscale",  "16-bit Grayscale w/ Alpha", "24-bit RGB",
+        "32-bit RGB w/ Alpha"};
+    if (index < 0 || index > 6)
+        return QString();
+    return QString::fromLatin1(names[index]);
+}
+
+inline QString noImage() { return QStringLiteral("There is no image."); }
+inline QString badIndex() { return QStringLiteral("The image index is out of range."); }
+inline QString badSize() { return QStringLiteral("The picture size is not valid."); }
+inline QString tooLarge() { return QStringLiteral("The picture is larger than the memory allowed for one picture."); }
+inline QString outOfMemory() { return QStringLiteral("Out of memory."); }
+inline QString fileNotFound() { return QStringLiteral("File not found."); }
+inline QString cannotRead() { return QStringLiteral("The file cannot be read."); }
+inline QString cannotWrite() { return QStringLiteral("The file cannot be written."); }
+inline QString notSupported() { return QStringLiteral("The image you selected is corrupt or not supported."); }
+inline QString badFormatCode() { return QStringLiteral("Unknown file format code."); }
+inline QString notTiff() { return QStringLiteral("The file is not a TIFF file."); }
+inline QString noTiffSupport() { return QStringLiteral("TIFF files cannot be written by this build."); }
+inline QString cancelled() { return QStringLiteral("The operation was cancelled."); }
+inline QString nothingToUndo() { return QStringLiteral("There is nothing to undo."); }
+inline QString nothingToRedo() { return QStringLiteral("There is nothing to redo."); }
+inline QString clipboardEmpty() { return QStringLiteral("The clipboard holds no picture."); }
+inline QString badType() { return QStringLiteral("Unknown image type."); }
+
+// Undo descriptions used when the caller gives an empty undo text.
+inline QString undoNew() { return QStringLiteral("New Image"); }
+inline QString undoImport() { return QStringLiteral("Import Image"); }
+inline QString undoAdd() { return QStringLiteral("Add Image"); }
+inline QString undoRemove() { return QStringLiteral("Remove Image"); }
+inline QString undoClear() { return QStringLiteral("Remove All Images"); }
+inline QString undoType() { return QStringLiteral("Change Image Type"); }
+inline QString undoEdit() { return QStringLiteral("Edit Image"); }
+
+// Downloads.
+inline QString badScheme() { return QStringLiteral("Only http and https addresses can be opened."); }
+inline QString badUrl() { return QStringLiteral("The address is not valid."); }
+inline QString downloadTooLarge(qint64 capBytes)
+{
+    return QStringLiteral("The picture at this address is larger than %1 MB; the download was stopped.")
+        .arg(capBytes / (1024 * 1024));
+}
+inline QString downloadTimeout() { return QStringLiteral("The server did not answer in time; the download was stopped."); }
+inline QString downloadFailed(const QString& why) { return QStringLiteral("The picture could not be downloaded: ") + why; }
+inline QString downloadText() { return QStringLiteral("Downloading Image"); }
+
+// Scanner and capture.
+inline QString noScanner() { return QStringLiteral("No scanner was found."); }
+inline QString scannerUnavailable() { return QStringLiteral("Scanner support is not available in this build."); }
+inline QString scannerFailed(const QString& why) { return QStringLiteral("The scanner reported an error: ") + why; }
+inline QString scanningText() { return QStringLiteral("Scanning"); }
+inline QString captureUnavailable()
+{
+    return QStringLiteral("The screen cannot be captured on this display.");
+}
+inline QString loadingText() { return QStringLiteral("Loading Image"); }
+
+}  // namespace quendra::imaging_texts
