@@ -2,6 +2,7 @@
 // Every text that the landmark record, the methodology dialog, the digitising form and the landmark
 // help cards show, kept together. Leading, trailing and double blanks are part of the texts.
 #include <QString>
+#include <QStringList>
 
 namespace quendra::intake::texts {
 
@@ -60,3 +61,167 @@ inline const QString flagCaptions[11] = {
 QString helpText(const QString& landmark);
 
 }  // namespace quendra::intake::texts
+
+// ---- Image window ------------------------------------------------------------------------------
+namespace quendra::intake::texts::imagewin {
+
+inline const QString caption = QStringLiteral("Main Form");
+
+// Button column, captions exactly as shown (trailing blanks included).
+inline const QString gammaPlus = QStringLiteral("Gamma +");
+inline const QString gammaMinus = QStringLiteral("Gamma -");
+inline const QString contrast = QStringLiteral("Contrast");
+inline const QString rotate90 = QStringLiteral("Rotate 90°");
+inline const QString sharpen = QStringLiteral("Sharpen");
+inline const QString loadPicture = QStringLiteral("Load Picture");
+inline const QString loadOnClipboard = QStringLiteral("Load on Clipboard");
+inline const QString downloadFromClipboard = QStringLiteral("Download from Clipboard");
+inline const QString redo = QStringLiteral("Redo");
+inline const QString enlargeWindows = QStringLiteral("Enlarge Windows");
+inline const QString scanner = QStringLiteral("Scanner");
+inline const QString superimposition = QStringLiteral("Superimposition");
+inline const QString calibration = QStringLiteral("Calibration");
+inline const QString startTracing = QStringLiteral("Start Tracing");
+inline const QString captureRectangle = QStringLiteral("Capture Rectangle");
+inline const QString resize = QStringLiteral("Resize");
+inline const QString horizontalFlip = QStringLiteral("Horizontal Flip ");
+inline const QString verticalFlip = QStringLiteral("Vertical Flip ");
+inline const QString drawProfile = QStringLiteral("Draw profile");
+inline const QString threeD = QStringLiteral("3 D Image");
+inline const QString transparency = QStringLiteral("Transparency");
+inline const QString negative = QStringLiteral("Negative");
+inline const QString resizeWindows = QStringLiteral("Resize Windows");
+inline const QString undo = QStringLiteral("Undo");
+inline const QString splines = QStringLiteral("Splines");
+inline const QString cad = QStringLiteral("CAD");
+inline const QString removeImage = QStringLiteral("Remove Image");
+inline const QString patientForm = QStringLiteral("Patient Form");
+inline const QString menu = QStringLiteral("Menu");
+
+// Tool and status strips.
+inline const QString doubleBuffer = QStringLiteral("Double Buffer");
+inline const QString zoomWindow = QStringLiteral("Zoom Window");
+inline const QString antialias = QStringLiteral("Antialias");
+inline const QString status = QStringLiteral("Status");
+inline const QString zoomStyleTip = QStringLiteral("Autofit Zoom Style");
+inline const QStringList zoomItems = {QStringLiteral("25%"),  QStringLiteral("50%"),  QStringLiteral("75%"),
+                                      QStringLiteral("100%"), QStringLiteral("200%"), QStringLiteral("400%"),
+                                      QStringLiteral("800%"), QStringLiteral("1600%")};
+inline const QStringList zoomStyles = {QStringLiteral("None"), QStringLiteral("Best Fit"),
+                                       QStringLiteral("Fit to Width"), QStringLiteral("Fit to Height")};
+inline const QStringList mouseTools = {
+    QStringLiteral("None"),      QStringLiteral("Pan"),     QStringLiteral("Select"),    QStringLiteral("Zoom"),
+    QStringLiteral("Zoom Area"), QStringLiteral("Zoom In"), QStringLiteral("Zoom Out"),  QStringLiteral("Line"),
+    QStringLiteral("Lines"),     QStringLiteral("Rectangle"), QStringLiteral("Ellipse"), QStringLiteral("Freehand"),
+    QStringLiteral("Magnifier")};
+
+// Menus.
+inline const QString menuFile = QStringLiteral("&File");
+inline const QString menuEdit = QStringLiteral("&Edit");
+inline const QString menuImages = QStringLiteral("&Images");
+inline const QString menuMetadata = QStringLiteral("&Metadata");
+inline const QString menuHelp = QStringLiteral("&Help");
+inline const QString menuChannels = QStringLiteral("&Channels");
+inline const QString menuDraw = QStringLiteral("&Draw");
+inline const QString menuEffects = QStringLiteral("&Effects");
+inline const QString menuFilters = QStringLiteral("Filters");
+inline const QString menuTransforms = QStringLiteral("Transforms");
+inline const QString menuDemos = QStringLiteral("Demos");
+inline const QString fileOpen = QStringLiteral("&Open...");
+inline const QString fileOpenUrl = QStringLiteral("Open from &URL...");
+inline const QString fileImport = QStringLiteral("&Import");
+inline const QString fileNew = QStringLiteral("&New...");
+inline const QString fileSaveAs = QStringLiteral("Save &As...");
+inline const QString fileSave = QStringLiteral("&Save");
+inline const QString fileSettings = QStringLiteral("&Settings");
+inline const QString filePageSetup = QStringLiteral("Page Setup...");
+inline const QString filePrint = QStringLiteral("Print");
+inline const QString fileExit = QStringLiteral("E&xit");
+inline const QString importSelectSource = QStringLiteral("Select Twain Source...");
+inline const QString importAcquire = QStringLiteral("Acquire Twain Image");
+inline const QString importCaptureScreen = QStringLiteral("Capture Screen");
+inline const QString importCaptureRectangle = QStringLiteral("Capture Rectangle");
+inline const QString importCaptureWindow = QStringLiteral("Capture Window");
+inline const QString editUndo = QStringLiteral("&Undo");
+inline const QString editRedo = QStringLiteral("&Redo");
+inline const QString editCopy = QStringLiteral("&Copy");
+inline const QString editPaste = QStringLiteral("&Paste");
+inline const QString copyToClipboard = QStringLiteral("Copy to clipboard");
+inline const QString pasteFromClipboard = QStringLiteral("Paste from clipboard");
+inline const QString imagesImages = QStringLiteral("&Images");
+inline const QString imagesType = QStringLiteral("Current &Image Type");
+inline const QString imagesNext = QStringLiteral("Next Image");
+inline const QString imagesPrevious = QStringLiteral("Previous Image");
+inline const QString imagesAdd = QStringLiteral("Add Image...");
+inline const QString imagesRemove = QStringLiteral("Remove Image");
+inline const QString imagesAppendTiff = QStringLiteral("Append Image to TIFF");
+inline const QString imagesSetBackground = QStringLiteral("Set Background Image...");
+inline const QString imagesClearBackground = QStringLiteral("Clear Background Image");
+inline const QString noImages = QStringLiteral("No Images");
+inline const QString changedSuffix = QStringLiteral("  (Changed)");
+inline const QStringList imageTypes = {
+    QStringLiteral("1-bit (2 color)"), QStringLiteral("8-bit Colormapped"), QStringLiteral("8-bit Colormapped w/ Alpha"),
+    QStringLiteral("8-bit Grayscale"), QStringLiteral("16-bit Grayscale w/ Alpha"), QStringLiteral("24-bit RGB"),
+    QStringLiteral("32-bit RGB w/ Alpha")};
+inline const QString metadataExif = QStringLiteral("EXIF Tags...");
+inline const QString metadataThumbnail = QStringLiteral("EXIF Thumbnail");
+inline const QString metadataIptc = QStringLiteral("IPTC Tags...");
+inline const QString metadataMarkers = QStringLiteral("JPEG Markers to Save...");
+inline const QString metadataCopyMarkers = QStringLiteral("Copy Markers to existing image");
+inline const QString helpAbout = QStringLiteral("&About");
+
+// File dialogs.
+inline const QString openFilter = QStringLiteral(
+    "All Images|*.jpg;*.gif;*.bmp;*.png;*.psd;*.tif;*.pcx;*.tga;*.wbmp;*.wmf;*.emf;*.ico;*.tla|Joint Photographic "
+    "Experts Group  <JPG>|*.jpg|Graphics Interchange Format  <GIF>|*.gif|Windows Bitmap  <BMP>|*.bmp|Portable "
+    "Network Graphics  <PNG>|*.png|Photoshop  <PSD>|*.psd|Tagged Image File  <TIF>|*.tif|ZSoft PaintBrush  "
+    "<PCX>|*.pcx|Truevision Targa  <TGA>|*.tga|Wireless Bitmap  <WBMP>|*.wbmp|Windows Meta File  "
+    "<WMF>|*.wmf|Windows Enhanced Meta File <EMF>|*.emf|Windows Icon File <ICO>|*.ico|All Files|*.*");
+inline const QString saveFilter = QStringLiteral(
+    "Joint Photographic Experts Group  <JPG>|*.jpg|Portable Network Graphics  <PNG>|*.png|Photoshop  "
+    "<PSD>|*.psd|Tagged Image File  <TIF>|*.tif|ZSoft PaintBrush  <PCX>|*.pcx|Truevision Targa  "
+    "<TGA>|*.tga|Wireless Bitmap  <WBMP>|*.wbmp|Windows Bitmap  <BMP>|*.bmp|Windows Metafile  "
+    "<WMF>|*.wmf|Windows Enhanced Metafile  <EMF>|*.emf");
+inline const QString tiffFilter = QStringLiteral("TIFF Images|*.tif;*.tiff");
+
+// Messages.
+inline const QString invalidImage = QStringLiteral("The image you selected is corrupt or not supported.");
+inline const QString invalidImageTitle = QStringLiteral("Invalid Image");
+inline const QString loadUndoPrefix = QStringLiteral("Load ");
+inline const QString enterUrl = QStringLiteral("Enter URL to open:");
+inline const QString hasChanged = QStringLiteral(" has changed.");
+inline const QString wouldYouSave = QStringLiteral("Would you like to save it?");
+inline const QString newImageCaption = QStringLiteral("New Image");
+inline const QString newWidth = QStringLiteral("Width:");
+inline const QString newHeight = QStringLiteral("Height:");
+inline const QString newBackground = QStringLiteral("Background Color:");
+inline const QString newAlpha = QStringLiteral("Alpha:");
+inline const QString newType = QStringLiteral("Image Type:");
+inline const QStringList newTypes = {
+    QStringLiteral("1-bit"), QStringLiteral("8-bit Colormapped"), QStringLiteral("8-bit Colormapped w/ Alpha"),
+    QStringLiteral("8-bit Grayscale"), QStringLiteral("16-bit Grayscale w/ Alpha"), QStringLiteral("24-bit RGB"),
+    QStringLiteral("32-bit RGB w/ Alpha")};
+inline const QString pageNumber = QStringLiteral("Enter Page number to insert {0 = last page}");
+inline const QString howManyTransparency = QStringLiteral("  How many Transparency? [0..255]");
+inline const QString tooBigForSplines = QStringLiteral(
+    "The image is too big! Use the 'Mouse wheel' to zoom and the 'Hand' to position the image in the desired "
+    "position, the 'Crop' function to select the square portion you want to view with the tracing. Finally set "
+    "the size to 520 x 520 pixels with the 'Resize' button.");
+inline const QString errorPrefix = QStringLiteral("Error: ");
+inline const QString sourcePrefix = QStringLiteral("Source: ");
+
+// Window picker.
+inline const QString pickerCaption = QStringLiteral("Select Window");
+inline const QString pickerText = QStringLiteral("Drag the image below to the window you want to capture.");
+
+// Progress box.
+inline const QString progressCaption = QStringLiteral("Avanzamento");
+inline const QString progressCancel = QStringLiteral("&Annulla");
+inline const QString progress = QStringLiteral("Progress");
+
+// Messages of this program's own where the platform cannot do what was asked.
+inline const QString noScannerFound = QStringLiteral("No scanner was found.");
+inline const QString selectScannerTitle = QStringLiteral("Select Source");
+inline const QString selectScannerPrompt = QStringLiteral("Sources:");
+
+}  // namespace quendra::intake::texts::imagewin

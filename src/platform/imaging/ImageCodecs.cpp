@@ -16,6 +16,7 @@ namespace quendra::codecs {
 namespace detail {
 bool writeTiff(const QImage& img, ImageType t, const QString& path, bool append, const SaveOptions& opt,
                ImagingError* err);
+bool readTiff(const QByteArray& data, DecodeResult& res, const ProgressFn& progress);
 }
 
 using namespace detail;
@@ -237,6 +238,11 @@ DecodeResult readBytes(const QByteArray& data, const QString& nameHint, const Pr
         return res;
     };
     ImagingError e;
+    if (data.startsWith(QByteArray("II*\0", 4)) || data.startsWith(QByteArray("MM\0*", 4))) {
+        // our own reader keeps alpha exact and tells grey with alpha; Qt's takes other layouts
+        if (readTiff(data, res, progress))
+            return res;
+    }
     if (looksLikePsd(data)) {
         QImage img = readPsd(data, &e);
         return single(img, format_codes::Psd, e);

@@ -111,7 +111,14 @@ void ImagingDocument::pushUndo(const QString& undoText, const QString& defaultTe
         return;
     undo_.push_back(state(undoText.isEmpty() ? defaultText : undoText));
     redo_.clear();
+}
+
+void ImagingDocument::commitChange()
+{
+    // steps are measured once the list holds the new pictures: until then they share them
     trimUndo();
+    ok();
+    changedNow();
 }
 
 qint64 ImagingDocument::undoMemoryUsed() const
@@ -175,8 +182,7 @@ bool ImagingDocument::undo(int steps)
         redo_.push_back(state(s.text));
         restore(s);
     }
-    ok();
-    changedNow();
+    commitChange();
     return true;
 }
 
@@ -190,8 +196,7 @@ bool ImagingDocument::redo(int steps)
         undo_.push_back(state(s.text));
         restore(s);
     }
-    ok();
-    changedNow();
+    commitChange();
     return true;
 }
 
@@ -245,8 +250,7 @@ bool ImagingDocument::addItem(ImageItem item, int position, const QString& undoT
     const int at = insertionIndex(position);
     items_.insert(at, item);
     current_ = at;
-    ok();
-    changedNow();
+    commitChange();
     return true;
 }
 
@@ -274,8 +278,7 @@ bool ImagingDocument::remove(int index, const QString& undoText)
         current_ = count() - 1;
     else if (index < current_)
         --current_;
-    ok();
-    changedNow();
+    commitChange();
     return true;
 }
 
@@ -313,8 +316,7 @@ bool ImagingDocument::setPages(const DecodeResult& pages, const QString& name, c
         items_.push_back(it);
     }
     current_ = 0;
-    ok();
-    changedNow();
+    commitChange();
     return true;
 }
 
@@ -411,8 +413,7 @@ bool ImagingDocument::importImage(const QImage& picture, const QString& undoText
         it.background = items_[current_].background;
         items_[current_] = it;
     }
-    ok();
-    changedNow();
+    commitChange();
     return true;
 }
 
@@ -438,8 +439,7 @@ bool ImagingDocument::importFromNew(int width, int height, QRgb argb, ImageType 
     } else {
         items_[current_] = it;
     }
-    ok();
-    changedNow();
+    commitChange();
     return true;
 }
 
@@ -456,8 +456,7 @@ bool ImagingDocument::importFromImaging(const ImagingDocument& other, const QStr
     } else {
         items_[current_] = it;
     }
-    ok();
-    changedNow();
+    commitChange();
     return true;
 }
 
@@ -517,8 +516,7 @@ bool ImagingDocument::save(const QString& path, int formatCode)
     items_[current_].changed = false;
     items_[current_].name = QFileInfo(path).fileName();
     items_[current_].formatCode = formatCode;
-    ok();
-    changedNow();
+    commitChange();
     return true;
 }
 
@@ -563,8 +561,7 @@ bool ImagingDocument::applyToCurrent(const QString& undoText, const QString& def
     it.type = type;
     it.changed = true;
     it.selection = it.selection.intersected(typed.rect());
-    ok();
-    changedNow();
+    commitChange();
     return true;
 }
 

@@ -161,6 +161,7 @@ private:
     bool fail(const ImagingError& e);
     void ok() { error_.clear(); }
     void pushUndo(const QString& undoText, const QString& defaultText);
+    void commitChange();
     void trimUndo();
     Snapshot state(const QString& text) const;
     void restore(const Snapshot& s);

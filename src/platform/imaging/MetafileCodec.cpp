@@ -290,9 +290,6 @@ QByteArray writeEmf(const QImage& img, ImageType t)
     putLe32(head, 1000);
     putLe32(head, 265);
     putLe32(head, 265);
-    putLe32(head, 0);  // pixel format
-    putLe32(head, 0);
-    putLe32(head, 0);  // OpenGL
     return head + rec + eof;
 }
 

@@ -5,6 +5,7 @@
 #include <QImageWriter>
 
 #include "platform/imaging/CodecUtil.h"
+#include <vector>
 #include "platform/imaging/ImageCodecs.h"
 #include "platform/imaging/ImagingTexts.h"
 
@@ -17,6 +18,7 @@ namespace quendra::codecs {
 namespace detail {
 bool writeTiff(const QImage& img, ImageType t, const QString& path, bool append, const SaveOptions& opt,
                ImagingError* err);
+bool readTiff(const QByteArray& data, DecodeResult& res, const ProgressFn& progress);
 }
 
 namespace {
@@ -45,6 +47,232 @@ bool isTiffFile(const QString& path)
 }
 #endif
 }  // namespace
+
+#ifdef QUENDRA_HAVE_TIFF
+namespace {
+// libtiff reading from a byte array
+struct MemFile {
+    const QByteArray* data;
+    toff_t pos;
+};
+tmsize_t memRead(thandle_t h, void* buf, tmsize_t n)
+{
+    auto* m = static_cast<MemFile*>(h);
+    const toff_t size = toff_t(m->data->size());
+    if (m->pos >= size || n <= 0)
+        return 0;
+    const tmsize_t got = tmsize_t(std::min<toff_t>(toff_t(n), size - m->pos));
+    memcpy(buf, m->data->constData() + m->pos, size_t(got));
+    m->pos += toff_t(got);
+    return got;
+}
+tmsize_t memWrite(thandle_t, void*, tmsize_t) { return 0; }
+toff_t memSeek(thandle_t h, toff_t off, int whence)
+{
+    auto* m = static_cast<MemFile*>(h);
+    const toff_t size = toff_t(m->data->size());
+    toff_t base = whence == SEEK_CUR ? m->pos : whence == SEEK_END ? size : 0;
+    m->pos = base + off;
+    return m->pos;
+}
+int memClose(thandle_t) { return 0; }
+toff_t memSize(thandle_t h) { return toff_t(static_cast<MemFile*>(h)->data->size()); }
+int memMap(thandle_t, void**, toff_t*) { return 0; }
+void memUnmap(thandle_t, void*, toff_t) {}
+
+// One page in a layout this reader knows; false for anything else (tiles, planes, 16 bits...).
+bool readPage(TIFF* tif, DecodedPage& page, ImagingError& err, bool& unsupported)
+{
+    uint32_t w = 0, h = 0;
+    uint16_t bps = 1, spp = 1, photometric = 0, planar = PLANARCONFIG_CONTIG, fill = FILLORDER_MSB2LSB,
+             orientation = ORIENTATION_TOPLEFT, compression = COMPRESSION_NONE;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_FILLORDER, &fill);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric)) {
+        unsupported = true;
+        return false;
+    }
+    uint16_t extraCount = 0;
+    uint16_t* extra = nullptr;
+    TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
+    const bool associated = extraCount > 0 && extra && extra[0] == EXTRASAMPLE_ASSOCALPHA;
+
+    const bool bilevel = bps == 1 && spp == 1 &&
+                         (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE);
+    const bool palette = photometric == PHOTOMETRIC_PALETTE && spp == 1 && (bps == 1 || bps == 2 || bps == 4 || bps == 8);
+    const bool grey = bps == 8 && (spp == 1 || spp == 2) &&
+                      (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE);
+    const bool rgb = bps == 8 && (spp == 3 || spp == 4) && photometric == PHOTOMETRIC_RGB;
+    if (TIFFIsTiled(tif) || planar != PLANARCONFIG_CONTIG || fill != FILLORDER_MSB2LSB ||
+        orientation != ORIENTATION_TOPLEFT || !(bilevel || palette || grey || rgb)) {
+        unsupported = true;
+        return false;
+    }
+    if (!imaging::checkSize(w, h, &err, kSource))
+        return false;
+    const tmsize_t lineSize = TIFFScanlineSize(tif);
+    if (lineSize <= 0) {
+        unsupported = true;
+        return false;
+    }
+    std::vector<uchar> line(static_cast<size_t>(lineSize));
+    QImage img;
+    ImageType type = ImageType::Rgb24;
+    if (bilevel) {
+        img = QImage(int(w), int(h), QImage::Format_Mono);
+        if (!imaging::checkAllocated(img, &err, kSource))
+            return false;
+        if (photometric == PHOTOMETRIC_MINISBLACK)
+            img.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        else
+            img.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+        type = ImageType::Bilevel;
+    } else if (palette) {
+        uint16_t *rr = nullptr, *gg = nullptr, *bb = nullptr;
+        if (!TIFFGetField(tif, TIFFTAG_COLORMAP, &rr, &gg, &bb)) {
+            unsupported = true;
+            return false;
+        }
+        const int n = 1 << bps;
+        bool eightBit = true;  // some writers store 8-bit values in the 16-bit map
+        for (int i = 0; i < n; ++i)
+            eightBit = eightBit && rr[i] < 256 && gg[i] < 256 && bb[i] < 256;
+        QVector<QRgb> table;
+        for (int i = 0; i < n; ++i)
+            table.push_back(eightBit ? qRgb(rr[i], gg[i], bb[i]) : qRgb(rr[i] >> 8, gg[i] >> 8, bb[i] >> 8));
+        img = QImage(int(w), int(h), QImage::Format_Indexed8);
+        if (!imaging::checkAllocated(img, &err, kSource))
+            return false;
+        img.setColorTable(table);
+        type = ImageType::Palette8;
+    } else if (grey && spp == 1) {
+        img = QImage(int(w), int(h), QImage::Format_Grayscale8);
+        type = ImageType::Grey8;
+    } else {
+        img = QImage(int(w), int(h), spp == 3 ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+        type = grey ? ImageType::Grey16Alpha : spp == 3 ? ImageType::Rgb24 : ImageType::Rgba32;
+    }
+    if (!imaging::checkAllocated(img, &err, kSource))
+        return false;
+    for (uint32_t y = 0; y < h; ++y) {
+        if (TIFFReadScanline(tif, line.data(), y, 0) < 0) {
+            err = detail::corrupt(kSource);
+            return false;
+        }
+        uchar* dst = img.scanLine(int(y));
+        const uchar* s = line.data();
+        if (bilevel) {
+            memcpy(dst, s, std::min<size_t>(size_t(img.bytesPerLine()), size_t(lineSize)));
+        } else if (palette) {
+            for (uint32_t x = 0; x < w; ++x) {
+                const uint32_t bit = x * bps;
+                dst[x] = uchar((s[bit / 8] >> (8 - bps - bit % 8)) & ((1 << bps) - 1));
+            }
+        } else if (grey && spp == 1) {
+            for (uint32_t x = 0; x < w; ++x)
+                dst[x] = photometric == PHOTOMETRIC_MINISWHITE ? uchar(255 - s[x]) : s[x];
+        } else {
+            QRgb* d = reinterpret_cast<QRgb*>(dst);
+            for (uint32_t x = 0; x < w; ++x) {
+                int cr, cg, cb, a = 255;
+                if (grey) {
+                    cr = cg = cb = photometric == PHOTOMETRIC_MINISWHITE ? 255 - s[x * 2] : s[x * 2];
+                    a = s[x * 2 + 1];
+                } else {
+                    cr = s[x * spp];
+                    cg = s[x * spp + 1];
+                    cb = s[x * spp + 2];
+                    if (spp == 4)
+                        a = s[x * spp + 3];
+                }
+                if (associated && a > 0 && a < 255) {
+                    cr = std::min(255, cr * 255 / a);
+                    cg = std::min(255, cg * 255 / a);
+                    cb = std::min(255, cb * 255 / a);
+                }
+                d[x] = qRgba(cr, cg, cb, a);
+            }
+        }
+    }
+    if (palette) {
+        // a palette of greys in order is a grey picture
+        type = imaging::typeOf(img);
+        img = imaging::normalise(img);
+    }
+    page.image = img;
+    page.type = type;
+    return true;
+}
+}  // namespace
+#endif
+
+namespace detail {
+
+bool readTiff(const QByteArray& data, DecodeResult& res, const ProgressFn& progress)
+{
+#ifndef QUENDRA_HAVE_TIFF
+    Q_UNUSED(data);
+    Q_UNUSED(res);
+    Q_UNUSED(progress);
+    return false;
+#else
+    TIFFSetErrorHandler(tiffError);
+    TIFFSetWarningHandler(tiffWarning);
+    MemFile mem{&data, 0};
+    TIFF* tif = TIFFClientOpen("memory", "rm", &mem, memRead, memWrite, memSeek, memClose, memSize, memMap, memUnmap);
+    if (!tif)
+        return false;
+    DecodeResult out;
+    out.formatCode = format_codes::Tif;
+    const int count = std::max<int>(1, TIFFNumberOfDirectories(tif));
+    qint64 total = 0;
+    bool unsupported = false;
+    int index = 0;
+    do {
+        DecodedPage page;
+        ImagingError err;
+        if (!readPage(tif, page, err, unsupported)) {
+            TIFFClose(tif);
+            if (unsupported)
+                return false;
+            res = DecodeResult{};
+            res.formatCode = format_codes::Tif;
+            res.error = err;
+            return true;
+        }
+        total += page.image.sizeInBytes();
+        if (total > imaging::maxPictureBytes()) {
+            TIFFClose(tif);
+            res = DecodeResult{};
+            res.error = ImagingError{imaging_errors::OutOfMemory, imaging_texts::tooLarge(), kSource};
+            return true;
+        }
+        out.pages.push_back(page);
+        ++index;
+        if (progress && count > 1) {
+            bool cancel = false;
+            progress(int(100LL * index / count), imaging_texts::loadingText(), cancel);
+            if (cancel) {
+                TIFFClose(tif);
+                res = DecodeResult{};
+                res.error = ImagingError{imaging_errors::Cancelled, imaging_texts::cancelled(), kSource};
+                return true;
+            }
+        }
+    } while (index < 4096 && TIFFReadDirectory(tif));
+    TIFFClose(tif);
+    res = out;
+    return true;
+#endif
+}
+
+}  // namespace detail
 
 namespace detail {
 

@@ -1,0 +1,178 @@
+#pragma once
+// The image window ("Main Form"): where a picture enters the program. It holds one imaging
+// control (`Imaging`) with a list of images, one of them current, a column of buttons on the left,
+// a tool strip at the top and a status strip at the bottom. Other windows show it, set its mode
+// (patient or free) and read or replace its current picture; it hands the picture on to tracing,
+// calibration, the drawing editor and the curve tool.
+//
+// Windows that belong to other parts of the program are reached through `frmMain::links()`,
+// which their owners fill in; a link that is not set does nothing.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <functional>
+
+#include "platform/ControlArray.h"
+#include "platform/Form.h"
+#include "platform/ImagingView.h"
+#include "platform/imaging/ImagingDocument.h"
+
+class QAction;
+
+namespace quendra {
+class frmProgress;
+}
+
+class frmMain : public quendra::Form {
+    Q_OBJECT
+public:
+    frmMain();
+    ~frmMain() override;
+
+    // ---- controls, under their names ------------------------------------------------------------
+    QWidget* picTop = nullptr;
+    QComboBox* cmbZoom = nullptr;
+    QComboBox* cmbZoomStyle = nullptr;
+    QComboBox* cmbMouseTool = nullptr;
+    QCheckBox* chkDoubleBuffer = nullptr;
+    QCheckBox* chkZoomWindow = nullptr;
+    QCheckBox* chkAntialias = nullptr;
+    QWidget* picBottom = nullptr;
+    QLabel* picPixelColor = nullptr;
+    QLabel* lblStatus = nullptr;
+    QLabel* lblInfo = nullptr;
+    quendra::ImagingView* Imaging = nullptr;
+    QWidget* Picture1 = nullptr;
+    QLabel* Label1 = nullptr;  // first name
+    QLabel* Label2 = nullptr;  // surname
+    QLabel* Label3 = nullptr;  // patient ID
+
+    QPushButton* Command1Gammap = nullptr;
+    QPushButton* Command2Gamma = nullptr;
+    QPushButton* Command7 = nullptr;
+    QPushButton* ruota90 = nullptr;
+    QPushButton* Command13 = nullptr;
+    QPushButton* Command10 = nullptr;
+    QPushButton* Command6sharp = nullptr;
+    QPushButton* Command15scan = nullptr;
+    QPushButton* Command5soften = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command14 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command21 = nullptr;
+    QPushButton* Command29tara = nullptr;
+    QPushButton* Command17 = nullptr;
+    QPushButton* Command23 = nullptr;
+    QPushButton* Command15 = nullptr;
+    QPushButton* Command12 = nullptr;
+    QPushButton* Command22 = nullptr;
+    QPushButton* Command24 = nullptr;
+    QPushButton* Command20 = nullptr;
+    QPushButton* Command25 = nullptr;
+    QPushButton* Command11neg = nullptr;
+    QPushButton* Command6 = nullptr;
+    QPushButton* Command9 = nullptr;
+    QPushButton* Command11 = nullptr;
+    QPushButton* Command8 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QPushButton* Command26 = nullptr;
+    QPushButton* Command18 = nullptr;
+
+    // Menus: the top menus and their items by index (separators included, as actions).
+    QMenu* mnuFileMenu = nullptr;
+    QMenu* mnuEditMenu = nullptr;
+    QMenu* mnuImagesMenu = nullptr;
+    QMenu* mnuMetadataMenu = nullptr;
+    QMenu* mnuHelpMenu = nullptr;
+    QMenu* mnuChannelsMenu = nullptr;
+    QMenu* mnuDrawMenu = nullptr;
+    QMenu* mnuEffectsMenu = nullptr;
+    QMenu* mnuFiltersMenu = nullptr;
+    QMenu* mnuTransformsMenu = nullptr;
+    QMenu* mnuDemosMenu = nullptr;
+    QMenu* mnuFileImportMenu = nullptr;
+    QMenu* mnuImagesImageMenu = nullptr;
+    QMenu* mnuImageTypeMenu = nullptr;
+    quendra::ControlArray<QAction> mnuFile;
+    quendra::ControlArray<QAction> mnuFileImport;
+    quendra::ControlArray<QAction> mnuEdit;
+    QAction* mnuctc = nullptr;
+    QAction* mnupfcb = nullptr;
+    quendra::ControlArray<QAction> mnuImages;
+    quendra::ControlArray<QAction> mnuImagesImage;
+    quendra::ControlArray<QAction> mnuImageType;
+    quendra::ControlArray<QAction> mnuMetadata;
+
+    // ---- what other windows use -----------------------------------------------------------------
+    quendra::ImagingDocument& doc() { return Imaging->document(); }
+    bool noImage() const { return Imaging->document().noImage(); }
+    // The current picture (null without an image).
+    QImage picture() const { return Imaging->document().picture(); }
+    // Replaces the current picture (an empty list gets it as its first image).
+    bool importPicture(const QImage& picture);
+    // "Paste from clipboard": imports the clipboard's picture into the current image; failures
+    // are ignored (false when nothing was imported).
+    bool mnupfcb_Click();
+    void removeCurrentImage();
+
+    // Modes, as the openers set them.
+    // Free mode (start menu): removes the current image, disables "Start Tracing", "Calibration",
+    // "Superimposition" and "Patient Form", hides the patient labels.
+    void setFreeMode();
+    // Patient mode (patient card, radiograph): enables "Calibration", "Patient Form" and
+    // "Enlarge Windows" and shows the labels.
+    void setPatientMode(const QString& firstName, const QString& surname, const QString& id);
+    // The card's picture-taking buttons: disables "Calibration", "Patient Form" and "Enlarge
+    // Windows", hides the labels.
+    void setPictureMode();
+    // The tracing form's "&Edit": enables also "Start Tracing" and "Superimposition".
+    void setTracingMode(const QString& firstName, const QString& surname, const QString& id);
+    void showPatientLabels(const QString& firstName, const QString& surname, const QString& id);
+    void hidePatientLabels();
+
+    // Error box of the image window and of the editing commands.
+    void RaiseError(const quendra::ImagingError& er);
+    void RaiseError(const QString& description, const QString& source);
+
+    // ---- links to windows of other parts of the program -------------------------------------------
+    struct Links {
+        std::function<void()> showStartMenu;                 // "Menu", close box, File "E&xit"
+        std::function<void()> showPatientCard;               // "Patient Form"
+        std::function<QString()> patientFirstName;           // read on activation
+        std::function<QString()> patientSurname;
+        std::function<void(const QImage&)> drawingEditor;    // "CAD": show it with the picture
+        std::function<void(const QImage&)> enlargeWindows;   // "Enlarge Windows": picture to the canvas
+        std::function<void(const QImage&)> splines;          // "Splines": show the curve tool
+        std::function<void(quendra::ImagingDocument&)> brightContrast;  // "Contrast"
+        std::function<void()> startTracing;                  // "Start Tracing"
+        std::function<void()> replaceRadiograph;             // "Download from Clipboard"
+        std::function<void()> calibration;                   // "Calibration"
+        std::function<void()> superimposition;               // "Superimposition"
+        std::function<void(quendra::ImagingDocument&)> resizeDialog;   // "Resize"
+        std::function<bool(quendra::ImagingDocument&)> sharpen;        // "Sharpen"
+        std::function<bool(quendra::ImagingDocument&, int strength)> edgeDetect;  // "Draw profile"
+        std::function<bool(quendra::ImagingDocument&)> oilPainting;    // "3 D Image"
+    };
+    static Links& links();
+
+    void onLoad() override;
+    void onActivate() override;
+    void onUnload(bool& cancel) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildColumn();
+    void buildStrips();
+    QPushButton* columnButton(QWidget* parent, const QString& caption, int leftTwips, int topTwips,
+                              int heightTwips = 500);
+    void layoutImaging();
+
+    friend class frmMainCommands;
+};
