@@ -1,16 +1,14 @@
 #include "platform/imaging/ImagingDocument.h"
 
-#include <QClipboard>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QPainter>
 #include <QSet>
 #include <QTransform>
 #include <cmath>
 
 #include "platform/imaging/ImagingTexts.h"
-#include "platform/imaging/UrlFetcher.h"
+#include "platform/Clipboard.h"
+#include "platform/acquire/WebFetch.h"
 
 namespace quendra {
 
@@ -463,12 +461,8 @@ bool ImagingDocument::importFromImaging(const ImagingDocument& other, const QStr
 bool ImagingDocument::importFromClipboard(const QString& undoText)
 {
     const QString source = QStringLiteral("Imaging.Import.FromClipboard");
-    QClipboard* cb = QGuiApplication::clipboard();
-    const QMimeData* md = cb ? cb->mimeData() : nullptr;
-    if (!md || !md->hasImage())
-        return fail(E::InvalidPicture, T::clipboardEmpty(), source);
-    const QImage img = qvariant_cast<QImage>(md->imageData());
-    if (img.isNull())
+    QImage img;
+    if (Clipboard::image(img) == ClipboardStatus::Busy || img.isNull())
         return fail(E::InvalidPicture, T::clipboardEmpty(), source);
     return importImage(img, undoText, QString(), format_codes::None, true);
 }
@@ -483,17 +477,41 @@ bool ImagingDocument::importFromFile(const QString& path, const QString& undoTex
 
 bool ImagingDocument::importFromUrl(const QString& address, const QString& undoText)
 {
-    FetchOptions opt;
-    opt.maxBytes = downloadMax_;
-    opt.timeoutMs = downloadTimeout_;
-    opt.progress = progress_;
-    const FetchResult got = fetchUrl(address, opt);
+    const QString source = QStringLiteral("Imaging.Import.FromURL");
+    WebFetch fetch;
+    fetch.setMaxBytes(downloadMax_);
+    fetch.setTimeoutMs(downloadTimeout_);
+    if (progress_) {
+        // the download reports as a progress of its own: 0 first, 100 when it ends in any way
+        connect(&fetch, &WebFetch::progress, &fetch, [&](qint64 got, qint64 total) {
+            if (total <= 0)
+                return;
+            bool cancel = false;
+            progress_(int(std::clamp<qint64>(got * 100 / total, 1, 99)), T::downloadText(), cancel);
+            if (cancel)
+                fetch.cancel();
+        });
+        bool cancel = false;
+        progress_(0, T::downloadText(), cancel);
+        if (cancel) {
+            progress_(100, T::downloadText(), cancel);
+            return fail(E::Cancelled, T::cancelled(), source);
+        }
+    }
+    const WebFetchResult got = fetch.fetch(address);
+    if (progress_) {
+        bool ignored = false;
+        progress_(100, T::downloadText(), ignored);
+    }
+    if (got.status == WebFetchStatus::Cancelled)
+        return fail(E::Cancelled, got.message, source);
     if (!got.ok())
-        return fail(got.error);
-    const DecodeResult r = codecs::readBytes(got.data, got.fileName);
+        return fail(E::Download, got.message, source);
+    const QString fileName = got.url.fileName();
+    const DecodeResult r = codecs::readBytes(got.data, fileName);
     if (!r.ok())
         return fail(r.error);
-    return importImage(r.pages.front().image, undoText, got.fileName, r.formatCode, false);
+    return importImage(r.pages.front().image, undoText, fileName, r.formatCode, false);
 }
 
 // ---- files ---------------------------------------------------------------------------------------

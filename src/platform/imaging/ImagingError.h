@@ -25,8 +25,6 @@ constexpr long InvalidPicture = 481;
 constexpr long NoImage = 91;
 constexpr long NotSupported = 438;
 constexpr long Download = 1001;
-constexpr long Scanner = 1002;
-constexpr long Capture = 1003;
 }  // namespace imaging_errors
 
 }  // namespace quendra

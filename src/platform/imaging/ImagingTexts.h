@@ -44,27 +44,9 @@ inline QString undoClear() { return QStringLiteral("Remove All Images"); }
 inline QString undoType() { return QStringLiteral("Change Image Type"); }
 inline QString undoEdit() { return QStringLiteral("Edit Image"); }
 
-// Downloads.
-inline QString badScheme() { return QStringLiteral("Only http and https addresses can be opened."); }
-inline QString badUrl() { return QStringLiteral("The address is not valid."); }
-inline QString downloadTooLarge(qint64 capBytes)
-{
-    return QStringLiteral("The picture at this address is larger than %1 MB; the download was stopped.")
-        .arg(capBytes / (1024 * 1024));
-}
-inline QString downloadTimeout() { return QStringLiteral("The server did not answer in time; the download was stopped."); }
-inline QString downloadFailed(const QString& why) { return QStringLiteral("The picture could not be downloaded: ") + why; }
+// Downloads (their failures are described by the web download service).
 inline QString downloadText() { return QStringLiteral("Downloading Image"); }
 
-// Scanner and capture.
-inline QString noScanner() { return QStringLiteral("No scanner was found."); }
-inline QString scannerUnavailable() { return QStringLiteral("Scanner support is not available in this build."); }
-inline QString scannerFailed(const QString& why) { return QStringLiteral("The scanner reported an error: ") + why; }
-inline QString scanningText() { return QStringLiteral("Scanning"); }
-inline QString captureUnavailable()
-{
-    return QStringLiteral("The screen cannot be captured on this display.");
-}
 inline QString loadingText() { return QStringLiteral("Loading Image"); }
 
 }  // namespace quendra::imaging_texts
