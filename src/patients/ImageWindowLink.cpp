@@ -1,9 +1,5 @@
 #include "patients/ImageWindowLink.h"
 
-// The image window is built in its own subsystem and may not be part of the program yet; until
-// it is, these do nothing and the card's commands run their own steps without it.
-#if __has_include("intake/frmMain.h")
-
 #include "intake/frmMain.h"
 #include "patients/CurrentPatient.h"
 #include "patients/frmInizio.h"
@@ -77,29 +73,3 @@ bool isShown()
 }
 
 }  // namespace quendra::imagewindow
-
-#else
-
-namespace quendra::imagewindow {
-
-void emptyPicture() {}
-
-void showFree() {}
-
-void showForPatient(const QString&, const QString&, const QString&, bool) {}
-
-bool showWithClipboardPicture()
-{
-    return false;
-}
-
-void show() {}
-
-bool isShown()
-{
-    return false;
-}
-
-}  // namespace quendra::imagewindow
-
-#endif
