@@ -134,6 +134,7 @@ void startPersonalRoad(const QImage& radiograph)
 
     auto& trace = Forms::get<frmTrace>();
     CurrentPatient::positionOn(*trace.Data1);
+    trace.PicDis->clearPicture();
     trace.Picture1->raise();
     trace.Picture1->setPicture(radiograph);
 

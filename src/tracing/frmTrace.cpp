@@ -23,6 +23,9 @@ frmTrace::frmTrace()
     Picture1->setScaleMode(quendra::ScaleMode::Millimetres);
     Picture1->setBackColor(Qt::white);
     Picture1->setAutoRedraw(true);
+    Picture1->setMinimumSize(530, 530);
+    PicDis = new quendra::PictureBox(central);
+    PicDis->hide();
     Picture2->hide();
     Picture3->hide();
     col->addWidget(Picture1, 1);

@@ -14,7 +14,8 @@ public:
     frmTrace();
 
     quendra::DataControl* Data1 = nullptr;
-    quendra::PictureBox* Picture1 = nullptr;
+    quendra::PictureBox* Picture1 = nullptr;  // holds the whole of any accepted radiograph (530 px)
+    quendra::PictureBox* PicDis = nullptr;    // plain background behind Picture1
     quendra::PictureBox* Picture2 = nullptr;
     quendra::PictureBox* Picture3 = nullptr;
     quendra::ControlArray<QLabel> Label2;  // (1): age in whole years
