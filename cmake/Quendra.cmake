@@ -21,5 +21,5 @@ function(quendra_test_folder folder)
   add_test(NAME ${folder} COMMAND ${_t})
   set_tests_properties(${folder} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUENDRA_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data"
-      TIMEOUT 900)
+      TIMEOUT 300)
 endfunction()
