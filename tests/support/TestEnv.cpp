@@ -7,9 +7,22 @@
 
 namespace quendra::test {
 
-QString useFreshDataFolder()
+namespace {
+std::vector<std::unique_ptr<QTemporaryDir>>& dataFolders()
 {
     static std::vector<std::unique_ptr<QTemporaryDir>> dirs;
+    return dirs;
+}
+}  // namespace
+
+void removeDataFolders()
+{
+    dataFolders().clear();
+}
+
+QString useFreshDataFolder()
+{
+    auto& dirs = dataFolders();
     dirs.push_back(std::make_unique<QTemporaryDir>());
     const QString path = dirs.back()->path();
     qputenv("XDG_DATA_HOME", path.toLocal8Bit());

@@ -9,6 +9,9 @@ namespace quendra::test {
 // the folder is removed when the test program ends.
 QString useFreshDataFolder();
 
+// Removes every folder useFreshDataFolder made.
+void removeDataFolders();
+
 // Folder of the test data files kept in tests/data.
 QString testDataDir();
 

@@ -2,6 +2,8 @@
 // optional default locale (QUENDRA_TEST_LOCALE, e.g. it_IT) so the same tables can be run with
 // comma decimals.
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -22,5 +24,12 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     // No dialog may wait for a user: unexpected ones fail the running test.
     quendra::test::scriptDialogs();
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Leave without tearing the application down: SANE's tester device cancels its reader thread
+    // and has been seen, once in many runs, to leave the process stuck in its exit. Every test has
+    // run and reported by now; only the temporary data folders are still to remove.
+    quendra::test::removeDataFolders();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(result);
 }
