@@ -91,13 +91,12 @@ public:
     void onDeactivate() override;
     void onUnload(bool& cancel) override;
 
-public:
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     // Writes the age into every other window that shows it (clinical record, tracing form,
     // comparative report, the four report forms).
     void writeAgeCopies(const QString& years, const QString& months);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
