@@ -94,13 +94,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // Writes the age into every other window that shows it (clinical record, tracing form,
-    // comparative report, the four report forms).
-    void writeAgeCopies(const QString& years, const QString& months);
-
 private:
     void buildControls();
     void showAge(bool visible);
+    void writeAgeCopies(const QString& years, const QString& months);
     void requiredFieldsMessage(bool focusSurname);
     bool refuseReserved();
     void onReposition();
