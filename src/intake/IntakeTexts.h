@@ -218,6 +218,7 @@ inline const QString pickerText = QStringLiteral("Drag the image below to the wi
 inline const QString progressCaption = QStringLiteral("Avanzamento");
 inline const QString progressCancel = QStringLiteral("&Annulla");
 inline const QString progress = QStringLiteral("Progress");
+inline const QString scanning = QStringLiteral("Scanning");
 
 // Messages of this program's own where the platform cannot do what was asked.
 inline const QString noScannerFound = QStringLiteral("No scanner was found.");

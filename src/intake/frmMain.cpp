@@ -1,15 +1,30 @@
 #include "intake/frmMain.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QStyle>
 
+#include "imaging/frmDialog.h"
 #include "intake/IntakeTexts.h"
+#include "intake/ScannerSourceDialog.h"
+#include "intake/core/ImageWindowRules.h"
+#include "intake/frmGetWindow.h"
+#include "intake/frmProgress.h"
+#include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "platform/acquire/Scanner.h"
+#include "platform/acquire/ScreenCapture.h"
+#include "platform/imaging/ImagingTexts.h"
 
 namespace T = quendra::intake::texts::imagewin;
 using namespace quendra;
+using namespace quendra::intake;
 
 namespace {
 constexpr int kTwipsPerPixel = 15;
@@ -27,11 +42,31 @@ frmMain::frmMain()
     setWindowTitle(T::caption);
     auto* central = new QWidget(this);
     setCentralWidget(central);
+    central->installEventFilter(this);
     Imaging = new ImagingView(central);
     Imaging->setObjectName(QStringLiteral("Imaging"));
     buildStrips();
     buildColumn();
     buildMenus();
+    // companion objects, kept for the window's life
+    Twain = new Scanner(this);
+    Capture = new ScreenCapture(this);
+    background_ = new ImagingDocument(this);
+    connect(&doc(), &ImagingDocument::imageChanged, this, &frmMain::RefreshImageStatus);
+    doc().setProgressHandler([this](int p, const QString& text, bool& cancel) { Progress(p, text, cancel); });
+    connect(Twain, &Scanner::imageAcquired, this, [this](const QImage& img) { doc().add(img, 0, QString()); });
+    connect(Twain, &Scanner::progress, this, [this](int p) {
+        bool cancel = false;
+        Progress(std::clamp(p, 1, 99), T::scanning, cancel);
+        if (cancel)
+            Twain->cancel();
+    });
+    connect(Capture, &ScreenCapture::screenSelectionFinished, this, [this](int l, int t, int w, int h) {
+        const CaptureResult r = ScreenCapture::captureRectangle(QRect(l, t, w, h));
+        if (r.ok())
+            addCaptured(r.image);
+    });
+    connectCommands();
     resize(1100, 1000);
 }
 
@@ -139,6 +174,7 @@ void frmMain::buildColumn()
 void frmMain::buildMenus()
 {
     QMenuBar* bar = menuBar();
+    bar->setNativeMenuBar(false);
     mnuFileMenu = bar->addMenu(T::menuFile);
     mnuEditMenu = bar->addMenu(T::menuEdit);
     mnuImagesMenu = bar->addMenu(T::menuImages);
@@ -292,9 +328,646 @@ void frmMain::RaiseError(const QString& description, const QString& source)
                     MsgIcon::Critical);
 }
 
+// ---- commands ------------------------------------------------------------------------------------
+
+void frmMain::connectCommands()
+{
+    auto on = [this](QAction* a, void (frmMain::*fn)()) { connect(a, &QAction::triggered, this, fn); };
+    on(mnuFile[0], &frmMain::OpenImageFile);
+    on(mnuFile[1], &frmMain::OpenFromUrl);
+    on(mnuFile[3], &frmMain::NewImage);
+    on(mnuFile[5], &frmMain::SaveImageAs);
+    on(mnuFile[6], &frmMain::SaveImageAs);
+    on(mnuFile[13], &frmMain::FileExit);
+    on(mnuFileImport[0], &frmMain::SelectScannerSource);
+    on(mnuFileImport[1], &frmMain::AcquireScannerImages);
+    on(mnuFileImport[3], &frmMain::CaptureScreen);
+    on(mnuFileImport[4], &frmMain::CaptureRectangle);
+    on(mnuFileImport[5], &frmMain::CaptureWindow);
+    connect(mnuEdit[0], &QAction::triggered, this, [this] { UndoStep(1); });
+    connect(mnuEdit[1], &QAction::triggered, this, [this] { RedoStep(1); });
+    on(mnuEdit[3], &frmMain::EditCopy);
+    on(mnuEdit[4], &frmMain::EditPaste);
+    on(mnuctc, &frmMain::mnuctc_Click);
+    connect(mnupfcb, &QAction::triggered, this, [this] { mnupfcb_Click(); });
+    on(mnuImages[4], &frmMain::NextImage);
+    on(mnuImages[5], &frmMain::PreviousImage);
+    on(mnuImages[6], &frmMain::AddImage);
+    on(mnuImages[7], &frmMain::RemoveImage);
+    on(mnuImages[9], &frmMain::AppendImageToTiff);
+    on(mnuImages[11], &frmMain::SetBackgroundImage);
+    on(mnuImages[12], &frmMain::ClearBackgroundImage);
+    for (const auto& [i, a] : mnuImageType)
+        connect(a, &QAction::triggered, this, [this, i = i] { ConvertImageType(i); });
+    connect(mnuEditMenu, &QMenu::aboutToShow, this, &frmMain::mnuEdit_Open);
+    connect(mnuImagesMenu, &QMenu::aboutToShow, this, &frmMain::mnuImages_Open);
+
+    auto click = [this](QPushButton* b, std::function<void()> fn) { connect(b, &QPushButton::clicked, this, fn); };
+    click(Command1Gammap, [this] { withImage([](ImagingDocument& d) { return d.gamma(1.1, QString()); }); });
+    click(Command2Gamma, [this] { withImage([](ImagingDocument& d) { return d.gamma(0.9, QString()); }); });
+    click(Command7, [this] {
+        if (!noImage() && links().brightContrast)
+            links().brightContrast(doc());
+    });
+    click(ruota90, [this] { withImage([](ImagingDocument& d) { return d.rotate(90, QString()); }); });
+    click(Command13, [this] { withImage([](ImagingDocument& d) { return d.rotate(-15, QString()); }); });
+    click(Command10, [this] { withImage([](ImagingDocument& d) { return d.rotate(30, QString()); }); });
+    click(Command6sharp, [this] {
+        if (links().sharpen)
+            withImage([](ImagingDocument& d) { return links().sharpen(d); });
+    });
+    click(Command15scan, [this] { OpenImageFile(); });
+    click(Command5soften, [this] { mnuctc_Click(); });
+    click(Command2, [] {
+        if (links().replaceRadiograph)
+            links().replaceRadiograph();
+    });
+    click(Command3, [this] { RedoStep(1); });
+    click(Command14, [this] {
+        Forms::hide(*this);
+        if (links().enlargeWindows)
+            links().enlargeWindows(picture());
+        Forms::show(*this);
+    });
+    click(Command1, [this] { AcquireScannerImages(); });
+    click(Command21, [] {
+        if (links().superimposition)
+            links().superimposition();
+    });
+    click(Command29tara, [] {
+        if (links().calibration)
+            links().calibration();
+    });
+    click(Command17, [] {
+        if (links().startTracing)
+            links().startTracing();
+    });
+    click(Command23, [this] { CaptureRectangle(); });
+    click(Command15, [this] {
+        if (!noImage() && links().resizeDialog)
+            links().resizeDialog(doc());
+    });
+    click(Command12, [this] { withImage([](ImagingDocument& d) { return d.flip(0, QString()); }); });
+    click(Command22, [this] { withImage([](ImagingDocument& d) { return d.flip(1, QString()); }); });
+    click(Command24, [this] {
+        if (links().edgeDetect)
+            withImage([](ImagingDocument& d) { return links().edgeDetect(d, 20); });
+    });
+    click(Command20, [this] {
+        if (links().oilPainting)
+            withImage([](ImagingDocument& d) { return links().oilPainting(d); });
+    });
+    click(Command25, [this] { Transparency(); });
+    click(Command11neg, [this] { withImage([](ImagingDocument& d) { return d.negative(QString()); }); });
+    click(Command6, [this] { ResizeWindows(); });
+    click(Command9, [this] { UndoStep(1); });
+    click(Command11, [this] { Splines(); });
+    click(Command8, [this] {
+        Forms::hide(*this);
+        if (links().drawingEditor)
+            links().drawingEditor(picture());
+    });
+    click(Command4, [this] { RemoveImage(); });
+    click(Command26, [this] {
+        Forms::hide(*this);
+        if (links().showPatientCard)
+            links().showPatientCard();
+    });
+    click(Command18, [this] {
+        Forms::hide(*this);
+        if (links().showStartMenu)
+            links().showStartMenu();
+    });
+
+    // tool strip and mouse
+    connect(cmbZoom, qOverload<int>(&QComboBox::activated), this,
+            [this] { Imaging->setZoom(leadingNumber(cmbZoom->currentText()) / 100.0); });
+    connect(cmbZoom->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { Imaging->setZoom(leadingNumber(cmbZoom->currentText()) / 100.0); });
+    connect(Imaging, &ImagingView::zoomChanged, this,
+            [this](double z) { cmbZoom->setEditText(QString::number(z * 100.0) + QLatin1Char('%')); });
+    connect(Imaging, &ImagingView::mouseWheel, this, [this](int d) {
+        const double z = std::clamp(Imaging->zoom() * (1.0 + d / 3.0 * 0.1), ImagingView::kMinZoom, ImagingView::kMaxZoom);
+        Imaging->setZoom(z);
+    });
+    connect(cmbZoomStyle, qOverload<int>(&QComboBox::activated), this, [this](int i) { Imaging->setAutoFit(i); });
+    connect(cmbMouseTool, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int i) {
+        static const int codes[] = {0, 2, 1, 4, 3, 5, 6, 7, 8, 9, 10, 11, 12};
+        if (i >= 0 && i < 13)
+            Imaging->setMouseTool(codes[i]);
+    });
+    connect(chkAntialias, &QCheckBox::toggled, Imaging, &ImagingView::setAntialias);
+    connect(chkDoubleBuffer, &QCheckBox::toggled, Imaging, &ImagingView::setDoubleBuffer);
+    connect(Imaging, &ImagingView::imageMouseMove, this, &frmMain::ShowPixelInfo);
+}
+
+void frmMain::withImage(const std::function<bool(ImagingDocument&)>& op)
+{
+    if (noImage())
+        return;
+    if (!op(doc()) && doc().lastError().isSet() && doc().lastError().number != imaging_errors::Cancelled)
+        RaiseError(doc().lastError());
+}
+
+void frmMain::fileError(const ImagingError& er) { fileError(er.description, er.source); }
+
+void frmMain::fileError(const QString& description, const QString& source)
+{
+    // the File menu's own box: the source, a line break, the description
+    Dialogs::msgBox(source + QStringLiteral("\r\n") + description, MsgButtons::OK, MsgIcon::Critical);
+}
+
+// ---- File ---------------------------------------------------------------------------------------
+
+void frmMain::OpenImageFile()
+{
+    const FileDialogResult f = Dialogs::openFile({.filter = T::openFilter, .filterIndex = openFilterIndex_});
+    if (!f.accepted)
+        return;
+    openFilterIndex_ = f.filterIndex;
+    const DecodeResult pages = codecs::readFile(f.fileName, doc().progressHandler());
+    if (!pages.ok()) {
+        if (pages.error.number != imaging_errors::Cancelled)
+            Dialogs::msgBox(T::invalidImage, MsgButtons::OK, MsgIcon::None, T::invalidImageTitle);
+        return;
+    }
+    doc().setBatch(true);
+    doc().recordUndo(T::loadUndoPrefix + f.fileName);
+    doc().setPages(pages, QFileInfo(f.fileName).fileName(), QStringLiteral("no undo"));
+    doc().setCurrentIndex(0);
+    doc().setBatch(false);
+    // no EXIF or IPTC reader: the tag items stay off
+    mnuMetadata[0]->setEnabled(false);
+    mnuMetadata[1]->setEnabled(false);
+    mnuMetadata[2]->setEnabled(false);
+}
+
+void frmMain::OpenFromUrl()
+{
+    const InputBoxResult a = Dialogs::inputBox(T::enterUrl);
+    if (a.cancelled || a.text.isEmpty())
+        return;
+    if (!doc().importFromUrl(a.text, QString()) && doc().lastError().number != imaging_errors::Cancelled)
+        fileError(doc().lastError());
+}
+
+bool frmMain::QuerySaveChanges()
+{
+    if (!doc().changed())
+        return true;
+    if (!doc().name().isEmpty())
+        lastName_ = doc().name();
+    const MsgResult r = Dialogs::msgBox(lastName_ + T::hasChanged + QStringLiteral("\r\n\r\n") + T::wouldYouSave,
+                                        MsgButtons::YesNoCancel);
+    if (r == MsgResult::Cancel)
+        return false;
+    if (r == MsgResult::Yes)
+        SaveImageAs();
+    return true;
+}
+
+void frmMain::NewImage()
+{
+    if (!QuerySaveChanges())
+        return;
+    auto* dlg = new frmDialog();
+    dlg->setWindowTitle(T::newImageCaption);
+    dlg->AddControl(T::newWidth, 640, frmDialog::Text);
+    dlg->AddControl(T::newHeight, 480, frmDialog::Text);
+    dlg->AddControl(T::newBackground, QColor(255, 255, 255), frmDialog::Colour);
+    dlg->AddControl(T::newAlpha, 255, frmDialog::Text);
+    dlg->AddControl(T::newType, QVariant(), frmDialog::List);
+    dlg->cmbCombo[4]->addItems(T::newTypes);
+    dlg->cmbCombo[4]->setCurrentIndex(5);
+    Forms::showModal(*dlg);
+    if (!dlg->Cancelled) {
+        const auto w = wholeNumber(leadingNumber(dlg->txtText[0]->text()));
+        const auto h = wholeNumber(leadingNumber(dlg->txtText[1]->text()));
+        const auto alpha = byteValue(leadingNumber(dlg->txtText[3]->text()));
+        const QColor colour = dlg->cmdColor[2]->BackColor();
+        const int type = dlg->cmbCombo[4]->currentIndex();
+        const QString source = QStringLiteral("Imaging.Import.FromNew");
+        if (!w || !h || !alpha)
+            fileError(QStringLiteral("Overflow"), source);
+        else if (!imaging::isValidType(type))
+            fileError(imaging_texts::badType(), source);
+        else if (!doc().importFromNew(int(std::clamp<qint64>(*w, -1, 1 << 30)), int(std::clamp<qint64>(*h, -1, 1 << 30)),
+                                      qRgba(colour.red(), colour.green(), colour.blue(), *alpha), ImageType(type),
+                                      QString()))
+            fileError(doc().lastError());
+    }
+    Forms::unload(*dlg);
+}
+
+void frmMain::SaveImageAs()
+{
+    if (noImage())
+        return;
+    if (const auto pos = saveFilterPositionFor(doc().formatCode()))
+        saveFilterIndex_ = *pos;
+    const FileDialogResult f = Dialogs::saveFile({.filter = T::saveFilter, .filterIndex = saveFilterIndex_});
+    if (!f.accepted)
+        return;
+    saveFilterIndex_ = f.filterIndex;
+    const FilterFormat fmt = filterIndexToFormat(f.filterIndex, doc().formatCode());
+    QString path = f.fileName;
+    // the default extension follows the chosen file type
+    if (QFileInfo(path).suffix().isEmpty() && !fmt.extension.isEmpty())
+        path += QLatin1Char('.') + fmt.extension;
+    if (!doc().save(path, fmt.formatCode))
+        fileError(doc().lastError());
+}
+
+void frmMain::FileExit()
+{
+    if (links().showStartMenu)
+        links().showStartMenu();
+    Forms::hide(*this);
+}
+
+// ---- Import -------------------------------------------------------------------------------------
+
+void frmMain::SelectScannerSource()
+{
+    QString why;
+    const QList<ScannerDevice> devices = Twain->devices(&why);
+    if (devices.isEmpty()) {
+        Dialogs::msgBox(why.isEmpty() ? T::noScannerFound : why, MsgButtons::OK, MsgIcon::Exclamation);
+        return;
+    }
+    auto* dlg = new ScannerSourceDialog(devices, Twain->source());
+    Forms::showModal(*dlg);
+    if (!dlg->Cancelled && !dlg->chosen().isEmpty())
+        Twain->setSource(dlg->chosen());
+    Forms::unload(*dlg);
+}
+
+void frmMain::AcquireScannerImages()
+{
+    if (Twain->isScanning())
+        return;
+    bool cancel = false;
+    Progress(0, T::scanning, cancel);
+    const ScanResult r = Twain->acquire();  // each page arrives through imageAcquired
+    Progress(100, T::scanning, cancel);
+    if (r.status != ScanStatus::Ok && r.status != ScanStatus::Cancelled)
+        Dialogs::msgBox(r.message, MsgButtons::OK, MsgIcon::Exclamation);
+}
+
+void frmMain::addCaptured(const QImage& picture)
+{
+    if (!doc().add(picture, 0, QString()))
+        RaiseError(doc().lastError());
+}
+
+void frmMain::CaptureScreen()
+{
+    const CaptureResult r = ScreenCapture::captureScreen();
+    if (r.ok())
+        addCaptured(r.image);
+    else if (r.status == CaptureStatus::Unavailable)
+        Dialogs::msgBox(r.message, MsgButtons::OK, MsgIcon::Exclamation);
+}
+
+void frmMain::CaptureRectangle()
+{
+    QString why;
+    if (!Capture->startRectangleSelection(&why))
+        Dialogs::msgBox(why, MsgButtons::OK, MsgIcon::Exclamation);
+}
+
+void frmMain::CaptureWindow()
+{
+    QString why;
+    if (!ScreenCapture::isAvailable(&why)) {
+        Dialogs::msgBox(why, MsgButtons::OK, MsgIcon::Exclamation);
+        return;
+    }
+    Forms::hide(*this);
+    WId chosen = 0;
+    frmGetWindow& picker = Forms::get<frmGetWindow>();
+    const auto link = connect(&picker, &frmGetWindow::picked, this, [&chosen](WId w) { chosen = w; });
+    Forms::showModal(picker);
+    disconnect(link);
+    Forms::unload<frmGetWindow>();
+    if (chosen != 0) {
+        ScreenCapture::bringToTop(chosen);
+        QCoreApplication::processEvents();
+        const CaptureResult r = ScreenCapture::captureWindow(chosen, WindowArea::WithFrame);
+        if (r.ok() && !doc().importImage(r.image, QString()))
+            RaiseError(doc().lastError());
+    }
+    Forms::show(*this);
+}
+
+// ---- Edit ---------------------------------------------------------------------------------------
+
+void frmMain::mnuEdit_Open()
+{
+    mnuEdit[3]->setEnabled(!noImage());
+    mnuEdit[4]->setEnabled(Clipboard::hasImage());
+    mnuEdit[0]->setEnabled(doc().undoCount() > 0);
+    mnuEdit[1]->setEnabled(doc().redoCount() > 0);
+}
+
+void frmMain::EditCopy()
+{
+    if (noImage())
+        return;
+    const QImage pic = doc().hasSelection() ? picture().copy(doc().selection()) : picture();
+    Clipboard::setImage(pic);
+}
+
+void frmMain::EditPaste()
+{
+    QImage pasted;
+    if (Clipboard::image(pasted) != ClipboardStatus::Ok || pasted.isNull())
+        return;
+    if (noImage())
+        return;
+    const QPoint at = doc().hasSelection() ? doc().selection().topLeft() : QPoint(0, 0);
+    if (!doc().drawPicture(pasted, at.x(), at.y(), 1.0, QString()))
+        RaiseError(doc().lastError());
+}
+
+void frmMain::mnuctc_Click()
+{
+    // every step tolerates failure silently
+    if (noImage())
+        return;
+    Clipboard::clear();
+    Clipboard::setImage(picture());
+}
+
+// ---- Images -------------------------------------------------------------------------------------
+
+void frmMain::mnuImages_Open()
+{
+    const bool any = !noImage();
+    mnuImages[4]->setEnabled(any && doc().currentIndex() + 1 < doc().count());
+    mnuImages[5]->setEnabled(any && doc().currentIndex() > 0);
+    mnuImages[7]->setEnabled(any);
+    mnuImages[2]->setEnabled(any);
+    for (const auto& [i, a] : mnuImageType)
+        a->setChecked(any && i == int(doc().type()));
+}
+
+void frmMain::ShowImageInfo()
+{
+    for (int i : mnuImagesImage.indices()) {
+        if (i == 0)
+            continue;
+        QAction* a = mnuImagesImage[i];
+        mnuImagesImageMenu->removeAction(a);
+        mnuImagesImage.remove(i);
+        a->deleteLater();
+    }
+    QAction* first = mnuImagesImage[0];
+    first->setText(T::noImages);
+    first->setChecked(false);
+    first->setEnabled(!noImage());
+    for (int i = 0; i < doc().count(); ++i) {
+        const ImageItem& it = doc().item(i);
+        QAction* a = first;
+        if (i > 0) {
+            a = mnuImagesImageMenu->addAction(QString());
+            a->setCheckable(true);
+            mnuImagesImage.add(i, a);
+            connect(a, &QAction::triggered, this, [this, i] { ChooseImage(i); });
+        }
+        a->setText(imageListEntry(i, it.image.width(), it.image.height(), imaging::colourCount(it.image, it.type),
+                                  imaging::bitsPerPixel(it.type), imaging::typeName(it.type), it.changed));
+        a->setChecked(i == doc().currentIndex());
+    }
+}
+
+void frmMain::ChooseImage(int index)
+{
+    if (index >= 0 && index < doc().count())
+        doc().setCurrentIndex(index);
+}
+
+void frmMain::ConvertImageType(int typeIndex)
+{
+    withImage([typeIndex](ImagingDocument& d) { return d.convertTo(ImageType(typeIndex), QString()); });
+}
+
+void frmMain::NextImage()
+{
+    if (doc().currentIndex() + 1 < doc().count())
+        doc().setCurrentIndex(doc().currentIndex() + 1);
+}
+
+void frmMain::PreviousImage()
+{
+    if (doc().currentIndex() > 0)
+        doc().setCurrentIndex(doc().currentIndex() - 1);
+}
+
+void frmMain::AddImage()
+{
+    const FileDialogResult f = Dialogs::openFile({.filter = openFilter_.isEmpty() ? T::openFilter : openFilter_,
+                                                  .filterIndex = openFilterIndex_});
+    if (!f.accepted)
+        return;
+    ImagingDocument loaded;
+    loaded.setProgressHandler(doc().progressHandler());
+    if (!loaded.loadFile(f.fileName)) {
+        if (loaded.lastError().number != imaging_errors::Cancelled)
+            Dialogs::msgBox(T::invalidImage, MsgButtons::OK, MsgIcon::None, T::invalidImageTitle);
+        return;
+    }
+    const InputBoxResult a = Dialogs::inputBox(T::pageNumber, QString(), QStringLiteral("0"));
+    if (a.cancelled)
+        return;
+    // an empty or non-numeric page number ends the command without a change
+    const auto page = pageNumberAnswer(a.text);
+    if (!page)
+        return;
+    ImageItem it = *loaded.current();
+    if (!doc().addItem(it, *page, QString()))
+        RaiseError(doc().lastError());
+}
+
+void frmMain::RemoveImage()
+{
+    if (!noImage())
+        doc().removeCurrent(QString());
+}
+
+void frmMain::AppendImageToTiff()
+{
+    if (noImage())
+        return;
+    const FileDialogResult f = Dialogs::saveFile({.filter = T::tiffFilter, .filterIndex = 1});
+    openFilter_ = T::openFilter;  // the dialog goes back to the Open filter afterwards
+    if (!f.accepted)
+        return;
+    if (!doc().appendToTiff(f.fileName))
+        RaiseError(doc().lastError());
+}
+
+void frmMain::SetBackgroundImage()
+{
+    const FileDialogResult f = Dialogs::openFile({.filter = T::openFilter, .filterIndex = openFilterIndex_});
+    if (!f.accepted)
+        return;
+    if (!background_->loadFile(f.fileName)) {
+        Dialogs::msgBox(T::invalidImage, MsgButtons::OK, MsgIcon::None, T::invalidImageTitle);
+        return;
+    }
+    Imaging->setBackgroundImage(background_->picture());
+    Imaging->refresh();
+}
+
+void frmMain::ClearBackgroundImage()
+{
+    Imaging->setBackgroundImage(QImage());
+    background_->clear(QStringLiteral("no undo"));
+}
+
+// ---- buttons ------------------------------------------------------------------------------------
+
+void frmMain::Transparency()
+{
+    QString last = QStringLiteral("127");
+    for (;;) {
+        const InputBoxResult a = Dialogs::inputBox(T::howManyTransparency, QString(), last);
+        if (a.cancelled || a.text.isEmpty())
+            return;
+        const auto alpha = transparencyAnswer(a.text);
+        if (!alpha) {
+            last = a.text;  // asked again with the last answer
+            continue;
+        }
+        if (!noImage() && !doc().setConstantAlpha(*alpha, 2, QString()))
+            RaiseError(doc().lastError());
+        return;
+    }
+}
+
+void frmMain::Splines()
+{
+    if (!noImage() && !fitsSplines(doc().width(), doc().height())) {
+        Dialogs::msgBox(T::tooBigForSplines);
+        Imaging->setGeometry(px(2535), px(500), px(7800), px(7800));
+        Imaging->setReservedLeft(Picture1->geometry().right() + 1 - Imaging->x());
+        return;
+    }
+    if (links().splines)
+        links().splines(picture());
+    Forms::hide(*this);
+}
+
+void frmMain::ResizeWindows()
+{
+    Imaging->setGeometry(px(4320), px(500), px(7800), px(7800));
+    Imaging->setReservedLeft(Picture1->geometry().right() + 1 - Imaging->x());
+}
+
+void frmMain::UndoStep(int steps)
+{
+    if (doc().undoCount() == 0)
+        return;
+    Imaging->setRedraw(false);
+    doc().undo(steps);
+    Imaging->refresh();
+    Imaging->setRedraw(true);
+}
+
+void frmMain::RedoStep(int steps)
+{
+    if (doc().redoCount() == 0)
+        return;
+    Imaging->setRedraw(false);
+    doc().redo(steps);
+    Imaging->refresh();
+    Imaging->setRedraw(true);
+}
+
+// ---- status ---------------------------------------------------------------------------------------
+
+void frmMain::RefreshImageStatus()
+{
+    ShowImageInfo();
+    EnableImageMenus(!noImage());
+    ShowPixelInfo(0, 0);
+}
+
+void frmMain::EnableImageMenus(bool on)
+{
+    for (QMenu* m : {mnuTransformsMenu, mnuFiltersMenu, mnuEffectsMenu, mnuImagesMenu, mnuDrawMenu, mnuChannelsMenu,
+                     mnuDemosMenu, mnuMetadataMenu})
+        m->menuAction()->setEnabled(on);
+    mnuFile[5]->setEnabled(on);
+    mnuFile[6]->setEnabled(on);
+}
+
+QString frmMain::PadLeft(const QString& text, int width) { return text.rightJustified(width, QLatin1Char(' ')); }
+
+void frmMain::ShowPixelInfo(int x, int y)
+{
+    if (noImage())
+        return;
+    const QRgb c = doc().pixel(x, y);
+    QPalette pal = picPixelColor->palette();
+    pal.setColor(QPalette::Window, QColor::fromRgb(qRed(c), qGreen(c), qBlue(c)));
+    picPixelColor->setPalette(pal);
+    auto n = [](long v, int w) { return PadLeft(QString::number(v), w); };
+    lblStatus->setText(QStringLiteral("X:") + n(x, 4) + QStringLiteral(" Y:") + n(y, 4) + QStringLiteral(" Pal:") +
+                       n(doc().paletteIndex(x, y), 3) + QStringLiteral(" R:") + n(qRed(c), 3) +
+                       QStringLiteral(" G:") + n(qGreen(c), 3) + QStringLiteral(" B:") + n(qBlue(c), 3) +
+                       QStringLiteral(" A:") + n(qAlpha(c), 3) + QStringLiteral(" ColorDepth: ") +
+                       QString::number(doc().bitsPerPixel()) + QStringLiteral("bpp"));
+}
+
+void frmMain::Progress(int percent, const QString& text, bool& cancel)
+{
+    if (!progressBox_)
+        progressBox_ = &Forms::get<frmProgress>();
+    frmProgress& box = *progressBox_;
+    if (percent <= 0) {
+        box.setPercent(0);
+        box.setWindowTitle(T::progress);
+        box.lblProgressText->setText(text);
+        box.Cancelled = false;
+        setEnabled(false);
+        box.show();
+        box.raise();
+        return;
+    }
+    if (percent >= 100) {
+        box.setPercent(100);
+        box.setWindowTitle(T::progress + QStringLiteral(" 100%"));
+        box.hide();
+        setEnabled(true);
+        return;
+    }
+    QCoreApplication::processEvents();
+    box.setPercent(percent);
+    box.setWindowTitle(T::progress + QStringLiteral(" %1%").arg(percent));
+    if (box.Cancelled) {
+        box.hide();
+        setEnabled(true);
+        cancel = true;
+    }
+}
+
 // ---- lifecycle ------------------------------------------------------------------------------------
 
-void frmMain::onLoad() {}
+void frmMain::onLoad()
+{
+    cmbZoom->addItems(T::zoomItems);
+    cmbZoom->setEditText(QStringLiteral("100%"));
+    cmbZoomStyle->addItems(T::zoomStyles);
+    cmbZoomStyle->setCurrentIndex(0);
+    cmbMouseTool->addItems(T::mouseTools);
+    cmbMouseTool->setCurrentIndex(1);
+    openFilter_ = T::openFilter;
+    ShowImageInfo();
+    EnableImageMenus(false);
+    Imaging->setBackgroundImage(QImage());
+}
 
 void frmMain::onActivate()
 {
@@ -307,25 +980,40 @@ void frmMain::onActivate()
 void frmMain::onUnload(bool& cancel)
 {
     Q_UNUSED(cancel);
+    if (progressBox_)
+        Forms::unload(*progressBox_);
+    progressBox_ = nullptr;
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    // The close box shows the start menu, then the window is unloaded with its images.
+    if (isLoaded() && links().showStartMenu)
+        links().showStartMenu();
+    Form::closeEvent(event);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        layoutImaging();
+    return Form::eventFilter(watched, event);
 }
 
 void frmMain::layoutImaging()
 {
     QWidget* c = centralWidget();
-    if (!c)
+    if (!c || !picTop)
         return;
     const int topH = picTop->sizeHint().height();
     const int bottomH = picBottom->sizeHint().height();
     picTop->setGeometry(0, 0, c->width(), topH);
     picBottom->setGeometry(0, c->height() - bottomH, c->width(), bottomH);
+    // the imaging control spans the window; the button column stands over its left part, so the
+    // picture begins to the right of the column
     Imaging->setGeometry(0, topH, std::max(0, c->width() - 1), std::max(0, c->height() - bottomH - topH - 2));
+    Imaging->setReservedLeft(Picture1->width());
     Picture1->raise();
     Command21->raise();
     Command17->raise();
-}
-
-void frmMain::resizeEvent(QResizeEvent* event)
-{
-    Form::resizeEvent(event);
-    layoutImaging();
 }

@@ -21,9 +21,11 @@
 #include "platform/imaging/ImagingDocument.h"
 
 class QAction;
+class frmProgress;
 
 namespace quendra {
-class frmProgress;
+class Scanner;
+class ScreenCapture;
 }
 
 class frmMain : public quendra::Form {
@@ -159,20 +161,87 @@ public:
     };
     static Links& links();
 
+    // ---- commands (menu items and buttons run these) ------------------------------------------
+    void OpenImageFile();
+    void OpenFromUrl();
+    void NewImage();
+    // false when the user cancelled (the caller stops)
+    bool QuerySaveChanges();
+    void SaveImageAs();
+    void FileExit();
+    void SelectScannerSource();
+    void AcquireScannerImages();
+    void CaptureScreen();
+    void CaptureRectangle();
+    void CaptureWindow();
+    void EditCopy();
+    void EditPaste();
+    void mnuctc_Click();
+    void NextImage();
+    void PreviousImage();
+    void AddImage();
+    void RemoveImage();
+    void AppendImageToTiff();
+    void SetBackgroundImage();
+    void ClearBackgroundImage();
+    void ConvertImageType(int typeIndex);
+    void ChooseImage(int index);
+    void Transparency();
+    void Splines();
+    void ResizeWindows();
+    void UndoStep(int steps = 1);
+    void RedoStep(int steps = 1);
+
+    // Opening the Edit and Images menus (enables their items).
+    void mnuEdit_Open();
+    void mnuImages_Open();
+
+    // The handler of the imaging object's image-changed event.
+    void RefreshImageStatus();
+    void ShowImageInfo();
+    void EnableImageMenus(bool on);
+    void ShowPixelInfo(int x, int y);
+    static QString PadLeft(const QString& text, int width);
+
+    // The progress box of long operations: percent 0 opens it, 100 closes it.
+    void Progress(int percent, const QString& text, bool& cancel);
+
+    // The remembered name of QuerySaveChanges.
+    QString lastImageName() const { return lastName_; }
+    int saveFilterIndex() const { return saveFilterIndex_; }
+    int openFilterIndex() const { return openFilterIndex_; }
+    quendra::Scanner& scanner() { return *Twain; }
+    quendra::ImagingDocument& backgroundHolder() { return *background_; }
+
     void onLoad() override;
     void onActivate() override;
     void onUnload(bool& cancel) override;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
     void buildColumn();
     void buildStrips();
+    void connectCommands();
     QPushButton* columnButton(QWidget* parent, const QString& caption, int leftTwips, int topTwips,
                               int heightTwips = 500);
     void layoutImaging();
+    void fileError(const quendra::ImagingError& er);
+    void fileError(const QString& description, const QString& source);
+    // Runs a one-step operation on the current image when there is one; a failure goes to RaiseError.
+    void withImage(const std::function<bool(quendra::ImagingDocument&)>& op);
+    void addCaptured(const QImage& picture);
 
-    friend class frmMainCommands;
+    quendra::Scanner* Twain = nullptr;
+    quendra::ScreenCapture* Capture = nullptr;
+    quendra::ImagingDocument* background_ = nullptr;
+    frmProgress* progressBox_ = nullptr;
+    QString lastName_;
+    int saveFilterIndex_ = 1;
+    int openFilterIndex_ = 1;
+    QString openFilter_;
+    bool closing_ = false;
 };

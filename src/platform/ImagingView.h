@@ -54,6 +54,9 @@ public:
     void setRedraw(bool on);
     bool redraw() const { return redraw_; }
     void refresh();
+    // Room at the left of the viewport that the picture never uses (a column of buttons stands
+    // over it).
+    void setReservedLeft(int pixels) { setViewportMargins(std::max(0, pixels), 0, 0, 0); }
 
     // ---- coordinates ----
     // Top-left corner of the picture in viewport pixels (negative when scrolled).

@@ -1,0 +1,47 @@
+#pragma once
+// The computations of the image window, without widgets: file-type positions of the save
+// dialog, the entries of the Images menu, and the reading of the numbers the user types.
+#include <QString>
+#include <optional>
+
+#include "platform/imaging/ImageTypes.h"
+
+namespace quendra::intake {
+
+struct FilterFormat {
+    QString extension;  // empty for a position outside the table
+    int formatCode = 0;
+};
+
+// The save dialog's file-type position (1-based) for an image's format code; nullopt for codes
+// without a position (EMF's 8 among them), for which the dialog keeps the position it had.
+std::optional<int> saveFilterPositionFor(int formatCode);
+
+// frmMain.FilterIndexToFormat: the extension and format code of a save-dialog position; for any
+// other position an empty extension and the code the caller had.
+FilterFormat filterIndexToFormat(int position, int callerCode);
+
+// One entry of the Images menu for image `index` (0-based).
+QString imageListEntry(int index, int width, int height, qint64 colours, int bitsPerPixel, const QString& typeName,
+                       bool changed);
+
+// Val: the leading number of a text ('.' decimals, blanks skipped), 0 when there is none.
+double leadingNumber(const QString& text);
+// CLng: the whole number nearest to v, a half to the even neighbour; nullopt when out of range.
+std::optional<qint64> wholeNumber(double v);
+// CByte: as wholeNumber, but nullopt outside 0..255.
+std::optional<int> byteValue(double v);
+
+// The "Transparency" button's answer: the alpha value, or nullopt when the question must be
+// asked again (out of 0..255, or not a number at all). The empty answer is handled by the caller.
+std::optional<int> transparencyAnswer(const QString& answer);
+
+// The "Add Image..." page number: 0 for the end, p >= 1 for page p; nullopt (no change) for an
+// empty, negative, fractional or non-numeric answer.
+std::optional<int> pageNumberAnswer(const QString& answer);
+
+// The "Splines" button takes pictures up to 532 x 532 pixels.
+constexpr int kSplinesMaxSide = 532;
+bool fitsSplines(int width, int height);
+
+}  // namespace quendra::intake

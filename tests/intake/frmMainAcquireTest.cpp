@@ -1,0 +1,620 @@
+// The image window's acquisition: open, new, save, the Images menu, the clipboard, web addresses,
+// the scanner and screen capture, with scripted dialogs.
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QFile>
+#include <QProcess>
+#include <QScreen>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <csignal>
+#include <gtest/gtest.h>
+
+#include "imaging/frmDialog.h"
+#include "intake/ScannerSourceDialog.h"
+#include "intake/frmMain.h"
+#include "platform/Clipboard.h"
+#include "platform/Forms.h"
+#include "platform/acquire/Scanner.h"
+#include "platform/imaging/ImageCodecs.h"
+#include "support/DialogScript.h"
+#include "support/TestEnv.h"
+
+using namespace quendra;
+
+namespace {
+
+const bool kPipeIgnored = [] {
+    std::signal(SIGPIPE, SIG_IGN);  // test servers write to clients that hang up on purpose
+    return true;
+}();
+
+QImage pattern(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    return img;
+}
+
+void clickOk(QWidget& w)
+{
+    if (auto* d = qobject_cast<frmDialog*>(&w))
+        d->cmdOK->click();
+}
+
+class frmMainAcquire : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Forms::unloadAll();
+        Forms::flushDestroyed();
+        frmMain::links() = frmMain::Links{};
+        dlg = &test::scriptDialogs();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(dlg->pending(), 0);
+        Forms::unloadAll();
+        Forms::flushDestroyed();
+        frmMain::links() = frmMain::Links{};
+    }
+    frmMain& window() { return Forms::get<frmMain>(); }
+    QString threePageTiff()
+    {
+        const QString file = dir.filePath(QStringLiteral("three.tif"));
+        EXPECT_TRUE(pattern(120, 80).save(file, "TIFF"));
+        EXPECT_TRUE(codecs::appendTiffPage(pattern(60, 40), ImageType::Rgb24, file, SaveOptions{}, nullptr));
+        EXPECT_TRUE(codecs::appendTiffPage(pattern(30, 20).convertToFormat(QImage::Format_Grayscale8),
+                                           ImageType::Grey8, file, SaveOptions{}, nullptr));
+        return file;
+    }
+    QStringList imageEntries(frmMain& f)
+    {
+        QStringList out;
+        for (const auto& [i, a] : f.mnuImagesImage)
+            out << a->text() + (a->isChecked() ? QStringLiteral(" [x]") : QString());
+        return out;
+    }
+    ScriptedDialogs* dlg = nullptr;
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_F(frmMainAcquire, OpeningAThreePageTiffListsEveryPage)
+{
+    frmMain& f = window();
+    EXPECT_FALSE(f.mnuImagesMenu->menuAction()->isEnabled());
+    EXPECT_FALSE(f.mnuFile[5]->isEnabled());
+    EXPECT_EQ(imageEntries(f), QStringList{QStringLiteral("No Images")});
+    EXPECT_FALSE(f.mnuImagesImage[0]->isEnabled());
+    const QString file = threePageTiff();
+    dlg->answerOpenFile(file);
+    f.Command15scan->click();  // "Load Picture" opens as File, "&Open..."
+    ASSERT_EQ(f.doc().count(), 3);
+    EXPECT_EQ(f.doc().currentIndex(), 0);
+    EXPECT_EQ(imageEntries(f), (QStringList{QStringLiteral("1: 120 x 80 x 16777216 Colors (24bpp)  24-bit RGB [x]"),
+                                            QStringLiteral("2: 60 x 40 x 16777216 Colors (24bpp)  24-bit RGB"),
+                                            QStringLiteral("3: 30 x 20 x 256 Colors (8bpp)  8-bit Grayscale")}));
+    EXPECT_TRUE(f.mnuImagesMenu->menuAction()->isEnabled());
+    EXPECT_TRUE(f.mnuFile[6]->isEnabled());
+    EXPECT_EQ(f.doc().undoDescription(0), QStringLiteral("Load ") + file);
+
+    // choosing an entry makes its image current; next and previous follow the list's ends
+    f.mnuImagesImage[2]->trigger();
+    EXPECT_EQ(f.doc().currentIndex(), 2);
+    f.mnuImages_Open();
+    EXPECT_FALSE(f.mnuImages[4]->isEnabled());
+    EXPECT_TRUE(f.mnuImages[5]->isEnabled());
+    EXPECT_TRUE(f.mnuImageType[3]->isChecked());
+    EXPECT_FALSE(f.mnuImageType[5]->isChecked());
+    f.mnuImages[5]->trigger();
+    EXPECT_EQ(f.doc().currentIndex(), 1);
+    EXPECT_TRUE(imageEntries(f)[1].endsWith(QStringLiteral("[x]")));
+
+    // a changed image says so in its entry
+    f.mnuImageType[3]->trigger();
+    EXPECT_EQ(imageEntries(f)[1], QStringLiteral("2: 60 x 40 x 256 Colors (8bpp)  8-bit Grayscale  (Changed) [x]"));
+}
+
+TEST_F(frmMainAcquire, AFileThatIsNoPictureChangesNothing)
+{
+    frmMain& f = window();
+    f.importPicture(pattern(10, 10));
+    const int steps = f.doc().undoCount();
+    const QString file = dir.filePath(QStringLiteral("notes.jpg"));
+    QFile t(file);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("These are notes, not a picture.\n");
+    t.close();
+    dlg->answerOpenFile(file).answerMsgBox(MsgResult::OK);
+    f.mnuFile[0]->trigger();
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text, QStringLiteral("The image you selected is corrupt or not supported."));
+    EXPECT_EQ(dlg->messages()[0].title, QStringLiteral("Invalid Image"));
+    EXPECT_EQ(f.doc().count(), 1);
+    EXPECT_EQ(f.picture().size(), QSize(10, 10));
+    EXPECT_EQ(f.doc().undoCount(), steps);
+    // a cancelled open dialog does nothing at all
+    dlg->cancelOpenFile();
+    f.OpenImageFile();
+    EXPECT_EQ(f.doc().count(), 1);
+}
+
+TEST_F(frmMainAcquire, NewWithTheDefaultsMakesAWhite640By480Rgb)
+{
+    frmMain& f = window();
+    dlg->answerModal(clickOk);
+    f.mnuFile[3]->trigger();
+    ASSERT_EQ(f.doc().count(), 1);
+    EXPECT_EQ(f.picture().size(), QSize(640, 480));
+    EXPECT_EQ(f.doc().typeName(), QStringLiteral("24-bit RGB"));
+    EXPECT_EQ(f.doc().pixel(0, 0), qRgba(255, 255, 255, 255));
+    EXPECT_EQ(f.doc().pixel(639, 479), qRgba(255, 255, 255, 255));
+
+    // the rows as the dialog built them
+    QStringList seen;
+    dlg->answerModal([&](QWidget& w) {
+        auto& d = static_cast<frmDialog&>(w);
+        seen << d.windowTitle() << d.lblLabel[0]->text() << d.txtText[0]->text() << d.txtText[1]->text()
+             << d.cmdColor[2]->BackColor().name() << d.txtText[3]->text() << d.cmbCombo[4]->currentText()
+             << QString::number(d.cmbCombo[4]->count());
+        d.txtText[0]->setText(QStringLiteral("33.5 px"));  // the leading number, made whole: 34
+        d.txtText[1]->setText(QStringLiteral("20"));
+        d.txtText[3]->setText(QStringLiteral("128"));
+        d.cmbCombo[4]->setCurrentIndex(6);
+        d.cmdOK->click();
+    });
+    f.NewImage();
+    EXPECT_EQ(seen, (QStringList{"New Image", "Width:", "640", "480", "#ffffff", "255", "24-bit RGB", "7"}));
+    EXPECT_EQ(f.picture().size(), QSize(34, 20));
+    EXPECT_EQ(f.doc().pixel(3, 3), qRgba(255, 255, 255, 128));
+    EXPECT_EQ(f.doc().count(), 1);  // New replaces the current image
+
+    // an alpha that is no byte is an overflow shown by the File menu's box; nothing changes
+    dlg->answerModal([](QWidget& w) {
+        auto& d = static_cast<frmDialog&>(w);
+        d.txtText[3]->setText(QStringLiteral("300"));
+        d.cmdOK->click();
+    });
+    dlg->answerMsgBox(MsgResult::OK);
+    f.NewImage();
+    EXPECT_EQ(f.picture().size(), QSize(34, 20));
+    // cancelled: no change
+    dlg->answerModal([](QWidget& w) { static_cast<frmDialog&>(w).cmdCancel->click(); });
+    f.NewImage();
+    EXPECT_EQ(f.picture().size(), QSize(34, 20));
+}
+
+TEST_F(frmMainAcquire, NewAsksBeforeDiscardingAChangedImage)
+{
+    frmMain& f = window();
+    const QString file = dir.filePath(QStringLiteral("pic.png"));
+    pattern(20, 10).save(file);
+    dlg->answerOpenFile(file);
+    f.OpenImageFile();
+    f.Command12->click();  // a flip: the image is changed
+    ASSERT_TRUE(f.doc().changed());
+    dlg->answerMsgBox(MsgResult::Cancel);
+    f.NewImage();
+    EXPECT_EQ(dlg->messages().back().text, QStringLiteral("pic.png has changed.\r\n\r\nWould you like to save it?"));
+    EXPECT_EQ(dlg->messages().back().buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(f.picture().size(), QSize(20, 10));
+    // Yes saves first, then the new picture comes
+    const QString saved = dir.filePath(QStringLiteral("saved"));
+    dlg->answerMsgBox(MsgResult::Yes).answerSaveFile(saved, 2).answerModal(clickOk);
+    f.NewImage();
+    EXPECT_TRUE(QFile::exists(saved + QStringLiteral(".png")));
+    EXPECT_EQ(f.picture().size(), QSize(640, 480));
+}
+
+TEST_F(frmMainAcquire, UndoReturnsToThePreviousListAndRedoRestoresIt)
+{
+    frmMain& f = window();
+    f.importPicture(pattern(7, 7));
+    dlg->answerOpenFile(threePageTiff());
+    f.OpenImageFile();
+    ASSERT_EQ(f.doc().count(), 3);
+    f.Command9->click();  // "Undo"
+    ASSERT_EQ(f.doc().count(), 1);
+    EXPECT_EQ(f.picture().size(), QSize(7, 7));
+    f.Command3->click();  // "Redo"
+    ASSERT_EQ(f.doc().count(), 3);
+    EXPECT_EQ(f.picture().size(), QSize(120, 80));
+}
+
+TEST_F(frmMainAcquire, EveryWritableFormatSavesAndReadsBack)
+{
+    frmMain& f = window();
+    f.importPicture(pattern(45, 31));
+    struct Case {
+        int position;
+        const char* ext;
+        int code;
+    };
+    const Case cases[] = {{1, "jpg", 1}, {2, "png", 2}, {3, "psd", 9}, {4, "tif", 3}, {5, "pcx", 4},
+                          {6, "tga", 5}, {7, "wbmp", 10}, {8, "bmp", 6}, {9, "wmf", 7}, {10, "emf", 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ext);
+        const QString base = dir.filePath(QStringLiteral("saved_%1").arg(c.position));
+        dlg->answerSaveFile(base, c.position);
+        f.mnuFile[5]->trigger();
+        const QString file = base + QLatin1Char('.') + QString::fromLatin1(c.ext);
+        ASSERT_TRUE(QFile::exists(file));
+        const DecodeResult back = codecs::readFile(file);
+        ASSERT_TRUE(back.ok());
+        EXPECT_EQ(back.formatCode, c.code);
+        EXPECT_EQ(back.pages[0].image.size(), QSize(45, 31));
+        EXPECT_EQ(f.doc().formatCode(), c.code);
+        EXPECT_FALSE(f.doc().changed());
+    }
+    // the save dialog opens on the position of the image's format, except EMF, which keeps the last
+    EXPECT_EQ(dlg->calls().back().filterIndex, 9);  // the EMF save opened on WMF's position
+    dlg->answerSaveFile(dir.filePath(QStringLiteral("again.emf")), 10);
+    f.SaveImageAs();
+    EXPECT_EQ(dlg->calls().back().filterIndex, 10);
+    EXPECT_EQ(dlg->calls().back().filter,
+              QStringLiteral("Joint Photographic Experts Group  <JPG>|*.jpg|Portable Network Graphics  <PNG>|*.png|"
+                             "Photoshop  <PSD>|*.psd|Tagged Image File  <TIF>|*.tif|ZSoft PaintBrush  <PCX>|*.pcx|"
+                             "Truevision Targa  <TGA>|*.tga|Wireless Bitmap  <WBMP>|*.wbmp|Windows Bitmap  "
+                             "<BMP>|*.bmp|Windows Metafile  <WMF>|*.wmf|Windows Enhanced Metafile  <EMF>|*.emf"));
+    // without an image nothing happens
+    f.removeCurrentImage();
+    f.SaveImageAs();
+}
+
+TEST_F(frmMainAcquire, TheOpenDialogUsesTheFilterAsWritten)
+{
+    frmMain& f = window();
+    dlg->cancelOpenFile();
+    f.OpenImageFile();
+    EXPECT_EQ(dlg->calls().back().filter,
+              QStringLiteral("All Images|*.jpg;*.gif;*.bmp;*.png;*.psd;*.tif;*.pcx;*.tga;*.wbmp;*.wmf;*.emf;*.ico;*.tla|"
+                             "Joint Photographic Experts Group  <JPG>|*.jpg|Graphics Interchange Format  <GIF>|*.gif|"
+                             "Windows Bitmap  <BMP>|*.bmp|Portable Network Graphics  <PNG>|*.png|Photoshop  <PSD>|*.psd|"
+                             "Tagged Image File  <TIF>|*.tif|ZSoft PaintBrush  <PCX>|*.pcx|Truevision Targa  "
+                             "<TGA>|*.tga|Wireless Bitmap  <WBMP>|*.wbmp|Windows Meta File  <WMF>|*.wmf|Windows "
+                             "Enhanced Meta File <EMF>|*.emf|Windows Icon File <ICO>|*.ico|All Files|*.*"));
+}
+
+TEST_F(frmMainAcquire, AppendImageToTiffAddsAPage)
+{
+    frmMain& f = window();
+    const QString file = threePageTiff();
+    f.importPicture(pattern(11, 12));
+    dlg->answerSaveFile(file);
+    f.mnuImages[9]->trigger();
+    EXPECT_EQ(dlg->calls().back().filter, QStringLiteral("TIFF Images|*.tif;*.tiff"));
+    const DecodeResult back = codecs::readFile(file);
+    ASSERT_EQ(back.pages.size(), 4);
+    EXPECT_EQ(back.pages[3].image.size(), QSize(11, 12));
+}
+
+TEST_F(frmMainAcquire, AddImageAsksForThePageAndIgnoresAnswersThatAreNoPage)
+{
+    frmMain& f = window();
+    f.importPicture(pattern(1, 1));
+    f.doc().add(pattern(2, 2), 0, QString());
+    const QString file = dir.filePath(QStringLiteral("add.png"));
+    pattern(9, 9).save(file);
+    struct Case {
+        QString answer;
+        QList<int> widths;  // of the list afterwards
+    };
+    const Case cases[] = {{QStringLiteral("abc"), {1, 2}},  {QStringLiteral(""), {1, 2}},
+                          {QStringLiteral("-1"), {1, 2}},   {QStringLiteral("1.5"), {1, 2}},
+                          {QStringLiteral("1"), {9, 1, 2}}, {QStringLiteral("0"), {9, 1, 2, 9}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer.toStdString());
+        dlg->answerOpenFile(file).answerInput(c.answer);
+        f.mnuImages[6]->trigger();
+        EXPECT_EQ(dlg->calls().back().text, QStringLiteral("Enter Page number to insert {0 = last page}"));
+        EXPECT_EQ(dlg->calls().back().defaultText, QStringLiteral("0"));
+        QList<int> widths;
+        for (const auto& it : f.doc().items())
+            widths << it.image.width();
+        EXPECT_EQ(widths, c.widths);
+    }
+}
+
+TEST_F(frmMainAcquire, TransparencyAsksAgainUntilTheAnswerIsAByte)
+{
+    frmMain& f = window();
+    f.importPicture(pattern(4, 4));
+    dlg->answerInput(QStringLiteral("300")).answerInput(QStringLiteral("12abc")).answerInput(QStringLiteral("abc"))
+        .answerInput(QStringLiteral("100"));
+    f.Command25->click();
+    const auto& calls = dlg->calls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].text, QStringLiteral("  How many Transparency? [0..255]"));
+    EXPECT_EQ(calls[0].defaultText, QStringLiteral("127"));
+    EXPECT_EQ(calls[1].defaultText, QStringLiteral("300"));
+    EXPECT_EQ(calls[2].defaultText, QStringLiteral("12abc"));
+    EXPECT_EQ(calls[3].defaultText, QStringLiteral("abc"));
+    EXPECT_EQ(qAlpha(f.doc().pixel(1, 1)), 100);
+    EXPECT_EQ(f.doc().typeName(), QStringLiteral("32-bit RGB w/ Alpha"));
+    // the most transparent wins: 200 leaves 100
+    dlg->answerInput(QStringLiteral("200"));
+    f.Command25->click();
+    EXPECT_EQ(qAlpha(f.doc().pixel(1, 1)), 100);
+    // an empty answer ends it without change, also without an image
+    dlg->answerInput(QString());
+    f.Command25->click();
+    EXPECT_EQ(qAlpha(f.doc().pixel(1, 1)), 100);
+    f.removeCurrentImage();
+    dlg->answerInput(QStringLiteral("50"));
+    f.Command25->click();
+    EXPECT_TRUE(f.noImage());
+}
+
+TEST_F(frmMainAcquire, SplinesTakesPicturesUpTo532)
+{
+    frmMain& f = window();
+    QImage given;
+    frmMain::links().splines = [&](const QImage& p) { given = p; };
+    Forms::show(f);
+    for (const QSize s : {QSize(533, 10), QSize(10, 533)}) {
+        f.importPicture(pattern(s.width(), s.height()));
+        dlg->answerMsgBox(MsgResult::OK);
+        f.Command11->click();
+        EXPECT_TRUE(dlg->messages().back().text.startsWith(QStringLiteral("The image is too big! Use the 'Mouse wheel'")));
+        EXPECT_EQ(f.Imaging->geometry(), QRect(169, 33, 520, 520));
+        EXPECT_TRUE(given.isNull());
+        EXPECT_TRUE(f.isVisible());
+    }
+    f.importPicture(pattern(532, 532));
+    f.Command11->click();
+    EXPECT_EQ(given.size(), QSize(532, 532));
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(frmMainAcquire, ButtonsThatWorkOnTheImage)
+{
+    frmMain& f = window();
+    // without an image they do nothing and say nothing
+    for (QPushButton* b : {f.Command1Gammap, f.Command2Gamma, f.ruota90, f.Command13, f.Command10, f.Command12,
+                           f.Command22, f.Command11neg, f.Command4, f.Command9, f.Command3, f.Command5soften})
+        b->click();
+    EXPECT_TRUE(f.noImage());
+    const QImage src = pattern(40, 30);
+    f.importPicture(src);
+    f.ruota90->click();
+    EXPECT_EQ(f.picture().size(), QSize(30, 40));
+    f.Command9->click();
+    f.Command12->click();
+    EXPECT_EQ(f.doc().pixel(0, 0), src.pixel(39, 0));
+    f.Command22->click();
+    EXPECT_EQ(f.doc().pixel(0, 0), src.pixel(39, 29));
+    f.Command11neg->click();
+    EXPECT_EQ(f.doc().pixel(0, 0), qRgb(255 - qRed(src.pixel(39, 29)), 255 - qGreen(src.pixel(39, 29)),
+                                        255 - qBlue(src.pixel(39, 29))));
+    f.Command10->click();
+    EXPECT_GT(f.doc().width(), 40);
+    f.Command6->click();  // "Resize Windows"
+    EXPECT_EQ(f.Imaging->geometry(), QRect(288, 33, 520, 520));
+    f.Command4->click();  // "Remove Image"
+    EXPECT_TRUE(f.noImage());
+}
+
+TEST_F(frmMainAcquire, ClipboardItems)
+{
+    frmMain& f = window();
+    f.importPicture(pattern(30, 30));
+    f.Command5soften->click();  // "Load on Clipboard"
+    EXPECT_EQ(Clipboard::image().size(), QSize(30, 30));
+    // Copy with a selection copies the selected part
+    f.doc().setSelection(QRect(5, 6, 7, 8));
+    f.mnuEdit_Open();
+    EXPECT_TRUE(f.mnuEdit[3]->isEnabled());
+    EXPECT_TRUE(f.mnuEdit[4]->isEnabled());
+    f.mnuEdit[3]->trigger();
+    EXPECT_EQ(Clipboard::image().size(), QSize(7, 8));
+    EXPECT_EQ(f.picture().size(), QSize(30, 30));
+    // Paste draws at the selection's corner, without a selection at 0, 0; no image is added
+    QImage red(3, 3, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    Clipboard::setImage(red);
+    f.mnuEdit[4]->trigger();
+    EXPECT_EQ(f.doc().pixel(5, 6), qRgb(255, 0, 0));
+    EXPECT_NE(f.doc().pixel(4, 6), qRgb(255, 0, 0));
+    f.doc().clearSelection();
+    f.EditPaste();
+    EXPECT_EQ(f.doc().pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(f.doc().count(), 1);
+    // Paste from clipboard replaces the current image
+    ASSERT_TRUE(f.mnupfcb_Click());
+    EXPECT_EQ(f.picture().size(), QSize(3, 3));
+    Clipboard::clear();
+    f.mnuEdit_Open();
+    EXPECT_FALSE(f.mnuEdit[4]->isEnabled());
+    EXPECT_FALSE(f.mnupfcb_Click());
+    EXPECT_EQ(f.picture().size(), QSize(3, 3));
+}
+
+TEST_F(frmMainAcquire, TheCloseBoxDropsTheImagesAndShowsTheMenu)
+{
+    int menus = 0;
+    frmMain::links().showStartMenu = [&] { ++menus; };
+    frmMain& f = window();
+    Forms::show(f);
+    f.importPicture(pattern(10, 10));
+    f.doc().add(pattern(11, 10), 0, QString());
+    f.setFreeMode();
+    f.close();
+    Forms::flushDestroyed();
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(Forms::ifLoaded<frmMain>(), nullptr);
+    frmMain& again = window();
+    EXPECT_TRUE(again.noImage());
+    EXPECT_EQ(again.doc().undoCount(), 0);
+    EXPECT_TRUE(again.Command17->isEnabled());  // a fresh load enables every button
+    // "Menu" only hides, keeping the images
+    again.importPicture(pattern(5, 5));
+    Forms::show(again);
+    again.Command18->click();
+    EXPECT_EQ(menus, 2);
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_EQ(Forms::ifLoaded<frmMain>(), &again);
+    EXPECT_FALSE(again.noImage());
+}
+
+TEST_F(frmMainAcquire, CaptureWithoutAnXServerSaysSoAndAddsNothing)
+{
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        GTEST_SKIP() << "runs on a display without screen capture";
+    frmMain& f = window();
+    dlg->answerMsgBox(MsgResult::OK).answerMsgBox(MsgResult::OK).answerMsgBox(MsgResult::OK);
+    f.mnuFileImport[3]->trigger();
+    f.mnuFileImport[4]->trigger();
+    f.mnuFileImport[5]->trigger();
+    ASSERT_EQ(dlg->messages().size(), 3u);
+    EXPECT_EQ(dlg->messages()[0].text, QStringLiteral("Cannot capture the screen: screen capture needs an X11 display."));
+    EXPECT_TRUE(f.noImage());
+}
+
+// ---- the scanner --------------------------------------------------------------------------------
+
+TEST_F(frmMainAcquire, TheSaneTestDeviceYieldsAnImage)
+{
+    qputenv("SANE_CONFIG_DIR", (test::testDataDir() + QStringLiteral("/sane")).toLocal8Bit());
+    if (!Scanner::isAvailable())
+        GTEST_SKIP() << "SANE cannot be started here";
+    frmMain& f = window();
+    // the source choice lists the test devices
+    QStringList listed;
+    dlg->answerModal([&](QWidget& w) {
+        auto& d = static_cast<ScannerSourceDialog&>(w);
+        for (int i = 0; i < d.lstSources->count(); ++i)
+            listed << d.lstSources->item(i)->text();
+        d.lstSources->setCurrentRow(1);
+        d.cmdOK->click();
+    });
+    f.mnuFileImport[0]->trigger();
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_TRUE(f.scanner().source().startsWith(QStringLiteral("test:")));
+    f.Command1->click();  // "Scanner"
+    ASSERT_EQ(f.doc().count(), 1);
+    EXPECT_GT(f.doc().width(), 0);
+    EXPECT_GT(f.doc().height(), 0);
+    EXPECT_TRUE(f.isEnabled());  // the progress box gave the window back
+    f.Command1->click();
+    EXPECT_EQ(f.doc().count(), 2);
+    EXPECT_EQ(f.doc().currentIndex(), 1);
+}
+
+// ---- web addresses ------------------------------------------------------------------------------
+
+namespace {
+class PictureServer : public QObject {
+public:
+    PictureServer()
+    {
+        QBuffer b(&png_);
+        b.open(QIODevice::WriteOnly);
+        pattern(50, 40).save(&b, "PNG");
+        server_.listen(QHostAddress::LocalHost, 0);
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = server_.nextPendingConnection())
+                connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    const QByteArray req = s->readAll();
+                    if (req.startsWith("GET /x.png")) {
+                        s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(png_.size()) +
+                                 "\r\nConnection: close\r\n\r\n" + png_);
+                        s->disconnectFromHost();
+                    } else {  // far more than any cap, without a length
+                        s->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+                        auto* t = new QTimer(s);
+                        connect(t, &QTimer::timeout, s, [s] {
+                            if (s->state() == QAbstractSocket::ConnectedState)
+                                s->write(QByteArray(256 * 1024, 'x'));
+                        });
+                        t->start(1);
+                    }
+                });
+        });
+    }
+    QString url(const char* path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(QLatin1String(path));
+    }
+
+private:
+    QTcpServer server_;
+    QByteArray png_;
+};
+}  // namespace
+
+TEST_F(frmMainAcquire, OpenFromUrlTakesAServedPictureAndRefusesTooMuch)
+{
+    PictureServer server;
+    frmMain& f = window();
+    dlg->answerInput(server.url("/x.png"));
+    f.mnuFile[1]->trigger();
+    EXPECT_EQ(dlg->calls().back().text, QStringLiteral("Enter URL to open:"));
+    ASSERT_EQ(f.doc().count(), 1);
+    EXPECT_EQ(f.picture().size(), QSize(50, 40));
+    EXPECT_TRUE(f.isEnabled());
+
+    f.doc().setDownloadLimits(1024 * 1024, 5000);
+    dlg->answerInput(server.url("/endless")).answerMsgBox(MsgResult::OK);
+    f.OpenFromUrl();
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_TRUE(dlg->messages()[0].text.contains(QStringLiteral("larger than")));
+    EXPECT_EQ(dlg->messages()[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(f.doc().count(), 1);
+    EXPECT_EQ(f.picture().size(), QSize(50, 40));
+    EXPECT_TRUE(f.isEnabled());
+    // an empty answer ends the command
+    dlg->answerInput(QString());
+    f.OpenFromUrl();
+    EXPECT_EQ(dlg->messages().size(), 1u);
+}
+
+// ---- screen capture on a real X server ------------------------------------------------------------
+
+// Runs in a child copy of this test program on the X server of QUENDRA_X_DISPLAY.
+TEST_F(frmMainAcquire, CaptureScreenChild)
+{
+    if (qEnvironmentVariableIsEmpty("QUENDRA_CAPTURE_CHILD"))
+        GTEST_SKIP() << "only in the child program started by CaptureScreenAddsOneImageOfTheScreensSize";
+    frmMain& f = window();
+    f.mnuFileImport[3]->trigger();
+    ASSERT_EQ(f.doc().count(), 1);
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size() *
+                         QGuiApplication::primaryScreen()->devicePixelRatio();
+    EXPECT_EQ(f.picture().size(), screen);
+}
+
+TEST(frmMainCapture, CaptureScreenAddsOneImageOfTheScreensSize)
+{
+    const QString display = qEnvironmentVariable("QUENDRA_X_DISPLAY");
+    if (display.isEmpty())
+        GTEST_SKIP() << "no X server: QUENDRA_X_DISPLAY is not set (scripts/test.sh starts Xvfb)";
+    if (!qEnvironmentVariableIsEmpty("QUENDRA_CAPTURE_CHILD"))
+        GTEST_SKIP() << "the child runs only the capture itself";
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("QUENDRA_CAPTURE_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=frmMainAcquire.CaptureScreenChild")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    if (!child.waitForFinished(60000)) {
+        child.kill();
+        child.waitForFinished(5000);
+        FAIL() << "the capture child did not end";
+    }
+    const QString out = QString::fromLocal8Bit(child.readAll());
+    if (out.contains(QStringLiteral("could not connect to display")) ||
+        out.contains(QStringLiteral("Could not load the Qt platform plugin")))
+        GTEST_SKIP() << "the X server cannot be reached: " << out.left(300).toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("[       OK ] frmMainAcquire.CaptureScreenChild"))) << out.toStdString();
+}
