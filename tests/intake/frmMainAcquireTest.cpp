@@ -15,6 +15,7 @@
 #include "imaging/frmDialog.h"
 #include "intake/ScannerSourceDialog.h"
 #include "intake/frmMain.h"
+#include "patients/ProgramEnd.h"
 #include "platform/Clipboard.h"
 #include "platform/Forms.h"
 #include "platform/acquire/Scanner.h"
@@ -25,6 +26,15 @@
 using namespace quendra;
 
 namespace {
+
+// Unloading every window ends the program; in this test program that must not call
+// QCoreApplication::exit, after which every local event loop (the scanner's wait, downloads)
+// would return at once for the rest of the run.
+class HarmlessProgramEnd : public ::testing::Environment {
+public:
+    void SetUp() override { setProgramEndAction([] {}); }
+};
+const auto* const kHarmlessEnd = ::testing::AddGlobalTestEnvironment(new HarmlessProgramEnd);
 
 const bool kPipeIgnored = [] {
     std::signal(SIGPIPE, SIG_IGN);  // test servers write to clients that hang up on purpose
