@@ -10,6 +10,7 @@
 #include <QStyle>
 
 #include "imaging/frmDialog.h"
+#include "intake/Globals.h"
 #include "intake/IntakeTexts.h"
 #include "intake/ScannerSourceDialog.h"
 #include "intake/core/ImageWindowRules.h"
@@ -967,6 +968,7 @@ void frmMain::onLoad()
     ShowImageInfo();
     EnableImageMenus(false);
     Imaging->setBackgroundImage(QImage());
+    Globals::SplitFiltersMenu(menuBar());
 }
 
 void frmMain::onActivate()
@@ -1011,7 +1013,7 @@ void frmMain::layoutImaging()
     picBottom->setGeometry(0, c->height() - bottomH, c->width(), bottomH);
     // the imaging control spans the window; the button column stands over its left part, so the
     // picture begins to the right of the column
-    Imaging->setGeometry(0, topH, std::max(0, c->width() - 1), std::max(0, c->height() - bottomH - topH - 2));
+    Imaging->setGeometry(0, topH, Globals::Max(0, c->width() - 1), Globals::Max(0, c->height() - bottomH - topH - 2));
     Imaging->setReservedLeft(Picture1->width());
     Picture1->raise();
     Command21->raise();
