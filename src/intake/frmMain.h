@@ -211,6 +211,7 @@ public:
     int saveFilterIndex() const { return saveFilterIndex_; }
     int openFilterIndex() const { return openFilterIndex_; }
     quendra::Scanner& scanner() { return *Twain; }
+    quendra::ScreenCapture& capture() { return *Capture; }
     quendra::ImagingDocument& backgroundHolder() { return *background_; }
 
     void onLoad() override;

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTcpServer>
+#include <QTest>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Forms.h"
 #include "platform/acquire/Scanner.h"
+#include "platform/acquire/ScreenCapture.h"
 #include "platform/imaging/ImageCodecs.h"
 #include "support/DialogScript.h"
 #include "support/TestEnv.h"
@@ -597,6 +599,20 @@ TEST_F(frmMainAcquire, CaptureScreenChild)
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size() *
                          QGuiApplication::primaryScreen()->devicePixelRatio();
     EXPECT_EQ(f.picture().size(), screen);
+
+    // "Capture Rectangle": a rectangle dragged over the still of the screen is added at the end
+    f.Command23->click();
+    RectangleSelector* sel = f.capture().selector();
+    ASSERT_NE(sel, nullptr);
+    QTest::mousePress(sel, Qt::LeftButton, {}, QPoint(100, 50));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(260, 170), sel->mapToGlobal(QPointF(260, 170)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QCoreApplication::sendEvent(sel, &drag);
+    QTest::mouseRelease(sel, Qt::LeftButton, {}, QPoint(260, 170));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.doc().count() == 2; }, 5000));
+    EXPECT_EQ(f.doc().currentIndex(), 1);
+    EXPECT_NEAR(f.picture().width(), 160, 1);
+    EXPECT_NEAR(f.picture().height(), 120, 1);
 }
 
 TEST(frmMainCapture, CaptureScreenAddsOneImageOfTheScreensSize)
