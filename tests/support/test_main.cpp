@@ -7,8 +7,20 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include "patients/ProgramEnd.h"
 #include "support/DialogScript.h"
 #include "support/TestEnv.h"
+
+namespace {
+
+// Every test starts with a program end that only records itself: a window that ends the program
+// (the start menu's close, an exit command) must not leave the event loop of the whole test
+// program, or every later local event loop would return at once.
+class QuietProgramEnd : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { quendra::setProgramEndAction([] {}); }
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -22,6 +34,7 @@ int main(int argc, char** argv)
     if (!loc.isEmpty())
         QLocale::setDefault(QLocale(QString::fromLatin1(loc)));
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new QuietProgramEnd);
     // No dialog may wait for a user: unexpected ones fail the running test.
     quendra::test::scriptDialogs();
     const int result = RUN_ALL_TESTS();

@@ -1,6 +1,8 @@
 #include "platform/acquire/Scanner.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <atomic>
 #include <QMetaObject>
 #include <mutex>
 #include <thread>
@@ -346,6 +348,7 @@ ScanResult Scanner::acquire()
     scanning_ = true;
     cancel_ = false;
     QEventLoop loop;
+    std::atomic<bool> finished{false};
     const QByteArray dev = name.toUtf8();
     const auto options = options_;
     const int maxPages = maxPages_;
@@ -362,9 +365,15 @@ ScanResult Scanner::acquire()
                 QMetaObject::invokeMethod(this, [this, pc] { emit progress(pc); },
                                           Qt::BlockingQueuedConnection);
             });
+        finished = true;
         QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
     });
     loop.exec();
+    // exec() returns at once when the application is already leaving its event loop; the worker
+    // may then still wait on a blocking hand-over to this thread, so keep serving those until it
+    // is done, or join() would wait for ever.
+    while (!finished)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     worker.join();
     scanning_ = false;
     return r;
