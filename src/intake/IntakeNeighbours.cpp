@@ -78,30 +78,11 @@ void writeAge(const QString& years, const QString& months)
     auto& card = Forms::get<frmScheda>();
     card.Label2->setText(years);
     card.Label4->setText(months);
-    auto& record = Forms::get<frmCartellaClinica>();
-    record.Label49->setText(years);
-    record.Label48->setText(months);
-    auto& trace = Forms::get<frmTrace>();
-    trace.Label2[1]->setText(years);
-    trace.Label4[1]->setText(months);
-    auto& zav = Forms::get<frmZav>();
-    zav.Label2[1]->setText(years);
-    zav.Label4[2]->setText(months);
+    // The same copies the card writes, and the personal tracing form's, which only this road fills.
+    card.writeAgeCopies(years, months);
     auto& traceP = Forms::get<frmTraceP>();
     traceP.Label2[1]->setText(years);
     traceP.Label4[1]->setText(months);
-    auto& ricketts = Forms::get<frmRicketts>();
-    ricketts.Label2[1]->setText(years);
-    ricketts.Label4[2]->setText(months);
-    auto& steiner = Forms::get<frmSteiner>();
-    steiner.Label2[1]->setText(years);
-    steiner.Label4[2]->setText(months);
-    auto& downs = Forms::get<frmDowns>();
-    downs.Label2[1]->setText(years);
-    downs.Label4[2]->setText(months);
-    auto& mcnamara = Forms::get<frmMcNamara>();
-    mcnamara.Label2[1]->setText(years);
-    mcnamara.Label4[2]->setText(months);
 }
 
 void showResultsHub()

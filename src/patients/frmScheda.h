@@ -91,13 +91,17 @@ public:
     void onDeactivate() override;
     void onUnload(bool& cancel) override;
 
+public:
+    // Writes the age into every other window that shows it (clinical record, tracing form,
+    // comparative report, the four report forms).
+    void writeAgeCopies(const QString& years, const QString& months);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
     void showAge(bool visible);
-    void writeAgeCopies(const QString& years, const QString& months);
     void requiredFieldsMessage(bool focusSurname);
     bool refuseReserved();
     void onReposition();
