@@ -944,13 +944,20 @@ bool DataControl::FindFirst(const QString& field, const QVariant& value)
 
 // ---- editing -------------------------------------------------------------------------------
 
-bool DataControl::AddNew()
+bool DataControl::beginChange()
 {
     clearError();
     if (!ensureOpen())
         return false;
     if (isReadOnly())
         return fail(DataError::ReadOnly, texts::DataReadOnly);
+    return true;
+}
+
+bool DataControl::AddNew()
+{
+    if (!beginChange())
+        return false;
     if (!leaveRecord(Action::AddNew))
         return false;
     const bool hole = m_deletedHole;
@@ -966,11 +973,8 @@ bool DataControl::AddNew()
 
 bool DataControl::Edit()
 {
-    clearError();
-    if (!ensureOpen())
+    if (!beginChange())
         return false;
-    if (isReadOnly())
-        return fail(DataError::ReadOnly, texts::DataReadOnly);
     if (!m_hasCurrent && !m_adding)
         return fail(DataError::NoCurrentRecord, texts::DataNoCurrentRecord);
     if (m_hasCurrent)
@@ -980,11 +984,8 @@ bool DataControl::Edit()
 
 bool DataControl::Update()
 {
-    clearError();
-    if (!ensureOpen())
+    if (!beginChange())
         return false;
-    if (isReadOnly())
-        return fail(DataError::ReadOnly, texts::DataReadOnly);
     if (!m_hasCurrent && !m_adding)
         return fail(DataError::NoCurrentRecord, texts::DataNoCurrentRecord);
     bool cancel = false;
@@ -1051,11 +1052,8 @@ bool DataControl::CancelUpdate()
 
 bool DataControl::Delete()
 {
-    clearError();
-    if (!ensureOpen())
+    if (!beginChange())
         return false;
-    if (isReadOnly())
-        return fail(DataError::ReadOnly, texts::DataReadOnly);
     if (!m_hasCurrent)
         return fail(DataError::NoCurrentRecord, texts::DataNoCurrentRecord);
     bool cancel = false;
@@ -1162,11 +1160,8 @@ QString DataControl::displayText(const QString& field)
 
 bool DataControl::setValue(const QString& field, const QVariant& storedValue)
 {
-    clearError();
-    if (!ensureOpen())
+    if (!beginChange())
         return false;
-    if (isReadOnly())
-        return fail(DataError::ReadOnly, texts::DataReadOnly);
     const QString canonical = resolveField(field);
     if (canonical.isEmpty())
         return fail(DataError::ItemNotFound, texts::DataNoSuchField);

@@ -238,6 +238,8 @@ signals:
     void visibleChanged(bool visible);
 
 private:
+    // Clears the last error and checks the control can be written: open, and not read-only.
+    bool beginChange();
     struct Binding {
         QString field;  // as given; resolved at load
         std::unique_ptr<BoundControl> control;
