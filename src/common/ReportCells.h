@@ -1,0 +1,106 @@
+#pragma once
+// The cells of one report: each row of a report is a few labels (title, norm, tolerance, result,
+// unit, diagnosis), and the analyses write some of them by the label's name ("Label13(0)").
+// A ReportCells holds the captions and text colours of one report's labels, keyed by that name,
+// so computations can fill a report without its window and the window displays what is here.
+// The last writer wins, as with any label.
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace quendra {
+
+struct Cell {
+    QString text;
+    QColor color = QColor(0, 0, 0);
+    bool operator==(const Cell&) const = default;
+};
+
+// One write a computation makes into a report: the report's form name ("frmZav", "frmSteiner",
+// ...), the label, the caption and, when given, the text colour. Computations return lists of
+// these; the caller applies them only once the whole computation succeeded.
+struct CellWrite {
+    QString form;
+    QString label;
+    QString text;
+    std::optional<QColor> color;
+    bool operator==(const CellWrite&) const = default;
+};
+
+class ReportCells : public QObject {
+    Q_OBJECT
+public:
+    explicit ReportCells(QString form, QObject* parent = nullptr)
+        : QObject(parent), m_form(std::move(form)) {}
+
+    const QString& form() const { return m_form; }
+
+    // A label never written reads as an empty black caption.
+    Cell cell(const QString& label) const
+    {
+        const auto it = m_cells.find(label);
+        return it == m_cells.end() ? Cell{} : it->second;
+    }
+    QString text(const QString& label) const { return cell(label).text; }
+    QColor color(const QString& label) const { return cell(label).color; }
+
+    void setText(const QString& label, const QString& text)
+    {
+        Cell& c = m_cells[label];
+        if (c.text == text)
+            return;
+        c.text = text;
+        emit changed(label);
+    }
+    void setColor(const QString& label, const QColor& color)
+    {
+        Cell& c = m_cells[label];
+        if (c.color == color)
+            return;
+        c.color = color;
+        emit changed(label);
+    }
+    // Applies the writes meant for this report; others are passed over.
+    void apply(const std::vector<CellWrite>& writes)
+    {
+        for (const CellWrite& w : writes) {
+            if (w.form != m_form)
+                continue;
+            setText(w.label, w.text);
+            if (w.color)
+                setColor(w.label, *w.color);
+        }
+    }
+
+    // The patient the results were computed for; 0 when none.
+    qint64 patientId() const { return m_patientId; }
+    void setPatientId(qint64 id)
+    {
+        if (m_patientId == id)
+            return;
+        m_patientId = id;
+        emit changed(QString());
+    }
+
+    // Forgets every written caption (the window was unloaded).
+    void reset()
+    {
+        m_cells.clear();
+        m_patientId = 0;
+        emit changed(QString());
+    }
+
+signals:
+    // A label changed; an empty name: anything may have changed.
+    void changed(const QString& label);
+
+private:
+    QString m_form;
+    std::map<QString, Cell> m_cells;
+    qint64 m_patientId = 0;
+};
+
+}  // namespace quendra
