@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "platform/BoundControl.h"
-#include "platform/DrawCommand.h"
+#include "common/DrawCommand.h"
 #include "platform/PictureFile.h"
 
 namespace quendra {
