@@ -1,6 +1,7 @@
 // Quendra: one running instance, the splash window, then the start menu.
 #include <QApplication>
 
+#include "Composition.h"
 #include "patients/StartUp.h"
 #include "platform/Forms.h"
 #include "platform/SingleInstance.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     // Windows are hidden and shown as the user moves between them; only the program's own end
     // (or the close box of the start menu) leaves it.
     QApplication::setQuitOnLastWindowClosed(false);
+    quendra::wireProgram();
     quendra::SingleInstance instance;
     if (!quendra::startProgram(instance))
         return 0;

@@ -1,10 +1,45 @@
-# Every folder of src/ is one static library made of the sources found in it (and in its core/
-# sub-folder). New files are picked up at the next build, so adding a window needs no edit here.
+# Each layer is a static library made of the sources found in its folder. New files are picked up
+# at the next build, so adding a window or a core file needs no edit here.
+#   quendra_library(<target> <dir> [EXCLUDE <regex of paths under dir>...] [EXTRA <files>...])
 function(quendra_library name dir)
-  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
-       "${dir}/*.cpp" "${dir}/*.h" "${dir}/*.qrc")
-  add_library(${name} STATIC ${_srcs})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  cmake_parse_arguments(_q "" "" "EXCLUDE;EXTRA" ${ARGN})
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h" "${dir}/*.qrc")
+  foreach(_ex ${_q_EXCLUDE})
+    list(FILTER _srcs EXCLUDE REGEX "^${dir}/${_ex}")
+  endforeach()
+  list(APPEND _srcs ${_q_EXTRA})
+  set(_cpp ${_srcs})
+  list(FILTER _cpp INCLUDE REGEX "\\.cpp$")
+  if(_cpp)
+    add_library(${name} STATIC ${_srcs})
+  else()
+    # A layer with nothing to compile yet (a subsystem whose core holds no file so far).
+    add_library(${name} INTERFACE ${_srcs})
+  endif()
+endfunction()
+
+# The headers a target may include are those of the folders it is given, and nothing else:
+# every target gets an include root of its own in the build folder, holding symbolic links to
+# exactly those folders of src/ under their usual names ("patients/core", "intake", ...).
+# A header outside them is not found, so a forbidden include fails the build with
+# "No such file or directory".
+#   quendra_expose(<target> PUBLIC|PRIVATE|INTERFACE <folder of src/>...)
+function(quendra_expose target scope)
+  set(_root ${CMAKE_BINARY_DIR}/include/${target}_${scope})
+  foreach(_rel ${ARGN})
+    set(_link ${_root}/${_rel})
+    get_filename_component(_parent ${_link} DIRECTORY)
+    file(MAKE_DIRECTORY ${_parent})
+    if(NOT IS_SYMLINK ${_link})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${_rel} ${_link} SYMBOLIC)
+    endif()
+  endforeach()
+  get_target_property(_type ${target} TYPE)
+  if(_type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${_root})
+  else()
+    target_include_directories(${target} ${scope} ${_root})
+  endif()
 endfunction()
 
 # One test program per folder of tests/, run by CTest on the offscreen platform.

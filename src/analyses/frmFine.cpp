@@ -2,9 +2,8 @@
 
 #include <QVBoxLayout>
 
-#include "intake/LandmarkCards.h"
-#include "intake/frmPictura.h"
-#include "patients/CurrentPatient.h"
+#include "intake/port/IntakePort.h"
+#include "patients/port/CurrentPatient.h"
 #include "platform/Forms.h"
 
 using namespace quendra;
@@ -28,12 +27,12 @@ frmFine::frmFine()
 
 void frmFine::onLoad()
 {
-    intake::cards::unloadAll();
+    intake::unloadLandmarkCards();
 }
 
 void frmFine::onActivate()
 {
     Label1->setText(CurrentPatient::firstName());
     Label2->setText(CurrentPatient::surname());
-    Image1->setPicture(Forms::get<frmPictura>().Picture1->picture());
+    Image1->setPicture(intake::radiograph());
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The Steiner report form: its header is bound to the patient record; the patient card writes the
-// patient's age into its two age labels.
+// The Steiner report form: its header is bound to the patient record; its two age labels show the
+// patient's age model.
 #include <QLabel>
 
 #include "platform/ControlArray.h"

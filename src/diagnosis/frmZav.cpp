@@ -1,6 +1,8 @@
 #include "diagnosis/frmZav.h"
 
-#include "analyses/ReportHeader.h"
+#include "patients/core/PatientModels.h"
+#include "platform/ReportHeader.h"
+#include "platform/TextBinding.h"
 
 frmZav::frmZav()
 {
@@ -8,4 +10,5 @@ frmZav::frmZav()
     Data1 = new quendra::DataControl(this);
     Data1->setRecordSource(QStringLiteral("Pazienti"));
     quendra::buildReportHeader(*this, Label2, Label4, 1, 2);
+    quendra::showAge(Label2[1], Label4[2], quendra::patients::age());
 }

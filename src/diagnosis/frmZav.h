@@ -1,6 +1,6 @@
 #pragma once
-// The comparative-analyses report form. The patient card and the methodology dialog write the
-// patient's age into Label2(1) and Label4(2).
+// The comparative-analyses report form. Label2(1) and Label4(2) show the patient's age
+// model, which the patient card and the methodology dialog write.
 #include <QLabel>
 
 #include "platform/ControlArray.h"

@@ -4,12 +4,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QStyle>
 
-#include "imaging/frmDialog.h"
+#include "imaging/port/ImagingPort.h"
 #include "intake/Globals.h"
 #include "intake/IntakeTexts.h"
 #include "intake/ScannerSourceDialog.h"
@@ -531,22 +532,21 @@ void frmMain::NewImage()
 {
     if (!QuerySaveChanges())
         return;
-    auto* dlg = new frmDialog();
-    dlg->setWindowTitle(T::newImageCaption);
-    dlg->AddControl(T::newWidth, 640, frmDialog::Text);
-    dlg->AddControl(T::newHeight, 480, frmDialog::Text);
-    dlg->AddControl(T::newBackground, QColor(255, 255, 255), frmDialog::Colour);
-    dlg->AddControl(T::newAlpha, 255, frmDialog::Text);
-    dlg->AddControl(T::newType, QVariant(), frmDialog::List);
-    dlg->cmbCombo[4]->addItems(T::newTypes);
-    dlg->cmbCombo[4]->setCurrentIndex(5);
-    Forms::showModal(*dlg);
-    if (!dlg->Cancelled) {
-        const auto w = wholeNumber(leadingNumber(dlg->txtText[0]->text()));
-        const auto h = wholeNumber(leadingNumber(dlg->txtText[1]->text()));
-        const auto alpha = byteValue(leadingNumber(dlg->txtText[3]->text()));
-        const QColor colour = dlg->cmdColor[2]->BackColor();
-        const int type = dlg->cmbCombo[4]->currentIndex();
+    using Row = imaging::ParameterRow;
+    const auto answer = imaging::askParameters(T::newImageCaption, {
+        {T::newWidth, 640, Row::Text, {}},
+        {T::newHeight, 480, Row::Text, {}},
+        {T::newBackground, QColor(255, 255, 255), Row::Colour, {}},
+        {T::newAlpha, 255, Row::Text, {}},
+        {T::newType, 5, Row::List, T::newTypes},
+    });
+    if (answer) {
+        const QList<QVariant>& v = *answer;
+        const auto w = wholeNumber(leadingNumber(v[0].toString()));
+        const auto h = wholeNumber(leadingNumber(v[1].toString()));
+        const auto alpha = byteValue(leadingNumber(v[3].toString()));
+        const QColor colour = v[2].value<QColor>();
+        const int type = v[4].toInt();
         const QString source = QStringLiteral("Imaging.Import.FromNew");
         if (!w || !h || !alpha)
             fileError(QStringLiteral("Overflow"), source);
@@ -557,7 +557,6 @@ void frmMain::NewImage()
                                       QString()))
             fileError(doc().lastError());
     }
-    Forms::unload(*dlg);
 }
 
 void frmMain::SaveImageAs()

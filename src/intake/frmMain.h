@@ -6,7 +6,7 @@
 // calibration, the drawing editor and the curve tool.
 //
 // Windows that belong to other parts of the program are reached through `frmMain::links()`,
-// which their owners fill in; a link that is not set does nothing.
+// which the composition root fills at start-up.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <functional>
 
+#include "common/Link.h"
 #include "platform/ControlArray.h"
 #include "platform/Form.h"
 #include "platform/ImagingView.h"
@@ -142,22 +143,39 @@ public:
 
     // ---- links to windows of other parts of the program -------------------------------------------
     struct Links {
-        std::function<void()> showStartMenu;                 // "Menu", close box, File "E&xit"
-        std::function<void()> showPatientCard;               // "Patient Form"
-        std::function<QString()> patientFirstName;           // read on activation
-        std::function<QString()> patientSurname;
-        std::function<void(const QImage&)> drawingEditor;    // "CAD": show it with the picture
-        std::function<void(const QImage&)> enlargeWindows;   // "Enlarge Windows": picture to the canvas
-        std::function<void(const QImage&)> splines;          // "Splines": show the curve tool
-        std::function<void(quendra::ImagingDocument&)> brightContrast;  // "Contrast"
-        std::function<void()> startTracing;                  // "Start Tracing"
-        std::function<void()> replaceRadiograph;             // "Download from Clipboard"
-        std::function<void()> calibration;                   // "Calibration"
-        std::function<void()> superimposition;               // "Superimposition"
-        std::function<void(quendra::ImagingDocument&)> resizeDialog;   // "Resize"
-        std::function<bool(quendra::ImagingDocument&)> sharpen;        // "Sharpen"
-        std::function<bool(quendra::ImagingDocument&, int strength)> edgeDetect;  // "Draw profile"
-        std::function<bool(quendra::ImagingDocument&)> oilPainting;    // "3 D Image"
+        quendra::Link<void()> showStartMenu{"frmMain.showStartMenu"};          // "Menu", close box, File "E&xit"
+        quendra::Link<void()> showPatientCard{"frmMain.showPatientCard"};      // "Patient Form"
+        quendra::Link<QString()> patientFirstName{"frmMain.patientFirstName"}; // read on activation
+        quendra::Link<QString()> patientSurname{"frmMain.patientSurname"};
+        quendra::Link<void(const QImage&)> drawingEditor{"frmMain.drawingEditor"};    // "CAD": show it with the picture
+        quendra::Link<void(const QImage&)> enlargeWindows{"frmMain.enlargeWindows"};  // "Enlarge Windows": picture to the canvas
+        quendra::Link<void(const QImage&)> splines{"frmMain.splines"};                // "Splines": show the curve tool
+        quendra::Link<void(quendra::ImagingDocument&)> brightContrast{"frmMain.brightContrast"};  // "Contrast"
+        quendra::Link<void()> startTracing{"frmMain.startTracing"};            // "Start Tracing"
+        quendra::Link<void()> replaceRadiograph{"frmMain.replaceRadiograph"};  // "Download from Clipboard"
+        quendra::Link<void()> calibration{"frmMain.calibration"};              // "Calibration"
+        quendra::Link<void()> superimposition{"frmMain.superimposition"};      // "Superimposition"
+        quendra::Link<void(quendra::ImagingDocument&)> resizeDialog{"frmMain.resizeDialog"};    // "Resize"
+        quendra::Link<bool(quendra::ImagingDocument&)> sharpen{"frmMain.sharpen"};              // "Sharpen"
+        quendra::Link<bool(quendra::ImagingDocument&, int strength)> edgeDetect{"frmMain.edgeDetect"};  // "Draw profile"
+        quendra::Link<bool(quendra::ImagingDocument&)> oilPainting{"frmMain.oilPainting"};      // "3 D Image"
+
+        // Empties every link (tests that watch single links start from an empty table).
+        void clearAll()
+        {
+            for (auto* l : {&showStartMenu, &showPatientCard, &startTracing, &replaceRadiograph, &calibration,
+                            &superimposition})
+                l->clear();
+            patientFirstName.clear();
+            patientSurname.clear();
+            for (auto* l : {&drawingEditor, &enlargeWindows, &splines})
+                l->clear();
+            for (auto* l : {&brightContrast, &resizeDialog})
+                l->clear();
+            for (auto* l : {&sharpen, &oilPainting})
+                l->clear();
+            edgeDetect.clear();
+        }
     };
     static Links& links();
 

@@ -4,14 +4,20 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "patients/core/CardRules.h"
-#include "intake/IntakeNeighbours.h"
+#include "analyses/port/AnalysesPort.h"
 #include "intake/IntakeTexts.h"
 #include "intake/LandmarkCards.h"
+#include "intake/core/AnalysisChoice.h"
 #include "intake/core/PointStoreCopy.h"
 #include "intake/frmPictura.h"
 #include "intake/frmPunti.h"
+#include "patients/core/CardRules.h"
+#include "patients/core/PatientModels.h"
+#include "patients/port/CurrentPatient.h"
+#include "patients/port/PatientsPort.h"
+#include "personal/port/PersonalPort.h"
 #include "platform/Dialogs.h"
+#include "tracing/port/TracingPort.h"
 #include "platform/Forms.h"
 
 using namespace quendra;
@@ -84,6 +90,12 @@ frmMetodica::frmMetodica()
 
     for (QCheckBox* b : allBoxes())
         connect(b, &QCheckBox::toggled, this, [this, b](bool on) { onBoxToggled(b, on); });
+    // The boxes show the analysis choice of the intake core: a tick goes to the model, and what
+    // another window writes into the model ticks the boxes.
+    for (QCheckBox* b : allBoxes())
+        connect(b, &QCheckBox::toggled, this, [this] { publishChoice(); });
+    connect(&intake::analysisChoice(), &intake::AnalysisChoice::changed, this, [this] { showChoice(); });
+    showChoice();
     connect(cmdLocaliza, &QPushButton::clicked, this, &frmMetodica::cmdLocaliza_Click);
     connect(CommandAnnulla, &QPushButton::clicked, this, &frmMetodica::CommandAnnulla_Click);
 }
@@ -91,6 +103,35 @@ frmMetodica::frmMetodica()
 QList<QCheckBox*> frmMetodica::builtInBoxes() const
 {
     return {CheckZavro, CheckDowns, CheckMcNamara, CheckRicketts, CheckStainer};
+}
+
+namespace {
+constexpr intake::Analysis boxAnalysis[] = {intake::Analysis::Comparative, intake::Analysis::Downs,
+                                            intake::Analysis::McNamara,    intake::Analysis::Ricketts,
+                                            intake::Analysis::Steiner,     intake::Analysis::Personal};
+}  // namespace
+
+void frmMetodica::publishChoice()
+{
+    if (m_showingChoice)
+        return;
+    std::optional<intake::Analysis> chosen;
+    const QList<QCheckBox*> boxes = allBoxes();
+    for (int i = 0; i < boxes.size() && !chosen; ++i)
+        if (boxes[i]->isChecked())
+            chosen = boxAnalysis[i];
+    intake::analysisChoice().choose(chosen);
+}
+
+void frmMetodica::showChoice()
+{
+    const auto chosen = intake::analysisChoice().chosen();
+    const QList<QCheckBox*> boxes = allBoxes();
+    m_showingChoice = true;
+    for (int i = 0; i < boxes.size(); ++i)
+        if (boxes[i]->isChecked() != (chosen == boxAnalysis[i]))
+            boxes[i]->setChecked(chosen == boxAnalysis[i]);
+    m_showingChoice = false;
 }
 
 QList<QCheckBox*> frmMetodica::allBoxes() const
@@ -121,7 +162,7 @@ void frmMetodica::onLoad()
 void frmMetodica::onActivate()
 {
     CheckZavro->setChecked(true);
-    intake::neighbours::hidePatientCard();
+    patients::hideCard();
 }
 
 void frmMetodica::onDeactivate()
@@ -132,18 +173,22 @@ void frmMetodica::onDeactivate()
 void frmMetodica::onUnload(bool&)
 {
     hide();
-    intake::neighbours::showStartMenu();
+    // Unloading the dialog forgets the choice.
+    disconnect(&intake::analysisChoice(), nullptr, this, nullptr);
+    m_showingChoice = true;
+    intake::analysisChoice().reset();
+    patients::showStartMenu();
 }
 
 void frmMetodica::CommandAnnulla_Click()
 {
     Forms::hide(*this);
-    intake::neighbours::showPatientCard();
+    patients::showCard();
 }
 
 void frmMetodica::cmdLocaliza_Click()
 {
-    intake::neighbours::chooseWorkingCalibration();
+    patients::chooseWorkingCalibration();
 
     bool anyTicked = false;
     for (QCheckBox* b : allBoxes())
@@ -152,16 +197,16 @@ void frmMetodica::cmdLocaliza_Click()
         Dialogs::msgBox(texts::noMethod);
 
     const card::CardAge age =
-        card::calcolaEta(intake::neighbours::birthDateText(), intake::neighbours::xrayDateText());
+        card::calcolaEta(CurrentPatient::birthDate(), CurrentPatient::xrayDate());
     if (age.shown)
-        intake::neighbours::writeAge(age.yearsText(), age.monthsText());
+        patients::age().setAge(age.years, age.months);
 
     bool builtIn = false;
     for (QCheckBox* b : builtInBoxes())
         builtIn = builtIn || b->isChecked();
     if (builtIn) {
         Forms::get<frmPunti>().positionOnCurrentPatient();
-        intake::neighbours::hidePatientCard();
+        patients::hideCard();
         Forms::hide(*this);
         RichiediPuntiBase();
         LeggiPuntiZavro();
@@ -171,7 +216,8 @@ void frmMetodica::cmdLocaliza_Click()
         auto& pictura = Forms::get<frmPictura>();
         pictura.positionOnCurrentPatient();
         Forms::hide(*this);
-        intake::neighbours::startPersonalRoad(pictura.Picture1->picture());
+        tracing::takeRadiograph(pictura.Picture1->picture());
+        personal::enterRunMode(pictura.Picture1->picture());
         COORDINA();
     }
 }
@@ -194,7 +240,7 @@ void frmMetodica::LeggiPuntiZavro()
         return;
     if (!Forms::get<frmPictura>().Picture1->hasPicture())
         return;
-    intake::neighbours::showResultsHub();
+    analyses::showResultsHub();
 }
 
 // The landmark record is first put on the current patient, so what is copied is filed under the
@@ -205,8 +251,8 @@ void frmMetodica::COORDINA()
     if (!punti.positionOnCurrentPatient())
         return;
     bool ok = false;
-    const qint64 id = intake::neighbours::currentPatientId().trimmed().toLongLong(&ok);
+    const qint64 id = CurrentPatient::idText().trimmed().toLongLong(&ok);
     if (!ok)
         return;
-    intake::copyToPointStore(punti.model().record(), id, intake::neighbours::pointStore());
+    intake::copyToPointStore(punti.model().record(), id, personal::pointStore());
 }

@@ -41,4 +41,7 @@ public:
 
 private:
     void onBoxToggled(QCheckBox* box, bool ticked);
+    void publishChoice();
+    void showChoice();
+    bool m_showingChoice = false;
 };

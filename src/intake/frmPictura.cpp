@@ -8,7 +8,9 @@
 
 #include "common/NumberText.h"
 #include "intake/DemoPatient.h"
-#include "intake/IntakeNeighbours.h"
+#include "analyses/port/AnalysesPort.h"
+#include "patients/port/CurrentPatient.h"
+#include "patients/port/PatientsPort.h"
 #include "intake/IntakeTexts.h"
 #include "intake/LandmarkCards.h"
 #include "intake/frmPunti.h"
@@ -141,8 +143,8 @@ frmPictura::frmPictura()
     });
     connect(mnuDeleteAll, &QAction::triggered, this, &frmPictura::deleteAllLandmarks);
     connect(mnuDeletePicture, &QAction::triggered, this, &frmPictura::deletePicture);
-    connect(mnuZoomShow, &QAction::triggered, this, [] { intake::neighbours::showMagnifier(); });
-    connect(mnuZoomRemove, &QAction::triggered, this, [] { intake::neighbours::unloadMagnifier(); });
+    connect(mnuZoomShow, &QAction::triggered, this, [] { patients::showMagnifier(); });
+    connect(mnuZoomRemove, &QAction::triggered, this, [] { patients::unloadMagnifier(); });
 
     connect(Picture1, &PictureBox::mouseDown, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers, double x, double y) { Picture1_MouseDown(b, x, y); });
@@ -173,7 +175,7 @@ bool frmPictura::positionOn(const QVariant& id)
 
 bool frmPictura::positionOnCurrentPatient()
 {
-    return positionOn(intake::neighbours::currentPatientId());
+    return positionOn(CurrentPatient::idText());
 }
 
 void frmPictura::onLoad()
@@ -189,9 +191,9 @@ void frmPictura::onActivate()
 
 void frmPictura::onUnload(bool&)
 {
-    intake::neighbours::unloadMagnifier();
+    patients::unloadMagnifier();
     intake::cards::unloadAll();
-    intake::neighbours::showPatientCard();
+    patients::showCard();
 }
 
 void frmPictura::Picture1_MouseDown(Qt::MouseButton button, double x, double y)
@@ -243,10 +245,10 @@ void frmPictura::VerificaUltimoPunto()
         EliminaUltimoPunto();
         return;
     }
-    intake::neighbours::unloadMagnifier();
+    patients::unloadMagnifier();
     intake::cards::unloadAll();
     Forms::hide(*this);
-    intake::neighbours::showResultsHub();
+    analyses::showResultsHub();
 }
 
 // Takes back the last stored landmark: its dot goes (the radiograph under it is shown again) and
@@ -290,7 +292,7 @@ void frmPictura::deleteAllLandmarks()
         == MsgResult::Yes) {
         punti().clearLandmarks();
         // The radiograph without the dots; the blank light box is not put back.
-        intake::neighbours::setHubThumbnail(Picture1->picture());
+        analyses::setHubThumbnail(Picture1->picture());
         m_dots.clear();
         if (TextFileName->text() == texts::lightBoxMarker)
             Picture1->clearPicture();
@@ -307,11 +309,11 @@ void frmPictura::deletePicture()
         ProssimoPunto();
         return;
     }
-    intake::neighbours::unloadMagnifier();
+    patients::unloadMagnifier();
     Picture1->clearPicture();
     m_dots.clear();
     punti().clearLandmarks();
     Forms::hide(*this);
-    intake::neighbours::showPatientCard();
+    patients::showCard();
     intake::cards::unloadAll();
 }

@@ -5,7 +5,7 @@
 #include <QScrollArea>
 
 #include "common/RecordPunti.h"
-#include "intake/IntakeNeighbours.h"
+#include "patients/port/CurrentPatient.h"
 #include "intake/IntakeTexts.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -24,7 +24,7 @@ void defaultPointer()
 
 }  // namespace
 
-PuntiLayout::PuntiLayout()
+PuntiLayout::PuntiLayout(intake::PuntiModel& model) : m_model(model)
 {
     setWindowTitle(texts::programName);
     auto* scroll = new QScrollArea(this);
@@ -61,7 +61,7 @@ PuntiLayout::PuntiLayout()
     for (const auto& [slot, box] : txtFields) {
         const int i = slot;
         connect(box, &QLineEdit::textChanged, this, [this, i](const QString& text) {
-            if (m_syncing)
+            if (m_syncing || m_detached)
                 return;
             m_syncing = true;
             m_model.setText(i, text);
@@ -75,6 +75,11 @@ PuntiLayout::PuntiLayout()
         txtFields[slot]->setText(text);
         m_syncing = false;
     });
+    // The boxes start from what the record holds now.
+    m_syncing = true;
+    for (const auto& [slot, box] : txtFields)
+        box->setText(m_model.text(slot));
+    m_syncing = false;
     // The last stored landmark: its x box red, the other x boxes of the digitised landmarks white.
     connect(&m_model, &intake::PuntiModel::markChanged, this, [this](int marked) {
         for (int slot : RecordPunti::acquisitionOrder()) {
@@ -85,7 +90,16 @@ PuntiLayout::PuntiLayout()
     });
 }
 
-frmPunti::frmPunti()
+// The window forgets its record: the boxes stop following the model first, so emptying it
+// never reaches the boxes and through them the data control that saves the row.
+void PuntiLayout::onUnload(bool&)
+{
+    m_detached = true;
+    disconnect(&m_model, nullptr, this, nullptr);
+    m_model.reset();
+}
+
+frmPunti::frmPunti() : PuntiLayout(intake::landmarkRecord(intake::LandmarkCopy::Patient))
 {
     auto* grid = static_cast<QGridLayout*>(m_page->layout());
     Data1 = new DataControl(this);
@@ -157,7 +171,7 @@ bool frmPunti::positionOn(const QVariant& id)
 
 bool frmPunti::positionOnCurrentPatient()
 {
-    return positionOn(intake::neighbours::currentPatientId());
+    return positionOn(CurrentPatient::idText());
 }
 
 // Adding or deleting a whole patient row from this form is asked first, and the reserved record
@@ -190,5 +204,5 @@ void frmPunti::onDataError(int, const QString& description)
     Dialogs::msgBox(texts::errorPrefix + description);
 }
 
-FrmPuntiBis::FrmPuntiBis() = default;
-FrmPuntiTer::FrmPuntiTer() = default;
+FrmPuntiBis::FrmPuntiBis() : PuntiLayout(intake::landmarkRecord(intake::LandmarkCopy::Displayed)) {}
+FrmPuntiTer::FrmPuntiTer() : PuntiLayout(intake::landmarkRecord(intake::LandmarkCopy::Frozen)) {}

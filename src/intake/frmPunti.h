@@ -3,11 +3,12 @@
 // unbound copies for the tracing view (FrmPuntiBis: the displayed, moved and rotated copy;
 // FrmPuntiTer: the frozen first tracing of a superimposition).
 //
-// Each window holds its record in a model; the 77 text boxes txtFields(0..76) show it and every
-// write goes both ways, so a caller may use either. Other windows should use the model:
+// The records themselves are models of the intake core (intake::landmarkRecord()); each window's
+// 77 text boxes txtFields(0..76) show one of them and every write goes both ways, so a caller may
+// use either. Unloading a window forgets its record. Other windows use the model:
 //     auto& punti = Forms::get<frmPunti>();
 //     punti.positionOnCurrentPatient();
-//     if (punti.model().isComplete()) ...
+//     if (intake::landmarkRecord().isComplete()) ...
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,19 +23,22 @@
 class PuntiLayout : public quendra::Form {
     Q_OBJECT
 public:
-    PuntiLayout();
+    explicit PuntiLayout(quendra::intake::PuntiModel& model);
 
     quendra::ControlArray<QLineEdit> txtFields;  // 0..76; 64..67 and 72..75 are spare
     quendra::ControlArray<QLabel> lblLabels;     // captions beside the slots that have one
 
     quendra::intake::PuntiModel& model() { return m_model; }
 
+    void onUnload(bool& cancel) override;
+
 protected:
     QWidget* m_page = nullptr;
 
 private:
-    quendra::intake::PuntiModel m_model;
+    quendra::intake::PuntiModel& m_model;
     bool m_syncing = false;
+    bool m_detached = false;
 };
 
 class frmPunti : public PuntiLayout {

@@ -4,11 +4,13 @@
 #include <QMenuBar>
 #include <QTabWidget>
 
-#include "patients/ProgramEnd.h"
+#include "patients/port/ProgramEnd.h"
 #include "patients/StartPictures.h"
 #include "patients/frmInizio.h"
 #include "patients/frmScheda.h"
+#include "patients/core/PatientModels.h"
 #include "platform/Forms.h"
+#include "platform/TextBinding.h"
 
 using namespace quendra;
 
@@ -39,6 +41,9 @@ frmCartellaClinica::frmCartellaClinica()
     txtFields[9]->setAlignment(Qt::AlignCenter);
     Label49 = new QLabel(central);
     Label48 = new QLabel(central);
+    auto& age = patients::age();
+    showText(Label49, &age, &patients::AgeModel::changed, [&age] { return age.yearsText(); });
+    showText(Label48, &age, &patients::AgeModel::changed, [&age] { return age.monthsText(); });
     grid->addWidget(Label199, 0, 0);
     grid->addWidget(Label8[2], 0, 1);
     grid->addWidget(txtFields[9], 0, 2);

@@ -6,10 +6,10 @@
 #include <QMouseEvent>
 #include <QScreen>
 
-#include "patients/ImageWindowLink.h"
+#include "intake/port/ImageWindowPort.h"
 #include "patients/ModuleCool.h"
 #include "patients/PatientTexts.h"
-#include "patients/ProgramEnd.h"
+#include "patients/port/ProgramEnd.h"
 #include "patients/StartPictures.h"
 #include "patients/frmCerca.h"
 #include "patients/frmElenco.h"
@@ -17,7 +17,7 @@
 #include "patients/frmScheda.h"
 #include "patients/frmSplash.h"
 #include "patients/ProgramClose.h"
-#include "personal/frmPuntiBase.h"
+#include "personal/port/PersonalPort.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 
@@ -369,7 +369,7 @@ void frmInizio::EseguiPulsante(int index)
         openFreeImageWindow();
     } else if (index == 1) {
         Forms::hide(*this);
-        Forms::show<frmPuntiBase>();
+        personal::showLandmarkLibrary();
     }
 }
 

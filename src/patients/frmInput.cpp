@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "patients/ProgramEnd.h"
+#include "patients/port/ProgramEnd.h"
 #include "patients/frmInizio.h"
 #include "platform/Forms.h"
 

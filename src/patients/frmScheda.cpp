@@ -11,23 +11,19 @@
 #include <QPrinter>
 #include <QToolButton>
 
-#include "analyses/frmDowns.h"
-#include "analyses/frmMcNamara.h"
-#include "analyses/frmRicketts.h"
-#include "analyses/frmSteiner.h"
 #include "common/DateText.h"
-#include "diagnosis/frmZav.h"
 #include "patients/PatientTexts.h"
-#include "patients/ProgramEnd.h"
-#include "patients/StartPictures.h"
+#include "patients/core/PatientModels.h"
 #include "patients/frmCartellaClinica.h"
+#include "patients/port/ProgramEnd.h"
+#include "patients/StartPictures.h"
 #include "patients/frmCerca.h"
 #include "patients/frmElenco.h"
 #include "patients/frmInizio.h"
-#include "personal/frmPicturaPersonal.h"
 #include "platform/Dialogs.h"
+#include "personal/port/PersonalPort.h"
 #include "platform/Forms.h"
-#include "tracing/frmTrace.h"
+#include "platform/TextBinding.h"
 
 using namespace quendra;
 using quendra::card::CheckTrigger;
@@ -51,6 +47,22 @@ frmScheda::frmScheda()
     setWindowTitle(ptexts::CardCaption);
     setWindowIcon(startpictures::cardIcon());
     buildControls();
+    // The card is the writer of the current patient's model: whatever its boxes show, the model
+    // holds, so other windows never read the boxes.
+    for (int i : {0, 1, 2, 6, 7})
+        connect(txtFields[i], &QLineEdit::textChanged, this, [this] { publishCurrentPatient(); });
+    for (QCheckBox* box : {Check1, Check2})
+        connect(box, &QCheckBox::toggled, this, [this] { publishCurrentPatient(); });
+    publishCurrentPatient();
+}
+
+void frmScheda::publishCurrentPatient()
+{
+    if (m_unloaded)
+        return;
+    patients::currentPatient().setFields({txtFields[0]->text(), txtFields[1]->text(), txtFields[2]->text(),
+                                          txtFields[6]->text(), txtFields[7]->text(), Check1->isChecked(),
+                                          Check2->isChecked()});
 }
 
 void frmScheda::buildControls()
@@ -154,6 +166,10 @@ void frmScheda::buildControls()
     Label3->setGeometry(344, 252, 40, 24);
     Label4->setGeometry(312, 276, 30, 24);
     Label5->setGeometry(344, 276, 50, 24);
+    // The age labels show the patients' age model, which the card and the methodology dialog write.
+    auto& age = patients::age();
+    showText(Label2, &age, &patients::AgeModel::changed, [&age] { return age.yearsText(); });
+    showText(Label4, &age, &patients::AgeModel::changed, [&age] { return age.monthsText(); });
     for (QLabel* l : {Label2, Label4}) {
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QFont f = l->font();
@@ -279,38 +295,9 @@ void frmScheda::CalcolaEta()
     const card::CardAge age = card::calcolaEta(txtFields[6]->text(), txtFields[7]->text());
     if (!age.shown)
         return;
-    Label2->setText(age.yearsText());
-    Label4->setText(age.monthsText());
+    // Every window that shows the patient's age observes the model.
+    patients::age().setAge(age.years, age.months);
     showAge(true);
-    writeAgeCopies(age.yearsText(), age.monthsText());
-}
-
-void frmScheda::writeAgeCopies(const QString& years, const QString& months)
-{
-    // Every window that shows the patient's age gets it whenever the card computes it.
-    if (programEnding())
-        return;
-    auto& record = Forms::get<frmCartellaClinica>();
-    record.Label49->setText(years);
-    record.Label48->setText(months);
-    auto& trace = Forms::get<frmTrace>();
-    trace.Label2[1]->setText(years);
-    trace.Label4[1]->setText(months);
-    auto& zav = Forms::get<frmZav>();
-    zav.Label2[1]->setText(years);
-    zav.Label4[2]->setText(months);
-    auto& ricketts = Forms::get<frmRicketts>();
-    ricketts.Label2[1]->setText(years);
-    ricketts.Label4[2]->setText(months);
-    auto& steiner = Forms::get<frmSteiner>();
-    steiner.Label2[1]->setText(years);
-    steiner.Label4[2]->setText(months);
-    auto& downs = Forms::get<frmDowns>();
-    downs.Label2[1]->setText(years);
-    downs.Label4[2]->setText(months);
-    auto& mcnamara = Forms::get<frmMcNamara>();
-    mcnamara.Label2[1]->setText(years);
-    mcnamara.Label4[2]->setText(months);
 }
 
 void frmScheda::ConfermaRecord(const QString& id)
@@ -425,12 +412,14 @@ void frmScheda::onDeactivate()
 void frmScheda::onUnload(bool& cancel)
 {
     if (!programEnding()) {
-        if (auto* personal = Forms::ifLoaded<frmPicturaPersonal>())
-            Forms::hide(*personal);
+        personal::hideDigitising();
         Forms::hide(*this);
         Forms::show<frmInizio>();
     }
     Data1->unload();
+    // The card is gone: no current patient until it is loaded again.
+    m_unloaded = true;
+    patients::currentPatient().reset();
 }
 
 void frmScheda::showViewers()

@@ -59,8 +59,8 @@ public:
     // The checks of names and dates; `trigger` says whether a field lost the focus or the mouse
     // moved over or clicked the card's background.
     void ControllaCampi(quendra::card::CheckTrigger trigger);
-    // Computes and shows the age when both dates are filled, and copies it to the windows that
-    // show the patient's age.
+    // Computes and shows the age when both dates are filled; it goes to the age model, which
+    // every window showing the patient's age observes.
     void CalcolaEta();
     // Saves the card's edits by leaving the record and seeks the record with `id` again.
     void ConfermaRecord(const QString& id);
@@ -91,11 +91,6 @@ public:
     void onDeactivate() override;
     void onUnload(bool& cancel) override;
 
-public:
-    // Writes the age into every other window that shows it (clinical record, tracing form,
-    // comparative report, the four report forms).
-    void writeAgeCopies(const QString& years, const QString& months);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -111,6 +106,8 @@ private:
     // The image window's picture emptied (before the Image command).
     void emptyImageWindow();
     void cmdApri();
+    void publishCurrentPatient();
 
     bool m_inChecks = false;
+    bool m_unloaded = false;
 };

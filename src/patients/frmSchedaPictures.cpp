@@ -2,16 +2,15 @@
 // window, the analysis and the erasure of the landmarks.
 #include <QFile>
 
-#include "patients/ImageWindowLink.h"
+#include "intake/port/ImageWindowPort.h"
+#include "intake/port/IntakePort.h"
 #include "patients/PatientTexts.h"
-#include "patients/frmInput.h"
-#include "platform/Clipboard.h"
-#include "intake/frmMetodica.h"
-#include "intake/frmPictura.h"
-#include "intake/frmPunti.h"
 #include "patients/frmCartellaClinica.h"
-#include "personal/frmMisure.h"
+#include "patients/frmInput.h"
 #include "patients/frmScheda.h"
+#include "personal/port/PersonalPort.h"
+#include "intake/core/PuntiModel.h"
+#include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 
@@ -68,8 +67,8 @@ void frmScheda::cmdApri()
     const QString id = txtFields[0]->text();
     if (CampiCompleti()) {
         ConfermaRecord(id);
-        Forms::get<frmPictura>().positionOn(id);
-        Forms::get<frmPunti>().positionOn(id);
+        intake::positionRadiographOn(id);
+        intake::positionLandmarksOn(id);
     } else {
         Dialogs::msgBox(ptexts::FieldsIncompleteImage, MsgButtons::OK, MsgIcon::Exclamation, ptexts::ErrorTitle);
         Forms::show(*this);
@@ -78,12 +77,11 @@ void frmScheda::cmdApri()
     }
     // The tests below find an incomplete card and do nothing.
     const bool complete = CampiCompleti();
-    auto& pictura = Forms::get<frmPictura>();
-    const bool stored = pictura.Picture1->hasPicture();
+    const bool stored = intake::radiographStored();
     if (complete && stored) {
         Forms::hide(*this);
         imagewindow::showForPatient(txtFields[2]->text(), txtFields[1]->text(), id, false);
-        radiographToImageWindow(pictura.Picture1->picture());
+        radiographToImageWindow(intake::radiograph());
         Forms::hide(*this);
     }
     if (complete && !stored && !Forms::get<frmInput>().Check1->isChecked())
@@ -108,10 +106,9 @@ void frmScheda::GetImage()
     const QString id = txtFields[0]->text();
     if (CampiCompleti()) {
         ConfermaRecord(id);
-        auto& pictura = Forms::get<frmPictura>();
-        pictura.positionOn(id);
-        if (pictura.Picture1->hasPicture()) {
-            radiographToImageWindow(pictura.Picture1->picture());
+        intake::positionRadiographOn(id);
+        if (intake::radiographStored()) {
+            radiographToImageWindow(intake::radiograph());
             Forms::hide(*this);
         }
     } else {
@@ -154,20 +151,16 @@ void frmScheda::Analysis()
         Data1->MovePrevious();
     Data1->setIndex(QStringLiteral("PrimaryKey"));
     Data1->Seek(QStringLiteral("="), id);
-    auto& pictura = Forms::get<frmPictura>();
-    pictura.positionOn(id);
-    Forms::get<frmPunti>().positionOn(id);
+    intake::positionRadiographOn(id);
+    intake::positionLandmarksOn(id);
 
-    if (!pictura.Picture1->hasPicture()) {
+    if (!intake::radiographStored()) {
         Dialogs::msgBox(ptexts::NoPicture, MsgButtons::OK, MsgIcon::Exclamation);
         ImageCommand();
         return;
     }
-    auto& methods = Forms::show<frmMetodica>();
+    intake::showMethodology();
     Forms::hide(*this);
-    for (QCheckBox* box : {methods.CheckZavro, methods.CheckRicketts, methods.CheckStainer, methods.CheckDowns,
-                           methods.CheckMcNamara})
-        box->setChecked(false);
 }
 
 void frmScheda::EraseLandmarks()
@@ -175,11 +168,10 @@ void frmScheda::EraseLandmarks()
     if (Dialogs::msgBox(ptexts::EraseLandmarksAsk, MsgButtons::YesNo, MsgIcon::None, ptexts::EraseLandmarksTitle)
         != MsgResult::Yes)
         return;
-    auto& punti = Forms::get<frmPunti>();
-    punti.positionOn(txtFields[0]->text());
-    punti.model().clearLandmarks();
+    intake::positionLandmarksOn(txtFields[0]->text());
+    intake::landmarkRecord().clearLandmarks();
     Forms::show(*this);
     Forms::hide(*this);
     // Deletes the personal points too and ends the program.
-    Forms::get<frmMisure>().CANCELLAPUNTIPERSONAL();
+    personal::erasePersonalPointsAndEnd();
 }

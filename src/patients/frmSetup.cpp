@@ -2,6 +2,9 @@
 
 #include <QVBoxLayout>
 
+#include "patients/core/PatientModels.h"
+#include "platform/TextBinding.h"
+
 using namespace quendra;
 
 frmSetup::frmSetup()
@@ -30,5 +33,8 @@ frmSetup::frmSetup()
     setCentralWidget(central);
     Data1->bind(QStringLiteral("Taratura"), TextQuestaAnalisi);
     Datasetup->bind(QStringLiteral("Taratura"), TextAbituale);
+    // The working factor is a number of the patients core; this box only shows it.
+    auto& working = patients::workingCalibration();
+    showText(TextTaratura, &working, &patients::CalibrationModel::changed, [&working] { return working.factorText(); });
     resize(774, 613);
 }

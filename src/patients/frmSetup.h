@@ -15,6 +15,6 @@ public:
     quendra::DataControl* Datasetup = nullptr;  // the settings table, never positioned
     QLineEdit* TextQuestaAnalisi = nullptr;     // Pazienti.Taratura (hidden, locked)
     QLineEdit* TextAbituale = nullptr;          // Impost-Taratura.Taratura (hidden, locked)
-    QLineEdit* TextTaratura = nullptr;          // the working factor (hidden, disabled, locked)
+    QLineEdit* TextTaratura = nullptr;          // shows the working factor (hidden, disabled, locked)
     QLineEdit* TextCOE = nullptr;               // the quick factor (hidden)
 };

@@ -4,9 +4,9 @@
 #include <QVBoxLayout>
 
 #include "common/CodedItems.h"
-#include "patients/CurrentPatient.h"
-#include "patients/ProgramClose.h"
-#include "patients/ProgramEnd.h"
+#include "patients/port/CurrentPatient.h"
+#include "patients/port/PatientsPort.h"
+#include "patients/port/ProgramEnd.h"
 #include "personal/PersonalTexts.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
@@ -80,6 +80,6 @@ void frmMisure::CANCELLAPUNTIPERSONAL()
         }
     }
     Dialogs::msgBox(personaltexts::RunAgain, MsgButtons::OK);
-    parkAndEmptyPictureHolders();
+    patients::parkAndEmptyPictureHolders();
     unloadAllAndEnd();
 }

@@ -2,8 +2,8 @@
 
 #include <QVBoxLayout>
 
-#include "patients/frmInizio.h"
-#include "patients/ProgramEnd.h"
+#include "patients/port/PatientsPort.h"
+#include "patients/port/ProgramEnd.h"
 #include "platform/Forms.h"
 
 frmPuntiBase::frmPuntiBase()
@@ -22,5 +22,5 @@ void frmPuntiBase::onUnload(bool& cancel)
 {
     // Closing the library goes back to the start menu.
     if (!quendra::programEnding())
-        quendra::Forms::show<frmInizio>();
+        quendra::patients::showStartMenu();
 }

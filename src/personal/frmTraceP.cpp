@@ -3,6 +3,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "patients/core/PatientModels.h"
+#include "platform/TextBinding.h"
+
 frmTraceP::frmTraceP()
 {
     auto* central = new QWidget(this);
@@ -24,6 +27,7 @@ frmTraceP::frmTraceP()
     Picture2->hide();
     Picture3->hide();
     col->addWidget(Picture1, 1);
+    quendra::showAge(Label2[1], Label4[1], quendra::patients::age());
     setCentralWidget(central);
     resize(800, 600);
 }

@@ -3,6 +3,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "patients/core/PatientModels.h"
+#include "platform/TextBinding.h"
+
 frmTrace::frmTrace()
 {
     setWindowTitle(QStringLiteral("Tracing"));
@@ -29,6 +32,7 @@ frmTrace::frmTrace()
     Picture2->hide();
     Picture3->hide();
     col->addWidget(Picture1, 1);
+    quendra::showAge(Label2[1], Label4[1], quendra::patients::age());
     setCentralWidget(central);
     resize(800, 600);
 }

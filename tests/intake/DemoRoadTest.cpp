@@ -9,7 +9,7 @@
 #include "intake/core/DemoRadiograph.h"
 #include "intake/frmMetodica.h"
 #include "intake/frmPictura.h"
-#include "patients/CurrentPatient.h"
+#include "patients/port/CurrentPatient.h"
 #include "patients/frmScheda.h"
 #include "platform/Database.h"
 #include "platform/Forms.h"

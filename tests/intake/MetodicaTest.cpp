@@ -9,7 +9,7 @@
 #include "intake/frmPunti.h"
 #include "analyses/frmFine.h"
 #include "diagnosis/frmZav.h"
-#include "patients/CurrentPatient.h"
+#include "patients/port/CurrentPatient.h"
 #include "patients/frmScheda.h"
 #include "patients/frmSetup.h"
 #include "personal/FrmAutori.h"

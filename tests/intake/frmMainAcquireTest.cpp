@@ -13,10 +13,11 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
+#include "Composition.h"
 #include "imaging/frmDialog.h"
 #include "intake/ScannerSourceDialog.h"
 #include "intake/frmMain.h"
-#include "patients/ProgramEnd.h"
+#include "patients/port/ProgramEnd.h"
 #include "platform/Clipboard.h"
 #include "platform/Forms.h"
 #include "platform/acquire/Scanner.h"
@@ -64,7 +65,7 @@ protected:
     {
         Forms::unloadAll();
         Forms::flushDestroyed();
-        frmMain::links() = frmMain::Links{};
+        frmMain::links().clearAll();
         dlg = &test::scriptDialogs();
     }
     void TearDown() override
@@ -72,7 +73,8 @@ protected:
         EXPECT_EQ(dlg->pending(), 0);
         Forms::unloadAll();
         Forms::flushDestroyed();
-        frmMain::links() = frmMain::Links{};
+        // The program's own wiring again for the tests that follow.
+        quendra::wireProgram();
     }
     frmMain& window() { return Forms::get<frmMain>(); }
     QString threePageTiff()

@@ -16,7 +16,7 @@
 #include "intake/frmMetodica.h"
 #include "intake/frmPictura.h"
 #include "intake/frmPunti.h"
-#include "patients/CurrentPatient.h"
+#include "patients/port/CurrentPatient.h"
 #include "patients/frmCartellaClinica.h"
 #include "patients/frmCerca.h"
 #include "patients/frmElenco.h"

@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QTest>
 
-#include "patients/ProgramEnd.h"
+#include "patients/port/ProgramEnd.h"
 #include "platform/DbFixture.h"
 #include "platform/Forms.h"
 #include "support/DialogScript.h"

@@ -7,7 +7,8 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
-#include "patients/ProgramEnd.h"
+#include "Composition.h"
+#include "patients/port/ProgramEnd.h"
 #include "support/DialogScript.h"
 #include "support/TestEnv.h"
 
@@ -33,6 +34,8 @@ int main(int argc, char** argv)
     const QByteArray loc = qgetenv("QUENDRA_TEST_LOCALE");
     if (!loc.isEmpty())
         QLocale::setDefault(QLocale(QString::fromLatin1(loc)));
+    // The same wiring as the program's.
+    quendra::wireProgram();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new QuietProgramEnd);
     // No dialog may wait for a user: unexpected ones fail the running test.

@@ -25,12 +25,32 @@ void PuntiModel::clearLandmarks()
     setRecord(cleared);
 }
 
+void PuntiModel::reset()
+{
+    setRecord(RecordPunti());
+    setMarkedSlot(-1);
+}
+
 void PuntiModel::setMarkedSlot(int xSlot)
 {
     if (m_marked == xSlot)
         return;
     m_marked = xSlot;
     emit markChanged(xSlot);
+}
+
+PuntiModel& landmarkRecord(LandmarkCopy copy)
+{
+    static PuntiModel patient, displayed, frozen;
+    switch (copy) {
+    case LandmarkCopy::Displayed:
+        return displayed;
+    case LandmarkCopy::Frozen:
+        return frozen;
+    case LandmarkCopy::Patient:
+        break;
+    }
+    return patient;
 }
 
 }  // namespace quendra::intake

@@ -21,6 +21,8 @@ public:
     void setRecord(const RecordPunti& record);
     // Empties slots 0..63 and 68..71; the spare slots and the ID stay.
     void clearLandmarks();
+    // Empties every slot and drops the mark (the window showing the record was unloaded).
+    void reset();
 
     bool isPlaced(int xSlot) const { return m_record.isPlaced(xSlot); }
     bool isComplete() const { return m_record.isComplete(); }
@@ -38,5 +40,11 @@ private:
     RecordPunti m_record;
     int m_marked = -1;
 };
+
+// The landmark record of the current patient (shown and stored by the landmark-record window)
+// and its two copies for the tracing view: the displayed, moved and rotated copy, and the frozen
+// first tracing of a superimposition.
+enum class LandmarkCopy { Patient, Displayed, Frozen };
+PuntiModel& landmarkRecord(LandmarkCopy copy = LandmarkCopy::Patient);
 
 }  // namespace quendra::intake

@@ -1,5 +1,6 @@
 #pragma once
-// The part of a report form's header that the patient card writes: the two age labels.
+// The header row of a report form, as far as it is built so far: two labels, Label2(yearsIndex)
+// and Label4(monthsIndex), that the form binds to what they show (the patient's age).
 #include <QLabel>
 
 #include "platform/ControlArray.h"
@@ -7,7 +8,6 @@
 
 namespace quendra {
 
-// Puts Label2(yearsIndex) (whole years) and Label4(monthsIndex) (remaining months) on the form.
 void buildReportHeader(Form& form, ControlArray<QLabel>& label2, ControlArray<QLabel>& label4,
                        int yearsIndex = 1, int monthsIndex = 2);
 

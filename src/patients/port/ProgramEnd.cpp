@@ -1,4 +1,4 @@
-#include "patients/ProgramEnd.h"
+#include "patients/port/ProgramEnd.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "analyses/ReportHeader.h"
+#include "platform/ReportHeader.h"
 
 #include <QHBoxLayout>
 #include <QWidget>

@@ -1,6 +1,7 @@
 #pragma once
 // What the start menu and the patient card ask of the image window: emptying its picture and
 // showing it free (no patient) or for the current patient, with a picture or without.
+// Free functions with no widget types; the composition root connects them to the windows.
 #include <QImage>
 #include <QString>
 
@@ -8,22 +9,17 @@ namespace quendra::imagewindow {
 
 // Removes the image window's current picture.
 void emptyPicture();
-
 // Shows the image window on its own: "Start Tracing", "Calibration", "Superimposition" and
 // "Patient Form" disabled, no patient labels.
 void showFree();
-
 // Shows the image window for a patient: "Enlarge Windows", "Calibration" and "Patient Form"
 // enabled; the three patient labels shown when `labels` is set.
 void showForPatient(const QString& firstName, const QString& surname, const QString& id, bool labels);
-
 // Shows the image window and imports the clipboard's picture into it (buttons and labels left
 // as they are). False when the clipboard held no picture.
 bool showWithClipboardPicture();
-
 // Shows the image window as it is.
 void show();
-
 // True while the image window is loaded and shown.
 bool isShown();
 

@@ -1,7 +1,9 @@
 #pragma once
 // The current patient: the record the patient card's data control stands on. Other windows ask
-// here instead of reaching into the card's boxes. Every call loads the card (hidden) if it is not
-// loaded yet, which puts it on the first record of the table.
+// here instead of reaching into the card. The values come from the card's model
+// (patients/core/PatientModels.h), which the card keeps equal to what its boxes show. Every call
+// first makes sure the card is loaded (hidden), which puts it on the first record of the table,
+// exactly as any reference to the card would.
 #include <QString>
 
 namespace quendra {

@@ -1,0 +1,47 @@
+#include "Composition.h"
+
+#include "analyses/AnalysesWiring.h"
+#include "common/Link.h"
+#include "imaging/ImagingWiring.h"
+#include "intake/IntakeWiring.h"
+#include "intake/frmMain.h"
+#include "patients/PatientsWiring.h"
+#include "patients/port/CurrentPatient.h"
+#include "patients/port/PatientsPort.h"
+#include "personal/PersonalWiring.h"
+#include "tracing/TracingWiring.h"
+
+namespace quendra {
+
+namespace {
+
+void wireImageWindow()
+{
+    auto& l = frmMain::links();
+    l.showStartMenu = [] { patients::showStartMenu(); };
+    l.showPatientCard = [] { patients::showCard(); };
+    l.patientFirstName = [] { return CurrentPatient::firstName(); };
+    l.patientSurname = [] { return CurrentPatient::surname(); };
+}
+
+}  // namespace
+
+void wireProgram()
+{
+    patients::wirePort();
+    intake::wirePort();
+    analyses::wirePort();
+    personal::wirePort();
+    tracing::wirePort();
+    imaging::wirePort();
+    wireImageWindow();
+}
+
+QStringList unsetLinksAfterWiring()
+{
+    // The image window's links are made on first use of the table; make sure they are counted.
+    frmMain::links();
+    return unsetLinks();
+}
+
+}  // namespace quendra

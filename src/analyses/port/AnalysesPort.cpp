@@ -1,0 +1,20 @@
+#include "analyses/port/AnalysesLinks.h"
+
+namespace quendra::analyses {
+
+namespace links {
+Link<void()> showResultsHub{"analyses.showResultsHub"};
+Link<void(const QImage&)> setHubThumbnail{"analyses.setHubThumbnail"};
+}  // namespace links
+
+void showResultsHub()
+{
+    return links::showResultsHub();
+}
+
+void setHubThumbnail(const QImage& picture)
+{
+    return links::setHubThumbnail(picture);
+}
+
+}  // namespace quendra::analyses

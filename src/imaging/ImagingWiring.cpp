@@ -1,0 +1,59 @@
+#include "imaging/ImagingWiring.h"
+
+#include "imaging/frmDialog.h"
+#include "imaging/port/ImagingLinks.h"
+#include "platform/Forms.h"
+
+namespace quendra::imaging {
+
+namespace {
+
+std::optional<QList<QVariant>> runDialog(const QString& title, const QList<ParameterRow>& rows)
+{
+    auto* dlg = new frmDialog();
+    dlg->setWindowTitle(title);
+    for (int i = 0; i < rows.size(); ++i) {
+        const ParameterRow& r = rows[i];
+        dlg->AddControl(r.caption, r.kind == ParameterRow::List ? QVariant() : r.value, r.kind);
+        if (r.kind == ParameterRow::List) {
+            dlg->cmbCombo[i]->addItems(r.items);
+            dlg->cmbCombo[i]->setCurrentIndex(r.value.toInt());
+        }
+    }
+    Forms::showModal(*dlg);
+    std::optional<QList<QVariant>> answer;
+    if (!dlg->Cancelled) {
+        QList<QVariant> values;
+        for (int i = 0; i < rows.size(); ++i) {
+            switch (rows[i].kind) {
+            case ParameterRow::Text:
+                values << dlg->txtText[i]->text();
+                break;
+            case ParameterRow::Colour:
+                values << dlg->cmdColor[i]->BackColor();
+                break;
+            case ParameterRow::List:
+                values << dlg->cmbCombo[i]->currentIndex();
+                break;
+            case ParameterRow::Check:
+                values << dlg->chkCheck[i]->isChecked();
+                break;
+            case ParameterRow::Option:
+                values << dlg->optOption[i]->isChecked();
+                break;
+            }
+        }
+        answer = values;
+    }
+    Forms::unload(*dlg);
+    return answer;
+}
+
+}  // namespace
+
+void wirePort()
+{
+    links::askParameters = &runDialog;
+}
+
+}  // namespace quendra::imaging

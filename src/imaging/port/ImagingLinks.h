@@ -1,0 +1,9 @@
+#pragma once
+// The links behind ImagingPort.h. Only the composition root fills them; everybody else calls the
+// port's functions.
+#include "common/Link.h"
+#include "imaging/port/ImagingPort.h"
+
+namespace quendra::imaging::links {
+extern Link<std::optional<QList<QVariant>>(const QString&, const QList<ParameterRow>&)> askParameters;
+}  // namespace quendra::imaging::links

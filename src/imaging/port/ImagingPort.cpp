@@ -1,0 +1,15 @@
+#include "imaging/port/ImagingLinks.h"
+
+namespace quendra::imaging {
+
+namespace links {
+Link<std::optional<QList<QVariant>>(const QString&, const QList<ParameterRow>&)> askParameters{
+    "imaging.askParameters"};
+}  // namespace links
+
+std::optional<QList<QVariant>> askParameters(const QString& title, const QList<ParameterRow>& rows)
+{
+    return links::askParameters(title, rows);
+}
+
+}  // namespace quendra::imaging

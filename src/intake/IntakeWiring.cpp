@@ -1,0 +1,75 @@
+#include "intake/IntakeWiring.h"
+
+#include "intake/LandmarkCards.h"
+#include "intake/core/AnalysisChoice.h"
+#include "intake/frmMain.h"
+#include "intake/frmMetodica.h"
+#include "intake/frmPictura.h"
+#include "intake/frmPunti.h"
+#include "intake/port/ImageWindowLinks.h"
+#include "intake/port/IntakeLinks.h"
+#include "platform/Forms.h"
+
+namespace quendra::intake {
+
+namespace {
+
+void wireImageWindow()
+{
+    namespace l = imagewindow::links;
+    l::emptyPicture = [] { Forms::get<frmMain>().removeCurrentImage(); };
+    l::showFree = [] {
+        frmMain& w = Forms::get<frmMain>();
+        w.setFreeMode();
+        Forms::show(w);
+    };
+    l::showForPatient = [](const QString& firstName, const QString& surname, const QString& id, bool labels) {
+        frmMain& w = Forms::get<frmMain>();
+        if (labels) {
+            w.setPatientMode(firstName, surname, id);
+        } else {
+            w.Command14->setEnabled(true);
+            w.Command29tara->setEnabled(true);
+            w.Command26->setEnabled(true);
+        }
+        Forms::show(w);
+    };
+    l::showWithClipboardPicture = [] {
+        frmMain& w = Forms::get<frmMain>();
+        Forms::show(w);
+        return w.mnupfcb_Click();
+    };
+    l::show = [] { Forms::show<frmMain>(); };
+    l::isShown = [] {
+        auto* w = Forms::ifLoaded<frmMain>();
+        return w && w->isVisible();
+    };
+}
+
+}  // namespace
+
+void wirePort()
+{
+    links::positionRadiographOn = [](const QString& id) { return Forms::get<frmPictura>().positionOn(id); };
+    links::positionLandmarksOn = [](const QString& id) { return Forms::get<frmPunti>().positionOn(id); };
+    links::radiographStored = [] { return Forms::get<frmPictura>().Picture1->hasPicture(); };
+    links::radiograph = [] { return Forms::get<frmPictura>().Picture1->picture(); };
+    links::showMethodology = [] {
+        Forms::show<frmMetodica>();
+        analysisChoice().clearBuiltIn();
+    };
+    links::unloadLandmarkCards = [] { cards::unloadAll(); };
+    links::parkRadiographOnReserved = [] {
+        auto& pictura = Forms::get<frmPictura>();
+        pictura.Data1->setIndex(QStringLiteral("PrimaryKey"));
+        pictura.Data1->Seek(QStringLiteral("="), 1);
+    };
+    links::emptyPictures = [] {
+        auto& pictura = Forms::get<frmPictura>();
+        pictura.Picture1->clearPicture();
+        pictura.Picture2->clearPicture();
+    };
+    wireImageWindow();
+}
+
+}  // namespace quendra::intake

@@ -1,0 +1,14 @@
+#pragma once
+// The links behind ImageWindowPort.h. Only the composition root fills them; everybody else calls the
+// port's functions.
+#include "common/Link.h"
+#include "intake/port/ImageWindowPort.h"
+
+namespace quendra::imagewindow::links {
+extern Link<void()> emptyPicture;
+extern Link<void()> showFree;
+extern Link<void(const QString&, const QString&, const QString&, bool)> showForPatient;
+extern Link<bool()> showWithClipboardPicture;
+extern Link<void()> show;
+extern Link<bool()> isShown;
+}  // namespace quendra::imagewindow::links

@@ -1,0 +1,44 @@
+#include "intake/port/ImageWindowLinks.h"
+
+namespace quendra::imagewindow {
+
+namespace links {
+Link<void()> emptyPicture{"imagewindow.emptyPicture"};
+Link<void()> showFree{"imagewindow.showFree"};
+Link<void(const QString&, const QString&, const QString&, bool)> showForPatient{"imagewindow.showForPatient"};
+Link<bool()> showWithClipboardPicture{"imagewindow.showWithClipboardPicture"};
+Link<void()> show{"imagewindow.show"};
+Link<bool()> isShown{"imagewindow.isShown"};
+}  // namespace links
+
+void emptyPicture()
+{
+    return links::emptyPicture();
+}
+
+void showFree()
+{
+    return links::showFree();
+}
+
+void showForPatient(const QString& firstName, const QString& surname, const QString& id, bool labels)
+{
+    return links::showForPatient(firstName, surname, id, labels);
+}
+
+bool showWithClipboardPicture()
+{
+    return links::showWithClipboardPicture();
+}
+
+void show()
+{
+    return links::show();
+}
+
+bool isShown()
+{
+    return links::isShown();
+}
+
+}  // namespace quendra::imagewindow

@@ -1,0 +1,16 @@
+#pragma once
+// The links behind IntakePort.h. Only the composition root fills them; everybody else calls the
+// port's functions.
+#include "common/Link.h"
+#include "intake/port/IntakePort.h"
+
+namespace quendra::intake::links {
+extern Link<bool(const QString&)> positionRadiographOn;
+extern Link<bool(const QString&)> positionLandmarksOn;
+extern Link<bool()> radiographStored;
+extern Link<QImage()> radiograph;
+extern Link<void()> showMethodology;
+extern Link<void()> unloadLandmarkCards;
+extern Link<void()> parkRadiographOnReserved;
+extern Link<void()> emptyPictures;
+}  // namespace quendra::intake::links

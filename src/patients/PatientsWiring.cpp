@@ -1,0 +1,50 @@
+#include "patients/PatientsWiring.h"
+
+#include "common/NumberText.h"
+#include "patients/ProgramClose.h"
+#include "patients/core/PatientModels.h"
+#include "patients/frmInizio.h"
+#include "patients/frmLente.h"
+#include "patients/frmScheda.h"
+#include "patients/frmSetup.h"
+#include "patients/port/CurrentPatient.h"
+#include "patients/port/PatientsLinks.h"
+#include "platform/Forms.h"
+
+namespace quendra::patients {
+
+namespace {
+
+void chooseWorkingFactor()
+{
+    auto& setup = Forms::get<frmSetup>();
+    CurrentPatient::positionOn(*setup.Data1);
+    // The patient's own factor is bound to the patient row: filled from the usual one, it becomes
+    // the patient's stored factor.
+    if (setup.TextQuestaAnalisi->text().isEmpty())
+        setup.TextQuestaAnalisi->setText(setup.TextAbituale->text());
+    if (!setup.TextQuestaAnalisi->text().isEmpty()) {
+        if (const auto factor = parseNumber(setup.TextQuestaAnalisi->text()))
+            workingCalibration().setFactor(*factor);
+    }
+}
+
+}  // namespace
+
+void wirePort()
+{
+    links::loadCard = [] { Forms::get<frmScheda>(); };
+    links::cardCursor = []() -> DataControl* { return Forms::get<frmScheda>().Data1; };
+    links::showCard = [] { Forms::show<frmScheda>(); };
+    links::hideCard = [] {
+        if (auto* card = Forms::ifLoaded<frmScheda>())
+            Forms::hide(*card);
+    };
+    links::showStartMenu = [] { Forms::show<frmInizio>(); };
+    links::chooseWorkingCalibration = &chooseWorkingFactor;
+    links::showMagnifier = [] { Forms::show<frmLente>().move(100 / 15, 1000 / 15); };
+    links::unloadMagnifier = [] { Forms::unload<frmLente>(); };
+    links::parkAndEmptyPictureHolders = &parkAndEmptyPictureHolders;
+}
+
+}  // namespace quendra::patients

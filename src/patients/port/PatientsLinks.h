@@ -1,0 +1,20 @@
+#pragma once
+// The links behind PatientsPort.h. Only the composition root fills them (through
+// patients::wirePort()); everybody else calls the port's functions.
+#include "common/Link.h"
+
+namespace quendra {
+class DataControl;
+}
+
+namespace quendra::patients::links {
+extern Link<void()> loadCard;
+extern Link<DataControl*()> cardCursor;
+extern Link<void()> showCard;
+extern Link<void()> hideCard;
+extern Link<void()> showStartMenu;
+extern Link<void()> chooseWorkingCalibration;
+extern Link<void()> showMagnifier;
+extern Link<void()> unloadMagnifier;
+extern Link<void()> parkAndEmptyPictureHolders;
+}  // namespace quendra::patients::links

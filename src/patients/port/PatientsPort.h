@@ -1,0 +1,35 @@
+#pragma once
+// What other subsystems may ask of the patients subsystem (start menu, patient card, calibration
+// form, magnifier). Free functions with no widget types; the composition root connects them to
+// the windows (patients::wirePort()). The current patient's values are in CurrentPatient.h and
+// the shared models in patients/core/PatientModels.h.
+namespace quendra {
+
+class DataControl;
+
+namespace patients {
+
+// Loads the patient card (hidden) if it is not loaded yet.
+void loadCard();
+// The card's data control: the current-patient cursor.
+DataControl& cardCursor();
+void showCard();
+// Hides the card when it is loaded.
+void hideCard();
+void showStartMenu();
+
+// The working calibration factor for the current patient: this tracing's factor, filled from
+// the usual one when it has none (and then stored as the patient's own); both empty: the working
+// factor stays.
+void chooseWorkingCalibration();
+
+// The screen magnifier.
+void showMagnifier();
+void unloadMagnifier();
+
+// Parks the picture-holding data controls on the reserved record and empties every picture
+// holder of the program (the orderly end before the windows are unloaded).
+void parkAndEmptyPictureHolders();
+
+}  // namespace patients
+}  // namespace quendra

@@ -1,0 +1,32 @@
+#include "tracing/TracingWiring.h"
+
+#include "patients/port/CurrentPatient.h"
+#include "platform/Forms.h"
+#include "tracing/FrmSprite.h"
+#include "tracing/frmTrace.h"
+#include "tracing/port/TracingLinks.h"
+
+namespace quendra::tracing {
+
+void wirePort()
+{
+    links::takeRadiograph = [](const QImage& radiograph) {
+        auto& trace = Forms::get<frmTrace>();
+        CurrentPatient::positionOn(*trace.Data1);
+        trace.PicDis->clearPicture();
+        trace.Picture1->raise();
+        trace.Picture1->setPicture(radiograph);
+    };
+    links::emptyPictures = [] {
+        auto& trace = Forms::get<frmTrace>();
+        for (PictureBox* p : {trace.Picture1, trace.Picture2, trace.Picture3})
+            p->clearPicture();
+        auto& sprite = Forms::get<FrmSprite>();
+        for (PictureBox* p : {sprite.picDest, sprite.Picture2, sprite.PicSource})
+            p->cls();
+        for (PictureBox* p : {sprite.PicSource, sprite.picDest, sprite.Picture2})
+            p->clearPicture();
+    };
+}
+
+}  // namespace quendra::tracing

@@ -1,0 +1,13 @@
+#pragma once
+// What other subsystems may ask of the tracing subsystem.
+// Free functions with no widget types; the composition root connects them to the windows.
+#include <QImage>
+
+namespace quendra::tracing {
+
+// The tracing form on the current patient with this radiograph on its surface (the personal road).
+void takeRadiograph(const QImage& radiograph);
+// Empties the pictures of the tracing and superimposition forms.
+void emptyPictures();
+
+}  // namespace quendra::tracing
