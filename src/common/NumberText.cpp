@@ -43,7 +43,9 @@ qint64 roundedScaled(double v, int decimals)
 
     // 15 significant digits: d.dddddddddddddde[+-]xx
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+    const auto res = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v),
+                                   std::chars_format::scientific, 14);
+    *res.ptr = '\0';
     qint64 mantissa = 0;  // the 15 digits as a whole number
     const char* p = buf;
     for (; *p && *p != 'e'; ++p)
@@ -100,11 +102,55 @@ QString formatSingle(float v, const QLocale& loc)
     return ungrouped(loc).toString(double(v), 'g', 7);
 }
 
+namespace {
+
+// The common shape of a shown number, read without asking the locale: ASCII digits with an
+// optional leading '-' and at most one '.' between digits. Every locale reads such a text as the
+// C locale does ('.' is either its decimal sign or a group separator, which is refused), so the
+// answer is the same as the locale-aware reading below, only quicker. Any other text: no value.
+std::optional<double> readSimpleNumber(const QString& t)
+{
+    const qsizetype n = t.size();
+    if (n == 0 || n > 40)
+        return std::nullopt;
+    char buf[48];
+    qsizetype i = 0;
+    bool digitsBefore = false;
+    bool point = false;
+    bool digitsAfter = false;
+    if (t[0] == QLatin1Char('-')) {
+        buf[0] = '-';
+        i = 1;
+    }
+    for (; i < n; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            (point ? digitsAfter : digitsBefore) = true;
+        } else if (c == u'.' && !point && digitsBefore) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+        buf[i] = char(c);
+    }
+    if (!digitsBefore || (point && !digitsAfter))
+        return std::nullopt;
+    double v = 0;
+    const auto res = std::from_chars(buf, buf + n, v);
+    if (res.ec != std::errc() || res.ptr != buf + n || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
 std::optional<double> parseNumber(const QString& text, const QLocale& loc)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
+    if (const auto quick = readSimpleNumber(t))
+        return quick;
     bool ok = false;
     double v = ungrouped(loc).toDouble(t, &ok);
     if (!ok)
