@@ -318,6 +318,48 @@ void Run::operator()()
     set(45, angle(Intersezione(N, BA, PT, GN), BA, GN));
 }
 
+// A limit of the table (whole or half numbers) in tenths.
+qint64 limitTenths(double v)
+{
+    return std::llround(v * 10.0);
+}
+
+// The judgement of a row on its shown result and shown norm, both in whole tenths (the norm is
+// not used by rows with fixed limits). The cell starts empty (the driver's reset); a low or high
+// finding writes its text in red, and the normal text goes only into a cell still empty.
+RowJudgement judgeInTenths(const ComparativeRow& r, qint64 v, qint64 n)
+{
+    RowJudgement cell;
+    switch (r.limits) {
+    case RowLimits::Fixed:
+        if (v < limitTenths(r.low))
+            cell = {r.lowString(), true};
+        if (v > limitTenths(r.high))
+            cell = {r.highString(), true};
+        break;
+    case RowLimits::ClassRule:
+        // Against the norm's absolute value; each later test overrides an earlier one, so a
+        // negative distance is always the third class.
+        n = n < 0 ? -n : n;
+        if (v - n <= -30)
+            cell = {r.lowString(), true};
+        if (v - n >= 30)
+            cell = {r.highString(), true};
+        if (v < 0)
+            cell = {r.lowString(), true};
+        break;
+    case RowLimits::NormTolerance:
+        if (v < n - limitTenths(r.low))
+            cell = {r.lowString(), true};
+        if (v > n + limitTenths(r.high))
+            cell = {r.highString(), true};
+        break;
+    }
+    if (cell.text.isEmpty())
+        cell = {r.normalString(), false};
+    return cell;
+}
+
 QString normText(const ComparativeRow& r, const ReportCells* cells, const NormCaptions* map)
 {
     const QString label = QString::fromUtf8(r.normLabel);
@@ -352,17 +394,25 @@ AnalysisOutput run(const RecordPunti& punti, const QString& calibrationText,
             out.cells.push_back({kZav, QString::fromUtf8(comparativeRow(row).resultLabel),
                                  shown[size_t(row - 1)], {}});
         }
+        // The judgement sees what the report shows: the one-decimal result (in whole tenths, as
+        // its text reads back) and the norm's caption.
         for (const ComparativeRow& r : comparativeRows()) {
-            const QString norm = r.limits == RowLimits::Fixed ? QString() : normText(r, cells, map);
-            const auto j = judgeComparativeRow(r.row, shown[size_t(r.row - 1)], norm, loc);
-            if (!j) {
-                throw ComparativeInputError(
-                    QStringLiteral("The comparative analyses cannot read the norm \"%1\" of %2.")
-                        .arg(norm, r.titleText().trimmed())
-                        .toStdString());
+            const qint64 shownTenths = roundedScaled(m.values[size_t(r.row - 1)], 1);
+            qint64 normTenths = 0;
+            if (r.limits != RowLimits::Fixed) {
+                const QString norm = normText(r, cells, map);
+                const auto n = parseNumber(norm, loc);
+                if (!n) {
+                    throw ComparativeInputError(
+                        QStringLiteral("The comparative analyses cannot read the norm \"%1\" of %2.")
+                            .arg(norm, r.titleText().trimmed())
+                            .toStdString());
+                }
+                normTenths = tenths(*n);
             }
+            const RowJudgement j = judgeInTenths(r, shownTenths, normTenths);
             out.cells.push_back(
-                {kZav, QString::fromUtf8(r.diagnosisLabel), j->text, j->red ? kRed : kBlack});
+                {kZav, QString::fromUtf8(r.diagnosisLabel), j.text, j.red ? kRed : kBlack});
         }
         out.slotWrites.push_back({RecordPunti::CC, formatSingle(float(m.cc.x()), loc)});
         out.slotWrites.push_back({RecordPunti::CCY, formatSingle(float(m.cc.y()), loc)});
@@ -403,39 +453,12 @@ std::optional<RowJudgement> judgeComparativeRow(int row, const QString& resultTe
     const auto result = parseNumber(resultText, loc);
     if (!result)
         return std::nullopt;
-    const qint64 v = tenths(*result);
-
-    // The cell starts empty (the driver's reset); a low or high finding writes its text in red,
-    // and the normal text goes only into a cell that is still empty.
-    RowJudgement cell;
-    if (r.limits == RowLimits::Fixed) {
-        if (v < tenths(r.low))
-            cell = {r.lowString(), true};
-        if (v > tenths(r.high))
-            cell = {r.highString(), true};
-    } else {
-        const auto norm = parseNumber(normText, loc);
-        if (!norm)
-            return std::nullopt;
-        if (r.limits == RowLimits::ClassRule) {
-            const qint64 n = tenths(std::abs(*norm));
-            if (v - n <= -30)
-                cell = {r.lowString(), true};
-            if (v - n >= 30)
-                cell = {r.highString(), true};
-            if (v < 0)
-                cell = {r.lowString(), true};
-        } else {
-            const qint64 n = tenths(*norm);
-            if (v < n - tenths(r.low))
-                cell = {r.lowString(), true};
-            if (v > n + tenths(r.high))
-                cell = {r.highString(), true};
-        }
-    }
-    if (cell.text.isEmpty())
-        cell = {r.normalString(), false};
-    return cell;
+    if (r.limits == RowLimits::Fixed)
+        return judgeInTenths(r, tenths(*result), 0);
+    const auto norm = parseNumber(normText, loc);
+    if (!norm)
+        return std::nullopt;
+    return judgeInTenths(r, tenths(*result), tenths(*norm));
 }
 
 AnalysisOutput analisiComparativa(const RecordPunti& punti, const QString& calibrationText,
