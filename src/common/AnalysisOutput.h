@@ -20,7 +20,8 @@ struct SlotWrite {
 
 struct AnalysisOutput {
     std::vector<CellWrite> cells;
-    std::vector<SlotWrite> slots;
+    // Landmark-record slots written (Qt reserves the word "slots" for itself).
+    std::vector<SlotWrite> slotWrites;
     std::vector<DrawCommand> trace;
     // Non-empty when the run could not compute; then the lists above are to be ignored.
     QString error;
