@@ -35,7 +35,7 @@ RecordPunti tracing()
     return r;
 }
 
-quendra::diagnosis::NormCaptions norms()
+quendra::diagnosis::NormsByLabel norms()
 {
     return {{"Label48", "2.0"},    {"Label52", "87.0"},     {"Label160(0)", "6.0"},
             {"Label147", "87.4"},  {"Label136", "107.4"},   {"Label154(2)", "81.4"},

@@ -9,7 +9,7 @@
 #include "diagnosis/core/ComparativeAnalysis.h"
 #include "diagnosis/core/ComparativeRows.h"
 #include "diagnosis/core/ComparativeRowsModel.h"
-#include "diagnosis/core/DiagnosisTexts.h"
+#include "analyses/core/AnalysesTexts.h"
 
 using namespace quendra;
 using namespace quendra::diagnosis;
@@ -224,30 +224,61 @@ TEST(ComparativeAnalysis, UndefinedOrUnreadableGivesOneErrorOnly)
         auto p = comparativeTracing();
         p[c.slot] = c.to;
         const auto out = analisiComparativa(recordOf(p), localized("1.000"), normsBoyOf9());
-        EXPECT_EQ(out.error, texts::zeroDivisor) << c.what;
+        EXPECT_EQ(out.error, analyses::texts::ZeroDivisor) << c.what;
         EXPECT_TRUE(out.cells.empty() && out.slotWrites.empty() && out.trace.empty()) << c.what;
     }
 
     const RecordPunti rec = recordOf(comparativeTracing());
     RecordPunti missing = rec;
     missing.setText(P::TMJ, QString());
-    auto noSexNorms = normsBoyOf9();
-    noSexNorms.erase(QStringLiteral("Label147"));
+    RecordPunti garbled = rec;
+    garbled.setText(P::OCLAY, QStringLiteral("1,2,3"));
     const struct {
         const char* what;
         AnalysisOutput out;
     } unreadable[] = {
         {"TMJ not placed", analisiComparativa(missing, localized("1.000"), normsBoyOf9())},
+        {"OCLA's y not a number", analisiComparativa(garbled, localized("1.000"), normsBoyOf9())},
         {"factor empty", analisiComparativa(rec, QString(), normsBoyOf9())},
         {"factor not a number", analisiComparativa(rec, QStringLiteral("abc"), normsBoyOf9())},
-        {"maxilla norm never written", analisiComparativa(rec, localized("1.000"), noSexNorms)},
     };
     for (const auto& c : unreadable) {
-        EXPECT_FALSE(c.out.ok()) << c.what;
-        EXPECT_NE(c.out.error, texts::zeroDivisor) << c.what;
+        EXPECT_EQ(c.out.error, analyses::texts::TypeMismatch) << c.what;
         EXPECT_TRUE(c.out.cells.empty() && c.out.slotWrites.empty() && c.out.trace.empty())
             << c.what;
     }
+}
+
+// A sex-dependent norm never written (no sex known yet) leaves its row unjudged; the results and
+// the other judgements stand. The driver's own norm captions read the same as the labels.
+TEST(ComparativeAnalysis, NormNotANumberLeavesItsRowUnjudged)
+{
+    const RecordPunti rec = recordOf(comparativeTracing());
+    auto norms = normsBoyOf9();
+    norms.erase(QStringLiteral("Label147"));
+    const auto out = analisiComparativa(rec, localized("1.000"), norms);
+    ASSERT_TRUE(out.ok());
+    EXPECT_EQ(resultsOf(out).at(9), localized("73.3"));
+    EXPECT_EQ(diagnosisOf(out, 9), nullptr);
+    EXPECT_NE(diagnosisOf(out, 10), nullptr);
+    EXPECT_EQ(out.cells.size(), 91u);
+
+    analyses::NormCaptions n;
+    const auto byLabel = normsBoyOf9();
+    n.convexity = byLabel.at(QStringLiteral("Label48"));
+    n.facialAngle = byLabel.at(QStringLiteral("Label52"));
+    n.pgComparative = byLabel.at(QStringLiteral("Label160(0)"));
+    n.maxillaLength = byLabel.at(QStringLiteral("Label147"));
+    n.mandibleLength = byLabel.at(QStringLiteral("Label136"));
+    n.index = byLabel.at(QStringLiteral("Label154(2)"));
+    n.fma = byLabel.at(QStringLiteral("Label130"));
+    n.lowerFaceHeight = byLabel.at(QStringLiteral("Label9(1)"));
+    n.mandibleArc = byLabel.at(QStringLiteral("Label88"));
+    n.molar = byLabel.at(QStringLiteral("Label17"));
+    n.lowerLip = byLabel.at(QStringLiteral("Label62"));
+    EXPECT_EQ(zavNorms(n), byLabel);
+    EXPECT_EQ(analisiComparativa(rec, localized("1.000"), n).cells,
+              analisiComparativa(rec, localized("1.000"), byLabel).cells);
 }
 
 // The trace: every step in drawing order, with the names' leading blanks.
