@@ -18,7 +18,8 @@ class LinkBase {
 public:
     explicit LinkBase(const char* name);
     LinkBase(const LinkBase&) = delete;
-    LinkBase& operator=(const LinkBase&) = delete;
+    // Assigning a link copies its target, never its name.
+    LinkBase& operator=(const LinkBase&) { return *this; }
     virtual ~LinkBase();
 
     const char* name() const { return name_; }
@@ -42,6 +43,11 @@ template <class R, class... A>
 class Link<R(A...)> final : public LinkBase {
 public:
     explicit Link(const char* name) : LinkBase(name) {}
+    Link& operator=(const Link& other)
+    {
+        f_ = other.f_;
+        return *this;
+    }
 
     Link& operator=(std::function<R(A...)> f)
     {

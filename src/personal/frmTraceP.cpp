@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "patients/core/Letterhead.h"
 #include "patients/core/PatientModels.h"
 #include "platform/TextBinding.h"
 
@@ -30,4 +31,21 @@ frmTraceP::frmTraceP()
     quendra::showAge(Label2[1], Label4[1], quendra::patients::age());
     setCentralWidget(central);
     resize(800, 600);
+    connect(&quendra::patients::Letterhead::instance(), &quendra::patients::Letterhead::changed,
+            this, &frmTraceP::showLetterhead);
+    showLetterhead();
+}
+
+void frmTraceP::onActivate()
+{
+    showLetterhead();
+}
+
+void frmTraceP::showLetterhead()
+{
+    auto& head = quendra::patients::Letterhead::instance();
+    Label198[1]->setText(head.line(1));
+    Label55[0]->setText(head.line(2));
+    Label199[1]->setText(head.line(3));
+    Label199[2]->setText(head.line(4));
 }

@@ -3,6 +3,7 @@
 #include "patients/port/CurrentPatient.h"
 #include "platform/Forms.h"
 #include "tracing/FrmSprite.h"
+#include "tracing/frmSovrapp.h"
 #include "tracing/frmTrace.h"
 #include "tracing/port/TracingLinks.h"
 
@@ -16,6 +17,12 @@ void wirePort()
         trace.PicDis->clearPicture();
         trace.Picture1->raise();
         trace.Picture1->setPicture(radiograph);
+    };
+    links::showPartner = [](const QString& entry, const QString& partnerId) {
+        auto& partner = Forms::get<frmSovrapp>();
+        partner.Label2->setText(entry);
+        partner.TextID->setText(partnerId);
+        Forms::show(partner);
     };
     links::emptyPictures = [] {
         auto& trace = Forms::get<frmTrace>();

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "patients/core/Letterhead.h"
 #include "patients/core/PatientModels.h"
 #include "platform/TextBinding.h"
 
@@ -18,6 +19,12 @@ frmTrace::frmTrace()
     Label4.add(1, new QLabel(central));
     header->addWidget(Label2[1]);
     header->addWidget(Label4[1]);
+    Label198.add(1, new QLabel(central));
+    Label55.add(0, new QLabel(central));
+    Label199.add(1, new QLabel(central));
+    Label199.add(2, new QLabel(central));
+    for (QLabel* l : {Label198[1], Label55[0], Label199[1], Label199[2]})
+        header->addWidget(l);
     header->addStretch(1);
     col->addLayout(header);
     Picture1 = new quendra::PictureBox(central);
@@ -35,4 +42,21 @@ frmTrace::frmTrace()
     quendra::showAge(Label2[1], Label4[1], quendra::patients::age());
     setCentralWidget(central);
     resize(800, 600);
+    connect(&quendra::patients::Letterhead::instance(), &quendra::patients::Letterhead::changed,
+            this, &frmTrace::showLetterhead);
+    showLetterhead();
+}
+
+void frmTrace::onActivate()
+{
+    showLetterhead();
+}
+
+void frmTrace::showLetterhead()
+{
+    auto& head = quendra::patients::Letterhead::instance();
+    Label198[1]->setText(head.line(1));
+    Label55[0]->setText(head.line(2));
+    Label199[1]->setText(head.line(3));
+    Label199[2]->setText(head.line(4));
 }

@@ -13,7 +13,6 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
-#include "Composition.h"
 #include "imaging/frmDialog.h"
 #include "intake/ScannerSourceDialog.h"
 #include "intake/frmMain.h"
@@ -65,7 +64,7 @@ protected:
     {
         Forms::unloadAll();
         Forms::flushDestroyed();
-        frmMain::links().clearAll();
+        frmMain::links() = frmMain::Links{};
         dlg = &test::scriptDialogs();
     }
     void TearDown() override
@@ -73,8 +72,7 @@ protected:
         EXPECT_EQ(dlg->pending(), 0);
         Forms::unloadAll();
         Forms::flushDestroyed();
-        // The program's own wiring again for the tests that follow.
-        quendra::wireProgram();
+        frmMain::links() = frmMain::Links{};
     }
     frmMain& window() { return Forms::get<frmMain>(); }
     QString threePageTiff()

@@ -18,7 +18,12 @@ namespace {
 // (the start menu's close, an exit command) must not leave the event loop of the whole test
 // program, or every later local event loop would return at once.
 class QuietProgramEnd : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { quendra::setProgramEndAction([] {}); }
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        quendra::setProgramEndAction([] {});
+        // Every test starts from the program's own wiring, whatever links an earlier test replaced.
+        quendra::wireProgram();
+    }
 };
 
 }  // namespace
@@ -34,8 +39,6 @@ int main(int argc, char** argv)
     const QByteArray loc = qgetenv("QUENDRA_TEST_LOCALE");
     if (!loc.isEmpty())
         QLocale::setDefault(QLocale(QString::fromLatin1(loc)));
-    // The same wiring as the program's.
-    quendra::wireProgram();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new QuietProgramEnd);
     // No dialog may wait for a user: unexpected ones fail the running test.

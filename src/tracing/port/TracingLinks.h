@@ -6,5 +6,6 @@
 
 namespace quendra::tracing::links {
 extern Link<void(const QImage&)> takeRadiograph;
+extern Link<void(const QString&, const QString&)> showPartner;
 extern Link<void()> emptyPictures;
 }  // namespace quendra::tracing::links
