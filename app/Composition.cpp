@@ -22,6 +22,12 @@ void wireImageWindow()
     l.showPatientCard = [] { patients::showCard(); };
     l.patientFirstName = [] { return CurrentPatient::firstName(); };
     l.patientSurname = [] { return CurrentPatient::surname(); };
+    // The windows behind these commands are not built yet; their buttons stay disabled.
+    for (LinkBase* notYet : std::initializer_list<LinkBase*>{
+             &l.drawingEditor, &l.enlargeWindows, &l.splines, &l.brightContrast, &l.startTracing,
+             &l.replaceRadiograph, &l.calibration, &l.superimposition, &l.resizeDialog, &l.sharpen,
+             &l.edgeDetect, &l.oilPainting})
+        notYet->setNotBuilt();
 }
 
 }  // namespace

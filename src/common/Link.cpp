@@ -40,7 +40,17 @@ QStringList unsetLinks()
 {
     QStringList names;
     for (const LinkBase* l : registry())
-        if (!l->isSet())
+        if (!l->isDecided())
+            names << QString::fromLatin1(l->name());
+    names.sort();
+    return names;
+}
+
+QStringList notBuiltLinks()
+{
+    QStringList names;
+    for (const LinkBase* l : registry())
+        if (l->notBuilt())
             names << QString::fromLatin1(l->name());
     names.sort();
     return names;

@@ -19,11 +19,21 @@ public:
     explicit LinkBase(const char* name);
     LinkBase(const LinkBase&) = delete;
     // Assigning a link copies its target, never its name.
-    LinkBase& operator=(const LinkBase&) { return *this; }
+    LinkBase& operator=(const LinkBase& other)
+    {
+        notBuilt_ = other.notBuilt_;
+        return *this;
+    }
     virtual ~LinkBase();
 
     const char* name() const { return name_; }
+    // Filled, or decided to lead to a window that is not built yet.
+    bool isDecided() const { return isSet() || notBuilt_; }
     virtual bool isSet() const = 0;
+    // The window behind the link is not built yet: the composition root says so instead of
+    // filling it, and the caller shows its command disabled.
+    void setNotBuilt() { notBuilt_ = true; }
+    bool notBuilt() const { return notBuilt_ && !isSet(); }
 
 protected:
     // Reports a call of an unset link (fatal in a debug build).
@@ -31,10 +41,13 @@ protected:
 
 private:
     const char* name_;
+    bool notBuilt_ = false;
 };
 
-// The names of every link in the program that is not filled.
+// The names of every link in the program that is neither filled nor marked as not built yet.
 QStringList unsetLinks();
+// The names of the links marked as leading to windows not built yet.
+QStringList notBuiltLinks();
 
 template <class Sig>
 class Link;
@@ -45,6 +58,7 @@ public:
     explicit Link(const char* name) : LinkBase(name) {}
     Link& operator=(const Link& other)
     {
+        LinkBase::operator=(other);
         f_ = other.f_;
         return *this;
     }

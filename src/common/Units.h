@@ -14,6 +14,8 @@ constexpr double MmPerPixel = 25.4 / PixelsPerInch;
 constexpr double TwipsPerMm = TwipsPerPixel / MmPerPixel;
 
 constexpr double twipsToPixels(double twips) { return twips / TwipsPerPixel; }
+// Whole pixels of a window's layout given in twips (truncated, as the layouts were measured).
+constexpr int twipsToPx(int twips) { return twips / int(TwipsPerPixel); }
 constexpr double pixelsToTwips(double px) { return px * TwipsPerPixel; }
 constexpr double pixelsToMm(double px) { return px * MmPerPixel; }
 constexpr double mmToPixels(double mm) { return mm / MmPerPixel; }

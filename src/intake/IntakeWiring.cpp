@@ -31,6 +31,7 @@ void wireImageWindow()
             w.Command14->setEnabled(true);
             w.Command29tara->setEnabled(true);
             w.Command26->setEnabled(true);
+            w.disableUnbuiltButtons();
         }
         Forms::show(w);
     };

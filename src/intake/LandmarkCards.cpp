@@ -1,5 +1,7 @@
 #include "intake/LandmarkCards.h"
 
+#include "common/Units.h"
+
 #include <QFont>
 
 #include "common/RecordPunti.h"
@@ -12,10 +14,6 @@ using namespace quendra;
 
 namespace {
 
-constexpr int twips(int t)
-{
-    return t / 15;
-}
 
 // One entry per card, in slot order: how to show, find and unload it through the registry.
 struct CardOps {
@@ -73,12 +71,12 @@ LandmarkCard::LandmarkCard(int familyIndex) : m_index(familyIndex)
     pal.setColor(QPalette::Window, Qt::white);
     body->setPalette(pal);
     setCentralWidget(body);
-    setFixedSize(twips(3840), twips(4530));
+    setFixedSize(twipsToPx(3840), twipsToPx(4530));
 
     Image1 = new ImageBox(body);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setStretch(true);
-    Image1->setGeometry(twips(120), twips(120), twips(3660), twips(3255));
+    Image1->setGeometry(twipsToPx(120), twipsToPx(120), twipsToPx(3660), twipsToPx(3255));
     Image1->setPicture(intake::drawCardPicture(lm));
 
     Label2 = new QLabel(body);
@@ -90,7 +88,7 @@ LandmarkCard::LandmarkCard(int familyIndex) : m_index(familyIndex)
     f.setPointSizeF(9);
     f.setBold(true);
     Label2->setFont(f);
-    Label2->setGeometry(twips(120), twips(3450), twips(3660), twips(4500 - 3450));
+    Label2->setGeometry(twipsToPx(120), twipsToPx(3450), twipsToPx(3660), twipsToPx(4500 - 3450));
     Label2->setText(intake::texts::helpText(lm));
 
     if (lm == QLatin1String("N") || lm == QLatin1String("EN")) {
@@ -100,9 +98,9 @@ LandmarkCard::LandmarkCard(int familyIndex) : m_index(familyIndex)
         Shape1->setLineWidth(2);
         Shape1->setStyleSheet(QStringLiteral("QFrame { border: 2px solid black; background: transparent; }"));
         if (lm == QLatin1String("N"))
-            Shape1->setGeometry(twips(2520), twips(360), twips(615), twips(375));
+            Shape1->setGeometry(twipsToPx(2520), twipsToPx(360), twipsToPx(615), twipsToPx(375));
         else
-            Shape1->setGeometry(twips(2412), twips(315), twips(615), twips(375));
+            Shape1->setGeometry(twipsToPx(2412), twipsToPx(315), twipsToPx(615), twipsToPx(375));
         Shape1->raise();
     }
 
@@ -129,7 +127,7 @@ void LandmarkCard::onLoad()
     if (m_index == indexOf(QStringLiteral("LS")))
         return;
     // Over the upper part of the digitising form's right-hand panel.
-    move(twips(8000), twips(800));
+    move(twipsToPx(8000), twipsToPx(800));
     const QString lm = landmark();
     if (lm == QLatin1String("EN") || lm == QLatin1String("S")) {
         raise();

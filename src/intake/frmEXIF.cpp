@@ -1,12 +1,9 @@
 #include "intake/frmEXIF.h"
 
+#include "common/Units.h"
 #include "intake/IntakeTexts.h"
 
 namespace T = quendra::intake::texts::imagewin;
-
-namespace {
-int px(int twips) { return twips / 15; }
-}  // namespace
 
 frmEXIF::frmEXIF()
 {
@@ -17,5 +14,5 @@ frmEXIF::frmEXIF()
     txtExif->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtExif->setLineWrapMode(QPlainTextEdit::NoWrap);
     setCentralWidget(txtExif);
-    resize(px(6660), px(4875));
+    resize(quendra::twipsToPx(6660), quendra::twipsToPx(4875));
 }

@@ -1,5 +1,7 @@
 #include "intake/frmGetWindow.h"
 
+#include "common/Units.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
@@ -11,23 +13,19 @@
 namespace T = quendra::intake::texts::imagewin;
 using namespace quendra;
 
-namespace {
-int px(int twips) { return twips / 15; }
-}  // namespace
-
 frmGetWindow::frmGetWindow()
 {
     setWindowTitle(T::pickerCaption);
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
     auto* c = new QWidget(this);
     setCentralWidget(c);
-    setFixedSize(px(2235), px(1290));
+    setFixedSize(twipsToPx(2235), twipsToPx(1290));
     lblText = new QLabel(T::pickerText, c);
     lblText->setWordWrap(true);
-    lblText->setGeometry(px(60), px(60), px(2115), px(600));
+    lblText->setGeometry(twipsToPx(60), twipsToPx(60), twipsToPx(2115), twipsToPx(600));
     imgSelect = new QLabel(c);
     imgSelect->setPixmap(style()->standardIcon(QStyle::SP_TitleBarMaxButton).pixmap(32, 32));
-    imgSelect->setGeometry(px(900), px(700), 32, 32);
+    imgSelect->setGeometry(twipsToPx(900), twipsToPx(700), 32, 32);
     imgSelect->setCursor(Qt::CrossCursor);
     m_Capture = new WindowSelection(imgSelect);
     connect(m_Capture, &WindowSelection::windowSelectionFinished, this, &frmGetWindow::windowSelectionFinished);

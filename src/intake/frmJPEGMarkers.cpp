@@ -1,5 +1,7 @@
 #include "intake/frmJPEGMarkers.h"
 
+#include "common/Units.h"
+
 #include <QCloseEvent>
 #include <QShortcut>
 
@@ -8,24 +10,20 @@
 
 namespace T = quendra::intake::texts::imagewin;
 
-namespace {
-int px(int twips) { return twips / 15; }
-}  // namespace
-
 frmJPEGMarkers::frmJPEGMarkers()
 {
     setWindowTitle(T::markersCaption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     auto* c = new QWidget(this);
     setCentralWidget(c);
-    setFixedSize(px(4680), px(4650));
+    setFixedSize(quendra::twipsToPx(4680), quendra::twipsToPx(4650));
     lstJPEGMarkers = new QListWidget(c);
-    lstJPEGMarkers->setGeometry(px(120), px(120), px(3060), px(4080));
+    lstJPEGMarkers->setGeometry(quendra::twipsToPx(120), quendra::twipsToPx(120), quendra::twipsToPx(3060), quendra::twipsToPx(4080));
     cmdOK = new QPushButton(T::ok, c);
-    cmdOK->setGeometry(px(3360), px(120), px(1215), px(375));
+    cmdOK->setGeometry(quendra::twipsToPx(3360), quendra::twipsToPx(120), quendra::twipsToPx(1215), quendra::twipsToPx(375));
     cmdOK->setDefault(true);
     cmdCancel = new QPushButton(T::cancel, c);
-    cmdCancel->setGeometry(px(3360), px(600), px(1215), px(375));
+    cmdCancel->setGeometry(quendra::twipsToPx(3360), quendra::twipsToPx(600), quendra::twipsToPx(1215), quendra::twipsToPx(375));
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, cmdCancel, &QPushButton::click);
     connect(cmdOK, &QPushButton::clicked, this, [this] { quendra::Forms::hide(*this); });

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <algorithm>
 #include <QLineEdit>
 #include <QHBoxLayout>
 #include <QMenuBar>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QStyle>
 
+#include "common/Units.h"
 #include "imaging/port/ImagingPort.h"
 #include "intake/Globals.h"
 #include "intake/IntakeTexts.h"
@@ -29,11 +31,6 @@
 namespace T = quendra::intake::texts::imagewin;
 using namespace quendra;
 using namespace quendra::intake;
-
-namespace {
-constexpr int kTwipsPerPixel = 15;
-int px(int twips) { return twips / kTwipsPerPixel; }
-}  // namespace
 
 namespace {
 
@@ -121,7 +118,7 @@ QPushButton* frmMain::columnButton(QWidget* parent, const QString& caption, int 
                                    int heightTwips)
 {
     auto* b = new QPushButton(caption, parent);
-    b->setGeometry(px(leftTwips), px(topTwips), px(1815), px(heightTwips));
+    b->setGeometry(twipsToPx(leftTwips), twipsToPx(topTwips), twipsToPx(1815), twipsToPx(heightTwips));
     return b;
 }
 
@@ -167,7 +164,7 @@ void frmMain::buildColumn()
     QWidget* central = centralWidget();
     Picture1 = new QWidget(central);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(0, px(360), px(4335), px(14700));
+    Picture1->setGeometry(0, twipsToPx(360), twipsToPx(4335), twipsToPx(14700));
     QWidget* c = Picture1;
     const int L = 360, R = 2280;
     Command1Gammap = columnButton(c, T::gammaPlus, L, 120);
@@ -214,11 +211,11 @@ void frmMain::buildColumn()
         fitCaption(b);
 
     Label1 = new QLabel(c);
-    Label1->setGeometry(px(360), px(9960), px(3600), px(375));
+    Label1->setGeometry(twipsToPx(360), twipsToPx(9960), twipsToPx(3600), twipsToPx(375));
     Label2 = new QLabel(c);
-    Label2->setGeometry(px(360), px(10440), px(3600), px(375));
+    Label2->setGeometry(twipsToPx(360), twipsToPx(10440), twipsToPx(3600), twipsToPx(375));
     Label3 = new QLabel(c);
-    Label3->setGeometry(px(480), px(10920), px(3600), px(375));
+    Label3->setGeometry(twipsToPx(480), twipsToPx(10920), twipsToPx(3600), twipsToPx(375));
     for (QLabel* l : {Label1, Label2, Label3})
         l->hide();
 }
@@ -370,11 +367,14 @@ void frmMain::disableUnbuiltButtons()
     const std::pair<QPushButton*, bool> unbuilt[] = {
         {Command8, bool(l.drawingEditor)}, {Command11, bool(l.splines)},       {Command7, bool(l.brightContrast)},
         {Command15, bool(l.resizeDialog)}, {Command6sharp, bool(l.sharpen)},   {Command24, bool(l.edgeDetect)},
-        {Command20, bool(l.oilPainting)},  {Command14, bool(l.enlargeWindows)}};
+        {Command20, bool(l.oilPainting)},  {Command14, bool(l.enlargeWindows)}, {Command2, bool(l.replaceRadiograph)},
+        {Command17, bool(l.startTracing)}, {Command21, bool(l.superimposition)}};
+    // these also follow the mode (patient, free, tracing)
+    const QPushButton* byMode[] = {Command14, Command17, Command21};
     for (const auto& [button, built] : unbuilt) {
         if (!built)
             button->setEnabled(false);
-        else if (button != Command14)  // Enlarge Windows also follows the mode
+        else if (std::find(std::begin(byMode), std::end(byMode), button) == std::end(byMode))
             button->setEnabled(true);
     }
 }
@@ -917,7 +917,7 @@ void frmMain::Splines()
 {
     if (!noImage() && !fitsSplines(doc().width(), doc().height())) {
         Dialogs::msgBox(T::tooBigForSplines);
-        Imaging->setGeometry(px(2535), px(500), px(7800), px(7800));
+        Imaging->setGeometry(twipsToPx(2535), twipsToPx(500), twipsToPx(7800), twipsToPx(7800));
         Imaging->setReservedLeft(Picture1->geometry().right() + 1 - Imaging->x());
         return;
     }
@@ -930,7 +930,7 @@ void frmMain::Splines()
 
 void frmMain::ResizeWindows()
 {
-    Imaging->setGeometry(px(4320), px(500), px(7800), px(7800));
+    Imaging->setGeometry(twipsToPx(4320), twipsToPx(500), twipsToPx(7800), twipsToPx(7800));
     Imaging->setReservedLeft(Picture1->geometry().right() + 1 - Imaging->x());
 }
 

@@ -148,6 +148,9 @@ public:
     // The tracing form's "&Edit": enables also "Start Tracing" and "Superimposition".
     void setTracingMode(const QString& firstName, const QString& surname, const QString& id);
     void showPatientLabels(const QString& firstName, const QString& surname, const QString& id);
+    // Buttons whose windows are not part of the program yet stay disabled (after any opener
+    // enabled them).
+    void disableUnbuiltButtons();
     void hidePatientLabels();
 
     // Error box of the image window and of the editing commands.
@@ -314,8 +317,6 @@ private:
     void buildViewMenus();
     void connectViewCommands();
     void connectMetadataCommands();
-    // Buttons whose windows are not part of the program yet stay disabled.
-    void disableUnbuiltButtons();
     void rebuildUndoLists();
     void applyZoomWindowTracking(int x, int y);
     void readMetadata(const QString& fileName);

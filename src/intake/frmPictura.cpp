@@ -1,5 +1,7 @@
 #include "intake/frmPictura.h"
 
+#include "common/Units.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QLinearGradient>
@@ -22,10 +24,6 @@ namespace texts = quendra::intake::texts;
 
 namespace {
 
-constexpr int twips(int t)
-{
-    return t / 15;
-}
 
 constexpr int panelWidth = 272;
 
@@ -88,7 +86,7 @@ frmPictura::frmPictura()
     Picture1->setAutoRedraw(false);
     Picture1->setCursor(Qt::CrossCursor);
 
-    const int panelHeight = 8775 / 15;
+    const int panelHeight = twipsToPx(8775);
     Picture2 = new PictureBox(body);
     Picture2->setObjectName(QStringLiteral("Picture2"));
     Picture2->setGeometry(pictureSide, 0, panelWidth, panelHeight);
@@ -97,17 +95,17 @@ frmPictura::frmPictura()
     body->setMinimumSize(pictureSide + panelWidth, std::max(pictureSide, panelHeight));
 
     Label1 = new QLabel(Picture2);
-    Label1->setGeometry(twips(360), twips(5400), twips(3135), twips(255));
+    Label1->setGeometry(twipsToPx(360), twipsToPx(5400), twipsToPx(3135), twipsToPx(255));
     Label2 = new QLabel(Picture2);
-    Label2->setGeometry(twips(360), twips(5760), twips(3135), twips(255));
+    Label2->setGeometry(twipsToPx(360), twipsToPx(5760), twipsToPx(3135), twipsToPx(255));
     lblXX = new QLabel(Picture2);
-    lblXX->setGeometry(twips(1320), twips(6720), twips(615), twips(255));
+    lblXX->setGeometry(twipsToPx(1320), twipsToPx(6720), twipsToPx(615), twipsToPx(255));
     lblYY = new QLabel(Picture2);
-    lblYY->setGeometry(twips(2040), twips(6720), twips(615), twips(255));
+    lblYY->setGeometry(twipsToPx(2040), twipsToPx(6720), twipsToPx(615), twipsToPx(255));
     for (QLabel* l : {Label1, Label2, lblXX, lblYY})
         whiteLabel(l);
     auto* id = txtFields.add(0, new QLineEdit(Picture2));
-    id->setGeometry(twips(360), twips(7440), twips(615), twips(285));
+    id->setGeometry(twipsToPx(360), twipsToPx(7440), twipsToPx(615), twipsToPx(285));
     id->setEnabled(false);
     id->setAlignment(Qt::AlignCenter);
 

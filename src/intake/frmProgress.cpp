@@ -1,12 +1,9 @@
 #include "intake/frmProgress.h"
 
+#include "common/Units.h"
 #include "intake/IntakeTexts.h"
 
 namespace T = quendra::intake::texts::imagewin;
-
-namespace {
-int px(int twips) { return twips / 15; }
-}  // namespace
 
 frmProgress::frmProgress()
 {
@@ -14,9 +11,9 @@ frmProgress::frmProgress()
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* c = new QWidget(this);
     setCentralWidget(c);
-    setFixedSize(px(4350), px(1185));
+    setFixedSize(quendra::twipsToPx(4350), quendra::twipsToPx(1185));
     picProgress = new QWidget(c);
-    picProgress->setGeometry(px(90), px(90), px(4155), std::max(px(135), 9));
+    picProgress->setGeometry(quendra::twipsToPx(90), quendra::twipsToPx(90), quendra::twipsToPx(4155), std::max(quendra::twipsToPx(135), 9));
     picProgress->setAutoFillBackground(true);
     picProgress->setPalette(QPalette(QColor(255, 255, 255)));
     picInner = new QWidget(picProgress);
@@ -25,9 +22,9 @@ frmProgress::frmProgress()
     picInner->setGeometry(0, 0, 1, picProgress->height());
     lblProgressText = new QLabel(c);
     lblProgressText->setAlignment(Qt::AlignCenter);
-    lblProgressText->setGeometry(px(90), px(300), px(4155), px(300));
+    lblProgressText->setGeometry(quendra::twipsToPx(90), quendra::twipsToPx(300), quendra::twipsToPx(4155), quendra::twipsToPx(300));
     btnCancel = new QPushButton(T::progressCancel, c);
-    btnCancel->setGeometry(px(1560), px(660), px(1215), px(375));
+    btnCancel->setGeometry(quendra::twipsToPx(1560), quendra::twipsToPx(660), quendra::twipsToPx(1215), quendra::twipsToPx(375));
     connect(btnCancel, &QPushButton::clicked, this, [this] { Cancelled = true; });
 }
 

@@ -1,6 +1,7 @@
 #include "patients/PatientsWiring.h"
 
 #include "common/NumberText.h"
+#include "common/Units.h"
 #include "patients/ProgramClose.h"
 #include "patients/core/PatientModels.h"
 #include "patients/frmInizio.h"
@@ -42,7 +43,7 @@ void wirePort()
     };
     links::showStartMenu = [] { Forms::show<frmInizio>(); };
     links::chooseWorkingCalibration = &chooseWorkingFactor;
-    links::showMagnifier = [] { Forms::show<frmLente>().move(100 / 15, 1000 / 15); };
+    links::showMagnifier = [] { Forms::show<frmLente>().move(twipsToPx(100), twipsToPx(1000)); };
     links::unloadMagnifier = [] { Forms::unload<frmLente>(); };
     links::parkAndEmptyPictureHolders = &parkAndEmptyPictureHolders;
 }

@@ -24,7 +24,6 @@ using namespace quendra;
 namespace {
 // The grid's column widths in twips (columns 1 to 5), at 15 twips per pixel.
 constexpr int kWidthsTwips[] = {1000, 2100, 2100, 1200, 1200};
-constexpr int kTwipsPerPixel = 15;
 constexpr quint32 kWhite = 0xFFFFFF;
 constexpr quint32 kLightCyan = 0xFFFF80;
 }  // namespace
@@ -54,7 +53,7 @@ frmElenco::frmElenco()
     auto widths = [this] {
         MSFlexGrid1->setColumnWidth(0, 12);
         for (int c = 1; c <= 5; ++c)
-            MSFlexGrid1->setColumnWidth(c, kWidthsTwips[c - 1] / kTwipsPerPixel);
+            MSFlexGrid1->setColumnWidth(c, twipsToPx(kWidthsTwips[c - 1]));
     };
     connect(rows, &QAbstractItemModel::modelReset, this, widths);
     col->addWidget(MSFlexGrid1, 1);

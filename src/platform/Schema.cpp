@@ -1,5 +1,7 @@
 #include "platform/Schema.h"
 
+#include "common/RecordPunti.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -32,21 +34,20 @@ std::vector<Field> pazientiFields()
         {"FileName", K::Text},
         {"Taratura", K::Number},
     };
-    // the landmark record: x then y of the 30 landmarks
-    static const char* const landmarks[][2] = {
-        {"N", "NY"},     {"EN", "ENY"},   {"NM", "NMY"},   {"SNA", "SNAY"}, {"A", "AY"},
-        {"LS", "LSY"},   {"LI", "LIY"},   {"B", "BY"},     {"PM", "PMY"},   {"PG", "PGY"},
-        {"GN", "GNY"},   {"ME", "MEY"},   {"D", "DY"},     {"GO", "GOY"},   {"XI", "XIY"},
-        {"BA", "BAY"},   {"PC", "PCY"},   {"DC", "DCY"},   {"PO", "POY"},   {"S", "SY"},
-        {"PT", "PTY"},   {"OR", "ORY"},   {"SNP", "SNPY"}, {"PGC", "PGCY"}, {"AIS", "AISY"},
-        {"IS", "ISY"},   {"II", "IIY"},   {"AII", "AIIY"}, {"6S", "6SY"},   {"OCLP", "OCLPY"},
-        // constructed points
-        {"cfx", "cfy"},  {"CCX", "CCY"},  {"OCLAX", "OCLAY"}, {"TmjX", "TmjY"},
-    };
-    for (const auto& xy : landmarks) {
-        f.push_back({xy[0], K::Number});
-        f.push_back({xy[1], K::Number});
-    }
+    // the landmark record: x then y of the 30 landmarks, then of the constructed points, under
+    // the field names the landmark record itself knows
+    static const std::vector<QByteArray> landmarkFields = [] {
+        std::vector<QByteArray> names;
+        for (int x = RecordPunti::N; x <= RecordPunti::TMJ; ++x) {
+            if (x > RecordPunti::OCLP && x < RecordPunti::CF)
+                continue;
+            names.push_back(RecordPunti::fieldName(x).toLatin1());
+            names.push_back(RecordPunti::fieldName(RecordPunti::yOf(x)).toLatin1());
+        }
+        return names;
+    }();
+    for (const QByteArray& name : landmarkFields)
+        f.push_back({name.constData(), K::Number});
     for (const char* flag : {"Ipermax", "Ipomax", "Normomax", "ipermand", "ipomand", "normomand",
                              "prima", "seconda", "terza", "BL1_2", "BL1_3"})
         f.push_back({flag, K::YesNo});

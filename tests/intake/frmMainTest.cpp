@@ -61,8 +61,11 @@ TEST_F(frmMainTest, CaptionsOfTheWindowAndItsButtons)
 
 TEST_F(frmMainTest, FreeModeDisablesTheHandOverButtonsAndDropsThePicture)
 {
-    // with the drawing editor linked in, "Enlarge Windows" follows the modes
+    // with the drawing editor, the tracing hand-over and the superimposition linked in, their
+    // buttons follow the modes
     frmMain::links().enlargeWindows = [](const QImage&) {};
+    frmMain::links().startTracing = [] {};
+    frmMain::links().superimposition = [] {};
     frmMain& f = Forms::get<frmMain>();
     f.importPicture(picture(30, 20));
     f.setPatientMode(QStringLiteral("Anna"), QStringLiteral("Rossi"), QStringLiteral("7"));
