@@ -86,6 +86,11 @@ TEST_F(frmMainView, ButtonsOfWindowsNotBuiltStayDisabledAndNothingStrandsTheUser
         QMetaObject::invokeMethod(b, "clicked", Qt::DirectConnection, Q_ARG(bool, false));
         EXPECT_TRUE(f.isVisible()) << caption;
     }
+    // an opener that enables one directly does not bring it back
+    f.Command14->setEnabled(true);
+    f.Command8->setEnabled(true);
+    EXPECT_FALSE(f.Command14->isEnabled());
+    EXPECT_FALSE(f.Command8->isEnabled());
     // without a start menu or patient card to go to, "Menu", "Patient Form" and Exit keep the window
     QMetaObject::invokeMethod(f.Command18, "clicked", Qt::DirectConnection, Q_ARG(bool, false));
     QMetaObject::invokeMethod(f.Command26, "clicked", Qt::DirectConnection, Q_ARG(bool, false));
