@@ -68,8 +68,14 @@ void fitCaption(QPushButton* b)
         return;
     QFont f = b->font();
     const int room = b->width() - 8;
-    while (QFontMetrics(f).horizontalAdvance(text) > room && f.pointSizeF() > 5.0)
-        f.setPointSizeF(f.pointSizeF() - 0.5);
+    while (QFontMetrics(f).horizontalAdvance(text) > room) {
+        if (f.pointSizeF() > 5.0)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        else if (f.pointSizeF() <= 0 && f.pixelSize() > 7)  // a font given in pixels
+            f.setPixelSize(f.pixelSize() - 1);
+        else
+            break;
+    }
     b->setFont(f);
 }
 
