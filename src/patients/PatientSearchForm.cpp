@@ -68,11 +68,12 @@ bool PatientSearchForm::search()
     return searchText(ComboCerca->currentText(), true, failureText());
 }
 
-bool PatientSearchForm::searchText(const QString& text, bool tellNoMatch, const QString& failure)
+bool PatientSearchForm::searchText(const QString& text, bool tellNoMatch, const QString& failure,
+                                   std::optional<patients::NameField> inField)
 {
     ComboCerca->addItem(text);
     emptyList();
-    const patients::NameField f = field();
+    const patients::NameField f = inField.value_or(field());
     const patients::SearchQuery query = patients::searchQuery(f, text);
     Data1->setQuery(query.sql, query.params);
     const patients::SearchOutcome outcome = patients::searchPatients(f, text);

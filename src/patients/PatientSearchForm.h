@@ -51,8 +51,10 @@ protected:
     // A double click on a row of the list.
     virtual void pick(QListWidgetItem* item) = 0;
 
-    // Runs the search quietly on `text` (used by "All"): no "No match!".
-    bool searchText(const QString& text, bool tellNoMatch, const QString& failure);
+    // The search on `text` in `field` (the chosen option when none is given); "No match!" only
+    // when `tellNoMatch`; `failure` is the message for a search the database cannot run.
+    bool searchText(const QString& text, bool tellNoMatch, const QString& failure,
+                    std::optional<patients::NameField> field = std::nullopt);
     // Empties the combo: its drop-down list and its text.
     void clearCombo();
     void emptyList() { List1->clear(); }

@@ -49,9 +49,13 @@ frmElenco::frmElenco()
     MSFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     MSFlexGrid1->verticalHeader()->hide();
     MSFlexGrid1->verticalHeader()->setDefaultSectionSize(MSFlexGrid1->fontMetrics().height() + 4);
-    MSFlexGrid1->setColumnWidth(0, 12);
-    for (int c = 1; c <= 5; ++c)
-        MSFlexGrid1->setColumnWidth(c, kWidthsTwips[c - 1] / kTwipsPerPixel);
+    // the widths hold for every reading of the query
+    auto widths = [this] {
+        MSFlexGrid1->setColumnWidth(0, 12);
+        for (int c = 1; c <= 5; ++c)
+            MSFlexGrid1->setColumnWidth(c, kWidthsTwips[c - 1] / kTwipsPerPixel);
+    };
+    connect(rows, &QAbstractItemModel::modelReset, this, widths);
     col->addWidget(MSFlexGrid1, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -150,12 +154,13 @@ void frmElenco::setGridBackground(const QColor& colour)
 bool frmElenco::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Image1) {
-        // a double click comes as press, release, double click, release: the last release is
-        // no click of its own
-        if (event->type() == QEvent::MouseButtonRelease) {
+        // a double click comes as press, release, double click, release: the release after the
+        // double click is no click of its own
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_afterDoubleClick = false;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
             if (!m_afterDoubleClick)
                 setGridBackground(fromVbColor(kWhite));
-            m_afterDoubleClick = false;
         } else if (event->type() == QEvent::MouseButtonDblClick) {
             setGridBackground(fromVbColor(kLightCyan));
             m_afterDoubleClick = true;

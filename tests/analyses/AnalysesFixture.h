@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <numbers>
 #include <vector>
 
@@ -14,6 +15,12 @@
 #include "analyses/core/ResultsDriver.h"
 #include "common/AnalysisOutput.h"
 #include "common/NumberText.h"
+
+// Readable texts in test failures.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace quendra::test {
 
@@ -51,16 +58,17 @@ inline RecordPunti recordOf(const std::map<int, QPointF>& pts, const QLocale& lo
     return r;
 }
 
-// The sample patient after the driver's arithmetic (constructed points in the record), a boy of
-// nine with the norms the driver writes.
-inline AnalysisInput sampleInput(std::map<int, QPointF> pts = samplePoints(), double factor = 1.0)
+// The patient after the driver's arithmetic (constructed points in the record), by default a
+// boy of nine, with the norms the driver writes.
+inline AnalysisInput sampleInput(std::map<int, QPointF> pts = samplePoints(), double factor = 1.0,
+                                 int months = 108, Sex sex = Sex::Male)
 {
     AnalysisInput in;
     in.punti = recordOf(pts);
-    const auto d = analyses::runDriver(in.punti, 108, Sex::Male, analyses::NormCaptions());
+    const auto d = analyses::runDriver(in.punti, months, sex, analyses::NormCaptions());
     analyses::applySlots(in.punti, d.output.slotWrites);
     in.norms = d.norms;
-    in.sex = Sex::Male;
+    in.sex = sex;
     in.factor = factor;
     return in;
 }
@@ -167,6 +175,18 @@ inline std::vector<std::pair<QPointF, QPointF>> traceLines(const std::vector<Dra
 inline QString one(double v)
 {
     return formatOneDecimal(v);
+}
+
+// A point moved so that its foot on the line AB lies `along` from A (towards B) and the point
+// itself `off` from the line, on the side of greater x for a positive `off` (the line not
+// horizontal).
+inline QPointF besideLine(QPointF a, QPointF b, double along, double off)
+{
+    const QPointF u = (b - a) / dist(a, b);
+    QPointF n(-u.y(), u.x());
+    if (n.x() < 0)
+        n = -n;
+    return a + along * u + off * n;
 }
 
 }  // namespace quendra::test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AnalysesFixture.h"
+#include "Expected.h"
 #include "analyses/core/AnalysesTexts.h"
 #include "analyses/core/Steiner.h"
 #include "../common/LocaleText.h"
@@ -37,27 +38,7 @@ TEST(Steiner, RowsMatchAnIndependentReckoning)
         auto pts = samplePoints();
         const auto out = run(pts, factor);
         ASSERT_TRUE(out.ok()) << out.error.toStdString();
-        const QPointF N = pts[P::N], S = pts[P::S], A = pts[P::A], B = pts[P::B],
-                      II = pts[P::II], AII = pts[P::AII], IS = pts[P::IS], AIS = pts[P::AIS],
-                      PG = pts[P::PG];
-        const QPointF OCLA = (pts[P::IS] + pts[P::II]) / 2;
-        const double expected[] = {
-            angleAt(N, S, A),
-            angleAt(N, S, B),
-            angleAt(N, S, A) - angleAt(N, S, B),
-            angleAt(N, S, pts[P::D]),
-            angleAt(crossing(N, B, II, AII), AII, B),
-            angleAt(crossing(N, A, IS, AIS), N, AIS),
-            signedDist(N, B, II) * factor,
-            signedDist(N, A, IS) * factor,
-            angleAt(crossing(IS, AIS, II, AII), AIS, AII),
-            angleAt(crossing(N, S, pts[P::GN], pts[P::GO]), pts[P::GN], N),
-            angleAt(crossing(pts[P::OCLP], OCLA, N, S), OCLA, N),
-            dist(footOf(N, S, pts[P::TMJ]), S) * factor,
-            dist(footOf(N, S, PG), S) * factor,
-            angleAt(pts[P::LI], pts[P::NM], pts[P::PGC]),
-            std::fabs(signedDist(N, B, PG) - signedDist(N, B, II)),
-        };
+        const auto expected = steinerExpected(pts, factor);
         for (int row = 1; row <= 15; ++row) {
             const auto shown = parseNumber(result(out, row));
             ASSERT_TRUE(shown) << row;

@@ -1,7 +1,10 @@
 #include "diagnosis/core/ComparativeAnalysis.h"
 
 #include <cmath>
+#include <functional>
 
+#include "analyses/core/AnalysesTexts.h"
+#include "analyses/core/AnalysisPass.h"
 #include "common/Geometry.h"
 #include "common/Judgement.h"
 #include "common/NumberText.h"
@@ -23,17 +26,16 @@ const QColor kBlack(0, 0, 0);
 
 constexpr double kMarkRadius = 0.5;
 
-// A value kept in single precision, as every measurement is; out of range it is undefined.
-float single(double v)
+// A measurement as it is kept: in single precision, taken as the decimal of its seven
+// significant digits, the rule every analysis shows its results by (so a row written by another
+// analysis with the same points reads the same). Out of range it is undefined.
+double single(double v)
 {
-    const float f = static_cast<float>(v);
-    if (!std::isfinite(f))
-        throw GeometryError("comparative: result out of range");
-    return f;
+    return analyses::asSingle(v);
 }
 
 // a / b x 100 of two picture distances; a zero divisor is undefined geometry (coincident points).
-float percent(double a, double b)
+double percent(double a, double b)
 {
     if (b == 0.0)
         throw GeometryError("comparative: ratio over a zero distance");
@@ -83,26 +85,15 @@ public:
     void operator()();
 
 private:
-    QPointF point(int xSlot) const
-    {
-        const auto x = m_punti.value(xSlot, m_loc);
-        const auto y = m_punti.value(RecordPunti::yOf(xSlot), m_loc);
-        if (!x || !y) {
-            throw ComparativeInputError(
-                QStringLiteral("The comparative analyses cannot read the landmark %1.")
-                    .arg(RecordPunti::landmarkName(xSlot))
-                    .toStdString());
-        }
-        return {static_cast<float>(*x), static_cast<float>(*y)};
-    }
+    // Throws analyses::SlotNotANumber for a slot that holds no number.
+    QPointF point(int xSlot) const { return analyses::readPoint(m_punti, xSlot, m_loc); }
     void set(int row, double v) { m_out.values[static_cast<size_t>(row - 1)] = v; }
-    double get(int row) const { return m_out.values[static_cast<size_t>(row - 1)]; }
     // An angle, kept in single precision.
-    static float angle(QPointF v, QPointF p2, QPointF p3) { return single(AngoloVertice(v, p2, p3)); }
-    // A picture distance in single precision times the working factor.
+    static double angle(QPointF v, QPointF p2, QPointF p3) { return single(AngoloVertice(v, p2, p3)); }
+    // A picture distance kept in single precision, times the working factor.
     double calibrated(double pictureDistance) const
     {
-        const double v = double(single(pictureDistance)) * m_factor;
+        const double v = single(pictureDistance) * m_factor;
         if (!std::isfinite(v))
             throw GeometryError("comparative: result out of range");
         return v;
@@ -142,9 +133,9 @@ void Run::operator()()
     t.name(texts::traceCC);
     t.fill(kRed);
 
-    // Row 2, ANB: from row 1's unrounded value.
+    // Row 2, ANB: row 1's unrounded single-precision angle minus the angle to B, in double.
     const QPointF B = point(P::B);
-    set(2, double(float(get(1))) - AngoloVertice(N, S, B));
+    set(2, double(float(AngoloVertice(N, S, A))) - AngoloVertice(N, S, B));
     t.line(N, S);
     t.line(N, B);
     t.landmark(B, texts::traceB);
@@ -179,7 +170,7 @@ void Run::operator()()
     const QPointF fpg = Proiezione(PO, OR, PG);
     const QPointF fn = Proiezione(PO, OR, N);
     {
-        const double d = double(single(Distanza(fa, fpg)));
+        const double d = Distanza(fa, fpg);
         set(7, calibrated(fpg.x() > fa.x() ? -d : d));
     }
     t.filledMark(fa, kCyan, kGreen);
@@ -194,7 +185,7 @@ void Run::operator()()
     const QPointF fa8 = Proiezione(OCLP, OCLA, A);
     const QPointF fb8 = Proiezione(OCLP, OCLA, B);
     {
-        const double d = double(single(Distanza(fa8, fb8)));
+        const double d = Distanza(fa8, fb8);
         set(8, calibrated(fb8.x() > fa8.x() ? -d : d));
     }
     t.filledMark(fa8, kGreen, kGreen);
@@ -318,61 +309,130 @@ void Run::operator()()
     set(45, angle(Intersezione(N, BA, PT, GN), BA, GN));
 }
 
-QString normText(const ComparativeRow& r, const ReportCells* cells, const NormCaptions* map)
+// A limit of the table (whole or half numbers) in tenths.
+qint64 limitTenths(double v)
 {
-    const QString label = QString::fromUtf8(r.normLabel);
-    QString text;
-    if (cells)
-        text = cells->text(label);
-    else if (const auto it = map->find(label); it != map->end())
-        text = it->second;
-    return text.isEmpty() ? QString::fromUtf8(r.normCaption) : text;
+    return std::llround(v * 10.0);
+}
+
+// The judgement of a row on its shown result and shown norm, both in whole tenths (the norm is
+// not used by rows with fixed limits). The cell starts empty (the driver's reset); a low or high
+// finding writes its text in red, each later test overriding an earlier one, and the normal text
+// goes only into a cell still empty.
+Judgement judgeInTenths(const ComparativeRow& r, qint64 v, qint64 n)
+{
+    std::optional<Judgement> cell;
+    switch (r.limits) {
+    case RowLimits::Fixed:
+        if (v < limitTenths(r.low))
+            cell = Judgement::Low;
+        if (v > limitTenths(r.high))
+            cell = Judgement::High;
+        break;
+    case RowLimits::ClassRule:
+        // Against the norm's absolute value; a negative distance is always the third class.
+        n = n < 0 ? -n : n;
+        if (v - n <= -30)
+            cell = Judgement::Low;
+        if (v - n >= 30)
+            cell = Judgement::High;
+        if (v < 0)
+            cell = Judgement::Low;
+        break;
+    case RowLimits::NormTolerance:
+        if (v < n - limitTenths(r.low))
+            cell = Judgement::Low;
+        if (v > n + limitTenths(r.high))
+            cell = Judgement::High;
+        break;
+    }
+    return cell.value_or(Judgement::Normal);
+}
+
+// The row table's names and texts as strings, made once.
+struct RowStrings {
+    QString resultLabel;
+    QString normLabel;
+    QString normCaption;
+    QString diagnosisLabel;
+    QString low;
+    QString high;
+    QString normal;
+
+    const QString& text(Judgement j) const
+    {
+        return j == Judgement::Low ? low : j == Judgement::High ? high : normal;
+    }
+};
+
+const std::array<RowStrings, ComparativeRowCount>& rowStrings()
+{
+    static const auto strings = [] {
+        std::array<RowStrings, ComparativeRowCount> a;
+        for (const ComparativeRow& r : comparativeRows()) {
+            a[size_t(r.row - 1)] = {QString::fromUtf8(r.resultLabel), QString::fromUtf8(r.normLabel),
+                                    QString::fromUtf8(r.normCaption),
+                                    QString::fromUtf8(r.diagnosisLabel), r.lowString(),
+                                    r.highString(), r.normalString()};
+        }
+        return a;
+    }();
+    return strings;
+}
+
+// The norm caption of a row: as the caller gives it, or the report's design caption for a label
+// the caller does not give.
+using NormLookup = std::function<QString(const QString& label)>;
+
+QString normText(const RowStrings& r, const NormLookup& norms)
+{
+    const QString text = norms(r.normLabel);
+    return text.isEmpty() ? r.normCaption : text;
 }
 
 AnalysisOutput run(const RecordPunti& punti, const QString& calibrationText,
-                   const ReportCells* cells, const NormCaptions* map, const QLocale& loc)
+                   const NormLookup& norms, const QLocale& loc)
 {
     AnalysisOutput out;
     try {
         const auto factor = parseNumber(calibrationText, loc);
-        if (!factor) {
-            throw ComparativeInputError(
-                "The comparative analyses cannot read the calibration factor.");
-        }
+        if (!factor)
+            throw analyses::SlotNotANumber("calibration factor");
         ComparativeMeasures m = measureComparative(punti, *factor, loc);
-
-        std::array<QString, 45> shown;
-        for (int row = 1; row <= 45; ++row)
-            shown[size_t(row - 1)] = formatOneDecimal(m.values[size_t(row - 1)], loc);
 
         out.cells.reserve(2 + 2 * 45);
         out.cells.push_back({kTrace, QStringLiteral("lblLabels(5)"), texts::methodName, {}});
         out.cells.push_back({kZav, QStringLiteral("lblLabels(2)"), texts::methodName, {}});
+        const auto& strings = rowStrings();
         for (const int row : comparativeComputingOrder()) {
-            out.cells.push_back({kZav, QString::fromUtf8(comparativeRow(row).resultLabel),
-                                 shown[size_t(row - 1)], {}});
+            out.cells.push_back({kZav, strings[size_t(row - 1)].resultLabel,
+                                 formatOneDecimal(m.values[size_t(row - 1)], loc), {}});
         }
+        // The judgement sees what the report shows: the one-decimal result (in whole tenths, as
+        // its text reads back) and the norm's caption. A norm caption that is not a number (a
+        // sex-dependent norm never written) leaves its row unjudged, as in every analysis.
         for (const ComparativeRow& r : comparativeRows()) {
-            const QString norm = r.limits == RowLimits::Fixed ? QString() : normText(r, cells, map);
-            const auto j = judgeComparativeRow(r.row, shown[size_t(r.row - 1)], norm, loc);
-            if (!j) {
-                throw ComparativeInputError(
-                    QStringLiteral("The comparative analyses cannot read the norm \"%1\" of %2.")
-                        .arg(norm, r.titleText().trimmed())
-                        .toStdString());
+            const qint64 shownTenths = roundedScaled(m.values[size_t(r.row - 1)], 1);
+            qint64 normTenths = 0;
+            if (r.limits != RowLimits::Fixed) {
+                const auto n = parseNumber(normText(strings[size_t(r.row - 1)], norms), loc);
+                if (!n)
+                    continue;
+                normTenths = tenths(*n);
             }
-            out.cells.push_back(
-                {kZav, QString::fromUtf8(r.diagnosisLabel), j->text, j->red ? kRed : kBlack});
+            const RowStrings& rs = strings[size_t(r.row - 1)];
+            const Judgement j = judgeInTenths(r, shownTenths, normTenths);
+            out.cells.push_back({kZav, rs.diagnosisLabel, rs.text(j), judgementColor(j, kBlack)});
         }
         out.slotWrites.push_back({RecordPunti::CC, formatSingle(float(m.cc.x()), loc)});
         out.slotWrites.push_back({RecordPunti::CCY, formatSingle(float(m.cc.y()), loc)});
         out.trace = std::move(m.trace);
     } catch (const GeometryError&) {
         out = AnalysisOutput{};
-        out.error = texts::zeroDivisor;
-    } catch (const ComparativeInputError& e) {
+        out.error = analyses::texts::ZeroDivisor;
+    } catch (const analyses::SlotNotANumber&) {
         out = AnalysisOutput{};
-        out.error = QString::fromStdString(e.what());
+        out.error = analyses::texts::TypeMismatch;
     }
     return out;
 }
@@ -403,51 +463,52 @@ std::optional<RowJudgement> judgeComparativeRow(int row, const QString& resultTe
     const auto result = parseNumber(resultText, loc);
     if (!result)
         return std::nullopt;
-    const qint64 v = tenths(*result);
-
-    // The cell starts empty (the driver's reset); a low or high finding writes its text in red,
-    // and the normal text goes only into a cell that is still empty.
-    RowJudgement cell;
-    if (r.limits == RowLimits::Fixed) {
-        if (v < tenths(r.low))
-            cell = {r.lowString(), true};
-        if (v > tenths(r.high))
-            cell = {r.highString(), true};
-    } else {
+    qint64 n = 0;
+    if (r.limits != RowLimits::Fixed) {
         const auto norm = parseNumber(normText, loc);
         if (!norm)
             return std::nullopt;
-        if (r.limits == RowLimits::ClassRule) {
-            const qint64 n = tenths(std::abs(*norm));
-            if (v - n <= -30)
-                cell = {r.lowString(), true};
-            if (v - n >= 30)
-                cell = {r.highString(), true};
-            if (v < 0)
-                cell = {r.lowString(), true};
-        } else {
-            const qint64 n = tenths(*norm);
-            if (v < n - tenths(r.low))
-                cell = {r.lowString(), true};
-            if (v > n + tenths(r.high))
-                cell = {r.highString(), true};
-        }
+        n = tenths(*norm);
     }
-    if (cell.text.isEmpty())
-        cell = {r.normalString(), false};
-    return cell;
+    const Judgement j = judgeInTenths(r, tenths(*result), n);
+    return RowJudgement{rowStrings()[size_t(row - 1)].text(j), j != Judgement::Normal};
 }
 
 AnalysisOutput analisiComparativa(const RecordPunti& punti, const QString& calibrationText,
                                   const ReportCells& norms, const QLocale& loc)
 {
-    return run(punti, calibrationText, &norms, nullptr, loc);
+    return run(punti, calibrationText, [&](const QString& label) { return norms.text(label); },
+               loc);
 }
 
 AnalysisOutput analisiComparativa(const RecordPunti& punti, const QString& calibrationText,
-                                  const NormCaptions& norms, const QLocale& loc)
+                                  const NormsByLabel& norms, const QLocale& loc)
 {
-    return run(punti, calibrationText, nullptr, &norms, loc);
+    return run(
+        punti, calibrationText,
+        [&](const QString& label) {
+            const auto it = norms.find(label);
+            return it == norms.end() ? QString() : it->second;
+        },
+        loc);
+}
+
+AnalysisOutput analisiComparativa(const RecordPunti& punti, const QString& calibrationText,
+                                  const analyses::NormCaptions& norms, const QLocale& loc)
+{
+    return analisiComparativa(punti, calibrationText, zavNorms(norms), loc);
+}
+
+NormsByLabel zavNorms(const analyses::NormCaptions& n)
+{
+    return {
+        {QStringLiteral("Label48"), n.convexity},       {QStringLiteral("Label52"), n.facialAngle},
+        {QStringLiteral("Label160(0)"), n.pgComparative}, {QStringLiteral("Label147"), n.maxillaLength},
+        {QStringLiteral("Label136"), n.mandibleLength}, {QStringLiteral("Label154(2)"), n.index},
+        {QStringLiteral("Label130"), n.fma},            {QStringLiteral("Label9(1)"), n.lowerFaceHeight},
+        {QStringLiteral("Label88"), n.mandibleArc},     {QStringLiteral("Label17"), n.molar},
+        {QStringLiteral("Label62"), n.lowerLip},
+    };
 }
 
 }  // namespace quendra::diagnosis

@@ -74,9 +74,9 @@
 #include <array>
 #include <map>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
+#include "analyses/core/AnalysisInput.h"
 #include "common/AnalysisOutput.h"
 #include "common/DrawCommand.h"
 #include "common/RecordPunti.h"
@@ -84,15 +84,11 @@
 
 namespace quendra::diagnosis {
 
-// A landmark, the working factor or a norm text that cannot be read as a number.
-class ComparativeInputError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // The measurements of one run before they are written anywhere.
 struct ComparativeMeasures {
-    // The value each row shows (rounded to one decimal when written), element i for row i + 1.
+    // The value each row shows (rounded to one decimal when written), element i for row i + 1:
+    // the measurement kept in single precision (analyses::asSingle), times the factor in the
+    // true-millimetre rows; row 2 is the difference of two angles taken in double.
     std::array<double, 45> values{};
     // CC as written into the landmark record.
     QPointF cc;
@@ -101,7 +97,7 @@ struct ComparativeMeasures {
 };
 
 // The 45 measurements and the trace. `factor` is the working calibration factor. Throws
-// quendra::GeometryError when the geometry is undefined and ComparativeInputError when a
+// quendra::GeometryError when the geometry is undefined and analyses::SlotNotANumber when a
 // landmark (or OCLA, TMJ) cannot be read.
 ComparativeMeasures measureComparative(const RecordPunti& punti, double factor,
                                        const QLocale& loc = QLocale());
@@ -122,24 +118,33 @@ std::optional<RowJudgement> judgeComparativeRow(int row, const QString& resultTe
 
 // The norm captions of the report by label ("Label48" -> "2.0"); a label missing or empty here
 // reads its design caption from the row table.
-using NormCaptions = std::map<QString, QString>;
+using NormsByLabel = std::map<QString, QString>;
 
-// One run of the comparative analysis, for the results driver. Inputs: the landmark record (OCLA
-// and TMJ already written), the text of the working calibration factor, and the report's norm
-// captions as they stand after the driver wrote the age- and sex-dependent ones.
+// The eleven age- and sex-dependent norms of the comparative report, by label, from the results
+// driver's captions.
+NormsByLabel zavNorms(const analyses::NormCaptions& norms);
+
+// One run of the comparative analysis, for the results driver. Inputs: the landmark record with
+// the driver's slot writes applied (OCLA and TMJ read from it), the text of the working
+// calibration factor, and the report's norm captions as they stand after the driver wrote the
+// age- and sex-dependent ones (the rows model itself, a map by label, or the driver's
+// NormCaptions).
 //
 // Output, when the run succeeds, in this order:
 // - cells: "Comparative analyses" into frmTrace lblLabels(5) and frmZav lblLabels(2); the 45
-//   results of frmZav in computing order; then the 45 diagnoses of frmZav in row order, each
-//   with its colour (red out of range, black otherwise);
-// - slots: CC (61 and 69) in the full digits of a single-precision number;
+//   results of frmZav in computing order; then the diagnoses of frmZav in row order, each with
+//   its colour (red out of range, black otherwise). A row whose norm caption is not a number (a
+//   sex-dependent norm never written) is left unjudged: no diagnosis write.
+// - slotWrites: CC (61 and 69) in the full digits of a single-precision number;
 // - trace: the drawing commands in millimetres of the radiograph, in drawing order.
-// When the geometry is undefined, error is texts::zeroDivisor and every list is empty. When a
-// landmark, the factor or a norm the judgement needs cannot be read as a number, error says
-// which and every list is empty.
+// When the geometry is undefined, error is analyses::texts::ZeroDivisor; when a landmark slot or
+// the factor text is not a number, analyses::texts::TypeMismatch; then every list is empty.
 AnalysisOutput analisiComparativa(const RecordPunti& punti, const QString& calibrationText,
                                   const ReportCells& norms, const QLocale& loc = QLocale());
 AnalysisOutput analisiComparativa(const RecordPunti& punti, const QString& calibrationText,
-                                  const NormCaptions& norms, const QLocale& loc = QLocale());
+                                  const NormsByLabel& norms, const QLocale& loc = QLocale());
+AnalysisOutput analisiComparativa(const RecordPunti& punti, const QString& calibrationText,
+                                  const analyses::NormCaptions& norms,
+                                  const QLocale& loc = QLocale());
 
 }  // namespace quendra::diagnosis

@@ -26,10 +26,4 @@ inline const QString traceSna = QStringLiteral("    Sna ");
 inline const QString traceSnp = QStringLiteral("    Snp ");
 inline const QString tracePc = QStringLiteral("    Pc ");
 
-// What a run reports when its geometry is undefined (coincident points, parallel lines): the
-// same words the results driver shows for a division by zero, so the caller can show them as
-// they stand and recognise the case.
-inline const QString zeroDivisor = QStringLiteral(
-    "Error: Quendra cannot calculate with zero divisor. Landmark points must be drown again!");
-
 }  // namespace quendra::diagnosis::texts
