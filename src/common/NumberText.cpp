@@ -100,11 +100,24 @@ qint64 roundedScaled(double v, int decimals)
         return 0;
     // Far beyond any measurement the decimal digits no longer matter: plain arithmetic, kept
     // inside the range of the result.
-    const double plain = v * std::pow(10.0, decimals);
+    const double plain = v * (decimals >= 0 && decimals <= 18 ? double(pow10i(decimals))
+                                                              : std::pow(10.0, decimals));
     if (std::fabs(plain) >= 1e17) {
         if (std::fabs(plain) >= 9.2e18)
             return plain < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
         return static_cast<qint64>(std::round(plain));
+    }
+
+    // Well clear of a half, the 15-digit decimal of v rounds the same way as v itself: that
+    // decimal lies within 5e-15 (relative) of v, and the scaling adds one rounding error.
+    {
+        const double a = std::fabs(plain);
+        const double fl = std::floor(a);
+        const double frac = a - fl;
+        if (std::fabs(frac - 0.5) > a * 1e-13 + 1e-300) {
+            const qint64 r = static_cast<qint64>(fl) + (frac > 0.5 ? 1 : 0);
+            return v < 0 ? -r : r;
+        }
     }
 
     // 15 significant digits: d.dddddddddddddde[+-]xx

@@ -4,6 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
+#include <cstdio>
+#include <cstdlib>
 
 #include "LocaleText.h"
 
@@ -27,6 +31,51 @@ TEST(NumberText, OneDecimalRoundsHalfAwayFromZeroAndNeverShowsMinusZero)
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatOneDecimal(c.value), localized(c.expected)) << c.value;
+}
+
+// Rounding takes a short way for values well clear of a half; it must agree with rounding the
+// value's 15-digit decimal, also just beside the halves.
+TEST(NumberText, RoundingAgreesWithThe15DigitDecimal)
+{
+    // Half away from zero on the 15 significant digits, in whole-number arithmetic.
+    auto reference = [](double v, int decimals) -> qint64 {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+        qint64 mantissa = 0;
+        const char* p = buf;
+        for (; *p && *p != 'e'; ++p)
+            if (*p >= '0' && *p <= '9')
+                mantissa = mantissa * 10 + (*p - '0');
+        const int shift = std::atoi(p + 1) - 14 + decimals;
+        qint64 scaled = mantissa;
+        if (shift >= 0) {
+            for (int i = 0; i < shift; ++i)
+                scaled *= 10;
+        } else {
+            qint64 div = 1;
+            for (int i = 0; i < -shift; ++i)
+                div *= 10;
+            scaled = mantissa / div + ((mantissa % div) * 2 >= div ? 1 : 0);
+        }
+        return v < 0 ? -scaled : scaled;
+    };
+    std::vector<double> values = {0.05, 0.15, 2.15, 2.25, 81.25, 84.35, 1234.55, 0.449999,
+                                  -2.25, -0.05, 28.55, 99.95, 179.95, 12345.65};
+    for (int k = 0; k < 2000; ++k) {
+        const double half = (k + 0.5) / 10.0;
+        values.push_back(half);
+        values.push_back(std::nextafter(half, 0.0));
+        values.push_back(std::nextafter(half, 1e9));
+        values.push_back(half + 1e-9);
+        values.push_back(half - 1e-9);
+        values.push_back(double(float(half)));
+        values.push_back(k * 0.0137 + 0.001);
+    }
+    for (const double v : values)
+        for (int d = 0; d <= 3; ++d) {
+            EXPECT_EQ(roundedScaled(v, d), reference(v, d)) << v << " " << d;
+            EXPECT_EQ(roundedScaled(-v, d), -reference(v, d)) << -v << " " << d;
+        }
 }
 
 TEST(NumberText, CalibrationHasThreeDecimals)
