@@ -353,4 +353,5 @@ private:
     std::function<void()> effectsOpening_;
     QPointer<frmEXIF> exifWindow_;
     QPointer<ZoomWindow> zoomWindow_;
+    QList<QPushButton*> unbuiltButtonWatch_;
 };

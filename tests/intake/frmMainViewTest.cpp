@@ -1,6 +1,7 @@
 // The image window's view side: the Images list, the buttons of windows not built yet, zoom,
 // the status text, the undo and redo lists, the settings and the mouse events the editing
 // commands rely on.
+#include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -86,6 +87,11 @@ TEST_F(frmMainView, ButtonsOfWindowsNotBuiltStayDisabledAndNothingStrandsTheUser
         QMetaObject::invokeMethod(b, "clicked", Qt::DirectConnection, Q_ARG(bool, false));
         EXPECT_TRUE(f.isVisible()) << caption;
     }
+    // an opener that enables one directly does not bring it back
+    f.Command14->setEnabled(true);
+    f.Command8->setEnabled(true);
+    EXPECT_FALSE(f.Command14->isEnabled());
+    EXPECT_FALSE(f.Command8->isEnabled());
     // without a start menu or patient card to go to, "Menu", "Patient Form" and Exit keep the window
     QMetaObject::invokeMethod(f.Command18, "clicked", Qt::DirectConnection, Q_ARG(bool, false));
     QMetaObject::invokeMethod(f.Command26, "clicked", Qt::DirectConnection, Q_ARG(bool, false));
@@ -182,6 +188,17 @@ TEST_F(frmMainView, WheelAndComboZoomReachAndStopAtTheLimits)
     EXPECT_EQ(f.Imaging->autoFit(), 2);
     emit f.cmbZoomStyle->activated(0);
     EXPECT_EQ(f.Imaging->autoFit(), 0);
+    // the zoom window opens when ticked and closes when unticked
+    auto zoomWindows = [&f] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += (w->isVisible() && w->parentWidget() == &f && w->windowTitle() == QStringLiteral("Zoom Window")) ? 1 : 0;
+        return n;
+    };
+    f.chkZoomWindow->click();
+    EXPECT_EQ(zoomWindows(), 1);
+    f.chkZoomWindow->click();
+    EXPECT_EQ(zoomWindows(), 0);
 }
 
 TEST_F(frmMainView, StatusTextForAKnownPixel)

@@ -317,48 +317,77 @@ qint64 limitTenths(double v)
 
 // The judgement of a row on its shown result and shown norm, both in whole tenths (the norm is
 // not used by rows with fixed limits). The cell starts empty (the driver's reset); a low or high
-// finding writes its text in red, and the normal text goes only into a cell still empty.
-RowJudgement judgeInTenths(const ComparativeRow& r, qint64 v, qint64 n)
+// finding writes its text in red, each later test overriding an earlier one, and the normal text
+// goes only into a cell still empty.
+Judgement judgeInTenths(const ComparativeRow& r, qint64 v, qint64 n)
 {
-    RowJudgement cell;
+    std::optional<Judgement> cell;
     switch (r.limits) {
     case RowLimits::Fixed:
         if (v < limitTenths(r.low))
-            cell = {r.lowString(), true};
+            cell = Judgement::Low;
         if (v > limitTenths(r.high))
-            cell = {r.highString(), true};
+            cell = Judgement::High;
         break;
     case RowLimits::ClassRule:
-        // Against the norm's absolute value; each later test overrides an earlier one, so a
-        // negative distance is always the third class.
+        // Against the norm's absolute value; a negative distance is always the third class.
         n = n < 0 ? -n : n;
         if (v - n <= -30)
-            cell = {r.lowString(), true};
+            cell = Judgement::Low;
         if (v - n >= 30)
-            cell = {r.highString(), true};
+            cell = Judgement::High;
         if (v < 0)
-            cell = {r.lowString(), true};
+            cell = Judgement::Low;
         break;
     case RowLimits::NormTolerance:
         if (v < n - limitTenths(r.low))
-            cell = {r.lowString(), true};
+            cell = Judgement::Low;
         if (v > n + limitTenths(r.high))
-            cell = {r.highString(), true};
+            cell = Judgement::High;
         break;
     }
-    if (cell.text.isEmpty())
-        cell = {r.normalString(), false};
-    return cell;
+    return cell.value_or(Judgement::Normal);
+}
+
+// The row table's names and texts as strings, made once.
+struct RowStrings {
+    QString resultLabel;
+    QString normLabel;
+    QString normCaption;
+    QString diagnosisLabel;
+    QString low;
+    QString high;
+    QString normal;
+
+    const QString& text(Judgement j) const
+    {
+        return j == Judgement::Low ? low : j == Judgement::High ? high : normal;
+    }
+};
+
+const std::array<RowStrings, ComparativeRowCount>& rowStrings()
+{
+    static const auto strings = [] {
+        std::array<RowStrings, ComparativeRowCount> a;
+        for (const ComparativeRow& r : comparativeRows()) {
+            a[size_t(r.row - 1)] = {QString::fromUtf8(r.resultLabel), QString::fromUtf8(r.normLabel),
+                                    QString::fromUtf8(r.normCaption),
+                                    QString::fromUtf8(r.diagnosisLabel), r.lowString(),
+                                    r.highString(), r.normalString()};
+        }
+        return a;
+    }();
+    return strings;
 }
 
 // The norm caption of a row: as the caller gives it, or the report's design caption for a label
 // the caller does not give.
 using NormLookup = std::function<QString(const QString& label)>;
 
-QString normText(const ComparativeRow& r, const NormLookup& norms)
+QString normText(const RowStrings& r, const NormLookup& norms)
 {
-    const QString text = norms(QString::fromUtf8(r.normLabel));
-    return text.isEmpty() ? QString::fromUtf8(r.normCaption) : text;
+    const QString text = norms(r.normLabel);
+    return text.isEmpty() ? r.normCaption : text;
 }
 
 AnalysisOutput run(const RecordPunti& punti, const QString& calibrationText,
@@ -374,8 +403,9 @@ AnalysisOutput run(const RecordPunti& punti, const QString& calibrationText,
         out.cells.reserve(2 + 2 * 45);
         out.cells.push_back({kTrace, QStringLiteral("lblLabels(5)"), texts::methodName, {}});
         out.cells.push_back({kZav, QStringLiteral("lblLabels(2)"), texts::methodName, {}});
+        const auto& strings = rowStrings();
         for (const int row : comparativeComputingOrder()) {
-            out.cells.push_back({kZav, QString::fromUtf8(comparativeRow(row).resultLabel),
+            out.cells.push_back({kZav, strings[size_t(row - 1)].resultLabel,
                                  formatOneDecimal(m.values[size_t(row - 1)], loc), {}});
         }
         // The judgement sees what the report shows: the one-decimal result (in whole tenths, as
@@ -385,14 +415,14 @@ AnalysisOutput run(const RecordPunti& punti, const QString& calibrationText,
             const qint64 shownTenths = roundedScaled(m.values[size_t(r.row - 1)], 1);
             qint64 normTenths = 0;
             if (r.limits != RowLimits::Fixed) {
-                const auto n = parseNumber(normText(r, norms), loc);
+                const auto n = parseNumber(normText(strings[size_t(r.row - 1)], norms), loc);
                 if (!n)
                     continue;
                 normTenths = tenths(*n);
             }
-            const RowJudgement j = judgeInTenths(r, shownTenths, normTenths);
-            out.cells.push_back(
-                {kZav, QString::fromUtf8(r.diagnosisLabel), j.text, j.red ? kRed : kBlack});
+            const RowStrings& rs = strings[size_t(r.row - 1)];
+            const Judgement j = judgeInTenths(r, shownTenths, normTenths);
+            out.cells.push_back({kZav, rs.diagnosisLabel, rs.text(j), judgementColor(j, kBlack)});
         }
         out.slotWrites.push_back({RecordPunti::CC, formatSingle(float(m.cc.x()), loc)});
         out.slotWrites.push_back({RecordPunti::CCY, formatSingle(float(m.cc.y()), loc)});
@@ -433,12 +463,15 @@ std::optional<RowJudgement> judgeComparativeRow(int row, const QString& resultTe
     const auto result = parseNumber(resultText, loc);
     if (!result)
         return std::nullopt;
-    if (r.limits == RowLimits::Fixed)
-        return judgeInTenths(r, tenths(*result), 0);
-    const auto norm = parseNumber(normText, loc);
-    if (!norm)
-        return std::nullopt;
-    return judgeInTenths(r, tenths(*result), tenths(*norm));
+    qint64 n = 0;
+    if (r.limits != RowLimits::Fixed) {
+        const auto norm = parseNumber(normText, loc);
+        if (!norm)
+            return std::nullopt;
+        n = tenths(*norm);
+    }
+    const Judgement j = judgeInTenths(r, tenths(*result), n);
+    return RowJudgement{rowStrings()[size_t(row - 1)].text(j), j != Judgement::Normal};
 }
 
 AnalysisOutput analisiComparativa(const RecordPunti& punti, const QString& calibrationText,
