@@ -251,7 +251,7 @@ TEST(NumberText, ShownAndStoredFormsConvert)
     EXPECT_EQ(storedFromDisplay(QString()), QString());
     EXPECT_EQ(storedFromDisplay(QStringLiteral("  ")), QString());
     EXPECT_EQ(storedFromDisplay(localized("63.4")), QStringLiteral("63.4"));
-    EXPECT_EQ(storedFromDisplay(localized("-0.0")), QStringLiteral("0"));
+    EXPECT_EQ(storedFromDisplay(localized("-0.0")), QStringLiteral("0.0"));
     EXPECT_EQ(storedFromDisplay(QStringLiteral("abc")), std::nullopt);
 
     EXPECT_EQ(displayFromStored(QString()), QString());
@@ -265,6 +265,29 @@ TEST(NumberText, ShownAndStoredFormsConvert)
     // A shown value survives the trip through the database unchanged.
     for (const char* shown : {"63.4", "0.001", "-12.25", "85.10001", "1264"})
         EXPECT_EQ(displayFromStored(*storedFromDisplay(localized(shown))), localized(shown));
+}
+
+// Trailing zeros are part of what the user wrote: they are stored and shown again as written.
+TEST(NumberText, WrittenDecimalsSurviveTheDatabase)
+{
+    const struct {
+        const char* shown;   // as typed, '.' standing for the locale's decimal sign
+        const char* stored;
+    } cases[] = {
+        {"100.0", "100.0"}, {"1.000", "1.000"}, {"0.500", "0.500"}, {"-2.50", "-2.50"},
+        {"63.4", "63.4"},   {"007", "007"},     {"+3.0", "3.0"},    {" 1.185 ", "1.185"},
+        {"-0.00", "0.00"},
+    };
+    for (const auto& c : cases) {
+        const auto stored = storedFromDisplay(localized(c.shown));
+        ASSERT_TRUE(stored.has_value()) << c.shown;
+        EXPECT_EQ(*stored, QString::fromLatin1(c.stored)) << c.shown;
+        EXPECT_EQ(displayFromStored(*stored), localized(c.stored)) << c.shown;
+    }
+    // '.' is read in every locale; an exponent still gives the plain fixed form.
+    EXPECT_EQ(storedFromDisplay(QStringLiteral("1.000")), QStringLiteral("1.000"));
+    EXPECT_EQ(storedFromDisplay(QStringLiteral("1e3")), QStringLiteral("1000"));
+    EXPECT_EQ(displayFromStored(QStringLiteral("1e3")), QStringLiteral("1000"));
 }
 
 }  // namespace
