@@ -26,6 +26,7 @@ frmCerca::frmCerca()
     commandRow->addWidget(cmdSearch);
     commandRow->addWidget(cmdList);
     commandRow->addWidget(cmdMenu);
+    setFixedSize(660, 420);  // a fixed dialog
     connect(cmdSearch, &QPushButton::clicked, this, [this] { search(); });
     connect(cmdList, &QPushButton::clicked, this, [this] {
         Forms::show<frmElenco>();

@@ -18,6 +18,7 @@ frmSelez::frmSelez()
     OptionCogno->setText(ptexts::SelezSurname);
     OptionNome->setText(ptexts::SelezName);
     lblCerca->setText(ptexts::SelezSearch);
+    setFixedSize(660, 420);  // a fixed dialog
     commandRow->addStretch(1);
 }
 

@@ -383,6 +383,45 @@ TEST_F(SearchWindowsTest, SelezMakesThePartnerAndSaysWhenItsLandmarkSIsMissing)
     EXPECT_EQ(dlg->messages().size(), 1u);
 }
 
+// A database that cannot run the search (here: the patient table renamed under the program)
+// gives each window's own message, empties the combo and puts the focus back into it.
+TEST_F(SearchWindowsTest, OnlyAFailingQueryGivesTheErrorMessages)
+{
+    add("D'Amico", "Nicolò");
+    frmCerca& f = Forms::show<frmCerca>();
+    f.ComboCerca->setEditText("D'Am");
+    QTest::mouseClick(f.cmdSearch, Qt::LeftButton);
+    EXPECT_EQ(f.entries->count(), 1);
+    EXPECT_TRUE(dlg->messages().empty());
+
+    sql(QStringLiteral("ALTER TABLE \"Pazienti\" RENAME TO \"Pazienti2\""));
+    sql(QStringLiteral("UPDATE \"Impost-Taratura\" SET \"Int1\" = 'x'"));  // a write: names read again
+    dlg->answerMsgBox(MsgResult::OK);
+    f.ComboCerca->setEditText("D'Am");
+    QTest::mouseClick(f.cmdSearch, Qt::LeftButton);
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text, "Error!");
+    EXPECT_EQ(dlg->messages()[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(dlg->messages()[0].title, "Quendra");
+    EXPECT_EQ(f.ComboCerca->currentText(), "");
+    EXPECT_EQ(f.entries->count(), 0);
+
+    dlg->clear();
+    dlg->answerMsgBox(MsgResult::OK).answerMsgBox(MsgResult::OK);
+    frmFind& find = Forms::show<frmFind>();  // runs "All"
+    type(find, "abc");
+    ASSERT_EQ(dlg->messages().size(), 2u);
+    EXPECT_EQ(dlg->messages()[0].text, "No ' !");
+    EXPECT_EQ(dlg->messages()[1].text, "No accent!");
+
+    dlg->clear();
+    dlg->answerMsgBox(MsgResult::OK);
+    frmSelez& selez = Forms::show<frmSelez>();
+    QTest::mouseClick(selez.lblCerca, Qt::LeftButton);
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text, "Error!");
+}
+
 TEST_F(SearchWindowsTest, LetterheadColourAndLinesReachTheReadersAndSurviveARestart)
 {
     frmInput& h = Forms::show<frmInput>();
