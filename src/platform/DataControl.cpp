@@ -415,7 +415,7 @@ QVariant DataControl::storedFromDisplay(FieldKind kind, const QVariant& display)
             return QVariant();
         if (const auto d = parseUserDate(t))
             return toStoredDate(*d);
-        return t;  // not a date: kept as typed, never lost
+        return t;  // not a date: save() refuses it
     }
     case FieldKind::Text:
     case FieldKind::RichText:
@@ -674,7 +674,11 @@ bool DataControl::save()
         const QString canonical = resolveField(b.field);
         if (canonical.isEmpty())
             continue;
-        put(canonical, storedFromDisplay(fieldKind(canonical), b.control->current()));
+        const FieldKind kind = fieldKind(canonical);
+        const QVariant stored = storedFromDisplay(kind, b.control->current());
+        if (kind == FieldKind::Date && !stored.isNull() && !fromStoredDate(stored.toString()))
+            return fail(DataError::NotADate, texts::DataNotADate.arg(stored.toString(), canonical));
+        put(canonical, stored);
     }
     if (m_autoIncrement) {
         const int i = int(fields.indexOf(QStringLiteral("ID")));

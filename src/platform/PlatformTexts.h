@@ -19,6 +19,7 @@ inline const QString DataNoSource = QStringLiteral("No record source.");
 inline const QString DataNoSuchSource = QStringLiteral("The record source '%1' does not exist.");
 inline const QString DataActionCancelled =
     QStringLiteral("This action was cancelled by an associated object.");
+inline const QString DataNotADate = QStringLiteral("'%1' is not a date: the field '%2' was not saved.");
 inline const QString DataRecordGone = QStringLiteral("The record was deleted by another window.");
 inline const QString DataNoCurrentRecord = QStringLiteral("No current record.");
 inline const QString DataNotTable =
