@@ -3,6 +3,8 @@
 #include <QVBoxLayout>
 
 #include "intake/port/IntakePort.h"
+#include "patients/port/CurrentPatient.h"
+#include "patients/port/ProgramEnd.h"
 #include "patients/core/Letterhead.h"
 #include "patients/port/CurrentPatient.h"
 #include "platform/Forms.h"
@@ -59,4 +61,10 @@ void frmFine::onActivate()
     Label1->setText(CurrentPatient::firstName());
     Label2->setText(CurrentPatient::surname());
     Image1->setPicture(intake::radiograph());
+}
+
+void frmFine::onUnload(bool&)
+{
+    if (!programEnding())
+        unloadAllAndEnd();
 }

@@ -53,6 +53,7 @@ void wirePort()
 {
     links::positionRadiographOn = [](const QString& id) { return Forms::get<frmPictura>().positionOn(id); };
     links::positionLandmarksOn = [](const QString& id) { return Forms::get<frmPunti>().positionOn(id); };
+    links::storeLandmarks = [] { return Forms::get<frmPunti>().storeNow(); };
     links::radiographStored = [] { return Forms::get<frmPictura>().Picture1->hasPicture(); };
     links::radiograph = [] { return Forms::get<frmPictura>().Picture1->picture(); };
     links::showMethodology = [] {

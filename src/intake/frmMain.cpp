@@ -66,8 +66,14 @@ void fitCaption(QPushButton* b)
         return;
     QFont f = b->font();
     const int room = b->width() - 8;
-    while (QFontMetrics(f).horizontalAdvance(text) > room && f.pointSizeF() > 5.0)
-        f.setPointSizeF(f.pointSizeF() - 0.5);
+    while (QFontMetrics(f).horizontalAdvance(text) > room) {
+        if (f.pointSizeF() > 5.0)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        else if (f.pointSizeF() <= 0 && f.pixelSize() > 7)  // a font given in pixels
+            f.setPixelSize(f.pixelSize() - 1);
+        else
+            break;
+    }
     b->setFont(f);
 }
 
@@ -206,6 +212,9 @@ void frmMain::buildColumn()
     Command10->setIcon(rotationIcon(true));
     Command10->setIconSize(QSize(28, 28));
     Command10->setToolTip(T::rotatePlus30Tip);
+    unbuiltButtonWatch_ = {Command8, Command11, Command7, Command15, Command6sharp, Command24, Command20, Command14};
+    for (QPushButton* b : unbuiltButtonWatch_)
+        b->installEventFilter(this);
     // a caption longer than its button is drawn in a smaller type, never cut
     for (QPushButton* b : Picture1->findChildren<QPushButton*>())
         fitCaption(b);
@@ -1061,6 +1070,18 @@ void frmMain::closeEvent(QCloseEvent* event)
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    // whoever enables a button whose window is not built yet, it goes back to disabled
+    if (event->type() == QEvent::EnabledChange) {
+        if (auto* b = qobject_cast<QPushButton*>(watched); b && b->isEnabled() && unbuiltButtonWatch_.contains(b)) {
+            const Links& l = links();
+            const bool built = b == Command8 ? bool(l.drawingEditor) : b == Command11 ? bool(l.splines)
+                             : b == Command7 ? bool(l.brightContrast) : b == Command15 ? bool(l.resizeDialog)
+                             : b == Command6sharp ? bool(l.sharpen) : b == Command24 ? bool(l.edgeDetect)
+                             : b == Command20 ? bool(l.oilPainting) : bool(l.enlargeWindows);
+            if (!built)
+                b->setEnabled(false);
+        }
+    }
     if (watched == centralWidget() && event->type() == QEvent::Resize)
         layoutImaging();
     return Form::eventFilter(watched, event);

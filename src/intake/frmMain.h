@@ -356,4 +356,5 @@ private:
     std::function<void()> effectsOpening_;
     QPointer<frmEXIF> exifWindow_;
     QPointer<ZoomWindow> zoomWindow_;
+    QList<QPushButton*> unbuiltButtonWatch_;
 };

@@ -107,8 +107,10 @@ void frmMain::EnableMetadataItems()
 }
 
 namespace {
-void showTags(frmEXIF& w, const QList<QPair<QString, QString>>& tags)
+void showTags(frmEXIF& w, const QList<QPair<QString, QString>>& tags, QWidget& owner)
 {
+    if (!w.isVisible())  // centred on its owner
+        w.move(owner.geometry().center() - QPoint(w.width() / 2, w.height() / 2));
     QString text;
     for (const auto& [name, value] : tags)
         text += name + QStringLiteral(" = ") + value + QLatin1Char('\n');
@@ -122,14 +124,14 @@ void frmMain::ShowExifTags()
 {
     frmEXIF& w = Forms::get<frmEXIF>();
     w.txtExif->clear();
-    showTags(w, doc().metadata().exif);
+    showTags(w, doc().metadata().exif, *this);
 }
 
 void frmMain::ShowIptcTags()
 {
     frmEXIF& w = Forms::get<frmEXIF>();
     w.txtExif->clear();
-    showTags(w, doc().metadata().iptc);
+    showTags(w, doc().metadata().iptc, *this);
 }
 
 void frmMain::AddExifThumbnail()

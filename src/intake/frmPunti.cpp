@@ -174,6 +174,13 @@ bool frmPunti::positionOnCurrentPatient()
     return positionOn(CurrentPatient::idText());
 }
 
+bool frmPunti::storeNow()
+{
+    if (!Data1->hasCurrentRecord())
+        return false;
+    return Data1->UpdateRecord();
+}
+
 // Adding or deleting a whole patient row from this form is asked first, and the reserved record
 // is never deleted.
 void frmPunti::cmdAdd_Click()

@@ -25,8 +25,9 @@ void chooseWorkingFactor()
     if (setup.TextQuestaAnalisi->text().isEmpty())
         setup.TextQuestaAnalisi->setText(setup.TextAbituale->text());
     if (!setup.TextQuestaAnalisi->text().isEmpty()) {
-        if (const auto factor = parseNumber(setup.TextQuestaAnalisi->text()))
-            workingCalibration().setFactor(*factor);
+        const QString shown = setup.TextQuestaAnalisi->text();
+        if (const auto factor = parseNumber(shown))
+            workingCalibration().setFactor(*factor, shown);
     }
 }
 

@@ -65,6 +65,8 @@ void frmScheda::cmdApri()
 {
     emptyImageWindow();
     const QString id = txtFields[0]->text();
+    if (CampiCompleti() && !datesReadable())
+        return;
     if (CampiCompleti()) {
         ConfermaRecord(id);
         intake::positionRadiographOn(id);
@@ -104,6 +106,8 @@ void frmScheda::ImageCommand()
 void frmScheda::GetImage()
 {
     const QString id = txtFields[0]->text();
+    if (CampiCompleti() && !datesReadable())
+        return;
     if (CampiCompleti()) {
         ConfermaRecord(id);
         intake::positionRadiographOn(id);
@@ -120,7 +124,10 @@ void frmScheda::GetImage()
 
 void frmScheda::EditRadiograph()
 {
-    // The clinical record's radiograph into the image window; no check of the fields.
+    // The clinical record's radiograph into the image window; no check of the required fields,
+    // but a date box that holds no date keeps the user on the card.
+    if (!datesReadable())
+        return;
     auto& record = Forms::get<frmCartellaClinica>();
     record.Data1->setIndex(QStringLiteral("PrimaryKey"));
     record.Data1->Seek(QStringLiteral("="), txtFields[0]->text());
@@ -136,14 +143,19 @@ void frmScheda::EditRadiograph()
 void frmScheda::Analysis()
 {
     Forms::get<frmCartellaClinica>().Data1->Refresh();
-    ControllaCampi(card::CheckTrigger::BackgroundClick);
+    // A refused text keeps the user on the card to type it again.
+    const bool passed = ControllaCampi(card::CheckTrigger::BackgroundClick);
     CalcolaEta();
+    if (!passed)
+        return;
     if (refuseReserved())
         return;
     if (!CampiCompleti()) {
         requiredFieldsMessage(true);
         return;
     }
+    if (!datesReadable())
+        return;
     // Save the card's edits and come back to the same record (by its full ID).
     const QString id = txtFields[0]->text();
     Data1->MoveNext();
@@ -170,6 +182,7 @@ void frmScheda::EraseLandmarks()
         return;
     intake::positionLandmarksOn(txtFields[0]->text());
     intake::landmarkRecord().clearLandmarks();
+    intake::storeLandmarks();
     Forms::show(*this);
     Forms::hide(*this);
     // Deletes the personal points too and ends the program.

@@ -18,11 +18,13 @@ frmSelez::frmSelez()
     OptionCogno->setText(ptexts::SelezSurname);
     OptionNome->setText(ptexts::SelezName);
     lblCerca->setText(ptexts::SelezSearch);
+    setFixedSize(660, 420);  // a fixed dialog
     commandRow->addStretch(1);
 }
 
 void frmSelez::onActivate()
 {
+    patients::preloadSearch();  // the names are ready before the first letters are typed
     emptyList();
 }
 
@@ -31,9 +33,9 @@ QString frmSelez::failureText() const
     return ptexts::SearchFailed;
 }
 
-void frmSelez::pick(QListWidgetItem* item)
+void frmSelez::pick(int row)
 {
-    const std::optional<qint64> id = entryId(item);
+    const std::optional<qint64> id = entries->id(row);
     if (!id)
         return;
     TextID->setText(QString::number(*id));
@@ -42,7 +44,7 @@ void frmSelez::pick(QListWidgetItem* item)
     const bool usable = patients::landmarkSPlaced(*id) == true;
     if (!usable)
         Dialogs::msgBox(ptexts::SelezNoS);
-    tracing::showPartner(item->text(), usable ? TextID->text() : QString());
+    tracing::showPartner(entries->entry(row), usable ? TextID->text() : QString());
     Forms::hide(*this);
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <numbers>
 #include <vector>
 
@@ -14,6 +15,12 @@
 #include "analyses/core/ResultsDriver.h"
 #include "common/AnalysisOutput.h"
 #include "common/NumberText.h"
+
+// Readable texts in test failures.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace quendra::test {
 

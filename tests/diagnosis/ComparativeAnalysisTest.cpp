@@ -185,6 +185,12 @@ TEST(ComparativeAnalysis, FactorMultipliesTheMillimetreRowsOnly)
     EXPECT_EQ(shown.at(30), localized("40.0"));
     EXPECT_EQ(shown.at(33), localized("2.2"));
     EXPECT_EQ(shown.at(11), localized("74.7"));
+
+    // Row 30 is the horizontal distance of 6S from PT, whichever side and height 6S stands at.
+    auto p = comparativeTracing();
+    p[RecordPunti::M6S] = {60, 200};
+    EXPECT_EQ(resultsOf(analisiComparativa(recordOf(p), localized("1.000"), normsBoyOf9())).at(30),
+              localized("20.0"));
 }
 
 // A value exactly on a limit is normal, through the whole run: row 1 shows 79.8.

@@ -14,6 +14,7 @@
 #include "intake/frmSpooling.h"
 #include "platform/Forms.h"
 #include "platform/ImagePrinter.h"
+#include "platform/imaging/ImageCodecs.h"
 #include "platform/imaging/ImageMetadata.h"
 #include "support/DialogScript.h"
 
@@ -207,7 +208,7 @@ TEST_F(frmMainPrint, CancelEndsSilentlyAndAFailureShowsThePrintErrorBox)
     dlg->answerMsgBox(MsgResult::OK);
     f.mnuFilePrint[0]->trigger();
     ASSERT_EQ(dlg->messages().size(), 1u);
-    const DialogCall& m = dlg->messages()[0];
+    const DialogCall m = dlg->messages()[0];
     EXPECT_EQ(m.title, QStringLiteral("Print Error"));
     EXPECT_EQ(m.icon, MsgIcon::Critical);
     EXPECT_TRUE(m.text.startsWith(QStringLiteral("Error Number 482\r\n\r\n"))) << m.text.toStdString();
@@ -396,4 +397,26 @@ TEST_F(frmMainPrint, CopyMarkersWritesANewFileAndLeavesTheChosenOneAlone)
     EXPECT_TRUE(r.data->exif.contains({QStringLiteral("Make"), QStringLiteral("Quendra Test Camera")}));
     EXPECT_TRUE(r.data->iptc.isEmpty());  // IPTC lives in APP13, which the mask leaves out
     EXPECT_EQ(QImage(target).size(), QSize(40, 40));
+}
+
+TEST_F(frmMainPrint, PicturesOfEveryFormatOpenWithoutAMetadataMessage)
+{
+    frmMain& f = Forms::get<frmMain>();
+    f.importPicture(filled(21, 13, qRgb(50, 60, 70)));
+    QStringList files;
+    for (int code : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) {
+        const QString file = dir.filePath(QStringLiteral("plain_%1.%2").arg(code).arg(codecs::extensionFor(code)));
+        ASSERT_TRUE(f.doc().save(file, code)) << code;
+        files << file;
+    }
+    const QString gif = dir.filePath(QStringLiteral("plain.gif"));
+    if (filled(21, 13, qRgb(50, 60, 70)).save(gif, "GIF"))
+        files << gif;
+    for (const QString& file : files) {
+        dlg->answerOpenFile(file);
+        f.OpenImageFile();
+        EXPECT_EQ(f.picture().size(), QSize(21, 13)) << file.toStdString();
+        EXPECT_FALSE(f.mnuMetadata[1]->isEnabled()) << file.toStdString();
+    }
+    EXPECT_TRUE(dlg->messages().empty()) << (dlg->messages().empty() ? "" : dlg->messages()[0].text.toStdString());
 }

@@ -1,11 +1,13 @@
 // The image window's view side: the Images list, the buttons of windows not built yet, zoom,
 // the status text, the undo and redo lists, the settings and the mouse events the editing
 // commands rely on.
+#include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "imaging/frmDialog.h"
+#include "intake/Globals.h"
 #include "intake/core/ImageWindowRules.h"
 #include "intake/frmMain.h"
 #include "platform/Forms.h"
@@ -86,6 +88,11 @@ TEST_F(frmMainView, ButtonsOfWindowsNotBuiltStayDisabledAndNothingStrandsTheUser
         QMetaObject::invokeMethod(b, "clicked", Qt::DirectConnection, Q_ARG(bool, false));
         EXPECT_TRUE(f.isVisible()) << caption;
     }
+    // an opener that enables one directly does not bring it back
+    f.Command14->setEnabled(true);
+    f.Command8->setEnabled(true);
+    EXPECT_FALSE(f.Command14->isEnabled());
+    EXPECT_FALSE(f.Command8->isEnabled());
     // without a start menu or patient card to go to, "Menu", "Patient Form" and Exit keep the window
     QMetaObject::invokeMethod(f.Command18, "clicked", Qt::DirectConnection, Q_ARG(bool, false));
     QMetaObject::invokeMethod(f.Command26, "clicked", Qt::DirectConnection, Q_ARG(bool, false));
@@ -182,6 +189,17 @@ TEST_F(frmMainView, WheelAndComboZoomReachAndStopAtTheLimits)
     EXPECT_EQ(f.Imaging->autoFit(), 2);
     emit f.cmbZoomStyle->activated(0);
     EXPECT_EQ(f.Imaging->autoFit(), 0);
+    // the zoom window opens when ticked and closes when unticked
+    auto zoomWindows = [&f] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += (w->isVisible() && w->parentWidget() == &f && w->windowTitle() == QStringLiteral("Zoom Window")) ? 1 : 0;
+        return n;
+    };
+    f.chkZoomWindow->click();
+    EXPECT_EQ(zoomWindows(), 1);
+    f.chkZoomWindow->click();
+    EXPECT_EQ(zoomWindows(), 0);
 }
 
 TEST_F(frmMainView, StatusTextForAKnownPixel)
@@ -343,7 +361,7 @@ TEST_F(frmMainView, AboutNamesTheProgramAndItsLibraries)
     dlg->answerMsgBox(MsgResult::OK);
     window().mnuHelpAbout->trigger();
     ASSERT_EQ(dlg->messages().size(), 1u);
-    const DialogCall& m = dlg->messages()[0];
+    const DialogCall m = dlg->messages()[0];
     EXPECT_EQ(m.title, QStringLiteral("About..."));
     EXPECT_TRUE(m.text.startsWith(QStringLiteral("Imaging Controls Demo\r\n\r\nImaging:  \t\t")));
     EXPECT_TRUE(m.text.contains(QStringLiteral("\r\nImage library:\tQt ")));
@@ -397,4 +415,29 @@ TEST_F(frmMainView, FloodFillOverlayAndWarpRequests)
     emit f.Imaging->lineSelected(1, 2, 3, 4, handled);
     EXPECT_FALSE(handled);
     EXPECT_EQ(warps, 1);
+}
+
+TEST_F(frmMainView, MouseDownStopsTheDemonstrationsAndOpensTheEffectsMenuAsTheToolSays)
+{
+    frmMain& f = window();
+    f.importPicture(plain(20, 20));
+    int opened = 0;
+    f.SetEffectsMenuOpening([&] { ++opened; });
+    Globals::StopAnimations = false;
+    f.Imaging_MouseDown(Qt::LeftButton, 1, 1);  // "Pan", left: no menu
+    EXPECT_TRUE(Globals::StopAnimations);
+    EXPECT_EQ(opened, 0);
+    f.Imaging_MouseDown(Qt::RightButton, 1, 1);  // "Pan", right: the menu
+    EXPECT_EQ(opened, 1);
+    f.cmbMouseTool->setCurrentIndex(0);  // "None": any button
+    f.Imaging_MouseDown(Qt::LeftButton, 1, 1);
+    EXPECT_EQ(opened, 2);
+    // a pending flood fill or an overlay being placed keeps the menu away
+    f.RequestFloodFill(10, false, [](ImagingDocument&, int, int, int, bool) { return true; });
+    f.Imaging_MouseDown(Qt::LeftButton, 1, 1);
+    f.Imaging_MouseDown(Qt::RightButton, 1, 1);
+    f.Imaging_Click();
+    f.BeginOverlayPlacement(plain(5, 5));
+    f.Imaging_MouseDown(Qt::LeftButton, 1, 1);
+    EXPECT_EQ(opened, 2);
 }

@@ -10,6 +10,7 @@
 #include "analyses/frmRicketts.h"
 #include "analyses/frmSteiner.h"
 #include "common/Link.h"
+#include "common/NumberText.h"
 #include "common/RecordPunti.h"
 #include "diagnosis/frmZav.h"
 #include "intake/core/AnalysisChoice.h"
@@ -79,7 +80,9 @@ TEST(SharedModelsTest, AgeFactorAndChoiceSignalOnlyRealChanges)
     patients::CalibrationModel factor;
     EXPECT_EQ(factor.factorText(), QString());
     factor.setFactor(1.185);
-    EXPECT_EQ(factor.factorText(), QLocale().toString(1.185, 'g', 15));
+    EXPECT_EQ(factor.factorText(), formatCalibration(1.185));
+    factor.setFactor(1.2, QStringLiteral("1.20"));
+    EXPECT_EQ(factor.factorText(), "1.20");
     factor.reset();
     EXPECT_FALSE(factor.factor());
 

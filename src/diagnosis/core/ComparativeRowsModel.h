@@ -25,7 +25,8 @@ public:
     explicit ComparativeRowsModel(QObject* parent = nullptr);
 
     // Back to the design captions: every written caption and colour is forgotten and the patient
-    // ID becomes 0 (the report was unloaded).
+    // ID becomes 0 (the report was unloaded). Call it on the model: ReportCells::reset() alone
+    // would leave the design captions out.
     void reset();
 
     // The results driver's reset before every computation: every diagnosis of the 45 rows becomes

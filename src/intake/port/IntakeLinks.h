@@ -7,6 +7,7 @@
 namespace quendra::intake::links {
 extern Link<bool(const QString&)> positionRadiographOn;
 extern Link<bool(const QString&)> positionLandmarksOn;
+extern Link<bool()> storeLandmarks;
 extern Link<bool()> radiographStored;
 extern Link<QImage()> radiograph;
 extern Link<void()> showMethodology;

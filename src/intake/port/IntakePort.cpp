@@ -5,6 +5,7 @@ namespace quendra::intake {
 namespace links {
 Link<bool(const QString&)> positionRadiographOn{"intake.positionRadiographOn"};
 Link<bool(const QString&)> positionLandmarksOn{"intake.positionLandmarksOn"};
+Link<bool()> storeLandmarks{"intake.storeLandmarks"};
 Link<bool()> radiographStored{"intake.radiographStored"};
 Link<QImage()> radiograph{"intake.radiograph"};
 Link<void()> showMethodology{"intake.showMethodology"};
@@ -21,6 +22,11 @@ bool positionRadiographOn(const QString& id)
 bool positionLandmarksOn(const QString& id)
 {
     return links::positionLandmarksOn(id);
+}
+
+bool storeLandmarks()
+{
+    return links::storeLandmarks();
 }
 
 bool radiographStored()

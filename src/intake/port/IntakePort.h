@@ -14,6 +14,8 @@ namespace quendra::intake {
 bool positionRadiographOn(const QString& id);
 // The landmark record's window on the patient with this ID; true when found.
 bool positionLandmarksOn(const QString& id);
+// Stores the landmark record in the patient row now; false when it stands on no patient.
+bool storeLandmarks();
 // True when the digitising form holds the patient's radiograph.
 bool radiographStored();
 // The stored radiograph as the digitising form holds it (null when none).

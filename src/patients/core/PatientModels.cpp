@@ -40,14 +40,18 @@ void AgeModel::reset()
 
 QString CalibrationModel::factorText() const
 {
-    return m_factor ? formatGeneral(*m_factor) : QString();
+    if (!m_factor)
+        return {};
+    return m_shown.isEmpty() ? formatCalibration(*m_factor) : m_shown;
 }
 
-void CalibrationModel::setFactor(std::optional<double> factor)
+void CalibrationModel::setFactor(std::optional<double> factor, const QString& shownText)
 {
-    if (factor == m_factor)
+    const QString shown = factor ? shownText : QString();
+    if (factor == m_factor && shown == m_shown)
         return;
     m_factor = factor;
+    m_shown = shown;
     emit changed();
 }
 

@@ -83,11 +83,13 @@ public:
 
     // The working factor; none until one has been chosen.
     std::optional<double> factor() const { return m_factor; }
-    // The factor as the calibration form shows it: the digits it was stored with, in the locale
-    // (as the data control shows a stored number); empty for none.
+    // The factor as the calibration form shows it: the text it was read from (the digits it was
+    // stored with, in the locale), or three decimals when it was set as a bare number; empty for
+    // none.
     QString factorText() const;
 
-    void setFactor(std::optional<double> factor);
+    // The last writer wins.
+    void setFactor(std::optional<double> factor, const QString& shownText = {});
     void reset() { setFactor(std::nullopt); }
 
 signals:
@@ -95,6 +97,7 @@ signals:
 
 private:
     std::optional<double> m_factor;
+    QString m_shown;
 };
 
 CurrentPatientModel& currentPatient();
