@@ -90,19 +90,21 @@ protected:
 
 TEST_F(SearchWindowsTest, TypingSearchesFromTheThirdLetterAndEveryLetterAfter)
 {
-    add("Rossi", "Mario");
-    add("Rossini", "Gioacchino");
+    const qint64 rossi = add("Rossi", "Mario");
+    const qint64 rossini = add("Rossini", "Gioacchino");
     add("Bianchi", "Rosa");
+    const QString rossiEntry = QStringLiteral("Rossi,    Mario;     ID:      %1").arg(rossi);
+    const QString rossiniEntry = QStringLiteral("Rossini,    Gioacchino;     ID:      %1").arg(rossini);
     frmCerca& f = Forms::show<frmCerca>();
     type(f, "Ro");
     EXPECT_EQ(f.entries->count(), 0);
     EXPECT_EQ(f.ComboCerca->count(), 0);
     type(f, "s");
-    EXPECT_EQ(entries(f), QStringList({"Rossi,    Mario;     ID:      2", "Rossini,    Gioacchino;     ID:      3"}));
+    EXPECT_EQ(entries(f), QStringList({rossiEntry, rossiniEntry}));
     EXPECT_EQ(f.List1->currentIndex().row(), 0);
     EXPECT_EQ(f.selectedRow(), 0);
     type(f, "sin");
-    EXPECT_EQ(entries(f), QStringList({"Rossini,    Gioacchino;     ID:      3"}));
+    EXPECT_EQ(entries(f), QStringList({rossiniEntry}));
     // "Rossi" typed letter by letter left three searched texts; choosing one searches nothing
     EXPECT_EQ(comboItems(f.ComboCerca), QStringList({"Ros", "Ross", "Rossi", "Rossin"}));
     f.ComboCerca->setCurrentIndex(0);
