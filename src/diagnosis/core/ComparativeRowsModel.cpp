@@ -40,3 +40,11 @@ void ComparativeRowsModel::writeDesignCaptions()
 }
 
 }  // namespace quendra::diagnosis
+
+namespace quendra::diagnosis {
+ComparativeRowsModel& comparativeRowsModel()
+{
+    static auto* model = new ComparativeRowsModel;
+    return *model;
+}
+}  // namespace quendra::diagnosis
