@@ -3,7 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include "diagnosis/core/ComparativeRowsModel.h"
+#include "diagnosis/core/DiagnosisModels.h"
 #include "diagnosis/frmDiagnosi.h"
 #include "intake/LandmarkCards.h"
 #include "intake/frmMetodica.h"

@@ -14,7 +14,7 @@
 #include "common/DateText.h"
 #include "common/NumberText.h"
 #include "diagnosis/core/ComparativeAnalysis.h"
-#include "diagnosis/core/ComparativeRowsModel.h"
+#include "diagnosis/core/DiagnosisModels.h"
 #include "intake/core/PuntiModel.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"

@@ -8,7 +8,7 @@
 #include "analyses/core/ReportModels.h"
 #include "analyses/frmFine.h"
 #include "common/RecordPunti.h"
-#include "diagnosis/core/ComparativeRowsModel.h"
+#include "diagnosis/core/DiagnosisModels.h"
 #include "intake/DemoPatient.h"
 #include "intake/core/DemoRadiograph.h"
 #include "intake/frmMetodica.h"

@@ -191,8 +191,7 @@ TEST_F(DigitiseTest, EveryClickIsInTheDatabaseAtOnce)
         EXPECT_FALSE(witnessRead(intake::demoPatientId, RecordPunti::fieldName(x)).isEmpty());
 
     // Taken back: gone from the file at once; all taken back: every slot empty in the file.
-    // (the hub's unloading would end the program: it is only hidden)
-    Forms::hide(Forms::get<frmFine>());
+    Forms::hide(Forms::ifLoaded<frmFine>());
     pictura = &Forms::show<frmPictura>();
     punti->model().setMarkedSlot(RecordPunti::TMJ);
     pictura->mnuDeleteLast->trigger();

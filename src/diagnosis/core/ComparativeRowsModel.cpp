@@ -40,11 +40,3 @@ void ComparativeRowsModel::writeDesignCaptions()
 }
 
 }  // namespace quendra::diagnosis
-
-namespace quendra::diagnosis {
-ComparativeRowsModel& comparativeRowsModel()
-{
-    static auto* model = new ComparativeRowsModel;
-    return *model;
-}
-}  // namespace quendra::diagnosis

@@ -52,8 +52,3 @@ private:
 };
 
 }  // namespace quendra::diagnosis
-
-namespace quendra::diagnosis {
-// The program's one set of comparative rows (the comparative report's cells).
-ComparativeRowsModel& comparativeRowsModel();
-}  // namespace quendra::diagnosis
