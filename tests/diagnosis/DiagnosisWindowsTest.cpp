@@ -24,6 +24,7 @@
 #include "patients/frmCartellaClinica.h"
 #include "patients/frmSetup.h"
 #include "platform/LinePrinter.h"
+#include "tracing/core/TracingSurface.h"
 
 using namespace quendra;
 using namespace quendra::diagnosis;
@@ -94,6 +95,7 @@ protected:
         rows.resetJudgements();
         rows.apply(out.cells);
         rows.setPatientId(id);
+        tracing::tracingSurface().setMethod(texts::methodName);
         return out;
     }
 
