@@ -4,7 +4,13 @@
 #include "common/Link.h"
 #include "imaging/ImagingWiring.h"
 #include "intake/IntakeWiring.h"
+#include "intake/HandOver.h"
 #include "intake/frmMain.h"
+#include "patients/ADO_Form.h"
+#include "patients/frmCartellaClinica.h"
+#include "patients/frmFind.h"
+#include "patients/frmSetup.h"
+#include "platform/Forms.h"
 #include "patients/PatientsWiring.h"
 #include "patients/port/CurrentPatient.h"
 #include "patients/port/PatientsPort.h"
@@ -22,11 +28,32 @@ void wireImageWindow()
     l.showPatientCard = [] { patients::showCard(); };
     l.patientFirstName = [] { return CurrentPatient::firstName(); };
     l.patientSurname = [] { return CurrentPatient::surname(); };
+    l.startTracing = [] { intake::handover::startTracing(Forms::get<frmMain>()); };
+    l.replaceRadiograph = [] { intake::handover::replaceRadiograph(Forms::get<frmMain>()); };
+    // "Calibration": the calibration form on the current patient with the image window's picture.
+    l.calibration = [] {
+        frmMain& w = Forms::get<frmMain>();
+        Forms::hide(w);
+        Forms::get<frmSetup>().openWith(w.picture());
+    };
+    // "Superimposition": the patient's stored drawing in the drawing editor, with the patient
+    // finder for the second patient; nothing without a stored drawing.
+    l.superimposition = [] {
+        auto& record = Forms::get<frmCartellaClinica>();
+        CurrentPatient::positionOn(*record.Data1);
+        if (!record.imgDisegno1->hasPicture())
+            return;
+        auto& editor = Forms::get<ADO_Form>();
+        editor.DrawCanvas1->clearPicture();
+        editor.DrawCanvas1->setPicture(record.imgDisegno1->image());
+        Forms::hide(Forms::get<frmMain>());
+        Forms::show(editor);
+        Forms::show<frmFind>();
+    };
     // The windows behind these commands are not built yet; their buttons stay disabled.
     for (LinkBase* notYet : std::initializer_list<LinkBase*>{
-             &l.drawingEditor, &l.enlargeWindows, &l.splines, &l.brightContrast, &l.startTracing,
-             &l.replaceRadiograph, &l.calibration, &l.superimposition, &l.resizeDialog, &l.sharpen,
-             &l.edgeDetect, &l.oilPainting})
+             &l.drawingEditor, &l.enlargeWindows, &l.splines, &l.brightContrast, &l.resizeDialog,
+             &l.sharpen, &l.edgeDetect, &l.oilPainting})
         notYet->setNotBuilt();
 }
 

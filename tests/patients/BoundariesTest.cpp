@@ -36,7 +36,8 @@ TEST(WiringTest, EveryLinkIsFilledOrDeclaredNotBuilt)
     // port link leads somewhere.
     for (const QString& name : notBuiltLinks())
         EXPECT_TRUE(name.startsWith(QLatin1String("frmMain."))) << name.toStdString();
-    EXPECT_TRUE(notBuiltLinks().contains(QStringLiteral("frmMain.startTracing")));
+    EXPECT_TRUE(notBuiltLinks().contains(QStringLiteral("frmMain.drawingEditor")));
+    EXPECT_FALSE(notBuiltLinks().contains(QStringLiteral("frmMain.startTracing")));
 }
 
 TEST(LinkTest, AnUnsetLinkGivesAnEmptyResultAndAnAssignmentKeepsTheName)
@@ -163,7 +164,8 @@ TEST_F(BoundariesTest, ImageWindowButtonsOfWindowsNotBuiltAreDisabled)
     frmMain& w = Forms::get<frmMain>();
     w.setTracingMode("Luca", "Verdi", "5");
     Forms::show(w);
-    for (QPushButton* b : {w.Command17, w.Command21, w.Command2, w.Command8})
+    for (QPushButton* b : {w.Command8, w.Command11, w.Command7, w.Command20})
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
-    EXPECT_TRUE(w.Command26->isEnabled());
+    for (QPushButton* b : {w.Command17, w.Command21, w.Command2, w.Command26})
+        EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
 }
