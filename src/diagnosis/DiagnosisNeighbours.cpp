@@ -15,6 +15,7 @@
 #include "patients/frmSetup.h"
 #include "platform/Forms.h"
 #include "tracing/frmTrace.h"
+#include "analyses/core/ReportModels.h"
 
 namespace quendra::diagnosis::neighbours {
 
@@ -86,8 +87,8 @@ QString workingFactorText()
 
 QColor tracingColour()
 {
-    // The results hub offers no tracing colour yet: none chosen.
-    return {};
+    // The colour chosen on the results hub; none chosen: an invalid colour.
+    return analyses::tracingColour().colour().value_or(QColor());
 }
 
 QStringList letterhead()
