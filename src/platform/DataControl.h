@@ -84,6 +84,7 @@ inline constexpr int WriteFailed = 3197;       // the database refused the write
 inline constexpr int NotADate = 3421;          // a date field holds a text that is no date
 inline constexpr int NotTable = 3251;          // Seek/Index on a source that is no table
 inline constexpr int ActionCancelled = 3426;   // a Validate handler cancelled the operation
+inline constexpr int Locked = 3260;            // another program holds a lock on the database
 }  // namespace DataError
 
 class DataControl : public QObject {
@@ -267,7 +268,8 @@ private:
     void loadBinding(Binding& b);
     void showPredictedId();
     void onEdited();
-    bool readRow(qint64 key, QVariantList& out);
+    enum class RowRead { Found, Missing, Failed };  // Failed raises Error
+    RowRead readRow(qint64 key, QVariantList& out);
     QVariant rowValue(const QString& canonical) const;
     qint64 currentKey() const;
     bool fetchRowsUpTo(qint64 index);  // query mode

@@ -90,19 +90,21 @@ protected:
 
 TEST_F(SearchWindowsTest, TypingSearchesFromTheThirdLetterAndEveryLetterAfter)
 {
-    add("Rossi", "Mario");
-    add("Rossini", "Gioacchino");
+    const qint64 rossi = add("Rossi", "Mario");
+    const qint64 rossini = add("Rossini", "Gioacchino");
     add("Bianchi", "Rosa");
+    const QString rossiEntry = QStringLiteral("Rossi,    Mario;     ID:      %1").arg(rossi);
+    const QString rossiniEntry = QStringLiteral("Rossini,    Gioacchino;     ID:      %1").arg(rossini);
     frmCerca& f = Forms::show<frmCerca>();
     type(f, "Ro");
     EXPECT_EQ(f.entries->count(), 0);
     EXPECT_EQ(f.ComboCerca->count(), 0);
     type(f, "s");
-    EXPECT_EQ(entries(f), QStringList({"Rossi,    Mario;     ID:      2", "Rossini,    Gioacchino;     ID:      3"}));
+    EXPECT_EQ(entries(f), QStringList({rossiEntry, rossiniEntry}));
     EXPECT_EQ(f.List1->currentIndex().row(), 0);
     EXPECT_EQ(f.selectedRow(), 0);
     type(f, "sin");
-    EXPECT_EQ(entries(f), QStringList({"Rossini,    Gioacchino;     ID:      3"}));
+    EXPECT_EQ(entries(f), QStringList({rossiniEntry}));
     // "Rossi" typed letter by letter left three searched texts; choosing one searches nothing
     EXPECT_EQ(comboItems(f.ComboCerca), QStringList({"Ros", "Ross", "Rossi", "Rossin"}));
     f.ComboCerca->setCurrentIndex(0);
@@ -258,6 +260,35 @@ TEST_F(SearchWindowsTest, ListOpensSortedWithTheCountAndOpensTheCardOnlyFromTheI
     EXPECT_EQ(CurrentPatient::id(), carli);
     EXPECT_TRUE(Forms::get<frmScheda>().isVisible());
     EXPECT_FALSE(l.isVisible());
+}
+
+TEST_F(SearchWindowsTest, ListAndHeadingButtonsAndCloseBoxes)
+{
+    frmElenco& l = Forms::show<frmElenco>();
+    QTest::mouseClick(l.cmdSearch, Qt::LeftButton);
+    EXPECT_TRUE(Forms::get<frmCerca>().isVisible());
+    EXPECT_FALSE(l.isVisible());
+    Forms::show(l);
+    l.close();  // hidden, not unloaded
+    EXPECT_EQ(Forms::ifLoaded<frmElenco>(), &l);
+    EXPECT_FALSE(l.isVisible());
+    EXPECT_TRUE(Forms::get<frmInizio>().isVisible());
+
+    // the letterhead's close box unloads it, keeps what was typed and shows the start menu
+    frmInput& h = Forms::show<frmInput>();
+    QTest::keyClicks(h.Text2, "Via Roma 1");
+    Forms::hide(Forms::get<frmInizio>());
+    h.close();
+    Forms::flushDestroyed();
+    EXPECT_EQ(Forms::ifLoaded<frmInput>(), nullptr);
+    EXPECT_TRUE(Forms::get<frmInizio>().isVisible());
+    EXPECT_EQ(scalar("SELECT \"Int2\" FROM \"Impost-Taratura\"").toString(), "Via Roma 1");
+    // "&Exit" hides it and shows the start menu
+    frmInput& again = Forms::show<frmInput>();
+    EXPECT_EQ(again.Text2->text(), "Via Roma 1");
+    again.mnuExit->trigger();
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_TRUE(Forms::get<frmInizio>().isVisible());
 }
 
 TEST_F(SearchWindowsTest, ListLogoColoursAndPrint)
