@@ -414,3 +414,66 @@ TEST_F(DiagnosisWindows, MessagesAndThePuntiMenu)
 }
 
 }  // namespace
+
+namespace {
+
+// Leaving the report by any way runs the diagnosis; returning to the diagnostic report draws the
+// sketch and runs it again over what is there; the header follows the card only at activation.
+TEST_F(DiagnosisWindows, DeactivationAndActivationRunTheDiagnosis)
+{
+    makeCurrent(anna);
+    computeRowsFor(anna);
+    auto& zav = Forms::show<frmZav>();
+    EXPECT_TRUE(diagnosisSentences().text(Sentence::Label1).isEmpty());
+    zav.Command1->click();  // to the patient card
+    EXPECT_FALSE(zav.isVisible());
+    EXPECT_FALSE(diagnosisSentences().text(Sentence::Label1).isEmpty());
+    EXPECT_NE(storedFlags(anna), (std::array<bool, 11>{}));
+
+    Forms::show(zav);
+    zav.diagnosisCommand();
+    auto& report = Forms::get<frmDiagnosi>();
+    const Sentences shown = diagnosisSentences().sentences();
+
+    // The card moves to Bruno while the report is hidden: the header changes only when it comes
+    // forward again, and Bruno gets no flag from Anna's rows.
+    report.mnuScheda->trigger();
+    makeCurrent(bruno);
+    EXPECT_EQ(report.Label17->text(), QStringLiteral("Rossi"));
+    Forms::show(report);
+    EXPECT_EQ(report.Label17->text(), QStringLiteral("Verdi"));
+    EXPECT_EQ(report.txtID[9]->text(), QString::number(bruno));
+    EXPECT_EQ(storedFlags(bruno), (std::array<bool, 11>{}));
+    EXPECT_EQ(diagnosisSentences().sentences(), shown);
+}
+
+}  // namespace
+
+namespace {
+
+// A database failure while the command clears the stored flags: its message, the landmarks kept,
+// the comparative report left on screen and the diagnostic report not opened.
+TEST_F(DiagnosisWindows, DatabaseFailureKeepsTheLandmarks)
+{
+    makeCurrent(anna);
+    computeRowsFor(anna);
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"BL1_3\" = 1 WHERE \"ID\" = ?"), {anna});
+    auto& zav = Forms::show<frmZav>();
+    sql(QStringLiteral("CREATE TRIGGER \"jam\" BEFORE UPDATE ON \"Pazienti\" "
+                       "BEGIN SELECT RAISE(ABORT, 'disk jammed'); END"));
+    dlg->answerMsgBox(MsgResult::OK);
+    zav.CommandScheda->click();
+    ASSERT_EQ(messageTexts().size(), 1);
+    EXPECT_TRUE(messageTexts()[0].contains(QStringLiteral("disk jammed")));
+    EXPECT_TRUE(zav.isVisible());
+    EXPECT_EQ(Forms::ifLoaded<frmDiagnosi>() ? Forms::get<frmDiagnosi>().isVisible() : false,
+              false);
+    const RecordPunti rec = recordOf(comparativeTracing());
+    EXPECT_EQ(neighbours::landmarks().text(RecordPunti::N), rec.text(RecordPunti::N));
+    EXPECT_EQ(neighbours::landmarks().text(RecordPunti::TMJY), rec.text(RecordPunti::TMJY));
+    EXPECT_FALSE(stored(anna, QStringLiteral("N")).toString().isEmpty());
+    EXPECT_TRUE(storedFlags(anna)[10]);
+    sql(QStringLiteral("DROP TRIGGER \"jam\""));
+}
+
+}  // namespace
