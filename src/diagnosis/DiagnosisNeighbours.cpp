@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 
+#include "analyses/core/ReportModels.h"
 #include "analyses/frmFine.h"
 #include "diagnosis/core/DiagnosisModels.h"
 #include "intake/frmPunti.h"
@@ -14,6 +15,7 @@
 #include "patients/frmScheda.h"
 #include "patients/frmSetup.h"
 #include "platform/Forms.h"
+#include "tracing/core/TracingSurface.h"
 #include "tracing/frmTrace.h"
 
 namespace quendra::diagnosis::neighbours {
@@ -86,8 +88,7 @@ QString workingFactorText()
 
 QColor tracingColour()
 {
-    // The results hub offers no tracing colour yet: none chosen.
-    return {};
+    return analyses::tracingColour().colour().value_or(QColor());
 }
 
 QStringList letterhead()
@@ -99,9 +100,7 @@ QStringList letterhead()
 
 QString tracingMethod()
 {
-    // Every writer of the tracing form's method caption writes the comparative report's too.
-    const QString method = comparativeRowsModel().text(QStringLiteral("lblLabels(2)"));
-    return method == QStringLiteral("Tipo metodica") ? QString() : method;
+    return tracing::tracingSurface().method();
 }
 
 void showCard()

@@ -98,8 +98,11 @@ frmZav::frmZav()
     for (QWidget* w : {static_cast<QWidget*>(central), Picture1, Picture2, Picture3})
         w->installEventFilter(this);
 
-    connect(&comparativeRowsModel(), &ReportCells::changed, this, [this] { showRows(); });
-    showRows();
+    // The rows are shown while the report is on screen, and afresh at each activation.
+    connect(&comparativeRowsModel(), &ReportCells::changed, this, [this] {
+        if (isVisible())
+            showRows();
+    });
 }
 
 QLabel* frmZav::label(const QString& name) const

@@ -2,6 +2,8 @@
 // The demonstration patient (ID 4) on a fresh database, traced from the card through the
 // methodology dialog and the 30 landmarks to the results hub; scripted dialogs and a recorded
 // program end; every window unloaded and every shared model reset afterwards.
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -98,6 +100,16 @@ protected:
     }
 
     static RecordPunti landmarks() { return Forms::get<frmPunti>().model().record(); }
+
+    // The demonstration patient's row as stored.
+    static QSqlRecord storedRow()
+    {
+        QSqlQuery q(Database::open());
+        q.prepare(QStringLiteral("SELECT * FROM \"Pazienti\" WHERE \"ID\" = 4"));
+        q.exec();
+        q.next();
+        return q.record();
+    }
 
     ScriptedDialogs* dlg = nullptr;
     int ends = 0;

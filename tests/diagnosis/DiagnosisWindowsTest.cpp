@@ -24,6 +24,8 @@
 #include "patients/frmCartellaClinica.h"
 #include "patients/frmSetup.h"
 #include "platform/LinePrinter.h"
+#include "tracing/core/TracingSurface.h"
+#include "analyses/core/ReportModels.h"
 
 using namespace quendra;
 using namespace quendra::diagnosis;
@@ -94,6 +96,7 @@ protected:
         rows.resetJudgements();
         rows.apply(out.cells);
         rows.setPatientId(id);
+        tracing::tracingSurface().setMethod(texts::methodName);
         return out;
     }
 
@@ -474,6 +477,66 @@ TEST_F(DiagnosisWindows, DatabaseFailureKeepsTheLandmarks)
     EXPECT_FALSE(stored(anna, QStringLiteral("N")).toString().isEmpty());
     EXPECT_TRUE(storedFlags(anna)[10]);
     sql(QStringLiteral("DROP TRIGGER \"jam\""));
+}
+
+}  // namespace
+
+namespace {
+
+bool holds(const QImage& image, const QColor& colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
+
+// The sketch is drawn in blue while no tracing colour is chosen, in the chosen one after, with red
+// landmarks; a tracing that cannot be measured leaves the box empty and the rows as they were.
+TEST_F(DiagnosisWindows, SketchColoursAndAnUnmeasurableTracing)
+{
+    makeCurrent(anna);
+    computeRowsFor(anna);
+    // The box shows the first 37 x 35 millimetres of the picture: a small tracing fits in it.
+    {
+        auto& punti = Forms::get<frmPunti>();
+        ASSERT_TRUE(punti.positionOn(anna));
+        auto small = comparativeTracing();
+        for (auto& [slot, p] : small)
+            p /= 5.0;
+        const RecordPunti rec = recordOf(small);
+        for (int slot = 0; slot < RecordPunti::ID; ++slot)
+            punti.model().setText(slot, rec.text(slot));
+        ASSERT_TRUE(punti.storeNow());
+    }
+    auto& zav = Forms::show<frmZav>();
+    zav.diagnosisCommand();
+    auto& report = Forms::get<frmDiagnosi>();
+    EXPECT_TRUE(holds(report.Picture7->image(), QColor(0, 0, 255)));
+    EXPECT_TRUE(holds(report.Picture7->image(), QColor(255, 0, 0)));
+
+    analyses::tracingColour().choose(QColor(0, 128, 0));
+    Forms::show(zav);
+    zav.diagnosisCommand();
+    EXPECT_TRUE(holds(report.Picture7->image(), QColor(0, 128, 0)));
+    EXPECT_FALSE(holds(report.Picture7->image(), QColor(0, 0, 255)));
+    analyses::tracingColour().choose(std::nullopt);
+
+    // GN on GO: the sketch cannot be measured.
+    auto& punti = Forms::get<frmPunti>();
+    ASSERT_TRUE(punti.positionOn(anna));
+    punti.model().setText(RecordPunti::GN, punti.model().text(RecordPunti::GO));
+    punti.model().setText(RecordPunti::yOf(RecordPunti::GN),
+                          punti.model().text(RecordPunti::yOf(RecordPunti::GO)));
+    ASSERT_TRUE(punti.storeNow());
+    const QString row12 = comparativeRowsModel().text(QStringLiteral("Label122"));
+    Forms::show(zav);
+    zav.diagnosisCommand();
+    EXPECT_TRUE(report.isVisible());
+    EXPECT_FALSE(holds(report.Picture7->image(), QColor(255, 0, 0)));
+    EXPECT_EQ(comparativeRowsModel().text(QStringLiteral("Label122")), row12);
+    EXPECT_TRUE(messageTexts().isEmpty());
 }
 
 }  // namespace
