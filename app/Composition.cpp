@@ -4,7 +4,9 @@
 #include "common/Link.h"
 #include "imaging/ImagingWiring.h"
 #include "intake/IntakeWiring.h"
+#include "imaging/frmSplines.h"
 #include "intake/HandOver.h"
+#include "intake/port/ImageWindowLinks.h"
 #include "intake/frmMain.h"
 #include "patients/ADO_Form.h"
 #include "patients/frmCartellaClinica.h"
@@ -49,6 +51,10 @@ void wireImageWindow()
         Forms::hide(Forms::get<frmMain>());
         Forms::show(editor);
         Forms::show<frmFind>();
+    };
+    imagewindow::links::copyPictureToCurveTool = [] {
+        auto* w = Forms::ifLoaded<frmMain>();
+        Forms::get<frmSplines>().picQuadro->setPicture(w ? w->picture() : QImage());
     };
     // The windows behind these commands are not built yet; their buttons stay disabled.
     for (LinkBase* notYet : std::initializer_list<LinkBase*>{

@@ -3,6 +3,7 @@
 #include "patients/PatientTexts.h"
 #include "patients/frmSplash.h"
 #include "platform/Dialogs.h"
+#include "platform/Fonts.h"
 #include "platform/Forms.h"
 #include "platform/SingleInstance.h"
 
@@ -10,6 +11,7 @@ namespace quendra {
 
 bool startProgram(SingleInstance& instance)
 {
+    installFontSubstitutes();
     if (!instance.tryAcquire()) {
         Dialogs::msgBox(ptexts::AlreadyRunning, MsgButtons::OK);
         return false;

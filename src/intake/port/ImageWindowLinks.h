@@ -11,4 +11,5 @@ extern Link<void(const QString&, const QString&, const QString&, bool)> showForP
 extern Link<bool()> showWithClipboardPicture;
 extern Link<void()> show;
 extern Link<bool()> isShown;
+extern Link<void()> copyPictureToCurveTool;
 }  // namespace quendra::imagewindow::links

@@ -9,6 +9,7 @@ Link<void(const QString&, const QString&, const QString&, bool)> showForPatient{
 Link<bool()> showWithClipboardPicture{"imagewindow.showWithClipboardPicture"};
 Link<void()> show{"imagewindow.show"};
 Link<bool()> isShown{"imagewindow.isShown"};
+Link<void()> copyPictureToCurveTool{"imagewindow.copyPictureToCurveTool"};
 }  // namespace links
 
 void emptyPicture()
@@ -39,6 +40,11 @@ void show()
 bool isShown()
 {
     return links::isShown();
+}
+
+void copyPictureToCurveTool()
+{
+    links::copyPictureToCurveTool();
 }
 
 }  // namespace quendra::imagewindow

@@ -7,6 +7,9 @@
 
 namespace quendra::imagewindow {
 
+// The image window's current picture (or none) into the curve tool's picture box.
+void copyPictureToCurveTool();
+
 // Removes the image window's current picture.
 void emptyPicture();
 // Shows the image window on its own: "Start Tracing", "Calibration", "Superimposition" and
