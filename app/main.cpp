@@ -3,16 +3,20 @@
 
 #include "patients/StartUp.h"
 #include "platform/Forms.h"
+#include "platform/ProcessSignals.h"
 #include "platform/SingleInstance.h"
+#include "startup/ProgramSetup.h"
 
 int main(int argc, char** argv)
 {
+    quendra::protectFromBrokenPipes();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quendra"));
     QApplication::setOrganizationName(QStringLiteral("Quendra"));
     // Windows are hidden and shown as the user moves between them; only the program's own end
     // (or the close box of the start menu) leaves it.
     QApplication::setQuitOnLastWindowClosed(false);
+    quendra::prepareProgram();
     quendra::SingleInstance instance;
     if (!quendra::startProgram(instance))
         return 0;
