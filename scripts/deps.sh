@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6svg6-dev qt6-image-formats-plugins
   libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libsane-dev libsane1 sane-utils libtiff-dev libxcb1-dev
+  libsqlite3-dev libsane-dev libsane1 sane-utils libtiff-dev libxcb1-dev libexiv2-dev
   poppler-utils fonts-liberation xvfb xauth ccache
 )
 

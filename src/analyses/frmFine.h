@@ -3,6 +3,8 @@
 // the 30 landmarks are placed, with the patient's name and a thumbnail of the radiograph.
 #include <QLabel>
 
+#include "platform/ControlArray.h"
+
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
 
@@ -14,7 +16,14 @@ public:
     quendra::ImageBox* Image1 = nullptr;  // thumbnail of the radiograph
     QLabel* Label1 = nullptr;             // first name
     QLabel* Label2 = nullptr;             // surname
+    quendra::ControlArray<QLabel> Label198;  // (1): letterhead line 1
+    quendra::ControlArray<QLabel> Label55;   // (0): letterhead line 2
+    quendra::ControlArray<QLabel> Label199;  // (1), (2): letterhead lines 3 and 4
 
     void onLoad() override;
     void onActivate() override;
+
+private:
+    // The letterhead lines in the letterhead's colour.
+    void showLetterhead();
 };

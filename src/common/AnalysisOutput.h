@@ -20,7 +20,8 @@ struct SlotWrite {
 
 struct AnalysisOutput {
     std::vector<CellWrite> cells;
-    std::vector<SlotWrite> slots;
+    // Not named "slots": Qt defines that word as a macro wherever QObject is included.
+    std::vector<SlotWrite> slotWrites;
     std::vector<DrawCommand> trace;
     // Non-empty when the run could not compute; then the lists above are to be ignored.
     QString error;

@@ -18,6 +18,72 @@ QLocale ungrouped(const QLocale& loc)
     return l;
 }
 
+// Locales that write numbers with ASCII digits, a one-character decimal sign and '-' (nearly all
+// of them) get their numbers written and read by the short routes below; the results are the
+// locale's own, only without building its parser for every number.
+struct PlainSigns {
+    bool plain = false;
+    QChar decimal;
+};
+
+PlainSigns plainSigns(const QLocale& loc)
+{
+    // Asking a locale for its signs costs more than the rest of the work: the last locale's
+    // answer is kept (comparing locales is cheap).
+    thread_local QLocale last = QLocale::c();
+    thread_local PlainSigns lastSigns{true, QLatin1Char('.')};
+    if (loc == last)
+        return lastSigns;
+    const QString dec = loc.decimalPoint();
+    PlainSigns signs;
+    if (dec.size() == 1 && loc.zeroDigit() == QLatin1String("0") &&
+        loc.negativeSign() == QLatin1String("-"))
+        signs = {true, dec.front()};
+    last = loc;
+    lastSigns = signs;
+    return signs;
+}
+
+// "-12.5", "82", "3,7" (with the locale's decimal sign or '.'): digits, an optional leading '-'
+// and at most one decimal sign between digits. No value for any other shape, which then goes the
+// general way.
+std::optional<double> readPlainDecimal(QStringView t, QChar decimal)
+{
+    constexpr qsizetype MaxLen = 40;
+    if (t.isEmpty() || t.size() > MaxLen)
+        return std::nullopt;
+    char buf[MaxLen + 1];
+    qsizetype n = 0;
+    qsizetype i = 0;
+    if (t[0] == QLatin1Char('-'))
+        buf[n++] = '-', ++i;
+    auto isDigit = [&](qsizetype k) {
+        return k < t.size() && t[k] >= QLatin1Char('0') && t[k] <= QLatin1Char('9');
+    };
+    const qsizetype intStart = i;
+    while (isDigit(i))
+        buf[n++] = char(t[i++].unicode());
+    const qsizetype intDigits = i - intStart;
+    if (intDigits == 0 || (intDigits > 1 && t[intStart] == QLatin1Char('0')))
+        return std::nullopt;
+    if (i < t.size()) {
+        if (t[i] != decimal && t[i] != QLatin1Char('.'))
+            return std::nullopt;
+        buf[n++] = '.';
+        ++i;
+        const qsizetype fracStart = i;
+        while (isDigit(i))
+            buf[n++] = char(t[i++].unicode());
+        if (i == fracStart || i != t.size())
+            return std::nullopt;
+    }
+    double v = 0;
+    const auto res = std::from_chars(buf, buf + n, v);
+    if (res.ec != std::errc() || res.ptr != buf + n || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
 constexpr qint64 pow10i(int n)
 {
     qint64 p = 1;
@@ -43,7 +109,9 @@ qint64 roundedScaled(double v, int decimals)
 
     // 15 significant digits: d.dddddddddddddde[+-]xx
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+    const auto res = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v),
+                                   std::chars_format::scientific, 14);
+    *res.ptr = '\0';
     qint64 mantissa = 0;  // the 15 digits as a whole number
     const char* p = buf;
     for (; *p && *p != 'e'; ++p)
@@ -72,6 +140,28 @@ QString formatFixed(double v, int decimals, const QLocale& loc)
     const qint64 scaled = roundedScaled(v, decimals);
     // scaled / 10^decimals is the double nearest the rounded decimal, so fixed formatting with
     // the same number of decimals reproduces it exactly; a zero is always written unsigned.
+    const PlainSigns signs = plainSigns(loc);
+    if (signs.plain) {
+        const quint64 u = scaled < 0 ? quint64(-(scaled + 1)) + 1 : quint64(scaled);
+        // The digits of u with the decimal sign `decimals` places from the right.
+        char digits[32];
+        const auto end = std::to_chars(digits, digits + sizeof digits, u).ptr;
+        qsizetype len = end - digits;
+        qsizetype intLen = len > decimals ? len - decimals : 1;
+        const qsizetype total = (scaled < 0 ? 1 : 0) + intLen + (decimals > 0 ? 1 + decimals : 0);
+        QString s(total, Qt::Uninitialized);
+        QChar* out = s.data();
+        if (scaled < 0)
+            *out++ = QLatin1Char('-');
+        // Leading zeros make up the places u lacks ("0.5", "0.05").
+        const qsizetype pad = intLen + decimals - len;
+        for (qsizetype k = 0; k < intLen + decimals; ++k) {
+            if (k == intLen)
+                *out++ = signs.decimal;
+            *out++ = QLatin1Char(k < pad ? '0' : digits[k - pad]);
+        }
+        return s;
+    }
     const double r = scaled == 0 ? 0.0 : double(scaled) / double(pow10i(decimals));
     return ungrouped(loc).toString(r, 'f', decimals);
 }
@@ -102,9 +192,12 @@ QString formatSingle(float v, const QLocale& loc)
 
 std::optional<double> parseNumber(const QString& text, const QLocale& loc)
 {
-    const QString t = text.trimmed();
+    const QStringView t = QStringView(text).trimmed();
     if (t.isEmpty())
         return std::nullopt;
+    if (const PlainSigns signs = plainSigns(loc); signs.plain)
+        if (const auto v = readPlainDecimal(t, signs.decimal))
+            return v;
     bool ok = false;
     double v = ungrouped(loc).toDouble(t, &ok);
     if (!ok)

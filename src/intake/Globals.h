@@ -16,4 +16,8 @@ inline qint32 Max(qint32 a, qint32 b) { return a > b ? a : b; }
 // later layout and changes nothing else. Harmless when the menu or the item is missing.
 void SplitFiltersMenu(QMenuBar* bar);
 
+// Program-wide: set to end the running animation demonstrations (a mouse press on the picture
+// sets it).
+inline bool StopAnimations = false;
+
 }  // namespace Globals

@@ -225,4 +225,66 @@ inline const QString noScannerFound = QStringLiteral("No scanner was found.");
 inline const QString selectScannerTitle = QStringLiteral("Select Source");
 inline const QString selectScannerPrompt = QStringLiteral("Sources:");
 
+
+// Printing.
+inline const QStringList printItems = {QStringLiteral("Top Left"), QStringLiteral("Centered"),
+                                       QStringLiteral("Fit to Page")};
+inline const QString printJobName = QStringLiteral("Imaging_Printer Demo");
+inline const QString spoolingCaption = QStringLiteral("Spooling...");
+inline const QString spoolingText = QStringLiteral("Spooling Print Job ...");
+inline const QString spoolingCancel = QStringLiteral("Cancel");
+inline const QString printErrorTitle = QStringLiteral("Print Error");
+inline const QString printErrorNumber = QStringLiteral("Error Number ");
+
+// Metadata.
+inline const QString exifCaption = QStringLiteral("EXIF Data");
+inline const QString thumbnailUndo = QStringLiteral("Import EXIF Thumbnail.");
+inline const QString markersCaption = QStringLiteral("JPEG Markers to Save");
+inline const QString markerItem = QStringLiteral("JPEG_APP");
+inline const QString ok = QStringLiteral("OK");
+inline const QString cancel = QStringLiteral("Cancel");
+inline const QString chooseSourceToCopy = QStringLiteral("Choose source image to copy Metadata to.");
+inline const QString saveCopiedJpeg = QStringLiteral("Save the copied JPEG with metadata to the following new location:");
+inline const QString jpegOnlyFilter = QStringLiteral("Joint Photographic Experts Group  <JPG>|*.jpg|");
+// our own, where the picture's metadata cannot be read
+inline const QString metadataDamaged = QStringLiteral("The metadata of this image could not be read; the image is "
+                                                      "shown without it.");
+inline const QString metadataTitle = QStringLiteral("Metadata");
+
+// Settings.
+inline const QStringList settingsItems = {QStringLiteral("Image &Save Settings"), QStringLiteral("&Alpha Display"),
+                                          QStringLiteral("&Dither Error"), QStringLiteral("Double &Buffer")};
+inline const QString saveSettingsCaption = QStringLiteral("Image Save Settings");
+inline const QString jpgQuality = QStringLiteral("JPG Quality (1-100):");
+inline const QString jpgSmoothing = QStringLiteral("JPG Smoothing (1-100):");
+inline const QString jpgProgressive = QStringLiteral("JPG Progressive:");
+inline const QString tiffCompression = QStringLiteral("TIFF Compression:");
+inline const QStringList tiffCompressions = {QStringLiteral("No Compression"), QStringLiteral("G3 FAX"),
+                                             QStringLiteral("G4 FAX"), QStringLiteral("JPEG"),
+                                             QStringLiteral("Packbits"), QStringLiteral("Deflate"),
+                                             QStringLiteral("LZW")};
+inline const QString bmpRle = QStringLiteral("BMP RLE Compression:");
+inline const QString wmfPlaceable = QStringLiteral("WMF Placeable:");
+inline const QString alphaCaption = QStringLiteral("Alpha Display Settings");
+inline const QString alphaAsColour = QStringLiteral("As Background Color");
+inline const QString alphaAsChecks = QStringLiteral("As Checkered Background Image");
+inline const QString alphaColour = QStringLiteral("Background Color:");
+inline const QString flattenAlpha = QStringLiteral("Flatten Alpha on Save");
+inline const QString ditherCaption = QStringLiteral("Max Dither Error");
+inline const QString ditherLabel = QStringLiteral("Dither Error (1 - 120):");
+
+// Undo and redo lists.
+inline const QString nothingToUndo = QStringLiteral("Nothing to Undo");
+inline const QString nothingToRedo = QStringLiteral("Nothing to Redo");
+
+// About.
+inline const QString aboutTitle = QStringLiteral("About...");
+inline const QString aboutName = QStringLiteral("Imaging Controls Demo");
+inline const QString aboutImaging = QStringLiteral("Imaging:  ");
+inline const QString aboutLibrary = QStringLiteral("Image library:");
+
+// Tooltips of the two rotation buttons, which show only a picture (our own).
+inline const QString rotateMinus15Tip = QStringLiteral("Rotate -15°");
+inline const QString rotatePlus30Tip = QStringLiteral("Rotate 30°");
+
 }  // namespace quendra::intake::texts::imagewin

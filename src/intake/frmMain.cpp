@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QPainter>
 #include <QStyle>
 
 #include "imaging/frmDialog.h"
@@ -15,6 +16,7 @@
 #include "intake/ScannerSourceDialog.h"
 #include "intake/core/ImageWindowRules.h"
 #include "intake/frmGetWindow.h"
+#include "intake/frmEXIF.h"
 #include "intake/frmProgress.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
@@ -30,6 +32,53 @@ using namespace quendra::intake;
 namespace {
 constexpr int kTwipsPerPixel = 15;
 int px(int twips) { return twips / kTwipsPerPixel; }
+}  // namespace
+
+namespace {
+
+// An arrow on three quarters of a circle, turning clockwise or counter-clockwise.
+QIcon rotationIcon(bool clockwise)
+{
+    QPixmap pm(56, 56);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(QColor(0, 0, 128), 5);
+    pen.setCapStyle(Qt::RoundCap);
+    p.setPen(pen);
+    const QRectF r(10, 10, 36, 36);
+    // the arc starts at the top and runs 270 degrees; the head sits at its end
+    const int span = clockwise ? -270 * 16 : 270 * 16;
+    p.drawArc(r, 90 * 16, span);
+    // the head at the arc's end, pointing up the side the arc climbs
+    const double x = clockwise ? 10.0 : 46.0;
+    QPolygonF head;
+    head << QPointF(x - 7, 27) << QPointF(x + 7, 27) << QPointF(x, 16);
+    p.setBrush(QColor(0, 0, 128));
+    p.setPen(Qt::NoPen);
+    p.drawPolygon(head);
+    p.end();
+    return QIcon(pm);
+}
+
+void fitCaption(QPushButton* b)
+{
+    const QString text = b->text();
+    if (text.isEmpty())
+        return;
+    QFont f = b->font();
+    const int room = b->width() - 8;
+    while (QFontMetrics(f).horizontalAdvance(text) > room) {
+        if (f.pointSizeF() > 5.0)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        else if (f.pointSizeF() <= 0 && f.pixelSize() > 7)  // a font given in pixels
+            f.setPixelSize(f.pixelSize() - 1);
+        else
+            break;
+    }
+    b->setFont(f);
+}
+
 }  // namespace
 
 frmMain::Links& frmMain::links()
@@ -158,9 +207,19 @@ void frmMain::buildColumn()
     // the two buttons that stand on the window itself
     Command21 = columnButton(central, T::superimposition, L, 8520);
     Command17 = columnButton(central, T::startTracing, L, 9720);
-    // pictures of the two rotation buttons
-    Command13->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    Command10->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    // pictures of the two rotation buttons: an arrow turning each one's way, told apart by a tip
+    Command13->setIcon(rotationIcon(false));
+    Command13->setIconSize(QSize(28, 28));
+    Command13->setToolTip(T::rotateMinus15Tip);
+    Command10->setIcon(rotationIcon(true));
+    Command10->setIconSize(QSize(28, 28));
+    Command10->setToolTip(T::rotatePlus30Tip);
+    unbuiltButtonWatch_ = {Command8, Command11, Command7, Command15, Command6sharp, Command24, Command20, Command14};
+    for (QPushButton* b : unbuiltButtonWatch_)
+        b->installEventFilter(this);
+    // a caption longer than its button is drawn in a smaller type, never cut
+    for (QPushButton* b : Picture1->findChildren<QPushButton*>())
+        fitCaption(b);
 
     Label1 = new QLabel(c);
     Label1->setGeometry(px(360), px(9960), px(3600), px(375));
@@ -199,10 +258,12 @@ void frmMain::buildMenus()
     mnuFile.add(5, item(mnuFileMenu, T::fileSaveAs));
     mnuFile.add(6, item(mnuFileMenu, T::fileSave));
     mnuFile.add(7, sep(mnuFileMenu));
-    mnuFile.add(8, mnuFileMenu->addMenu(T::fileSettings)->menuAction());
+    mnuSettingsMenu = mnuFileMenu->addMenu(T::fileSettings);
+    mnuFile.add(8, mnuSettingsMenu->menuAction());
     mnuFile.add(9, sep(mnuFileMenu));
     mnuFile.add(10, item(mnuFileMenu, T::filePageSetup));
-    mnuFile.add(11, mnuFileMenu->addMenu(T::filePrint)->menuAction());
+    mnuFilePrintMenu = mnuFileMenu->addMenu(T::filePrint);
+    mnuFile.add(11, mnuFilePrintMenu->menuAction());
     mnuFile.add(12, sep(mnuFileMenu));
     mnuFile.add(13, item(mnuFileMenu, T::fileExit));
 
@@ -213,8 +274,11 @@ void frmMain::buildMenus()
     mnuFileImport.add(4, item(mnuFileImportMenu, T::importCaptureRectangle));
     mnuFileImport.add(5, item(mnuFileImportMenu, T::importCaptureWindow));
 
-    mnuEdit.add(0, item(mnuEditMenu, T::editUndo));
-    mnuEdit.add(1, item(mnuEditMenu, T::editRedo));
+    // undo and redo are lists of the steps, rebuilt each time the Edit menu opens
+    mnuUndoMenu = mnuEditMenu->addMenu(T::editUndo);
+    mnuEdit.add(0, mnuUndoMenu->menuAction());
+    mnuRedoMenu = mnuEditMenu->addMenu(T::editRedo);
+    mnuEdit.add(1, mnuRedoMenu->menuAction());
     mnuEdit.add(2, sep(mnuEditMenu));
     mnuEdit.add(3, item(mnuEditMenu, T::editCopy));
     mnuEdit.add(4, item(mnuEditMenu, T::editPaste));
@@ -238,6 +302,7 @@ void frmMain::buildMenus()
     mnuImages.add(12, item(mnuImagesMenu, T::imagesClearBackground));
     mnuImagesImage.add(0, item(mnuImagesImageMenu, T::noImages));
     mnuImagesImage[0]->setCheckable(true);
+    connect(mnuImagesImage[0], &QAction::triggered, this, [this] { ChooseImage(0); });
     for (int i = 0; i < T::imageTypes.size(); ++i) {
         QAction* a = item(mnuImageTypeMenu, T::imageTypes[i]);
         a->setCheckable(true);
@@ -249,7 +314,8 @@ void frmMain::buildMenus()
     mnuMetadata.add(2, item(mnuMetadataMenu, T::metadataIptc));
     mnuMetadata.add(3, item(mnuMetadataMenu, T::metadataMarkers));
     mnuMetadata.add(4, item(mnuMetadataMenu, T::metadataCopyMarkers));
-    item(mnuHelpMenu, T::helpAbout);
+    mnuHelpAbout = item(mnuHelpMenu, T::helpAbout);
+    buildViewMenus();
 }
 
 // ---- what other windows use ---------------------------------------------------------------------
@@ -300,7 +366,31 @@ void frmMain::setPatientMode(const QString& firstName, const QString& surname, c
     Command29tara->setEnabled(true);
     Command26->setEnabled(true);
     Command14->setEnabled(true);
+    disableUnbuiltButtons();
     showPatientLabels(firstName, surname, id);
+}
+
+void frmMain::disableUnbuiltButtons()
+{
+    // a button whose window is not part of the program would strand the user or do nothing:
+    // it stays disabled until its window is linked in
+    const Links& l = links();
+    const std::pair<QPushButton*, bool> unbuilt[] = {
+        {Command8, bool(l.drawingEditor)}, {Command11, bool(l.splines)},       {Command7, bool(l.brightContrast)},
+        {Command15, bool(l.resizeDialog)}, {Command6sharp, bool(l.sharpen)},   {Command24, bool(l.edgeDetect)},
+        {Command20, bool(l.oilPainting)},  {Command14, bool(l.enlargeWindows)}};
+    for (const auto& [button, built] : unbuilt) {
+        if (!built)
+            button->setEnabled(false);
+        else if (button != Command14)  // Enlarge Windows also follows the mode
+            button->setEnabled(true);
+    }
+}
+
+void frmMain::showEvent(QShowEvent* event)
+{
+    disableUnbuiltButtons();
+    Form::showEvent(event);
 }
 
 void frmMain::setPictureMode()
@@ -345,8 +435,6 @@ void frmMain::connectCommands()
     on(mnuFileImport[3], &frmMain::CaptureScreen);
     on(mnuFileImport[4], &frmMain::CaptureRectangle);
     on(mnuFileImport[5], &frmMain::CaptureWindow);
-    connect(mnuEdit[0], &QAction::triggered, this, [this] { UndoStep(1); });
-    connect(mnuEdit[1], &QAction::triggered, this, [this] { RedoStep(1); });
     on(mnuEdit[3], &frmMain::EditCopy);
     on(mnuEdit[4], &frmMain::EditPaste);
     on(mnuctc, &frmMain::mnuctc_Click);
@@ -385,9 +473,10 @@ void frmMain::connectCommands()
     });
     click(Command3, [this] { RedoStep(1); });
     click(Command14, [this] {
+        if (!links().enlargeWindows)
+            return;
         Forms::hide(*this);
-        if (links().enlargeWindows)
-            links().enlargeWindows(picture());
+        links().enlargeWindows(picture());
         Forms::show(*this);
     });
     click(Command1, [this] { AcquireScannerImages(); });
@@ -424,42 +513,28 @@ void frmMain::connectCommands()
     click(Command9, [this] { UndoStep(1); });
     click(Command11, [this] { Splines(); });
     click(Command8, [this] {
+        // the window hides only when the drawing editor takes over
+        if (!links().drawingEditor)
+            return;
         Forms::hide(*this);
-        if (links().drawingEditor)
-            links().drawingEditor(picture());
+        links().drawingEditor(picture());
     });
     click(Command4, [this] { RemoveImage(); });
     click(Command26, [this] {
+        if (!links().showPatientCard)
+            return;
         Forms::hide(*this);
-        if (links().showPatientCard)
-            links().showPatientCard();
+        links().showPatientCard();
     });
     click(Command18, [this] {
+        if (!links().showStartMenu)
+            return;
         Forms::hide(*this);
-        if (links().showStartMenu)
-            links().showStartMenu();
+        links().showStartMenu();
     });
 
-    // tool strip and mouse
-    connect(cmbZoom, qOverload<int>(&QComboBox::activated), this,
-            [this] { Imaging->setZoom(leadingNumber(cmbZoom->currentText()) / 100.0); });
-    connect(cmbZoom->lineEdit(), &QLineEdit::returnPressed, this,
-            [this] { Imaging->setZoom(leadingNumber(cmbZoom->currentText()) / 100.0); });
-    connect(Imaging, &ImagingView::zoomChanged, this,
-            [this](double z) { cmbZoom->setEditText(QString::number(z * 100.0) + QLatin1Char('%')); });
-    connect(Imaging, &ImagingView::mouseWheel, this, [this](int d) {
-        const double z = std::clamp(Imaging->zoom() * (1.0 + d / 3.0 * 0.1), ImagingView::kMinZoom, ImagingView::kMaxZoom);
-        Imaging->setZoom(z);
-    });
-    connect(cmbZoomStyle, qOverload<int>(&QComboBox::activated), this, [this](int i) { Imaging->setAutoFit(i); });
-    connect(cmbMouseTool, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int i) {
-        static const int codes[] = {0, 2, 1, 4, 3, 5, 6, 7, 8, 9, 10, 11, 12};
-        if (i >= 0 && i < 13)
-            Imaging->setMouseTool(codes[i]);
-    });
-    connect(chkAntialias, &QCheckBox::toggled, Imaging, &ImagingView::setAntialias);
-    connect(chkDoubleBuffer, &QCheckBox::toggled, Imaging, &ImagingView::setDoubleBuffer);
-    connect(Imaging, &ImagingView::imageMouseMove, this, &frmMain::ShowPixelInfo);
+    connectViewCommands();
+    connectMetadataCommands();
 }
 
 void frmMain::withImage(const std::function<bool(ImagingDocument&)>& op)
@@ -497,10 +572,7 @@ void frmMain::OpenImageFile()
     doc().setPages(pages, QFileInfo(f.fileName).fileName(), QStringLiteral("no undo"));
     doc().setCurrentIndex(0);
     doc().setBatch(false);
-    // no EXIF or IPTC reader: the tag items stay off
-    mnuMetadata[0]->setEnabled(false);
-    mnuMetadata[1]->setEnabled(false);
-    mnuMetadata[2]->setEnabled(false);
+    readMetadata(f.fileName);
 }
 
 void frmMain::OpenFromUrl()
@@ -581,8 +653,9 @@ void frmMain::SaveImageAs()
 
 void frmMain::FileExit()
 {
-    if (links().showStartMenu)
-        links().showStartMenu();
+    if (!links().showStartMenu)
+        return;
+    links().showStartMenu();
     Forms::hide(*this);
 }
 
@@ -667,8 +740,7 @@ void frmMain::mnuEdit_Open()
 {
     mnuEdit[3]->setEnabled(!noImage());
     mnuEdit[4]->setEnabled(Clipboard::hasImage());
-    mnuEdit[0]->setEnabled(doc().undoCount() > 0);
-    mnuEdit[1]->setEnabled(doc().redoCount() > 0);
+    rebuildUndoLists();
 }
 
 void frmMain::EditCopy()
@@ -746,6 +818,10 @@ void frmMain::ChooseImage(int index)
 {
     if (index >= 0 && index < doc().count())
         doc().setCurrentIndex(index);
+    // choosing the current entry again must not untick it: the current image's entry is the
+    // one ticked, whatever the click did to the tick
+    for (const auto& [i, a] : mnuImagesImage)
+        a->setChecked(!noImage() && i == doc().currentIndex());
 }
 
 void frmMain::ConvertImageType(int typeIndex)
@@ -855,8 +931,10 @@ void frmMain::Splines()
         Imaging->setReservedLeft(Picture1->geometry().right() + 1 - Imaging->x());
         return;
     }
-    if (links().splines)
-        links().splines(picture());
+    // without the curve tool the window stays, so the user is never left without one
+    if (!links().splines)
+        return;
+    links().splines(picture());
     Forms::hide(*this);
 }
 
@@ -914,12 +992,8 @@ void frmMain::ShowPixelInfo(int x, int y)
     QPalette pal = picPixelColor->palette();
     pal.setColor(QPalette::Window, QColor::fromRgb(qRed(c), qGreen(c), qBlue(c)));
     picPixelColor->setPalette(pal);
-    auto n = [](long v, int w) { return PadLeft(QString::number(v), w); };
-    lblStatus->setText(QStringLiteral("X:") + n(x, 4) + QStringLiteral(" Y:") + n(y, 4) + QStringLiteral(" Pal:") +
-                       n(doc().paletteIndex(x, y), 3) + QStringLiteral(" R:") + n(qRed(c), 3) +
-                       QStringLiteral(" G:") + n(qGreen(c), 3) + QStringLiteral(" B:") + n(qBlue(c), 3) +
-                       QStringLiteral(" A:") + n(qAlpha(c), 3) + QStringLiteral(" ColorDepth: ") +
-                       QString::number(doc().bitsPerPixel()) + QStringLiteral("bpp"));
+    lblStatus->setText(pixelStatusText(x, y, doc().paletteIndex(x, y), qRed(c), qGreen(c), qBlue(c), qAlpha(c),
+                                       doc().bitsPerPixel()));
 }
 
 void frmMain::Progress(int percent, const QString& text, bool& cancel)
@@ -997,6 +1071,18 @@ void frmMain::closeEvent(QCloseEvent* event)
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    // whoever enables a button whose window is not built yet, it goes back to disabled
+    if (event->type() == QEvent::EnabledChange) {
+        if (auto* b = qobject_cast<QPushButton*>(watched); b && b->isEnabled() && unbuiltButtonWatch_.contains(b)) {
+            const Links& l = links();
+            const bool built = b == Command8 ? bool(l.drawingEditor) : b == Command11 ? bool(l.splines)
+                             : b == Command7 ? bool(l.brightContrast) : b == Command15 ? bool(l.resizeDialog)
+                             : b == Command6sharp ? bool(l.sharpen) : b == Command24 ? bool(l.edgeDetect)
+                             : b == Command20 ? bool(l.oilPainting) : bool(l.enlargeWindows);
+            if (!built)
+                b->setEnabled(false);
+        }
+    }
     if (watched == centralWidget() && event->type() == QEvent::Resize)
         layoutImaging();
     return Form::eventFilter(watched, event);

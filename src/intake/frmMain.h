@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <functional>
 
@@ -22,10 +23,13 @@
 
 class QAction;
 class frmProgress;
+class frmEXIF;
+class ZoomWindow;
 
 namespace quendra {
 class Scanner;
 class ScreenCapture;
+class ImagePrinter;
 }
 
 class frmMain : public quendra::Form {
@@ -108,6 +112,15 @@ public:
     quendra::ControlArray<QAction> mnuImagesImage;
     quendra::ControlArray<QAction> mnuImageType;
     quendra::ControlArray<QAction> mnuMetadata;
+    QMenu* mnuSettingsMenu = nullptr;
+    QMenu* mnuFilePrintMenu = nullptr;
+    QMenu* mnuUndoMenu = nullptr;
+    QMenu* mnuRedoMenu = nullptr;
+    quendra::ControlArray<QAction> mnuSettings;
+    quendra::ControlArray<QAction> mnuFilePrint;
+    quendra::ControlArray<QAction> mnuUndo;  // the Edit menu's undo list
+    quendra::ControlArray<QAction> mnuRedo;  // and its redo list
+    QAction* mnuHelpAbout = nullptr;
 
     // ---- what other windows use -----------------------------------------------------------------
     quendra::ImagingDocument& doc() { return Imaging->document(); }
@@ -206,6 +219,66 @@ public:
     // The progress box of long operations: percent 0 opens it, 100 closes it.
     void Progress(int percent, const QString& text, bool& cancel);
 
+    // ---- printing ----
+    // File, Print, item 0 "Top Left", 1 "Centered", 2 "Fit to Page".
+    void PrintImages(int item);
+    void PageSetup();
+    quendra::ImagePrinter& printer() { return *MyPrinter; }
+
+    // ---- metadata ----
+    void ShowExifTags();
+    void AddExifThumbnail();
+    void ShowIptcTags();
+    void ChooseJpegMarkers();
+    void CopyMarkersToExistingImage();
+    // Enables the three tag items from the current image's metadata.
+    void EnableMetadataItems();
+
+    // ---- zoom, tools, settings ----
+    void ZoomFromCombo();
+    void WheelZoom(int amount);
+    void ZoomStyle(int index);
+    void ShowZoomWindow(bool on);
+    void MouseToolChosen(int index);
+    // "Double Buffer" from the check box (fromMenu false) or from File, Settings.
+    void DoubleBufferChanged(bool fromMenu);
+    void ImageSaveSettings();
+    void AlphaDisplaySettings();
+    void DitherErrorSettings();
+    void About();
+    static QString aboutText();
+
+    // ---- mouse and paint events of the imaging control, and what the editing commands set ----
+    void Imaging_MouseDown(Qt::MouseButton button, double x, double y);
+    void Imaging_MouseMove(double x, double y);
+    void Imaging_MouseUp();
+    void Imaging_Click();
+    void Imaging_DblClick();
+    void Imaging_PaintDC(QPainter& painter);
+    void Imaging_LineSelected(int x1, int y1, int x2, int y2, bool& handled);
+    QPoint lastPixel() const { return lastPixel_; }
+
+    // A flood fill waits for the next click on the picture, which fills at the last pixel
+    // position under the mouse; the mouse tool becomes "None".
+    using FloodFillFn = std::function<bool(quendra::ImagingDocument&, int x, int y, int tolerance, bool surface)>;
+    void RequestFloodFill(int tolerance, bool surfaceFill, FloodFillFn fill);
+    bool floodFillPending() const { return floodFill_.pending; }
+    // A picture placed over the image: dragged with the mouse, drawn in by a double-click. The
+    // mouse tool becomes "None" and comes back afterwards.
+    void BeginOverlayPlacement(const QImage& picture);
+    bool overlayPlacementOn() const { return overlay_.on; }
+    QPoint overlayPosition() const { return overlay_.pos; }
+    // The text dialog's preview, drawn on every paint while it is set.
+    void SetTextPreview(std::function<void(QPainter&)> draw);
+    // The next line drawn with the "Line" tool warps the image once.
+    using WarpFn = std::function<bool(quendra::ImagingDocument&, int x1, int y1, int x2, int y2)>;
+    void ArmWarp(WarpFn warp);
+    bool warpArmed() const { return bool(warp_); }
+    // The floating-overlay demonstration: one frame per mouse move while it is set.
+    void SetFloatingOverlay(std::function<void(int x, int y)> drawFrame);
+    // Run before the Effects menu pops up at the mouse (enables its items).
+    void SetEffectsMenuOpening(std::function<void()> onOpen);
+
     // The remembered name of QuerySaveChanges.
     QString lastImageName() const { return lastName_; }
     int saveFilterIndex() const { return saveFilterIndex_; }
@@ -220,6 +293,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -235,6 +309,14 @@ private:
     // Runs a one-step operation on the current image when there is one; a failure goes to RaiseError.
     void withImage(const std::function<bool(quendra::ImagingDocument&)>& op);
     void addCaptured(const QImage& picture);
+    void buildViewMenus();
+    void connectViewCommands();
+    void connectMetadataCommands();
+    // Buttons whose windows are not part of the program yet stay disabled.
+    void disableUnbuiltButtons();
+    void rebuildUndoLists();
+    void applyZoomWindowTracking(int x, int y);
+    void readMetadata(const QString& fileName);
 
     quendra::Scanner* Twain = nullptr;
     quendra::ScreenCapture* Capture = nullptr;
@@ -245,4 +327,31 @@ private:
     int openFilterIndex_ = 1;
     QString openFilter_;
     bool closing_ = false;
+
+    quendra::ImagePrinter* MyPrinter = nullptr;
+    int lastUndoCount_ = 0;
+    int lastRedoCount_ = 0;
+    QPoint lastPixel_;
+    bool doubleBufferGuard_ = false;
+    struct {
+        bool pending = false;
+        int tolerance = 0;
+        bool surface = false;
+        FloodFillFn fill;
+    } floodFill_;
+    struct {
+        bool on = false;
+        QImage picture;
+        QPoint pos;
+        QPoint dragOffset;
+        bool dragging = false;
+        int savedTool = 0;
+    } overlay_;
+    std::function<void(QPainter&)> textPreview_;
+    WarpFn warp_;
+    std::function<void(int, int)> floatingOverlay_;
+    std::function<void()> effectsOpening_;
+    QPointer<frmEXIF> exifWindow_;
+    QPointer<ZoomWindow> zoomWindow_;
+    QList<QPushButton*> unbuiltButtonWatch_;
 };

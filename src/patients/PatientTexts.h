@@ -122,4 +122,54 @@ inline const QString NoPicture = QStringLiteral("No picture stored! ");
 inline const QString EraseLandmarksAsk = QStringLiteral("Do you really want to delete all the landmarks?");
 inline const QString EraseLandmarksTitle = QStringLiteral("Attention!");
 
+// --- patient search ---------------------------------------------------------------------------
+inline const QString SearchCaption = QStringLiteral("Search");
+inline const QString SearchFrame = QStringLiteral(
+    "Write the initial letters of the last name or name of the patient whose form you ar looking for");
+inline const QString OptLastName = QStringLiteral("Last name");
+inline const QString OptName = QStringLiteral("Name");
+inline const QString BtnSearchList = QStringLiteral("List");
+inline const QString NoMatchSurname = QStringLiteral("No match! ");
+inline const QString NoMatchName = QStringLiteral("No match!  ");
+inline const QString NoMatchTitle = QStringLiteral(" No match!");
+inline const QString SearchFailed = QStringLiteral("Error!");
+inline const QString FindSearchFailed = QStringLiteral("No accent!");
+inline const QString FindAllFailed = QStringLiteral("No ' !");
+inline const QString SelectPatient = QStringLiteral("You must have a selected patient ");
+inline const QString SelectPatientTitle = QStringLiteral(" Richiesta dati");
+inline const QString SearchError = QStringLiteral("Quendra has located an error");
+inline const QString FindError = QStringLiteral("Quendra has located an error!");
+inline const QString FindCaption = QStringLiteral("Find");
+inline const QString FindAll = QStringLiteral("All");
+inline const QString FindAllHidden = QStringLiteral("Tutti");
+inline const QString FindOk = QStringLiteral("O K");
+inline const QString FindSamePatient = QStringLiteral("Le due immagini non possono essere coincidenti!");
+inline const QString FindNoDrawing =
+    QStringLiteral(" Non risulta archiviata un'immagine da utilizzarsi per sovrapposizione.");
+inline const QString SelezCaption = QStringLiteral("Cerca tracciato");
+inline const QString SelezFrame = QStringLiteral(
+    "Scrivi alcune lettere  del cognome o del nome relativo al tracciato che vuoi visualizzare...");
+inline const QString SelezSurname = QStringLiteral("Cognome");
+inline const QString SelezName = QStringLiteral("Nome");
+inline const QString SelezSearch = QStringLiteral("Cerca");
+inline const QString SelezNoS = QStringLiteral(" Error!");
+
+// --- patient list -------------------------------------------------------------------------------
+inline const QString ListCaption = QStringLiteral("List");
+inline const QString ListTip = QStringLiteral("Double click the ID cell to view patient form!");
+inline const QString ListNotId = QStringLiteral(" Double click the ID cell to view patient form!");
+inline const QString ListTotal = QStringLiteral("Total:");
+inline const QString ListNumber = QStringLiteral("Number");
+inline const QString MenuOrder = QStringLiteral("&Order");
+inline const QString MenuUp = QStringLiteral("&Up");
+inline const QString MenuDown = QStringLiteral("&Down");
+
+// --- letterhead -------------------------------------------------------------------------------
+inline const QString HeadingCaption = QStringLiteral("Heading");
+inline const QString HeadingClose = QStringLiteral("&Close");
+inline const QString HeadingExit = QStringLiteral("&Exit");
+inline const QString HeadingFontColor = QStringLiteral("&FontColor");
+inline const QString HeadingLongNames =
+    QStringLiteral("Non mostrare messaggio di attenzione ai nomi lunghi  al caricamento di immagini");
+
 }  // namespace quendra::ptexts

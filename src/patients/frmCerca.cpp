@@ -1,33 +1,82 @@
 #include "patients/frmCerca.h"
 
-#include <QVBoxLayout>
+#include <QCloseEvent>
 
-#include "patients/ProgramEnd.h"
+#include "patients/CurrentPatient.h"
+#include "patients/PatientTexts.h"
+#include "patients/frmElenco.h"
 #include "patients/frmInizio.h"
+#include "patients/frmScheda.h"
+#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 
 using namespace quendra;
 
 frmCerca::frmCerca()
 {
-    setWindowTitle(QStringLiteral("Search"));
-    Data1 = new DataControl(this);
-    Data1->setRecordSource(QStringLiteral("Pazienti"));
-    auto* central = new QWidget(this);
-    auto* col = new QVBoxLayout(central);
-    col->addStretch(1);
-    cmdMenu = new QPushButton(QStringLiteral("Menu"), central);
-    col->addWidget(cmdMenu, 0, Qt::AlignRight);
-    setCentralWidget(central);
+    setWindowTitle(ptexts::SearchCaption);
+    Frame1->setTitle(ptexts::SearchFrame);
+    OptionCogno->setText(ptexts::OptLastName);
+    OptionNome->setText(ptexts::OptName);
+    lblCerca->hide();
+    cmdSearch = new QPushButton(ptexts::BtnSearch, centralWidget());
+    cmdList = new QPushButton(ptexts::BtnSearchList, centralWidget());
+    cmdMenu = new QPushButton(ptexts::BtnMenu, centralWidget());
+    commandRow->addStretch(1);
+    commandRow->addWidget(cmdSearch);
+    commandRow->addWidget(cmdList);
+    commandRow->addWidget(cmdMenu);
+    connect(cmdSearch, &QPushButton::clicked, this, [this] { search(); });
+    connect(cmdList, &QPushButton::clicked, this, [this] {
+        Forms::show<frmElenco>();
+        Forms::hide(*this);
+    });
     connect(cmdMenu, &QPushButton::clicked, this, [this] {
         Forms::show<frmInizio>();
         Forms::hide(*this);
     });
-    resize(520, 420);
 }
 
-void frmCerca::onUnload(bool& cancel)
+void frmCerca::onActivate()
 {
-    if (!programEnding())
-        Forms::show<frmInizio>();
+    emptyList();
+    ComboCerca->setFocus();
+}
+
+QString frmCerca::failureText() const
+{
+    return ptexts::SearchFailed;
+}
+
+void frmCerca::pick(QListWidgetItem* item)
+{
+    const std::optional<qint64> id = entryId(item);
+    if (!id) {
+        Dialogs::msgBox(ptexts::SelectPatient, MsgButtons::OK, MsgIcon::Exclamation,
+                        ptexts::SelectPatientTitle);
+        return;
+    }
+    TextID->setText(QString::number(*id));
+    DataControl& card = CurrentPatient::cursor();
+    card.setIndex(QStringLiteral("PrimaryKey"));
+    if (!card.Seek(QStringLiteral("="), *id) &&
+        card.lastError().number == DataError::ActionCancelled) {
+        Dialogs::msgBox(ptexts::SearchError, MsgButtons::OK, MsgIcon::Critical);
+        Forms::unload(*this);
+        return;
+    }
+    Forms::show<frmScheda>();
+    Forms::hide(*this);
+}
+
+void frmCerca::closeEvent(QCloseEvent* event)
+{
+    // the close box hides the search and goes back to the start menu
+    if (!isLoaded()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    Forms::hide(*this);
+    Forms::show<frmInizio>();
 }

@@ -1,17 +1,23 @@
 #pragma once
-// The patient search.
+// The patient search: type part of a surname or first name, double-click a match and the patient
+// card opens on that patient.
 #include <QPushButton>
 
-#include "platform/DataControl.h"
-#include "platform/Form.h"
+#include "patients/PatientSearchForm.h"
 
-class frmCerca : public quendra::Form {
+class frmCerca : public quendra::PatientSearchForm {
     Q_OBJECT
 public:
     frmCerca();
 
-    quendra::DataControl* Data1 = nullptr;
-    QPushButton* cmdMenu = nullptr;  // "Menu"
+    QPushButton* cmdSearch = nullptr;  // "Search"
+    QPushButton* cmdList = nullptr;    // "List"
+    QPushButton* cmdMenu = nullptr;    // "Menu"
 
-    void onUnload(bool& cancel) override;
+    void onActivate() override;
+
+protected:
+    QString failureText() const override;
+    void pick(QListWidgetItem* item) override;
+    void closeEvent(QCloseEvent* event) override;
 };

@@ -1,37 +1,182 @@
 #include "patients/frmElenco.h"
 
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrinter>
 #include <QVBoxLayout>
 
-#include "patients/ProgramEnd.h"
+#include "common/Units.h"
+#include "patients/CurrentPatient.h"
+#include "patients/PatientTexts.h"
 #include "patients/StartPictures.h"
+#include "patients/frmCerca.h"
 #include "patients/frmInizio.h"
+#include "patients/frmScheda.h"
+#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 
 using namespace quendra;
 
+namespace {
+// The grid's column widths in twips (columns 1 to 5), at 15 twips per pixel.
+constexpr int kWidthsTwips[] = {1000, 2100, 2100, 1200, 1200};
+constexpr int kTwipsPerPixel = 15;
+constexpr quint32 kWhite = 0xFFFFFF;
+constexpr quint32 kLightCyan = 0xFFFF80;
+}  // namespace
+
 frmElenco::frmElenco()
 {
-    setWindowTitle(QStringLiteral("List"));
+    setWindowTitle(ptexts::ListCaption);
     Data1 = new DataControl(this);
     Data1->setRecordSource(QStringLiteral("IDFirst"));
+
+    auto* order = menuBar()->addMenu(ptexts::MenuOrder);
+    mnuUp = order->addAction(ptexts::MenuUp);
+    mnuDown = order->addAction(ptexts::MenuDown);
+    mnuPrint = menuBar()->addAction(ptexts::MenuPrint);
+
     auto* central = new QWidget(this);
     auto* col = new QVBoxLayout(central);
+    rows = new patients::PatientList(this);
+    MSFlexGrid1 = new QTableView(central);
+    MSFlexGrid1->setModel(rows);
+    MSFlexGrid1->setToolTip(ptexts::ListTip);
+    MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    MSFlexGrid1->verticalHeader()->hide();
+    MSFlexGrid1->verticalHeader()->setDefaultSectionSize(MSFlexGrid1->fontMetrics().height() + 4);
+    // the widths hold for every reading of the query
+    auto widths = [this] {
+        MSFlexGrid1->setColumnWidth(0, 12);
+        for (int c = 1; c <= 5; ++c)
+            MSFlexGrid1->setColumnWidth(c, kWidthsTwips[c - 1] / kTwipsPerPixel);
+    };
+    connect(rows, &QAbstractItemModel::modelReset, this, widths);
+    col->addWidget(MSFlexGrid1, 1);
+
+    auto* bottom = new QHBoxLayout;
+    Label1 = new QLabel(ptexts::ListTotal, central);
+    Label2 = new QLabel(ptexts::ListNumber, central);
+    bottom->addWidget(Label1);
+    bottom->addWidget(Label2);
+    bottom->addStretch(1);
+    cmdSearch = new QPushButton(ptexts::BtnSearch, central);
+    cmdMenu = new QPushButton(ptexts::BtnMenu, central);
+    bottom->addWidget(cmdSearch);
+    bottom->addWidget(cmdMenu);
     Image1 = new QLabel(central);
     Image1->setPixmap(startpictures::splashEmblem());
-    col->addWidget(Image1, 0, Qt::AlignLeft);
-    col->addStretch(1);
-    cmdMenu = new QPushButton(QStringLiteral("Menu"), central);
-    col->addWidget(cmdMenu, 0, Qt::AlignRight);
+    Image1->installEventFilter(this);
+    bottom->addWidget(Image1, 0, Qt::AlignRight | Qt::AlignBottom);
+    col->addLayout(bottom);
     setCentralWidget(central);
+
+    connect(MSFlexGrid1, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& i) { gridDoubleClick(i.row(), i.column()); });
+    connect(mnuUp, &QAction::triggered, this, [this] { orderBy(Qt::AscendingOrder); });
+    connect(mnuDown, &QAction::triggered, this, [this] { orderBy(Qt::DescendingOrder); });
+    connect(mnuPrint, &QAction::triggered, this, [this] { print(); });
+    connect(cmdSearch, &QPushButton::clicked, this, [this] {
+        Forms::show<frmCerca>();
+        Forms::hide(*this);
+    });
     connect(cmdMenu, &QPushButton::clicked, this, [this] {
         Forms::show<frmInizio>();
         Forms::hide(*this);
     });
-    resize(640, 480);
+    setFixedSize(640, 480);
 }
 
-void frmElenco::onUnload(bool& cancel)
+void frmElenco::onActivate()
 {
-    if (!programEnding())
-        Forms::show<frmInizio>();
+    Data1->Refresh();
+    Label2->setText(QString::number(Data1->RecordCount()));
+    rows->sortOn(2, Qt::AscendingOrder);
+    MSFlexGrid1->setCurrentIndex(rows->index(0, 2));
+}
+
+void frmElenco::orderBy(Qt::SortOrder order)
+{
+    const QModelIndex current = MSFlexGrid1->currentIndex();
+    const int column = current.isValid() ? current.column() : rows->sortColumn();
+    if (!rows->sortOn(column, order))
+        return;
+    MSFlexGrid1->setCurrentIndex(rows->index(0, column));
+}
+
+void frmElenco::gridDoubleClick(int row, int column)
+{
+    const std::optional<qint64> id = rows->idAt(row, column);
+    if (!id) {
+        Dialogs::msgBox(ptexts::ListNotId);
+        return;
+    }
+    DataControl& card = CurrentPatient::cursor();
+    card.setIndex(QStringLiteral("PrimaryKey"));
+    card.Seek(QStringLiteral("="), *id);
+    Forms::show<frmScheda>();
+    Forms::hide(*this);
+}
+
+void frmElenco::print()
+{
+    QPrinter printer;
+    if (!Dialogs::print(printer))
+        return;  // cancelled: nothing more
+    const QPixmap image = grab();
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
+    const QRect page = painter.viewport();
+    const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
+    painter.setViewport(page.x(), page.y(), size.width(), size.height());
+    painter.setWindow(image.rect());
+    painter.drawPixmap(0, 0, image);
+    painter.end();
+}
+
+QColor frmElenco::gridBackground() const
+{
+    return MSFlexGrid1->palette().color(QPalette::Base);
+}
+
+void frmElenco::setGridBackground(const QColor& colour)
+{
+    QPalette p = MSFlexGrid1->palette();
+    p.setColor(QPalette::Base, colour);
+    MSFlexGrid1->setPalette(p);
+}
+
+bool frmElenco::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Image1) {
+        // a double click comes as press, release, double click, release: the release after the
+        // double click is no click of its own
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_afterDoubleClick = false;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            if (!m_afterDoubleClick)
+                setGridBackground(fromVbColor(kWhite));
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            setGridBackground(fromVbColor(kLightCyan));
+            m_afterDoubleClick = true;
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void frmElenco::closeEvent(QCloseEvent* event)
+{
+    // the close box hides the list and goes back to the start menu
+    if (!isLoaded()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    Forms::hide(*this);
+    Forms::show<frmInizio>();
 }

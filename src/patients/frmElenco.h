@@ -1,8 +1,12 @@
 #pragma once
-// The patient list, fed by the stored query IDFirst.
+// The patient list: every patient of the stored query IDFirst in a grid, sorted on the surname
+// when shown; a double click on an ID opens the card on that patient.
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 
+#include "patients/core/PatientList.h"
 #include "platform/DataControl.h"
 #include "platform/Form.h"
 
@@ -11,9 +15,33 @@ class frmElenco : public quendra::Form {
 public:
     frmElenco();
 
-    quendra::DataControl* Data1 = nullptr;  // the stored query IDFirst
-    QLabel* Image1 = nullptr;               // the logo picture
-    QPushButton* cmdMenu = nullptr;         // "Menu"
+    quendra::DataControl* Data1 = nullptr;      // the stored query IDFirst
+    QTableView* MSFlexGrid1 = nullptr;          // the grid over the query
+    quendra::patients::PatientList* rows = nullptr;  // what the grid shows
+    QLabel* Label1 = nullptr;                   // "Total:"
+    QLabel* Label2 = nullptr;                   // the number of records ("Number" at design time)
+    QLabel* Image1 = nullptr;                   // the logo: click white, double click light cyan
+    QPushButton* cmdSearch = nullptr;           // "Search"
+    QPushButton* cmdMenu = nullptr;             // "Menu"
+    QAction* mnuUp = nullptr;                   // "&Order" / "&Up"
+    QAction* mnuDown = nullptr;                 // "&Order" / "&Down"
+    QAction* mnuPrint = nullptr;                // "&Print"
 
-    void onUnload(bool& cancel) override;
+    void onActivate() override;
+
+    // A double click on a grid cell (grid column 0 is the fixed column).
+    void gridDoubleClick(int row, int column);
+    // "&Up" / "&Down": sorts on the current column.
+    void orderBy(Qt::SortOrder order);
+    void print();
+    // The grid's background colour.
+    QColor gridBackground() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void setGridBackground(const QColor& colour);
+    bool m_afterDoubleClick = false;
 };

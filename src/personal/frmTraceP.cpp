@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "patients/core/Letterhead.h"
+
 frmTraceP::frmTraceP()
 {
     auto* central = new QWidget(this);
@@ -26,4 +28,21 @@ frmTraceP::frmTraceP()
     col->addWidget(Picture1, 1);
     setCentralWidget(central);
     resize(800, 600);
+    connect(&quendra::patients::Letterhead::instance(), &quendra::patients::Letterhead::changed,
+            this, &frmTraceP::showLetterhead);
+    showLetterhead();
+}
+
+void frmTraceP::onActivate()
+{
+    showLetterhead();
+}
+
+void frmTraceP::showLetterhead()
+{
+    auto& head = quendra::patients::Letterhead::instance();
+    Label198[1]->setText(head.line(1));
+    Label55[0]->setText(head.line(2));
+    Label199[1]->setText(head.line(3));
+    Label199[2]->setText(head.line(4));
 }

@@ -20,4 +20,10 @@ public:
     quendra::ControlArray<QLabel> Label198;  // (1): letterhead line 1
     quendra::ControlArray<QLabel> Label55;   // (0): letterhead line 2
     quendra::ControlArray<QLabel> Label199;  // (1), (2): letterhead lines 3 and 4
+
+    void onActivate() override;
+
+private:
+    // The letterhead lines, without their colour.
+    void showLetterhead();
 };

@@ -22,6 +22,12 @@ namespace quendra {
 
 DialogService::~DialogService() = default;
 
+bool DialogService::print(QPrinter& printer, const PrintDialogOptions& options)
+{
+    (void)options;
+    return print(printer);
+}
+
 const char* dialogKindName(DialogKind kind)
 {
     switch (kind) {
@@ -215,6 +221,19 @@ bool QtDialogs::print(QPrinter& printer)
     return dlg.exec() == QDialog::Accepted;
 }
 
+bool QtDialogs::print(QPrinter& printer, const PrintDialogOptions& options)
+{
+    QPrintDialog dlg(&printer, dialogParent());
+    dlg.setMinMax(options.minPage, options.maxPage);
+    QAbstractPrintDialog::PrintDialogOptions o = QAbstractPrintDialog::PrintPageRange |
+                                                 QAbstractPrintDialog::PrintToFile |
+                                                 QAbstractPrintDialog::PrintShowPageSize;
+    if (options.selection)
+        o |= QAbstractPrintDialog::PrintSelection;
+    dlg.setOptions(o);
+    return dlg.exec() == QDialog::Accepted;
+}
+
 bool QtDialogs::pageSetup(QPrinter& printer)
 {
     QPageSetupDialog dlg(&printer, dialogParent());
@@ -323,6 +342,11 @@ FontDialogResult Dialogs::font(const QFont& initial)
 bool Dialogs::print(QPrinter& printer)
 {
     return service().print(printer);
+}
+
+bool Dialogs::print(QPrinter& printer, const PrintDialogOptions& options)
+{
+    return service().print(printer, options);
 }
 
 bool Dialogs::pageSetup(QPrinter& printer)

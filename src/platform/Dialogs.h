@@ -74,6 +74,14 @@ struct FontDialogResult {
     QFont font;
 };
 
+// What the print dialog offers besides the printer: the pages there are and whether the user
+// may print only the selection.
+struct PrintDialogOptions {
+    int minPage = 1;
+    int maxPage = 1;
+    bool selection = false;
+};
+
 enum class DialogKind { MessageBox, InputBox, OpenFile, SaveFile, Color, Font, Print, PageSetup, Modal };
 const char* dialogKindName(DialogKind kind);
 
@@ -91,6 +99,9 @@ public:
     virtual FontDialogResult font(const QFont& initial) = 0;
     // The print dialog on `printer`; true when the user chose to print (printer set up).
     virtual bool print(QPrinter& printer) = 0;
+    // The same with a page range and a selection choice; the chosen range is left on the printer
+    // (printRange, fromPage, toPage). By default the plain print dialog.
+    virtual bool print(QPrinter& printer, const PrintDialogOptions& options);
     // Page setup for `printer`; true when accepted.
     virtual bool pageSetup(QPrinter& printer) = 0;
     // Waits until the (already shown, modal) window is hidden or destroyed.
@@ -110,6 +121,7 @@ public:
     ColorDialogResult color(const QColor& initial) override;
     FontDialogResult font(const QFont& initial) override;
     bool print(QPrinter& printer) override;
+    bool print(QPrinter& printer, const PrintDialogOptions& options) override;
     bool pageSetup(QPrinter& printer) override;
     void runModal(QWidget& window) override;
 };
@@ -131,6 +143,7 @@ public:
     static ColorDialogResult color(const QColor& initial = Qt::black);
     static FontDialogResult font(const QFont& initial = QFont());
     static bool print(QPrinter& printer);
+    static bool print(QPrinter& printer, const PrintDialogOptions& options);
     static bool pageSetup(QPrinter& printer);
     static void runModal(QWidget& window);
 };

@@ -127,6 +127,14 @@ ScriptedDialogs& ScriptedDialogs::answerPrint(const QString& pdfFileName)
     return queue(a);
 }
 
+ScriptedDialogs& ScriptedDialogs::answerPrintWith(const QString& pdfFileName, std::function<void(QPrinter&)> choose)
+{
+    Answer a{DialogKind::Print};
+    a.text = pdfFileName;
+    a.printerChoice = std::move(choose);
+    return queue(a);
+}
+
 ScriptedDialogs& ScriptedDialogs::cancelPrint()
 {
     Answer a{DialogKind::Print};
@@ -290,6 +298,8 @@ bool ScriptedDialogs::print(QPrinter& printer)
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(a.text);
     }
+    if (a.printerChoice)
+        a.printerChoice(printer);
     return true;
 }
 

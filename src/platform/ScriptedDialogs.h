@@ -58,6 +58,9 @@ public:
     // Accepts the print dialog. With a file name the printer is set to write a PDF there.
     ScriptedDialogs& answerPrint(const QString& pdfFileName = {});
     ScriptedDialogs& cancelPrint();
+    // Accepts the print dialog as answerPrint does, then lets `choose` set what the user chose
+    // (print range, pages) on the printer.
+    ScriptedDialogs& answerPrintWith(const QString& pdfFileName, std::function<void(QPrinter&)> choose);
     ScriptedDialogs& answerPageSetup(bool accept = true);
     // A modal window (Forms::showModal) is handed to `act`, which should answer it (click its
     // buttons, which hide or unload it). The window is hidden afterwards if it is still shown.
@@ -85,6 +88,7 @@ public:
     FileDialogResult saveFile(const FileDialogOptions& options) override;
     ColorDialogResult color(const QColor& initial) override;
     FontDialogResult font(const QFont& initial) override;
+    using DialogService::print;
     bool print(QPrinter& printer) override;
     bool pageSetup(QPrinter& printer) override;
     void runModal(QWidget& window) override;
@@ -99,6 +103,7 @@ private:
         QColor color;
         QFont font;
         std::function<void(QWidget&)> act;
+        std::function<void(QPrinter&)> printerChoice;
     };
     ScriptedDialogs& queue(Answer a);
     // Pops the next answer if it is of `kind`; else records the call as unexpected.

@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "patients/core/Letterhead.h"
+
 frmTrace::frmTrace()
 {
     setWindowTitle(QStringLiteral("Tracing"));
@@ -15,6 +17,12 @@ frmTrace::frmTrace()
     Label4.add(1, new QLabel(central));
     header->addWidget(Label2[1]);
     header->addWidget(Label4[1]);
+    Label198.add(1, new QLabel(central));
+    Label55.add(0, new QLabel(central));
+    Label199.add(1, new QLabel(central));
+    Label199.add(2, new QLabel(central));
+    for (QLabel* l : {Label198[1], Label55[0], Label199[1], Label199[2]})
+        header->addWidget(l);
     header->addStretch(1);
     col->addLayout(header);
     Picture1 = new quendra::PictureBox(central);
@@ -31,4 +39,21 @@ frmTrace::frmTrace()
     col->addWidget(Picture1, 1);
     setCentralWidget(central);
     resize(800, 600);
+    connect(&quendra::patients::Letterhead::instance(), &quendra::patients::Letterhead::changed,
+            this, &frmTrace::showLetterhead);
+    showLetterhead();
+}
+
+void frmTrace::onActivate()
+{
+    showLetterhead();
+}
+
+void frmTrace::showLetterhead()
+{
+    auto& head = quendra::patients::Letterhead::instance();
+    Label198[1]->setText(head.line(1));
+    Label55[0]->setText(head.line(2));
+    Label199[1]->setText(head.line(3));
+    Label199[2]->setText(head.line(4));
 }

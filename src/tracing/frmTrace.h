@@ -20,4 +20,13 @@ public:
     quendra::PictureBox* Picture3 = nullptr;
     quendra::ControlArray<QLabel> Label2;  // (1): age in whole years
     quendra::ControlArray<QLabel> Label4;  // (1): remaining months
+    quendra::ControlArray<QLabel> Label198;  // (1): letterhead line 1
+    quendra::ControlArray<QLabel> Label55;   // (0): letterhead line 2
+    quendra::ControlArray<QLabel> Label199;  // (1), (2): letterhead lines 3 and 4
+
+    void onActivate() override;
+
+private:
+    // The letterhead lines, without their colour.
+    void showLetterhead();
 };

@@ -105,6 +105,41 @@ TEST(NumberText, GroupSeparatorIsNeverReadAsThousands)
     EXPECT_EQ(parseNumber(QStringLiteral("63,4"), it), 63.4);
 }
 
+// Numbers are read and written by a short route for the usual locales; it must give what the
+// locale itself gives, in every locale, including ones with other signs.
+TEST(NumberText, ShortRouteAgreesWithTheLocale)
+{
+    const QLocale locales[] = {QLocale(QLocale::English, QLocale::UnitedStates),
+                               QLocale(QLocale::Italian, QLocale::Italy),
+                               QLocale(QLocale::Swedish, QLocale::Sweden),
+                               QLocale(QLocale::Arabic, QLocale::Egypt), QLocale::c()};
+    const char* texts[] = {"-12.5", "82",  "3,7", "0.05", "-0",   "007",  "1e3", ".5",
+                           "5.",    "-.5", "1,264", "1.234,5", "+4", "0", "123456789012.25",
+                           "-0.0",  "12.5.1", "--1", "1-"};
+    for (QLocale loc : locales) {
+        QLocale ref(loc);
+        ref.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+        for (const char* t : texts) {
+            const QString text = QString::fromLatin1(t);
+            bool ok = false;
+            double v = ref.toDouble(text, &ok);
+            if (!ok)
+                v = c.toDouble(text, &ok);
+            const std::optional<double> expected = ok ? std::optional<double>(v) : std::nullopt;
+            EXPECT_EQ(parseNumber(text, loc), expected) << loc.name().toStdString() << " " << t;
+        }
+        for (const double v : {0.0, 0.04, 0.05, -0.05, 81.26, -81.26, 123456.789, 7.0, -1234.55}) {
+            for (int d = 0; d <= 3; ++d) {
+                const double r = double(roundedScaled(v, d)) / std::pow(10.0, d);
+                EXPECT_EQ(formatFixed(v, d, loc), ref.toString(r == 0 ? 0.0 : r, 'f', d))
+                    << loc.name().toStdString() << " " << v << " " << d;
+            }
+        }
+    }
+}
+
 TEST(NumberText, PlainReadingTakesTheLeadingNumberAndNeverFails)
 {
     const struct {

@@ -61,6 +61,8 @@ TEST_F(frmMainTest, CaptionsOfTheWindowAndItsButtons)
 
 TEST_F(frmMainTest, FreeModeDisablesTheHandOverButtonsAndDropsThePicture)
 {
+    // with the drawing editor linked in, "Enlarge Windows" follows the modes
+    frmMain::links().enlargeWindows = [](const QImage&) {};
     frmMain& f = Forms::get<frmMain>();
     f.importPicture(picture(30, 20));
     f.setPatientMode(QStringLiteral("Anna"), QStringLiteral("Rossi"), QStringLiteral("7"));
@@ -87,6 +89,7 @@ TEST_F(frmMainTest, FreeModeDisablesTheHandOverButtonsAndDropsThePicture)
     EXPECT_FALSE(f.Command26->isEnabled());
     EXPECT_FALSE(f.Command14->isEnabled());
     EXPECT_TRUE(f.Label3->isHidden());
+    frmMain::links().enlargeWindows = nullptr;
 }
 
 TEST_F(frmMainTest, PictureInAndOut)

@@ -48,7 +48,9 @@ TEST_F(ImageWindowTest, ImageWithAStoredRadiographShowsIt)
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(card.isVisible());
     EXPECT_EQ(w.picture().size(), QSize(60, 40));
-    for (QPushButton* b : {w.Command14, w.Command29tara, w.Command26})
+    for (QPushButton* b : {w.Command29tara, w.Command26})
         EXPECT_TRUE(b->isEnabled());
+    // the drawing editor is not part of the program yet: its button stays disabled
+    EXPECT_FALSE(w.Command14->isEnabled());
 }
 #endif

@@ -1,6 +1,7 @@
 #include "intake/core/ImageWindowRules.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 #include "common/NumberText.h"
@@ -93,5 +94,41 @@ std::optional<int> pageNumberAnswer(const QString& answer)
 }
 
 bool fitsSplines(int width, int height) { return width <= kSplinesMaxSide && height <= kSplinesMaxSide; }
+
+QString zoomFactorText(double zoom)
+{
+    if (!std::isfinite(zoom))
+        return {};
+    const bool negative = zoom < 0;
+    const qint64 thousandths = qint64(std::llround(std::fabs(zoom) * 1000.0));
+    const qint64 whole = thousandths / 1000;
+    QString frac = QStringLiteral("%1").arg(thousandths % 1000, 3, 10, QLatin1Char('0'));
+    while (frac.endsWith(QLatin1Char('0')))
+        frac.chop(1);
+    QString out = whole == 0 ? QString() : QString::number(whole);
+    out += QLatin1Char('.') + frac;
+    return negative && thousandths != 0 ? QLatin1Char('-') + out : out;
+}
+
+double wheelZoom(double zoom, int amount)
+{
+    const double z = zoom * (1.0 + amount / 3.0 * 0.1);
+    return std::clamp(z, 0.01, 1000.0);
+}
+
+QString zoomPercentText(double zoom)
+{
+    return QString::number(zoom * 100.0) + QLatin1Char('%');
+}
+
+QString pixelStatusText(int x, int y, int paletteIndex, int red, int green, int blue, int alpha, int bitsPerPixel)
+{
+    // blanks in front up to the width; a longer value is not cut
+    auto n = [](long v, int w) { return QString::number(v).rightJustified(w, QLatin1Char(' ')); };
+    return QStringLiteral("X:") + n(x, 4) + QStringLiteral(" Y:") + n(y, 4) + QStringLiteral(" Pal:") +
+           n(paletteIndex, 3) + QStringLiteral(" R:") + n(red, 3) + QStringLiteral(" G:") + n(green, 3) +
+           QStringLiteral(" B:") + n(blue, 3) + QStringLiteral(" A:") + n(alpha, 3) + QStringLiteral(" ColorDepth: ") +
+           QString::number(bitsPerPixel) + QStringLiteral("bpp");
+}
 
 }  // namespace quendra::intake

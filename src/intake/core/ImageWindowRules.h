@@ -40,6 +40,18 @@ std::optional<int> transparencyAnswer(const QString& answer);
 // empty, negative, fractional or non-numeric answer.
 std::optional<int> pageNumberAnswer(const QString& answer);
 
+// The zoom as the combo shows it after a wheel turn: the "#.###" pattern, at most three decimals,
+// no trailing zeros, no leading zero, the point always written (1 gives "1.", 0.25 ".25").
+QString zoomFactorText(double zoom);
+// The zoom after a wheel turn of `amount` (3 for one notch away from the user): one notch is
+// 10 %, held within 0.01 and 1000.
+double wheelZoom(double zoom, int amount);
+// The combo's text after any zoom change: the percentage, then "%".
+QString zoomPercentText(double zoom);
+
+// The status strip's text for one pixel.
+QString pixelStatusText(int x, int y, int paletteIndex, int red, int green, int blue, int alpha, int bitsPerPixel);
+
 // The "Splines" button takes pictures up to 532 x 532 pixels.
 constexpr int kSplinesMaxSide = 532;
 bool fitsSplines(int width, int height);

@@ -1,6 +1,8 @@
 #include "platform/imaging/ImagingDocument.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QPainter>
 #include <QSet>
 #include <QTransform>
@@ -531,11 +533,61 @@ bool ImagingDocument::save(const QString& path, int formatCode)
     const ImageItem& it = items_[current_];
     if (!codecs::writeFile(it.image, it.type, path, formatCode, saveOptions_, &error_))
         return false;
+    // the markers the image brought along go back in when the mask asks for them
+    if (formatCode == format_codes::Jpg && it.metadata && !it.metadata->markers.isEmpty() && markersMask_ != 0) {
+        QFile written(path);
+        if (!written.open(QIODevice::ReadOnly))
+            return fail(E::FileAccess, written.errorString(), QStringLiteral("Imaging.Save"));
+        const QByteArray jpeg = written.readAll();
+        written.close();
+        if (!writeMarkers(jpeg, it.metadata->markers, path, QStringLiteral("Imaging.Save")))
+            return false;
+    }
     items_[current_].changed = false;
     items_[current_].name = QFileInfo(path).fileName();
     items_[current_].formatCode = formatCode;
     commitChange();
     return true;
+}
+
+bool ImagingDocument::writeMarkers(const QByteArray& jpeg, const QList<JpegSegment>& markers, const QString& target,
+                                   const QString& source)
+{
+    const QByteArray out = metadata::withSegments(jpeg, markers, markersMask_);
+    if (out.isEmpty())
+        return fail(E::InvalidPicture, T::notSupported(), source);
+    QSaveFile f(target);
+    if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit())
+        return fail(E::FileAccess, f.errorString(), source);
+    ok();
+    return true;
+}
+
+bool ImagingDocument::copyMarkersTo(const QString& jpegPath, const QString& target)
+{
+    const QString source = QStringLiteral("Imaging.CopyMarkers");
+    if (!requireImage(source))
+        return false;
+    QFile in(jpegPath);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(E::FileAccess, in.errorString(), source);
+    const QByteArray jpeg = in.readAll();
+    in.close();
+    const ImageMetadata& m = metadata();
+    return writeMarkers(jpeg, m.markers, target, source);
+}
+
+const ImageMetadata& ImagingDocument::metadata() const
+{
+    static const ImageMetadata none;
+    const ImageItem* it = current();
+    return it && it->metadata ? *it->metadata : none;
+}
+
+void ImagingDocument::setMetadata(int index, std::shared_ptr<const ImageMetadata> data)
+{
+    if (index >= 0 && index < items_.size())
+        items_[index].metadata = std::move(data);
 }
 
 bool ImagingDocument::appendToTiff(const QString& path)

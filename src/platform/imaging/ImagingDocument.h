@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "platform/imaging/ImageCodecs.h"
+#include "platform/imaging/ImageMetadata.h"
 #include "platform/imaging/ImageTypes.h"
 #include "platform/imaging/ImagingError.h"
 
@@ -30,6 +31,7 @@ struct ImageItem {
     bool changed = false;
     QRect selection;                        // empty when nothing is selected
     QColor background = QColor(0, 0, 0);  // fills the corners of rotations
+    std::shared_ptr<const ImageMetadata> metadata;  // of the file it came from; null when none
 };
 
 class ImagingDocument : public QObject {
@@ -96,6 +98,19 @@ public:
     bool loadFile(const QString& path);
     bool save(const QString& path, int formatCode);
     bool appendToTiff(const QString& path);
+    // JPEG application markers written when a JPEG is saved: bit i - 1 for APPi (i = 1..14).
+    // The markers are those of the file the image came from.
+    quint32 markersMask() const { return markersMask_; }
+    void setMarkersMask(quint32 mask) { markersMask_ = mask & kAllAppMarkers; }
+    // Writes the JPEG file jpegPath again under target with the current image's markers of the
+    // mask in place of its own; jpegPath itself is left as it is.
+    bool copyMarkersTo(const QString& jpegPath, const QString& target);
+    // The current image's metadata (an empty one when it has none).
+    const ImageMetadata& metadata() const;
+    void setMetadata(int index, std::shared_ptr<const ImageMetadata> data);
+    // The largest error the colour reductions may spread to neighbours (a plain setting).
+    int ditherError() const { return ditherError_; }
+    void setDitherError(int e) { ditherError_ = e; }
     SaveOptions& saveOptions() { return saveOptions_; }
     const SaveOptions& saveOptions() const { return saveOptions_; }
 
@@ -180,7 +195,11 @@ private:
     qint64 downloadMax_ = qint64(64) * 1024 * 1024;
     int downloadTimeout_ = 30000;
     SaveOptions saveOptions_;
+    quint32 markersMask_ = kAllAppMarkers;
+    int ditherError_ = 120;
     ImagingError error_;
+    bool writeMarkers(const QByteArray& jpeg, const QList<JpegSegment>& markers, const QString& target,
+                      const QString& source);
 };
 
 }  // namespace quendra

@@ -1,0 +1,132 @@
+#include "analyses/core/AnalysisPass.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "common/Judgement.h"
+#include "common/NumberText.h"
+
+namespace quendra::analyses {
+
+QString toleranceText(const ReportRow& row)
+{
+    return QStringLiteral("±") + QString::number(row.tolerance);
+}
+
+double asSingle(double v)
+{
+    const float f = static_cast<float>(v);
+    if (!std::isfinite(f))
+        throw GeometryError("value out of the single range");
+    char buf[32];
+    const auto end = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::general, 7).ptr;
+    double d = 0;
+    std::from_chars(buf, end, d);
+    return d;
+}
+
+QString singleOneDecimal(double v, const QLocale& loc)
+{
+    return formatOneDecimal(asSingle(v), loc);
+}
+
+float readSlot(const RecordPunti& punti, int slot, const QLocale& loc)
+{
+    const auto v = parseNumber(punti.text(slot), loc);
+    if (!v)
+        throw SlotNotANumber("slot " + std::to_string(slot));
+    const float f = static_cast<float>(*v);
+    if (!std::isfinite(f))
+        throw SlotNotANumber("slot " + std::to_string(slot));
+    return f;
+}
+
+QPointF readPoint(const RecordPunti& punti, int xSlot, const QLocale& loc)
+{
+    return {readSlot(punti, xSlot, loc), readSlot(punti, RecordPunti::yOf(xSlot), loc)};
+}
+
+AnalysisPass::AnalysisPass(const AnalysisInput& in, QString form, std::span<const ReportRow> rows)
+    : m_in(in), m_form(std::move(form)), m_rows(rows)
+{
+    m_out.cells.reserve(2 * rows.size() + 8);
+    m_out.trace.reserve(128);
+}
+
+QPointF AnalysisPass::pt(int xSlot)
+{
+    const auto i = static_cast<size_t>(xSlot);
+    if (!m_read[i]) {
+        m_points[i] = readPoint(m_in.punti, xSlot, m_in.locale);
+        m_read[i] = true;
+    }
+    return m_points[i];
+}
+
+void AnalysisPass::method(const QString& name)
+{
+    m_out.cells.push_back({QStringLiteral("frmTrace"), QStringLiteral("lblLabels(5)"), name, {}});
+    m_out.cells.push_back({m_form, QStringLiteral("lblLabels(2)"), name, {}});
+}
+
+QString AnalysisPass::result(int row, double value)
+{
+    const ReportRow& r = rowNumber(m_rows, row);
+    const double shown = r.calibrated ? asSingle(value) * m_in.factor : asSingle(value);
+    QString text = formatOneDecimal(shown, m_in.locale);
+    m_shown[static_cast<size_t>(row)] = text;
+    m_out.cells.push_back({m_form, QString::fromLatin1(r.resultLabel), text, {}});
+    return text;
+}
+
+void AnalysisPass::writeOther(const QString& form, const QString& label, double value)
+{
+    m_out.cells.push_back({form, label, singleOneDecimal(value, m_in.locale), {}});
+}
+
+void AnalysisPass::judge(int row, const texts::Judged& t, const QString& normCaption)
+{
+    const ReportRow& r = rowNumber(m_rows, row);
+    const auto j = judgeTexts(m_shown[static_cast<size_t>(row)], normCaption, r.tolerance,
+                              m_in.locale);
+    if (!j)
+        return;
+    const QString& text = *j == Judgement::Low ? t.low : *j == Judgement::High ? t.high : t.normal;
+    m_out.cells.push_back(
+        {m_form, QString::fromLatin1(r.diagnosisLabel), text, judgementColor(*j, Black)});
+}
+
+void AnalysisPass::judge(int row, const texts::Judged& t)
+{
+    judge(row, t, QString::fromLatin1(rowNumber(m_rows, row).norm));
+}
+
+void AnalysisPass::line(QPointF a, QPointF b)
+{
+    m_out.trace.push_back(draw::Line{a, b, {}, LineBox::None});
+}
+
+void AnalysisPass::fillSolidRed()
+{
+    m_out.trace.push_back(draw::FillStyle{0});
+    m_out.trace.push_back(draw::FillColor{Red});
+}
+
+void AnalysisPass::landmark(QPointF p, const QString& name)
+{
+    m_out.trace.push_back(draw::Circle{p, 0.5, Red});
+    m_out.trace.push_back(draw::Text{name, std::nullopt});
+}
+
+void AnalysisPass::constructed(QPointF p, const std::optional<QColor>& fill, const QString& name)
+{
+    if (fill)
+        m_out.trace.push_back(draw::FillColor{*fill});
+    m_out.trace.push_back(draw::Circle{p, 0.5, Green});
+    if (!name.isEmpty())
+        m_out.trace.push_back(draw::Text{name, std::nullopt});
+    if (fill)
+        m_out.trace.push_back(draw::FillColor{Red});
+}
+
+}  // namespace quendra::analyses

@@ -1,0 +1,149 @@
+#include "patients/PatientSearchForm.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include "patients/PatientTexts.h"
+#include "platform/Dialogs.h"
+
+namespace quendra {
+
+namespace {
+constexpr int kIdRole = Qt::UserRole + 1;
+}
+
+PatientSearchForm::PatientSearchForm()
+{
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    Frame1 = new QGroupBox(central);
+    auto* inFrame = new QVBoxLayout(Frame1);
+    ComboCerca = new QComboBox(Frame1);
+    ComboCerca->setEditable(true);
+    // the search adds every text itself, duplicates and empty texts included
+    ComboCerca->setInsertPolicy(QComboBox::NoInsert);
+    ComboCerca->setDuplicatesEnabled(true);
+    ComboCerca->setCompleter(nullptr);  // what is typed is searched as typed
+    inFrame->addWidget(ComboCerca);
+    auto* options = new QHBoxLayout;
+    OptionCogno = new QRadioButton(Frame1);
+    OptionNome = new QRadioButton(Frame1);
+    OptionCogno->setChecked(true);
+    options->addWidget(OptionCogno);
+    options->addWidget(OptionNome);
+    options->addStretch(1);
+    inFrame->addLayout(options);
+    List1 = new QListWidget(Frame1);
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1->setUniformItemSizes(true);
+    inFrame->addWidget(List1, 1);
+    column->addWidget(Frame1, 1);
+    commandRow = new QHBoxLayout;
+    lblCerca = new QLabel(central);
+    lblCerca->setCursor(Qt::PointingHandCursor);
+    commandRow->addWidget(lblCerca);
+    column->addLayout(commandRow);
+    TextID = new QLineEdit(central);
+    TextID->hide();
+    setCentralWidget(central);
+
+    Data1 = new DataControl(this);
+    Data1->setRecordSource(QStringLiteral("Pazienti"));
+
+    Frame1->installEventFilter(this);
+    lblCerca->installEventFilter(this);
+    List1->viewport()->installEventFilter(this);
+    connect(ComboCerca->lineEdit(), &QLineEdit::textEdited, this, &PatientSearchForm::typed);
+    resize(520, 420);
+}
+
+patients::NameField PatientSearchForm::field() const
+{
+    return OptionNome->isChecked() ? patients::NameField::FirstName : patients::NameField::Surname;
+}
+
+bool PatientSearchForm::search()
+{
+    return searchText(ComboCerca->currentText(), true, failureText());
+}
+
+bool PatientSearchForm::searchText(const QString& text, bool tellNoMatch, const QString& failure,
+                                   std::optional<patients::NameField> inField)
+{
+    ComboCerca->addItem(text);
+    emptyList();
+    const patients::NameField f = inField.value_or(field());
+    const patients::SearchQuery query = patients::searchQuery(f, text);
+    Data1->setQuery(query.sql, query.params);
+    const patients::SearchOutcome outcome = patients::searchPatients(f, text);
+    if (!outcome.ok) {
+        // only a query the database cannot run comes here: typed text never breaks the statement
+        Dialogs::msgBox(failure, MsgButtons::OK, MsgIcon::Critical);
+        ComboCerca->setEditText(QString());
+        ComboCerca->setFocus();
+        return false;
+    }
+    List1->setUpdatesEnabled(false);
+    for (const patients::SearchHit& hit : outcome.hits) {
+        auto* item = new QListWidgetItem(hit.entry());
+        item->setData(kIdRole, hit.id);
+        List1->addItem(item);
+    }
+    List1->setUpdatesEnabled(true);
+    if (outcome.hits.empty() && tellNoMatch) {
+        Dialogs::msgBox(f == patients::NameField::Surname ? ptexts::NoMatchSurname : ptexts::NoMatchName,
+                        MsgButtons::OK, MsgIcon::Exclamation, ptexts::NoMatchTitle);
+        afterNoMatch();
+    }
+    return true;
+}
+
+void PatientSearchForm::typed(const QString& text)
+{
+    List1->setVisible(true);
+    if (text.size() < 3)
+        return;
+    search();
+    // selecting the first entry of an empty list does nothing
+    if (List1->count() > 0)
+        List1->setCurrentRow(0);
+}
+
+void PatientSearchForm::clearCombo()
+{
+    ComboCerca->clear();
+    ComboCerca->setEditText(QString());
+}
+
+std::optional<qint64> PatientSearchForm::entryId(const QListWidgetItem* item)
+{
+    if (!item)
+        return std::nullopt;
+    const QVariant v = item->data(kIdRole);
+    if (!v.isValid())
+        return std::nullopt;
+    return v.toLongLong();
+}
+
+std::optional<qint64> PatientSearchForm::selectedId() const
+{
+    const QList<QListWidgetItem*> sel = List1->selectedItems();
+    return sel.isEmpty() ? std::nullopt : entryId(sel.first());
+}
+
+bool PatientSearchForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Frame1 && event->type() == QEvent::MouseButtonRelease) {
+        emptyList();
+    } else if (watched == lblCerca && event->type() == QEvent::MouseButtonRelease) {
+        search();
+    } else if (watched == List1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const QList<QListWidgetItem*> sel = List1->selectedItems();
+        pick(sel.isEmpty() ? nullptr : sel.first());
+        return true;
+    }
+    return Form::eventFilter(watched, event);
+}
+
+}  // namespace quendra

@@ -1,0 +1,71 @@
+#pragma once
+// What the three patient search windows (frmCerca, frmFind, frmSelez) share: the combo box with
+// the texts searched so far, the surname / first-name options, the list of matches, the hidden
+// search label, the typing rule and the search itself. Each window gives its texts, its
+// failure message and what a double click on an entry does.
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <optional>
+
+#include "patients/core/PatientSearch.h"
+#include "platform/DataControl.h"
+#include "platform/Form.h"
+
+namespace quendra {
+
+class PatientSearchForm : public Form {
+    Q_OBJECT
+public:
+    QGroupBox* Frame1 = nullptr;        // a click on its bare surface empties the list
+    QComboBox* ComboCerca = nullptr;    // the text to search for, and every text searched
+    QRadioButton* OptionCogno = nullptr;
+    QRadioButton* OptionNome = nullptr;
+    QListWidget* List1 = nullptr;       // one entry per match; each carries its patient ID
+    DataControl* Data1 = nullptr;       // stands on the last search result
+    QLineEdit* TextID = nullptr;        // hidden: the ID of the chosen entry
+    QLabel* lblCerca = nullptr;         // the search routine; hidden where a button runs it
+
+    // The search: adds the text to the combo's list, empties the list, fills it with the
+    // matches and says "No match!" when there is none. False when the database could not run it
+    // (the window's failure message was shown, the combo emptied).
+    bool search();
+
+    // The patient ID of an entry of List1; no value for a row that is not an entry.
+    static std::optional<qint64> entryId(const QListWidgetItem* item);
+    // The ID of the selected entry, if any.
+    std::optional<qint64> selectedId() const;
+
+protected:
+    PatientSearchForm();
+    patients::NameField field() const;
+
+    // What each window says when the database cannot run the search.
+    virtual QString failureText() const = 0;
+    // Called after "No match!" was shown.
+    virtual void afterNoMatch() {}
+    // A double click on a row of the list.
+    virtual void pick(QListWidgetItem* item) = 0;
+
+    // The search on `text` in `field` (the chosen option when none is given); "No match!" only
+    // when `tellNoMatch`; `failure` is the message for a search the database cannot run.
+    bool searchText(const QString& text, bool tellNoMatch, const QString& failure,
+                    std::optional<patients::NameField> field = std::nullopt);
+    // Empties the combo: its drop-down list and its text.
+    void clearCombo();
+    void emptyList() { List1->clear(); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // The row under the frame where each window puts its commands.
+    QHBoxLayout* commandRow = nullptr;
+
+private:
+    void typed(const QString& text);
+};
+
+}  // namespace quendra

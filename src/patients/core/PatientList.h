@@ -1,0 +1,65 @@
+#pragma once
+// The rows of the patient list: the stored query `IDFirst` (the patient ID and the text columns
+// of every patient) as a table model, sorted on one column without regard to case.
+//
+// Column 0 is the grid's fixed column and holds nothing; columns 1 to 5 are the query's columns
+// (ID, surname, first name, operator, address). Rows are read in blocks as the view asks for
+// them, so the first screen of a large practice comes at once; a sort reads the query again in
+// the new order (the surname column is indexed, so the list sorted on it starts at once too).
+#include <QAbstractTableModel>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariantList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quendra::patients {
+
+class PatientList : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // The grid column that holds the patient ID.
+    static constexpr int kIdColumn = 1;
+
+    explicit PatientList(QObject* parent = nullptr);
+    ~PatientList() override;
+
+    // Reads the query afresh in the current order; false when it cannot be read.
+    bool refresh();
+    // Number of patients in the query (all of them, read or not yet).
+    int recordCount() const { return m_count; }
+    // Sorts on a grid column (1 to 5), comparing as text without regard to case; the rows are
+    // read again. Column 0 (the fixed column) or an unknown column changes nothing.
+    bool sortOn(int column, Qt::SortOrder order);
+    int sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_order; }
+
+    // The text of a cell as the grid shows it.
+    QString cellText(int row, int column);
+    // The patient ID a double click on this cell opens: only the ID column, and only a number.
+    std::optional<qint64> idAt(int row, int column);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+private:
+    bool open();
+    void close();
+    int fetch(int rows);  // reads up to `rows` more rows; returns how many came
+
+    QStringList m_fields;  // the query's columns, ID first
+    std::vector<QVariantList> m_rows;
+    std::unique_ptr<QSqlQuery> m_cursor;
+    bool m_done = true;
+    int m_count = 0;
+    int m_sortColumn = 2;
+    Qt::SortOrder m_order = Qt::AscendingOrder;
+    int m_closeListener = 0;
+};
+
+}  // namespace quendra::patients

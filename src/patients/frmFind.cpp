@@ -1,0 +1,104 @@
+#include "patients/frmFind.h"
+
+#include <QEvent>
+
+#include "patients/ADO_Form.h"
+#include "patients/CurrentPatient.h"
+#include "patients/PatientTexts.h"
+#include "patients/frmCartellaClinica.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+
+using namespace quendra;
+
+frmFind::frmFind()
+{
+    setWindowTitle(ptexts::FindCaption);
+    // no close box: the finder goes with a pick or with "O K"
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    OptionCogno->setText(ptexts::OptLastName);
+    OptionNome->setText(ptexts::OptName);
+    lblCerca->setText(ptexts::FindAllHidden);
+    lblCerca->hide();
+    lblAll = new QLabel(ptexts::FindAll, centralWidget());
+    lblOK = new QLabel(ptexts::FindOk, centralWidget());
+    for (QLabel* l : {lblAll, lblOK}) {
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+        commandRow->addWidget(l);
+    }
+    commandRow->addStretch(1);
+    resize(360, 320);
+}
+
+void frmFind::onActivate()
+{
+    emptyList();
+    ComboCerca->setFocus();
+    all();
+}
+
+void frmFind::all()
+{
+    ComboCerca->addItem(ComboCerca->currentText());
+    emptyList();
+    clearCombo();
+    searchText(QString(), false, ptexts::FindAllFailed, patients::NameField::Surname);
+}
+
+QString frmFind::failureText() const
+{
+    return ptexts::FindSearchFailed;
+}
+
+void frmFind::afterNoMatch()
+{
+    clearCombo();
+}
+
+void frmFind::pick(QListWidgetItem* item)
+{
+    const std::optional<qint64> id = entryId(item);
+    if (!id)
+        return;
+    if (*id == CurrentPatient::id()) {
+        // a patient's drawing is not laid over itself
+        Dialogs::msgBox(ptexts::FindSamePatient);
+        return;
+    }
+    auto& editor = Forms::get<ADO_Form>();
+    auto& record = Forms::get<frmCartellaClinica>();
+    editor.Text2->setText(QString::number(*id));
+    record.Data1->setIndex(QStringLiteral("PrimaryKey"));
+    if (!record.Data1->Seek(QStringLiteral("="), *id) &&
+        record.Data1->lastError().number == DataError::ActionCancelled) {
+        Dialogs::msgBox(ptexts::FindError, MsgButtons::OK, MsgIcon::Critical);
+        Forms::unload(*this);
+        return;
+    }
+    const QImage drawing = record.Data1->NoMatch() ? QImage() : record.imgDisegno1->image();
+    const bool laid = editor.addPicture(drawing);
+    // the clinical record goes back to the current patient: what is edited there next belongs
+    // to the current patient, not to the partner
+    CurrentPatient::positionOn(*record.Data1);
+    if (!laid) {
+        Dialogs::msgBox(ptexts::FindNoDrawing);
+        return;
+    }
+    Forms::unload(*this);
+}
+
+bool frmFind::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == lblAll) {
+            all();
+            return true;
+        }
+        if (watched == lblOK) {
+            Forms::hide(*this);
+            return true;
+        }
+    }
+    return PatientSearchForm::eventFilter(watched, event);
+}

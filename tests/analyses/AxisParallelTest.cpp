@@ -1,0 +1,51 @@
+// Tracings where landmarks share an x or a y are ordinary: N and A on one vertical, PO and OR on
+// one horizontal. Every analysis computes every row, each as the geometry says (no 0.0 or 180.0
+// standing in for a value that could not be had), and the driver's CF lies straight above or
+// below PT.
+#include <gtest/gtest.h>
+
+#include "AnalysesFixture.h"
+#include "Expected.h"
+#include "analyses/core/Downs.h"
+#include "analyses/core/McNamara.h"
+#include "analyses/core/Ricketts.h"
+#include "analyses/core/Steiner.h"
+
+using namespace quendra;
+using namespace quendra::analyses;
+using namespace quendra::test;
+using P = quendra::RecordPunti;
+
+namespace {
+
+Points axisParallel()
+{
+    Points pts = samplePoints();
+    pts[P::A] = {pts[P::N].x(), 110.7};   // A straight below N
+    pts[P::OR] = {118.9, pts[P::PO].y()};  // Frankfort level
+    return pts;
+}
+
+TEST(AxisParallel, EveryAnalysisComputesEveryRow)
+{
+    const Points pts = axisParallel();
+    const auto in = sampleInput(pts, 1.2);
+    expectRows(steiner(in), QStringLiteral("frmSteiner"), steinerRows(),
+               steinerExpected(pts, 1.2), "Steiner");
+    expectRows(downs(in, true), QStringLiteral("frmDowns"), downsRows(), downsExpected(pts, 1.2),
+               "Downs");
+    expectRows(mcNamara(in), QStringLiteral("frmMcNamara"), mcNamaraRows(),
+               mcNamaraExpected(pts, 1.2), "McNamara");
+    expectRows(ricketts(in), QStringLiteral("frmRicketts"), rickettsRows(),
+               rickettsExpected(pts, 1.2), "Ricketts");
+
+    // CF: the foot of PT on a level Frankfort line.
+    EXPECT_EQ(float(*parseNumber(in.punti.text(P::CF))), float(pts.at(P::PT).x()));
+    EXPECT_EQ(float(*parseNumber(in.punti.text(P::CFY))), float(pts.at(P::PO).y()));
+    // SNA with A straight below N is a real angle, not a missing one.
+    const auto s = steiner(in);
+    EXPECT_EQ(caption(s, QStringLiteral("frmSteiner"), QStringLiteral("Label13(0)")),
+              one(angleAt(pts.at(P::N), pts.at(P::S), pts.at(P::A))));
+}
+
+}  // namespace

@@ -1,0 +1,443 @@
+// The patient search windows, the patient list and the letterhead form, on a fresh database
+// with scripted dialogs.
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+#include "WindowFixture.h"
+#include "analyses/frmFine.h"
+#include "patients/ADO_Form.h"
+#include "patients/CurrentPatient.h"
+#include "patients/core/Letterhead.h"
+#include "patients/frmCartellaClinica.h"
+#include "patients/frmCerca.h"
+#include "patients/frmElenco.h"
+#include "patients/frmFind.h"
+#include "patients/frmInizio.h"
+#include "patients/frmInput.h"
+#include "patients/frmScheda.h"
+#include "patients/frmSelez.h"
+#include "personal/frmTraceP.h"
+#include "tracing/frmSovrapp.h"
+#include "tracing/frmTrace.h"
+
+using namespace quendra;
+using namespace quendra::test;
+
+namespace {
+
+class SearchWindowsTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        patients::Letterhead::instance().reset();
+    }
+
+    // A patient with every field the card requires, stored directly; an explicit ID when given.
+    qint64 add(const QString& surname, const QString& name, qint64 id = 0)
+    {
+        const QString cols = QStringLiteral("\"cognome\", \"Nome\", \"Maschile\", \"Femminile\", "
+                                            "\"Data di nascita\", \"Data RX\"");
+        const QString vals = QStringLiteral("?, ?, 0, 1, '2000-02-01', '2010-01-01'");
+        QSqlQuery q = id ? sql(QStringLiteral("INSERT INTO \"Pazienti\" (\"ID\", %1) VALUES (?, %2)").arg(cols, vals),
+                               {id, surname, name})
+                         : sql(QStringLiteral("INSERT INTO \"Pazienti\" (%1) VALUES (%2)").arg(cols, vals),
+                               {surname, name});
+        return q.lastInsertId().toLongLong();
+    }
+
+    static QStringList entries(const QListWidget* list)
+    {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    }
+
+    static QStringList comboItems(const QComboBox* c)
+    {
+        QStringList out;
+        for (int i = 0; i < c->count(); ++i)
+            out << c->itemText(i);
+        return out;
+    }
+
+    // Types text into the search box key by key, as the user does.
+    static void type(PatientSearchForm& f, const QString& text)
+    {
+        QTest::keyClicks(f.ComboCerca->lineEdit(), text);
+    }
+
+    static void doubleClickEntry(PatientSearchForm& f, int row)
+    {
+        QListWidgetItem* item = f.List1->item(row);
+        ASSERT_NE(item, nullptr);
+        f.List1->setCurrentItem(item);
+        const QPoint at = f.List1->visualItemRect(item).center();
+        QTest::mouseDClick(f.List1->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    static void doubleClickBlank(PatientSearchForm& f)
+    {
+        f.List1->clearSelection();
+        QTest::mouseDClick(f.List1->viewport(), Qt::LeftButton, {}, QPoint(3, f.List1->viewport()->height() - 3));
+    }
+};
+
+TEST_F(SearchWindowsTest, TypingSearchesFromTheThirdLetterAndEveryLetterAfter)
+{
+    add("Rossi", "Mario");
+    add("Rossini", "Gioacchino");
+    add("Bianchi", "Rosa");
+    frmCerca& f = Forms::show<frmCerca>();
+    type(f, "Ro");
+    EXPECT_EQ(f.List1->count(), 0);
+    EXPECT_EQ(f.ComboCerca->count(), 0);
+    type(f, "s");
+    EXPECT_EQ(entries(f.List1), QStringList({"Rossi,    Mario;     ID:      2", "Rossini,    Gioacchino;     ID:      3"}));
+    EXPECT_EQ(f.List1->currentRow(), 0);
+    EXPECT_TRUE(f.List1->item(0)->isSelected());
+    type(f, "sin");
+    EXPECT_EQ(entries(f.List1), QStringList({"Rossini,    Gioacchino;     ID:      3"}));
+    // "Rossi" typed letter by letter left three searched texts; choosing one searches nothing
+    EXPECT_EQ(comboItems(f.ComboCerca), QStringList({"Ros", "Ross", "Rossi", "Rossin"}));
+    f.ComboCerca->setCurrentIndex(0);
+    EXPECT_EQ(entries(f.List1).size(), 1);
+    EXPECT_TRUE(dlg->messages().empty());
+}
+
+struct CercaCase {
+    const char* what;
+    bool byName;
+    QString text;
+    QStringList surnames;  // expected, in ID order; empty: the "No match!" message
+};
+
+TEST_F(SearchWindowsTest, SearchButtonCases)
+{
+    add("Rossi", "Maria");
+    add("D'Amico", "Nicolò");
+    add("Marino", "Tamara");
+    add("", "Senza");
+    add("50% Srl", "Under_Score");
+    const std::vector<CercaCase> cases = {
+        {"surname prefix", false, "ros", {"Rossi"}},
+        {"surname inner", false, "ARI", {"Marino"}},
+        {"first name in any case", true, "mar", {"Rossi", "Marino"}},
+        {"accented, upper case", true, "NICOLÒ", {"D'Amico"}},
+        {"apostrophe", false, "D'Amico", {"D'Amico"}},
+        {"percent typed as text", false, "0%", {"50% Srl"}},
+        {"underscore typed as text", true, "r_s", {"50% Srl"}},
+        {"asterisk typed as text", false, "R*i", {}},
+        {"bracket typed as text", false, "[a-z]", {}},
+        {"no surname match", false, "zzz", {}},
+        {"no name match", true, "zzz", {}},
+        {"empty: everyone with a surname", false, "",
+         {"Reserved", "Rossi", "D'Amico", "Marino", "50% Srl"}},
+    };
+    frmCerca& f = Forms::show<frmCerca>();
+    for (const CercaCase& c : cases) {
+        dlg->clear();
+        (c.byName ? f.OptionNome : f.OptionCogno)->setChecked(true);
+        f.ComboCerca->setEditText(c.text);
+        if (c.surnames.isEmpty())
+            dlg->answerMsgBox(MsgResult::OK);
+        QTest::mouseClick(f.cmdSearch, Qt::LeftButton);
+        QStringList got;
+        for (const QString& e : entries(f.List1))
+            got << e.left(e.indexOf(QStringLiteral(",    ")));
+        EXPECT_EQ(got, c.surnames) << c.what;
+        if (c.surnames.isEmpty()) {
+            ASSERT_EQ(dlg->messages().size(), 1u) << c.what;
+            EXPECT_EQ(dlg->messages()[0].text, c.byName ? "No match!  " : "No match! ") << c.what;
+            EXPECT_EQ(dlg->messages()[0].title, " No match!");
+            EXPECT_EQ(dlg->messages()[0].icon, MsgIcon::Exclamation);
+        } else {
+            EXPECT_TRUE(dlg->messages().empty()) << c.what;
+        }
+        EXPECT_EQ(f.ComboCerca->currentText(), c.text) << c.what << ": the text stays";
+    }
+}
+
+TEST_F(SearchWindowsTest, DoubleClickOpensTheCardOnTheEntrysPatient)
+{
+    add("Grande", "Ugo", 123456);
+    add("Piccolo", "Ada", 7);
+    frmCerca& f = Forms::show<frmCerca>();
+    EXPECT_EQ(f.windowTitle(), "Search");
+    EXPECT_EQ(f.Frame1->title(),
+              "Write the initial letters of the last name or name of the patient whose form you ar looking for");
+    EXPECT_TRUE(f.OptionCogno->isChecked());
+    EXPECT_FALSE(f.lblCerca->isVisible());
+
+    dlg->answerMsgBox(MsgResult::OK);
+    doubleClickBlank(f);
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text, "You must have a selected patient ");
+    EXPECT_EQ(dlg->messages()[0].title, " Richiesta dati");
+    EXPECT_EQ(dlg->messages()[0].icon, MsgIcon::Exclamation);
+
+    type(f, "gra");
+    ASSERT_EQ(entries(f.List1), QStringList({"Grande,    Ugo;     ID:      123456"}));
+    doubleClickEntry(f, 0);
+    EXPECT_EQ(f.TextID->text(), "123456");
+    EXPECT_EQ(CurrentPatient::id(), 123456);
+    EXPECT_EQ(CurrentPatient::surname(), "Grande");
+    EXPECT_TRUE(Forms::get<frmScheda>().isVisible());
+    EXPECT_FALSE(f.isVisible());
+
+    // shown again: the list is empty, the history stays
+    Forms::show(f);
+    EXPECT_EQ(f.List1->count(), 0);
+    EXPECT_EQ(comboItems(f.ComboCerca), QStringList({"gra"}));
+    f.ComboCerca->setEditText("picc");
+    QTest::mouseClick(f.cmdSearch, Qt::LeftButton);
+    doubleClickEntry(f, 0);
+    EXPECT_EQ(CurrentPatient::id(), 7);
+}
+
+TEST_F(SearchWindowsTest, FrameClickEmptiesTheListAndTheButtonsNavigate)
+{
+    add("Rossi", "Maria");
+    frmCerca& f = Forms::show<frmCerca>();
+    type(f, "ros");
+    ASSERT_EQ(f.List1->count(), 1);
+    QTest::mouseClick(f.Frame1, Qt::LeftButton, {}, QPoint(2, f.Frame1->height() - 2));
+    EXPECT_EQ(f.List1->count(), 0);
+    QTest::mouseClick(f.cmdList, Qt::LeftButton);
+    EXPECT_TRUE(Forms::get<frmElenco>().isVisible());
+    EXPECT_FALSE(f.isVisible());
+    Forms::show(f);
+    f.close();  // the close box hides it and shows the start menu
+    EXPECT_EQ(Forms::ifLoaded<frmCerca>(), &f);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(Forms::get<frmInizio>().isVisible());
+}
+
+TEST_F(SearchWindowsTest, ListOpensSortedWithTheCountAndOpensTheCardOnlyFromTheId)
+{
+    add("bianchi", "Zeno");
+    add("Amati", "12");  // a number as a first name opens nothing
+    add("Carli", "Bruno");
+    frmElenco& l = Forms::show<frmElenco>();
+    EXPECT_EQ(l.windowTitle(), "List");
+    EXPECT_EQ(l.MSFlexGrid1->toolTip(), "Double click the ID cell to view patient form!");
+    EXPECT_EQ(l.Label2->text(), "4");
+    const int widths[] = {1000, 2100, 2100, 1200, 1200};
+    for (int c = 1; c <= 5; ++c)
+        EXPECT_EQ(l.MSFlexGrid1->columnWidth(c), widths[c - 1] / 15);
+    QStringList surnames;
+    for (int r = 0; r < l.rows->rowCount(); ++r)
+        surnames << l.rows->cellText(r, 2);
+    EXPECT_EQ(surnames, QStringList({"Amati", "bianchi", "Carli", "Reserved"}));
+    EXPECT_EQ(l.MSFlexGrid1->currentIndex().column(), 2);
+
+    // "&Down" on the first-name column
+    l.MSFlexGrid1->setCurrentIndex(l.rows->index(0, 3));
+    l.mnuDown->trigger();
+    EXPECT_EQ(l.rows->cellText(0, 3), "Zeno");
+    l.mnuUp->trigger();
+    EXPECT_EQ(l.rows->cellText(0, 3), "12");
+
+    dlg->answerMsgBox(MsgResult::OK);
+    l.gridDoubleClick(0, 3);  // the number 12 in a name cell
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text, " Double click the ID cell to view patient form!");
+    EXPECT_EQ(dlg->messages()[0].icon, MsgIcon::None);
+    EXPECT_TRUE(l.isVisible());
+
+    l.MSFlexGrid1->setCurrentIndex(l.rows->index(0, 2));
+    l.mnuUp->trigger();
+    const qint64 carli = l.rows->cellText(2, 1).toLongLong();
+    ASSERT_EQ(l.rows->cellText(2, 2), "Carli");
+    l.gridDoubleClick(2, 1);
+    EXPECT_EQ(CurrentPatient::id(), carli);
+    EXPECT_TRUE(Forms::get<frmScheda>().isVisible());
+    EXPECT_FALSE(l.isVisible());
+}
+
+TEST_F(SearchWindowsTest, ListLogoColoursAndPrint)
+{
+    frmElenco& l = Forms::show<frmElenco>();
+    QTest::mouseDClick(l.Image1, Qt::LeftButton);
+    EXPECT_EQ(l.gridBackground(), QColor(0x80, 0xFF, 0xFF));
+    QTest::mouseClick(l.Image1, Qt::LeftButton);
+    EXPECT_EQ(l.gridBackground(), QColor(Qt::white));
+
+    dlg->cancelPrint();
+    l.print();  // cancelled: nothing, no message
+    EXPECT_TRUE(dlg->messages().empty());
+    const QString pdf = QDir(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"))).filePath("list.pdf");
+    dlg->answerPrint(pdf);
+    l.mnuPrint->trigger();
+    QFile out(pdf);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(out.read(5).startsWith("%PDF"));
+    EXPECT_GT(out.size(), 1000);
+}
+
+TEST_F(SearchWindowsTest, FindLaysThePartnersDrawingAndLeavesTheRecordOnTheCurrentPatient)
+{
+    const qint64 current = add("Attuale", "Anna");
+    const qint64 partner = add("Partner", "Paolo");
+    const qint64 bare = add("Nudo", "Nino");
+    QImage drawing(40, 30, QImage::Format_RGB32);
+    drawing.fill(Qt::red);
+    QByteArray png;
+    {
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        drawing.save(&b, "PNG");
+    }
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Disegno1\" = ? WHERE \"ID\" = ?"), {png, partner});
+    frmScheda& card = Forms::get<frmScheda>();
+    card.Data1->setIndex("PrimaryKey");
+    card.Data1->Seek("=", current);
+
+    frmFind& f = Forms::show<frmFind>();
+    EXPECT_EQ(f.windowTitle(), "Find");
+    EXPECT_FALSE(f.windowFlags() & Qt::WindowCloseButtonHint);
+    // activation runs "All"
+    EXPECT_EQ(f.List1->count(), 4);
+    EXPECT_EQ(f.ComboCerca->currentText(), "");
+
+    // the patient's own entry
+    dlg->answerMsgBox(MsgResult::OK);
+    doubleClickEntry(f, 1);
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text, "Le due immagini non possono essere coincidenti!");
+    EXPECT_TRUE(Forms::get<ADO_Form>().Text2->text().isEmpty());
+
+    // a partner without a drawing: the finder stays
+    dlg->clear();
+    dlg->answerMsgBox(MsgResult::OK);
+    doubleClickEntry(f, 3);
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text, " Non risulta archiviata un'immagine da utilizzarsi per sovrapposizione.");
+    EXPECT_EQ(Forms::ifLoaded<frmFind>(), &f);
+    EXPECT_EQ(Forms::get<ADO_Form>().Text2->text(), QString::number(bare));
+
+    // the partner with a drawing
+    doubleClickEntry(f, 2);
+    ADO_Form& editor = Forms::get<ADO_Form>();
+    EXPECT_EQ(editor.Text2->text(), QString::number(partner));
+    ASSERT_TRUE(editor.DrawCanvas1->hasPicture());
+    EXPECT_EQ(editor.DrawCanvas1->image().pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_EQ(Forms::ifLoaded<frmFind>(), nullptr);
+    // what is edited in the clinical record next belongs to the current patient
+    EXPECT_EQ(Forms::get<frmCartellaClinica>().Data1->value("ID").toLongLong(), current);
+    EXPECT_EQ(CurrentPatient::id(), current);
+}
+
+TEST_F(SearchWindowsTest, FindAllAndNoMatchEmptyTheCombo)
+{
+    add("Rossi", "Maria");
+    frmFind& f = Forms::show<frmFind>();
+    type(f, "ros");
+    EXPECT_EQ(f.List1->count(), 1);
+    dlg->answerMsgBox(MsgResult::OK);
+    type(f, "z");
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text, "No match! ");
+    EXPECT_EQ(f.ComboCerca->count(), 0);
+    EXPECT_EQ(f.ComboCerca->currentText(), "");
+    QTest::mouseClick(f.lblAll, Qt::LeftButton);
+    EXPECT_EQ(f.List1->count(), 2);
+    QTest::mouseClick(f.lblOK, Qt::LeftButton);
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(SearchWindowsTest, SelezMakesThePartnerAndSaysWhenItsLandmarkSIsMissing)
+{
+    const qint64 traced = add("Tracciato", "Tina");
+    const qint64 untraced = add("Vuoto", "Vito");
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"S\" = '40.5', \"SY\" = '30.1' WHERE \"ID\" = ?"), {traced});
+    frmSelez& f = Forms::show<frmSelez>();
+    EXPECT_EQ(f.windowTitle(), "Cerca tracciato");
+    EXPECT_EQ(f.OptionCogno->text(), "Cognome");
+    EXPECT_TRUE(f.lblCerca->isVisible());
+    EXPECT_EQ(f.lblCerca->text(), "Cerca");
+
+    f.ComboCerca->setEditText("vuo");
+    QTest::mouseClick(f.lblCerca, Qt::LeftButton);
+    dlg->answerMsgBox(MsgResult::OK);
+    doubleClickEntry(f, 0);
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text, " Error!");
+    frmSovrapp& s = Forms::get<frmSovrapp>();
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_EQ(s.Label2->text(), QStringLiteral("Vuoto,    Vito;     ID:      %1").arg(untraced));
+    EXPECT_TRUE(s.TextID->text().isEmpty());
+    EXPECT_FALSE(f.isVisible());
+
+    Forms::show(f);
+    EXPECT_EQ(f.List1->count(), 0);
+    f.ComboCerca->lineEdit()->clear();
+    type(f, "tra");
+    doubleClickEntry(f, 0);
+    EXPECT_EQ(s.TextID->text(), QString::number(traced));
+    EXPECT_EQ(dlg->messages().size(), 1u);
+}
+
+TEST_F(SearchWindowsTest, LetterheadColourAndLinesReachTheReadersAndSurviveARestart)
+{
+    frmInput& h = Forms::show<frmInput>();
+    EXPECT_EQ(h.windowTitle(), "Heading");
+    EXPECT_TRUE(h.Text5->text().isEmpty());
+    const QColor initial = h.Text1->palette().color(QPalette::Text);
+
+    // cancelling the colour dialog changes nothing
+    dlg->cancelColor();
+    h.mnuFontColor->trigger();
+    EXPECT_TRUE(h.Text5->text().isEmpty());
+    EXPECT_EQ(h.Text1->palette().color(QPalette::Text), initial);
+    EXPECT_TRUE(scalar("SELECT \"Colore\" FROM \"Impost-Taratura\"").toString().isEmpty());
+
+    dlg->answerColor(QColor(255, 0, 0));
+    h.mnuFontColor->trigger();
+    EXPECT_EQ(h.Text5->text(), "255");
+    for (QLineEdit* e : {h.Text1, h.Text2, h.Text3, h.Text4})
+        EXPECT_EQ(e->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(scalar("SELECT \"Colore\" FROM \"Impost-Taratura\"").toString(), "255");
+
+    QTest::keyClicks(h.Text1, "Studio Dr. Neri");
+    QTest::keyClicks(h.Text4, "Tel. 06 1234");
+    // the results hub shows a typed line at once
+    frmFine& hub = Forms::get<frmFine>();
+    EXPECT_EQ(hub.Label198[1]->text(), "Studio Dr. Neri");
+    QTest::mouseClick(h.cmdClose, Qt::LeftButton);
+    EXPECT_FALSE(h.isVisible());
+    EXPECT_TRUE(Forms::get<frmInizio>().isVisible());
+    EXPECT_EQ(scalar("SELECT \"Int1\" FROM \"Impost-Taratura\"").toString(), "Studio Dr. Neri");
+    EXPECT_EQ(scalar("SELECT \"Int4\" FROM \"Impost-Taratura\"").toString(), "Tel. 06 1234");
+
+    // a restart: every window gone, the database opened again
+    beginProgramEnd();
+    Forms::unloadAll();
+    Forms::flushDestroyed();
+    setProgramEndAction([this] { ++ends; });
+    Database::closeForTests();
+    ASSERT_TRUE(Database::open().isOpen());
+
+    frmFine& hub2 = Forms::show<frmFine>();
+    EXPECT_EQ(hub2.Label198[1]->text(), "Studio Dr. Neri");
+    EXPECT_EQ(hub2.Label199[2]->text(), "Tel. 06 1234");
+    EXPECT_EQ(hub2.Label55[0]->text(), "");
+    for (QLabel* l : {hub2.Label198[1], hub2.Label55[0], hub2.Label199[1], hub2.Label199[2]})
+        EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    frmTrace& trace = Forms::show<frmTrace>();
+    EXPECT_EQ(trace.Label198[1]->text(), "Studio Dr. Neri");
+    EXPECT_EQ(trace.Label199[2]->text(), "Tel. 06 1234");
+    EXPECT_NE(trace.Label198[1]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    frmTraceP& traceP = Forms::show<frmTraceP>();
+    EXPECT_EQ(traceP.Label198[1]->text(), "Studio Dr. Neri");
+    EXPECT_NE(traceP.Label198[1]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    frmInput& again = Forms::show<frmInput>();
+    EXPECT_EQ(again.Text1->text(), "Studio Dr. Neri");
+    EXPECT_EQ(again.Text1->palette().color(QPalette::Text), QColor(255, 0, 0));
+}
+
+}  // namespace
