@@ -1,6 +1,7 @@
 #include "startup/ProgramSetup.h"
 
 #include "intake/DemoPatient.h"
+#include "patients/core/PatientSearch.h"
 #include "platform/Database.h"
 #include "platform/ProcessSignals.h"
 #include "platform/Schema.h"
@@ -13,6 +14,7 @@ void registerMigrationSteps(bool demonstrationPatient)
         Database::addMigrationStep(std::move(step));
     if (demonstrationPatient)
         Database::addMigrationStep(intake::demoPatientStep());
+    Database::addMigrationStep(patients::searchIndexesStep());
 }
 
 void prepareProgram()

@@ -5,9 +5,10 @@
 namespace quendra {
 
 // Every migration step of the program, added to the database's list: the platform's tables and
-// starting rows, then the demonstration patient of a new installation (left out when
+// starting rows, the demonstration patient of a new installation (left out when
 // `demonstrationPatient` is false: tests that count patients start from the reserved record
-// alone). Safe to call again.
+// alone) and the patient search's indexes. A subsystem's new step is added here. Safe to call
+// again.
 void registerMigrationSteps(bool demonstrationPatient = true);
 
 // Every migration step, and the signal protection (which main() also calls first thing, before
