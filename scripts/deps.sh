@@ -9,6 +9,7 @@ PACKAGES=(
   libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libsane-dev libsane1 sane-utils libtiff-dev libxcb1-dev libexiv2-dev
   poppler-utils fonts-liberation xvfb xauth ccache
+  sqlite3 clang libclang-rt-14-dev
 )
 
 missing=()

@@ -31,3 +31,10 @@ cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest "${ctest_args[@]}")
+
+# Fuzzing: every decoder's fuzz target for a short time on each run (scripts/fuzz.sh alone runs
+# them for longer). QUENDRA_FUZZ_SECONDS=0 skips it.
+fuzz_seconds=${QUENDRA_FUZZ_SECONDS:-25}
+if [ "$fuzz_seconds" -gt 0 ]; then
+  scripts/fuzz.sh "$fuzz_seconds"
+fi

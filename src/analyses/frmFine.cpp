@@ -5,6 +5,7 @@
 #include "intake/LandmarkCards.h"
 #include "intake/frmPictura.h"
 #include "patients/CurrentPatient.h"
+#include "patients/ProgramEnd.h"
 #include "patients/core/Letterhead.h"
 #include "platform/Forms.h"
 
@@ -60,4 +61,10 @@ void frmFine::onActivate()
     Label1->setText(CurrentPatient::firstName());
     Label2->setText(CurrentPatient::surname());
     Image1->setPicture(Forms::get<frmPictura>().Picture1->picture());
+}
+
+void frmFine::onUnload(bool&)
+{
+    if (!programEnding())
+        unloadAllAndEnd();
 }

@@ -22,6 +22,8 @@ public:
 
     void onLoad() override;
     void onActivate() override;
+    // Closing the hub ends the program.
+    void onUnload(bool& cancel) override;
 
 private:
     // The letterhead lines in the letterhead's colour.

@@ -100,11 +100,24 @@ qint64 roundedScaled(double v, int decimals)
         return 0;
     // Far beyond any measurement the decimal digits no longer matter: plain arithmetic, kept
     // inside the range of the result.
-    const double plain = v * std::pow(10.0, decimals);
+    const double plain = v * (decimals >= 0 && decimals <= 18 ? double(pow10i(decimals))
+                                                              : std::pow(10.0, decimals));
     if (std::fabs(plain) >= 1e17) {
         if (std::fabs(plain) >= 9.2e18)
             return plain < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
         return static_cast<qint64>(std::round(plain));
+    }
+
+    // Well clear of a half, the 15-digit decimal of v rounds the same way as v itself: that
+    // decimal lies within 5e-15 (relative) of v, and the scaling adds one rounding error.
+    {
+        const double a = std::fabs(plain);
+        const double fl = std::floor(a);
+        const double frac = a - fl;
+        if (std::fabs(frac - 0.5) > a * 1e-13 + 1e-300) {
+            const qint64 r = static_cast<qint64>(fl) + (frac > 0.5 ? 1 : 0);
+            return v < 0 ? -r : r;
+        }
     }
 
     // 15 significant digits: d.dddddddddddddde[+-]xx
@@ -295,27 +308,109 @@ std::optional<double> fromStoredNumber(const QString& s)
     return v;
 }
 
+namespace {
+
+// A plain decimal as people write it: an optional sign, digits, and optionally a decimal sign
+// followed by digits. Such a text keeps its digits between the shown and the stored form, so
+// "100.0" and "1.000" come back as they were written.
+struct PlainDecimal {
+    bool negative = false;
+    QString whole;
+    QString fraction;  // without the decimal sign; empty when there is none
+    bool hasPoint = false;
+};
+
+std::optional<PlainDecimal> splitPlainDecimal(const QString& t, const QStringList& minusSigns,
+                                              const QStringList& plusSigns, const QStringList& points)
+{
+    PlainDecimal d;
+    qsizetype i = 0;
+    for (const QString& m : minusSigns)
+        if (!m.isEmpty() && t.startsWith(m)) {
+            d.negative = true;
+            i = m.size();
+            break;
+        }
+    if (i == 0)
+        for (const QString& p : plusSigns)
+            if (!p.isEmpty() && t.startsWith(p)) {
+                i = p.size();
+                break;
+            }
+    auto digitsFrom = [&](QString& out) {
+        while (i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'))
+            out += t[i++];
+    };
+    digitsFrom(d.whole);
+    if (d.whole.isEmpty())
+        return std::nullopt;
+    if (i < t.size()) {
+        for (const QString& p : points)
+            if (!p.isEmpty() && QStringView(t).mid(i).startsWith(p)) {
+                i += p.size();
+                d.hasPoint = true;
+                break;
+            }
+        if (!d.hasPoint)
+            return std::nullopt;
+        digitsFrom(d.fraction);
+        if (d.fraction.isEmpty() || i != t.size())
+            return std::nullopt;
+    }
+    return d;
+}
+
+bool allZero(const PlainDecimal& d)
+{
+    for (const QChar c : d.whole + d.fraction)
+        if (c != QLatin1Char('0'))
+            return false;
+    return true;
+}
+
+}  // namespace
+
 std::optional<QString> storedFromDisplay(const QString& display, const QLocale& loc)
 {
-    if (display.trimmed().isEmpty())
+    const QString t = display.trimmed();
+    if (t.isEmpty())
         return QString();
-    const auto v = parseNumber(display, loc);
+    const auto v = parseNumber(t, loc);
     if (!v)
         return std::nullopt;
-    return toStoredNumber(*v);
+    const auto d = splitPlainDecimal(t, {loc.negativeSign(), QStringLiteral("-")},
+                                     {loc.positiveSign(), QStringLiteral("+")},
+                                     {loc.decimalPoint(), QStringLiteral(".")});
+    if (!d)
+        return toStoredNumber(*v);
+    // The digits as written; a zero never keeps a minus sign.
+    QString out = (d->negative && !allZero(*d)) ? QStringLiteral("-") : QString();
+    out += d->whole;
+    if (d->hasPoint)
+        out += QLatin1Char('.') + d->fraction;
+    return out;
 }
 
 QString displayFromStored(const QString& stored, const QLocale& loc)
 {
-    if (stored.trimmed().isEmpty())
+    const QString t = stored.trimmed();
+    if (t.isEmpty())
         return QString();
-    const auto v = fromStoredNumber(stored);
+    const auto v = fromStoredNumber(t);
     if (!v)
         return stored;
-    double d = *v;
-    if (d == 0.0)
-        d = 0.0;
-    return ungrouped(loc).toString(d, 'f', QLocale::FloatingPointShortest);
+    if (const auto d = splitPlainDecimal(t, {QStringLiteral("-")}, {QStringLiteral("+")},
+                                         {QStringLiteral(".")})) {
+        QString out = (d->negative && !allZero(*d)) ? loc.negativeSign() : QString();
+        out += d->whole;
+        if (d->hasPoint)
+            out += loc.decimalPoint() + d->fraction;
+        return out;
+    }
+    double x = *v;
+    if (x == 0.0)
+        x = 0.0;
+    return ungrouped(loc).toString(x, 'f', QLocale::FloatingPointShortest);
 }
 
 }  // namespace quendra

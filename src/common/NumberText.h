@@ -51,10 +51,14 @@ QString toStoredNumber(double v);
 // Reads the stored form back (blanks around it ignored). Empty or unreadable text: no value.
 std::optional<double> fromStoredNumber(const QString& s);
 
-// Shown text -> stored text: "" (or blanks) stays ""; an unreadable text gives no value.
+// Shown text -> stored text: "" (or blanks) stays ""; an unreadable text gives no value. A plain
+// decimal keeps the digits it was written with ("100,0" under a comma locale is stored "100.0",
+// "1.000" stays "1.000"); only a zero loses its minus sign. Other readable forms (an exponent)
+// are stored in the shortest exact fixed form.
 std::optional<QString> storedFromDisplay(const QString& display, const QLocale& loc = QLocale());
 
-// Stored text -> shown text in the locale, with the same digits: "" stays "". A stored text that
+// Stored text -> shown text in the locale, with the same digits ("100.0" shows "100,0" under a
+// comma locale): "" stays "". A stored text that
 // cannot be read is shown unchanged, so nothing is hidden from the user.
 QString displayFromStored(const QString& stored, const QLocale& loc = QLocale());
 

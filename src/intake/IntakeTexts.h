@@ -17,6 +17,12 @@ inline const QString checkMore = QStringLiteral("More Analysis");
 inline const QString showTracing = QStringLiteral("Show tracing");
 inline const QString cancel = QStringLiteral("Cancel");
 inline const QString noMethod = QStringLiteral(" You must have a selected method.");
+// Our own words: "Show tracing" finds no record of the current patient to place landmarks on.
+inline const QString patientNotFound =
+    QStringLiteral("The current patient's record was not found: choose the patient again on the patient card.");
+// Our own words: every landmark is placed but there is no radiograph to show them on.
+inline const QString noRadiographToTrace =
+    QStringLiteral("This patient has no radiograph: choose one with \"Image\" on the patient card.");
 
 // Digitising form
 inline const QString programName = QStringLiteral("Quendra");

@@ -160,16 +160,31 @@ void frmMetodica::cmdLocaliza_Click()
     for (QCheckBox* b : builtInBoxes())
         builtIn = builtIn || b->isChecked();
     if (builtIn) {
-        Forms::get<frmPunti>().positionOnCurrentPatient();
+        // Landmarks are placed only on the record of the patient on the card.
+        if (!Forms::get<frmPunti>().positionOnCurrentPatient()) {
+            Dialogs::msgBox(texts::patientNotFound);
+            return;
+        }
         intake::neighbours::hidePatientCard();
         Forms::hide(*this);
         RichiediPuntiBase();
         LeggiPuntiZavro();
+        // Every landmark placed but no radiograph: nothing else opens, so the user is told and
+        // goes back to the card rather than being left without a window.
+        auto& punti = Forms::get<frmPunti>().model();
+        if (punti.isComplete() && !Forms::get<frmPictura>().Picture1->hasPicture()) {
+            Dialogs::msgBox(texts::noRadiographToTrace);
+            intake::neighbours::showPatientCard();
+        }
     }
 
     if (Check1->isChecked()) {
         auto& pictura = Forms::get<frmPictura>();
-        pictura.positionOnCurrentPatient();
+        if (!pictura.positionOnCurrentPatient()) {
+            Dialogs::msgBox(texts::patientNotFound);
+            Check1->setChecked(false);
+            return;
+        }
         Forms::hide(*this);
         intake::neighbours::startPersonalRoad(pictura.Picture1->picture());
         COORDINA();

@@ -54,6 +54,12 @@ intake::PuntiModel& punti()
     return Forms::get<frmPunti>().model();
 }
 
+// Every landmark placed or taken back is in the patient row at once.
+void storeLandmarks()
+{
+    Forms::get<frmPunti>().storeNow();
+}
+
 }  // namespace
 
 frmPictura::frmPictura()
@@ -221,6 +227,7 @@ void frmPictura::Picture1_Click()
     record.setText(RecordPunti::yOf(*slot), lblY->text());
     if (!lblX->text().isEmpty())
         record.setMarkedSlot(*slot);
+    storeLandmarks();
     VerificaUltimoPunto();
     lblX->clear();
     lblY->clear();
@@ -253,8 +260,10 @@ void frmPictura::EliminaUltimoPunto()
     if (!lblXX->text().isEmpty())
         removeLastDotAt(lblXX->text(), lblYY->text());
     auto& record = punti();
-    if (record.markedSlot() >= 0)
+    if (record.markedSlot() >= 0) {
         record.setText(record.markedSlot(), QString());
+        storeLandmarks();
+    }
 }
 
 void frmPictura::removeLastDotAt(const QString& x, const QString& y)
@@ -286,6 +295,7 @@ void frmPictura::deleteAllLandmarks()
     if (Dialogs::msgBox(texts::deleteAllQuestion, MsgButtons::YesNo, MsgIcon::None, texts::attention)
         == MsgResult::Yes) {
         punti().clearLandmarks();
+        storeLandmarks();
         // The radiograph without the dots; the blank light box is not put back.
         intake::neighbours::setHubThumbnail(Picture1->picture());
         m_dots.clear();
@@ -308,6 +318,9 @@ void frmPictura::deletePicture()
     Picture1->clearPicture();
     m_dots.clear();
     punti().clearLandmarks();
+    storeLandmarks();
+    if (Data1->hasCurrentRecord())
+        Data1->UpdateRecord();  // the radiograph goes from the patient row now
     Forms::hide(*this);
     intake::neighbours::showPatientCard();
     intake::cards::unloadAll();

@@ -160,6 +160,13 @@ bool frmPunti::positionOnCurrentPatient()
     return positionOn(intake::neighbours::currentPatientId());
 }
 
+bool frmPunti::storeNow()
+{
+    if (!Data1->hasCurrentRecord())
+        return false;
+    return Data1->UpdateRecord();
+}
+
 // Adding or deleting a whole patient row from this form is asked first, and the reserved record
 // is never deleted.
 void frmPunti::cmdAdd_Click()

@@ -70,6 +70,11 @@ public:
     bool positionOn(const QVariant& id);
     bool positionOnCurrentPatient();
 
+    // Writes the record's changed slots to the patient row now, so a landmark is stored the
+    // moment it is placed or taken back (nothing is lost if the program is stopped). Does nothing
+    // while the record stands on no patient.
+    bool storeNow();
+
     void cmdAdd_Click();
     void cmdDelete_Click();
 

@@ -9,10 +9,6 @@
 
 namespace quendra {
 
-namespace {
-constexpr int kIdRole = Qt::UserRole + 1;
-}
-
 PatientSearchForm::PatientSearchForm()
 {
     auto* central = new QWidget(this);
@@ -34,8 +30,11 @@ PatientSearchForm::PatientSearchForm()
     options->addWidget(OptionNome);
     options->addStretch(1);
     inFrame->addLayout(options);
-    List1 = new QListWidget(Frame1);
+    List1 = new QListView(Frame1);
+    entries = new patients::SearchResults(this);
+    List1->setModel(entries);
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     List1->setUniformItemSizes(true);
     inFrame->addWidget(List1, 1);
     column->addWidget(Frame1, 1);
@@ -76,7 +75,7 @@ bool PatientSearchForm::searchText(const QString& text, bool tellNoMatch, const 
     const patients::NameField f = inField.value_or(field());
     const patients::SearchQuery query = patients::searchQuery(f, text);
     Data1->setQuery(query.sql, query.params);
-    const patients::SearchOutcome outcome = patients::searchPatients(f, text);
+    patients::SearchOutcome outcome = patients::searchPatients(f, text);
     if (!outcome.ok) {
         // only a query the database cannot run comes here: typed text never breaks the statement
         Dialogs::msgBox(failure, MsgButtons::OK, MsgIcon::Critical);
@@ -84,14 +83,9 @@ bool PatientSearchForm::searchText(const QString& text, bool tellNoMatch, const 
         ComboCerca->setFocus();
         return false;
     }
-    List1->setUpdatesEnabled(false);
-    for (const patients::SearchHit& hit : outcome.hits) {
-        auto* item = new QListWidgetItem(hit.entry());
-        item->setData(kIdRole, hit.id);
-        List1->addItem(item);
-    }
-    List1->setUpdatesEnabled(true);
-    if (outcome.hits.empty() && tellNoMatch) {
+    const bool none = outcome.hits.empty();
+    entries->setHits(std::move(outcome.hits));
+    if (none && tellNoMatch) {
         Dialogs::msgBox(f == patients::NameField::Surname ? ptexts::NoMatchSurname : ptexts::NoMatchName,
                         MsgButtons::OK, MsgIcon::Exclamation, ptexts::NoMatchTitle);
         afterNoMatch();
@@ -106,8 +100,8 @@ void PatientSearchForm::typed(const QString& text)
         return;
     search();
     // selecting the first entry of an empty list does nothing
-    if (List1->count() > 0)
-        List1->setCurrentRow(0);
+    if (entries->count() > 0)
+        List1->setCurrentIndex(entries->index(0));
 }
 
 void PatientSearchForm::clearCombo()
@@ -116,20 +110,10 @@ void PatientSearchForm::clearCombo()
     ComboCerca->setEditText(QString());
 }
 
-std::optional<qint64> PatientSearchForm::entryId(const QListWidgetItem* item)
+int PatientSearchForm::selectedRow() const
 {
-    if (!item)
-        return std::nullopt;
-    const QVariant v = item->data(kIdRole);
-    if (!v.isValid())
-        return std::nullopt;
-    return v.toLongLong();
-}
-
-std::optional<qint64> PatientSearchForm::selectedId() const
-{
-    const QList<QListWidgetItem*> sel = List1->selectedItems();
-    return sel.isEmpty() ? std::nullopt : entryId(sel.first());
+    const QModelIndexList sel = List1->selectionModel()->selectedIndexes();
+    return sel.isEmpty() ? -1 : sel.first().row();
 }
 
 bool PatientSearchForm::eventFilter(QObject* watched, QEvent* event)
@@ -139,8 +123,7 @@ bool PatientSearchForm::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == lblCerca && event->type() == QEvent::MouseButtonRelease) {
         search();
     } else if (watched == List1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        const QList<QListWidgetItem*> sel = List1->selectedItems();
-        pick(sel.isEmpty() ? nullptr : sel.first());
+        dblClickList();
         return true;
     }
     return Form::eventFilter(watched, event);

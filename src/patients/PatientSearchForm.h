@@ -8,11 +8,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QRadioButton>
 #include <optional>
 
 #include "patients/core/PatientSearch.h"
+#include "patients/core/SearchResults.h"
 #include "platform/DataControl.h"
 #include "platform/Form.h"
 
@@ -25,7 +26,8 @@ public:
     QComboBox* ComboCerca = nullptr;    // the text to search for, and every text searched
     QRadioButton* OptionCogno = nullptr;
     QRadioButton* OptionNome = nullptr;
-    QListWidget* List1 = nullptr;       // one entry per match; each carries its patient ID
+    QListView* List1 = nullptr;         // one entry per match; each carries its patient ID
+    patients::SearchResults* entries = nullptr;  // what List1 shows
     DataControl* Data1 = nullptr;       // stands on the last search result
     QLineEdit* TextID = nullptr;        // hidden: the ID of the chosen entry
     QLabel* lblCerca = nullptr;         // the search routine; hidden where a button runs it
@@ -35,10 +37,10 @@ public:
     // (the window's failure message was shown, the combo emptied).
     bool search();
 
-    // The patient ID of an entry of List1; no value for a row that is not an entry.
-    static std::optional<qint64> entryId(const QListWidgetItem* item);
-    // The ID of the selected entry, if any.
-    std::optional<qint64> selectedId() const;
+    // The selected row of List1; -1 when no entry is selected.
+    int selectedRow() const;
+    // Double click on List1: what the window does with the selected entry (or with none).
+    void dblClickList() { pick(selectedRow()); }
 
 protected:
     PatientSearchForm();
@@ -48,8 +50,8 @@ protected:
     virtual QString failureText() const = 0;
     // Called after "No match!" was shown.
     virtual void afterNoMatch() {}
-    // A double click on a row of the list.
-    virtual void pick(QListWidgetItem* item) = 0;
+    // A double click on the list; `row` is the selected entry, -1 when none is selected.
+    virtual void pick(int row) = 0;
 
     // The search on `text` in `field` (the chosen option when none is given); "No match!" only
     // when `tellNoMatch`; `failure` is the message for a search the database cannot run.
@@ -57,7 +59,7 @@ protected:
                     std::optional<patients::NameField> field = std::nullopt);
     // Empties the combo: its drop-down list and its text.
     void clearCombo();
-    void emptyList() { List1->clear(); }
+    void emptyList() { entries->clear(); }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -26,6 +26,7 @@ frmCerca::frmCerca()
     commandRow->addWidget(cmdSearch);
     commandRow->addWidget(cmdList);
     commandRow->addWidget(cmdMenu);
+    setFixedSize(660, 420);  // a fixed dialog
     connect(cmdSearch, &QPushButton::clicked, this, [this] { search(); });
     connect(cmdList, &QPushButton::clicked, this, [this] {
         Forms::show<frmElenco>();
@@ -39,6 +40,7 @@ frmCerca::frmCerca()
 
 void frmCerca::onActivate()
 {
+    patients::preloadSearch();  // the names are ready before the first letters are typed
     emptyList();
     ComboCerca->setFocus();
 }
@@ -48,9 +50,9 @@ QString frmCerca::failureText() const
     return ptexts::SearchFailed;
 }
 
-void frmCerca::pick(QListWidgetItem* item)
+void frmCerca::pick(int row)
 {
-    const std::optional<qint64> id = entryId(item);
+    const std::optional<qint64> id = entries->id(row);
     if (!id) {
         Dialogs::msgBox(ptexts::SelectPatient, MsgButtons::OK, MsgIcon::Exclamation,
                         ptexts::SelectPatientTitle);

@@ -18,6 +18,6 @@ public:
 
 protected:
     QString failureText() const override;
-    void pick(QListWidgetItem* item) override;
+    void pick(int row) override;
     void closeEvent(QCloseEvent* event) override;
 };

@@ -56,9 +56,9 @@ void frmFind::afterNoMatch()
     clearCombo();
 }
 
-void frmFind::pick(QListWidgetItem* item)
+void frmFind::pick(int row)
 {
-    const std::optional<qint64> id = entryId(item);
+    const std::optional<qint64> id = entries->id(row);
     if (!id)
         return;
     if (*id == CurrentPatient::id()) {

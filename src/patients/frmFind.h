@@ -18,6 +18,6 @@ public:
 protected:
     QString failureText() const override;
     void afterNoMatch() override;
-    void pick(QListWidgetItem* item) override;
+    void pick(int row) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };

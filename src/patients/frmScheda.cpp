@@ -205,9 +205,9 @@ void frmScheda::buildControls()
     connect(cmdCancelPhoto, &HoverButton::clicked, this, [this] { RemovePicture(1); });
     connect(cmdCancelDrow, &HoverButton::clicked, this, [this] { RemovePicture(2); });
 
-    // ---- the data control; its left end lies outside the card
+    // ---- the data control, at the card's left edge with every arrow inside the window
     Data1Navigator = Data1->createNavigator(back);
-    Data1Navigator->setGeometry(-40, 394, 159, 25);
+    Data1Navigator->setGeometry(8, 394, 159, 25);
     // Narrow arrows, so the position caption has room in the part that shows.
     for (QToolButton* arrow : Data1Navigator->findChildren<QToolButton*>())
         arrow->setFixedWidth(18);
@@ -225,15 +225,36 @@ void frmScheda::buildControls()
     Data1->bind(QStringLiteral("imm1"), Picture5);
     Data1->bind(QStringLiteral("foto3"), Picture1);
     connect(Data1, &DataControl::Reposition, this, [this] { onReposition(); });
-    connect(Data1, &DataControl::Error, this, [](int, const QString& description) {
+    connect(Data1, &DataControl::Error, this, [this](int number, const QString& description) {
+        // A move refused because of a date has been told already.
+        if (number == DataError::ActionCancelled && m_refusedLeave) {
+            m_refusedLeave = false;
+            return;
+        }
         Dialogs::msgBox(ptexts::EnginePrefix + description, MsgButtons::OK);
     });
-    connect(Data1, &DataControl::Validate, this, [](DataControl::Action, bool*) {
+    connect(Data1, &DataControl::Validate, this, [this](DataControl::Action, bool* cancel) {
         QApplication::restoreOverrideCursor();
+        // A text that is no date never reaches a date field: on the card the user corrects it;
+        // a card that is not on screen cannot show it, so the stored date stays.
+        if (programEnding() || !isVisible()) {
+            revertUnreadableDates();
+        } else if (!datesReadable()) {
+            m_refusedLeave = true;
+            *cancel = true;
+        }
     });
     connect(Check1, &QCheckBox::toggled, this, [this] { onSexBoxChanged(Check1); });
     connect(Check2, &QCheckBox::toggled, this, [this] { onSexBoxChanged(Check2); });
     txtFields[3]->setText(card::sexMark(Check1->isChecked(), Check2->isChecked()));
+
+    // The keyboard walks the fields in the order they stand, the sex boxes after the names.
+    QWidget* order[] = {txtFields[1], txtFields[2], Check1, Check2, txtFields[4], txtFields[5],
+                        txtFields[6], txtFields[7], txtFields[8], txtFields[9], cmdImage, cmdSearch,
+                        cmdNew, cmdEdit, cmdMenu, cmdList, cmdPhoto, cmdCancelPhoto, cmdDrow,
+                        cmdCancelDrow};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     setFixedSize(758, 535);
 }
@@ -257,14 +278,16 @@ void frmScheda::showAge(bool visible)
         l->setVisible(visible);
 }
 
-void frmScheda::ControllaCampi(CheckTrigger trigger)
+bool frmScheda::ControllaCampi(CheckTrigger trigger)
 {
     if (m_inChecks)
-        return;
+        return true;
     m_inChecks = true;
+    bool passed = true;
     const card::CheckedTexts t{txtFields[1]->text(), txtFields[2]->text(), txtFields[6]->text(),
                                txtFields[7]->text(), txtFields[8]->text()};
     for (const card::CheckFault& f : card::controllaCampi(t, trigger, QDate::currentDate())) {
+        passed = false;
         Dialogs::msgBox(f.message, MsgButtons::OK);
         QLineEdit* box = txtFields[f.field];
         box->setText(f.replacement);
@@ -272,6 +295,55 @@ void frmScheda::ControllaCampi(CheckTrigger trigger)
             box->setFocus(Qt::OtherFocusReason);
     }
     m_inChecks = false;
+    return passed;
+}
+
+namespace {
+
+// The date boxes of the card with their fields and the message a wrong text gets.
+struct DateBox {
+    int index;
+    const char* field;
+};
+constexpr DateBox dateBoxes[] = {{6, "Data di nascita"}, {7, "Data RX"}, {8, "Data tracciato"}};
+
+bool isDateOrEmpty(const QString& text)
+{
+    return text.trimmed().isEmpty() || parseUserDate(text).has_value();
+}
+
+}  // namespace
+
+bool frmScheda::datesReadable()
+{
+    for (const DateBox& d : dateBoxes) {
+        QLineEdit* box = txtFields[d.index];
+        if (isDateOrEmpty(box->text()))
+            continue;
+        Dialogs::msgBox(d.index == 6 ? ptexts::BirthDateWrong : ptexts::OtherDateWrong, MsgButtons::OK);
+        box->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+void frmScheda::revertUnreadableDates()
+{
+    for (const DateBox& d : dateBoxes) {
+        QLineEdit* box = txtFields[d.index];
+        if (!isDateOrEmpty(box->text()))
+            box->setText(Data1->displayText(QString::fromLatin1(d.field)));
+    }
+}
+
+bool frmScheda::isUntouchedNewRecord() const
+{
+    if (Data1->editMode() != DataControl::EditMode::AddNew)
+        return false;
+    for (int i : {1, 2, 3, 6, 7})
+        if (!txtFields[i]->text().trimmed().isEmpty())
+            return false;
+    return true;
 }
 
 void frmScheda::CalcolaEta()
@@ -384,9 +456,19 @@ bool frmScheda::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == Check1 || watched == Check2) {
         if (t == QEvent::KeyPress) {
-            // Any key on a sex box ticks it.
-            static_cast<QCheckBox*>(watched)->setChecked(true);
-            return true;
+            // A character key on a sex box ticks it; Tab, Shift+Tab and the other keys that move
+            // or act keep their usual meaning.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const QString text = key->text();
+            if (!text.isEmpty() && text.at(0).isPrint()) {
+                static_cast<QCheckBox*>(watched)->setChecked(true);
+                return true;
+            }
+        } else if (t == QEvent::KeyRelease) {
+            // The release of a key that ticked must not toggle the box back.
+            const QString text = static_cast<QKeyEvent*>(event)->text();
+            if (!text.isEmpty() && text.at(0).isPrint())
+                return true;
         }
         return Form::eventFilter(watched, event);
     }
@@ -424,6 +506,13 @@ void frmScheda::onDeactivate()
 
 void frmScheda::onUnload(bool& cancel)
 {
+    // A new record without any of the required fields is no patient: nothing is stored.
+    if (isUntouchedNewRecord())
+        Data1->CancelUpdate();
+    if (!programEnding() && isVisible() && !datesReadable()) {
+        cancel = true;
+        return;
+    }
     if (!programEnding()) {
         if (auto* personal = Forms::ifLoaded<frmPicturaPersonal>())
             Forms::hide(*personal);
@@ -486,6 +575,8 @@ void frmScheda::New()
         requiredFieldsMessage(false);
         return;
     }
+    if (!datesReadable())
+        return;
     Data1->MoveFirst();
     Data1->AddNew();
     txtFields[1]->setFocus(Qt::OtherFocusReason);
@@ -521,6 +612,8 @@ void frmScheda::Search()
         requiredFieldsMessage(false);
         return;
     }
+    if (!datesReadable())
+        return;
     Forms::show<frmCerca>();
     Forms::hide(*this);
 }
@@ -531,6 +624,8 @@ void frmScheda::List()
         requiredFieldsMessage(false);
         return;
     }
+    if (!datesReadable())
+        return;
     auto& list = Forms::get<frmElenco>();
     list.Data1->Refresh();
     Data1->MoveNext();
@@ -546,6 +641,8 @@ void frmScheda::Menu()
         requiredFieldsMessage(false);
         return;
     }
+    if (!datesReadable())
+        return;
     Forms::show<frmInizio>();
     Forms::hide(*this);
 }
@@ -571,12 +668,17 @@ void frmScheda::CaseHistory()
 {
     if (refuseReserved())
         return;
-    ControllaCampi(CheckTrigger::BackgroundClick);
+    // A refused text keeps the user on the card to type it again.
+    const bool passed = ControllaCampi(CheckTrigger::BackgroundClick);
     CalcolaEta();
+    if (!passed)
+        return;
     if (!CampiCompleti()) {
         requiredFieldsMessage(true);
         return;
     }
+    if (!datesReadable())
+        return;
     const QString id = txtFields[0]->text();
     ConfermaRecord(id);
     auto& record = Forms::get<frmCartellaClinica>();

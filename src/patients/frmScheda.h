@@ -57,8 +57,8 @@ public:
     // ---- rules
     bool CampiCompleti() const;
     // The checks of names and dates; `trigger` says whether a field lost the focus or the mouse
-    // moved over or clicked the card's background.
-    void ControllaCampi(quendra::card::CheckTrigger trigger);
+    // moved over or clicked the card's background. True when every text passed.
+    bool ControllaCampi(quendra::card::CheckTrigger trigger);
     // Computes and shows the age when both dates are filled, and copies it to the windows that
     // show the patient's age.
     void CalcolaEta();
@@ -67,6 +67,10 @@ public:
     // Disables the toolbar's Delete button; nothing enables it again while the card is loaded.
     void disableDeleteButton();
     bool ageShown() const;
+    // True when each date box holds a date or nothing. Otherwise shows the date message of the
+    // first box that does not, gives it the focus and returns false: the card stays on the
+    // record, in edit, and no command leaves it.
+    bool datesReadable();
 
     // ---- commands
     void New();
@@ -112,5 +116,12 @@ private:
     void emptyImageWindow();
     void cmdApri();
 
+    // Puts the stored text back into every date box that holds no date (nothing else can be
+    // done with it when the card is left without the user: the end of the program).
+    void revertUnreadableDates();
+    // A new record on which none of the required fields was filled.
+    bool isUntouchedNewRecord() const;
+
     bool m_inChecks = false;
+    bool m_refusedLeave = false;
 };

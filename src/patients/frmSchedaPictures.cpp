@@ -66,6 +66,8 @@ void frmScheda::cmdApri()
 {
     emptyImageWindow();
     const QString id = txtFields[0]->text();
+    if (CampiCompleti() && !datesReadable())
+        return;
     if (CampiCompleti()) {
         ConfermaRecord(id);
         Forms::get<frmPictura>().positionOn(id);
@@ -106,6 +108,8 @@ void frmScheda::ImageCommand()
 void frmScheda::GetImage()
 {
     const QString id = txtFields[0]->text();
+    if (CampiCompleti() && !datesReadable())
+        return;
     if (CampiCompleti()) {
         ConfermaRecord(id);
         auto& pictura = Forms::get<frmPictura>();
@@ -123,7 +127,10 @@ void frmScheda::GetImage()
 
 void frmScheda::EditRadiograph()
 {
-    // The clinical record's radiograph into the image window; no check of the fields.
+    // The clinical record's radiograph into the image window; no check of the required fields,
+    // but a date box that holds no date keeps the user on the card.
+    if (!datesReadable())
+        return;
     auto& record = Forms::get<frmCartellaClinica>();
     record.Data1->setIndex(QStringLiteral("PrimaryKey"));
     record.Data1->Seek(QStringLiteral("="), txtFields[0]->text());
@@ -139,14 +146,19 @@ void frmScheda::EditRadiograph()
 void frmScheda::Analysis()
 {
     Forms::get<frmCartellaClinica>().Data1->Refresh();
-    ControllaCampi(card::CheckTrigger::BackgroundClick);
+    // A refused text keeps the user on the card to type it again.
+    const bool passed = ControllaCampi(card::CheckTrigger::BackgroundClick);
     CalcolaEta();
+    if (!passed)
+        return;
     if (refuseReserved())
         return;
     if (!CampiCompleti()) {
         requiredFieldsMessage(true);
         return;
     }
+    if (!datesReadable())
+        return;
     // Save the card's edits and come back to the same record (by its full ID).
     const QString id = txtFields[0]->text();
     Data1->MoveNext();
@@ -178,6 +190,7 @@ void frmScheda::EraseLandmarks()
     auto& punti = Forms::get<frmPunti>();
     punti.positionOn(txtFields[0]->text());
     punti.model().clearLandmarks();
+    punti.storeNow();
     Forms::show(*this);
     Forms::hide(*this);
     // Deletes the personal points too and ends the program.

@@ -18,11 +18,13 @@ frmSelez::frmSelez()
     OptionCogno->setText(ptexts::SelezSurname);
     OptionNome->setText(ptexts::SelezName);
     lblCerca->setText(ptexts::SelezSearch);
+    setFixedSize(660, 420);  // a fixed dialog
     commandRow->addStretch(1);
 }
 
 void frmSelez::onActivate()
 {
+    patients::preloadSearch();  // the names are ready before the first letters are typed
     emptyList();
 }
 
@@ -31,14 +33,14 @@ QString frmSelez::failureText() const
     return ptexts::SearchFailed;
 }
 
-void frmSelez::pick(QListWidgetItem* item)
+void frmSelez::pick(int row)
 {
-    const std::optional<qint64> id = entryId(item);
+    const std::optional<qint64> id = entries->id(row);
     if (!id)
         return;
     TextID->setText(QString::number(*id));
     auto& partner = Forms::get<frmSovrapp>();
-    partner.Label2->setText(item->text());
+    partner.Label2->setText(entries->entry(row));
     partner.TextID->setText(TextID->text());
     // the partner's landmark S is read from the record itself: the landmark window stays on
     // the current patient

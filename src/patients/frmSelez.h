@@ -12,6 +12,6 @@ public:
 
 protected:
     QString failureText() const override;
-    void pick(QListWidgetItem* item) override;
+    void pick(int row) override;
     void closeEvent(QCloseEvent* event) override;
 };

@@ -2,6 +2,10 @@
 
 #include <QGridLayout>
 
+#include "patients/ProgramEnd.h"
+#include "patients/frmInizio.h"
+#include "platform/Forms.h"
+
 using namespace quendra;
 
 FrmAutori::FrmAutori()
@@ -39,4 +43,10 @@ FrmAutori::FrmAutori()
     grid->addWidget(Data1->createNavigator(body), 6, 0, 1, 2);
     setCentralWidget(body);
     Data1->bind(QStringLiteral("Nome"), Text1);
+}
+
+void FrmAutori::onUnload(bool&)
+{
+    if (!programEnding())
+        Forms::show<frmInizio>();
 }

@@ -28,4 +28,7 @@ public:
     QLabel* Label2 = nullptr;         // "List:"
     QComboBox* Combo2 = nullptr;      // the method names, sorted
     quendra::DataControl* Data1 = nullptr;  // table Autori
+
+    // Closing the method list goes back to the start menu.
+    void onUnload(bool& cancel) override;
 };

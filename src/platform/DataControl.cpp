@@ -45,6 +45,26 @@ std::optional<qint64> keyFrom(const QVariant& key)
     return std::nullopt;
 }
 
+// Text with every lone UTF-16 surrogate replaced by U+FFFD. SQLite reads a high surrogate and
+// the unit after it as one pair, so a lone one would take the next character with it.
+QVariant wellFormedText(const QVariant& v)
+{
+    if (v.typeId() != QMetaType::QString)
+        return v;
+    QString t = v.toString();
+    bool changed = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c.isHighSurrogate() && i + 1 < t.size() && t.at(i + 1).isLowSurrogate()) {
+            ++i;
+        } else if (c.isSurrogate()) {
+            t[i] = QChar(QChar::ReplacementCharacter);
+            changed = true;
+        }
+    }
+    return changed ? QVariant(t) : v;
+}
+
 bool sameValue(const QVariant& a, const QVariant& b)
 {
     if (a.isNull() || b.isNull())
@@ -163,8 +183,17 @@ bool DataControl::openSource()
     if (m_source.isEmpty())
         return fail(DataError::CannotOpen, texts::DataNoSource);
     QSqlDatabase db = Database::open();
-    if (!db.isOpen())
-        return fail(DataError::CannotOpen, Database::lastOpenError());
+    if (!db.isOpen()) {
+        // A failure the user was just told about (another control of the same burst) is not
+        // told again: a database that cannot be opened gives one message, not one per window.
+        if (!Database::takeOpenFailureToReport()) {
+            m_lastError = {DataError::CannotOpen, Database::lastOpenError()};
+            return false;
+        }
+        fail(DataError::CannotOpen, Database::lastOpenError());
+        Database::holdOpenFailure();
+        return false;
+    }
 
     m_isView = false;
     QString sql = m_source;
@@ -221,27 +250,30 @@ bool DataControl::loadKeys()
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT group_concat(\"ID\") FROM (SELECT \"ID\" FROM %1 ORDER BY \"ID\")")
                     .arg(Database::quoted(m_source))))
-        return fail(DataError::CannotOpen, q.lastError().text());
+        return fail(Database::isLockError(q.lastError()) ? DataError::Locked : DataError::CannotOpen,
+                    Database::describeError(q.lastError()));
     m_keys.clear();
     if (q.next()) {
         const QString all = q.value(0).toString();
         m_keys.reserve(size_t(all.size() / 4 + 1));
-        qint64 v = 0;
+        // digits gather unsigned, so the lowest key (-9223372036854775808) does not overflow
+        quint64 v = 0;
         bool neg = false, any = false;
+        auto key = [&] { return neg ? qint64(quint64(0) - v) : qint64(v); };
         for (const QChar c : all) {
             if (c == u',') {
-                m_keys.push_back(neg ? -v : v);
+                m_keys.push_back(key());
                 v = 0;
                 neg = any = false;
             } else if (c == u'-') {
                 neg = true;
             } else {
-                v = v * 10 + (c.unicode() - u'0');
+                v = v * 10 + quint64(c.unicode() - u'0');
                 any = true;
             }
         }
         if (any)
-            m_keys.push_back(neg ? -v : v);
+            m_keys.push_back(key());
     }
     if (!std::is_sorted(m_keys.begin(), m_keys.end()))
         std::sort(m_keys.begin(), m_keys.end());
@@ -415,7 +447,7 @@ QVariant DataControl::storedFromDisplay(FieldKind kind, const QVariant& display)
             return QVariant();
         if (const auto d = parseUserDate(t))
             return toStoredDate(*d);
-        return t;  // not a date: kept as typed, never lost
+        return t;  // not a date: save() refuses it
     }
     case FieldKind::Text:
     case FieldKind::RichText:
@@ -494,7 +526,7 @@ qint64 DataControl::nextCounterValue()
 
 // ---- reading rows --------------------------------------------------------------------------
 
-bool DataControl::readRow(qint64 key, QVariantList& out)
+DataControl::RowRead DataControl::readRow(qint64 key, QVariantList& out)
 {
     if (!m_readQuery) {
         m_readQuery = std::make_unique<QSqlQuery>(Database::open());
@@ -504,15 +536,24 @@ bool DataControl::readRow(qint64 key, QVariantList& out)
     }
     QSqlQuery& q = *m_readQuery;
     q.bindValue(0, key);
-    bool found = false;
-    if (q.exec() && q.next()) {
+    RowRead result = RowRead::Missing;
+    if (!q.exec()) {
+        // a lock held by another program, a damaged file: the row is not known to be gone
+        result = RowRead::Failed;
+        fail(Database::isLockError(q.lastError()) ? DataError::Locked : DataError::CannotOpen,
+             Database::describeError(q.lastError()));
+    } else if (q.next()) {
         out.resize(m_columns.size());
         for (int i = 0; i < m_columns.size(); ++i)
             out[i] = q.value(i);
-        found = true;
+        result = RowRead::Found;
+    } else if (q.lastError().isValid()) {
+        result = RowRead::Failed;
+        fail(Database::isLockError(q.lastError()) ? DataError::Locked : DataError::CannotOpen,
+             Database::describeError(q.lastError()));
     }
     q.finish();  // no read left open between moves
-    return found;
+    return result;
 }
 
 QVariant DataControl::rowValue(const QString& canonical) const
@@ -589,13 +630,19 @@ bool DataControl::positionAt(qint64 index, int direction)
     if (m_mode == Mode::Table && !m_isView) {
         while (index >= 0 && index < qint64(m_keys.size())) {
             QVariantList rec;
-            if (readRow(m_keys[size_t(index)], rec)) {
+            const RowRead read = readRow(m_keys[size_t(index)], rec);
+            if (read == RowRead::Found) {
                 resetState();
                 m_pos = index;
                 m_values = rec;
                 m_hasCurrent = true;
                 loadBindings();
                 return true;
+            }
+            if (read == RowRead::Failed) {
+                // the error is raised; the control stands nowhere rather than on a stale row
+                positionNowhere(false);
+                return false;
             }
             // removed by another control since this one was opened: skip it
             m_keys.erase(m_keys.begin() + index);
@@ -674,7 +721,11 @@ bool DataControl::save()
         const QString canonical = resolveField(b.field);
         if (canonical.isEmpty())
             continue;
-        put(canonical, storedFromDisplay(fieldKind(canonical), b.control->current()));
+        const FieldKind kind = fieldKind(canonical);
+        const QVariant stored = storedFromDisplay(kind, b.control->current());
+        if (kind == FieldKind::Date && !stored.isNull() && !fromStoredDate(stored.toString()))
+            return fail(DataError::NotADate, texts::DataNotADate.arg(stored.toString(), canonical));
+        put(canonical, stored);
     }
     if (m_autoIncrement) {
         const int i = int(fields.indexOf(QStringLiteral("ID")));
@@ -711,14 +762,17 @@ bool DataControl::save()
                       .arg(Database::quoted(m_source), sets.join(u',')));
     }
     for (const QVariant& v : values)
-        q.addBindValue(v);
+        q.addBindValue(wellFormedText(v));
     const qint64 oldKey = m_hasCurrent ? currentKey() : 0;
     if (!m_adding)
         q.addBindValue(oldKey);
     if (!q.exec()) {
+        // the record and its edits stay, so the user can save again
         const QSqlError e = q.lastError();
+        if (Database::isLockError(e))
+            return fail(DataError::Locked, Database::describeError(e));
         const bool dup = e.text().contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive);
-        return fail(dup ? DataError::DuplicateKey : DataError::WriteFailed, e.text());
+        return fail(dup ? DataError::DuplicateKey : DataError::WriteFailed, Database::describeError(e));
     }
     if (m_adding) {
         qint64 key = q.lastInsertId().toLongLong();
@@ -755,7 +809,7 @@ bool DataControl::MoveFirst()
         return false;
     positionAt(0, +1);
     emit Reposition();
-    return true;
+    return m_lastError.number == DataError::None;  // a row that could not be read fails
 }
 
 bool DataControl::MoveLast()
@@ -767,7 +821,7 @@ bool DataControl::MoveLast()
         fetchRowsUpTo(std::numeric_limits<qint64>::max() - 1);
     positionAt(RecordCount() - 1, -1);
     emit Reposition();
-    return true;
+    return m_lastError.number == DataError::None;  // a row that could not be read fails
 }
 
 bool DataControl::MoveNext()
@@ -782,7 +836,7 @@ bool DataControl::MoveNext()
         return false;
     positionAt(hole ? m_pos : m_pos + 1, +1);
     emit Reposition();
-    return true;
+    return m_lastError.number == DataError::None;  // a row that could not be read fails
 }
 
 bool DataControl::MovePrevious()
@@ -798,7 +852,7 @@ bool DataControl::MovePrevious()
         m_pos = RecordCount();
     positionAt(m_pos - 1, -1);
     emit Reposition();
-    return true;
+    return m_lastError.number == DataError::None;  // a row that could not be read fails
 }
 
 bool DataControl::BOF_()
@@ -871,7 +925,8 @@ bool DataControl::setBookmark(const QVariant& keyValue)
         }
         if (idx >= 0) {
             QVariantList rec;
-            if (readRow(*key, rec)) {
+            const RowRead read = readRow(*key, rec);
+            if (read == RowRead::Found) {
                 resetState();
                 m_pos = idx;
                 m_values = rec;
@@ -879,6 +934,8 @@ bool DataControl::setBookmark(const QVariant& keyValue)
                 m_noMatch = false;
                 loadBindings();
                 found = true;
+            } else if (read == RowRead::Failed) {
+                return false;  // the error is raised; the control stays where it was
             } else {
                 m_keys.erase(m_keys.begin() + idx);
             }
@@ -1009,7 +1066,7 @@ bool DataControl::Update()
     }
     // re-read: the controls show what is stored, other controls' fields included
     QVariantList rec;
-    if (readRow(currentKey(), rec)) {
+    if (readRow(currentKey(), rec) == RowRead::Found) {
         m_values = rec;
         loadBindings();
     }
@@ -1043,7 +1100,7 @@ bool DataControl::CancelUpdate()
     m_editing = false;
     if (m_hasCurrent) {
         QVariantList rec;
-        if (!isReadOnly() && readRow(currentKey(), rec))
+        if (!isReadOnly() && readRow(currentKey(), rec) == RowRead::Found)
             m_values = rec;
         loadBindings();
     }

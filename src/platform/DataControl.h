@@ -38,7 +38,8 @@
 //    nothing is written anywhere until the control is positioned again (edits made meanwhile
 //    are dropped);
 //  - numbers and dates are stored in one fixed form ('.' decimals, ISO dates) and shown in the
-//    user's locale by the bound controls; pictures are stored as the bytes they came with and
+//    user's locale by the bound controls; a date field is never given a text that is no date:
+//    such a save fails with NotADate and the record keeps its edits; pictures are stored as the bytes they came with and
 //    written back only when set or cleared; rich text is HTML.
 //
 // New records: AddNew() begins an empty record (bound controls go empty). As soon as one of its
@@ -80,8 +81,10 @@ inline constexpr int CannotOpen = 3078;        // the record source cannot be op
 inline constexpr int SyntaxError = 3075;       // the query text is malformed
 inline constexpr int ItemNotFound = 3265;      // no field of that name
 inline constexpr int WriteFailed = 3197;       // the database refused the write
+inline constexpr int NotADate = 3421;          // a date field holds a text that is no date
 inline constexpr int NotTable = 3251;          // Seek/Index on a source that is no table
 inline constexpr int ActionCancelled = 3426;   // a Validate handler cancelled the operation
+inline constexpr int Locked = 3260;            // another program holds a lock on the database
 }  // namespace DataError
 
 class DataControl : public QObject {
@@ -265,7 +268,8 @@ private:
     void loadBinding(Binding& b);
     void showPredictedId();
     void onEdited();
-    bool readRow(qint64 key, QVariantList& out);
+    enum class RowRead { Found, Missing, Failed };  // Failed raises Error
+    RowRead readRow(qint64 key, QVariantList& out);
     QVariant rowValue(const QString& canonical) const;
     qint64 currentKey() const;
     bool fetchRowsUpTo(qint64 index);  // query mode

@@ -1,6 +1,7 @@
 #include "platform/Database.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QSqlError>
@@ -10,6 +11,7 @@
 #include <map>
 
 #include "platform/DataFolder.h"
+#include "platform/PlatformTexts.h"
 #include "platform/Schema.h"
 
 namespace quendra {
@@ -26,6 +28,9 @@ struct State {
     QString openPath;
     QByteArray openDataHome;
     QString lastError;
+    QString failedPath;         // the file of the last failed open, while its pause runs
+    QElapsedTimer failedClock;  // started at the failure, restarted by every repeat
+    bool failureFresh = false;
     std::vector<MigrationStep> steps;
     QHash<QString, ColumnInfo> columnCache;  // lower-case table name -> columns
     QHash<QString, bool> autoIncCache;
@@ -61,6 +66,11 @@ int userVersion(QSqlDatabase& db)
 // Each step runs once per file, recognised by its name (kept in "SchemaSteps"), so a step whose
 // version number moved between builds is neither run twice nor skipped. user_version holds the
 // highest version applied.
+bool isLockOrDamage(const QSqlError& e)
+{
+    return Database::isLockError(e) || Database::isDamageError(e);
+}
+
 bool migrate(QSqlDatabase& db, QString& error)
 {
     int version = userVersion(db);
@@ -77,7 +87,7 @@ bool migrate(QSqlDatabase& db, QString& error)
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"SchemaSteps\" (\"Name\" TEXT PRIMARY KEY, "
                                "\"Version\" INTEGER)"))) {
-        error = q.lastError().text();
+        error = Database::describeError(q.lastError());
         return false;
     }
     QSet<QString> applied;
@@ -92,7 +102,7 @@ bool migrate(QSqlDatabase& db, QString& error)
         if (applied.contains(step.name))
             continue;
         if (!db.transaction()) {
-            error = db.lastError().text();
+            error = Database::describeError(db.lastError());
             return false;
         }
         QString stepError;
@@ -109,9 +119,11 @@ bool migrate(QSqlDatabase& db, QString& error)
         }
         if (!ok || !db.commit()) {
             db.rollback();
-            error = QStringLiteral("Schema step %1 (%2) failed: %3")
-                        .arg(step.version)
-                        .arg(step.name, stepError.isEmpty() ? db.lastError().text() : stepError);
+            error = isLockOrDamage(db.lastError())
+                        ? Database::describeError(db.lastError())
+                        : QStringLiteral("Schema step %1 (%2) failed: %3")
+                              .arg(step.version)
+                              .arg(step.name, stepError.isEmpty() ? db.lastError().text() : stepError);
             return false;
         }
         version = std::max(version, step.version);
@@ -176,19 +188,58 @@ QSqlDatabase Database::open()
         s.openDataHome = dataHome;
         return QSqlDatabase::database(connectionName(), false);
     }
-    if (QSqlDatabase::contains(connectionName()))
-        closeForTests();
+    const bool lastFailed = !s.failedPath.isEmpty();
+    if (lastFailed && s.failedPath == file && s.failedClock.isValid() && s.failedClock.elapsed() < retryPauseMs &&
+        QSqlDatabase::contains(connectionName())) {
+        s.failedClock.restart();
+        return QSqlDatabase::database(connectionName(), false);
+    }
+    if (QSqlDatabase::contains(connectionName())) {
+        if (lastFailed) {
+            // Nothing was opened: the data controls keep their records and edits for the retry.
+            QSqlDatabase::database(connectionName(), false).close();
+            QSqlDatabase::removeDatabase(connectionName());
+        } else {
+            closeForTests();
+        }
+    }
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName());
     db.setDatabaseName(file);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!db.open()) {
-        s.lastError = db.lastError().text();
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+    auto failWith = [&](const QString& message) {
+        s.lastError = message;
+        s.failedPath = file;
+        s.failedClock.start();
+        s.failureFresh = true;
+        s.openPath.clear();
+        db.close();
         return db;
+    };
+    if (!db.open())
+        return failWith(describeError(db.lastError()));
+    // Read before anything is written: a file another program keeps locked, a damaged file and
+    // a file of a later schema are left exactly as they are.
+    {
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) || !probe.next())
+            return failWith(describeError(probe.lastError()));
+    }
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+            return failWith(describeError(q.lastError()));
+        const int fileVersion = q.value(0).toInt();
+        if (fileVersion > schemaVersion())
+            return failWith(texts::DataNewerSchema.arg(fileVersion).arg(schemaVersion()));
     }
     // WAL with NORMAL sync: a save costs no disk flush, and a crash of the program never
     // loses a committed record.
-    execPragma(db, QStringLiteral("PRAGMA journal_mode = WAL"));
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
+            return failWith(describeError(q.lastError()));
+    }
     execPragma(db, QStringLiteral("PRAGMA synchronous = NORMAL"));
     execPragma(db, QStringLiteral("PRAGMA foreign_keys = ON"));
     // room for the rows of a large practice in memory
@@ -198,13 +249,60 @@ QSqlDatabase Database::open()
     s.columnCache.clear();
     s.autoIncCache.clear();
     QString error;
-    if (!migrate(db, error)) {
-        s.lastError = error;
-        db.close();
-        return db;
-    }
+    if (!migrate(db, error))
+        return failWith(error);
     s.lastError.clear();
+    s.failedPath.clear();
+    s.failureFresh = false;
     return db;
+}
+
+bool Database::takeOpenFailureToReport()
+{
+    State& s = state();
+    const bool report = s.failureFresh && !s.failedPath.isEmpty();
+    s.failureFresh = false;
+    return report;
+}
+
+void Database::holdOpenFailure()
+{
+    State& s = state();
+    if (!s.failedPath.isEmpty())
+        s.failedClock.restart();
+}
+
+namespace {
+int sqliteCode(const QSqlError& e)
+{
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok);
+    return ok ? (code & 0xff) : 0;
+}
+}  // namespace
+
+bool Database::isLockError(const QSqlError& e)
+{
+    const int code = sqliteCode(e);
+    return code == 5 || code == 6 ||  // SQLITE_BUSY, SQLITE_LOCKED
+           e.text().contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
+}
+
+bool Database::isDamageError(const QSqlError& e)
+{
+    const int code = sqliteCode(e);
+    return code == 11 || code == 26 ||  // SQLITE_CORRUPT, SQLITE_NOTADB
+           e.text().contains(QLatin1String("not a database"), Qt::CaseInsensitive) ||
+           e.text().contains(QLatin1String("malformed"), Qt::CaseInsensitive);
+}
+
+QString Database::describeError(const QSqlError& e)
+{
+    if (isLockError(e))
+        return texts::DataLocked;
+    if (isDamageError(e))
+        return texts::DataDamaged.arg(QDir::toNativeSeparators(path()));
+    return e.text();
 }
 
 void Database::closeForTests()
@@ -222,6 +320,8 @@ void Database::closeForTests()
         QSqlDatabase::removeDatabase(connectionName());
     }
     s.openPath.clear();
+    s.failedPath.clear();
+    s.failureFresh = false;
     s.columnCache.clear();
     s.autoIncCache.clear();
 }

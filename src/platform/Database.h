@@ -73,6 +73,25 @@ public:
 
     static QString lastOpenError();
 
+    // How long a statement waits for another program's lock before it fails, in milliseconds.
+    static constexpr int busyTimeoutMs = 3000;
+    // After a failed open, further opens within this pause (counted from the last of them) give
+    // the same failure at once instead of waiting for the lock again: one burst of operations
+    // of a window makes one attempt and one message. The next attempt is made when the user
+    // acts again after the pause.
+    static constexpr int retryPauseMs = 2000;
+    // True once for each failed attempt to open: the first caller to ask reports the failure,
+    // the others (the rest of the burst) stay silent.
+    static bool takeOpenFailureToReport();
+    // Restarts the pause of the last failure, e.g. once its message box is closed.
+    static void holdOpenFailure();
+
+    // Our own description of a failed statement: a lock held by another program and a damaged
+    // file are named as such; anything else keeps the driver's text.
+    static QString describeError(const class QSqlError& error);
+    static bool isLockError(const class QSqlError& error);
+    static bool isDamageError(const class QSqlError& error);
+
     // The schema version this build brings the file to (the highest migration step).
     static int schemaVersion();
 

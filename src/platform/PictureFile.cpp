@@ -4,10 +4,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
+
+#include "platform/imaging/ImageTypes.h"
 
 namespace quendra {
 
 namespace {
+
+// The size check every picture passes before it is decoded: each side within what a picture
+// can have, and the whole within the pixel cap and the memory cap of the imaging core.
+bool sizeAccepted(qint64 w, qint64 h)
+{
+    return w <= kMaxPictureSide && h <= kMaxPictureSide && w * h <= maxPicturePixels &&
+           w * h * 4 <= imaging::maxPictureBytes();
+}
 
 PictureResult readFrom(QImageReader& reader)
 {
@@ -18,13 +29,13 @@ PictureResult readFrom(QImageReader& reader)
         return r;
     }
     const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * qint64(size.height()) > maxPicturePixels) {
+    if (size.isValid() && !sizeAccepted(size.width(), size.height())) {
         r.status = PictureLoad::TooLarge;
         return r;
     }
     // Formats that cannot tell their size up front are still held by the allocation limit
     // (in megabytes): 4 bytes a pixel for the largest accepted picture, with some room.
-    reader.setAllocationLimit(int(maxPicturePixels * 4 / (1024 * 1024)) + 64);
+    reader.setAllocationLimit(int(std::min<qint64>(maxPicturePixels * 4, imaging::maxPictureBytes()) / (1024 * 1024)) + 1);
     QImage img;
     if (!reader.read(&img) || img.isNull()) {
         r.status = (reader.error() == QImageReader::InvalidDataError &&
@@ -33,7 +44,7 @@ PictureResult readFrom(QImageReader& reader)
                        : PictureLoad::InvalidPicture;
         return r;
     }
-    if (qint64(img.width()) * qint64(img.height()) > maxPicturePixels) {
+    if (!sizeAccepted(img.width(), img.height())) {
         r.status = PictureLoad::TooLarge;
         return r;
     }

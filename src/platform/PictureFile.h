@@ -12,11 +12,14 @@ enum class PictureLoad {
     Empty,           // an empty name or no bytes: "no picture" (releases the picture)
     NotFound,        // the file does not exist or cannot be read
     InvalidPicture,  // not a picture, or a damaged one
-    TooLarge,        // more than maxPicturePixels pixels
+    TooLarge,        // a side beyond kMaxPictureSide, more than maxPicturePixels pixels, or
+                     // more than the imaging core's memory cap (imaging::maxPictureBytes)
 };
 
 // Largest picture accepted, in pixels (width x height).
 inline constexpr qint64 maxPicturePixels = 100'000'000;
+// Longest side accepted, in pixels.
+inline constexpr qint64 kMaxPictureSide = 65535;
 
 struct PictureResult {
     PictureLoad status = PictureLoad::Empty;

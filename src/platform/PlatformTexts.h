@@ -19,6 +19,7 @@ inline const QString DataNoSource = QStringLiteral("No record source.");
 inline const QString DataNoSuchSource = QStringLiteral("The record source '%1' does not exist.");
 inline const QString DataActionCancelled =
     QStringLiteral("This action was cancelled by an associated object.");
+inline const QString DataNotADate = QStringLiteral("'%1' is not a date: the field '%2' was not saved.");
 inline const QString DataRecordGone = QStringLiteral("The record was deleted by another window.");
 inline const QString DataNoCurrentRecord = QStringLiteral("No current record.");
 inline const QString DataNotTable =
@@ -27,5 +28,16 @@ inline const QString DataNoSuchIndex = QStringLiteral("'%1' isn't an index in th
 inline const QString DataOnlyEquality = QStringLiteral("Only the comparison \"=\" is supported.");
 inline const QString DataNoSuchField = QStringLiteral("Item not found in this collection.");
 inline const QString DataReadOnly = QStringLiteral("Cannot update. Database or object is read-only.");
+
+// The patient database file itself.
+inline const QString DataLocked = QStringLiteral(
+    "The patient database is locked by another program, so it could not be read or written. "
+    "Nothing you typed is lost: try again when the other program has finished.");
+inline const QString DataNewerSchema = QStringLiteral(
+    "The patient database was written by a later version of this program (data version %1; this "
+    "version knows up to %2). It was not opened, so nothing in it has been changed.");
+inline const QString DataDamaged = QStringLiteral(
+    "The patient database %1 is damaged or is not a database. It was not opened and has been left "
+    "as it is; restore it from a backup.");
 
 }  // namespace quendra::texts

@@ -4,6 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
+#include <cstdio>
+#include <cstdlib>
 
 #include "LocaleText.h"
 
@@ -27,6 +31,51 @@ TEST(NumberText, OneDecimalRoundsHalfAwayFromZeroAndNeverShowsMinusZero)
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatOneDecimal(c.value), localized(c.expected)) << c.value;
+}
+
+// Rounding takes a short way for values well clear of a half; it must agree with rounding the
+// value's 15-digit decimal, also just beside the halves.
+TEST(NumberText, RoundingAgreesWithThe15DigitDecimal)
+{
+    // Half away from zero on the 15 significant digits, in whole-number arithmetic.
+    auto reference = [](double v, int decimals) -> qint64 {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+        qint64 mantissa = 0;
+        const char* p = buf;
+        for (; *p && *p != 'e'; ++p)
+            if (*p >= '0' && *p <= '9')
+                mantissa = mantissa * 10 + (*p - '0');
+        const int shift = std::atoi(p + 1) - 14 + decimals;
+        qint64 scaled = mantissa;
+        if (shift >= 0) {
+            for (int i = 0; i < shift; ++i)
+                scaled *= 10;
+        } else {
+            qint64 div = 1;
+            for (int i = 0; i < -shift; ++i)
+                div *= 10;
+            scaled = mantissa / div + ((mantissa % div) * 2 >= div ? 1 : 0);
+        }
+        return v < 0 ? -scaled : scaled;
+    };
+    std::vector<double> values = {0.05, 0.15, 2.15, 2.25, 81.25, 84.35, 1234.55, 0.449999,
+                                  -2.25, -0.05, 28.55, 99.95, 179.95, 12345.65};
+    for (int k = 0; k < 2000; ++k) {
+        const double half = (k + 0.5) / 10.0;
+        values.push_back(half);
+        values.push_back(std::nextafter(half, 0.0));
+        values.push_back(std::nextafter(half, 1e9));
+        values.push_back(half + 1e-9);
+        values.push_back(half - 1e-9);
+        values.push_back(double(float(half)));
+        values.push_back(k * 0.0137 + 0.001);
+    }
+    for (const double v : values)
+        for (int d = 0; d <= 3; ++d) {
+            EXPECT_EQ(roundedScaled(v, d), reference(v, d)) << v << " " << d;
+            EXPECT_EQ(roundedScaled(-v, d), -reference(v, d)) << -v << " " << d;
+        }
 }
 
 TEST(NumberText, CalibrationHasThreeDecimals)
@@ -202,7 +251,7 @@ TEST(NumberText, ShownAndStoredFormsConvert)
     EXPECT_EQ(storedFromDisplay(QString()), QString());
     EXPECT_EQ(storedFromDisplay(QStringLiteral("  ")), QString());
     EXPECT_EQ(storedFromDisplay(localized("63.4")), QStringLiteral("63.4"));
-    EXPECT_EQ(storedFromDisplay(localized("-0.0")), QStringLiteral("0"));
+    EXPECT_EQ(storedFromDisplay(localized("-0.0")), QStringLiteral("0.0"));
     EXPECT_EQ(storedFromDisplay(QStringLiteral("abc")), std::nullopt);
 
     EXPECT_EQ(displayFromStored(QString()), QString());
@@ -216,6 +265,29 @@ TEST(NumberText, ShownAndStoredFormsConvert)
     // A shown value survives the trip through the database unchanged.
     for (const char* shown : {"63.4", "0.001", "-12.25", "85.10001", "1264"})
         EXPECT_EQ(displayFromStored(*storedFromDisplay(localized(shown))), localized(shown));
+}
+
+// Trailing zeros are part of what the user wrote: they are stored and shown again as written.
+TEST(NumberText, WrittenDecimalsSurviveTheDatabase)
+{
+    const struct {
+        const char* shown;   // as typed, '.' standing for the locale's decimal sign
+        const char* stored;
+    } cases[] = {
+        {"100.0", "100.0"}, {"1.000", "1.000"}, {"0.500", "0.500"}, {"-2.50", "-2.50"},
+        {"63.4", "63.4"},   {"007", "007"},     {"+3.0", "3.0"},    {" 1.185 ", "1.185"},
+        {"-0.00", "0.00"},
+    };
+    for (const auto& c : cases) {
+        const auto stored = storedFromDisplay(localized(c.shown));
+        ASSERT_TRUE(stored.has_value()) << c.shown;
+        EXPECT_EQ(*stored, QString::fromLatin1(c.stored)) << c.shown;
+        EXPECT_EQ(displayFromStored(*stored), localized(c.stored)) << c.shown;
+    }
+    // '.' is read in every locale; an exponent still gives the plain fixed form.
+    EXPECT_EQ(storedFromDisplay(QStringLiteral("1.000")), QStringLiteral("1.000"));
+    EXPECT_EQ(storedFromDisplay(QStringLiteral("1e3")), QStringLiteral("1000"));
+    EXPECT_EQ(displayFromStored(QStringLiteral("1e3")), QStringLiteral("1000"));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "support/DialogScript.h"
 #include "support/TestEnv.h"
 
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -41,6 +42,27 @@ QVariant storedField(qint64 id, const QString& field)
     if (!q.exec() || !q.next())
         return {};
     return q.value(0);
+}
+
+// A field of the patient row as another program would read the database file right now: its own
+// connection, nothing of this program's saving or unloading in between.
+QString witnessRead(qint64 id, const QString& field)
+{
+    QString value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("witness"));
+        db.setDatabaseName(Database::path());
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("SELECT %1 FROM \"Pazienti\" WHERE \"ID\" = ?").arg(Database::quoted(field)));
+            q.addBindValue(id);
+            if (q.exec() && q.next())
+                value = q.value(0).toString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("witness"));
+    return value;
 }
 
 struct DigitiseTest : ::testing::Test {
@@ -141,7 +163,7 @@ TEST_F(DigitiseTest, ThirtyClicksStoreTheLandmarksInOrderAndAskAboutTheLast)
     // The landmarks reach the patient row, in the stored form, when the record is saved.
     ASSERT_TRUE(punti->Data1->UpdateRecord());
     EXPECT_EQ(storedField(intake::demoPatientId, QStringLiteral("TmjX")).toString(),
-              toStoredNumber(*parseNumber(textOf(again.x()))));
+              *storedFromDisplay(textOf(again.x())));
     EXPECT_TRUE(storedField(intake::demoPatientId, QStringLiteral("LS")).toString().isEmpty());
 
     // A click on a complete record stores nothing and asks nothing.
@@ -149,6 +171,36 @@ TEST_F(DigitiseTest, ThirtyClicksStoreTheLandmarksInOrderAndAskAboutTheLast)
     clickAt(QPointF(5, 5));
     EXPECT_EQ(punti->model().record(), before);
     EXPECT_EQ(dlg->messages().size(), 2u);
+}
+
+// Each landmark is in the database file the moment it is placed or taken back: a program stopped
+// right after the thirtieth click keeps all thirty.
+TEST_F(DigitiseTest, EveryClickIsInTheDatabaseAtOnce)
+{
+    const auto& order = RecordPunti::acquisitionOrder();
+    dlg->answerMsgBox(MsgResult::Yes);
+    for (int x : order) {
+        const QPoint px = clickAt(intake::demoLandmarkMm(RecordPunti::landmarkName(x)));
+        const QString field = RecordPunti::fieldName(x);
+        ASSERT_EQ(witnessRead(intake::demoPatientId, field), *storedFromDisplay(textOf(px.x())))
+            << field.toStdString();
+        ASSERT_EQ(witnessRead(intake::demoPatientId, RecordPunti::fieldName(RecordPunti::yOf(x))),
+                  *storedFromDisplay(textOf(px.y())));
+    }
+    for (int x : order)
+        EXPECT_FALSE(witnessRead(intake::demoPatientId, RecordPunti::fieldName(x)).isEmpty());
+
+    // Taken back: gone from the file at once; all taken back: every slot empty in the file.
+    Forms::hide(Forms::ifLoaded<frmFine>());
+    pictura = &Forms::show<frmPictura>();
+    punti->model().setMarkedSlot(RecordPunti::TMJ);
+    pictura->mnuDeleteLast->trigger();
+    EXPECT_TRUE(witnessRead(intake::demoPatientId, QStringLiteral("TmjX")).isEmpty());
+    EXPECT_FALSE(witnessRead(intake::demoPatientId, QStringLiteral("OCLP")).isEmpty());
+    dlg->answerMsgBox(MsgResult::Yes);
+    pictura->mnuDeleteAll->trigger();
+    for (int x : order)
+        EXPECT_TRUE(witnessRead(intake::demoPatientId, RecordPunti::fieldName(x)).isEmpty());
 }
 
 TEST_F(DigitiseTest, DeleteLastLandmarkTakesBackOneLandmarkOnly)

@@ -209,18 +209,26 @@ TEST_F(MetodicaTest, BuiltInRoadWithAllLandmarksOrWithoutRadiograph)
         bool radiograph;
         bool digitising;  // the digitising form is shown
         bool hub;         // the results hub is shown
+        bool card = false;  // told there is no radiograph, back on the patient card
     };
     const Case cases[] = {
         {"complete and a radiograph: straight to the results hub", 30, true, true, false, true},
         {"missing landmarks, no radiograph: digitising form without a card", 31, false, false, true, false},
-        {"complete, no radiograph: nothing more is shown", 32, true, false, false, false},
+        {"complete, no radiograph: told so, back on the card", 32, true, false, false, false, true},
     };
     for (const Case& c : cases) {
         addPatient(c.id, c.landmarks, c.radiograph);
         makeCurrent(c.id);
         auto& m = openDialog(c.id);
         m.CheckDowns->setChecked(true);
+        dlg->clear();
+        if (c.card)
+            dlg->answerMsgBox(MsgResult::OK);
         m.cmdLocaliza->click();
+        EXPECT_EQ(dlg->messages().size(), c.card ? 1u : 0u) << c.what;
+        if (c.card)
+            EXPECT_EQ(dlg->messages()[0].text, texts::noRadiographToTrace);
+        EXPECT_EQ(Forms::get<frmScheda>().isVisible(), c.card) << c.what;
         EXPECT_FALSE(m.isVisible()) << c.what;
         EXPECT_EQ(Forms::get<frmPictura>().isVisible(), c.digitising) << c.what;
         EXPECT_TRUE(intake::cards::loaded().isEmpty()) << c.what;
@@ -228,6 +236,37 @@ TEST_F(MetodicaTest, BuiltInRoadWithAllLandmarksOrWithoutRadiograph)
         EXPECT_EQ(hub && hub->isVisible(), c.hub) << c.what;
         Forms::unloadAll();
         Forms::flushDestroyed();
+    }
+}
+
+// "Show tracing" works only on the record of the patient on the card: when that record cannot be
+// found, a message, and neither road opens anything.
+TEST_F(MetodicaTest, ShowTracingNeedsTheCurrentPatientsRecord)
+{
+    addPatient(50, false, true);
+    makeCurrent(50);
+    auto& m = openDialog(50);
+    // The patient's row goes behind the card's back (another window deleted it).
+    QSqlQuery q(Database::open());
+    ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM \"Pazienti\" WHERE \"ID\" = 50")));
+    for (QCheckBox* box : {m.CheckStainer, m.Check1}) {
+        dlg->clear();
+        dlg->answerMsgBox(MsgResult::OK);
+        if (box == m.Check1)
+            box->click();  // ticking "More Analysis" runs "Show tracing"
+        else {
+            box->click();
+            m.cmdLocaliza->click();
+        }
+        ASSERT_EQ(dlg->messages().size(), 1u) << box->text().toStdString();
+        EXPECT_EQ(dlg->messages()[0].text, texts::patientNotFound);
+        EXPECT_TRUE(m.isVisible());
+        auto* pictura = Forms::ifLoaded<frmPictura>();
+        EXPECT_FALSE(pictura && pictura->isVisible());
+        EXPECT_TRUE(intake::cards::loaded().isEmpty());
+        auto* autori = Forms::ifLoaded<FrmAutori>();
+        EXPECT_FALSE(autori && autori->isVisible());
+        EXPECT_TRUE(storedPoints().empty());
     }
 }
 

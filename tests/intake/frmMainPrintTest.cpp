@@ -208,7 +208,7 @@ TEST_F(frmMainPrint, CancelEndsSilentlyAndAFailureShowsThePrintErrorBox)
     dlg->answerMsgBox(MsgResult::OK);
     f.mnuFilePrint[0]->trigger();
     ASSERT_EQ(dlg->messages().size(), 1u);
-    const DialogCall& m = dlg->messages()[0];
+    const DialogCall m = dlg->messages()[0];
     EXPECT_EQ(m.title, QStringLiteral("Print Error"));
     EXPECT_EQ(m.icon, MsgIcon::Critical);
     EXPECT_TRUE(m.text.startsWith(QStringLiteral("Error Number 482\r\n\r\n"))) << m.text.toStdString();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "imaging/frmDialog.h"
+#include "intake/Globals.h"
 #include "intake/core/ImageWindowRules.h"
 #include "intake/frmMain.h"
 #include "platform/Forms.h"
@@ -360,7 +361,7 @@ TEST_F(frmMainView, AboutNamesTheProgramAndItsLibraries)
     dlg->answerMsgBox(MsgResult::OK);
     window().mnuHelpAbout->trigger();
     ASSERT_EQ(dlg->messages().size(), 1u);
-    const DialogCall& m = dlg->messages()[0];
+    const DialogCall m = dlg->messages()[0];
     EXPECT_EQ(m.title, QStringLiteral("About..."));
     EXPECT_TRUE(m.text.startsWith(QStringLiteral("Imaging Controls Demo\r\n\r\nImaging:  \t\t")));
     EXPECT_TRUE(m.text.contains(QStringLiteral("\r\nImage library:\tQt ")));
@@ -414,4 +415,29 @@ TEST_F(frmMainView, FloodFillOverlayAndWarpRequests)
     emit f.Imaging->lineSelected(1, 2, 3, 4, handled);
     EXPECT_FALSE(handled);
     EXPECT_EQ(warps, 1);
+}
+
+TEST_F(frmMainView, MouseDownStopsTheDemonstrationsAndOpensTheEffectsMenuAsTheToolSays)
+{
+    frmMain& f = window();
+    f.importPicture(plain(20, 20));
+    int opened = 0;
+    f.SetEffectsMenuOpening([&] { ++opened; });
+    Globals::StopAnimations = false;
+    f.Imaging_MouseDown(Qt::LeftButton, 1, 1);  // "Pan", left: no menu
+    EXPECT_TRUE(Globals::StopAnimations);
+    EXPECT_EQ(opened, 0);
+    f.Imaging_MouseDown(Qt::RightButton, 1, 1);  // "Pan", right: the menu
+    EXPECT_EQ(opened, 1);
+    f.cmbMouseTool->setCurrentIndex(0);  // "None": any button
+    f.Imaging_MouseDown(Qt::LeftButton, 1, 1);
+    EXPECT_EQ(opened, 2);
+    // a pending flood fill or an overlay being placed keeps the menu away
+    f.RequestFloodFill(10, false, [](ImagingDocument&, int, int, int, bool) { return true; });
+    f.Imaging_MouseDown(Qt::LeftButton, 1, 1);
+    f.Imaging_MouseDown(Qt::RightButton, 1, 1);
+    f.Imaging_Click();
+    f.BeginOverlayPlacement(plain(5, 5));
+    f.Imaging_MouseDown(Qt::LeftButton, 1, 1);
+    EXPECT_EQ(opened, 2);
 }

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QFocusEvent>
 #include <QSqlRecord>
+#include <QToolButton>
+#include <functional>
 
 #include "WindowFixture.h"
 #include "analyses/frmDowns.h"
@@ -570,4 +572,149 @@ TEST_F(CardTest, SexMarkFollowsEveryRecordShown)
     c.Data1->Seek("=", id);
     EXPECT_EQ(c.txtFields[3]->text(), "");
     EXPECT_FALSE(c.CampiCompleti());
+}
+
+// Closing the card on a new record that has none of the required fields stores nothing; a new
+// record with something required in it is kept.
+TEST_F(CardTest, ClosingAnEmptyNewRecordStoresNoPatient)
+{
+    const struct {
+        const char* what;
+        int field;          // a box to type into, or -1
+        const char* typed;
+        bool stored;
+    } cases[] = {
+        {"nothing typed", -1, "", false},
+        {"only an address", 4, "Via Roma 1", false},
+        {"only a phone", 5, "555", false},
+        {"a surname", 1, "Rossi", true},
+    };
+    for (const auto& k : cases) {
+        const qint64 before = patientCount();
+        auto& menu = Forms::show<frmInizio>();
+        click(menu.lblNuovo);
+        frmScheda& c = card();
+        if (k.field >= 0)
+            c.txtFields[k.field]->setText(k.typed);
+        c.close();
+        Forms::flushDestroyed();
+        EXPECT_EQ(patientCount(), before + (k.stored ? 1 : 0)) << k.what;
+        EXPECT_TRUE(Forms::get<frmInizio>().isVisible()) << k.what;
+    }
+}
+
+// Every date box refuses a text that is no date on every road that leaves the card: the message,
+// the box keeps the text and the focus, the card stays on screen and nothing is stored.
+TEST_F(CardTest, ATextThatIsNoDateNeverLeavesTheCard)
+{
+    const qint64 id = addComplete("Data");
+    struct Road {
+        const char* name;
+        std::function<void(frmScheda&)> go;
+        bool checksFirst = false;  // runs the checks of names and dates, which empty the box
+    };
+    const Road roads[] = {
+        {"Menu", [](frmScheda& c) { c.cmdMenu->click(); }},
+        {"Search", [](frmScheda& c) { c.cmdSearch->click(); }},
+        {"List", [](frmScheda& c) { c.cmdList->click(); }},
+        {"New", [](frmScheda& c) { c.cmdNew->click(); }},
+        {"Case history", [](frmScheda& c) { c.CaseHistory(); }, true},
+        {"Analysis", [](frmScheda& c) { c.Analysis(); }, true},
+        {"Image", [](frmScheda& c) { c.cmdImage->click(); }},
+        {"Get image", [](frmScheda& c) { c.Toolbar1_ButtonClick("Schermo"); }},
+        {"Edit", [](frmScheda& c) { c.cmdEdit->click(); }},
+        {"next record", [](frmScheda& c) { c.Data1->MoveNext(); }},
+        {"close box", [](frmScheda& c) { c.close(); }},
+    };
+    const struct {
+        int field;
+        const char* message;
+    } boxes[] = {{8, "Incorrect date. "}};
+    for (const Road& r : roads) {
+        for (const auto& b : boxes) {
+            frmScheda& c = cardOn(id);
+            dlg->clear();
+            dlg->answerMsgBox(MsgResult::OK);
+            c.txtFields[b.field]->setText("31/02/2010");
+            r.go(c);
+            EXPECT_EQ(messageTexts(), QStringList{b.message}) << r.name;
+            EXPECT_TRUE(c.isVisible()) << r.name;
+            EXPECT_EQ(Forms::ifLoaded<frmScheda>(), &c) << r.name;
+            EXPECT_EQ(c.txtFields[b.field]->text(), r.checksFirst ? "" : "31/02/2010") << r.name;
+            EXPECT_EQ(c.txtFields[0]->text(), QString::number(id)) << r.name;
+            EXPECT_TRUE(stored(id, "Data tracciato").isNull()) << r.name;
+            c.txtFields[b.field]->clear();
+        }
+    }
+    // The birth and X-ray dates are refused by the same rule (the focus check empties them
+    // before, so they are set past it here).
+    for (const auto& b : {std::pair{6, "Incorrect date."}, std::pair{7, "Incorrect date. "}}) {
+        frmScheda& c = cardOn(id);
+        dlg->clear();
+        dlg->answerMsgBox(MsgResult::OK);
+        c.txtFields[b.first]->setText("xyz");
+        c.cmdMenu->click();
+        EXPECT_EQ(messageTexts(), QStringList{b.second});
+        EXPECT_TRUE(c.isVisible());
+        EXPECT_EQ(stored(id, b.first == 6 ? "Data di nascita" : "Data RX").toString(),
+                  b.first == 6 ? "2000-02-01" : "2010-01-01");
+        c.txtFields[b.first]->setText(b.first == 6 ? "01/02/2000" : "01/01/2010");
+    }
+}
+
+// At the end of the program nobody can correct the text: the stored date stays, the other edits
+// are saved.
+TEST_F(CardTest, AtTheEndATextThatIsNoDateLeavesTheStoredDate)
+{
+    const qint64 id = addComplete("Fine");
+    frmScheda& c = cardOn(id);
+    c.txtFields[7]->setText("later");
+    c.txtFields[9]->setText("Dr. B");
+    beginProgramEnd();
+    Forms::unloadAll();
+    EXPECT_TRUE(dlg->messages().empty());
+    EXPECT_EQ(stored(id, "Data RX").toString(), "2010-01-01");
+    EXPECT_EQ(stored(id, "Operatore").toString(), "Dr. B");
+}
+
+// The arrows of the record navigator lie inside the card.
+TEST_F(CardTest, EveryNavigatorArrowIsInsideTheCard)
+{
+    frmScheda& c = cardOn(addComplete("Nav"));
+    const QRect inside = c.centralWidget()->rect();
+    const auto arrows = c.Data1Navigator->findChildren<QToolButton*>();
+    ASSERT_EQ(arrows.size(), 4);
+    for (QToolButton* a : arrows) {
+        const QRect r(a->mapTo(c.centralWidget(), QPoint(0, 0)), a->size());
+        EXPECT_TRUE(inside.contains(r)) << a->text().toStdString();
+    }
+}
+
+// Character keys tick a sex box; Tab and Shift+Tab move on; the boxes follow the names in the
+// tab order.
+TEST_F(CardTest, SexBoxesTickOnCharacterKeysAndLetTabMoveOn)
+{
+    frmScheda& c = cardOn(addComplete("Keys"));
+    c.activateWindow();
+    QApplication::setActiveWindow(&c);
+    for (const char* ch : {"m", "F", "1", " "}) {
+        c.Check1->setChecked(false);
+        c.Check2->setChecked(false);
+        QTest::keyClick(c.Check2, ch[0]);
+        EXPECT_TRUE(c.Check2->isChecked()) << ch;
+        EXPECT_FALSE(c.Check1->isChecked()) << ch;
+        QTest::keyClick(c.Check2, ch[0]);
+        EXPECT_TRUE(c.Check2->isChecked()) << "twice " << ch;
+    }
+    const QWidget* walk[] = {c.txtFields[2], c.Check1, c.Check2, c.txtFields[4]};
+    for (size_t i = 0; i + 1 < std::size(walk); ++i) {
+        const_cast<QWidget*>(walk[i])->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(const_cast<QWidget*>(walk[i]), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), walk[i + 1]) << i;
+    }
+    c.Check2->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(c.Check2, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), c.Check1);
+    QTest::keyClick(c.Check1, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), c.txtFields[2]);
 }

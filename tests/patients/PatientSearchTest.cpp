@@ -106,6 +106,18 @@ TEST_F(SearchCoreTest, FoldTakesOffCaseAndAccents)
     EXPECT_EQ(foldForMatch(QStringLiteral("D'Amico %_*[")), QStringLiteral("d'amico %_*["));
 }
 
+TEST_F(SearchCoreTest, TheShortRouteInsideSqliteFoldsAsTheFullOne)
+{
+    // every character of Latin-1 and Latin Extended-A, alone and inside a name
+    for (char32_t u = 0x20; u < 0x180; ++u) {
+        const QString c = QString::fromUcs4(&u, 1);
+        for (const QString& text : {c, QStringLiteral("Ab") + c + QStringLiteral("Cd")})
+            EXPECT_EQ(foldUtf8ForMatch(text.toUtf8()), foldForMatch(text).toUtf8()) << "U+" << std::hex << uint(u);
+    }
+    for (const char* text : {"NICOLÒ", "Ñúñez", "Straße", "ÆØÅ", "Ελένη", "Łukasz", ""})
+        EXPECT_EQ(foldUtf8ForMatch(QByteArray(text)), foldForMatch(QString::fromUtf8(text)).toUtf8()) << text;
+}
+
 TEST_F(SearchCoreTest, TheDataControlQueryGivesTheSameRows)
 {
     add("D'Amico", "Nicolò");

@@ -49,11 +49,12 @@ protected:
         return q.lastInsertId().toLongLong();
     }
 
-    static QStringList entries(const QListWidget* list)
+    // The entries as List1 shows them.
+    static QStringList entries(const PatientSearchForm& f)
     {
         QStringList out;
-        for (int i = 0; i < list->count(); ++i)
-            out << list->item(i)->text();
+        for (int i = 0; i < f.entries->rowCount(); ++i)
+            out << f.List1->model()->index(i, 0).data().toString();
         return out;
     }
 
@@ -73,10 +74,10 @@ protected:
 
     static void doubleClickEntry(PatientSearchForm& f, int row)
     {
-        QListWidgetItem* item = f.List1->item(row);
-        ASSERT_NE(item, nullptr);
-        f.List1->setCurrentItem(item);
-        const QPoint at = f.List1->visualItemRect(item).center();
+        const QModelIndex item = f.entries->index(row);
+        ASSERT_TRUE(item.isValid());
+        f.List1->setCurrentIndex(item);
+        const QPoint at = f.List1->visualRect(item).center();
         QTest::mouseDClick(f.List1->viewport(), Qt::LeftButton, {}, at);
     }
 
@@ -89,23 +90,25 @@ protected:
 
 TEST_F(SearchWindowsTest, TypingSearchesFromTheThirdLetterAndEveryLetterAfter)
 {
-    add("Rossi", "Mario");
-    add("Rossini", "Gioacchino");
+    const qint64 rossi = add("Rossi", "Mario");
+    const qint64 rossini = add("Rossini", "Gioacchino");
     add("Bianchi", "Rosa");
+    const QString rossiEntry = QStringLiteral("Rossi,    Mario;     ID:      %1").arg(rossi);
+    const QString rossiniEntry = QStringLiteral("Rossini,    Gioacchino;     ID:      %1").arg(rossini);
     frmCerca& f = Forms::show<frmCerca>();
     type(f, "Ro");
-    EXPECT_EQ(f.List1->count(), 0);
+    EXPECT_EQ(f.entries->count(), 0);
     EXPECT_EQ(f.ComboCerca->count(), 0);
     type(f, "s");
-    EXPECT_EQ(entries(f.List1), QStringList({"Rossi,    Mario;     ID:      2", "Rossini,    Gioacchino;     ID:      3"}));
-    EXPECT_EQ(f.List1->currentRow(), 0);
-    EXPECT_TRUE(f.List1->item(0)->isSelected());
+    EXPECT_EQ(entries(f), QStringList({rossiEntry, rossiniEntry}));
+    EXPECT_EQ(f.List1->currentIndex().row(), 0);
+    EXPECT_EQ(f.selectedRow(), 0);
     type(f, "sin");
-    EXPECT_EQ(entries(f.List1), QStringList({"Rossini,    Gioacchino;     ID:      3"}));
+    EXPECT_EQ(entries(f), QStringList({rossiniEntry}));
     // "Rossi" typed letter by letter left three searched texts; choosing one searches nothing
     EXPECT_EQ(comboItems(f.ComboCerca), QStringList({"Ros", "Ross", "Rossi", "Rossin"}));
     f.ComboCerca->setCurrentIndex(0);
-    EXPECT_EQ(entries(f.List1).size(), 1);
+    EXPECT_EQ(entries(f).size(), 1);
     EXPECT_TRUE(dlg->messages().empty());
 }
 
@@ -147,7 +150,7 @@ TEST_F(SearchWindowsTest, SearchButtonCases)
             dlg->answerMsgBox(MsgResult::OK);
         QTest::mouseClick(f.cmdSearch, Qt::LeftButton);
         QStringList got;
-        for (const QString& e : entries(f.List1))
+        for (const QString& e : entries(f))
             got << e.left(e.indexOf(QStringLiteral(",    ")));
         EXPECT_EQ(got, c.surnames) << c.what;
         if (c.surnames.isEmpty()) {
@@ -181,7 +184,7 @@ TEST_F(SearchWindowsTest, DoubleClickOpensTheCardOnTheEntrysPatient)
     EXPECT_EQ(dlg->messages()[0].icon, MsgIcon::Exclamation);
 
     type(f, "gra");
-    ASSERT_EQ(entries(f.List1), QStringList({"Grande,    Ugo;     ID:      123456"}));
+    ASSERT_EQ(entries(f), QStringList({"Grande,    Ugo;     ID:      123456"}));
     doubleClickEntry(f, 0);
     EXPECT_EQ(f.TextID->text(), "123456");
     EXPECT_EQ(CurrentPatient::id(), 123456);
@@ -191,7 +194,7 @@ TEST_F(SearchWindowsTest, DoubleClickOpensTheCardOnTheEntrysPatient)
 
     // shown again: the list is empty, the history stays
     Forms::show(f);
-    EXPECT_EQ(f.List1->count(), 0);
+    EXPECT_EQ(f.entries->count(), 0);
     EXPECT_EQ(comboItems(f.ComboCerca), QStringList({"gra"}));
     f.ComboCerca->setEditText("picc");
     QTest::mouseClick(f.cmdSearch, Qt::LeftButton);
@@ -204,9 +207,9 @@ TEST_F(SearchWindowsTest, FrameClickEmptiesTheListAndTheButtonsNavigate)
     add("Rossi", "Maria");
     frmCerca& f = Forms::show<frmCerca>();
     type(f, "ros");
-    ASSERT_EQ(f.List1->count(), 1);
+    ASSERT_EQ(f.entries->count(), 1);
     QTest::mouseClick(f.Frame1, Qt::LeftButton, {}, QPoint(2, f.Frame1->height() - 2));
-    EXPECT_EQ(f.List1->count(), 0);
+    EXPECT_EQ(f.entries->count(), 0);
     QTest::mouseClick(f.cmdList, Qt::LeftButton);
     EXPECT_TRUE(Forms::get<frmElenco>().isVisible());
     EXPECT_FALSE(f.isVisible());
@@ -301,7 +304,7 @@ TEST_F(SearchWindowsTest, FindLaysThePartnersDrawingAndLeavesTheRecordOnTheCurre
     EXPECT_EQ(f.windowTitle(), "Find");
     EXPECT_FALSE(f.windowFlags() & Qt::WindowCloseButtonHint);
     // activation runs "All"
-    EXPECT_EQ(f.List1->count(), 4);
+    EXPECT_EQ(f.entries->count(), 4);
     EXPECT_EQ(f.ComboCerca->currentText(), "");
 
     // the patient's own entry
@@ -337,7 +340,7 @@ TEST_F(SearchWindowsTest, FindAllAndNoMatchEmptyTheCombo)
     add("Rossi", "Maria");
     frmFind& f = Forms::show<frmFind>();
     type(f, "ros");
-    EXPECT_EQ(f.List1->count(), 1);
+    EXPECT_EQ(f.entries->count(), 1);
     dlg->answerMsgBox(MsgResult::OK);
     type(f, "z");
     ASSERT_EQ(dlg->messages().size(), 1u);
@@ -345,7 +348,7 @@ TEST_F(SearchWindowsTest, FindAllAndNoMatchEmptyTheCombo)
     EXPECT_EQ(f.ComboCerca->count(), 0);
     EXPECT_EQ(f.ComboCerca->currentText(), "");
     QTest::mouseClick(f.lblAll, Qt::LeftButton);
-    EXPECT_EQ(f.List1->count(), 2);
+    EXPECT_EQ(f.entries->count(), 2);
     QTest::mouseClick(f.lblOK, Qt::LeftButton);
     EXPECT_FALSE(f.isVisible());
 }
@@ -374,12 +377,51 @@ TEST_F(SearchWindowsTest, SelezMakesThePartnerAndSaysWhenItsLandmarkSIsMissing)
     EXPECT_FALSE(f.isVisible());
 
     Forms::show(f);
-    EXPECT_EQ(f.List1->count(), 0);
+    EXPECT_EQ(f.entries->count(), 0);
     f.ComboCerca->lineEdit()->clear();
     type(f, "tra");
     doubleClickEntry(f, 0);
     EXPECT_EQ(s.TextID->text(), QString::number(traced));
     EXPECT_EQ(dlg->messages().size(), 1u);
+}
+
+// A database that cannot run the search (here: the patient table renamed under the program)
+// gives each window's own message, empties the combo and puts the focus back into it.
+TEST_F(SearchWindowsTest, OnlyAFailingQueryGivesTheErrorMessages)
+{
+    add("D'Amico", "Nicolò");
+    frmCerca& f = Forms::show<frmCerca>();
+    f.ComboCerca->setEditText("D'Am");
+    QTest::mouseClick(f.cmdSearch, Qt::LeftButton);
+    EXPECT_EQ(f.entries->count(), 1);
+    EXPECT_TRUE(dlg->messages().empty());
+
+    sql(QStringLiteral("ALTER TABLE \"Pazienti\" RENAME TO \"Pazienti2\""));
+    sql(QStringLiteral("UPDATE \"Impost-Taratura\" SET \"Int1\" = 'x'"));  // a write: names read again
+    dlg->answerMsgBox(MsgResult::OK);
+    f.ComboCerca->setEditText("D'Am");
+    QTest::mouseClick(f.cmdSearch, Qt::LeftButton);
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text, "Error!");
+    EXPECT_EQ(dlg->messages()[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(dlg->messages()[0].title, "Quendra");
+    EXPECT_EQ(f.ComboCerca->currentText(), "");
+    EXPECT_EQ(f.entries->count(), 0);
+
+    dlg->clear();
+    dlg->answerMsgBox(MsgResult::OK).answerMsgBox(MsgResult::OK);
+    frmFind& find = Forms::show<frmFind>();  // runs "All"
+    type(find, "abc");
+    ASSERT_EQ(dlg->messages().size(), 2u);
+    EXPECT_EQ(dlg->messages()[0].text, "No ' !");
+    EXPECT_EQ(dlg->messages()[1].text, "No accent!");
+
+    dlg->clear();
+    dlg->answerMsgBox(MsgResult::OK);
+    frmSelez& selez = Forms::show<frmSelez>();
+    QTest::mouseClick(selez.lblCerca, Qt::LeftButton);
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text, "Error!");
 }
 
 TEST_F(SearchWindowsTest, LetterheadColourAndLinesReachTheReadersAndSurviveARestart)

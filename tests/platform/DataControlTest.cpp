@@ -521,9 +521,9 @@ TEST_F(DataControlTest, NumbersAndDatesShowInTheLocaleAndStoreFixed)
         dc.bind(QStringLiteral("Data RX"), &rx);
         dc.bind(QStringLiteral("Taratura"), &calib);
         dc.Seek(QStringLiteral("="), id);
-        EXPECT_EQ(x.text(), QStringLiteral("63,4"));
+        EXPECT_EQ(x.text(), QStringLiteral("63,40"));  // the digits as stored
         EXPECT_EQ(rx.text(), QStringLiteral("01/03/2020"));
-        EXPECT_EQ(dc.displayText(QStringLiteral("n")), QStringLiteral("63,4"));
+        EXPECT_EQ(dc.displayText(QStringLiteral("n")), QStringLiteral("63,40"));
         y.setText(QStringLiteral("12,5"));
         born.setText(QStringLiteral("15/3/2010"));
         calib.setText(QStringLiteral("abc"));  // no number: kept as typed, never lost
@@ -536,6 +536,68 @@ TEST_F(DataControlTest, NumbersAndDatesShowInTheLocaleAndStoreFixed)
     EXPECT_EQ(stored(id, QStringLiteral("NY")).toString(), QStringLiteral("12.5"));
     EXPECT_EQ(stored(id, QStringLiteral("Data di nascita")).toString(), QStringLiteral("2010-03-15"));
     EXPECT_EQ(stored(id, QStringLiteral("Taratura")).toString(), QStringLiteral("abc"));
+}
+
+// A number keeps the decimals it was written with, through the database and back, in any locale.
+TEST_F(DataControlTest, StoredNumbersKeepTheirDecimals)
+{
+    const QLocale saved;
+    const qint64 id = addPatients(1).front();
+    const struct {
+        const char* locale;
+        const char* typed;
+        const char* stored;
+        const char* shownAgain;
+    } cases[] = {
+        {"en_GB", "100.0", "100.0", "100.0"}, {"en_GB", "1.000", "1.000", "1.000"},
+        {"it_IT", "100,0", "100.0", "100,0"}, {"it_IT", "1,000", "1.000", "1,000"},
+        {"it_IT", "1.185", "1.185", "1,185"}, {"en_GB", "-2.50", "-2.50", "-2.50"},
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        {
+            DataControl dc;
+            dc.setRecordSource(QStringLiteral("Pazienti"));
+            QLineEdit calib;
+            dc.bind(QStringLiteral("Taratura"), &calib);
+            ASSERT_TRUE(dc.Seek(QStringLiteral("="), id));
+            calib.setText(QString::fromLatin1(c.typed));
+            ASSERT_TRUE(dc.MoveFirst());
+            EXPECT_EQ(stored(id, QStringLiteral("Taratura")).toString(), QString::fromLatin1(c.stored)) << c.typed;
+            ASSERT_TRUE(dc.Seek(QStringLiteral("="), id));
+            EXPECT_EQ(calib.text(), QString::fromLatin1(c.shownAgain)) << c.typed;
+        }
+    }
+    QLocale::setDefault(saved);
+}
+
+// A text that is no date never reaches a date field: the save fails, the record keeps its edits
+// and the control stays on it.
+TEST_F(DataControlTest, ADateFieldRefusesATextThatIsNoDate)
+{
+    const auto ids = addPatients(2);
+    DataControl dc;
+    dc.setRecordSource(QStringLiteral("Pazienti"));
+    QLineEdit born, name;
+    dc.bind(QStringLiteral("Data di nascita"), &born);
+    dc.bind(QStringLiteral("Nome"), &name);
+    ASSERT_TRUE(dc.Seek(QStringLiteral("="), ids[0]));
+    QList<int> errors;
+    QObject::connect(&dc, &DataControl::Error, [&](int n, const QString&) { errors << n; });
+    born.setText(QStringLiteral("abc"));
+    name.setText(QStringLiteral("Anna"));
+    EXPECT_FALSE(dc.MoveNext());
+    EXPECT_FALSE(dc.Update());
+    EXPECT_EQ(errors, (QList<int>{DataError::NotADate, DataError::NotADate}));
+    EXPECT_EQ(dc.Bookmark().toLongLong(), ids[0]);
+    EXPECT_EQ(born.text(), QStringLiteral("abc"));
+    EXPECT_NE(stored(ids[0], QStringLiteral("Data di nascita")).toString(), QStringLiteral("abc"));
+    EXPECT_NE(stored(ids[0], QStringLiteral("Nome")).toString(), QStringLiteral("Anna"));
+    // Corrected, it is stored in ISO form.
+    born.setText(QStringLiteral("15/03/2010"));
+    ASSERT_TRUE(dc.MoveNext());
+    EXPECT_EQ(stored(ids[0], QStringLiteral("Data di nascita")).toString(), QStringLiteral("2010-03-15"));
+    EXPECT_EQ(stored(ids[0], QStringLiteral("Nome")).toString(), QStringLiteral("Anna"));
 }
 
 TEST_F(DataControlTest, EveryKindOfBoundControlShowsAndStoresItsField)

@@ -25,9 +25,23 @@ double asSingle(double v)
     return d;
 }
 
+double shownSingle(double v, double factor)
+{
+    const float f = static_cast<float>(v);
+    if (!std::isfinite(f))
+        throw GeometryError("value out of the single range");
+    // The float's own value and its seven-digit decimal differ by less than 1e-7 (relative):
+    // well clear of a half tenth both show the same one-decimal text.
+    const double p = double(f) * factor;
+    const double t = std::fabs(p) * 10.0;
+    if (std::fabs(t - std::floor(t) - 0.5) > t * 1e-6)
+        return p;
+    return asSingle(v) * factor;
+}
+
 QString singleOneDecimal(double v, const QLocale& loc)
 {
-    return formatOneDecimal(asSingle(v), loc);
+    return formatOneDecimal(shownSingle(v), loc);
 }
 
 float readSlot(const RecordPunti& punti, int slot, const QLocale& loc)
@@ -72,7 +86,7 @@ void AnalysisPass::method(const QString& name)
 QString AnalysisPass::result(int row, double value)
 {
     const ReportRow& r = rowNumber(m_rows, row);
-    const double shown = r.calibrated ? asSingle(value) * m_in.factor : asSingle(value);
+    const double shown = shownSingle(value, r.calibrated ? m_in.factor : 1.0);
     QString text = formatOneDecimal(shown, m_in.locale);
     m_shown[static_cast<size_t>(row)] = text;
     m_out.cells.push_back({m_form, QString::fromLatin1(r.resultLabel), text, {}});

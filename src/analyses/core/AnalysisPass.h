@@ -32,6 +32,10 @@ public:
 // GeometryError when the value is out of the single range.
 double asSingle(double v);
 
+// What a single-precision value times `factor` shows at one decimal: asSingle(v) * factor, or a
+// value that shows the same text.
+double shownSingle(double v, double factor = 1.0);
+
 // The single-precision value shown with one decimal in the locale.
 QString singleOneDecimal(double v, const QLocale& loc);
 

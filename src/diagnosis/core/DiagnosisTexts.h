@@ -25,5 +25,108 @@ inline const QString traceTmj = QStringLiteral("    Tmj ");
 inline const QString traceSna = QStringLiteral("    Sna ");
 inline const QString traceSnp = QStringLiteral("    Snp ");
 inline const QString tracePc = QStringLiteral("    Pc ");
+// The sketch names Go and Gn without leading blanks.
+inline const QString traceGo = QStringLiteral("Go ");
+inline const QString traceGn = QStringLiteral("Gn ");
+
+// The sentences of the automatic diagnosis, as the diagnostic report shows them. Spelling and
+// blanks are the report's own.
+namespace sentence {
+inline const QString maxillaIncreased = QStringLiteral("Increased  maxilla length");
+inline const QString maxillaRegular = QStringLiteral("Regular maxilla length");
+inline const QString maxillaDecreased = QStringLiteral("Decreased maxilla length ");
+inline const QString ipermax = QStringLiteral("Increased maxilla length, advanced position of A point");
+inline const QString normomax = QStringLiteral("Regular maxilla length, regular position of A point ");
+inline const QString ipomax = QStringLiteral("Decreased maxilla length, back position of A point");
+
+inline const QString mandibleIncreased = QStringLiteral("Increased mandible length");
+inline const QString mandibleRegular = QStringLiteral("Regular mandible length");
+inline const QString mandibleDecreased = QStringLiteral("Decreased mandible length");
+inline const QString ipermand = QStringLiteral("Increased mandible length, advanced position of the chin");
+inline const QString normomand = QStringLiteral("Regular mandible length, regular position of the chin");
+inline const QString ipomand = QStringLiteral("Decreased mandible length, back position of the chin");
+
+inline const QString firstClass = QStringLiteral("This case is First skeletal class");
+inline const QString secondClass = QStringLiteral("This case is Second skeletal class");
+inline const QString thirdClass = QStringLiteral("This case is Third skeletal class");
+inline const QString prevalenceMaxilla = QStringLiteral("Maxilla and mandible ratio: prevalence of maxilla");
+inline const QString prevalenceMandible = QStringLiteral("Maxilla and mandible ratio: prevalence of mandible ");
+inline const QString ratioCorrect = QStringLiteral("Ratio between maxilla and mandible: correct");
+
+inline const QString secondHypoMandible = QStringLiteral("The Second class is due to hypo-mandible");
+inline const QString secondHyperMaxilla = QStringLiteral("The Second class is due to hyper-maxilla");
+inline const QString secondBoth = QStringLiteral(
+    "This disgnathia is very important because it is due both to hyper-maxilla and hypo-mandible  ");
+inline const QString thirdHypoMaxilla = QStringLiteral("The Third class is due to hypo-maxilla");
+inline const QString thirdHyperMandible = QStringLiteral("The Third class is due to hyper-mandible");
+inline const QString thirdBoth = QStringLiteral(
+    "This disgnathia is very important because it is due both to hypo-maxilla and hyper-mandible");
+inline const QString conflicting = QStringLiteral(
+    "In this case the data are conflicting therefore a  proper skeletal class cannot be defined");
+inline const QString plainForm = QStringLiteral("The sckeletal found problem is a 'Plain' form");
+inline const QString firstPlain = QStringLiteral("First class 'Plain' form");
+inline const QString firstBiprotruse = QStringLiteral("First class 'biprotruse'form");
+inline const QString firstBiretruse = QStringLiteral("First class 'biretruse' form");
+inline const QString firstLimitSecond = QStringLiteral("First class at the limit of the Second");
+inline const QString firstLimitThird = QStringLiteral("First class at the limit of the Third");
+inline const QString firstLimitNormal = QStringLiteral("First class at the limit of the normal range");
+
+// The two borderline sentences carry a run of blanks so that the word-wrapping label breaks the
+// line before "borderline".
+inline const QString borderline12 =
+    QStringLiteral("This disgnathia shows both First class and Second class  features:") +
+    QString(48, QLatin1Char(' ')) + QStringLiteral("borderline First-Second");
+inline const QString borderline13 =
+    QStringLiteral("This disgnathia shows both  First class and Third class features:") +
+    QString(53, QLatin1Char(' ')) + QStringLiteral("borderline First-Third");
+inline const QString defined = QStringLiteral(
+    "In this case the collected data allow us to define the skeletal problem, if you need a better "
+    "understanding, on the bases of what you do now know, it is recommended that you examine  the "
+    "patient again");
+inline const QString spuriousSecond = QStringLiteral(
+    "The collected data all point to differet diagnosis: this case can be classified as a "
+    "'spurious' mainly Second class form");
+inline const QString spuriousThird = QStringLiteral(
+    "The collected data all point to differet diagnosis: this case can be classified as a "
+    "'spurious' mainly Third class form ");
+inline const QString spuriousFirst = QStringLiteral(
+    "The collected data all point to differet diagnosis: this case can be classified as a "
+    "'spurious' mainly First class form");
+
+inline const QString openBite = QStringLiteral("Skeletal open bite");
+inline const QString deepBite = QStringLiteral("Skeletal deep bite");
+inline const QString svdNormal = QStringLiteral("S V D in normal range");
+inline const QString svdNotConverging =
+    QStringLiteral("The S V D data do not converge on one single conclusion");
+inline const QString svdLimit = QStringLiteral("S V D at the limit of the normal range");
+inline const QString svdDecreased = QStringLiteral("S V D slightly decreased ");
+inline const QString svdIncreased = QStringLiteral("S V D slightly increased");
+// Row 14's normal judgement, which the vertical-dimension rule looks for.
+inline const QString row14Normal =
+    QStringLiteral("Normal position of mandible in relation to cranial base");
+inline const QString onVerticalPlane = QStringLiteral(" on vertical plane");
+
+inline const QString goodAesthetics = QStringLiteral("Good aesthetics ");
+inline const QString poorAesthetics = QStringLiteral("Poor aesthetics");
+
+inline const QString distinctVertical = QStringLiteral("Distinc vertical growth");
+inline const QString distinctHorizontal = QStringLiteral("Distinc horizontal growth");
+inline const QString orthognathic = QStringLiteral("Orthognatic growth");
+inline const QString verticalGrowth = QStringLiteral("Vertical direction of growth");
+inline const QString horizontalGrowth = QStringLiteral("Horizontal direction of growth");
+inline const QString growthCompensates = QStringLiteral(
+    "The data regarding direction of growth exceed the normal range but they compensate each "
+    "other");
+
+inline const QString esoinclination = QStringLiteral("Esoinclination of incisors");
+inline const QString endoinclination = QStringLiteral("Endoinclination of incisisors. ");
+inline const QString correctInclination = QStringLiteral("Correct inclination of incisors");
+
+inline const QString protrusion = QStringLiteral("Position of lower incisor: protrusion");
+inline const QString linguoversion = QStringLiteral("Position of lower incisor: linguoversion");
+inline const QString incisorCorrect = QStringLiteral("Position of lower incisor: correct");
+inline const QString incisorLimit =
+    QStringLiteral("Position of lower incisor: at the limit of the normal range");
+}  // namespace sentence
 
 }  // namespace quendra::diagnosis::texts

@@ -19,23 +19,38 @@ namespace {
 const QString kFunction = QStringLiteral("quendra_contains");
 const QString kIndexStep = QStringLiteral("covering indexes of the patient names");
 
-// Folds UTF-8 text into `out` the way foldForMatch() does; plain ASCII without a detour.
+// The base letter of U+00C0 to U+00FF (UTF-8: 0xC3 then 0x80 to 0xBF) for the letters that
+// decompose into a letter and accents; 0 for the others, which take the full route.
+constexpr char kLatin1Base[64] = {
+    'a', 'a', 'a', 'a', 'a', 'a', 0,   'c', 'e', 'e', 'e', 'e', 'i', 'i', 'i', 'i',  // C0-CF
+    0,   'n', 'o', 'o', 'o', 'o', 'o', 0,   0,   'u', 'u', 'u', 'u', 'y', 0,   0,    // D0-DF
+    'a', 'a', 'a', 'a', 'a', 'a', 0,   'c', 'e', 'e', 'e', 'e', 'i', 'i', 'i', 'i',  // E0-EF
+    0,   'n', 'o', 'o', 'o', 'o', 'o', 0,   0,   'u', 'u', 'u', 'u', 'y', 0,   'y',  // F0-FF
+};
+
+// Folds UTF-8 text into `out` the way foldForMatch() does: ASCII and the accented letters of
+// Latin-1 without a detour (most names), anything else through foldForMatch().
 void foldUtf8(const unsigned char* text, int bytes, std::string& out)
 {
-    out.resize(size_t(bytes));
-    bool ascii = true;
+    out.clear();
+    out.reserve(size_t(bytes));
     for (int i = 0; i < bytes; ++i) {
         const unsigned char c = text[i];
-        if (c >= 0x80) {
-            ascii = false;
-            break;
+        if (c < 0x80) {
+            out.push_back((c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : char(c));
+            continue;
         }
-        out[size_t(i)] = (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : char(c);
-    }
-    if (!ascii) {
+        if (c == 0xC3 && i + 1 < bytes && text[i + 1] >= 0x80 && text[i + 1] <= 0xBF) {
+            if (const char base = kLatin1Base[text[i + 1] - 0x80]) {
+                out.push_back(base);
+                ++i;
+                continue;
+            }
+        }
         const QByteArray folded =
             foldForMatch(QString::fromUtf8(reinterpret_cast<const char*>(text), bytes)).toUtf8();
         out.assign(folded.constData(), size_t(folded.size()));
+        return;
     }
 }
 
@@ -110,6 +125,13 @@ bool createIndexes(QSqlDatabase& db, QString& error)
 
 }  // namespace
 
+QByteArray foldUtf8ForMatch(const QByteArray& utf8)
+{
+    std::string out;
+    foldUtf8(reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size()), out);
+    return QByteArray(out.data(), qsizetype(out.size()));
+}
+
 QString SearchHit::entry() const
 {
     return searchEntry(surname, firstName, id);
@@ -164,41 +186,131 @@ SearchQuery searchQuery(NameField field, const QString& typed)
             {foldForMatch(typed)}};
 }
 
+namespace {
+
+// The names of every patient with a surname, folded once, kept between searches: a search as
+// the user types then walks short strings in memory instead of the whole table. The copy is
+// read again whenever anything was written through the connection since (SQLite counts every
+// changed row, triggers included) or by another connection (data_version), or when the
+// connection is another one.
+struct NameRow {
+    qint64 id = 0;
+    std::string surname;  // UTF-8, as stored
+    std::string firstName;
+    std::string foldedSurname;
+    std::string foldedFirstName;
+};
+
+struct NameCache {
+    sqlite3* handle = nullptr;
+    sqlite3_int64 changes = -1;
+    qint64 dataVersion = -1;
+    std::vector<NameRow> rows;
+};
+
+NameCache& cache()
+{
+    static NameCache c;
+    return c;
+}
+
+qint64 dataVersion(sqlite3* h)
+{
+    sqlite3_stmt* stmt = nullptr;
+    qint64 v = -1;
+    if (sqlite3_prepare_v2(h, "PRAGMA data_version", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        v = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return v;
+}
+
+// Brings the copy up to date; false (and `error`) when the names cannot be read.
+bool freshNames(sqlite3* h, QString& error)
+{
+    NameCache& c = cache();
+    const sqlite3_int64 changes = sqlite3_total_changes64(h);
+    const qint64 version = dataVersion(h);
+    if (c.handle == h && c.changes == changes && c.dataVersion == version)
+        return true;
+    c.handle = nullptr;
+    c.rows.clear();
+    // only patients with a surname are ever listed
+    static const char* const sql =
+        "SELECT \"ID\", \"cognome\", \"Nome\" FROM \"Pazienti\" WHERE \"cognome\" <> ''";
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(h, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        error = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        NameRow r;
+        r.id = sqlite3_column_int64(stmt, 0);
+        for (int col : {1, 2}) {
+            const auto* t = sqlite3_column_text(stmt, col);
+            const int n = sqlite3_column_bytes(stmt, col);
+            std::string& text = col == 1 ? r.surname : r.firstName;
+            std::string& folded = col == 1 ? r.foldedSurname : r.foldedFirstName;
+            if (t) {
+                text.assign(reinterpret_cast<const char*>(t), size_t(n));
+                foldUtf8(t, n, folded);
+            }
+        }
+        c.rows.push_back(std::move(r));
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        error = QString::fromUtf8(sqlite3_errmsg(h));
+        c.rows.clear();
+        return false;
+    }
+    // read in name order through the covering index; listed in ID order
+    std::sort(c.rows.begin(), c.rows.end(), [](const NameRow& a, const NameRow& b) { return a.id < b.id; });
+    c.handle = h;
+    c.changes = sqlite3_total_changes64(h);
+    c.dataVersion = version;
+    return true;
+}
+
+}  // namespace
+
 SearchOutcome searchPatients(NameField field, const QString& typed)
 {
     SearchOutcome out;
     QSqlDatabase db = Database::open();
-    if (!db.isOpen()) {
+    sqlite3* h = handleOf(db);
+    if (!h) {
         out.ok = false;
-        out.error = Database::lastOpenError();
+        out.error = db.isOpen() ? QStringLiteral("The patient database is not SQLite.")
+                                : Database::lastOpenError();
         return out;
     }
-    if (!installMatchFunction(db)) {
+    static const bool listening = [] {
+        Database::addCloseListener([] { cache() = NameCache(); });
+        return true;
+    }();
+    (void)listening;
+    if (!freshNames(h, out.error)) {
         out.ok = false;
-        out.error = QStringLiteral("The search function cannot be registered.");
         return out;
     }
-    // ID, surname and first name only: the covering index of the names answers it without
-    // reading the patient rows.
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT \"ID\", \"cognome\", \"Nome\" FROM \"Pazienti\"") +
-                   whereClause(field))) {
-        out.ok = false;
-        out.error = q.lastError().text();
-        return out;
+    const QByteArray needleBytes = foldForMatch(typed).toUtf8();
+    const std::string_view needle(needleBytes.constData(), size_t(needleBytes.size()));
+    for (const NameRow& r : cache().rows) {
+        const std::string& name = field == NameField::Surname ? r.foldedSurname : r.foldedFirstName;
+        if (std::string_view(name).find(needle) != std::string_view::npos)
+            out.hits.push_back({r.id, QString::fromStdString(r.surname), QString::fromStdString(r.firstName)});
     }
-    q.addBindValue(foldForMatch(typed));
-    if (!q.exec()) {
-        out.ok = false;
-        out.error = q.lastError().text();
-        return out;
-    }
-    while (q.next())
-        out.hits.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
-    std::sort(out.hits.begin(), out.hits.end(),
-              [](const SearchHit& a, const SearchHit& b) { return a.id < b.id; });
     return out;
+}
+
+bool preloadSearch()
+{
+    QString error;
+    sqlite3* h = handleOf(Database::open());
+    return h && freshNames(h, error);
 }
 
 std::optional<bool> landmarkSPlaced(qint64 id)

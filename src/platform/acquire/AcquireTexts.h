@@ -34,6 +34,10 @@ inline const QString UrlBadScheme =
     QStringLiteral("Only http and https addresses can be opened: ");
 inline const QString UrlTooLarge = QStringLiteral("The download is larger than the %1 allowed.");
 inline const QString UrlTimeout = QStringLiteral("The server did not answer in time.");
+inline const QString UrlStalled =
+    QStringLiteral("The server stopped sending: nothing arrived for %1 seconds. The download was stopped.");
+inline const QString UrlDeadline =
+    QStringLiteral("The download was still running after %1 seconds and was stopped.");
 inline const QString UrlCancelled = QStringLiteral("The download was cancelled.");
 inline const QString UrlNoData = QStringLiteral("The address gave no data.");
 inline const QString UrlHttpError = QStringLiteral("The server answered %1 %2.");

@@ -6,10 +6,18 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <algorithm>
 
 #include "platform/acquire/AcquireTexts.h"
 
 namespace quendra {
+
+namespace {
+QString seconds(int ms)
+{
+    return QLocale().toString(ms / 1000.0, 'g', 4);
+}
+}  // namespace
 
 WebFetch::WebFetch(QObject* parent) : QObject(parent), net_(new QNetworkAccessManager(this)) {}
 
@@ -65,49 +73,79 @@ WebFetchResult WebFetch::fetch(const QString& address)
     cancelled_ = false;
     bool tooLarge = false;
     bool timedOut = false;
+    bool pastDeadline = false;
+    bool answered = false;
     QByteArray body;
     QNetworkReply* reply = net_->get(req);
     reply_ = reply;
+    // The network layer stops reading the socket once this much waits unread, so an endless or
+    // very fast body is never buffered behind our back.
+    reply->setReadBufferSize(readBufferBytes);
 
     QEventLoop loop;
     QTimer idle;
     idle.setSingleShot(true);
     idle.setInterval(timeoutMs_);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setInterval(deadlineMs_);
     auto stop = [reply](bool& why) {
         why = true;
         reply->abort();
     };
+    // Takes what has arrived, piece by piece, and stops one byte past the cap.
+    auto drain = [&] {
+        while (!tooLarge && reply->bytesAvailable() > 0) {
+            const qint64 room = maxBytes_ + 1 - body.size();
+            const QByteArray piece = reply->read(std::min<qint64>(std::min(reply->bytesAvailable(), room),
+                                                                  readBufferBytes));
+            if (piece.isEmpty())
+                break;
+            const qint64 needed = body.size() + piece.size();
+            if (needed > body.capacity())
+                body.reserve(qsizetype(std::min(std::max<qint64>(needed, body.capacity() * 2), maxBytes_ + 1)));
+            body += piece;
+            if (body.size() > maxBytes_)
+                stop(tooLarge);
+        }
+    };
     connect(&idle, &QTimer::timeout, reply, [&] { stop(timedOut); });
+    connect(&deadline, &QTimer::timeout, reply, [&] { stop(pastDeadline); });
     connect(reply, &QNetworkReply::metaDataChanged, this, [&] {
+        answered = true;
+        idle.start();
         // A body announced too large is refused before any of it is read.
         bool known = false;
         const qint64 len = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
         const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (known && len > maxBytes_ && code < 300)
             stop(tooLarge);
+        else if (known && len > 0 && code < 300)
+            body.reserve(qsizetype(len));
     });
     connect(reply, &QNetworkReply::readyRead, this, [&] {
+        answered = true;
         idle.start();
-        body += reply->readAll();
-        if (body.size() > maxBytes_)
-            stop(tooLarge);
+        drain();
     });
     connect(reply, &QNetworkReply::downloadProgress, this, [&](qint64 received, qint64 total) {
         idle.start();
         if (!reply->isFinished())
-            emit progress(received, total);
+            emit progress(std::min(received, body.size() + reply->bytesAvailable()), total);
     });
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
 
     idle.start();
+    deadline.start();
     emit progress(0, -1);
     if (!reply->isFinished())
         loop.exec();
     idle.stop();
+    deadline.stop();
     reply->disconnect(this);
     reply_ = nullptr;
-    if (!tooLarge && !cancelled_ && !timedOut)
-        body += reply->readAll();
+    if (!tooLarge && !cancelled_ && !timedOut && !pastDeadline)
+        drain();
     reply->deleteLater();
 
     r.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -117,9 +155,12 @@ WebFetchResult WebFetch::fetch(const QString& address)
     } else if (tooLarge || body.size() > maxBytes_) {
         r.status = WebFetchStatus::TooLarge;
         r.message = texts::UrlTooLarge.arg(QLocale::c().formattedDataSize(maxBytes_));
+    } else if (pastDeadline) {
+        r.status = WebFetchStatus::Deadline;
+        r.message = texts::UrlDeadline.arg(seconds(deadlineMs_));
     } else if (timedOut) {
         r.status = WebFetchStatus::Timeout;
-        r.message = texts::UrlTimeout;
+        r.message = answered ? texts::UrlStalled.arg(seconds(timeoutMs_)) : texts::UrlTimeout;
     } else if (r.httpStatus >= 400) {
         r.status = WebFetchStatus::HttpError;
         r.message = texts::UrlHttpError.arg(r.httpStatus).arg(

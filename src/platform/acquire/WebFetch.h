@@ -10,9 +10,11 @@
 // Only http and https are fetched; an address typed without a scheme ("example.com/x.png") is
 // taken as http. Anything else (file:, ftp:, data:, a local path) is refused without any
 // access. fetch() waits in a local event loop, so the window stays painted and the progress
-// box's cancel works. A download that fails, is cancelled, stalls for longer than the timeout
-// or grows beyond the size cap gives no data at all: the caller has nothing to add. Do not
-// delete a WebFetch from a slot called during its own fetch(); use deleteLater().
+// box's cancel works. A download that fails, is cancelled, stalls for longer than the timeout,
+// runs past the overall deadline or grows beyond the size cap gives no data at all: the caller
+// has nothing to add. The body is read in pieces as it comes and never held beyond the cap
+// (plus one piece of the network layer's buffer), whatever the server sends. Do not delete a
+// WebFetch from a slot called during its own fetch(); use deleteLater().
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -31,6 +33,7 @@ enum class WebFetchStatus {
     TooLarge,   // announced or grew beyond maxBytes()
     HttpError,  // the server answered with an error code (404, 500, ...)
     Timeout,    // no data for timeoutMs()
+    Deadline,   // still running after deadlineMs()
     Cancelled,  // cancel() was called
     NoData,     // the server answered with an empty body
     Failed,     // the connection failed (refused, name not found, TLS error, ...)
@@ -51,6 +54,9 @@ class WebFetch : public QObject {
 public:
     static constexpr qint64 defaultMaxBytes = qint64(64) * 1024 * 1024;
     static constexpr int defaultTimeoutMs = 30000;
+    static constexpr int defaultDeadlineMs = 180000;
+    // Bytes the network layer may hold for this download before it stops reading the socket.
+    static constexpr qint64 readBufferBytes = 256 * 1024;
 
     explicit WebFetch(QObject* parent = nullptr);
     ~WebFetch() override;
@@ -60,6 +66,9 @@ public:
     // Longest wait for the next piece of data (not for the whole download), in milliseconds.
     void setTimeoutMs(int ms) { timeoutMs_ = ms; }
     int timeoutMs() const { return timeoutMs_; }
+    // Longest time for the whole download, however steadily data arrives, in milliseconds.
+    void setDeadlineMs(int ms) { deadlineMs_ = ms; }
+    int deadlineMs() const { return deadlineMs_; }
 
     // The address as fetch() would use it, or an invalid QUrl when it would be refused.
     static QUrl acceptedUrl(const QString& address);
@@ -81,6 +90,7 @@ private:
     QPointer<QNetworkReply> reply_;
     qint64 maxBytes_ = defaultMaxBytes;
     int timeoutMs_ = defaultTimeoutMs;
+    int deadlineMs_ = defaultDeadlineMs;
     bool cancelled_ = false;
 };
 

@@ -178,6 +178,51 @@ qsizetype dibInfoSize(const QByteArray& d)
     return size;
 }
 
+namespace {
+// True when a run-length encoded DIB's data reaches its end-of-bitmap mark.
+bool rleComplete(const QByteArray& bits, bool fourBit)
+{
+    Reader r(bits);
+    while (r.has(2)) {
+        const int count = r.u8();
+        const int code = r.u8();
+        if (count > 0)
+            continue;
+        if (code == 1)
+            return true;
+        if (code == 2)
+            r.skip(2);
+        else if (code > 2)
+            r.skip(((fourBit ? (code + 1) / 2 : code) + 1) / 2 * 2);
+    }
+    return false;
+}
+}  // namespace
+
+bool dibBitsComplete(const QByteArray& info, const QByteArray& bits, qint64 w, qint64 h)
+{
+    Reader r(info);
+    const uint32_t hs = r.le32();
+    int bpp = 0;
+    uint32_t comp = 0;
+    if (hs == 12) {
+        r.seek(10);
+        bpp = r.le16();
+    } else {
+        r.seek(14);
+        bpp = r.le16();
+        comp = r.le32();
+    }
+    if (r.failed())
+        return false;
+    if (comp == 1 || comp == 2)  // RLE8, RLE4
+        return rleComplete(bits, comp == 2);
+    if (comp != 0 && comp != 3 && comp != 6)
+        return true;  // embedded JPEG or PNG: their own readers tell a truncated stream
+    const qint64 stride = (w * bpp + 31) / 32 * 4;
+    return bpp > 0 && qint64(bits.size()) >= stride * h;
+}
+
 QImage decodeDib(const QByteArray& info, const QByteArray& bits, ImagingError* err, const QString& source)
 {
     Reader r(info);
@@ -197,6 +242,11 @@ QImage decodeDib(const QByteArray& info, const QByteArray& bits, ImagingError* e
     }
     if (!imaging::checkSize(w, h < 0 ? -h : h, err, source))
         return {};
+    if (!dibBitsComplete(info, bits, w, h < 0 ? -h : h)) {
+        if (err)
+            *err = corrupt(source);
+        return {};
+    }
     QByteArray file;
     file.append("BM");
     putLe32(file, uint32_t(14 + info.size() + bits.size()));

@@ -2,9 +2,11 @@
 // (with the 256-entry palette at the end of the file when present), 8 bits in 3 or 4 planes.
 // Written: 1 bit mono, 8 bits with palette, 24 bits in three planes, 32 bits in four planes.
 #include <QVector>
+#include <new>
 
 #include "platform/imaging/CodecUtil.h"
 #include "platform/imaging/ImageCodecs.h"
+#include "platform/imaging/ImagingTexts.h"
 
 namespace quendra::codecs {
 
@@ -72,11 +74,32 @@ QImage readPcx(const QByteArray& data, ImagingError* err)
     if (!supported)
         return fail();
 
-    // Decode the whole stream: runs may cross line ends in files from some writers.
-    const qsizetype lineBytes = qsizetype(bytesPerLine) * planes;
-    QByteArray raw(lineBytes * h, 0);
+    // Decode the whole stream: runs may cross line ends in files from some writers. The header's
+    // line length is checked against the memory cap and against what the data can hold before
+    // the buffer is taken: a short file claiming huge lines fails at once, without allocating.
+    const qint64 lineBytes = qint64(bytesPerLine) * planes;
+    const qint64 total = lineBytes * h;
+    if (total > imaging::maxPictureBytes()) {
+        if (err)
+            *err = ImagingError{imaging_errors::OutOfMemory, imaging_texts::tooLarge(), kSource};
+        return {};
+    }
+    const qint64 input = qint64(data.size()) - 128;
+    // a run of two bytes gives at most 63 bytes
+    if (enc == 0 ? input < total : (input / 2 + 1) * 63 < total)
+        return fail();
+    QByteArray raw;
+    try {
+        raw = QByteArray(qsizetype(total), 0);
+    } catch (const std::bad_alloc&) {
+        raw.clear();
+    }
+    if (raw.size() != total) {
+        if (err)
+            *err = ImagingError{imaging_errors::OutOfMemory, imaging_texts::outOfMemory(), kSource};
+        return {};
+    }
     uchar* out = reinterpret_cast<uchar*>(raw.data());
-    const qsizetype total = raw.size();
     r.seek(128);
     qsizetype o = 0;
     if (enc == 0) {

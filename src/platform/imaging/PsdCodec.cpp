@@ -5,6 +5,7 @@
 
 #include "platform/imaging/CodecUtil.h"
 #include "platform/imaging/ImageCodecs.h"
+#include "platform/imaging/ImagingTexts.h"
 
 namespace quendra::codecs {
 
@@ -50,6 +51,9 @@ QImage readPsd(const QByteArray& data, ImagingError* err)
     case Cmyk: colourChannels = 4; break;
     default: return fail();
     }
+    // 1-bit samples exist only in bitmap mode; the other modes read whole bytes per sample.
+    if (depth == 1 && mode != Bitmap)
+        return fail();
     if (channels < colourChannels)
         return fail();
     const bool alpha = channels > colourChannels && mode != Bitmap && mode != Indexed;
@@ -80,29 +84,48 @@ QImage readPsd(const QByteArray& data, ImagingError* err)
 
     const int used = colourChannels + (alpha ? 1 : 0);
     const qsizetype rowBytes = (w * depth + 7) / 8;
+    const qint64 planeBytes = qint64(rowBytes) * h;
+    // Every buffer the header asks for is checked before it is taken: the planes together stay
+    // within the memory cap, and the file must hold the data that could fill them.
+    if (planeBytes * used > imaging::maxPictureBytes()) {
+        if (err)
+            *err = ImagingError{imaging_errors::OutOfMemory, imaging_texts::tooLarge(), kSource};
+        return {};
+    }
+    QVector<uint16_t> lengths;
+    if (compression == 0) {
+        if (!r.has(planeBytes * used))
+            return fail();
+    } else {
+        // the table of packed row lengths for every channel comes first
+        if (!r.has(qint64(channels) * h * 2))
+            return fail();
+        lengths.resize(qsizetype(channels) * h);
+        qint64 packedTotal = 0;
+        for (qsizetype i = 0; i < lengths.size(); ++i) {
+            lengths[i] = r.be16();
+            if (i < qsizetype(used) * h)
+                packedTotal += lengths[i];
+        }
+        // a PackBits row needs two bytes for every 128 bytes it unpacks to
+        if (r.failed() || !r.has(packedTotal) || packedTotal < planeBytes / 64)
+            return fail();
+    }
     // one plane per used channel
     QVector<QByteArray> planes(used);
     for (auto& p : planes) {
-        p.resize(rowBytes * h);
-        if (p.size() != rowBytes * h) {
+        p.resize(planeBytes);
+        if (p.size() != planeBytes) {
             imaging::checkAllocated(QImage(), err, kSource);
             return {};
         }
     }
     if (compression == 0) {
         for (int c = 0; c < used; ++c) {
-            if (!r.has(rowBytes * h))
-                return fail();
-            memcpy(planes[c].data(), r.ptr(), size_t(rowBytes * h));
-            r.skip(rowBytes * h);
+            memcpy(planes[c].data(), r.ptr(), size_t(planeBytes));
+            r.skip(planeBytes);
         }
     } else {
-        // the table of packed row lengths for every channel comes first
-        QVector<uint16_t> lengths(qsizetype(channels) * h);
-        for (auto& l : lengths)
-            l = r.be16();
-        if (r.failed())
-            return fail();
         for (int c = 0; c < used; ++c) {
             for (qint64 y = 0; y < h; ++y) {
                 const qsizetype start = r.pos();

@@ -82,6 +82,13 @@ QImage readTga(const QByteArray& data, ImagingError* err)
     }
     if (r.failed())
         return fail();
+    // The picture is taken only when the file can fill it: raw pixels one by one, a run-length
+    // packet at most 128 of them.
+    const qint64 pixelBytes = base == 1 || (base == 3 && bits == 8) ? 1 : (bits + 7) / 8;
+    const qint64 pixels = qint64(w) * h;
+    const qint64 input = r.remaining();
+    if (rle ? (input / (1 + pixelBytes) + 1) * 128 < pixels : input / pixelBytes < pixels)
+        return fail();
 
     const bool alphaBits = (desc & 0x0F) > 0 && (bits == 32 || bits == 16) && base != 3;
     QImage img;

@@ -81,7 +81,7 @@ int memMap(thandle_t, void**, toff_t*) { return 0; }
 void memUnmap(thandle_t, void*, toff_t) {}
 
 // One page in a layout this reader knows; false for anything else (tiles, planes, 16 bits...).
-bool readPage(TIFF* tif, DecodedPage& page, ImagingError& err, bool& unsupported)
+bool readPage(TIFF* tif, qint64 dataSize, DecodedPage& page, ImagingError& err, bool& unsupported)
 {
     uint32_t w = 0, h = 0;
     uint16_t bps = 1, spp = 1, photometric = 0, planar = PLANARCONFIG_CONTIG, fill = FILLORDER_MSB2LSB,
@@ -119,6 +119,21 @@ bool readPage(TIFF* tif, DecodedPage& page, ImagingError& err, bool& unsupported
     const tmsize_t lineSize = TIFFScanlineSize(tif);
     if (lineSize <= 0) {
         unsupported = true;
+        return false;
+    }
+    // A file too short to hold the rows its header claims, even at its compression's best ratio,
+    // is refused before the picture is taken (fax and JPEG data have no such bound).
+    qint64 bestRatio = 0;
+    switch (compression) {
+    case COMPRESSION_NONE: bestRatio = 1; break;
+    case COMPRESSION_PACKBITS: bestRatio = 64; break;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: bestRatio = 1032; break;
+    case COMPRESSION_LZW: bestRatio = 4096; break;
+    default: break;
+    }
+    if (bestRatio > 0 && dataSize * bestRatio < qint64(lineSize) * h) {
+        err = detail::corrupt(kSource);
         return false;
     }
     std::vector<uchar> line(static_cast<size_t>(lineSize));
@@ -225,7 +240,16 @@ bool readTiff(const QByteArray& data, DecodeResult& res, const ProgressFn& progr
     TIFFSetErrorHandler(tiffError);
     TIFFSetWarningHandler(tiffWarning);
     MemFile mem{&data, 0};
+#if TIFFLIB_VERSION >= 20221213
+    // libtiff's own buffers (strips, tag arrays) are held to the picture cap as well
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(imaging::maxPictureBytes()));
+    TIFF* tif = TIFFClientOpenExt("memory", "rm", &mem, memRead, memWrite, memSeek, memClose, memSize, memMap,
+                                  memUnmap, options);
+    TIFFOpenOptionsFree(options);
+#else
     TIFF* tif = TIFFClientOpen("memory", "rm", &mem, memRead, memWrite, memSeek, memClose, memSize, memMap, memUnmap);
+#endif
     if (!tif)
         return false;
     DecodeResult out;
@@ -237,7 +261,7 @@ bool readTiff(const QByteArray& data, DecodeResult& res, const ProgressFn& progr
     do {
         DecodedPage page;
         ImagingError err;
-        if (!readPage(tif, page, err, unsupported)) {
+        if (!readPage(tif, data.size(), page, err, unsupported)) {
             TIFFClose(tif);
             if (unsupported)
                 return false;

@@ -1,0 +1,93 @@
+// Writes the seed corpus of every fuzz target with our own savers: small pictures of each image
+// type in each format we write (and the TIFF compressions), so the fuzzers start from files the
+// readers know. Usage: make_seeds <folder>; one sub-folder per target.
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "platform/PictureFile.h"
+#include "platform/imaging/ImageCodecs.h"
+
+using namespace quendra;
+
+namespace {
+
+const ImageType kTypes[] = {ImageType::Bilevel, ImageType::Palette8, ImageType::Palette8Alpha, ImageType::Grey8,
+                            ImageType::Grey16Alpha, ImageType::Rgb24, ImageType::Rgba32};
+
+QImage picture(ImageType t, int w = 13, int h = 7)
+{
+    QImage img(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, qRgba(x * 19 % 256, y * 37 % 256, (x + y) * 23 % 256, 80 + (x * 13 % 176)));
+    return imaging::toType(img, t);
+}
+
+bool put(const QString& folder, const QString& name, const QByteArray& bytes)
+{
+    QDir().mkpath(folder);
+    QFile f(QDir(folder).filePath(name));
+    return !bytes.isEmpty() && f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray saved(const QImage& img, ImageType t, int code, const SaveOptions& opt = {})
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("seed.") + codecs::extensionFor(code));
+    if (!codecs::writeFile(img, t, path, code, opt, nullptr))
+        return {};
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: make_seeds <folder>\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    bool ok = true;
+    for (ImageType t : kTypes) {
+        const QImage img = picture(t);
+        const QString n = QString::number(int(t));
+        ok &= put(out.filePath("pcx"), n + ".pcx", codecs::writePcx(img, t));
+        ok &= put(out.filePath("psd"), n + ".psd", codecs::writePsd(img, t));
+        ok &= put(out.filePath("tga"), n + ".tga", codecs::writeTga(img, t));
+        ok &= put(out.filePath("metafile"), n + "p.wmf", QByteArray(1, '\0') + codecs::writeWmf(img, t, true));
+        ok &= put(out.filePath("metafile"), n + ".wmf", QByteArray(1, '\0') + codecs::writeWmf(img, t, false));
+        ok &= put(out.filePath("metafile"), n + ".emf", QByteArray(1, '\1') + codecs::writeEmf(img, t));
+        for (int c : {int(TiffCompression::None), int(TiffCompression::Lzw), int(TiffCompression::PackBits),
+                      int(TiffCompression::Deflate), int(TiffCompression::G4Fax), int(TiffCompression::Jpeg)}) {
+            SaveOptions opt;
+            opt.tiffCompression = TiffCompression(c);
+            const QByteArray tif = saved(img, t, format_codes::Tif, opt);
+            if (!tif.isEmpty())
+                put(out.filePath("tiff"), n + "-" + QString::number(c) + ".tif", tif);
+        }
+        // the general open path: every format we write, with its name as the hint
+        const int codes[] = {format_codes::Jpg, format_codes::Png, format_codes::Tif, format_codes::Pcx,
+                             format_codes::Tga, format_codes::Bmp, format_codes::Wmf, format_codes::Emf,
+                             format_codes::Psd, format_codes::Wbmp};
+        for (int code : codes) {
+            const QByteArray file = saved(img, t, code);
+            const char hint = code == format_codes::Tga ? 1 : code == format_codes::Wbmp ? 2 : 0;
+            if (!file.isEmpty())
+                put(out.filePath("open"), n + "." + codecs::extensionFor(code), QByteArray(1, hint) + file);
+            if (code == format_codes::Png || code == format_codes::Jpg || code == format_codes::Bmp)
+                put(out.filePath("picture_field"), n + "." + codecs::extensionFor(code), file);
+        }
+    }
+    if (!ok) {
+        std::fprintf(stderr, "make_seeds: a saver gave no bytes\n");
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,216 @@
+#include "diagnosis/core/DiagnosticSketch.h"
+
+#include <cmath>
+
+#include "analyses/core/AnalysesTexts.h"
+#include "analyses/core/AnalysisPass.h"
+#include "common/Geometry.h"
+#include "common/NumberText.h"
+#include "diagnosis/core/ComparativeRows.h"
+#include "diagnosis/core/DiagnosisTexts.h"
+
+namespace quendra::diagnosis {
+
+namespace {
+
+const QColor kRed(255, 0, 0);
+const QColor kGreen(0, 255, 0);
+constexpr double kDotRadius = 0.5;
+
+class Sketch {
+public:
+    Sketch(const RecordPunti& punti, double factor, const SketchOptions& options,
+           const QLocale& loc, AnalysisOutput& out)
+        : m_punti(punti), m_factor(factor), m_options(options), m_loc(loc), m_out(out)
+    {
+    }
+
+    void operator()();
+
+private:
+    QPointF point(int xSlot) const { return analyses::readPoint(m_punti, xSlot, m_loc); }
+
+    void line(QPointF a, QPointF b) { m_out.trace.push_back(draw::Line{a, b, std::nullopt}); }
+    // A red dot, with its caption printed from its centre when one is given.
+    void red(QPointF at, const QString& caption = {})
+    {
+        m_out.trace.push_back(draw::Circle{at, kDotRadius, kRed});
+        if (!caption.isNull())
+            m_out.trace.push_back(draw::Text{caption, std::nullopt});
+    }
+    // A green dot; the fill goes back to red right after it.
+    void green(QPointF at, const QString& caption = {})
+    {
+        m_out.trace.push_back(draw::FillColor{kGreen});
+        m_out.trace.push_back(draw::Circle{at, kDotRadius, kGreen});
+        m_out.trace.push_back(draw::FillColor{kRed});
+        if (!caption.isNull())
+            m_out.trace.push_back(draw::Text{caption, std::nullopt});
+    }
+    // A result kept and shown as the comparative analysis keeps and shows it.
+    void result(int row, double value)
+    {
+        if (!std::isfinite(value))
+            throw GeometryError("sketch: result out of range");
+        m_out.cells.push_back({QStringLiteral("frmZav"),
+                               QString::fromUtf8(comparativeRow(row).resultLabel),
+                               formatOneDecimal(value, m_loc),
+                               {}});
+    }
+    static double angle(QPointF v, QPointF p2, QPointF p3)
+    {
+        return analyses::asSingle(AngoloVertice(v, p2, p3));
+    }
+
+    const RecordPunti& m_punti;
+    double m_factor;
+    const SketchOptions& m_options;
+    const QLocale& m_loc;
+    AnalysisOutput& m_out;
+};
+
+void Sketch::operator()()
+{
+    using P = RecordPunti;
+    namespace t = texts;
+    const QPointF N = point(P::N), S = point(P::S), A = point(P::A), B = point(P::B),
+                  PG = point(P::PG), OR = point(P::OR), PO = point(P::PO), OCLP = point(P::OCLP),
+                  OCLA = point(P::OCLA), SNA = point(P::SNA), TMJ = point(P::TMJ),
+                  SNP = point(P::SNP), GO = point(P::GO), GN = point(P::GN), IS = point(P::IS),
+                  AIS = point(P::AIS), II = point(P::II), AII = point(P::AII), EN = point(P::EN),
+                  PGC = point(P::PGC), LI = point(P::LI), PC = point(P::PC), BA = point(P::BA),
+                  PT = point(P::PT);
+
+    m_out.trace.push_back(draw::ForeColor{m_options.pen});
+    m_out.trace.push_back(draw::FillStyle{0});
+    m_out.trace.push_back(draw::FillColor{kRed});
+
+    line(N, S);
+    line(N, A);
+    red(N, t::traceN);
+    red(S, t::traceS);
+    red(A, t::traceA);
+
+    line(N, S);
+    line(N, B);
+    red(B, t::traceB);
+
+    line(A, N);
+    line(A, PG);
+    red(PG, t::tracePg);
+
+    red(OR, t::traceOr);
+    const QPointF x1 = Intersezione(N, PG, PO, OR);
+    line(PO, OR);
+    line(x1, OR);
+    line(x1, PG);
+    red(PO);
+
+    const QPointF footA = Proiezione(PO, OR, A);
+    green(footA);
+    green(Proiezione(PO, OR, N));
+    line(footA, OR);
+
+    green(Proiezione(OCLP, OCLA, A));
+    green(Proiezione(OCLP, OCLA, B));
+    line(OCLA, OCLP);
+
+    line(SNA, TMJ);
+    red(TMJ, t::traceTmj);
+    line(PG, TMJ);
+
+    const QPointF x2 = Intersezione(SNA, SNP, GO, GN);
+    red(SNA, t::traceSna);
+    red(SNP, t::traceSnp);
+    red(GO, t::traceGo);
+    red(GN, t::traceGn);
+    result(12, angle(x2, GN, SNA));
+    line(x2, GN);
+    line(x2, SNA);
+
+    red(PO, t::tracePo);
+    const QPointF x3 = Intersezione(PO, OR, GN, GO);
+    result(13, angle(x3, GN, OR));
+    line(x3, GN);
+    line(x3, OR);
+
+    const QPointF x4 = Intersezione(N, PG, GN, GO);
+    result(18, angle(x4, N, GO));
+    line(x4, N);
+    line(x4, GO);
+
+    const QPointF x5 = Intersezione(N, S, GN, GO);
+    line(x5, S);
+    result(14, angle(x5, GN, N));
+    line(x5, GO);
+
+    line(IS, AIS);
+    line(II, AII);
+
+    // A true-millimetre distance: the picture distance, kept in single precision, times the
+    // working factor, as the comparative analysis writes it.
+    result(31, analyses::asSingle(DistanzaPuntoRetta(EN, PGC, LI)) * m_factor);
+    if (m_options.eLine)
+        line(EN, PGC);
+
+    result(34, angle(S, PC, N));
+    line(PC, S);
+    red(PC);
+
+    result(35, angle(PC, GO, S));
+    line(PC, GO);
+
+    result(36, angle(GO, GN, PC));
+    line(GO, PC);
+
+    result(37, angle(GO, N, PC));
+    line(GO, N);
+
+    line(BA, N);
+    line(GN, PT);
+    red(BA, t::traceBa);
+    const QPointF cc = Intersezione(GN, PT, BA, N);
+    m_out.slotWrites.push_back({P::CC, formatSingle(float(cc.x()), m_loc)});
+    m_out.slotWrites.push_back({P::CCY, formatSingle(float(cc.y()), m_loc)});
+    green(cc, t::traceCC);
+
+    m_out.trace.push_back(draw::FillColor{kRed});
+}
+
+}  // namespace
+
+QColor sketchPen(const QColor& tracingColour)
+{
+    if (!tracingColour.isValid() || tracingColour.rgb() == QColor(0, 0, 0).rgb())
+        return QColor(0, 0, 255);
+    return tracingColour;
+}
+
+const std::array<int, 9>& sketchRows()
+{
+    static const std::array<int, 9> rows = {12, 13, 18, 14, 31, 34, 35, 36, 37};
+    return rows;
+}
+
+AnalysisOutput disegnaTracciato(const RecordPunti& punti, const QString& calibrationText,
+                                const SketchOptions& options, const QLocale& loc)
+{
+    AnalysisOutput out;
+    try {
+        const auto factor = parseNumber(calibrationText, loc);
+        if (!factor)
+            throw analyses::SlotNotANumber("calibration factor");
+        out.trace.reserve(112);
+        out.cells.reserve(9);
+        Sketch(punti, *factor, options, loc, out)();
+    } catch (const GeometryError&) {
+        out = AnalysisOutput{};
+        out.error = analyses::texts::ZeroDivisor;
+    } catch (const analyses::SlotNotANumber&) {
+        out = AnalysisOutput{};
+        out.error = analyses::texts::TypeMismatch;
+    }
+    return out;
+}
+
+}  // namespace quendra::diagnosis

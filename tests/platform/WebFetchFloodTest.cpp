@@ -1,0 +1,171 @@
+// Servers that never stop (a body without end, plain or chunked) or barely send (a trickle):
+// each download ends with its own message while the process stays within the download cap.
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <gtest/gtest.h>
+
+#include "MemoryPeak.h"
+#include "platform/acquire/AcquireTexts.h"
+#include "platform/acquire/WebFetch.h"
+
+using namespace quendra;
+using quendra::test::MemoryPeak;
+
+namespace {
+
+enum class Flood { Endless, EndlessChunked, Trickle };
+
+// An HTTP server in its own thread, so it keeps sending while the fetch waits in its loop. It
+// writes only when the socket has taken what it wrote before: its own memory stays small.
+class FloodServer : public QObject {
+public:
+    explicit FloodServer(Flood kind) : kind_(kind) {}
+
+    quint16 start()
+    {
+        moveToThread(&thread_);
+        thread_.start();
+        quint16 port = 0;
+        QMetaObject::invokeMethod(
+            this,
+            [this, &port] {
+                server_ = new QTcpServer(this);
+                connect(server_, &QTcpServer::newConnection, this, [this] {
+                    while (QTcpSocket* s = server_->nextPendingConnection())
+                        serve(s);
+                });
+                if (server_->listen(QHostAddress::LocalHost, 0))
+                    port = server_->serverPort();
+            },
+            Qt::BlockingQueuedConnection);
+        return port;
+    }
+    ~FloodServer() override
+    {
+        QMetaObject::invokeMethod(
+            this, [this] { qDeleteAll(children()); }, Qt::BlockingQueuedConnection);
+        thread_.quit();
+        thread_.wait();
+    }
+    qint64 sent() const { return sent_.load(); }
+
+private:
+    void serve(QTcpSocket* s)
+    {
+        s->setParent(this);
+        connect(s, &QTcpSocket::readyRead, this, [this, s] {
+            request_ += s->readAll();
+            if (!request_.contains("\r\n\r\n") || started_)
+                return;
+            started_ = true;
+            QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n";
+            if (kind_ == Flood::EndlessChunked)
+                head += "Transfer-Encoding: chunked\r\n";
+            s->write(head + "\r\n");
+            if (kind_ == Flood::Trickle) {
+                auto* t = new QTimer(s);
+                connect(t, &QTimer::timeout, s, [this, s] {
+                    s->write("x");
+                    sent_ += 1;
+                });
+                t->start(50);
+                return;
+            }
+            connect(s, &QTcpSocket::bytesWritten, this, [this, s] { feed(s); });
+            feed(s);
+        });
+    }
+    void feed(QTcpSocket* s)
+    {
+        static const QByteArray piece(64 * 1024, 'x');
+        while (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() < 4 * piece.size()) {
+            if (kind_ == Flood::EndlessChunked)
+                s->write(QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n");
+            else
+                s->write(piece);
+            sent_ += piece.size();
+        }
+    }
+
+    Flood kind_;
+    QThread thread_;
+    QTcpServer* server_ = nullptr;
+    QByteArray request_;
+    bool started_ = false;
+    std::atomic<qint64> sent_{0};
+};
+
+constexpr qint64 kCap = 16 * 1024 * 1024;
+constexpr qint64 kMargin = 16 * 1024 * 1024;
+
+}  // namespace
+
+TEST(WebFetchFlood, EndlessBodiesStopAtTheCapAndTheProcessStaysWithinIt)
+{
+    for (Flood kind : {Flood::Endless, Flood::EndlessChunked}) {
+        SCOPED_TRACE(kind == Flood::Endless ? "endless body" : "endless chunked body");
+        FloodServer server(kind);
+        const quint16 port = server.start();
+        ASSERT_NE(port, 0);
+        WebFetch fetch;
+        fetch.setMaxBytes(kCap);
+        fetch.setTimeoutMs(5000);
+        MemoryPeak peak;
+        const WebFetchResult r = fetch.fetch(QStringLiteral("http://127.0.0.1:%1/flood.png").arg(port));
+        EXPECT_EQ(r.status, WebFetchStatus::TooLarge) << r.message.toStdString();
+        EXPECT_TRUE(r.data.isEmpty());
+        EXPECT_TRUE(r.message.startsWith(QStringLiteral("The download is larger than the "))) << r.message.toStdString();
+        EXPECT_GE(server.sent(), kCap);
+        if (peak.supported()) {
+            EXPECT_LT(peak.riseBytes(), kCap + kMargin);
+            ::testing::Test::RecordProperty(kind == Flood::Endless ? "peakRiseEndless" : "peakRiseChunked",
+                                            std::to_string(peak.riseBytes()));
+        }
+    }
+}
+
+TEST(WebFetchFlood, ATrickleEndsAtTheOverallDeadlineWithItsMessage)
+{
+    FloodServer server(Flood::Trickle);
+    const quint16 port = server.start();
+    ASSERT_NE(port, 0);
+    WebFetch fetch;
+    fetch.setMaxBytes(kCap);
+    fetch.setTimeoutMs(1000);  // a byte every 50 ms never lets the inactivity timeout fire
+    fetch.setDeadlineMs(1500);
+    MemoryPeak peak;
+    QElapsedTimer clock;
+    clock.start();
+    const WebFetchResult r = fetch.fetch(QStringLiteral("http://127.0.0.1:%1/trickle.png").arg(port));
+    EXPECT_EQ(r.status, WebFetchStatus::Deadline) << r.message.toStdString();
+    EXPECT_EQ(r.message, texts::UrlDeadline.arg(QLocale().toString(1.5, 'g', 4)));
+    EXPECT_TRUE(r.data.isEmpty());
+    EXPECT_GE(clock.elapsed(), 1300);  // not before its time (coarse timers may fire a little early)
+    EXPECT_GT(server.sent(), 0);
+    if (peak.supported())
+        EXPECT_LT(peak.riseBytes(), kMargin);
+}
+
+TEST(WebFetchFlood, AServerThatStopsSendingIsToldApartFromOneThatNeverAnswered)
+{
+    // headers, then nothing: the inactivity timeout names the stall
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&server] {
+        QTcpSocket* s = server.nextPendingConnection();
+        QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
+            s->readAll();
+            s->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nxxxx");
+        });
+    });
+    WebFetch fetch;
+    fetch.setTimeoutMs(400);
+    const WebFetchResult r = fetch.fetch(QStringLiteral("http://127.0.0.1:%1/stall.png").arg(server.serverPort()));
+    EXPECT_EQ(r.status, WebFetchStatus::Timeout);
+    EXPECT_EQ(r.message, texts::UrlStalled.arg(QLocale().toString(0.4, 'g', 4)));
+    EXPECT_TRUE(r.data.isEmpty());
+}
