@@ -1,40 +1,156 @@
 #include "analyses/frmFine.h"
 
-#include <QVBoxLayout>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
 
-#include "intake/LandmarkCards.h"
-#include "intake/frmPictura.h"
-#include "patients/CurrentPatient.h"
-#include "patients/ProgramEnd.h"
+#include "analyses/AnalysesNeighbours.h"
+#include "analyses/AnalysesTexts.h"
+#include "analyses/core/ReportModels.h"
+#include "intake/core/PuntiModel.h"
 #include "patients/core/Letterhead.h"
+#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 
 using namespace quendra;
+using namespace quendra::analyses;
+
+namespace {
+
+constexpr int TwipsPerPixel = 15;
+int px(int twips)
+{
+    return twips / TwipsPerPixel;
+}
+
+HoverButton* hubButton(const QString& caption, double points, QWidget* parent)
+{
+    auto* b = new HoverButton(caption, parent);
+    QFont f(QStringLiteral("Comic Sans MS"));
+    f.setPointSizeF(points);
+    f.setBold(true);
+    b->setFont(f);
+    b->setForeColor(Qt::black);
+    b->setBackColor(QColor(0x40, 0x80, 0xFF));
+    b->setForeOver(Qt::white);
+    b->setBackOver(QColor(0, 0, 0x80));
+    b->setToolTip(texts::MainFormTip);
+    return b;
+}
+
+}  // namespace
 
 frmFine::frmFine()
 {
-    setWindowTitle(QStringLiteral("Quendra"));
+    setWindowTitle(texts::ProgramName);
+    // A fixed dialog without minimise, maximise or close box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    tbToolBar = addToolBar(QStringLiteral("tbToolBar"));
+    tbToolBar->setMovable(false);
+    const struct {
+        const char* key;
+        const char* tip;
+        QStyle::StandardPixmap icon;
+    } keys[] = {{"Delete", "Delete RX", QStyle::SP_TrashIcon},
+                {"Justify", "List", QStyle::SP_FileDialogListView},
+                {"Properties", "Patient input form", QStyle::SP_FileDialogDetailedView},
+                {"Rectangle", "Case history", QStyle::SP_DirOpenIcon},
+                {"Forward", "Tracing", QStyle::SP_ArrowForward}};
+    for (const auto& k : keys) {
+        QAction* a = tbToolBar->addAction(style()->standardIcon(k.icon), QString::fromUtf8(k.tip));
+        a->setObjectName(QString::fromUtf8(k.key));
+        a->setToolTip(QString::fromUtf8(k.tip));
+        const QString key = QString::fromUtf8(k.key);
+        connect(a, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
+    }
+    statusBar();
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    mnuViewStatusBar = view->addAction(QStringLiteral("&Tracing"));
+    view->addSeparator();
+    mnuHelpAbout = view->addAction(QStringLiteral("&About"));
+    mnureset = menuBar()->addAction(QStringLiteral("&Reset"));
+    connect(mnuViewStatusBar, &QAction::triggered, this, [this] { CmdRisultati_Click(); });
+    connect(mnuHelpAbout, &QAction::triggered, this, &frmFine::mnuHelpAbout_Click);
+    connect(mnureset, &QAction::triggered, this, &frmFine::mnureset_Click);
+
     auto* body = new QWidget(this);
-    auto* column = new QVBoxLayout(body);
+    Image1 = new ImageBox(body);
+    Image1->setStretch(true);
+    Image1->setKeepAspect(true);
+    Image1->setGeometry(px(240), px(240), px(5055), px(5055));
+    Image1->setToolTip(texts::ClickToView);
+    connect(Image1, &ImageBox::click, this, [this] { CmdRisultati_Click(); });
+    auto* frame = new QLabel(body);  // the thumbnail's border
+    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    frame->setGeometry(Image1->geometry().adjusted(-1, -1, 1, 1));
+    frame->lower();
+
+    QFont head(QStringLiteral("MS Sans Serif"));
+    head.setPointSizeF(13.5);
+    head.setItalic(true);
     Label198.add(1, new QLabel(body));
     Label55.add(0, new QLabel(body));
     Label199.add(1, new QLabel(body));
     Label199.add(2, new QLabel(body));
-    for (QLabel* l : {Label198[1], Label55[0], Label199[1], Label199[2]})
-        column->addWidget(l);
+    int y = 240;
+    for (QLabel* l : {Label198[1], Label55[0], Label199[1], Label199[2]}) {
+        l->setFont(head);
+        l->setGeometry(px(5640), px(y), px(4700), px(375));
+        y += 400;
+    }
     Label1 = new QLabel(body);
     Label2 = new QLabel(body);
-    Image1 = new ImageBox(body);
-    Image1->setStretch(true);
-    Image1->setKeepAspect(true);
-    Image1->setFixedSize(337, 337);
-    column->addWidget(Label1);
-    column->addWidget(Label2);
-    column->addWidget(Image1);
+    QFont name = Label1->font();
+    name.setPointSizeF(12);
+    name.setBold(true);
+    for (QLabel* l : {Label1, Label2})
+        l->setFont(name);
+    Label1->setGeometry(px(5640), px(2040), px(4700), px(375));
+    Label2->setGeometry(px(5640), px(2440), px(4700), px(375));
+
+    HoverButton2 = hubButton(QStringLiteral("View Tracing"), 9.75, body);
+    HoverButton2->setGeometry(px(5640), px(3000), px(2200), px(495));
+    Command6 = new QPushButton(QStringLiteral("&Tracing Color"), body);
+    Command6->setGeometry(px(8040), px(3000), px(2200), px(495));
+    HoverButton7 = hubButton(QStringLiteral("List"), 14.25, body);
+    HoverButton1 = hubButton(QStringLiteral("Search"), 14.25, body);
+    HoverButton5 = hubButton(QStringLiteral("Menu"), 14.25, body);
+    int x = 5640;
+    for (HoverButton* b : {HoverButton7, HoverButton1, HoverButton5}) {
+        b->setGeometry(px(x), px(3840), px(1440), px(615));
+        x += 1560;
+    }
+    CmdRisultati = new QPushButton(QStringLiteral("Risultati"), body);
+    CmdRisultati->hide();
+    Command5 = new QPushButton(QStringLiteral("CANCELLA  RX  e  PUNTI"), body);
+    Command5->hide();
+    connect(HoverButton2, &QPushButton::clicked, this, [this] { CmdRisultati_Click(); });
+    connect(CmdRisultati, &QPushButton::clicked, this, [this] { CmdRisultati_Click(); });
+    connect(Command5, &QPushButton::clicked, this, &frmFine::Command5_Click);
+    connect(Command6, &QPushButton::clicked, this, &frmFine::Command6_Click);
+    connect(HoverButton7, &QPushButton::clicked, this, &frmFine::lblLista_Click);
+    connect(HoverButton1, &QPushButton::clicked, this, &frmFine::lblCerca_Click);
+    connect(HoverButton5, &QPushButton::clicked, this, &frmFine::lblMnu_Click);
     setCentralWidget(body);
+
+    setFixedSize(px(10620), px(6675));
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
     connect(&patients::Letterhead::instance(), &patients::Letterhead::changed, this,
             &frmFine::showLetterhead);
     showLetterhead();
+}
+
+QAction* frmFine::toolbarButton(const QString& key) const
+{
+    for (QAction* a : tbToolBar->actions())
+        if (a->objectName() == key)
+            return a;
+    return nullptr;
 }
 
 void frmFine::showLetterhead()
@@ -52,19 +168,107 @@ void frmFine::showLetterhead()
 
 void frmFine::onLoad()
 {
-    intake::cards::unloadAll();
+    neighbours::unloadLandmarkCards();
 }
 
 void frmFine::onActivate()
 {
+    neighbours::hideDiagnosticReport();
+    Label1->setText(neighbours::firstName());
+    Label2->setText(neighbours::surname());
+    Image1->setPicture(neighbours::radiograph());
     showLetterhead();
-    Label1->setText(CurrentPatient::firstName());
-    Label2->setText(CurrentPatient::surname());
-    Image1->setPicture(Forms::get<frmPictura>().Picture1->picture());
 }
 
 void frmFine::onUnload(bool&)
 {
-    if (!programEnding())
-        unloadAllAndEnd();
+    // The hub's end is the program's end: every window goes, nothing is left running unseen.
+    if (!neighbours::programIsEnding())
+        neighbours::endProgram();
+}
+
+RunOutcome frmFine::CmdRisultati_Click()
+{
+    return runResults();
+}
+
+void frmFine::tbToolBar_ButtonClick(const QString& key)
+{
+    if (key == QLatin1String("Delete"))
+        Command5_Click();
+    else if (key == QLatin1String("Justify"))
+        lblLista_Click();
+    else if (key == QLatin1String("Properties")) {
+        Forms::hide(*this);
+        neighbours::showPatientCard();
+    } else if (key == QLatin1String("Rectangle")) {
+        Forms::hide(*this);
+        neighbours::showClinicalRecord();
+    } else if (key == QLatin1String("Forward"))
+        CmdRisultati_Click();
+}
+
+void frmFine::lblLista_Click()
+{
+    Forms::hide(*this);
+    neighbours::showPatientList();
+}
+
+void frmFine::lblCerca_Click()
+{
+    Forms::hide(*this);
+    neighbours::showSearch();
+}
+
+void frmFine::lblMnu_Click()
+{
+    Forms::hide(*this);
+    neighbours::showStartMenu();
+}
+
+void frmFine::Command6_Click()
+{
+    const auto chosen = tracingColour().colour();
+    const ColorDialogResult r = Dialogs::color(chosen.value_or(QColor(0, 0, 255)));
+    if (r.accepted)
+        tracingColour().choose(r.color);
+}
+
+void frmFine::mnuHelpAbout_Click()
+{
+    Dialogs::msgBox(texts::VersionPrefix + neighbours::versionText(), MsgButtons::OK,
+                    MsgIcon::None, texts::ProgramName);
+}
+
+void frmFine::mnureset_Click()
+{
+    if (Dialogs::msgBox(texts::EraseLandmarksQuestion, MsgButtons::YesNo, MsgIcon::None,
+                        texts::Attention) != MsgResult::Yes)
+        return;
+    neighbours::landmarkRecord().clearLandmarks();
+    neighbours::storeLandmarks();
+    Image1->setPicture(neighbours::radiograph());
+    neighbours::restoreRadiograph();
+    Forms::hide(*this);
+    neighbours::showPatientCard();
+}
+
+void frmFine::Command5_Click()
+{
+    neighbours::hideSuperimposition();
+    if (Dialogs::msgBox(texts::DeletePictureQuestion, MsgButtons::YesNo, MsgIcon::None,
+                        texts::Attention) != MsgResult::Yes)
+        return;
+    neighbours::deleteRadiograph();
+    neighbours::landmarkRecord().clearLandmarks();
+    neighbours::storeLandmarks();
+    Forms::hide(*this);
+    neighbours::showPatientCard();
+}
+
+void frmFine::CancellaPunti()
+{
+    neighbours::landmarkRecord().clearLandmarks();
+    neighbours::storeLandmarks();
+    neighbours::showPatientCard();
 }

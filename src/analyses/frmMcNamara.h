@@ -1,18 +1,3 @@
 #pragma once
-// The Mc Namara report form: its header is bound to the patient record; the patient card writes the
-// patient's age into its two age labels.
-#include <QLabel>
-
-#include "platform/ControlArray.h"
-#include "platform/DataControl.h"
-#include "platform/Form.h"
-
-class frmMcNamara : public quendra::Form {
-    Q_OBJECT
-public:
-    frmMcNamara();
-
-    quendra::DataControl* Data1 = nullptr;
-    quendra::ControlArray<QLabel> Label2;  // (1): age in whole years
-    quendra::ControlArray<QLabel> Label4;  // (2): remaining months
-};
+// The McNamara report window: one of the four built-in reports (ReportForm.h).
+#include "analyses/ReportForm.h"

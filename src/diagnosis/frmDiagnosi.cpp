@@ -1,7 +1,221 @@
 #include "diagnosis/frmDiagnosi.h"
 
+#include <QMenuBar>
+
+#include "diagnosis/DiagnosisNeighbours.h"
+#include "diagnosis/DiagnosisRun.h"
+#include "diagnosis/core/DiagnosisModels.h"
+#include "diagnosis/core/DiagnosisTexts.h"
+#include "diagnosis/core/DiagnosticSketch.h"
+#include "diagnosis/frmZav.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "platform/LinePrinter.h"
+
+using namespace quendra;
+using namespace quendra::diagnosis;
+
+namespace {
+
+int tw(int twips)
+{
+    return twips / 15;
+}
+
+QRect twRect(int left, int top, int width, int height)
+{
+    return {tw(left), tw(top), tw(width), tw(height)};
+}
+
+void colour(QWidget* w, const QColor& text, const QColor& back)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Window, back);
+    p.setColor(QPalette::Base, back);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+const QColor kPurple(0x80, 0x00, 0x80);
+const QColor kDarkBlue(0x00, 0x00, 0x80);  // &H00800000
+const QColor kWhite(255, 255, 255);
+
+// The sentences: label number, place.
+struct SentencePlace {
+    int number;
+    Sentence sentence;
+    int top, width;
+};
+constexpr SentencePlace kSentences[] = {
+    {1, Sentence::Label1, 840, 9420},   {2, Sentence::Label2, 1320, 9420},
+    {3, Sentence::Label3, 1800, 7020},  {4, Sentence::Label4, 2280, 9420},
+    {5, Sentence::Label5, 2880, 9420},  {6, Sentence::Label6, 3720, 5340},
+    {18, Sentence::Label18, 4320, 5220}, {7, Sentence::Label7, 4920, 9420},
+    {8, Sentence::Label8, 5400, 4980},  {9, Sentence::Label9, 6000, 9420},
+    {10, Sentence::Label10, 6480, 9420}, {19, Sentence::Label19, 6960, 9420},
+};
+
+}  // namespace
+
 frmDiagnosi::frmDiagnosi()
 {
-    setWindowTitle(QStringLiteral("Diagnostic report"));
-    resize(640, 480);
+    setWindowTitle(texts::diagnosticCaption);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    auto* page = new QWidget(this);
+    setCentralWidget(page);
+    page->setFixedSize(tw(11565), tw(8700));
+    colour(page, Qt::black, kWhite);
+
+    QFont times(QStringLiteral("Times New Roman"));
+    times.setPointSizeF(11.25);
+    const auto headerLabel = [&](const QString& caption, QRect r) {
+        auto* l = new QLabel(caption, page);
+        l->setGeometry(r);
+        l->setFont(times);
+        colour(l, kPurple, kWhite);
+        return l;
+    };
+    Label15 = headerLabel(texts::diagnosticHeading, twRect(120, 240, 4335, 255));
+    Label16 = headerLabel({}, twRect(4560, 240, 1980, 255));
+    Label17 = headerLabel({}, twRect(6600, 240, 2100, 255));
+    auto* date = new QLabel(page);
+    date->setGeometry(twRect(9120, 240, 975, 255));
+    QFont sans(QStringLiteral("MS Sans Serif"));
+    sans.setPointSizeF(9.75);
+    date->setFont(sans);
+    colour(date, kPurple, palette().color(QPalette::Window));
+    lblLabels.add(0, date);
+    auto* id = new QLineEdit(page);
+    id->setGeometry(twRect(10200, 240, 735, 285));
+    id->setEnabled(false);
+    id->setAlignment(Qt::AlignCenter);
+    colour(id, kPurple, kWhite);
+    txtID.add(9, id);
+
+    for (const SentencePlace& s : kSentences) {
+        auto* l = new QLabel(page);
+        l->setObjectName(QStringLiteral("Label%1").arg(s.number));
+        l->setFont(times);
+        colour(l, kDarkBlue, kWhite);
+        l->setWordWrap(true);
+        l->setGeometry(twRect(120, s.top, s.width, 255));
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        sentence.add(s.number, l);
+    }
+
+    Picture7 = new PictureBox(page);
+    Picture7->setGeometry(twRect(5760, 3480, 5415, 4815));
+    Picture7->setBackColor(kWhite);
+    Picture7->setAutoRedraw(true);
+    Picture7->setScaleMode(ScaleMode::User);
+    Picture7->setScale(0, 0, 37.14272, 34.8999);
+    Picture7->raise();
+
+    mnuEsci = menuBar()->addAction(QStringLiteral("&Close"));
+    mnuScheda = menuBar()->addAction(QStringLiteral("&Patient form"));
+    MnuStampa = menuBar()->addAction(QStringLiteral("&Print"));
+    mnuTrace = menuBar()->addAction(QStringLiteral("&Tracing"));
+    mnuReport = menuBar()->addAction(QStringLiteral("&Report"));
+    mnuEle = menuBar()->addAction(QStringLiteral("&List"));
+    mnucerca = menuBar()->addAction(QStringLiteral("&Find"));
+    mnuinf = menuBar()->addAction(QStringLiteral("&?"));
+    connect(mnuEsci, &QAction::triggered, this, [this] {
+        Forms::hide(*this);
+        neighbours::endProgram();
+    });
+    connect(mnuScheda, &QAction::triggered, this, [this] { hideAndShow(&neighbours::showCard); });
+    connect(MnuStampa, &QAction::triggered, this, [this] { printCommand(); });
+    connect(mnuTrace, &QAction::triggered, this, [this] { hideAndShow(&neighbours::showTracing); });
+    connect(mnuReport, &QAction::triggered, this, [this] {
+        Forms::hide(*this);
+        Forms::show<frmZav>();
+    });
+    connect(mnuEle, &QAction::triggered, this,
+            [this] { hideAndShow(&neighbours::showPatientList); });
+    connect(mnucerca, &QAction::triggered, this, [this] { hideAndShow(&neighbours::showSearch); });
+    connect(mnuinf, &QAction::triggered, this, [this] { calibrationWarning(); });
+
+    connect(&diagnosisSentences(), &DiagnosisSentencesModel::changed, this,
+            [this] { showSentences(); });
+    showSentences();
+}
+
+void frmDiagnosi::showSentences()
+{
+    for (const SentencePlace& s : kSentences) {
+        QLabel* l = sentence[s.number];
+        const QString& text = diagnosisSentences().text(s.sentence);
+        if (l->text() == text)
+            continue;
+        l->setText(text);
+        // The label grows downward to hold its text; its width stays.
+        const int height = qMax(tw(255), l->heightForWidth(l->width()));
+        l->resize(l->width(), height);
+    }
+    Picture7->raise();
+}
+
+void frmDiagnosi::hideAndShow(void (*show)())
+{
+    Forms::hide(*this);
+    show();
+}
+
+void frmDiagnosi::onActivate()
+{
+    activationSequence();
+}
+
+void frmDiagnosi::activationSequence()
+{
+    const auto patient = neighbours::currentPatient();
+    Label16->setText(patient.firstName);
+    Label17->setText(patient.surname);
+    Picture7->clearPicture();
+    Picture7->cls();
+    drawSketch();
+    txtID[9]->setText(patient.id);
+    lblLabels[0]->setText(patient.xrayDate);
+    runAutomaticDiagnosis();
+}
+
+void frmDiagnosi::drawSketch()
+{
+    const auto patient = neighbours::currentPatient();
+    if (!neighbours::positionLandmarks())
+        return;
+    const auto out = disegnaTracciato(neighbours::landmarks(), neighbours::workingFactorText(),
+                                      {sketchPen(neighbours::tracingColour()), false});
+    // A tracing that cannot be measured leaves the box empty; the comparative analysis has
+    // already said why when it met the same landmarks.
+    if (!out.ok())
+        return;
+    Picture7->replay(out.trace);
+    neighbours::writeLandmarkSlots(out.slotWrites);
+    // The nine rows are rewritten only when they are this patient's.
+    ComparativeRowsModel& rows = comparativeRowsModel();
+    if (patient.idNumber != 0 && rows.patientId() == patient.idNumber)
+        rows.apply(out.cells);
+}
+
+void frmDiagnosi::onUnload(bool& cancel)
+{
+    (void)cancel;
+    if (neighbours::programEnding())
+        return;
+    neighbours::endProgram();
+}
+
+void frmDiagnosi::printCommand()
+{
+    LinePrinter::printWindow(*this);
+}
+
+void frmDiagnosi::calibrationWarning()
+{
+    Dialogs::msgBox(texts::calibrationWarning, MsgButtons::OK, MsgIcon::Critical,
+                    texts::calibrationTitle);
 }

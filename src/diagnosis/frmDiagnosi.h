@@ -1,9 +1,50 @@
 #pragma once
-// The diagnostic report form.
+// The diagnostic report: the current patient's names, ID and X-ray date, the twelve sentences of
+// the automatic diagnosis and beside them a sketch of the tracing. The sentences are shown from
+// diagnosis::diagnosisSentences(); the header is a copy taken at each activation.
+#include <QLabel>
+#include <QLineEdit>
+
+#include "platform/ControlArray.h"
 #include "platform/Form.h"
+#include "platform/PictureBox.h"
 
 class frmDiagnosi : public quendra::Form {
     Q_OBJECT
 public:
     frmDiagnosi();
+
+    QLabel* Label15 = nullptr;  // the heading
+    QLabel* Label16 = nullptr;  // first name
+    QLabel* Label17 = nullptr;  // surname
+    quendra::ControlArray<QLabel> lblLabels;   // (0): X-ray date
+    quendra::ControlArray<QLineEdit> txtID;    // (9): the patient's ID
+    // The sentences Label1 .. Label10, Label18, Label19 by their number.
+    quendra::ControlArray<QLabel> sentence;
+    quendra::PictureBox* Picture7 = nullptr;   // the sketch
+
+    QAction* mnuEsci = nullptr;
+    QAction* mnuScheda = nullptr;
+    QAction* MnuStampa = nullptr;
+    QAction* mnuTrace = nullptr;
+    QAction* mnuReport = nullptr;
+    QAction* mnuEle = nullptr;
+    QAction* mnucerca = nullptr;
+    QAction* mnuinf = nullptr;
+
+    // Each time the report comes forward: the header copied from the patient card, the sketch
+    // drawn afresh (it rewrites nine comparative rows of the current patient), then the automatic
+    // diagnosis.
+    void activationSequence();
+
+    void onActivate() override;
+    void onUnload(bool& cancel) override;
+
+    void printCommand();
+    void calibrationWarning();
+
+private:
+    void showSentences();
+    void drawSketch();
+    void hideAndShow(void (*show)());
 };

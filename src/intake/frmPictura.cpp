@@ -307,6 +307,21 @@ void frmPictura::deleteAllLandmarks()
     ProssimoPunto();
 }
 
+QImage frmPictura::restoreRadiograph()
+{
+    // The stored bytes are put back as they are, so the radiograph is never re-encoded.
+    const QByteArray bytes = Picture1->storedPictureBytes();
+    m_dots.clear();
+    Picture1->clearPicture();
+    if (TextFileName->text() != texts::lightBoxMarker && !bytes.isEmpty())
+        Picture1->loadStoredPicture(bytes);
+    if (!Picture1->hasPicture()) {
+        Picture1->setPicture(PicBianco->picture());
+        TextFileName->setText(texts::lightBoxMarker);
+    }
+    return Picture1->picture();
+}
+
 void frmPictura::deletePicture()
 {
     if (Dialogs::msgBox(texts::deletePictureQuestion, MsgButtons::YesNo, MsgIcon::None, texts::attention)

@@ -56,6 +56,9 @@ public:
     void ProssimoPunto();
     void deleteAllLandmarks();
     void deletePicture();
+    // The radiograph put back clean (without the dots of the placing run), or the blank light-box
+    // picture, marked "Screen processing image", when there is none. Returns the picture shown.
+    QImage restoreRadiograph();
 
     // The dots of this placing run, in the order they were drawn (screen only).
     const QVector<QPointF>& dots() const { return m_dots; }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMetaMethod>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlQuery>
@@ -186,7 +187,9 @@ bool DataControl::openSource()
     if (!db.isOpen()) {
         // A failure the user was just told about (another control of the same burst) is not
         // told again: a database that cannot be opened gives one message, not one per window.
-        if (!Database::takeOpenFailureToReport()) {
+        // A control nobody listens to leaves the report to one that shows it.
+        if (!isSignalConnected(QMetaMethod::fromSignal(&DataControl::Error)) ||
+            !Database::takeOpenFailureToReport()) {
             m_lastError = {DataError::CannotOpen, Database::lastOpenError()};
             return false;
         }

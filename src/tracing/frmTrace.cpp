@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "patients/core/Letterhead.h"
+#include "tracing/core/TracingSurface.h"
 
 frmTrace::frmTrace()
 {
@@ -31,12 +32,17 @@ frmTrace::frmTrace()
     Picture1->setScaleMode(quendra::ScaleMode::Millimetres);
     Picture1->setBackColor(Qt::white);
     Picture1->setAutoRedraw(true);
-    Picture1->setMinimumSize(530, 530);
+    Picture1->setFixedSize(530, 530);
     PicDis = new quendra::PictureBox(central);
     PicDis->hide();
     Picture2->hide();
     Picture3->hide();
     col->addWidget(Picture1, 1);
+    lblLabels.add(5, new QLabel(central));
+    header->insertWidget(0, lblLabels[5]);
+    connect(&quendra::tracing::tracingSurface(), &quendra::tracing::TracingSurface::changed, this,
+            &frmTrace::showSurface);
+    showSurface();
     setCentralWidget(central);
     resize(800, 600);
     connect(&quendra::patients::Letterhead::instance(), &quendra::patients::Letterhead::changed,
@@ -56,4 +62,19 @@ void frmTrace::showLetterhead()
     Label55[0]->setText(head.line(2));
     Label199[1]->setText(head.line(3));
     Label199[2]->setText(head.line(4));
+}
+
+void frmTrace::showSurface()
+{
+    auto& surface = quendra::tracing::tracingSurface();
+    lblLabels[5]->setText(surface.method());
+    if (m_shownRevision == surface.revision())
+        return;
+    m_shownRevision = surface.revision();
+    Picture1->setPicture(surface.background());
+    Picture1->setForeColor(surface.drawnColour());
+    Picture1->setFillStyle(1);
+    Picture1->setFillColor(Qt::black);
+    Picture1->replay(surface.trace());
+    Picture1->setForeColor(surface.foreColour());
 }

@@ -23,10 +23,15 @@ public:
     quendra::ControlArray<QLabel> Label198;  // (1): letterhead line 1
     quendra::ControlArray<QLabel> Label55;   // (0): letterhead line 2
     quendra::ControlArray<QLabel> Label199;  // (1), (2): letterhead lines 3 and 4
+    quendra::ControlArray<QLabel> lblLabels;  // (5): the method last drawn
+
+    // Draws the tracing surface's radiograph and trace on Picture1.
+    void showSurface();
 
     void onActivate() override;
 
 private:
     // The letterhead lines, without their colour.
     void showLetterhead();
+    quint64 m_shownRevision = ~quint64(0);
 };

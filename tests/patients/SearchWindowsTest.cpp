@@ -262,6 +262,35 @@ TEST_F(SearchWindowsTest, ListOpensSortedWithTheCountAndOpensTheCardOnlyFromTheI
     EXPECT_FALSE(l.isVisible());
 }
 
+TEST_F(SearchWindowsTest, ListAndHeadingButtonsAndCloseBoxes)
+{
+    frmElenco& l = Forms::show<frmElenco>();
+    QTest::mouseClick(l.cmdSearch, Qt::LeftButton);
+    EXPECT_TRUE(Forms::get<frmCerca>().isVisible());
+    EXPECT_FALSE(l.isVisible());
+    Forms::show(l);
+    l.close();  // hidden, not unloaded
+    EXPECT_EQ(Forms::ifLoaded<frmElenco>(), &l);
+    EXPECT_FALSE(l.isVisible());
+    EXPECT_TRUE(Forms::get<frmInizio>().isVisible());
+
+    // the letterhead's close box unloads it, keeps what was typed and shows the start menu
+    frmInput& h = Forms::show<frmInput>();
+    QTest::keyClicks(h.Text2, "Via Roma 1");
+    Forms::hide(Forms::get<frmInizio>());
+    h.close();
+    Forms::flushDestroyed();
+    EXPECT_EQ(Forms::ifLoaded<frmInput>(), nullptr);
+    EXPECT_TRUE(Forms::get<frmInizio>().isVisible());
+    EXPECT_EQ(scalar("SELECT \"Int2\" FROM \"Impost-Taratura\"").toString(), "Via Roma 1");
+    // "&Exit" hides it and shows the start menu
+    frmInput& again = Forms::show<frmInput>();
+    EXPECT_EQ(again.Text2->text(), "Via Roma 1");
+    again.mnuExit->trigger();
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_TRUE(Forms::get<frmInizio>().isVisible());
+}
+
 TEST_F(SearchWindowsTest, ListLogoColoursAndPrint)
 {
     frmElenco& l = Forms::show<frmElenco>();

@@ -102,6 +102,20 @@ private:
 constexpr qint64 kCap = 16 * 1024 * 1024;
 constexpr qint64 kMargin = 16 * 1024 * 1024;
 
+// Under AddressSanitizer freed memory waits in its quarantine and the peak says nothing about
+// what the program holds; the memory bound is checked in the plain build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPeakMeaningful = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPeakMeaningful = false;
+#else
+constexpr bool kPeakMeaningful = true;
+#endif
+#else
+constexpr bool kPeakMeaningful = true;
+#endif
+
 }  // namespace
 
 TEST(WebFetchFlood, EndlessBodiesStopAtTheCapAndTheProcessStaysWithinIt)
@@ -120,7 +134,7 @@ TEST(WebFetchFlood, EndlessBodiesStopAtTheCapAndTheProcessStaysWithinIt)
         EXPECT_TRUE(r.data.isEmpty());
         EXPECT_TRUE(r.message.startsWith(QStringLiteral("The download is larger than the "))) << r.message.toStdString();
         EXPECT_GE(server.sent(), kCap);
-        if (peak.supported()) {
+        if (kPeakMeaningful && peak.supported()) {
             EXPECT_LT(peak.riseBytes(), kCap + kMargin);
             ::testing::Test::RecordProperty(kind == Flood::Endless ? "peakRiseEndless" : "peakRiseChunked",
                                             std::to_string(peak.riseBytes()));
@@ -146,7 +160,7 @@ TEST(WebFetchFlood, ATrickleEndsAtTheOverallDeadlineWithItsMessage)
     EXPECT_TRUE(r.data.isEmpty());
     EXPECT_GE(clock.elapsed(), 1300);  // not before its time (coarse timers may fire a little early)
     EXPECT_GT(server.sent(), 0);
-    if (peak.supported())
+    if (kPeakMeaningful && peak.supported())
         EXPECT_LT(peak.riseBytes(), kMargin);
 }
 

@@ -29,6 +29,50 @@ inline const QString tracePc = QStringLiteral("    Pc ");
 inline const QString traceGo = QStringLiteral("Go ");
 inline const QString traceGn = QStringLiteral("Gn ");
 
+// The comparative report's window and its printout.
+inline const QString programName = QStringLiteral("Quendra");
+inline const QString supportAddress = QStringLiteral("support@quendra.example");
+inline const QString errorsMessage =
+    QStringLiteral("If any 'bugs' should be encountered in the program, your co-operation would be "
+                   "much appreciated in sending an email to ") +
+    supportAddress +
+    QStringLiteral(" with as accurate as possible a description of the error, along with the type "
+                   "of task being performed when the problem was encountered. Thankyou. ");
+inline const QString methodDesignCaption = QStringLiteral("Tipo metodica");
+
+namespace print {
+inline const QString fontName = QStringLiteral("times new roman");
+inline const QString title = QStringLiteral("Quendra");
+inline const QString subtitle = QStringLiteral(
+    "Software for cephalometric analyses and clinical treatment of orthodontic patient");
+inline const QString methodology = QStringLiteral("Methodology: ");
+inline const QString xrayDate = QStringLiteral("X-Ray date: ");
+inline const QString patient = QStringLiteral("Patient: ");
+inline const QString age = QStringLiteral("Age: ");
+inline const QString years = QStringLiteral("  years and  ");
+inline const QString months = QStringLiteral("  months");
+inline const QString measurement = QStringLiteral(" Measurement");
+inline const QString normal = QStringLiteral("Normal");
+inline const QString result = QStringLiteral("Result");
+inline const QString diagnosis = QStringLiteral("Diagnosis based on single value");
+}  // namespace print
+
+// The diagnostic report.
+inline const QString diagnosticCaption = QStringLiteral("Diagnostic report");
+inline const QString diagnosticHeading =
+    QStringLiteral("DIAGNOSTIC REPORT") + QString(23, QLatin1Char(' ')) + QStringLiteral("Patient:");
+inline const QString calibrationTitle = QStringLiteral("Attention please!");
+inline const QString calibrationWarning = QStringLiteral(
+    "The angles and relationships will always be correct. However, the distances will be  the "
+    "same as the real ones, AND CONSEQUENTLY ALSO THE DIAGNOSTIC REPORT, only when the system has "
+    "been correctly calibrated.");
+// A database failure of the Diagnosis command: the reason follows.
+inline const QString diagnosisNotStored =
+    QStringLiteral("The diagnosis could not be stored with the patient: ");
+// The case history asked for a patient whose record cannot be found.
+inline const QString caseHistoryNotFound =
+    QStringLiteral("The case history of this patient cannot be found.");
+
 // The sentences of the automatic diagnosis, as the diagnostic report shows them. Spelling and
 // blanks are the report's own.
 namespace sentence {
