@@ -73,7 +73,11 @@ bool positionOnPatient(DataControl& data, qint64 id)
 
 Choice analysisChoice()
 {
-    auto& m = Forms::get<frmMetodica>();
+    // A methodology dialog never loaded has nothing chosen.
+    auto* dialog = Forms::ifLoaded<frmMetodica>();
+    if (!dialog)
+        return Choice::None;
+    auto& m = *dialog;
     if (m.CheckRicketts->isChecked())
         return Choice::Ricketts;
     if (m.CheckDowns->isChecked())

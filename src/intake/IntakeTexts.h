@@ -293,4 +293,30 @@ inline const QString aboutLibrary = QStringLiteral("Image library:");
 inline const QString rotateMinus15Tip = QStringLiteral("Rotate -15°");
 inline const QString rotatePlus30Tip = QStringLiteral("Rotate 30°");
 
+
+// --- hand-over of the radiograph to tracing ---
+// Where the too-big message sends the user to learn the program: our own documentation.
+inline const QString documentationAddress = QStringLiteral("README.md");
+inline const QString tooBigForTracing =
+    QStringLiteral("The image is too big! You need picture max 530x530 pixel. Please use first pan with left mouse "
+                   "button then cut with left mouse button to fit the image. (If you want easly understand how this "
+                   "software works please download Quendra Video from ")
+    + documentationAddress + QStringLiteral(") ");
+inline const QString replaceQuestion = QStringLiteral(
+    "An image for cephalometric analysis has already been previously stored for this patient. Do you want to "
+    "replace it with this one?");
+inline const QString replaceQuestionTitle = QStringLiteral("Attenzione!");
+inline const QString noImageForTracing = QStringLiteral(
+    " There is no image, you should load a picture about 520 x 520 pixel. Do not forget the CALIBRATION!  ");
+inline const QString handOverAttention = QStringLiteral("Attention!");
+inline const QString tooBigForReplace = QStringLiteral(
+    "L'immagine \u00e8 troppo grande per essere utilizzata per eseguire l'analisi cefalometrica. Utilizzare la "
+    "'Manina' per posizionare l'immagine nella posizione voluta e successivamente la funzione 'Ritaglia' per "
+    "selezionare la porzione che si desidera visualizzare col tracciato.");
+inline const QString radiographReplaced = QStringLiteral(
+    " The image has been replaced, the previous cephalometric trace is left in memory and is superimposed on the "
+    "succeeding image. To delete the cephalometric points from the memory, click on the 'Delete all points' menu. ");
+inline const QString negatoscopeQuestion =
+    QStringLiteral(" There is no image, you can now use the screen as negatoscope, will you go on?");
+
 }  // namespace quendra::intake::texts::imagewin

@@ -1,6 +1,11 @@
 #include "patients/ImageWindowLink.h"
 
+#include "intake/HandOver.h"
 #include "intake/frmMain.h"
+#include "patients/ADO_Form.h"
+#include "patients/frmCartellaClinica.h"
+#include "patients/frmFind.h"
+#include "patients/frmSetup.h"
 #include "patients/CurrentPatient.h"
 #include "patients/frmInizio.h"
 #include "patients/frmScheda.h"
@@ -19,6 +24,35 @@ void connectImageWindow()
         links.patientFirstName = [] { return CurrentPatient::firstName(); };
     if (!links.patientSurname)
         links.patientSurname = [] { return CurrentPatient::surname(); };
+    if (!links.startTracing)
+        links.startTracing = [] { intake::handover::startTracing(Forms::get<frmMain>()); };
+    if (!links.replaceRadiograph)
+        links.replaceRadiograph = [] { intake::handover::replaceRadiograph(Forms::get<frmMain>()); };
+    if (!links.calibration)
+        links.calibration = [] { openCalibration(); };
+    if (!links.superimposition)
+        links.superimposition = [] { superimposition(); };
+}
+
+void openCalibration()
+{
+    frmMain& w = Forms::get<frmMain>();
+    Forms::hide(w);
+    Forms::get<frmSetup>().openWith(w.picture());
+}
+
+void superimposition()
+{
+    auto& record = Forms::get<frmCartellaClinica>();
+    CurrentPatient::positionOn(*record.Data1);
+    if (!record.imgDisegno1->hasPicture())
+        return;
+    auto& editor = Forms::get<ADO_Form>();
+    editor.DrawCanvas1->clearPicture();
+    editor.DrawCanvas1->setPicture(record.imgDisegno1->image());
+    Forms::hide(Forms::get<frmMain>());
+    Forms::show(editor);
+    Forms::show<frmFind>();
 }
 
 namespace {

@@ -6,6 +6,18 @@
 
 namespace quendra::imagewindow {
 
+// Fills the image window's links to the patient card, the calibration form, the drawing editor
+// and the hand-over to tracing (links already set are kept).
+void connectImageWindow();
+
+// The image window's "Calibration": the calibration form on the current patient with the
+// image window's picture.
+void openCalibration();
+
+// The image window's "Superimposition": the patient's stored drawing in the drawing editor,
+// with the patient finder for the second patient; nothing without a stored drawing.
+void superimposition();
+
 // Removes the image window's current picture.
 void emptyPicture();
 

@@ -172,4 +172,37 @@ inline const QString HeadingFontColor = QStringLiteral("&FontColor");
 inline const QString HeadingLongNames =
     QStringLiteral("Non mostrare messaggio di attenzione ai nomi lunghi  al caricamento di immagini");
 
+// --- calibration ----------------------------------------------------------------------------
+inline const QString SetupCaption = QStringLiteral("Calibration");
+inline const QString SetupNoCalibration =
+    QStringLiteral("You do not need calibration if images are scanned at 75 DPI.        ");
+inline const QString SetupDeleteLandmarks = QStringLiteral("&Delete landmarks");
+inline const QString SetupSave = QStringLiteral("&Save");
+inline const QString SetupDeletePicture = QStringLiteral("Delete picture");
+inline const QString SetupLoadPicture = QStringLiteral("Load picture");
+inline const QString SetupClose = QStringLiteral("&close");
+inline const QString SetupResolution = QStringLiteral("Resolution used when scanning images:");
+inline const QString SetupQuick = QStringLiteral("Quick Calibration");
+inline const QString SetupQuickStop = QStringLiteral("Taratura rapida");
+inline const QString SetupMarkerLabel = QStringLiteral("Distance of two points apart (mm):");
+inline const QString SetupMarkerDefault = QStringLiteral("100");
+inline const QString SetupMarkerMessage =
+    QStringLiteral("If no custom value is set, the marker value is automatically set to 100 mm.");
+inline const QString SetupOnlyTwo = QStringLiteral("Only 2 points are needed!");
+inline const QString SetupDeleteImageAsk = QStringLiteral(" Will you delete the image? ");
+inline const QString SetupAttention = QStringLiteral("Attenzione!");
+inline const QString SetupFilter = QStringLiteral("Bitmap|*.BMP|JPG|*.JPG|Tutti i file|*.*");
+inline const QString ChooseQuestion =
+    QStringLiteral("Do you want this  calibration  only for this tracing or even for future tracings?");
+inline const QString ChooseThis = QStringLiteral("This tracing");
+inline const QString ChooseFuture = QStringLiteral("Even future tracings");
+inline const QString ChooseCancel = QStringLiteral("Cancel");
+// our own words: a measurement that gives no usable factor stores nothing
+inline const QString SetupSamePlace =
+    QStringLiteral("The two points are at the same place. Click two points of the marker that lie apart.");
+inline const QString SetupBadMarker =
+    QStringLiteral("The marker length must be a positive number of millimetres.");
+inline const QString SetupBadFactor =
+    QStringLiteral("This measurement gives no usable calibration factor. Nothing has been stored.");
+
 }  // namespace quendra::ptexts

@@ -1,80 +1,444 @@
 #include "tracing/frmTrace.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
 
 #include "patients/core/Letterhead.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "platform/LinePrinter.h"
+#include "tracing/TracingNeighbours.h"
 #include "tracing/core/TracingSurface.h"
+
+using namespace quendra;
+namespace neighbours = quendra::tracing::neighbours;
+
+namespace {
+
+constexpr int TwipsPerPixel = 15;
+int px(int twips)
+{
+    return twips / TwipsPerPixel;
+}
+
+const QColor Purple(0x80, 0, 0x80);
+const QColor LightYellow(0xFF, 0xFF, 0xC0);
+
+QLabel* label(QWidget* parent, const QString& text, int left, int top, int width = 0,
+              int height = 255)
+{
+    auto* l = new QLabel(text, parent);
+    if (width > 0)
+        l->setGeometry(px(left), px(top), px(width), px(height));
+    else {
+        l->move(px(left), px(top));
+        l->adjustSize();
+    }
+    return l;
+}
+
+QLabel* prompt(QWidget* parent, const QString& text, int left, int top, int width, int height)
+{
+    QLabel* l = label(parent, text, left, top, width, height);
+    l->setAlignment(Qt::AlignCenter);
+    l->setAutoFillBackground(true);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, LightYellow);
+    l->setPalette(p);
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSize(12);
+    l->setFont(f);
+    return l;
+}
+
+}  // namespace
+
+QString frmTrace::loadPictureFilter()
+{
+    return QStringLiteral("Bitmap|*.BMP|JPG|*.JPG|Tutti i file|*.*");
+}
 
 frmTrace::frmTrace()
 {
     setWindowTitle(QStringLiteral("Tracing"));
-    Data1 = new quendra::DataControl(this);
+    Data1 = new DataControl(this);
     Data1->setRecordSource(QStringLiteral("Pazienti"));
-    auto* central = new QWidget(this);
-    auto* col = new QVBoxLayout(central);
-    auto* header = new QHBoxLayout;
-    Label2.add(1, new QLabel(central));
-    Label4.add(1, new QLabel(central));
-    header->addWidget(Label2[1]);
-    header->addWidget(Label4[1]);
-    Label198.add(1, new QLabel(central));
-    Label55.add(0, new QLabel(central));
-    Label199.add(1, new QLabel(central));
-    Label199.add(2, new QLabel(central));
-    for (QLabel* l : {Label198[1], Label55[0], Label199[1], Label199[2]})
-        header->addWidget(l);
-    header->addStretch(1);
-    col->addLayout(header);
-    Picture1 = new quendra::PictureBox(central);
-    Picture2 = new quendra::PictureBox(central);
-    Picture3 = new quendra::PictureBox(central);
-    Picture1->setScaleMode(quendra::ScaleMode::Millimetres);
+
+    auto* body = new QWidget(this);
+    body->setAutoFillBackground(true);
+    QPalette white = body->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    body->setPalette(white);
+
+    // The two surfaces, stacked: PicDis at the left edge, Picture1 120 twips to its right.
+    PicDis = new PictureBox(body);
+    PicDis->setGeometry(0, px(480), 530, 530);
+    PicDis->setBackColor(Qt::white);
+    PicDis->setAutoRedraw(true);
+    PicDis->setScaleMode(ScaleMode::User);
+    PicDis->setScale(0, 0, 56.27705, 56.24337);
+    Picture1 = new PictureBox(body);
+    Picture1->setGeometry(px(120), px(480), 530, 530);
+    Picture1->setScaleMode(ScaleMode::Millimetres);
     Picture1->setBackColor(Qt::white);
     Picture1->setAutoRedraw(true);
-    Picture1->setFixedSize(530, 530);
-    PicDis = new quendra::PictureBox(central);
-    PicDis->hide();
-    Picture2->hide();
-    Picture3->hide();
-    col->addWidget(Picture1, 1);
-    lblLabels.add(5, new QLabel(central));
-    header->insertWidget(0, lblLabels[5]);
-    connect(&quendra::tracing::tracingSurface(), &quendra::tracing::TracingSurface::changed, this,
+    Picture1->setForeColor(tracing::TracingSurface::designForeColour());
+
+    const struct {
+        QPushButton** button;
+        int left;
+        QStyle::StandardPixmap icon;
+    } moves[] = {{&cmdDX, 120, QStyle::SP_ArrowRight},   {&cmdSX, 525, QStyle::SP_ArrowLeft},
+                 {&CmdRuotaAntior, 930, QStyle::SP_BrowserReload},
+                 {&CmdRuotaOrario, 1350, QStyle::SP_BrowserReload},
+                 {&cmdSu, 1755, QStyle::SP_ArrowUp}, {&cmdGIU, 2160, QStyle::SP_ArrowDown}};
+    for (const auto& m : moves) {
+        auto* b = new QPushButton(PicDis);
+        b->setGeometry(px(m.left), px(120), px(375), px(375));
+        b->setIcon(style()->standardIcon(m.icon));
+        b->setToolTip(QStringLiteral("Muove il tracciato nella direzione della freccia"));
+        // Moving and rotating the working tracing comes with its own work.
+        b->setEnabled(false);
+        *m.button = b;
+    }
+    LabelClick = prompt(PicDis, QStringLiteral("Click on S point (Sella)"), 4440, 120, 3015, 375);
+    Label2Click =
+        prompt(PicDis, QStringLiteral("Double click on S point (Sella)"), 4440, 120, 3255, 375);
+    LabelClickBis = prompt(PicDis, QStringLiteral("with right mouse button"), 4440, 480, 3015, 255);
+    LabelClickBis->setFont(QFont());
+    lblX = new QLabel(PicDis);
+    lblY = new QLabel(PicDis);
+    lblX->hide();
+    lblY->hide();
+
+    // The right-hand panel.
+    Picture3 = new PictureBox(body);
+    Picture3->setGeometry(px(7800), px(360), px(3975), px(7815));
+    QFont head(QStringLiteral("MS Sans Serif"));
+    head.setPointSizeF(13.5);
+    head.setItalic(true);
+    Label198.add(1, label(Picture3, {}, 120, 360, 3375, 375));
+    Label55.add(0, label(Picture3, {}, 120, 765, 3375, 375));
+    Label199.add(1, label(Picture3, {}, 120, 1155, 3375, 375));
+    Label199.add(2, label(Picture3, {}, 120, 1560, 3375, 375));
+    for (QLabel* l : {Label198[1], Label55[0], Label199[1], Label199[2]}) {
+        l->setFont(head);
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, Purple);
+        l->setPalette(p);
+    }
+    lblLabels.add(6, label(Picture3, QStringLiteral("Methodology:"), 480, 2400));
+    lblLabels.add(5, label(Picture3, QStringLiteral("Tipo metodica"), 1560, 2400, 2175));
+    Label7.add(0, label(Picture3, {}, 480, 2820, 3495));
+    Label7.add(1, label(Picture3, {}, 480, 3240, 3495));
+    lblLabels.add(1, label(Picture3, QStringLiteral("Brth date:"), 480, 3660));
+    Label9 = label(Picture3, {}, 1800, 3660, 1800);
+    lblLabels.add(4, label(Picture3, QStringLiteral("RX date:"), 480, 4080));
+    Label10 = label(Picture3, {}, 1800, 4080, 1800);
+    label(Picture3, QStringLiteral("Age:"), 480, 4920);
+    Label2.add(1, label(Picture3, {}, 840, 4920, 345));
+    label(Picture3, QStringLiteral("years  "), 1200, 4920);
+    Label4.add(1, label(Picture3, {}, 1680, 4920, 240));
+    label(Picture3, QStringLiteral("months"), 1920, 4920);
+    txtFields.add(9, new QLineEdit(Picture3));
+    txtFields[9]->setGeometry(px(480), px(6960), px(735), px(285));
+    txtFields[9]->setEnabled(false);
+    txtFields[9]->setAlignment(Qt::AlignCenter);
+    Data1->bind(QStringLiteral("Nome"), Label7[0]);
+    Data1->bind(QStringLiteral("Cognome"), Label7[1]);
+    Data1->bind(QStringLiteral("Data di nascita"), Label9);
+    Data1->bind(QStringLiteral("Data RX"), Label10);
+    Data1->bind(QStringLiteral("ID"), txtFields[9]);
+    navigator = new QWidget(Picture3);
+    navigator->setGeometry(px(2160), px(6600), px(1440), px(375));
+    auto* nav = new QHBoxLayout(navigator);
+    nav->setContentsMargins(0, 0, 0, 0);
+    nav->setSpacing(0);
+    const struct {
+        const char* text;
+        bool (DataControl::*move)();
+    } steps[] = {{"|<", &DataControl::MoveFirst}, {"<", &DataControl::MovePrevious},
+                 {">", &DataControl::MoveNext}, {">|", &DataControl::MoveLast}};
+    for (const auto& s : steps) {
+        auto* b = new QPushButton(QString::fromUtf8(s.text), navigator);
+        b->setFixedWidth(px(360));
+        nav->addWidget(b);
+        const auto move = s.move;
+        connect(b, &QPushButton::clicked, this, [this, move] {
+            (Data1->*move)();
+            if (Data1->EOF_())
+                Data1->MoveLast();
+            else if (Data1->BOF_())
+                Data1->MoveFirst();
+        });
+    }
+
+    // The top strip: the product name and the toolbar.
+    Picture2 = new PictureBox(body);
+    Picture2->setGeometry(0, 0, px(12015), px(375) + 2);
+    Label6 = label(Picture2, QStringLiteral("Quendra"), 120, 0);
+    QFont product(QStringLiteral("MS Sans Serif"));
+    product.setPointSize(12);
+    product.setBold(true);
+    product.setItalic(true);
+    Label6->setFont(product);
+    Label6->adjustSize();
+    QPalette pp = Label6->palette();
+    pp.setColor(QPalette::WindowText, Purple);
+    Label6->setPalette(pp);
+    tbToolBar = new QToolBar(Picture2);
+    tbToolBar->setGeometry(px(7800), 0, px(2715), px(390));
+    tbToolBar->setIconSize(QSize(16, 16));
+    const struct {
+        const char* key;
+        const char* tip;
+        QStyle::StandardPixmap icon;
+    } keys[] = {{"Report", "Report", QStyle::SP_FileDialogDetailedView},
+                {"Print", "Print", QStyle::SP_DialogSaveButton},
+                {"Properties", "Imput form", QStyle::SP_FileDialogInfoView},
+                {"Rectangle", "Case history", QStyle::SP_DirOpenIcon},
+                {"Freeform", "Only trace", QStyle::SP_FileDialogContentsView}};
+    for (const auto& k : keys) {
+        QAction* a = tbToolBar->addAction(style()->standardIcon(k.icon), QString::fromUtf8(k.tip));
+        a->setObjectName(QString::fromUtf8(k.key));
+        a->setToolTip(QString::fromUtf8(k.tip));
+    }
+    connect(toolbarButton("Report"), &QAction::triggered, this, &frmTrace::mnuReport_Click);
+    connect(toolbarButton("Print"), &QAction::triggered, this, [this] {
+        neighbours::unloadSuperimposition();
+        LinePrinter::printWindow(*this);
+    });
+    connect(toolbarButton("Properties"), &QAction::triggered, this,
+            [this] { navigate(&neighbours::showPatientCard); });
+    connect(toolbarButton("Rectangle"), &QAction::triggered, this,
+            [this] { navigate(&neighbours::showClinicalRecord); });
+    // The only-trace view comes with the working tracing's own work.
+    toolbarButton("Freeform")->setEnabled(false);
+
+    // Menus.
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    mnucerca = file->addAction(QStringLiteral("&Find"));
+    mnuelenco = file->addAction(QStringLiteral("&List"));
+    mnumenu = file->addAction(QStringLiteral("&Menu"));
+    mnuback = file->addAction(QStringLiteral("&Back"));
+    mnuScheda = menuBar()->addAction(QStringLiteral("&Patient form"));
+    mnuReport = menuBar()->addAction(QStringLiteral("&Report"));
+    mnucopia = menuBar()->addAction(QStringLiteral("&Edit"));
+    mnucopia->setEnabled(false);  // the copy to the image window comes with its own work
+    QMenu* images = menuBar()->addMenu(QStringLiteral("&Images"));
+    mnufreefile = images->addAction(QStringLiteral("Tracing on plain background"));
+    mnuTracesuDisegno = images->addAction(QStringLiteral("&Tracing on predefined background"));
+    mnuTracesuRx = images->addAction(QStringLiteral("Tracing on RX"));
+    mnusovrbianco = images->addAction(QStringLiteral("Superinposition on plain background"));
+    mnuDisegno = images->addAction(QStringLiteral("&Load picture"));
+    mnuDisegno->setVisible(false);
+    connect(mnucerca, &QAction::triggered, this, [this] { navigate(&neighbours::showSearch); });
+    connect(mnuelenco, &QAction::triggered, this,
+            [this] { navigate(&neighbours::showPatientList); });
+    connect(mnumenu, &QAction::triggered, this, [this] { navigate(&neighbours::showStartMenu); });
+    connect(mnuback, &QAction::triggered, this, [this] { navigate(&neighbours::showResultsHub); });
+    connect(mnuScheda, &QAction::triggered, this,
+            [this] { navigate(&neighbours::showPatientCard); });
+    connect(mnuReport, &QAction::triggered, this, &frmTrace::mnuReport_Click);
+    connect(mnuTracesuRx, &QAction::triggered, this, &frmTrace::mnuTracesuRx_Click);
+    connect(mnufreefile, &QAction::triggered, this, &frmTrace::mnufreefile_Click);
+    connect(mnuTracesuDisegno, &QAction::triggered, this, &frmTrace::mnuTracesuDisegno_Click);
+    connect(mnuDisegno, &QAction::triggered, this, &frmTrace::mnuDisegno_Click);
+    connect(mnusovrbianco, &QAction::triggered, this, &frmTrace::mnusovrbianco_Click);
+    connect(Picture1, &PictureBox::dblClick, this, [this](Qt::MouseButton) { mnuReport_Click(); });
+
+    setCentralWidget(body);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setFixedSize(px(11880), px(8850));
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+
+    connect(&tracing::tracingSurface(), &tracing::TracingSurface::changed, this,
             &frmTrace::showSurface);
     showSurface();
-    setCentralWidget(central);
-    resize(800, 600);
-    connect(&quendra::patients::Letterhead::instance(), &quendra::patients::Letterhead::changed,
-            this, &frmTrace::showLetterhead);
-    showLetterhead();
+    Picture2->raise();
+    Picture3->raise();
 }
 
-void frmTrace::onActivate()
+QAction* frmTrace::toolbarButton(const QString& key) const
 {
-    showLetterhead();
+    for (QAction* a : tbToolBar->actions())
+        if (a->objectName() == key)
+            return a;
+    return nullptr;
 }
 
-void frmTrace::showLetterhead()
+bool frmTrace::picDisInFront() const
 {
-    auto& head = quendra::patients::Letterhead::instance();
-    Label198[1]->setText(head.line(1));
-    Label55[0]->setText(head.line(2));
-    Label199[1]->setText(head.line(3));
-    Label199[2]->setText(head.line(4));
+    return m_picDisFront;
 }
 
 void frmTrace::showSurface()
 {
-    auto& surface = quendra::tracing::tracingSurface();
+    auto& surface = tracing::tracingSurface();
     lblLabels[5]->setText(surface.method());
     if (m_shownRevision == surface.revision())
         return;
     m_shownRevision = surface.revision();
+    // A new drawing: the radiograph replaces whatever was drawn, the trace goes over it, and
+    // the radiograph surface comes to the front with PicDis emptied.
     Picture1->setPicture(surface.background());
     Picture1->setForeColor(surface.drawnColour());
     Picture1->setFillStyle(1);
     Picture1->setFillColor(Qt::black);
     Picture1->replay(surface.trace());
     Picture1->setForeColor(surface.foreColour());
+    if (!surface.trace().empty()) {
+        PicDis->clearPicture();
+        Picture1->raise();
+        m_picDisFront = false;
+        Picture2->raise();
+        Picture3->raise();
+    }
+}
+
+void frmTrace::onLoad()
+{
+    mnuTracesuRx_Click();
+    neighbours::unloadLandmarkCards();
+}
+
+void frmTrace::onActivate()
+{
+    Picture2->raise();
+    Picture3->raise();
+    showLetterhead();
+}
+
+void frmTrace::onDeactivate()
+{
+    // The current patient follows the record shown here.
+    neighbours::makeCurrent(txtFields[9]->text());
+}
+
+void frmTrace::onUnload(bool&)
+{
+    Data1->unload();
+    tracing::tracingSurface().reset();
+    hide();
+    if (!neighbours::programIsEnding())
+        neighbours::showStartMenu();
+}
+
+void frmTrace::showLetterhead()
+{
+    auto& head = patients::Letterhead::instance();
+    Label198[1]->setText(head.line(1));
+    Label55[0]->setText(head.line(2));
+    Label199[1]->setText(head.line(3));
+    Label199[2]->setText(head.line(4));
+}
+
+void frmTrace::setPrompt(bool click, bool doubleClick, bool bis)
+{
+    LabelClick->setVisible(click);
+    Label2Click->setVisible(doubleClick);
+    LabelClickBis->setVisible(bis);
+}
+
+void frmTrace::showMoveButtons()
+{
+    for (QPushButton* b : {cmdDX, cmdSX, CmdRuotaAntior, CmdRuotaOrario, cmdSu, cmdGIU})
+        b->show();
+}
+
+void frmTrace::navigate(void (*show)())
+{
+    neighbours::unloadSuperimposition();
+    Forms::hide(*this);
+    show();
+}
+
+void frmTrace::mnuTracesuRx_Click()
+{
+    neighbours::unloadSuperimposition();
+    PicDis->lower();
+    m_picDisFront = false;
+    const QString name = neighbours::chosenMethodName();
+    if (!name.isEmpty())
+        tracing::tracingSurface().setMethod(name);
+}
+
+void frmTrace::mnufreefile_Click()
+{
+    showMoveButtons();
+    neighbours::unloadSuperimposition();
+    PicDis->raise();
+    m_picDisFront = true;
+    PicDis->clearPicture();
+    setPrompt(true, false, true);
+    Picture2->raise();
+    Picture3->raise();
+}
+
+void frmTrace::mnuTracesuDisegno_Click()
+{
+    showMoveButtons();
+    neighbours::unloadSuperimposition();
+    const QImage drawing = neighbours::storedDrawing();
+    if (!drawing.isNull()) {
+        PicDis->setPicture(drawing);
+        setPrompt(true, false, true);
+        PicDis->raise();
+        m_picDisFront = true;
+    } else if (Dialogs::msgBox(
+                   QStringLiteral("You have to load an image to place tracing on. Will you go on?"),
+                   MsgButtons::YesNo) == MsgResult::Yes) {
+        mnuDisegno_Click();
+    }
+    if (PicDis->hasPicture()) {
+        PicDis->raise();
+        m_picDisFront = true;
+    }
+    Picture2->raise();
+    Picture3->raise();
+}
+
+void frmTrace::mnuDisegno_Click()
+{
+    FileDialogOptions o;
+    o.filter = loadPictureFilter();
+    const FileDialogResult f = Dialogs::openFile(o);
+    if (!f.accepted)
+        return;
+    setPrompt(true, false, true);
+    // The dialog's patterns match upper and lower case alike (*.BMP takes x.bmp too).
+    if (!fileFilterMatches(f.fileName, o.filter, f.filterIndex))
+        return;
+    if (!neighbours::storeDrawingFile(f.fileName))
+        return;
+    PicDis->setPicture(neighbours::storedDrawing());
+    PicDis->raise();
+    m_picDisFront = true;
+    Picture2->raise();
+    Picture3->raise();
+}
+
+void frmTrace::mnusovrbianco_Click()
+{
+    showMoveButtons();
+    PicDis->raise();
+    m_picDisFront = true;
+    PicDis->clearPicture();
+    setPrompt(false, false, false);
+    Picture2->raise();
+    Picture3->raise();
+    neighbours::showSuperimposition(neighbours::patientIdText(),
+                                    neighbours::firstName() + QStringLiteral(",   ") +
+                                        neighbours::surname());
+}
+
+void frmTrace::mnuReport_Click()
+{
+    neighbours::unloadSuperimposition();
+    if (neighbours::showChosenReport())
+        Forms::hide(*this);
 }

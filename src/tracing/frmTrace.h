@@ -1,7 +1,15 @@
 #pragma once
-// The tracing form: the radiograph drawing surface and its neighbours, the age labels the patient
-// card writes, and the data control binding its header.
+// The tracing form: two stacked drawing surfaces of the same size, the tracing surface Picture1
+// (the radiograph in millimetres, on which the analyses' traces are replayed from the tracing
+// surface model) and PicDis (a background of the user's choice, in user units, for the working
+// tracing), a right-hand panel with the letterhead and the patient header bound to Data1 and its
+// record navigator, a top strip with the product name and the toolbar, and the menus.
+#include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
 
 #include "platform/ControlArray.h"
 #include "platform/DataControl.h"
@@ -13,25 +21,78 @@ class frmTrace : public quendra::Form {
 public:
     frmTrace();
 
-    quendra::DataControl* Data1 = nullptr;
-    quendra::PictureBox* Picture1 = nullptr;  // holds the whole of any accepted radiograph (530 px)
-    quendra::PictureBox* PicDis = nullptr;    // plain background behind Picture1
-    quendra::PictureBox* Picture2 = nullptr;
-    quendra::PictureBox* Picture3 = nullptr;
-    quendra::ControlArray<QLabel> Label2;  // (1): age in whole years
-    quendra::ControlArray<QLabel> Label4;  // (1): remaining months
-    quendra::ControlArray<QLabel> Label198;  // (1): letterhead line 1
-    quendra::ControlArray<QLabel> Label55;   // (0): letterhead line 2
-    quendra::ControlArray<QLabel> Label199;  // (1), (2): letterhead lines 3 and 4
-    quendra::ControlArray<QLabel> lblLabels;  // (5): the method last drawn
+    // The load-picture dialog's filter; its patterns match without regard to case.
+    static QString loadPictureFilter();
 
-    // Draws the tracing surface's radiograph and trace on Picture1.
+    quendra::DataControl* Data1 = nullptr;
+    quendra::PictureBox* Picture1 = nullptr;  // the tracing surface: radiograph, millimetres
+    quendra::PictureBox* PicDis = nullptr;    // the working-tracing surface behind Picture1
+    quendra::PictureBox* Picture2 = nullptr;  // the top strip
+    quendra::PictureBox* Picture3 = nullptr;  // the right-hand panel
+    QLabel* Label6 = nullptr;                 // "Quendra"
+    QToolBar* tbToolBar = nullptr;
+    quendra::ControlArray<QLabel> Label2;     // (1): age in whole years
+    quendra::ControlArray<QLabel> Label4;     // (1): remaining months
+    quendra::ControlArray<QLabel> Label198;   // (1): letterhead line 1
+    quendra::ControlArray<QLabel> Label55;    // (0): letterhead line 2
+    quendra::ControlArray<QLabel> Label199;   // (1), (2): letterhead lines 3 and 4
+    quendra::ControlArray<QLabel> lblLabels;  // (1), (4), (5) the method last drawn, (6)
+    quendra::ControlArray<QLabel> Label7;     // (0), (1): first name and surname (bound)
+    QLabel* Label9 = nullptr;                 // birth date (bound)
+    QLabel* Label10 = nullptr;                // radiograph date (bound)
+    quendra::ControlArray<QLineEdit> txtFields;  // (9): the patient ID (bound)
+    QWidget* navigator = nullptr;             // Data1's record navigator
+    QLabel* LabelClick = nullptr;
+    QLabel* Label2Click = nullptr;
+    QLabel* LabelClickBis = nullptr;
+    QLabel* lblX = nullptr;
+    QLabel* lblY = nullptr;
+    QPushButton* cmdDX = nullptr;
+    QPushButton* cmdSX = nullptr;
+    QPushButton* CmdRuotaAntior = nullptr;
+    QPushButton* CmdRuotaOrario = nullptr;
+    QPushButton* cmdSu = nullptr;
+    QPushButton* cmdGIU = nullptr;
+
+    QAction* mnuReport = nullptr;
+    QAction* mnuScheda = nullptr;
+    QAction* mnucopia = nullptr;
+    QAction* mnucerca = nullptr;
+    QAction* mnuelenco = nullptr;
+    QAction* mnumenu = nullptr;
+    QAction* mnuback = nullptr;
+    QAction* mnuTracesuRx = nullptr;
+    QAction* mnufreefile = nullptr;
+    QAction* mnuTracesuDisegno = nullptr;
+    QAction* mnuDisegno = nullptr;
+    QAction* mnusovrbianco = nullptr;
+
+    // The toolbar's button of a key ("Report", "Print", "Properties", "Rectangle", "Freeform").
+    QAction* toolbarButton(const QString& key) const;
+    // True when PicDis is in front of Picture1.
+    bool picDisInFront() const;
+
+    // Draws the tracing surface model on Picture1.
     void showSurface();
 
+    void mnuTracesuRx_Click();
+    void mnufreefile_Click();
+    void mnuTracesuDisegno_Click();
+    void mnuDisegno_Click();
+    void mnusovrbianco_Click();
+    void mnuReport_Click();
+
+    void onLoad() override;
     void onActivate() override;
+    void onDeactivate() override;
+    void onUnload(bool& cancel) override;
 
 private:
-    // The letterhead lines, without their colour.
     void showLetterhead();
+    void setPrompt(bool click, bool doubleClick, bool bis);
+    void showMoveButtons();
+    void navigate(void (*show)());
+
     quint64 m_shownRevision = ~quint64(0);
+    bool m_picDisFront = false;
 };

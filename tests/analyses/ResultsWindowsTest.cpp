@@ -21,6 +21,7 @@
 #include "patients/frmSetup.h"
 #include "platform/LinePrinter.h"
 #include "tracing/frmTrace.h"
+#include "patients/frmInizio.h"
 #include "analyses/ResultsRoadFixture.h"
 
 using namespace quendra;
@@ -508,4 +509,55 @@ TEST_F(ResultsRoad, HubTracingColourResetAndDelete)
 
     Forms::unload(hub);
     EXPECT_EQ(ends, 1);
+}
+
+// The tracing form: "&Report" leads to the chosen report; the background modes stack the two
+// surfaces; a lower-case ".bmp" passes the load-picture filter and becomes the stored drawing;
+// unloading shows the start menu.
+TEST_F(ResultsRoad, TracingFormReportBackgroundsAndLoadPicture)
+{
+    frmFine& hub = walkToHub(&frmMetodica::CheckDowns);
+    ASSERT_EQ(hub.CmdRisultati_Click(), RunOutcome::Drawn);
+    auto& trace = Forms::get<frmTrace>();
+    EXPECT_EQ(trace.lblLabels[5]->text(), "Downs");
+    EXPECT_EQ(trace.txtFields[9]->text(), "4");
+    EXPECT_FALSE(trace.picDisInFront());
+
+    trace.mnuReport->trigger();
+    EXPECT_TRUE(Forms::get<frmDowns>().isVisible());
+    EXPECT_FALSE(trace.isVisible());
+    Forms::get<frmDowns>().CommandTrace->click();
+    EXPECT_TRUE(trace.isVisible());
+
+    trace.mnufreefile->trigger();
+    EXPECT_TRUE(trace.picDisInFront());
+    EXPECT_FALSE(trace.PicDis->hasPicture());
+    EXPECT_FALSE(trace.LabelClick->isHidden());
+    EXPECT_TRUE(trace.Label2Click->isHidden());
+    trace.mnuTracesuRx->trigger();
+    EXPECT_FALSE(trace.picDisInFront());
+    EXPECT_EQ(trace.lblLabels[5]->text(), "Downs");
+    EXPECT_TRUE(trace.Picture1->hasPicture());
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("drawing.bmp");
+    QImage drawing(40, 30, QImage::Format_RGB32);
+    drawing.fill(QColor(10, 200, 30));
+    ASSERT_TRUE(drawing.save(file, "BMP"));
+    dlg->answerMsgBox(MsgResult::Yes).answerOpenFile(file);
+    trace.mnuTracesuDisegno->trigger();
+    ASSERT_TRUE(trace.PicDis->hasPicture());
+    EXPECT_EQ(trace.PicDis->picture().pixelColor(5, 5), QColor(10, 200, 30));
+    EXPECT_TRUE(trace.picDisInFront());
+    EXPECT_FALSE(storedRow().value("Disegno1").toByteArray().isEmpty());
+    // Next time the stored drawing comes without a question.
+    trace.mnuTracesuRx->trigger();
+    const size_t asked = dlg->messages().size();
+    trace.mnuTracesuDisegno->trigger();
+    EXPECT_EQ(dlg->messages().size(), asked);
+    EXPECT_TRUE(trace.picDisInFront());
+
+    Forms::unload(trace);
+    EXPECT_TRUE(Forms::get<frmInizio>().isVisible());
+    EXPECT_EQ(ends, 0);
 }

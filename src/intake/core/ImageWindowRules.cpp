@@ -95,6 +95,8 @@ std::optional<int> pageNumberAnswer(const QString& answer)
 
 bool fitsSplines(int width, int height) { return width <= kSplinesMaxSide && height <= kSplinesMaxSide; }
 
+bool fitsTracing(int width, int height) { return width <= kTracingMaxSide && height <= kTracingMaxSide; }
+
 QString zoomFactorText(double zoom)
 {
     if (!std::isfinite(zoom))

@@ -55,5 +55,8 @@ QString pixelStatusText(int x, int y, int paletteIndex, int red, int green, int 
 // The "Splines" button takes pictures up to 532 x 532 pixels.
 constexpr int kSplinesMaxSide = 532;
 bool fitsSplines(int width, int height);
+// The largest picture the hand-over to tracing accepts: 530 x 530 pixels.
+constexpr int kTracingMaxSide = 530;
+bool fitsTracing(int width, int height);
 
 }  // namespace quendra::intake

@@ -1,0 +1,115 @@
+#include "intake/HandOver.h"
+
+#include "intake/IntakeNeighbours.h"
+#include "intake/IntakeTexts.h"
+#include "intake/core/ImageWindowRules.h"
+#include "intake/frmMain.h"
+#include "intake/frmMetodica.h"
+#include "intake/frmPictura.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+
+namespace quendra::intake::handover {
+
+namespace T = texts::imagewin;
+
+namespace {
+
+bool tooBig(frmMain& w)
+{
+    return !w.noImage() && !fitsTracing(w.doc().width(), w.doc().height());
+}
+
+// The digitising form on the current patient; its picture box is the patient's TeleRX.
+frmPictura& radiographOnPatient(bool* found = nullptr)
+{
+    auto& pictura = Forms::get<frmPictura>();
+    const bool ok = pictura.positionOn(neighbours::currentPatientId());
+    if (found)
+        *found = ok;
+    return pictura;
+}
+
+// Stores the picture as the patient's radiograph at once.
+void storeRadiograph(frmPictura& pictura, const QImage& picture)
+{
+    pictura.Picture1->setPicture(picture);
+    if (pictura.Data1->hasCurrentRecord())
+        pictura.Data1->UpdateRecord();
+}
+
+void hideMethodology()
+{
+    if (auto* m = Forms::ifLoaded<frmMetodica>())
+        Forms::hide(*m);
+}
+
+}  // namespace
+
+void startTracing(frmMain& w)
+{
+    if (tooBig(w)) {
+        Dialogs::msgBox(T::tooBigForTracing, MsgButtons::OK);
+        w.ResizeWindows();
+        return;
+    }
+    if (w.noImage()) {
+        Dialogs::msgBox(T::noImageForTracing, MsgButtons::OK, MsgIcon::None, T::handOverAttention);
+        return;
+    }
+    bool found = false;
+    frmPictura& pictura = radiographOnPatient(&found);
+    if (!found)
+        return;  // no patient record to hold the radiograph
+    if (pictura.Picture1->hasPicture()) {
+        if (Dialogs::msgBox(T::replaceQuestion, MsgButtons::YesNo, MsgIcon::None, T::replaceQuestionTitle)
+            == MsgResult::Yes) {
+            replaceRadiograph(w);
+            return;
+        }
+        // the stored radiograph is kept and traced; the analysis choice stays as it was
+        Forms::hide(w);
+        radiographOnPatient();
+        Forms::show<frmMetodica>();
+        return;
+    }
+    storeRadiograph(pictura, w.picture());
+    Forms::hide(w);
+    auto& m = Forms::show<frmMetodica>();
+    for (QCheckBox* box : {m.CheckZavro, m.CheckRicketts, m.CheckStainer, m.CheckDowns, m.CheckMcNamara})
+        box->setChecked(false);
+}
+
+void replaceRadiograph(frmMain& w)
+{
+    if (tooBig(w)) {
+        Dialogs::msgBox(T::tooBigForReplace, MsgButtons::OK);
+        return;
+    }
+    bool found = false;
+    frmPictura& pictura = radiographOnPatient(&found);
+    if (!found || !pictura.Picture1->hasPicture()) {
+        // nothing to replace: back to the card, nothing stored
+        Forms::hide(w);
+        neighbours::showPatientCard();
+        return;
+    }
+    if (w.noImage()) {
+        // no picture: the blank screen may stand in as a light box for the radiograph
+        if (Dialogs::msgBox(T::negatoscopeQuestion, MsgButtons::YesNo, MsgIcon::None, T::handOverAttention)
+            != MsgResult::Yes) {
+            Forms::show(w);
+            return;
+        }
+        storeRadiograph(pictura, pictura.PicBianco->picture());
+    } else {
+        storeRadiograph(pictura, w.picture());
+    }
+    Forms::hide(w);
+    neighbours::showPatientCard();
+    hideMethodology();
+    Dialogs::msgBox(T::radiographReplaced, MsgButtons::OK);
+    neighbours::showPatientCard();
+}
+
+}  // namespace quendra::intake::handover

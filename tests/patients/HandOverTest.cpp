@@ -1,0 +1,314 @@
+// The image window hands its picture over: to tracing ("Start Tracing"), as a replacement of the
+// stored radiograph ("Download from Clipboard"), and to the calibration form.
+#include <QBuffer>
+
+#include "WindowFixture.h"
+#include "intake/IntakeTexts.h"
+#include "intake/frmMain.h"
+#include "intake/frmMetodica.h"
+#include "intake/frmPictura.h"
+#include "patients/ImageWindowLink.h"
+#include "patients/PatientTexts.h"
+#include "patients/frmScheda.h"
+#include "patients/frmSetup.h"
+#include "platform/PictureFile.h"
+
+using namespace quendra;
+using namespace quendra::test;
+namespace IT = quendra::intake::texts::imagewin;
+
+namespace {
+
+QImage filled(int w, int h, QColor c = Qt::darkGray)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(c);
+    return img;
+}
+
+QByteArray png(const QImage& img)
+{
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return out;
+}
+
+}  // namespace
+
+class HandOverTest : public WindowTest {
+protected:
+    // A complete patient, current on the card; the image window in tracing mode for him.
+    qint64 addPatient(const QByteArray& radiograph = {})
+    {
+        QSqlQuery q = sql("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\", \"Maschile\", \"Data di nascita\", "
+                          "\"Data RX\", \"TeleRX\") VALUES ('Raggi', 'Ugo', 1, '2001-05-01', '2012-06-01', ?)",
+                          {radiograph.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(radiograph)});
+        const qint64 id = q.lastInsertId().toLongLong();
+        card = &Forms::show<frmScheda>();
+        card->Data1->setIndex("PrimaryKey");
+        card->Data1->Seek("=", id);
+        imagewindow::connectImageWindow();
+        w = &Forms::get<frmMain>();
+        w->setTracingMode("Ugo", "Raggi", QString::number(id));
+        Forms::show(*w);
+        return id;
+    }
+    QImage storedRadiograph(qint64 id)
+    {
+        return readPictureData(stored(id, "TeleRX").toByteArray()).image;
+    }
+    frmScheda* card = nullptr;
+    frmMain* w = nullptr;
+};
+
+TEST_F(HandOverTest, StartTracingStoresAPictureUpTo530PixelsAndOpensTheMethodology)
+{
+    const qint64 id = addPatient();
+    auto& m = Forms::get<frmMetodica>();
+    m.CheckRicketts->setChecked(true);
+    ASSERT_TRUE(w->importPicture(filled(530, 530)));
+    w->Command17->click();
+    EXPECT_TRUE(dlg->messages().empty());
+    EXPECT_EQ(storedRadiograph(id).size(), QSize(530, 530));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(m.isVisible());
+    for (QCheckBox* b : {m.CheckZavro, m.CheckRicketts, m.CheckStainer, m.CheckDowns, m.CheckMcNamara})
+        EXPECT_FALSE(b->isChecked());
+}
+
+TEST_F(HandOverTest, TooBigPicturesAreRefusedEnglishWithResizeByStartTracingItalianWithoutByReplace)
+{
+    const qint64 id = addPatient();
+    const QRect frame(4320 / 15, 500 / 15, 520, 520);
+    for (QSize size : {QSize(531, 10), QSize(10, 531)}) {
+        SCOPED_TRACE(size.width());
+        w->Imaging->setGeometry(10, 10, 100, 100);
+        ASSERT_TRUE(w->importPicture(filled(size.width(), size.height())));
+        dlg->clear();
+        dlg->answerMsgBox(MsgResult::OK);
+        w->Command17->click();
+        ASSERT_EQ(dlg->messages().size(), 1u);
+        EXPECT_EQ(dlg->messages()[0].text, IT::tooBigForTracing);
+        EXPECT_TRUE(dlg->messages()[0].text.contains("download Quendra Video from README.md) "));
+        EXPECT_EQ(w->Imaging->geometry(), frame);
+        EXPECT_TRUE(stored(id, "TeleRX").isNull());
+        EXPECT_TRUE(w->isVisible());
+
+        w->Imaging->setGeometry(10, 10, 100, 100);
+        dlg->clear();
+        dlg->answerMsgBox(MsgResult::OK);
+        w->Command2->click();
+        ASSERT_EQ(dlg->messages().size(), 1u);
+        EXPECT_TRUE(dlg->messages()[0].text.startsWith(QString::fromUtf8("L'immagine è troppo grande")));
+        EXPECT_EQ(w->Imaging->geometry(), QRect(10, 10, 100, 100));
+        EXPECT_TRUE(stored(id, "TeleRX").isNull());
+    }
+}
+
+TEST_F(HandOverTest, StartTracingWithoutAPictureOnlySaysSo)
+{
+    const qint64 id = addPatient();
+    dlg->answerMsgBox(MsgResult::OK);
+    w->Command17->click();
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text, IT::noImageForTracing);
+    EXPECT_EQ(dlg->messages()[0].title, "Attention!");
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(stored(id, "TeleRX").isNull());
+    EXPECT_FALSE(Forms::ifLoaded<frmMetodica>() && Forms::ifLoaded<frmMetodica>()->isVisible());
+}
+
+TEST_F(HandOverTest, StoredRadiographNoKeepsItAndTracesIt)
+{
+    const QByteArray old = png(filled(300, 200, Qt::black));
+    const qint64 id = addPatient(old);
+    auto& m = Forms::get<frmMetodica>();
+    ASSERT_TRUE(w->importPicture(filled(400, 400)));
+    dlg->answerMsgBox(MsgResult::No);
+    w->Command17->click();
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text, IT::replaceQuestion);
+    EXPECT_EQ(dlg->messages()[0].title, "Attenzione!");
+    EXPECT_EQ(dlg->messages()[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(stored(id, "TeleRX").toByteArray(), old);
+    EXPECT_TRUE(m.isVisible());
+    EXPECT_TRUE(m.CheckZavro->isChecked());  // as the dialog comes up, not cleared here
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(Forms::get<frmPictura>().Picture1->picture().size(), QSize(300, 200));
+}
+
+TEST_F(HandOverTest, StoredRadiographYesReplacesItAndGoesBackToTheCard)
+{
+    const qint64 id = addPatient(png(filled(300, 200, Qt::black)));
+    ASSERT_TRUE(w->importPicture(filled(400, 400)));
+    dlg->answerMsgBox(MsgResult::Yes).answerMsgBox(MsgResult::OK);
+    w->Command17->click();
+    ASSERT_EQ(dlg->messages().size(), 2u);
+    EXPECT_EQ(dlg->messages()[1].text, IT::radiographReplaced);
+    EXPECT_EQ(storedRadiograph(id).size(), QSize(400, 400));
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(Forms::ifLoaded<frmMetodica>() && Forms::ifLoaded<frmMetodica>()->isVisible());
+}
+
+TEST_F(HandOverTest, ReplaceWithoutAStoredRadiographStoresNothingAndReturnsToTheCard)
+{
+    const qint64 id = addPatient();
+    ASSERT_TRUE(w->importPicture(filled(100, 100)));
+    w->Command2->click();
+    EXPECT_TRUE(dlg->messages().empty());
+    EXPECT_TRUE(stored(id, "TeleRX").isNull());
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(HandOverTest, ReplaceWithoutAPictureOffersTheScreenAsLightBox)
+{
+    const QByteArray old = png(filled(300, 200, Qt::black));
+    const qint64 id = addPatient(old);
+    dlg->answerMsgBox(MsgResult::No);
+    w->Command2->click();
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text, IT::negatoscopeQuestion);
+    EXPECT_EQ(dlg->messages()[0].title, "Attention!");
+    EXPECT_EQ(stored(id, "TeleRX").toByteArray(), old);
+    EXPECT_TRUE(w->isVisible());
+
+    dlg->clear();
+    dlg->answerMsgBox(MsgResult::Yes).answerMsgBox(MsgResult::OK);
+    w->Command2->click();
+    ASSERT_EQ(dlg->messages().size(), 2u);
+    EXPECT_EQ(dlg->messages()[1].text, IT::radiographReplaced);
+    const QImage blank = storedRadiograph(id);
+    ASSERT_FALSE(blank.isNull());
+    EXPECT_EQ(blank.pixelColor(blank.width() / 2, blank.height() / 2), QColor(Qt::white));
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_FALSE(w->isVisible());
+}
+
+// ---- calibration ---------------------------------------------------------------------------
+
+class CalibrationTest : public HandOverTest {
+protected:
+    frmSetup& open()
+    {
+        id = addPatient();
+        w->importPicture(filled(400, 400, Qt::white));
+        w->Command29tara->click();
+        auto* s = Forms::ifLoaded<frmSetup>();
+        EXPECT_NE(s, nullptr);
+        EXPECT_TRUE(s->isVisible());
+        EXPECT_FALSE(w->isVisible());
+        return *s;
+    }
+    void choose(int button)
+    {
+        dlg->answerModal([button](QWidget& box) {
+            auto& c = static_cast<FrmScegliBase&>(box);
+            (button == 1 ? c.Command1 : button == 2 ? c.Command2 : c.Command3)->click();
+        });
+    }
+    QString usual() { return scalar("SELECT \"Taratura\" FROM \"Impost-Taratura\"").toString(); }
+    qint64 id = 0;
+};
+
+TEST_F(CalibrationTest, TwoPointsStoreTheFactorForThisTracingOrAlsoAsTheUsualOne)
+{
+    for (int button : {1, 2}) {
+        SCOPED_TRACE(button);
+        frmSetup& s = open();
+        EXPECT_EQ(s.Picture1->picture().size(), QSize(400, 400));
+        EXPECT_EQ(s.cboX->count(), 0);
+        s.Picture1_MouseDown(Qt::LeftButton, 10, 20);
+        s.Picture1_MouseDown(Qt::LeftButton, 10, 104.4);
+        EXPECT_EQ(s.lblYY->text(), QLocale().toString(104.4, 'f', 1));
+        moveOver(s.CmdDist);
+        ASSERT_TRUE(s.CmdDist->isEnabled());
+        choose(button);
+        s.CmdDist->click();
+        EXPECT_EQ(dlg->pending(), 0);
+        EXPECT_EQ(stored(id, "Taratura").toString(), "1.185");
+        EXPECT_EQ(usual(), button == 2 ? "1.185" : "1.000");
+        EXPECT_FALSE(s.isVisible());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(dlg->messages().empty());
+        Forms::unload(s);
+    }
+}
+
+TEST_F(CalibrationTest, QuickCalibrationBy75DpiStoresItForThisTracing)
+{
+    frmSetup& s = open();
+    s.Combo1->setEditText("75 DPI");
+    choose(1);
+    moveOver(s.Picture2);
+    EXPECT_EQ(s.TextCOE->text(), QLocale().toString(1.264, 'f', 3));
+    EXPECT_EQ(s.Combo1->currentText(), "75  DPI");
+    EXPECT_EQ(stored(id, "Taratura").toString(), "1.264");
+    EXPECT_EQ(usual(), "1.000");
+    moveOver(s.Picture2);  // the rewritten text matches nothing: no second choice box
+    EXPECT_EQ(dlg->pending(), 0);
+    EXPECT_TRUE(dlg->unexpected().isEmpty());
+}
+
+TEST_F(CalibrationTest, AThirdClickResetsThePoints)
+{
+    frmSetup& s = open();
+    s.TextTaratura->setText("1.185");
+    dlg->answerMsgBox(MsgResult::OK);
+    for (double y : {10.0, 20.0, 30.0}) {
+        s.Picture1_MouseDown(Qt::LeftButton, 10, y);
+        s.Picture1_Click();
+    }
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text, "Only 2 points are needed!");
+    EXPECT_EQ(s.cboX->count(), 0);
+    EXPECT_EQ(s.cboY->count(), 0);
+    EXPECT_TRUE(s.TextTaratura->text().isEmpty());
+    moveOver(s.CmdDist);
+    EXPECT_FALSE(s.CmdDist->isEnabled());
+}
+
+TEST_F(CalibrationTest, NoUsableMeasurementStoresNothing)
+{
+    struct Case {
+        double y2;
+        const char* marker;
+        QString message;
+    } cases[] = {{20, "100", ptexts::SetupSamePlace}, {70, "abc", ptexts::SetupBadMarker}, {70, "-3", ptexts::SetupBadMarker}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.marker);
+        frmSetup& s = open();
+        s.Picture1_MouseDown(Qt::LeftButton, 10, 20);
+        s.Picture1_MouseDown(Qt::LeftButton, 10, c.y2);
+        s.TextRepere->setText(c.marker);
+        dlg->clear();
+        choose(2);
+        dlg->answerMsgBox(MsgResult::OK);
+        s.CmdDist_Click();
+        ASSERT_EQ(dlg->messages().size(), 1u);
+        EXPECT_EQ(dlg->messages()[0].text, c.message);
+        EXPECT_TRUE(stored(id, "Taratura").isNull() || stored(id, "Taratura").toString().isEmpty());
+        EXPECT_EQ(usual(), "1.000");
+        EXPECT_TRUE(s.isVisible());  // the user measures again
+        Forms::unload(s);
+    }
+}
+
+TEST_F(CalibrationTest, CloseAndTheMarkerDefault)
+{
+    frmSetup& s = open();
+    s.TextRepere->clear();
+    dlg->answerMsgBox(MsgResult::OK);
+    moveOver(s.Picture2);
+    EXPECT_EQ(s.TextRepere->text(), "100");
+    EXPECT_EQ(dlg->messages().at(0).text, ptexts::SetupMarkerMessage);
+    dlg->answerMsgBox(MsgResult::Yes);
+    s.Command17->click();
+    EXPECT_FALSE(s.Picture1->hasPicture());
+    s.CommandEsci->click();
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_TRUE(w->isVisible());
+}
