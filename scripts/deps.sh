@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6svg6-dev qt6-image-formats-plugins
   libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libsane-dev libsane1 sane-utils libtiff-dev libxcb1-dev libexiv2-dev
-  poppler-utils fonts-liberation xvfb xauth ccache
+  poppler-utils fonts-liberation fonts-comic-neue fonts-dejavu-core xvfb xauth ccache
   sqlite3 clang libclang-rt-14-dev
 )
 

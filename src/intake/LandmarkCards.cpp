@@ -17,9 +17,9 @@ constexpr int twips(int t)
     return t / 15;
 }
 
-// One entry per card, in slot order: how to show, find and unload it through the registry.
+// One entry per card, in slot order: how to load, find and unload it through the registry.
 struct CardOps {
-    void (*show)();
+    LandmarkCard& (*get)();
     LandmarkCard* (*ifLoaded)();
     void (*unload)();
 };
@@ -27,8 +27,13 @@ struct CardOps {
 template <class T>
 CardOps opsFor()
 {
-    return {[] { Forms::show<T>(); }, []() -> LandmarkCard* { return Forms::ifLoaded<T>(); },
-            [] { Forms::unload<T>(); }};
+    return {[]() -> LandmarkCard& { return Forms::get<T>(); },
+            []() -> LandmarkCard* { return Forms::ifLoaded<T>(); }, [] { Forms::unload<T>(); }};
+}
+
+bool comesToTheFront(const QString& landmark)
+{
+    return landmark == QLatin1String("EN") || landmark == QLatin1String("S");
 }
 
 const std::array<CardOps, 31>& ops()
@@ -64,8 +69,12 @@ LandmarkCard::LandmarkCard(int familyIndex) : m_index(familyIndex)
     setWindowTitle(intake::texts::programName);
     // Borderless and without a task-bar entry; the LS card keeps an ordinary border.
     if (!isLs)
-        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_ShowWithoutActivating, lm != QLatin1String("EN") && lm != QLatin1String("S"));
+        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    // A card never takes the focus from the digitising form, where the user is clicking.
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    setFocusPolicy(Qt::NoFocus);
+    // Cards come and go at every click: an unloaded card is kept and loaded again.
+    setReusable(true);
 
     auto* body = new QWidget(this);
     body->setAutoFillBackground(true);
@@ -111,12 +120,16 @@ LandmarkCard::LandmarkCard(int familyIndex) : m_index(familyIndex)
     Timer2 = new QTimer(this);
     Timer2->setInterval(200);
     // Only the first card blinks: its square hides every 400 ms and shows again every 200 ms.
+    // Started together, the two timers would fire at the same moments (every 400 ms both), and
+    // the square would be shown again before it was ever seen hidden; so each hiding starts
+    // the 200 ms of the showing afresh, and the square is hidden for 200 ms of every 400.
     if (lm == QLatin1String("N")) {
-        connect(Timer1, &QTimer::timeout, this, [this] { Shape1->setVisible(false); });
+        connect(Timer1, &QTimer::timeout, this, [this] {
+            Shape1->setVisible(false);
+            Timer2->start();
+        });
         connect(Timer2, &QTimer::timeout, this, [this] { Shape1->setVisible(true); });
     }
-    Timer1->start();
-    Timer2->start();
 }
 
 QString LandmarkCard::landmark() const
@@ -126,19 +139,24 @@ QString LandmarkCard::landmark() const
 
 void LandmarkCard::onLoad()
 {
+    Timer1->start();
+    Timer2->start();
+    if (Shape1)
+        Shape1->setVisible(true);
     if (m_index == indexOf(QStringLiteral("LS")))
         return;
     // Over the upper part of the digitising form's right-hand panel.
     move(twips(8000), twips(800));
-    const QString lm = landmark();
-    if (lm == QLatin1String("EN") || lm == QLatin1String("S")) {
-        raise();
-        activateWindow();
-    }
     const auto& table = ops();
     for (int i = 0; i < int(table.size()); ++i)
         if (i != m_index)
             table[size_t(i)].unload();
+}
+
+void LandmarkCard::onUnload(bool&)
+{
+    Timer1->stop();
+    Timer2->stop();
 }
 
 namespace quendra::intake::cards {
@@ -146,8 +164,19 @@ namespace quendra::intake::cards {
 void show(const QString& landmark)
 {
     const int i = indexOf(landmark);
-    if (i >= 0)
-        ops()[size_t(i)].show();
+    if (i < 0)
+        return;
+    const CardOps& o = ops()[size_t(i)];
+    // The rule runs on every mouse move: a card already on screen is left as it is, neither
+    // raised nor activated.
+    if (LandmarkCard* c = o.ifLoaded(); c && c->isVisible())
+        return;
+    LandmarkCard& card = o.get();
+    // Shown without activation: the focus stays on the digitising form. Only two cards are
+    // brought to the front of the program's windows when they load.
+    card.show();
+    if (comesToTheFront(landmark))
+        card.raise();
 }
 
 void showForSlot(int xSlot)

@@ -24,6 +24,7 @@ public:
     int familyIndex() const { return m_index; }
 
     void onLoad() override;
+    void onUnload(bool& cancel) override;
 
 private:
     int m_index;
@@ -72,7 +73,8 @@ QUENDRA_LANDMARK_CARD(frmTmj, 30)
 namespace quendra::intake::cards {
 
 // Shows the card of a landmark (by its abbreviation, or by its x slot in the landmark record),
-// modeless; a card already loaded is not loaded again. Unknown landmarks show nothing.
+// modeless and without taking the focus; a card already on screen is left alone (not loaded,
+// raised or activated again). Unknown landmarks show nothing.
 void show(const QString& landmark);
 void showForSlot(int xSlot);
 

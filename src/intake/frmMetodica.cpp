@@ -19,16 +19,28 @@ namespace texts = quendra::intake::texts;
 
 namespace {
 
-// A check box drawn as a push button that stays down while ticked.
+// A check box drawn as a push button that stays down while ticked: the whole bar answers a
+// click, not only its caption.
+class BarBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 QCheckBox* graphicalBox(const QString& caption, const QString& back, bool underline, QWidget* parent)
 {
-    auto* box = new QCheckBox(caption, parent);
+    auto* box = new BarBox(caption, parent);
+    // Ticked, the bar is pressed in, darker and framed in black, so the choice is plain to see.
+    const QString pressed = QColor(back).darker(135).name();
     box->setStyleSheet(QStringLiteral(
         "QCheckBox { background: %1; color: #800080; font-family: 'Comic Sans MS'; font-size: 9pt;"
         " font-weight: bold; %2 border: 2px outset #C0C0C0; padding: 4px; }"
-        "QCheckBox:checked { border: 2px inset #808080; }"
+        "QCheckBox:checked { background: %3; border: 3px inset #000000; }"
         "QCheckBox::indicator { width: 0px; height: 0px; border: none; image: none; }")
-                           .arg(back, underline ? QStringLiteral("text-decoration: underline;") : QString()));
+                           .arg(back, underline ? QStringLiteral("text-decoration: underline;") : QString(),
+                                pressed));
     box->setMinimumHeight(34);
     return box;
 }

@@ -6,6 +6,7 @@
 #include "patients/frmSplash.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/Fonts.h"
 #include "platform/Forms.h"
 #include "platform/SingleInstance.h"
 
@@ -13,6 +14,7 @@ namespace quendra {
 
 bool startProgram(SingleInstance& instance)
 {
+    installFontSubstitutes();
     if (!instance.tryAcquire()) {
         if (instance.failure() == SingleInstance::Failure::FolderUnusable)
             Dialogs::msgBox(ptexts::DataFolderUnusable.arg(QDir::toNativeSeparators(instance.folder())),

@@ -36,6 +36,12 @@ public:
     // for a moment until Qt deletes it).
     bool isLoaded() const { return !m_unloaded; }
 
+    // A reusable window is not destroyed by its unload: the registry keeps it hidden and the
+    // next get<T>() loads it again (onLoad runs again) instead of building a new window. For
+    // windows that come and go often and hold nothing the user made (the help cards).
+    void setReusable(bool reusable) { m_reusable = reusable; }
+    bool isReusable() const { return m_reusable; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -43,6 +49,7 @@ private:
     friend class Forms;
     bool m_unloaded = false;
     bool m_unloading = false;
+    bool m_reusable = false;
 };
 
 }  // namespace quendra

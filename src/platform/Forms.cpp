@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct Entry {
 
 struct Registry {
     std::vector<Entry> entries;  // load order
+    std::vector<Entry> kept;     // reusable windows unloaded, hidden, waiting for their next load
     QPointer<Form> active;
 };
 
@@ -52,6 +54,21 @@ void Form::closeEvent(QCloseEvent* event)
 
 // ---------------------------------------------------------------- Forms
 
+Form* Forms::takeKept(std::type_index type)
+{
+    auto& kept = registry().kept;
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if (it->type != type)
+            continue;
+        Form* form = it->form;
+        kept.erase(it);
+        form->m_unloaded = false;
+        add(type, form);
+        return form;
+    }
+    return nullptr;
+}
+
 Form* Forms::find(std::type_index type)
 {
     for (const Entry& e : registry().entries)
@@ -67,12 +84,13 @@ void Forms::add(std::type_index type, Form* form)
 
 void Forms::forget(Form* form)
 {
-    auto& v = registry().entries;
-    for (auto it = v.begin(); it != v.end();) {
-        if (it->form == form)
-            it = v.erase(it);
-        else
-            ++it;
+    for (auto* v : {&registry().entries, &registry().kept}) {
+        for (auto it = v->begin(); it != v->end();) {
+            if (it->form == form)
+                it = v->erase(it);
+            else
+                ++it;
+        }
     }
     if (registry().active == form)
         registry().active = nullptr;
@@ -132,6 +150,20 @@ bool Forms::unload(Form& form)
     if (cancel)
         return false;
     form.m_unloaded = true;
+    if (form.m_reusable) {
+        std::optional<std::type_index> type;
+        for (const Entry& e : registry().entries)
+            if (e.form == &form)
+                type = e.type;
+        forget(&form);
+        form.hide();
+        if (type) {
+            registry().kept.push_back(Entry{*type, &form});
+            return true;
+        }
+        form.deleteLater();
+        return true;
+    }
     forget(&form);
     form.hide();
     form.deleteLater();
@@ -150,6 +182,10 @@ bool Forms::unloadAll()
         if (f && !f->m_unloaded && !unload(*f))
             all = false;
     }
+    std::vector<Entry> kept;
+    kept.swap(registry().kept);
+    for (const Entry& e : kept)
+        e.form->deleteLater();
     return all;
 }
 

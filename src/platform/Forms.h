@@ -31,6 +31,10 @@ public:
     {
         if (Form* f = find(typeid(T)))
             return static_cast<T&>(*f);
+        if (Form* kept = takeKept(typeid(T))) {
+            static_cast<Form*>(kept)->onLoad();
+            return static_cast<T&>(*kept);
+        }
         T* form = new T();
         add(typeid(T), form);
         static_cast<Form*>(form)->onLoad();
@@ -78,7 +82,8 @@ public:
     static bool unload(Form* form) { return form ? unload(*form) : true; }
 
     // Unloads every registered form, the most recently loaded first. Returns false when any
-    // form cancelled its unload (that form stays loaded; the others are unloaded anyway).
+    // form cancelled its unload (that form stays loaded; the others are unloaded anyway). The
+    // reusable windows kept for a next load are destroyed too.
     static bool unloadAll();
 
     // Registered forms in load order.
@@ -95,6 +100,8 @@ private:
     static Form* find(std::type_index type);
     static void add(std::type_index type, Form* form);
     static void forget(Form* form);
+    // A reusable window unloaded earlier, registered again (nullptr when none is kept).
+    static Form* takeKept(std::type_index type);
 };
 
 }  // namespace quendra

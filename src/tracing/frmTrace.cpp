@@ -117,6 +117,9 @@ frmTrace::frmTrace()
     // The right-hand panel.
     Picture3 = new PictureBox(body);
     Picture3->setGeometry(px(7800), px(360), px(3975), px(7815));
+    QFont small = Picture3->font();
+    small.setPointSizeF(8);
+    Picture3->setFont(small);
     QFont head(QStringLiteral("MS Sans Serif"));
     head.setPointSizeF(13.5);
     head.setItalic(true);

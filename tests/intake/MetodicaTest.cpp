@@ -155,6 +155,26 @@ TEST_F(MetodicaTest, AtMostOneBoxIsTickedWhoeverTicksIt)
     EXPECT_EQ(ticked(m), QStringList{texts::checkZavro});
 }
 
+// A click anywhere on an analysis's bar ticks it, and the ticked bar looks different.
+TEST_F(MetodicaTest, AClickAnywhereOnABarTicksItVisibly)
+{
+    auto& m = Forms::show<frmMetodica>();
+    for (QCheckBox* box : {m.CheckDowns, m.CheckMcNamara, m.CheckRicketts, m.CheckStainer, m.CheckZavro}) {
+        const QRect r = box->rect();
+        for (const QPoint p : {QPoint(2, 2), QPoint(r.width() - 3, r.height() - 3), QPoint(r.width() - 3, 2),
+                               r.center()}) {
+            for (QCheckBox* b : m.builtInBoxes())
+                b->setChecked(false);
+            const QImage before = box->grab().toImage();
+            QTest::mouseClick(box, Qt::LeftButton, {}, p);
+            EXPECT_TRUE(box->isChecked()) << box->text().toStdString() << " at " << p.x() << "," << p.y();
+            const QImage after = box->grab().toImage();
+            const QPoint inside(r.width() / 2, 6);
+            EXPECT_NE(before.pixel(inside), after.pixel(inside)) << box->text().toStdString();
+        }
+    }
+}
+
 TEST_F(MetodicaTest, NoChoiceGivesTheMessageAndLeavesTheChoiceUnchanged)
 {
     auto& m = Forms::show<frmMetodica>();
