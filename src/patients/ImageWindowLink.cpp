@@ -6,6 +6,7 @@
 #include "patients/frmCartellaClinica.h"
 #include "patients/frmFind.h"
 #include "patients/frmSetup.h"
+#include "imaging/frmSplines.h"
 #include "patients/CurrentPatient.h"
 #include "patients/frmInizio.h"
 #include "patients/frmScheda.h"
@@ -39,6 +40,12 @@ void openCalibration()
     frmMain& w = Forms::get<frmMain>();
     Forms::hide(w);
     Forms::get<frmSetup>().openWith(w.picture());
+}
+
+void copyPictureToCurveTool()
+{
+    auto* w = Forms::ifLoaded<frmMain>();
+    Forms::get<frmSplines>().picQuadro->setPicture(w ? w->picture() : QImage());
 }
 
 void superimposition()

@@ -18,6 +18,9 @@ void openCalibration();
 // with the patient finder for the second patient; nothing without a stored drawing.
 void superimposition();
 
+// The image window's current picture (or none) into the curve tool's picture box.
+void copyPictureToCurveTool();
+
 // Removes the image window's current picture.
 void emptyPicture();
 

@@ -1,4 +1,5 @@
 #include "patients/frmScheda.h"
+#include "patients/ImageWindowLink.h"
 
 #include <QApplication>
 #include <QDate>
@@ -502,6 +503,12 @@ void frmScheda::onActivate()
 
 void frmScheda::onDeactivate()
 {
+    // The viewers are only shown copies: the fields keep the bytes they hold, so a picture the
+    // program cannot show is never emptied or re-encoded here.
+    if (!programEnding())
+        imagewindow::copyPictureToCurveTool();
+    ImagingCtrl1->clear();
+    ImagingCtrl2->clear();
 }
 
 void frmScheda::onUnload(bool& cancel)

@@ -112,6 +112,8 @@ private:
     void onSexBoxChanged(QCheckBox* box);
     void backgroundEvent(quendra::card::CheckTrigger trigger);
     void showViewers();
+    // Writes a picture loaded or removed on the card into its field at once.
+    void storePictureNow();
     // The image window's picture emptied (before the Image command).
     void emptyImageWindow();
     void cmdApri();

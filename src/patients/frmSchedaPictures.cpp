@@ -37,15 +37,25 @@ void frmScheda::LoadPicture(int which)
         Forms::show(*this);
         return;
     }
+    storePictureNow();
     showViewers();
+}
+
+void frmScheda::storePictureNow()
+{
+    // The file's own bytes go into the field now; a new record keeps them until it is saved.
+    if (Data1->editMode() != DataControl::EditMode::AddNew && Data1->hasCurrentRecord())
+        Data1->UpdateRecord();
 }
 
 void frmScheda::RemovePicture(int which)
 {
     PictureHolder* holder = which == 1 ? Picture5 : Picture1;
     if (Dialogs::msgBox(ptexts::RemoveAsk, MsgButtons::YesNo, MsgIcon::None, ptexts::RemoveAskTitle)
-        == MsgResult::Yes)
+        == MsgResult::Yes) {
         holder->clearPicture();
+        storePictureNow();
+    }
     showViewers();
 }
 
@@ -128,7 +138,10 @@ void frmScheda::GetImage()
 void frmScheda::EditRadiograph()
 {
     // The clinical record's radiograph into the image window; no check of the required fields,
-    // but a date box that holds no date keeps the user on the card.
+    // but a date box that holds no date keeps the user on the card, and the reserved record is
+    // nobody's radiograph.
+    if (refuseReserved())
+        return;
     if (!datesReadable())
         return;
     auto& record = Forms::get<frmCartellaClinica>();

@@ -71,13 +71,17 @@ std::vector<qint64> frmMisure::personalPointRows(qint64 patientId)
 void frmMisure::CANCELLAPUNTIPERSONAL()
 {
     const qint64 patient = CurrentPatient::id();
+    // the card's pending edits are kept before the program ends
+    DataControl& card = CurrentPatient::cursor();
+    if (card.hasCurrentRecord())
+        card.UpdateRecord();
     if (patient > 0) {
+        // every stored point of the patient, whatever its code: the patient's whole key range
         QSqlQuery del(Database::open());
-        del.prepare(QStringLiteral("DELETE FROM \"TuttiPunti\" WHERE \"ID\" = ?"));
-        for (qint64 row : personalPointRows(patient)) {
-            del.addBindValue(row);
-            del.exec();
-        }
+        del.prepare(QStringLiteral("DELETE FROM \"TuttiPunti\" WHERE \"ID\" >= ? AND \"ID\" < ?"));
+        del.addBindValue(patient * 1000000);
+        del.addBindValue((patient + 1) * 1000000);
+        del.exec();
     }
     Dialogs::msgBox(personaltexts::RunAgain, MsgButtons::OK);
     parkAndEmptyPictureHolders();

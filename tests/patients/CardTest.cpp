@@ -503,7 +503,7 @@ TEST_F(CardTest, EraseAllLandmarksClearsThePatientsPointsAndEndsTheProgram)
     const auto rows = [](qint64 p) {
         return scalar("SELECT COUNT(*) FROM \"TuttiPunti\" WHERE \"ID\" / 1000000 = ?", {p}).toInt();
     };
-    EXPECT_EQ(rows(id), 1);  // the code no measure names stays
+    EXPECT_EQ(rows(id), 0);  // the code no measure names goes too: the patient's whole range
     EXPECT_EQ(rows(other), 4);
 }
 

@@ -7,7 +7,10 @@
 #include "intake/frmMain.h"
 #include "intake/frmMetodica.h"
 #include "intake/frmPictura.h"
+#include "patients/ADO_Form.h"
 #include "patients/ImageWindowLink.h"
+#include "patients/frmCartellaClinica.h"
+#include "patients/frmFind.h"
 #include "patients/PatientTexts.h"
 #include "patients/frmScheda.h"
 #include "patients/frmSetup.h"
@@ -311,4 +314,21 @@ TEST_F(CalibrationTest, CloseAndTheMarkerDefault)
     s.CommandEsci->click();
     EXPECT_FALSE(s.isVisible());
     EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(HandOverTest, SuperimpositionOpensTheStoredDrawingWithTheFinderOrDoesNothing)
+{
+    const qint64 id = addPatient();
+    w->Command21->click();
+    EXPECT_TRUE(dlg->messages().empty());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(Forms::ifLoaded<ADO_Form>() && Forms::ifLoaded<ADO_Form>()->isVisible());
+
+    sql("UPDATE \"Pazienti\" SET \"Disegno1\" = ? WHERE \"ID\" = ?", {png(filled(50, 40, Qt::blue)), id});
+    w->Command21->click();
+    auto& editor = Forms::get<ADO_Form>();
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.DrawCanvas1->image().size(), QSize(50, 40));
+    EXPECT_TRUE(Forms::get<frmFind>().isVisible());
+    EXPECT_FALSE(w->isVisible());
 }

@@ -1,0 +1,118 @@
+// The card's two pictures: only a load or remove on the card writes their fields, with the file's
+// own bytes; stepping away from the card never rewrites them. And the commands that leave the card
+// for the radiograph or end the program after erasing the landmarks.
+#include <QTemporaryDir>
+
+#include "WindowFixture.h"
+#include "imaging/frmSplines.h"
+#include "intake/frmMain.h"
+#include "patients/ImageWindowLink.h"
+#include "patients/PatientTexts.h"
+#include "patients/frmScheda.h"
+
+using namespace quendra;
+using namespace quendra::test;
+
+class CardPicturesTest : public WindowTest {
+protected:
+    qint64 addPatient(const QByteArray& imm1, const QByteArray& foto3)
+    {
+        QSqlQuery q = sql("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\", \"Maschile\", \"Data di nascita\", "
+                          "\"Data RX\", \"imm1\", \"Foto3\") VALUES ('Foti', 'Ada', 1, '2001-05-01', '2012-06-01', ?, ?)",
+                          {imm1, foto3});
+        const qint64 id = q.lastInsertId().toLongLong();
+        card = &Forms::show<frmScheda>();
+        card->Data1->setIndex("PrimaryKey");
+        card->Data1->Seek("=", id);
+        return id;
+    }
+    frmScheda* card = nullptr;
+};
+
+TEST_F(CardPicturesTest, AnUndecodablePictureSurvivesActivationsByteForByte)
+{
+    const QByteArray odd("QNDR\x00\x01 not a picture the program can show", 40);
+    const QByteArray other("another unknown format", 22);
+    const qint64 id = addPatient(odd, other);
+    imagewindow::connectImageWindow();
+    auto& w = Forms::get<frmMain>();
+    QImage shown(30, 20, QImage::Format_RGB32);
+    shown.fill(Qt::blue);
+    w.importPicture(shown);
+    for (int i = 0; i < 10; ++i) {
+        Forms::show(w);
+        Forms::show(*card);
+    }
+    Forms::show(w);
+    EXPECT_EQ(stored(id, "imm1").toByteArray(), odd);
+    EXPECT_EQ(stored(id, "Foto3").toByteArray(), other);
+    // each time the card stepped back, the curve tool got the image window's picture
+    EXPECT_EQ(Forms::get<frmSplines>().picQuadro->picture().size(), QSize(30, 20));
+}
+
+TEST_F(CardPicturesTest, LoadAndRemoveChangeExactlyTheirField)
+{
+    const QByteArray first("first unknown", 13);
+    const QByteArray second("second unknown", 14);
+    const qint64 id = addPatient(first, second);
+    QTemporaryDir dir;
+    QImage img(8, 6, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    const QString file = dir.filePath("photo.png");
+    ASSERT_TRUE(img.save(file, "PNG"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray fileBytes = f.readAll();
+
+    dlg->answerOpenFile(file);
+    card->LoadPicture(1);
+    EXPECT_EQ(stored(id, "imm1").toByteArray(), fileBytes);
+    EXPECT_EQ(stored(id, "Foto3").toByteArray(), second);
+
+    dlg->answerMsgBox(MsgResult::Yes);
+    card->RemovePicture(2);
+    EXPECT_TRUE(stored(id, "Foto3").toByteArray().isEmpty());
+    EXPECT_EQ(stored(id, "imm1").toByteArray(), fileBytes);
+
+    // a file that is no picture: the message, and the field as it was
+    const QString text = dir.filePath("notes.txt");
+    QFile t(text);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("plain text");
+    t.close();
+    dlg->answerOpenFile(text).answerMsgBox(MsgResult::OK);
+    card->LoadPicture(1);
+    EXPECT_EQ(dlg->messages().back().text, ptexts::InvalidImage);
+    EXPECT_EQ(stored(id, "imm1").toByteArray(), fileBytes);
+}
+
+TEST_F(CardPicturesTest, EditRefusesTheReservedRecord)
+{
+    card = &Forms::show<frmScheda>();
+    card->Data1->setIndex("PrimaryKey");
+    card->Data1->Seek("=", 1);
+    dlg->answerMsgBox(MsgResult::OK);
+    card->cmdEdit->click();
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text, " The record ID n. 1  is not running.");
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_FALSE(Forms::ifLoaded<frmMain>() && Forms::ifLoaded<frmMain>()->isVisible());
+}
+
+TEST_F(CardPicturesTest, EraseAllTheLandmarksDeletesThePatientsWholePointRangeThenEnds)
+{
+    const qint64 id = addPatient({}, {});
+    const qint64 base = id * 1000000;
+    // a code no measure names, the lowest and the highest key of the patient, and the neighbours
+    for (qint64 key : {base, base + 7, base + 999999, base - 1, base + 1000000})
+        sql("INSERT INTO \"TuttiPunti\" (\"ID\", \"X\", \"Y\") VALUES (?, '1', '2')", {key});
+    card->txtFields[9]->setText("Dr. Neri");  // an edit not saved yet
+    dlg->answerMsgBox(MsgResult::Yes).answerMsgBox(MsgResult::OK);
+    card->EraseLandmarks();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM \"TuttiPunti\" WHERE \"ID\" >= ? AND \"ID\" < ?", {base, base + 1000000})
+                  .toInt(),
+              0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM \"TuttiPunti\"").toInt(), 2);
+    EXPECT_EQ(stored(id, "Operatore").toString(), "Dr. Neri");
+}
