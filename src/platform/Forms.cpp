@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -96,10 +98,43 @@ void Forms::forget(Form* form)
         registry().active = nullptr;
 }
 
+namespace {
+
+// A window about to appear: one that nobody placed is centred on its screen, and none is left
+// partly off the screen's working area (a window larger than it starts at its top-left corner).
+void placeOnScreen(Form& form)
+{
+    if (!form.isWindow() || form.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const QScreen* screen = form.screen() ? form.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    QRect r = form.frameGeometry();
+    if (!form.testAttribute(Qt::WA_Moved))
+        r.moveCenter(area.center());
+    if (r.right() > area.right())
+        r.moveRight(area.right());
+    if (r.bottom() > area.bottom())
+        r.moveBottom(area.bottom());
+    if (r.left() < area.left())
+        r.moveLeft(area.left());
+    if (r.top() < area.top())
+        r.moveTop(area.top());
+    if (r.topLeft() != form.frameGeometry().topLeft())
+        form.move(r.topLeft());
+}
+
+}  // namespace
+
 void Forms::show(Form& form)
 {
     const bool wasVisible = form.isVisible();
+    if (!wasVisible)
+        placeOnScreen(form);
     form.show();
+    if (!wasVisible)
+        placeOnScreen(form);  // again with the frame the window system gave it
     form.raise();
     form.activateWindow();
     Form* previous = registry().active;

@@ -1,3 +1,5 @@
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -183,4 +185,31 @@ TEST(ControlArrayTest, SparseIndicesAndMissingElement)
     for (auto [i, l] : labels)
         seen.push_back(i);
     EXPECT_EQ(seen, (std::vector<int>{0, 2}));
+}
+
+// A window nobody placed opens centred; none opens partly off the screen.
+TEST(FormsPlacement, WindowsOpenCentredOrInsideTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Placed : quendra::Form {};
+    const struct {
+        const char* what;
+        QPoint moveTo;  // (-1, -1): not placed
+    } cases[] = {
+        {"not placed", {-1, -1}}, {"off to the right", {area.right() - 20, 10}},
+        {"off the bottom", {10, area.bottom() - 5}}, {"off to the left and top", {-150, -90}},
+    };
+    for (const auto& c : cases) {
+        auto* f = new Placed;
+        f->resize(300, 200);
+        if (c.moveTo != QPoint(-1, -1))
+            f->move(c.moveTo);
+        quendra::Forms::show(*f);
+        const QRect r = f->frameGeometry();
+        EXPECT_TRUE(area.contains(r)) << c.what;
+        if (c.moveTo == QPoint(-1, -1))
+            EXPECT_LE((r.center() - area.center()).manhattanLength(), 4) << c.what;
+        quendra::Forms::unload(*f);
+    }
+    quendra::Forms::flushDestroyed();
 }
