@@ -4,10 +4,13 @@
 #include "Composition.h"
 #include "patients/StartUp.h"
 #include "platform/Forms.h"
+#include "platform/ProcessSignals.h"
 #include "platform/SingleInstance.h"
+#include "startup/ProgramSetup.h"
 
 int main(int argc, char** argv)
 {
+    quendra::protectFromBrokenPipes();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quendra"));
     QApplication::setOrganizationName(QStringLiteral("Quendra"));
@@ -15,6 +18,7 @@ int main(int argc, char** argv)
     // (or the close box of the start menu) leaves it.
     QApplication::setQuitOnLastWindowClosed(false);
     quendra::wireProgram();
+    quendra::prepareProgram();
     quendra::SingleInstance instance;
     if (!quendra::startProgram(instance))
         return 0;

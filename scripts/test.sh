@@ -20,10 +20,8 @@ fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
-# A test program is run a second time only when its first run fails: the scanner tests drive
-# SANE's tester device, whose reader has been seen to stall once in many runs on a loaded machine.
-# A fault in our code fails both runs and stays red.
-ctest_args=(--output-on-failure -j "$jobs" --repeat until-pass:2)
+# Every test runs once: a test that fails now and then is a fault to find, not to retry.
+ctest_args=(--output-on-failure -j "$jobs")
 (cd build && ctest "${ctest_args[@]}")
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENDRA_SANITIZE=ON -DQUENDRA_BENCH=OFF >/dev/null

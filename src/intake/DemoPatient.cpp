@@ -52,16 +52,15 @@ bool seedDemoPatient(QSqlDatabase& db, QString& error)
     return exec(q, error);
 }
 
-void registerDemoPatient()
+MigrationStep demoPatientStep()
 {
-    for (const MigrationStep& s : Database::migrationSteps())
-        if (s.name == kStepName)
-            return;
-    Database::addMigrationStep(MigrationStep{Database::schemaVersion() + 1, kStepName, &seedDemoPatient});
+    // A file recognises its steps by name: the number only orders them.
+    return MigrationStep{2, kStepName, &seedDemoPatient};
 }
 
-namespace {
-const bool registeredAtStart = (registerDemoPatient(), true);
+void registerDemoPatient()
+{
+    Database::addMigrationStep(demoPatientStep());
 }
 
 }  // namespace quendra::intake

@@ -10,12 +10,17 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include "platform/Database.h"
+
 namespace quendra::intake {
 
 inline constexpr qint64 demoPatientId = 4;
 
-// Adds the step to the database's migration list (once). It is registered when the program
-// starts; call it again before the first open of a database to be sure.
+// The step, numbered after the platform's own steps.
+MigrationStep demoPatientStep();
+
+// Adds the step to the database's migration list (once). The program's start-up registers it
+// with every other step; a test that wants the patient calls this before the first open.
 void registerDemoPatient();
 
 // The step itself: inserts the patient when the table holds only the reserved record.

@@ -49,9 +49,6 @@ void whiteLabel(QLabel* l)
     l->setPalette(pal);
 }
 
-// Programs that have the digitising form also seed the demonstration patient of a new database.
-[[maybe_unused]] const auto demoPatientStep = &intake::registerDemoPatient;
-
 intake::PuntiModel& punti()
 {
     return Forms::get<frmPunti>().model();

@@ -8,6 +8,10 @@ namespace quendra::ptexts {
 
 // --- program and start-up -----------------------------------------------------------------
 inline const QString AlreadyRunning = QStringLiteral("Quendra is running!");
+// %1: the folder, as the system writes paths
+inline const QString DataFolderUnusable = QStringLiteral(
+    "Quendra cannot write to its data folder:\n%1\n\nCheck that the folder exists and that you "
+    "may write to it, then start Quendra again.");
 
 // --- splash window --------------------------------------------------------------------------
 inline const QString SplashProduct = QStringLiteral("Quendra");

@@ -1,7 +1,10 @@
 #include "patients/StartUp.h"
 
+#include <QDir>
+
 #include "patients/PatientTexts.h"
 #include "patients/frmSplash.h"
+#include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Forms.h"
@@ -13,9 +16,17 @@ bool startProgram(SingleInstance& instance)
 {
     installFontSubstitutes();
     if (!instance.tryAcquire()) {
-        Dialogs::msgBox(ptexts::AlreadyRunning, MsgButtons::OK);
+        if (instance.failure() == SingleInstance::Failure::FolderUnusable)
+            Dialogs::msgBox(ptexts::DataFolderUnusable.arg(QDir::toNativeSeparators(instance.folder())),
+                            MsgButtons::OK, MsgIcon::Critical);
+        else
+            Dialogs::msgBox(ptexts::AlreadyRunning, MsgButtons::OK);
         return false;
     }
+    // Opened now, under the lock: a new installation gets its tables and the demonstration
+    // patient before any window asks. A file that cannot be opened is reported by the first
+    // window that needs it.
+    Database::open();
     Forms::show<frmSplash>();
     return true;
 }

@@ -7,6 +7,7 @@
 #include "intake/port/ImageWindowPort.h"
 #include "patients/port/CurrentPatient.h"
 #include "patients/PatientTexts.h"
+#include "patients/port/ProgramEnd.h"
 #include "patients/core/Calibration.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -271,10 +272,12 @@ void frmSetup::CloseCalibration()
 void frmSetup::onUnload(bool& cancel)
 {
     (void)cancel;
+    unloadChoiceBoxes();
+    if (programEnding())
+        return;  // every window goes: nothing is shown again
     if (isVisible())
         Forms::hide(*this);
     imagewindow::show();
-    unloadChoiceBoxes();
 }
 
 void frmSetup::BackToImageWindow()

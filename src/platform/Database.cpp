@@ -32,7 +32,6 @@ struct State {
     QElapsedTimer failedClock;  // started at the failure, restarted by every repeat
     bool failureFresh = false;
     std::vector<MigrationStep> steps;
-    bool stepsInitialised = false;
     QHash<QString, ColumnInfo> columnCache;  // lower-case table name -> columns
     QHash<QString, bool> autoIncCache;
     std::map<int, std::function<void()>> closeListeners;
@@ -47,13 +46,7 @@ State& state()
 
 std::vector<MigrationStep>& steps()
 {
-    State& s = state();
-    if (!s.stepsInitialised) {
-        s.stepsInitialised = true;
-        std::vector<MigrationStep> builtIn = schema::builtInSteps();
-        s.steps.insert(s.steps.begin(), builtIn.begin(), builtIn.end());
-    }
-    return s.steps;
+    return state().steps;
 }
 
 bool execPragma(QSqlDatabase& db, const QString& sql)
@@ -83,6 +76,12 @@ bool migrate(QSqlDatabase& db, QString& error)
     int version = userVersion(db);
     if (version < 0) {
         error = QStringLiteral("Cannot read the schema version.");
+        return false;
+    }
+    if (steps().empty()) {
+        // A file made now would have no tables at all: the start-up that registers the steps
+        // has not run.
+        error = QStringLiteral("No schema steps are registered.");
         return false;
     }
     QSqlQuery q(db);

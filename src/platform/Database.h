@@ -95,10 +95,10 @@ public:
     // The schema version this build brings the file to (the highest migration step).
     static int schemaVersion();
 
-    // The migration steps: the built-in list of schema::builtInSteps() (Schema.cpp, where a new
-    // step of the platform is appended), then steps added by the layers above. A layer above
-    // the platform (e.g. seed data that needs its own resources) adds its step before the first
-    // open(), with a version above the built-in ones; steps run in version order.
+    // The migration steps, in the order they were added. Every step of the program is added
+    // explicitly from one place at start-up (registerMigrationSteps() of src/startup), before the
+    // first open(); open() fails while none is registered. Steps run in version order; a step
+    // whose name is already registered is not added again.
     static const std::vector<MigrationStep>& migrationSteps();
     static void addMigrationStep(MigrationStep step);
 

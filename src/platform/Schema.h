@@ -37,9 +37,11 @@ inline constexpr qint64 kReservedPatientId = 1;
 // Creates the first version of the schema with its starting rows (migration step 1).
 bool createVersion1(QSqlDatabase& db, QString& error);
 
-// The schema's history, oldest first: step 1 creates the first version. To change the schema or
-// add seed data, append a step with the next version number to this list (Schema.cpp) and never
-// edit a step that has shipped: files already at that version would not see the change.
+// The platform's part of the schema's history, oldest first: step 1 creates the first version. To
+// change the schema or add seed data, append a step with the next free version number to this
+// list (Schema.cpp) and never edit a step that has shipped: files already at that version would
+// not see the change. The program registers these steps at start-up with those of the layers
+// above (src/startup).
 std::vector<MigrationStep> builtInSteps();
 
 }  // namespace quendra::schema

@@ -27,6 +27,14 @@ ScriptedDialogs::ScriptedDialogs()
 {
 }
 
+QStringList ScriptedDialogs::pendingKinds() const
+{
+    QStringList kinds;
+    for (const Answer& a : m_answers)
+        kinds << QString::fromLatin1(dialogKindName(a.kind));
+    return kinds;
+}
+
 ScriptedDialogs& ScriptedDialogs::queue(Answer a)
 {
     m_answers.push_back(std::move(a));

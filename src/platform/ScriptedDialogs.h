@@ -71,6 +71,8 @@ public:
     std::vector<DialogCall> messages() const;
     // Answers queued but not used.
     int pending() const { return int(m_answers.size()); }
+    // The kinds of the answers not used, in queue order ("message box", ...).
+    QStringList pendingKinds() const;
     // Descriptions of the unexpected dialogs.
     const QStringList& unexpected() const { return m_unexpected; }
     void clear();

@@ -1,7 +1,9 @@
 #include "platform/SingleInstance.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
+#include <QThread>
 
 #include "platform/DataFolder.h"
 
@@ -9,9 +11,9 @@ namespace quendra {
 
 SingleInstance::SingleInstance(const QString& folder)
 {
-    const QString dir = folder.isEmpty() ? dataFolder() : folder;
-    QDir().mkpath(dir);
-    m_fileName = QDir(dir).filePath(QStringLiteral("Quendra.lock"));
+    m_folder = QDir::cleanPath(folder.isEmpty() ? dataFolder() : folder);
+    QDir().mkpath(m_folder);
+    m_fileName = QDir(m_folder).filePath(QStringLiteral("Quendra.lock"));
     m_lock = std::make_unique<QLockFile>(m_fileName);
     // Never stale by age: a long session keeps its lock. A lock whose process is gone is still
     // recognised as stale (QLockFile checks the owner's process) and taken over.
@@ -27,8 +29,38 @@ bool SingleInstance::tryAcquire()
 {
     if (m_acquired)
         return true;
-    m_acquired = m_lock->tryLock(0);
-    return m_acquired;
+    m_failure = Failure::None;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (m_lock->tryLock(0)) {
+            m_acquired = true;
+            return true;
+        }
+        if (m_lock->error() != QLockFile::LockFailedError) {
+            // No lock file could be made: the folder is missing, not a folder, or read-only.
+            m_failure = Failure::FolderUnusable;
+            return false;
+        }
+        qint64 pid = 0;
+        QString host, app;
+        if (m_lock->getLockInfo(&pid, &host, &app) && pid > 0) {
+            // A readable lock that QLockFile did not take over: its owner is alive.
+            m_failure = Failure::HeldByRunningProgram;
+            return false;
+        }
+        // A lock file without an owner: the run that made it ended while writing it, or is
+        // writing it this very moment. Give a starting program time to finish, then take it.
+        if (attempt == 0) {
+            QThread::msleep(200);
+            if (m_lock->getLockInfo(&pid, &host, &app) && pid > 0) {
+                m_failure = Failure::HeldByRunningProgram;
+                return false;
+            }
+            m_lock->removeStaleLockFile();
+        }
+    }
+    m_failure = QFileInfo(m_fileName).exists() ? Failure::HeldByRunningProgram
+                                               : Failure::FolderUnusable;
+    return false;
 }
 
 void SingleInstance::release()

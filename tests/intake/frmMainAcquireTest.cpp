@@ -10,7 +10,6 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <csignal>
 #include <gtest/gtest.h>
 
 #include "imaging/frmDialog.h"
@@ -37,11 +36,6 @@ public:
     void SetUp() override { setProgramEndAction([] {}); }
 };
 const auto* const kHarmlessEnd = ::testing::AddGlobalTestEnvironment(new HarmlessProgramEnd);
-
-const bool kPipeIgnored = [] {
-    std::signal(SIGPIPE, SIG_IGN);  // test servers write to clients that hang up on purpose
-    return true;
-}();
 
 QImage pattern(int w, int h)
 {

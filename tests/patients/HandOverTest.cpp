@@ -332,3 +332,11 @@ TEST_F(HandOverTest, SuperimpositionOpensTheStoredDrawingWithTheFinderOrDoesNoth
     EXPECT_TRUE(Forms::get<frmFind>().isVisible());
     EXPECT_FALSE(w->isVisible());
 }
+
+TEST_F(CalibrationTest, TheCloseBoxUnloadsTheFormAndShowsTheImageWindow)
+{
+    frmSetup& s = open();
+    s.close();
+    EXPECT_EQ(Forms::ifLoaded<frmSetup>(), nullptr);
+    EXPECT_TRUE(w->isVisible());
+}

@@ -4,6 +4,8 @@
 #include <QSqlRecord>
 #include <QKeyEvent>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QDir>
 
 #include "WindowFixture.h"
 #include "patients/StartUp.h"
@@ -60,6 +62,23 @@ TEST_F(StartMenuTest, SecondInstanceIsRefusedAndTheFirstGoesOn)
     EXPECT_EQ(Forms::ifLoaded<frmSplash>(), splash);
     EXPECT_TRUE(splash->isVisible());
     EXPECT_EQ(Forms::loaded().size(), 1);
+}
+
+TEST_F(StartMenuTest, AnUnusableDataFolderIsNamedNotTakenForARunningProgram)
+{
+    QTemporaryDir dir;
+    QFile file(QDir(dir.path()).filePath(QStringLiteral("file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString folder = QDir(file.fileName()).filePath(QStringLiteral("Quendra"));
+    SingleInstance instance(folder);
+    dlg->answerMsgBox(MsgResult::OK);
+    EXPECT_FALSE(startProgram(instance));
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_NE(dlg->messages()[0].text, "Quendra is running!");
+    EXPECT_TRUE(dlg->messages()[0].text.contains(QDir::toNativeSeparators(folder)))
+        << dlg->messages()[0].text.toStdString();
+    EXPECT_TRUE(Forms::loaded().isEmpty()) << "nothing opens";
 }
 
 TEST_F(StartMenuTest, SplashShowsTheVersionAndGivesWayOnAKeyOnce)

@@ -3,7 +3,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
-#include <csignal>
 #include <gtest/gtest.h>
 
 #include "ImagingTestPictures.h"
@@ -12,13 +11,6 @@
 using namespace quendra;
 
 namespace {
-
-// The test servers write to clients that hang up on purpose (a download cut off at its cap);
-// the write must fail, not end the test program with SIGPIPE.
-const bool kPipeIgnored = [] {
-    std::signal(SIGPIPE, SIG_IGN);
-    return true;
-}();
 
 // Answers by path: /pic.png a PNG; /huge a body larger than any cap, streamed without a length
 // (/long the same with its length announced);

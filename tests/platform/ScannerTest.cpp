@@ -2,7 +2,11 @@
 // no real scanner is ever touched.
 #include <QSet>
 #include <QSignalSpy>
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 #include "platform/acquire/AcquireTexts.h"
 #include "platform/acquire/Scanner.h"
@@ -259,4 +263,30 @@ TEST_F(ScannerTest, FirstDeviceIsUsedWhenNoneChosen)
     const ScanResult r = s.acquire();
     EXPECT_EQ(r.status, ScanStatus::Ok) << r.message.toStdString();
     EXPECT_EQ(r.images.size(), 1);
+}
+
+// SANE's reader threads put an ignored SIGPIPE back to its default when a scan ends; a write to a
+// socket whose peer has gone must still fail with EPIPE afterwards, in any thread, instead of
+// ending the program.
+TEST_F(ScannerTest, AWriteToAClosedSocketAfterAScanFailsInsteadOfEndingTheProgram)
+{
+    Scanner s;
+    configure(s, {{QStringLiteral("mode"), Color}});
+    ASSERT_TRUE(s.acquire().ok());
+
+    auto writeToClosedPeer = [] {
+        int ends[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0)
+            return -2;
+        close(ends[1]);
+        errno = 0;
+        const ssize_t n = write(ends[0], "x", 1);
+        const int err = errno;
+        close(ends[0]);
+        return n < 0 ? err : 0;
+    };
+    EXPECT_EQ(writeToClosedPeer(), EPIPE);
+    int inThread = 0;
+    std::thread([&] { inThread = writeToClosedPeer(); }).join();
+    EXPECT_EQ(inThread, EPIPE);
 }

@@ -58,6 +58,38 @@ TEST(SingleInstanceTest, StaleLockOfACrashedRunIsTakenOver)
     EXPECT_TRUE(next.tryAcquire());
 }
 
+TEST(SingleInstanceTest, OnlyALiveOwnerRefusesAndAnUnusableFolderIsNamedAsSuch)
+{
+    QTemporaryDir dir;
+    {
+        SingleInstance first(dir.path());
+        ASSERT_TRUE(first.tryAcquire());
+        SingleInstance second(dir.path());
+        EXPECT_FALSE(second.tryAcquire());
+        EXPECT_EQ(second.failure(), SingleInstance::Failure::HeldByRunningProgram);
+    }
+    {
+        // A lock file left empty (the run that made it ended while writing it) has no owner.
+        QFile empty(QDir(dir.path()).filePath(QStringLiteral("Quendra.lock")));
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        SingleInstance next(dir.path());
+        EXPECT_TRUE(next.tryAcquire());
+        EXPECT_EQ(next.failure(), SingleInstance::Failure::None);
+    }
+    {
+        // A data folder that cannot be made: its parent is a file (so even root cannot).
+        QFile file(QDir(dir.path()).filePath(QStringLiteral("not-a-folder")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QString folder = QDir(file.fileName()).filePath(QStringLiteral("Quendra"));
+        SingleInstance nowhere(folder);
+        EXPECT_FALSE(nowhere.tryAcquire());
+        EXPECT_EQ(nowhere.failure(), SingleInstance::Failure::FolderUnusable);
+        EXPECT_EQ(nowhere.folder(), folder);
+    }
+}
+
 TEST(SingleInstanceTest, DefaultsToTheDataFolder)
 {
     const QString fresh = test::useFreshDataFolder();

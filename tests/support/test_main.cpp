@@ -1,28 +1,40 @@
 // Test entry point: one QApplication on the offscreen platform for every test program, and an
 // optional default locale (QUENDRA_TEST_LOCALE, e.g. it_IT) so the same tables can be run with
-// comma decimals.
+// comma decimals. The process is set up as the program sets itself up (signals, migration
+// steps), and ends normally: the application, the windows and the database are torn down.
 #include <QApplication>
-#include <cstdio>
-#include <cstdlib>
 #include <QLocale>
 #include <gtest/gtest.h>
 
 #include "Composition.h"
 #include "patients/port/ProgramEnd.h"
+#include "platform/Database.h"
+#include "platform/Forms.h"
+#include "platform/ProcessSignals.h"
+#include "startup/ProgramSetup.h"
 #include "support/DialogScript.h"
 #include "support/TestEnv.h"
 
 namespace {
 
-// Every test starts with a program end that only records itself: a window that ends the program
-// (the start menu's close, an exit command) must not leave the event loop of the whole test
-// program, or every later local event loop would return at once.
-class QuietProgramEnd : public ::testing::EmptyTestEventListener {
+// Every test starts with a program end that only records itself (a window that ends the program
+// must not leave the event loop of the whole test program, or every later local event loop would
+// return at once) and with a fresh dialog script, and fails when it leaves a scripted answer
+// unused: the dialog it was written for never came.
+class TestBoundaries : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override
     {
         quendra::setProgramEndAction([] {});
         // Every test starts from the program's own wiring, whatever links an earlier test replaced.
         quendra::wireProgram();
+        quendra::test::scriptDialogs();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        auto* script = dynamic_cast<quendra::ScriptedDialogs*>(&quendra::Dialogs::service());
+        if (script && script->pending() > 0)
+            ADD_FAILURE() << "scripted dialog answers never used (the dialogs did not come): "
+                          << script->pendingKinds().join(QStringLiteral(", ")).toStdString();
     }
 };
 
@@ -30,6 +42,7 @@ class QuietProgramEnd : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv)
 {
+    quendra::protectFromBrokenPipes();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     quendra::test::useFreshDataFolder();
@@ -39,16 +52,17 @@ int main(int argc, char** argv)
     const QByteArray loc = qgetenv("QUENDRA_TEST_LOCALE");
     if (!loc.isEmpty())
         QLocale::setDefault(QLocale(QString::fromLatin1(loc)));
+    // The tests count patients from a new database that holds only the reserved record; those
+    // that want the demonstration patient register it themselves.
+    quendra::registerMigrationSteps(/*demonstrationPatient=*/false);
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new QuietProgramEnd);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TestBoundaries);
     // No dialog may wait for a user: unexpected ones fail the running test.
     quendra::test::scriptDialogs();
     const int result = RUN_ALL_TESTS();
-    // Leave without tearing the application down: SANE's tester device cancels its reader thread
-    // and has been seen, once in many runs, to leave the process stuck in its exit. Every test has
-    // run and reported by now; only the temporary data folders are still to remove.
+    // Windows the last tests unloaded are destroyed while the application still exists.
+    quendra::Forms::flushDestroyed();
+    quendra::Database::closeForTests();
     quendra::test::removeDataFolders();
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(result);
+    return result;
 }

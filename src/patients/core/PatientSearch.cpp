@@ -123,8 +123,6 @@ bool createIndexes(QSqlDatabase& db, QString& error)
     return true;
 }
 
-const bool g_indexesRegistered = (registerSearchIndexes(), true);
-
 }  // namespace
 
 QByteArray foldUtf8ForMatch(const QByteArray& utf8)
@@ -325,12 +323,10 @@ std::optional<bool> landmarkSPlaced(qint64 id)
     return !q.value(0).isNull() && !q.value(0).toString().trimmed().isEmpty();
 }
 
-void registerSearchIndexes()
+MigrationStep searchIndexesStep()
 {
-    for (const MigrationStep& s : Database::migrationSteps())
-        if (s.name == kIndexStep)
-            return;
-    Database::addMigrationStep(MigrationStep{Database::schemaVersion() + 1, kIndexStep, &createIndexes});
+    // A file recognises its steps by name: the number only orders them.
+    return MigrationStep{3, kIndexStep, &createIndexes};
 }
 
 }  // namespace quendra::patients

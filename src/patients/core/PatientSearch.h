@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <QVariantList>
 #include <optional>
+
+#include "platform/Database.h"
 #include <vector>
 
 namespace quendra::patients {
@@ -68,8 +70,8 @@ std::optional<bool> landmarkSPlaced(qint64 id);
 // calling it again costs nothing). False when the connection is not SQLite.
 bool installMatchFunction(const QSqlDatabase& db);
 
-// Registers the schema step that adds the covering name indexes (before the first open; done
-// at program start by this file itself).
-void registerSearchIndexes();
+// The schema step that adds the covering name indexes; the program's start-up registers it with
+// every other step.
+MigrationStep searchIndexesStep();
 
 }  // namespace quendra::patients

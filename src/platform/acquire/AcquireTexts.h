@@ -17,6 +17,10 @@ inline const QString ScanBadData = QStringLiteral("The scanner sent a picture th
 inline const QString ScanTooLarge = QStringLiteral("The scanned picture is too large.");
 inline const QString ScanCancelled = QStringLiteral("The scan was cancelled.");
 inline const QString ScannerBusy = QStringLiteral("The scanner is already scanning.");
+// %1: seconds
+inline const QString ScannerNoAnswer = QStringLiteral(
+    "The scanner has not answered for %1 seconds, so Quendra stopped waiting for it. Check that "
+    "it is switched on and connected, then try again.");
 
 // Screen capture
 inline const QString CaptureUnavailable =

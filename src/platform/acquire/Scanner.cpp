@@ -1,11 +1,21 @@
 #include "platform/acquire/Scanner.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
-#include <atomic>
 #include <QMetaObject>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
 
 #include "platform/PictureFile.h"
 #include "platform/acquire/AcquireTexts.h"
@@ -71,15 +81,89 @@ scan::FrameKind kindOf(SANE_Frame f)
     }
 }
 
-// One open device, closed when it goes.
+// The threads of this process, by id.
+QSet<int> processThreads()
+{
+    QSet<int> ids;
+    const QStringList entries = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& e : entries)
+        ids.insert(e.toInt());
+    return ids;
+}
+
+// True while a thread is on a processor (or about to be) rather than waiting in the kernel.
+bool threadIsRunning(int id)
+{
+    QFile f(QStringLiteral("/proc/self/task/%1/stat").arg(id));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;  // gone
+    const QByteArray stat = f.readAll();
+    const int afterName = stat.lastIndexOf(')');
+    return afterName > 0 && afterName + 2 < stat.size() && stat.at(afterName + 2) == 'R';
+}
+
+// Drivers that read the device on a thread of their own stop that thread in sane_cancel() with
+// an asynchronous pthread_cancel (SANE's thread helper does so). A thread stopped while it is
+// inside malloc or free leaves the allocator's lock taken for good, and the next user of that
+// memory arena, often the cancel itself, waits for ever. So the cancel waits, briefly, until the
+// driver's threads are gone or blocked in a call (a full pipe, a device that has nothing yet),
+// where stopping them is harmless.
+void letDriverThreadsSettle(const QSet<int>& threads)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (int id : threads)
+        while (threadIsRunning(id) && waited.elapsed() < 500)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// One device open at a time. A scan closes its device after its caller has the answer, so the
+// next scan (of any scanner) waits here until that close is done; a driver that never closes
+// keeps the next scans waiting, which their callers' timeouts end.
+std::mutex deviceMutex;
+std::condition_variable deviceClosed;
+bool deviceOpen = false;
+
+bool claimDevice(const std::atomic<bool>& cancel)
+{
+    std::unique_lock lock(deviceMutex);
+    while (deviceOpen) {
+        if (cancel)
+            return false;
+        deviceClosed.wait_for(lock, std::chrono::milliseconds(20));
+    }
+    deviceOpen = true;
+    return true;
+}
+
+void releaseDevice()
+{
+    {
+        std::lock_guard lock(deviceMutex);
+        deviceOpen = false;
+    }
+    deviceClosed.notify_all();
+}
+
+// One open device (claimed with claimDevice()), closed and released when it goes.
 struct Device {
     SANE_Handle h = nullptr;
+    QSet<int> driverThreads;  // threads that appeared while the device started a frame
     ~Device()
     {
         if (h) {
+            letDriverThreadsSettle(driverThreads);
             sane_cancel(h);
             sane_close(h);
         }
+        releaseDevice();
+    }
+    SANE_Status start()
+    {
+        const QSet<int> before = processThreads();
+        const SANE_Status st = sane_start(h);
+        driverThreads += processThreads() - before;
+        return st;
     }
     int findOption(const QByteArray& name) const
     {
@@ -160,61 +244,252 @@ bool isFeeder(const QString& source)
 
 }  // namespace
 
+// SANE held by one Scanner and its workers: started by the first worker that needs it (never on
+// the caller's thread: starting loads every driver), stopped when the last holder goes.
 struct Scanner::Session {
-    ~Session() { saneRelease(); }
+    std::mutex m;
+    bool started = false;
+    bool start()
+    {
+        std::lock_guard lock(m);
+        if (!started)
+            started = saneAcquire();
+        return started;
+    }
+    ~Session()
+    {
+        if (started)
+            saneRelease();
+    }
 };
 
-bool Scanner::startSession(QString* error)
-{
-    if (!session_) {
-        if (!saneAcquire()) {
-            if (error)
-                *error = texts::ScannerUnavailable;
-            return false;
-        }
-        session_ = std::make_unique<Session>();
+namespace {
+
+// What a worker shares with the caller waiting for it. Shared, because a caller that stops
+// waiting (a cancel, a driver that does not answer) leaves the worker to finish on its own
+// whenever SANE returns.
+struct Job {
+    std::mutex m;
+    std::condition_variable handedOver;
+    QObject* waker = nullptr;                      // the waiting caller's; null once it left
+    std::deque<std::function<void()>> toCaller;   // run on the caller's thread, in order
+    quint64 posted = 0;
+    quint64 handled = 0;
+    bool done = false;
+    bool abandoned = false;
+    std::atomic<bool> cancel{false};
+    std::atomic<qint64> lastAnswer{0};  // steady clock, ms: when SANE last returned
+
+    // What the work found, written before done.
+    ScanResult scan;
+    // A scan's outcome, known before its device is closed.
+    bool outcomeKnown = false;
+    qint64 outcomeAt = 0;
+    QList<ScannerDevice> found;
+    QString error;
+    bool ok = false;
+
+    Job() { answered(); }
+    static qint64 now()
+    {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
     }
-    return true;
+    void answered() { lastAnswer = now(); }
+    // The caller's wait looks at the job again. Called with m held.
+    void wakeCaller()
+    {
+        if (waker)
+            QMetaObject::invokeMethod(waker, [] {}, Qt::QueuedConnection);
+    }
+    // Runs fn on the caller's thread and returns once it has run (or the caller left).
+    void handOver(std::function<void()> fn)
+    {
+        std::unique_lock lock(m);
+        if (abandoned)
+            return;
+        toCaller.push_back(std::move(fn));
+        const quint64 mine = ++posted;
+        wakeCaller();
+        handedOver.wait(lock, [&] { return handled >= mine || abandoned; });
+    }
+    // A scan's outcome, stored before the device is closed: a caller whose driver hangs while
+    // it closes takes it after a short wait.
+    void knowOutcome(const ScanResult& r)
+    {
+        std::lock_guard lock(m);
+        scan = r;
+        outcomeKnown = true;
+        outcomeAt = now();
+        wakeCaller();
+    }
+    // Stores the outcome (under the lock) and lets the caller go on.
+    template <typename Store>
+    void finish(Store store)
+    {
+        std::lock_guard lock(m);
+        store();
+        done = true;
+        wakeCaller();
+    }
+};
+
+// How long a cancelled worker gets to stop by itself before the caller stops waiting for it, and
+// how long a scan whose outcome is known may take to close its device.
+constexpr qint64 kCancelGraceMs = 1500;
+constexpr qint64 kCloseGraceMs = 3000;
+
+enum class WaitEnd { Done, OutcomeKnown, Cancelled, NoAnswer };
+
+// Runs `work` on a thread of its own and waits for it in a local event loop, running its
+// hand-overs, until it finished, `cancel` was set (and the worker did not stop within the grace)
+// or SANE has not answered for `timeoutMs`. A worker still running when the wait ends is left to
+// finish alone: it must hold everything it uses (the job, the session) itself.
+WaitEnd runAndWait(const std::shared_ptr<Job>& job, std::function<void()> work,
+                   const std::atomic<bool>& cancel, int timeoutMs)
+{
+    QObject waker;
+    {
+        std::lock_guard lock(job->m);
+        job->waker = &waker;
+    }
+    std::thread(std::move(work)).detach();
+    // The clock and the cancel flag are looked at even when nothing else happens.
+    QTimer tick;
+    tick.start(50);
+    QEventLoop loop;
+    qint64 cancelledAt = -1;
+    WaitEnd end = WaitEnd::Done;
+    std::unique_lock lock(job->m);
+    for (;;) {
+        while (!job->toCaller.empty()) {
+            std::function<void()> fn = std::move(job->toCaller.front());
+            job->toCaller.pop_front();
+            lock.unlock();
+            fn();
+            // A cancel from the handler counts before the worker reads on; time spent in a
+            // handler is not the driver's silence.
+            if (cancel)
+                job->cancel = true;
+            job->answered();
+            lock.lock();
+            ++job->handled;
+            job->handedOver.notify_all();
+        }
+        if (job->done)
+            break;
+        if (job->outcomeKnown) {
+            if (Job::now() - job->outcomeAt > kCloseGraceMs) {
+                end = WaitEnd::OutcomeKnown;
+                break;
+            }
+        } else if (cancel) {
+            job->cancel = true;
+            if (cancelledAt < 0)
+                cancelledAt = Job::now();
+            else if (Job::now() - cancelledAt > kCancelGraceMs) {
+                end = WaitEnd::Cancelled;
+                break;
+            }
+        } else if (Job::now() - job->lastAnswer > timeoutMs) {
+            end = WaitEnd::NoAnswer;
+            break;
+        }
+        lock.unlock();
+        loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        lock.lock();
+    }
+    job->waker = nullptr;
+    if (!job->done) {
+        job->abandoned = true;
+        job->cancel = true;
+        job->handedOver.notify_all();
+    }
+    return end;
 }
+
+QString noAnswerText(int timeoutMs)
+{
+    return texts::ScannerNoAnswer.arg((timeoutMs + 999) / 1000);
+}
+
+}  // namespace
 
 bool Scanner::isAvailable()
 {
-    if (!saneAcquire())
-        return false;
-    saneRelease();
-    return true;
+    auto job = std::make_shared<Job>();
+    const std::atomic<bool> never{false};
+    runAndWait(job, [job] {
+        const bool ok = saneAcquire();
+        if (ok)
+            saneRelease();
+        job->finish([&] { job->ok = ok; });
+    }, never, defaultTimeoutMs);
+    std::lock_guard lock(job->m);
+    return job->done && job->ok;
 }
 
 QList<ScannerDevice> Scanner::devices(QString* error)
 {
-    QList<ScannerDevice> out;
-    if (!startSession(error))
-        return out;
-    const SANE_Device** list = nullptr;
-    const SANE_Status st = sane_get_devices(&list, SANE_FALSE);
-    if (st != SANE_STATUS_GOOD) {
+    if (searching_) {
         if (error)
-            *error = texts::ScanFailed + statusText(st);
-        return out;
+            *error = texts::ScannerBusy;
+        return {};
     }
-    for (int i = 0; list && list[i]; ++i) {
-        const SANE_Device* d = list[i];
-        auto text = [](const char* s) { return s ? QString::fromUtf8(s) : QString(); };
-        out.push_back({text(d->name), text(d->vendor), text(d->model), text(d->type)});
+    if (!session_)
+        session_ = std::make_shared<Session>();
+    searching_ = true;
+    if (!scanning_)
+        cancel_ = false;
+    auto job = std::make_shared<Job>();
+    auto session = session_;
+    const WaitEnd end = runAndWait(job, [job, session]() mutable {
+        if (!session->start()) {
+            job->finish([&] { job->error = texts::ScannerUnavailable; });
+            return;
+        }
+        job->answered();
+        const SANE_Device** list = nullptr;
+        const SANE_Status st = sane_get_devices(&list, SANE_FALSE);
+        QList<ScannerDevice> out;
+        for (int i = 0; st == SANE_STATUS_GOOD && list && list[i]; ++i) {
+            const SANE_Device* d = list[i];
+            auto text = [](const char* s) { return s ? QString::fromUtf8(s) : QString(); };
+            out.push_back({text(d->name), text(d->vendor), text(d->model), text(d->type)});
+        }
+        // Let go of SANE before the caller goes on, so a caller that ends its last scanner next
+        // really stops SANE.
+        session.reset();
+        job->finish([&] {
+            job->found = out;
+            job->ok = st == SANE_STATUS_GOOD;
+            if (st != SANE_STATUS_GOOD)
+                job->error = texts::ScanFailed + statusText(st);
+            else if (out.isEmpty())
+                job->error = texts::NoScannerFound;
+        });
+    }, cancel_, timeoutMs_);
+    searching_ = false;
+    std::lock_guard lock(job->m);
+    if (end != WaitEnd::Done) {
+        if (error)
+            *error = end == WaitEnd::NoAnswer ? noAnswerText(timeoutMs_) : texts::ScanCancelled;
+        return {};
     }
-    if (out.isEmpty() && error)
-        *error = texts::NoScannerFound;
-    return out;
+    if (error && !job->error.isEmpty())
+        *error = job->error;
+    return job->found;
 }
 
 namespace {
 
 // The scan itself, on the worker thread. Reports pages through `page` (called on the worker).
 template <typename PageFn, typename ProgressFn>
-ScanResult runScan(const QByteArray& deviceName, const QList<std::pair<QString, QVariant>>& options,
-                   int maxPages, const std::atomic<bool>& cancel, PageFn page,
-                   ProgressFn progress)
+ScanResult runScan(Device& dev, const QByteArray& deviceName,
+                   const QList<std::pair<QString, QVariant>>& options, int maxPages, Job& job,
+                   PageFn page, ProgressFn progress)
 {
+    const std::atomic<bool>& cancel = job.cancel;
     ScanResult r;
     auto fail = [&r](ScanStatus s, const QString& message) {
         r.status = s;
@@ -229,8 +504,8 @@ ScanResult runScan(const QByteArray& deviceName, const QList<std::pair<QString, 
         return fail(ScanStatus::Failed, texts::ScanFailed + statusText(st));
     };
 
-    Device dev;
     const SANE_Status openSt = sane_open(deviceName.constData(), &dev.h);
+    job.answered();
     if (openSt != SANE_STATUS_GOOD) {
         dev.h = nullptr;
         return fail(ScanStatus::Failed, texts::ScannerNotOpened + statusText(openSt));
@@ -246,7 +521,8 @@ ScanResult runScan(const QByteArray& deviceName, const QList<std::pair<QString, 
         for (;;) {
             if (cancel)
                 return fail(ScanStatus::Cancelled, texts::ScanCancelled);
-            const SANE_Status st = sane_start(dev.h);
+            const SANE_Status st = dev.start();
+            job.answered();
             if (st == SANE_STATUS_NO_DOCS && pageNo > 0 && frames.isEmpty()) {
                 r.status = ScanStatus::Ok;  // the feeder ran empty after the last page
                 return r;
@@ -284,6 +560,7 @@ ScanResult runScan(const QByteArray& deviceName, const QList<std::pair<QString, 
                     return fail(ScanStatus::Cancelled, texts::ScanCancelled);
                 SANE_Int len = 0;
                 const SANE_Status rst = sane_read(dev.h, buf.data(), SANE_Int(buf.size()), &len);
+                job.answered();
                 if (rst == SANE_STATUS_EOF)
                     break;
                 if (rst != SANE_STATUS_GOOD)
@@ -328,54 +605,87 @@ ScanResult Scanner::acquire()
         r.message = texts::ScannerBusy;
         return r;
     }
-    QString error;
-    if (!startSession(&error)) {
-        r.status = ScanStatus::Unavailable;
-        r.message = error;
-        return r;
-    }
+    scanning_ = true;
+    cancel_ = false;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{scanning_};
+
     QString name = source_;
     if (name.isEmpty()) {
+        QString error;
         const QList<ScannerDevice> found = devices(&error);
         if (found.isEmpty()) {
-            r.status = ScanStatus::NoDevice;
-            r.message = texts::NoScannerFound;
+            if (error == texts::ScannerUnavailable)
+                r.status = ScanStatus::Unavailable;
+            else if (error == texts::ScanCancelled)
+                r.status = ScanStatus::Cancelled;
+            else if (error == texts::NoScannerFound)
+                r.status = ScanStatus::NoDevice;
+            r.message = error.isEmpty() ? texts::NoScannerFound : error;
             return r;
         }
         name = found.first().name;
     }
 
-    scanning_ = true;
-    cancel_ = false;
-    QEventLoop loop;
-    std::atomic<bool> finished{false};
+    auto job = std::make_shared<Job>();
+    auto session = session_ ? session_ : (session_ = std::make_shared<Session>());
+    // Pages and progress reach the caller through hand-overs; the pages it has seen stay its own
+    // whatever happens to the worker afterwards.
+    QList<QImage> delivered;
+    auto onPage = [this, &delivered](const QImage& img) {
+        delivered.push_back(img);
+        emit imageAcquired(img);
+    };
+    auto onProgress = [this](int pc) { emit progress(pc); };
     const QByteArray dev = name.toUtf8();
     const auto options = options_;
     const int maxPages = maxPages_;
-    std::thread worker([&] {
-        r = runScan(
-            dev, options, maxPages, cancel_,
-            // The worker waits until the caller's thread has seen each signal, so a cancel()
-            // from a handler takes effect before the next block of data or the next page.
-            [this](const QImage& img) {
-                QMetaObject::invokeMethod(this, [this, img] { emit imageAcquired(img); },
-                                          Qt::BlockingQueuedConnection);
-            },
-            [this](int pc) {
-                QMetaObject::invokeMethod(this, [this, pc] { emit progress(pc); },
-                                          Qt::BlockingQueuedConnection);
+    const WaitEnd end = runAndWait(job, [job, session, dev, options, maxPages, onPage, onProgress]() mutable {
+        if (!session->start()) {
+            job->finish([&] {
+                job->scan.status = ScanStatus::Unavailable;
+                job->scan.message = texts::ScannerUnavailable;
             });
-        finished = true;
-        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
-    });
-    loop.exec();
-    // exec() returns at once when the application is already leaving its event loop; the worker
-    // may then still wait on a blocking hand-over to this thread, so keep serving those until it
-    // is done, or join() would wait for ever.
-    while (!finished)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    worker.join();
-    scanning_ = false;
+            return;
+        }
+        job->answered();
+        if (!claimDevice(job->cancel)) {
+            job->finish([&] {
+                job->scan.status = ScanStatus::Cancelled;
+                job->scan.message = texts::ScanCancelled;
+            });
+            return;
+        }
+        ScanResult result;
+        {
+            Device device;
+            result = runScan(
+                device, dev, options, maxPages, *job,
+                [&](const QImage& img) { job->handOver([onPage, img] { onPage(img); }); },
+                [&](int pc) { job->handOver([onProgress, pc] { onProgress(pc); }); });
+            // Known before the device is closed: a driver that hangs while it stops keeps only
+            // this thread, not the caller.
+            job->knowOutcome(result);
+        }
+        // Let go of SANE before the caller goes on, so a caller that ends its last scanner next
+        // really stops SANE (and the next start finds every device as new).
+        session.reset();
+        job->finish([&] { job->scan = std::move(result); });
+    }, cancel_, timeoutMs_);
+
+    std::lock_guard lock(job->m);
+    if (end == WaitEnd::Done || end == WaitEnd::OutcomeKnown)
+        return job->scan;
+    r.images = delivered;
+    if (end == WaitEnd::Cancelled) {
+        r.status = ScanStatus::Cancelled;
+        r.message = texts::ScanCancelled;
+    } else {
+        r.status = ScanStatus::Failed;
+        r.message = noAnswerText(timeoutMs_);
+    }
     return r;
 }
 
@@ -383,18 +693,12 @@ ScanResult Scanner::acquire()
 
 struct Scanner::Session {};
 
-bool Scanner::startSession(QString* error)
-{
-    if (error)
-        *error = texts::ScannerUnavailable;
-    return false;
-}
-
 bool Scanner::isAvailable() { return false; }
 
 QList<ScannerDevice> Scanner::devices(QString* error)
 {
-    startSession(error);
+    if (error)
+        *error = texts::ScannerUnavailable;
     return {};
 }
 

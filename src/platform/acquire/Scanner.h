@@ -8,18 +8,23 @@
 //       ScanResult r = scanner.acquire();
 //       if (r.status != ScanStatus::Ok && r.status != ScanStatus::Cancelled) show r.message;
 //
-// acquire() waits for the scan in a local event loop (the window stays painted and the progress
-// box's cancel works) while the device is read on a worker thread. Every finished page is
-// announced by imageAcquired() as soon as it is complete, in the caller's thread, and is also
-// in ScanResult::images; pages delivered before a failure or a cancel stay delivered, the page
-// being read when it happened is dropped. The reading waits while a handler of imageAcquired()
-// or progress() runs, so a cancel() from such a handler stops the scan before the next block of
-// data or the next page. A flatbed gives one page per acquire(); a document
-// feeder (its "source" setting names a feeder, ADF or duplex) gives pages until it is empty.
+// Every SANE call runs on a worker thread of its own while the caller waits in a local event loop
+// (the window stays painted and the progress box's cancel works): acquire(), devices() and
+// isAvailable() return when the work is done, when cancel() is called, or when SANE has not
+// answered for timeout() milliseconds. In the last two cases a SANE call that still hangs is
+// left to its thread, which finishes on its own whenever the driver returns; the caller is never
+// kept waiting for it. Every finished page is announced by imageAcquired() as soon as it is
+// complete, in the caller's thread, and is also in ScanResult::images; pages delivered before a
+// failure or a cancel stay delivered, the page being read when it happened is dropped. The
+// reading waits while a handler of imageAcquired() or progress() runs, so a cancel() from such a
+// handler stops the scan before the next block of data or the next page. A flatbed gives one page
+// per acquire(); a document feeder (its "source" setting names a feeder, ADF or duplex) gives
+// pages until it is empty.
 //
-// SANE is started when the first Scanner needs it and stopped when the last Scanner goes, so
-// Scanner objects can live anywhere (the image window keeps one for its life). Do not delete a
-// Scanner from a slot called during its own acquire(); use deleteLater().
+// SANE is started when the first Scanner needs it and stopped when the last Scanner (and the last
+// of their workers) goes, so Scanner objects can live anywhere (the image window keeps one for
+// its life). Do not delete a Scanner from a slot called during its own acquire(); use
+// deleteLater().
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -45,7 +50,8 @@ enum class ScanStatus {
     Unavailable,  // no scanner service on this computer (message says so)
     NoDevice,     // no scanner found
     Cancelled,    // cancel() was called; images holds the pages finished before it
-    Failed,       // the device reported an error; images holds the pages finished before it
+    Failed,       // the device reported an error or stopped answering; images holds the pages
+                  // finished before it
 };
 
 struct ScanResult {
@@ -62,12 +68,20 @@ public:
     ~Scanner() override;
 
     // True when this build has SANE and SANE starts (starting it loads every scanner driver:
-    // ask once, not on every menu opening).
+    // ask once, not on every menu opening). False too when SANE does not answer within the
+    // default timeout.
     static bool isAvailable();
 
-    // The scanners SANE can see (for "Select source"). Empty when none or when SANE is missing;
-    // `error` then gets the reason. Looking for network scanners can take a few seconds.
+    // The scanners SANE can see (for "Select source"). Empty when none, when SANE is missing, when
+    // cancel() was called or when SANE did not answer in time; `error` then gets the reason.
+    // Looking for network scanners can take a few seconds.
     QList<ScannerDevice> devices(QString* error = nullptr);
+
+    // How long a SANE call may go without an answer before the wait ends with
+    // texts::ScannerNoAnswer (a scan's lamp warm-up counts as one call). Default two minutes.
+    static constexpr int defaultTimeoutMs = 120000;
+    void setTimeout(int ms) { timeoutMs_ = ms > 0 ? ms : defaultTimeoutMs; }
+    int timeout() const { return timeoutMs_; }
 
     // The device acquire() reads. Empty (the default) means the first device found.
     void setSource(const QString& deviceName) { source_ = deviceName; }
@@ -86,7 +100,8 @@ public:
     bool isScanning() const { return scanning_; }
 
 public slots:
-    // Stops a running acquire() at the next block of data. Harmless when none runs.
+    // Stops a running acquire() at the next block of data, or ends a devices() search; a SANE call
+    // that does not return is left behind. Harmless when none runs.
     void cancel() { cancel_ = true; }
 
 signals:
@@ -98,11 +113,14 @@ private:
     QString source_;
     QList<std::pair<QString, QVariant>> options_;
     int maxPages_ = 500;
+    int timeoutMs_ = defaultTimeoutMs;
     std::atomic<bool> cancel_{false};
     bool scanning_ = false;
+    bool searching_ = false;
+    // This scanner's hold on SANE, shared with its workers: SANE stops when the scanner and
+    // every worker still inside a call are gone.
     struct Session;
-    std::unique_ptr<Session> session_;
-    bool startSession(QString* error);
+    std::shared_ptr<Session> session_;
 };
 
 }  // namespace quendra

@@ -1,0 +1,18 @@
+#pragma once
+// What the program sets up before its first window, in one place, so nothing depends on a
+// static initialiser that a link may drop. The program's main() calls prepareProgram(); the test
+// programs call the same pieces from their own main.
+namespace quendra {
+
+// Every migration step of the program, added to the database's list: the platform's tables and
+// starting rows, the demonstration patient of a new installation (left out when
+// `demonstrationPatient` is false: tests that count patients start from the reserved record
+// alone) and the patient search's indexes. A subsystem's new step is added here. Safe to call
+// again.
+void registerMigrationSteps(bool demonstrationPatient = true);
+
+// Every migration step, and the signal protection (which main() also calls first thing, before
+// any thread exists). Call once at start, before the first window.
+void prepareProgram();
+
+}  // namespace quendra
