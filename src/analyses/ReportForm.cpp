@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QStyle>
 
+#include "common/Units.h"
 #include "analyses/AnalysesNeighbours.h"
 #include "analyses/AnalysesTexts.h"
 #include "analyses/ReportPrint.h"
@@ -15,32 +16,16 @@
 #include "platform/Forms.h"
 #include "platform/LinePrinter.h"
 #include "platform/TextBinding.h"
+#include "platform/TwipsLayout.h"
 
 using namespace quendra;
 using namespace quendra::analyses;
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
-int px(int twips)
-{
-    return twips / TwipsPerPixel;
-}
 
 const QColor Purple(0x80, 0, 0x80);
 
-QLabel* placeLabel(QWidget* parent, const QString& text, int left, int top, int width = 0,
-                   int height = 255)
-{
-    auto* l = new QLabel(text, parent);
-    if (width > 0)
-        l->setGeometry(px(left), px(top), px(width), px(height));
-    else {
-        l->move(px(left), px(top));
-        l->adjustSize();
-    }
-    return l;
-}
 
 QLabel* cellLabel(QWidget* parent, const QString& text, int left, int top, int width,
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
@@ -78,7 +63,7 @@ ReportForm::ReportForm(Report report) : m_design(reportDesign(report))
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     m_view = new QWidget(central);
-    m_view->setMinimumSize(px(10800), px(8400));
+    m_view->setMinimumSize(quendra::twipsToPx(10800), quendra::twipsToPx(8400));
     m_view->setAutoFillBackground(true);
     row->addWidget(m_view, 1);
     VScroll1 = new QScrollBar(Qt::Vertical, central);
@@ -91,7 +76,7 @@ ReportForm::ReportForm(Report report) : m_design(reportDesign(report))
     QFont small = Picture1->font();
     small.setPointSizeF(8);
     Picture1->setFont(small);
-    Picture1->setGeometry(0, px(m_design.scrollFrom), px(10800), px(10200));
+    Picture1->setGeometry(0, quendra::twipsToPx(m_design.scrollFrom), quendra::twipsToPx(10800), quendra::twipsToPx(10200));
     buildHeader();
     buildTable();
     buildButtonBar();
@@ -107,7 +92,7 @@ ReportForm::ReportForm(Report report) : m_design(reportDesign(report))
     VScroll1->setPageStep(1000);
     VScroll1->setValue(m_design.scrollFrom);
     connect(VScroll1, &QScrollBar::valueChanged, this,
-            [this](int value) { Picture1->move(0, px(value)); });
+            [this](int value) { Picture1->move(0, quendra::twipsToPx(value)); });
 
     connect(&cells(), &ReportCells::changed, this, [this](const QString& label) {
         if (label.isEmpty())
@@ -116,7 +101,7 @@ ReportForm::ReportForm(Report report) : m_design(reportDesign(report))
             showCell(label);
     });
     showAllCells();
-    resize(px(10800) + VScroll1->sizeHint().width(), px(8400));
+    resize(quendra::twipsToPx(10800) + VScroll1->sizeHint().width(), quendra::twipsToPx(8400));
 }
 
 ReportModel& ReportForm::cells() const
@@ -127,7 +112,7 @@ ReportModel& ReportForm::cells() const
 void ReportForm::buildButtonBar()
 {
     Picture2 = new QWidget(m_view);
-    Picture2->setGeometry(0, 0, px(10800), px(855));
+    Picture2->setGeometry(0, 0, quendra::twipsToPx(10800), quendra::twipsToPx(855));
     Picture2->setAutoFillBackground(true);
     struct B {
         QPushButton** button;
@@ -144,7 +129,7 @@ void ReportForm::buildButtonBar()
                           "Diagnostic report"}};
     for (const B& b : buttons) {
         auto* button = new QPushButton(Picture2);
-        button->setGeometry(px(b.left), px(120), px(735), px(615));
+        button->setGeometry(quendra::twipsToPx(b.left), quendra::twipsToPx(120), quendra::twipsToPx(735), quendra::twipsToPx(615));
         button->setIcon(style()->standardIcon(b.icon));
         button->setIconSize(QSize(28, 28));
         button->setToolTip(QString::fromUtf8(b.tip));
@@ -168,7 +153,7 @@ void ReportForm::buildHeader()
 {
     const ReportDesign& d = m_design;
     Picture3 = new QWidget(Picture1);
-    Picture3->setGeometry(0, px(d.headerTop), px(10800), px(2775));
+    Picture3->setGeometry(0, quendra::twipsToPx(d.headerTop), quendra::twipsToPx(10800), quendra::twipsToPx(2775));
 
     txtFields.add(9, new QLineEdit(Picture3));
     txtFields[9]->hide();

@@ -6,6 +6,7 @@
 #include <QStatusBar>
 #include <QStyle>
 
+#include "common/Units.h"
 #include "analyses/AnalysesNeighbours.h"
 #include "analyses/AnalysesTexts.h"
 #include "analyses/core/ReportModels.h"
@@ -19,11 +20,6 @@ using namespace quendra::analyses;
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
-int px(int twips)
-{
-    return twips / TwipsPerPixel;
-}
 
 HoverButton* hubButton(const QString& caption, double points, QWidget* parent)
 {
@@ -81,7 +77,7 @@ frmFine::frmFine()
     Image1 = new ImageBox(body);
     Image1->setStretch(true);
     Image1->setKeepAspect(true);
-    Image1->setGeometry(px(240), px(240), px(5055), px(5055));
+    Image1->setGeometry(quendra::twipsToPx(240), quendra::twipsToPx(240), quendra::twipsToPx(5055), quendra::twipsToPx(5055));
     Image1->setToolTip(texts::ClickToView);
     connect(Image1, &ImageBox::click, this, [this] { CmdRisultati_Click(); });
     auto* frame = new QLabel(body);  // the thumbnail's border
@@ -99,7 +95,7 @@ frmFine::frmFine()
     int y = 240;
     for (QLabel* l : {Label198[1], Label55[0], Label199[1], Label199[2]}) {
         l->setFont(head);
-        l->setGeometry(px(5640), px(y), px(4700), px(375));
+        l->setGeometry(quendra::twipsToPx(5640), quendra::twipsToPx(y), quendra::twipsToPx(4700), quendra::twipsToPx(375));
         y += 400;
     }
     Label1 = new QLabel(body);
@@ -109,19 +105,19 @@ frmFine::frmFine()
     name.setBold(true);
     for (QLabel* l : {Label1, Label2})
         l->setFont(name);
-    Label1->setGeometry(px(5640), px(2040), px(4700), px(375));
-    Label2->setGeometry(px(5640), px(2440), px(4700), px(375));
+    Label1->setGeometry(quendra::twipsToPx(5640), quendra::twipsToPx(2040), quendra::twipsToPx(4700), quendra::twipsToPx(375));
+    Label2->setGeometry(quendra::twipsToPx(5640), quendra::twipsToPx(2440), quendra::twipsToPx(4700), quendra::twipsToPx(375));
 
     HoverButton2 = hubButton(QStringLiteral("View Tracing"), 9.75, body);
-    HoverButton2->setGeometry(px(5640), px(3000), px(2200), px(495));
+    HoverButton2->setGeometry(quendra::twipsToPx(5640), quendra::twipsToPx(3000), quendra::twipsToPx(2200), quendra::twipsToPx(495));
     Command6 = new QPushButton(QStringLiteral("&Tracing Color"), body);
-    Command6->setGeometry(px(8040), px(3000), px(2200), px(495));
+    Command6->setGeometry(quendra::twipsToPx(8040), quendra::twipsToPx(3000), quendra::twipsToPx(2200), quendra::twipsToPx(495));
     HoverButton7 = hubButton(QStringLiteral("List"), 14.25, body);
     HoverButton1 = hubButton(QStringLiteral("Search"), 14.25, body);
     HoverButton5 = hubButton(QStringLiteral("Menu"), 14.25, body);
     int x = 5640;
     for (HoverButton* b : {HoverButton7, HoverButton1, HoverButton5}) {
-        b->setGeometry(px(x), px(3840), px(1440), px(615));
+        b->setGeometry(quendra::twipsToPx(x), quendra::twipsToPx(3840), quendra::twipsToPx(1440), quendra::twipsToPx(615));
         x += 1560;
     }
     CmdRisultati = new QPushButton(QStringLiteral("Risultati"), body);
@@ -137,7 +133,7 @@ frmFine::frmFine()
     connect(HoverButton5, &QPushButton::clicked, this, &frmFine::lblMnu_Click);
     setCentralWidget(body);
 
-    setFixedSize(px(10620), px(6675));
+    setFixedSize(quendra::twipsToPx(10620), quendra::twipsToPx(6675));
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
     connect(&patients::Letterhead::instance(), &patients::Letterhead::changed, this,

@@ -3,12 +3,8 @@
 #include <QCloseEvent>
 #include <QVBoxLayout>
 
+#include "common/Units.h"
 #include "platform/Dialogs.h"
-
-namespace {
-constexpr int kTwips = 15;
-int px(int twips) { return twips / kTwips; }
-}  // namespace
 
 frmDialogColorButton::frmDialogColorButton(QWidget* parent) : QPushButton(parent)
 {
@@ -29,10 +25,10 @@ frmDialog::frmDialog()
     body_ = new QWidget(central);
     picBottom = new QWidget(central);
     cmdOK = new QPushButton(QStringLiteral("OK"), picBottom);
-    cmdOK->setGeometry(px(540), px(240), px(1335), px(375));
+    cmdOK->setGeometry(quendra::twipsToPx(540), quendra::twipsToPx(240), quendra::twipsToPx(1335), quendra::twipsToPx(375));
     cmdOK->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), picBottom);
-    cmdCancel->setGeometry(px(3240), px(240), px(1335), px(375));
+    cmdCancel->setGeometry(quendra::twipsToPx(3240), quendra::twipsToPx(240), quendra::twipsToPx(1335), quendra::twipsToPx(375));
     cmdCancel->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(cmdOK, &QPushButton::clicked, this, [this] { hide(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
@@ -42,25 +38,25 @@ frmDialog::frmDialog()
 
     // element 0 of every array exists from the start, invisible
     auto* l = lblLabel.add(0, new QLabel(QStringLiteral("Label1"), body_));
-    l->move(px(120), px(360));
+    l->move(quendra::twipsToPx(120), quendra::twipsToPx(360));
     l->hide();
     auto* t = txtText.add(0, new QLineEdit(body_));
-    t->setGeometry(px(2100), px(300), px(3075), px(315));
+    t->setGeometry(quendra::twipsToPx(2100), quendra::twipsToPx(300), quendra::twipsToPx(3075), quendra::twipsToPx(315));
     auto* c = cmdColor.add(0, new frmDialogColorButton(body_));
-    c->setGeometry(px(2100), px(300), px(855), px(315));
+    c->setGeometry(quendra::twipsToPx(2100), quendra::twipsToPx(300), quendra::twipsToPx(855), quendra::twipsToPx(315));
     auto* cb = cmbCombo.add(0, new QComboBox(body_));
-    cb->setGeometry(px(2100), px(360), px(3015), px(315));
+    cb->setGeometry(quendra::twipsToPx(2100), quendra::twipsToPx(360), quendra::twipsToPx(3015), quendra::twipsToPx(315));
     auto* ck = chkCheck.add(0, new QCheckBox(body_));
-    ck->setGeometry(px(2100), px(360), px(2955), px(255));
+    ck->setGeometry(quendra::twipsToPx(2100), quendra::twipsToPx(360), quendra::twipsToPx(2955), quendra::twipsToPx(255));
     auto* op = optOption.add(0, new QRadioButton(body_));
-    op->setGeometry(px(2100), px(360), px(3075), px(255));
+    op->setGeometry(quendra::twipsToPx(2100), quendra::twipsToPx(360), quendra::twipsToPx(3075), quendra::twipsToPx(255));
     for (QWidget* w : {static_cast<QWidget*>(t), static_cast<QWidget*>(c), static_cast<QWidget*>(cb),
                        static_cast<QWidget*>(ck), static_cast<QWidget*>(op)})
         w->hide();
-    setFixedWidth(px(5415));
-    body_->setGeometry(0, 0, px(5415), px(360));
-    picBottom->setGeometry(0, px(360), px(5415), px(735));
-    setFixedHeight(px(360) + px(735));
+    setFixedWidth(quendra::twipsToPx(5415));
+    body_->setGeometry(0, 0, quendra::twipsToPx(5415), quendra::twipsToPx(360));
+    picBottom->setGeometry(0, quendra::twipsToPx(360), quendra::twipsToPx(5415), quendra::twipsToPx(735));
+    setFixedHeight(quendra::twipsToPx(360) + quendra::twipsToPx(735));
 }
 
 template <class T>
@@ -88,7 +84,7 @@ void frmDialog::AddControl(const QString& Caption, const QVariant& Default, int 
     } else {
         QLabel* prev = lblLabel[i - 1];
         label = lblLabel.add(i, new QLabel(body_));
-        label->move(prev->x(), prev->y() + prev->height() + px(190));
+        label->move(prev->x(), prev->y() + prev->height() + quendra::twipsToPx(190));
     }
     QWidget* input = nullptr;
     switch (controlType) {
@@ -157,12 +153,12 @@ void frmDialog::AddControl(const QString& Caption, const QVariant& Default, int 
     // row 0 keeps the design places (text and colour 60 twips above their label); later rows
     // stand level with their label
     if (i > 0)
-        input->move(px(2100), label->y());
+        input->move(quendra::twipsToPx(2100), label->y());
     input->show();
-    const int bodyHeight = label->y() + label->height() + px(190);
-    body_->resize(px(5415), bodyHeight);
+    const int bodyHeight = label->y() + label->height() + quendra::twipsToPx(190);
+    body_->resize(quendra::twipsToPx(5415), bodyHeight);
     picBottom->move(0, bodyHeight);
-    setFixedHeight(bodyHeight + px(735));
+    setFixedHeight(bodyHeight + quendra::twipsToPx(735));
     ++rows_;
     adding_ = false;
 }

@@ -5,6 +5,7 @@
 
 #include "common/NumberText.h"
 #include "intake/port/ImageWindowPort.h"
+#include "common/Units.h"
 #include "patients/port/CurrentPatient.h"
 #include "patients/PatientTexts.h"
 #include "patients/port/ProgramEnd.h"
@@ -21,13 +22,12 @@ namespace T = quendra::ptexts;
 
 namespace {
 
-int px(int twips) { return twips / 15; }
 
 // The picture the form shows before the image window gives it one: a ruler in millimetres,
 // drawn here so that it needs no file.
 QImage rulerPicture()
 {
-    QImage img(px(7800), px(7800), QImage::Format_RGB32);
+    QImage img(quendra::twipsToPx(7800), quendra::twipsToPx(7800), QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
     const double pxPerMm = 96.0 / 25.4;
@@ -47,7 +47,7 @@ QImage rulerPicture()
 QPushButton* button(QWidget* parent, const QString& caption, int left, int top, int width, int height)
 {
     auto* b = new QPushButton(caption, parent);
-    b->setGeometry(px(left), px(top), px(width), px(height));
+    b->setGeometry(quendra::twipsToPx(left), quendra::twipsToPx(top), quendra::twipsToPx(width), quendra::twipsToPx(height));
     b->setMouseTracking(true);
     return b;
 }
@@ -66,7 +66,7 @@ frmSetup::frmSetup()
     setCentralWidget(central);
 
     Picture1 = new PictureBox(central);
-    Picture1->setGeometry(0, 0, px(7800), px(7800));
+    Picture1->setGeometry(0, 0, quendra::twipsToPx(7800), quendra::twipsToPx(7800));
     Picture1->setScaleMode(ScaleMode::Millimetres);
     Picture1->setBackColor(Qt::white);
     Picture1->setForeColor(Qt::red);
@@ -77,11 +77,11 @@ frmSetup::frmSetup()
     Picture1->setPicture(rulerPicture());
 
     Label4 = new QLabel(T::SetupNoCalibration, central);
-    Label4->setGeometry(0, px(7850), px(7800), px(300));
+    Label4->setGeometry(0, quendra::twipsToPx(7850), quendra::twipsToPx(7800), quendra::twipsToPx(300));
     Label4->setAlignment(Qt::AlignCenter);
 
     Picture2 = new QWidget(central);
-    Picture2->setGeometry(px(7860), 0, px(11610 - 7860), px(8775));
+    Picture2->setGeometry(quendra::twipsToPx(7860), 0, quendra::twipsToPx(11610 - 7860), quendra::twipsToPx(8775));
     Picture2->setMouseTracking(true);
     const int L = 240, W = 3000;
     CmdDel = button(Picture2, T::SetupDeleteLandmarks, L, 240, W, 495);
@@ -90,20 +90,20 @@ frmSetup::frmSetup()
     Command16 = button(Picture2, T::SetupLoadPicture, L, 2040, W, 495);
     CommandEsci = button(Picture2, T::SetupClose, L, 2640, W, 495);
     Label1 = new QLabel(T::SetupResolution, Picture2);
-    Label1->setGeometry(px(L), px(3360), px(W + 400), px(300));
+    Label1->setGeometry(quendra::twipsToPx(L), quendra::twipsToPx(3360), quendra::twipsToPx(W + 400), quendra::twipsToPx(300));
     Combo1 = new QComboBox(Picture2);
     Combo1->setEditable(true);
     Combo1->addItems(calibration::quickComboItems());
-    Combo1->setGeometry(px(L), px(3720), px(W), px(360));
+    Combo1->setGeometry(quendra::twipsToPx(L), quendra::twipsToPx(3720), quendra::twipsToPx(W), quendra::twipsToPx(360));
     Combo1->setEditText(T::SetupQuick);
     Label2 = new QLabel(T::SetupMarkerLabel, Picture2);
-    Label2->setGeometry(px(L), px(4320), px(W + 400), px(300));
+    Label2->setGeometry(quendra::twipsToPx(L), quendra::twipsToPx(4320), quendra::twipsToPx(W + 400), quendra::twipsToPx(300));
     TextRepere = new QLineEdit(T::SetupMarkerDefault, Picture2);
-    TextRepere->setGeometry(px(L), px(4680), px(1200), px(360));
+    TextRepere->setGeometry(quendra::twipsToPx(L), quendra::twipsToPx(4680), quendra::twipsToPx(1200), quendra::twipsToPx(360));
     lblXX = new QLabel(Picture2);
-    lblXX->setGeometry(px(L), px(5280), px(1200), px(300));
+    lblXX->setGeometry(quendra::twipsToPx(L), quendra::twipsToPx(5280), quendra::twipsToPx(1200), quendra::twipsToPx(300));
     lblYY = new QLabel(Picture2);
-    lblYY->setGeometry(px(L + 1400), px(5280), px(1200), px(300));
+    lblYY->setGeometry(quendra::twipsToPx(L + 1400), quendra::twipsToPx(5280), quendra::twipsToPx(1200), quendra::twipsToPx(300));
 
     // hidden holders
     cboX = new QComboBox(Picture2);
@@ -139,7 +139,7 @@ frmSetup::frmSetup()
     connect(Command17, &QPushButton::clicked, this, &frmSetup::DeletePicture);
     connect(Command16, &QPushButton::clicked, this, &frmSetup::LoadPicture);
     connect(CommandEsci, &QPushButton::clicked, this, &frmSetup::CloseCalibration);
-    setFixedSize(px(11610), px(9195));
+    setFixedSize(quendra::twipsToPx(11610), quendra::twipsToPx(9195));
 }
 
 void frmSetup::openWith(const QImage& picture)
@@ -344,12 +344,12 @@ FrmScegliBase::FrmScegliBase(QSize twips)
     Label1 = new QLabel(T::ChooseQuestion, central);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignCenter);
-    Label1->setGeometry(px(120), px(120), px(twips.width() - 240), px(1200));
+    Label1->setGeometry(quendra::twipsToPx(120), quendra::twipsToPx(120), quendra::twipsToPx(twips.width() - 240), quendra::twipsToPx(1200));
     const int w = (twips.width() - 480) / 3;
     Command1 = button(central, T::ChooseThis, 120, 1560, w, 615);
     Command2 = button(central, T::ChooseFuture, 240 + w, 1560, w, 615);
     Command3 = button(central, T::ChooseCancel, 360 + 2 * w, 1560, w, 615);
-    setFixedSize(px(twips.width()), px(twips.height()));
+    setFixedSize(quendra::twipsToPx(twips.width()), quendra::twipsToPx(twips.height()));
 }
 
 FrmScegli::FrmScegli() : FrmScegliBase(QSize(5040, 2805))

@@ -6,12 +6,14 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "common/Units.h"
 #include "patients/core/Letterhead.h"
 #include "patients/core/PatientModels.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/LinePrinter.h"
 #include "platform/TextBinding.h"
+#include "platform/TwipsLayout.h"
 #include "tracing/TracingNeighbours.h"
 #include "tracing/core/TracingSurface.h"
 
@@ -20,31 +22,14 @@ namespace neighbours = quendra::tracing::neighbours;
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
-int px(int twips)
-{
-    return twips / TwipsPerPixel;
-}
 
 const QColor Purple(0x80, 0, 0x80);
 const QColor LightYellow(0xFF, 0xFF, 0xC0);
 
-QLabel* label(QWidget* parent, const QString& text, int left, int top, int width = 0,
-              int height = 255)
-{
-    auto* l = new QLabel(text, parent);
-    if (width > 0)
-        l->setGeometry(px(left), px(top), px(width), px(height));
-    else {
-        l->move(px(left), px(top));
-        l->adjustSize();
-    }
-    return l;
-}
 
 QLabel* prompt(QWidget* parent, const QString& text, int left, int top, int width, int height)
 {
-    QLabel* l = label(parent, text, left, top, width, height);
+    QLabel* l = placeLabel(parent, text, left, top, width, height);
     l->setAlignment(Qt::AlignCenter);
     l->setAutoFillBackground(true);
     QPalette p = l->palette();
@@ -77,13 +62,13 @@ frmTrace::frmTrace()
 
     // The two surfaces, stacked: PicDis at the left edge, Picture1 120 twips to its right.
     PicDis = new PictureBox(body);
-    PicDis->setGeometry(0, px(480), 530, 530);
+    PicDis->setGeometry(0, quendra::twipsToPx(480), 530, 530);
     PicDis->setBackColor(Qt::white);
     PicDis->setAutoRedraw(true);
     PicDis->setScaleMode(ScaleMode::User);
     PicDis->setScale(0, 0, 56.27705, 56.24337);
     Picture1 = new PictureBox(body);
-    Picture1->setGeometry(px(120), px(480), 530, 530);
+    Picture1->setGeometry(quendra::twipsToPx(120), quendra::twipsToPx(480), 530, 530);
     Picture1->setScaleMode(ScaleMode::Millimetres);
     Picture1->setBackColor(Qt::white);
     Picture1->setAutoRedraw(true);
@@ -99,7 +84,7 @@ frmTrace::frmTrace()
                  {&cmdSu, 1755, QStyle::SP_ArrowUp}, {&cmdGIU, 2160, QStyle::SP_ArrowDown}};
     for (const auto& m : moves) {
         auto* b = new QPushButton(PicDis);
-        b->setGeometry(px(m.left), px(120), px(375), px(375));
+        b->setGeometry(quendra::twipsToPx(m.left), quendra::twipsToPx(120), quendra::twipsToPx(375), quendra::twipsToPx(375));
         b->setIcon(style()->standardIcon(m.icon));
         b->setToolTip(QStringLiteral("Muove il tracciato nella direzione della freccia"));
         // Moving and rotating the working tracing comes with its own work.
@@ -118,40 +103,40 @@ frmTrace::frmTrace()
 
     // The right-hand panel.
     Picture3 = new PictureBox(body);
-    Picture3->setGeometry(px(7800), px(360), px(3975), px(7815));
+    Picture3->setGeometry(quendra::twipsToPx(7800), quendra::twipsToPx(360), quendra::twipsToPx(3975), quendra::twipsToPx(7815));
     QFont small = Picture3->font();
     small.setPointSizeF(8);
     Picture3->setFont(small);
     QFont head(QStringLiteral("MS Sans Serif"));
     head.setPointSizeF(13.5);
     head.setItalic(true);
-    Label198.add(1, label(Picture3, {}, 120, 360, 3375, 375));
-    Label55.add(0, label(Picture3, {}, 120, 765, 3375, 375));
-    Label199.add(1, label(Picture3, {}, 120, 1155, 3375, 375));
-    Label199.add(2, label(Picture3, {}, 120, 1560, 3375, 375));
+    Label198.add(1, placeLabel(Picture3, {}, 120, 360, 3375, 375));
+    Label55.add(0, placeLabel(Picture3, {}, 120, 765, 3375, 375));
+    Label199.add(1, placeLabel(Picture3, {}, 120, 1155, 3375, 375));
+    Label199.add(2, placeLabel(Picture3, {}, 120, 1560, 3375, 375));
     for (QLabel* l : {Label198[1], Label55[0], Label199[1], Label199[2]}) {
         l->setFont(head);
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, Purple);
         l->setPalette(p);
     }
-    lblLabels.add(6, label(Picture3, QStringLiteral("Methodology:"), 480, 2400));
-    lblLabels.add(5, label(Picture3, QStringLiteral("Tipo metodica"), 1560, 2400, 2175));
-    Label7.add(0, label(Picture3, {}, 480, 2820, 3495));
-    Label7.add(1, label(Picture3, {}, 480, 3240, 3495));
-    lblLabels.add(1, label(Picture3, QStringLiteral("Brth date:"), 480, 3660));
-    Label9 = label(Picture3, {}, 1800, 3660, 1800);
-    lblLabels.add(4, label(Picture3, QStringLiteral("RX date:"), 480, 4080));
-    Label10 = label(Picture3, {}, 1800, 4080, 1800);
-    label(Picture3, QStringLiteral("Age:"), 480, 4920);
-    Label2.add(1, label(Picture3, {}, 840, 4920, 345));
-    label(Picture3, QStringLiteral("years  "), 1200, 4920);
-    Label4.add(1, label(Picture3, {}, 1680, 4920, 240));
+    lblLabels.add(6, placeLabel(Picture3, QStringLiteral("Methodology:"), 480, 2400));
+    lblLabels.add(5, placeLabel(Picture3, QStringLiteral("Tipo metodica"), 1560, 2400, 2175));
+    Label7.add(0, placeLabel(Picture3, {}, 480, 2820, 3495));
+    Label7.add(1, placeLabel(Picture3, {}, 480, 3240, 3495));
+    lblLabels.add(1, placeLabel(Picture3, QStringLiteral("Brth date:"), 480, 3660));
+    Label9 = placeLabel(Picture3, {}, 1800, 3660, 1800);
+    lblLabels.add(4, placeLabel(Picture3, QStringLiteral("RX date:"), 480, 4080));
+    Label10 = placeLabel(Picture3, {}, 1800, 4080, 1800);
+    placeLabel(Picture3, QStringLiteral("Age:"), 480, 4920);
+    Label2.add(1, placeLabel(Picture3, {}, 840, 4920, 345));
+    placeLabel(Picture3, QStringLiteral("years  "), 1200, 4920);
+    Label4.add(1, placeLabel(Picture3, {}, 1680, 4920, 240));
     // the age the patient card (or the methodology dialog) computed
     showAge(Label2[1], Label4[1], patients::age());
-    label(Picture3, QStringLiteral("months"), 1920, 4920);
+    placeLabel(Picture3, QStringLiteral("months"), 1920, 4920);
     txtFields.add(9, new QLineEdit(Picture3));
-    txtFields[9]->setGeometry(px(480), px(6960), px(735), px(285));
+    txtFields[9]->setGeometry(quendra::twipsToPx(480), quendra::twipsToPx(6960), quendra::twipsToPx(735), quendra::twipsToPx(285));
     txtFields[9]->setEnabled(false);
     txtFields[9]->setAlignment(Qt::AlignCenter);
     Data1->bind(QStringLiteral("Nome"), Label7[0]);
@@ -160,7 +145,7 @@ frmTrace::frmTrace()
     Data1->bind(QStringLiteral("Data RX"), Label10);
     Data1->bind(QStringLiteral("ID"), txtFields[9]);
     navigator = new QWidget(Picture3);
-    navigator->setGeometry(px(2160), px(6600), px(1440), px(375));
+    navigator->setGeometry(quendra::twipsToPx(2160), quendra::twipsToPx(6600), quendra::twipsToPx(1440), quendra::twipsToPx(375));
     auto* nav = new QHBoxLayout(navigator);
     nav->setContentsMargins(0, 0, 0, 0);
     nav->setSpacing(0);
@@ -171,7 +156,7 @@ frmTrace::frmTrace()
                  {">", &DataControl::MoveNext}, {">|", &DataControl::MoveLast}};
     for (const auto& s : steps) {
         auto* b = new QPushButton(QString::fromUtf8(s.text), navigator);
-        b->setFixedWidth(px(360));
+        b->setFixedWidth(quendra::twipsToPx(360));
         nav->addWidget(b);
         const auto move = s.move;
         connect(b, &QPushButton::clicked, this, [this, move] {
@@ -185,8 +170,8 @@ frmTrace::frmTrace()
 
     // The top strip: the product name and the toolbar.
     Picture2 = new PictureBox(body);
-    Picture2->setGeometry(0, 0, px(12015), px(375) + 2);
-    Label6 = label(Picture2, QStringLiteral("Quendra"), 120, 0);
+    Picture2->setGeometry(0, 0, quendra::twipsToPx(12015), quendra::twipsToPx(375) + 2);
+    Label6 = placeLabel(Picture2, QStringLiteral("Quendra"), 120, 0);
     QFont product(QStringLiteral("MS Sans Serif"));
     product.setPointSize(12);
     product.setBold(true);
@@ -197,7 +182,7 @@ frmTrace::frmTrace()
     pp.setColor(QPalette::WindowText, Purple);
     Label6->setPalette(pp);
     tbToolBar = new QToolBar(Picture2);
-    tbToolBar->setGeometry(px(7800), 0, px(2715), px(390));
+    tbToolBar->setGeometry(quendra::twipsToPx(7800), 0, quendra::twipsToPx(2715), quendra::twipsToPx(390));
     tbToolBar->setIconSize(QSize(16, 16));
     const struct {
         const char* key;
@@ -259,7 +244,7 @@ frmTrace::frmTrace()
 
     setCentralWidget(body);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    setFixedSize(px(11880), px(8850));
+    setFixedSize(quendra::twipsToPx(11880), quendra::twipsToPx(8850));
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
 
