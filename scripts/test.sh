@@ -26,9 +26,10 @@ ctest_args=(--output-on-failure -j "$jobs")
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENDRA_SANITIZE=ON -DQUENDRA_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
-# Leak reports are off: Qt's font and plugin caches live until exit by design and would drown the
-# real faults; every other memory and undefined-behaviour fault fails the run.
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+# Every memory, leak and undefined-behaviour fault fails the run; tests/lsan.supp names the only
+# leaks let through, those of system libraries.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest "${ctest_args[@]}")
 

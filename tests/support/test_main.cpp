@@ -15,6 +15,15 @@
 #include "support/DialogScript.h"
 #include "support/TestEnv.h"
 
+// Scanner backends are loaded by SANE with dlopen and unloaded again when SANE stops. Kept loaded
+// for the life of a test program, what a backend itself leaks can be named by its library in the
+// sanitizers' leak report (and suppressed there as a system library's), instead of showing as an
+// unknown module that hides every other leak behind it.
+extern "C" int dlclose(void*)
+{
+    return 0;
+}
+
 namespace {
 
 // Every test starts with a program end that only records itself (a window that ends the program
