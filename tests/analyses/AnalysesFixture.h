@@ -11,6 +11,7 @@
 #include <numbers>
 #include <vector>
 
+#include "analyses/core/ReportRows.h"
 #include "analyses/core/AnalysisInput.h"
 #include "analyses/core/ResultsDriver.h"
 #include "common/AnalysisOutput.h"
@@ -116,19 +117,28 @@ inline double signedDist(QPointF a, QPointF b, QPointF p)
 }
 
 // The caption written into form.label (the last write); "<none>" when there is none.
-inline QString caption(const AnalysisOutput& out, const QString& form, const QString& label)
-{
-    for (auto it = out.cells.rbegin(); it != out.cells.rend(); ++it)
-        if (it->form == form && it->label == label)
-            return it->text;
-    return QStringLiteral("<none>");
-}
 inline const CellWrite* cellOf(const AnalysisOutput& out, const QString& form, const QString& label)
 {
     for (auto it = out.cells.rbegin(); it != out.cells.rend(); ++it)
         if (it->form == form && it->label == label)
             return &*it;
     return nullptr;
+}
+inline QString caption(const AnalysisOutput& out, const QString& form, const QString& label)
+{
+    const CellWrite* c = cellOf(out, form, label);
+    return c ? c->text : QStringLiteral("<none>");
+}
+// The result caption and the diagnosis write of a report's row, by its number.
+inline QString rowResult(const AnalysisOutput& out, const QString& form,
+                         std::span<const analyses::ReportRow> rows, int row)
+{
+    return caption(out, form, QString::fromLatin1(analyses::rowNumber(rows, row).resultLabel));
+}
+inline const CellWrite* rowDiagnosis(const AnalysisOutput& out, const QString& form,
+                                     std::span<const analyses::ReportRow> rows, int row)
+{
+    return cellOf(out, form, QString::fromLatin1(analyses::rowNumber(rows, row).diagnosisLabel));
 }
 
 // The trace as short words: "L" line, "C" red circle, "G" green circle, "T<text>", "S" solid fill,

@@ -21,11 +21,11 @@ const QString Form = QStringLiteral("frmDowns");
 
 QString result(const AnalysisOutput& out, int row)
 {
-    return caption(out, Form, QString::fromLatin1(rowNumber(downsRows(), row).resultLabel));
+    return rowResult(out, Form, downsRows(), row);
 }
 const CellWrite* diagnosis(const AnalysisOutput& out, int row)
 {
-    return cellOf(out, Form, QString::fromLatin1(rowNumber(downsRows(), row).diagnosisLabel));
+    return rowDiagnosis(out, Form, downsRows(), row);
 }
 
 TEST(Downs, RowsMatchAnIndependentReckoningAndIgnoreTheFactor)

@@ -22,11 +22,11 @@ const QString Zav = QStringLiteral("frmZav");
 
 QString result(const AnalysisOutput& out, int row)
 {
-    return caption(out, Form, QString::fromLatin1(rowNumber(mcNamaraRows(), row).resultLabel));
+    return rowResult(out, Form, mcNamaraRows(), row);
 }
 const CellWrite* diagnosis(const AnalysisOutput& out, int row)
 {
-    return cellOf(out, Form, QString::fromLatin1(rowNumber(mcNamaraRows(), row).diagnosisLabel));
+    return rowDiagnosis(out, Form, mcNamaraRows(), row);
 }
 
 TEST(McNamara, RowsMatchAnIndependentReckoning)

@@ -21,11 +21,11 @@ const QString Form = QStringLiteral("frmRicketts");
 
 QString result(const AnalysisOutput& out, int row)
 {
-    return caption(out, Form, QString::fromLatin1(rowNumber(rickettsRows(), row).resultLabel));
+    return rowResult(out, Form, rickettsRows(), row);
 }
 const CellWrite* diagnosis(const AnalysisOutput& out, int row)
 {
-    return cellOf(out, Form, QString::fromLatin1(rowNumber(rickettsRows(), row).diagnosisLabel));
+    return rowDiagnosis(out, Form, rickettsRows(), row);
 }
 
 TEST(Ricketts, RowsMatchAnIndependentReckoning)

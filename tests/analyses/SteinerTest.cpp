@@ -24,12 +24,12 @@ AnalysisOutput run(const std::map<int, QPointF>& pts, double factor = 1.0)
 
 QString result(const AnalysisOutput& out, int row)
 {
-    return caption(out, Form, QString::fromLatin1(rowNumber(steinerRows(), row).resultLabel));
+    return rowResult(out, Form, steinerRows(), row);
 }
 
 const CellWrite* diagnosis(const AnalysisOutput& out, int row)
 {
-    return cellOf(out, Form, QString::fromLatin1(rowNumber(steinerRows(), row).diagnosisLabel));
+    return rowDiagnosis(out, Form, steinerRows(), row);
 }
 
 TEST(Steiner, RowsMatchAnIndependentReckoning)
