@@ -82,6 +82,15 @@ public:
     void mnusovrbianco_Click();
     void mnuReport_Click();
 
+    // The working tracing (FrmPuntiBis) drawn on PicDis, with its nine comparative rows.
+    void Schizzo();
+    // The frozen first tracing (FrmPuntiTer) drawn on PicDis in its fixed colours; nothing when
+    // there is none.
+    void SchizzoTer();
+    // The toolbar's "Only trace": the live landmarks drawn on a plain PicDis, the 45 comparative
+    // results written.
+    void OnlyTrace();
+
     void onLoad() override;
     void onActivate() override;
     void onDeactivate() override;
