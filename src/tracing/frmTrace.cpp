@@ -201,8 +201,6 @@ frmTrace::frmTrace()
     }
     connect(tbToolBar, &QToolBar::actionTriggered, this,
             [this](QAction* a) { tbToolBar_ButtonClick(a->objectName()); });
-    // The only-trace view comes with the working tracing's own work.
-    toolbarButton("Freeform")->setEnabled(false);
 
     // Menus.
     mnuFile = menuBar()->addMenu(QStringLiteral("&File"));

@@ -17,6 +17,11 @@
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
 
+namespace quendra::tracing {
+class TracingCopy;
+enum class SketchCopy;
+}  // namespace quendra::tracing
+
 class frmTrace : public quendra::Form {
     Q_OBJECT
 public:
@@ -116,6 +121,8 @@ private:
     void showMoveButtons();
     void navigate(void (*show)());
     void Picture1_MouseDown(Qt::MouseButton button);
+    // A tracing copy drawn on PicDis over what is there, its rows and CC written.
+    void drawCopy(quendra::tracing::TracingCopy& copy, quendra::tracing::SketchCopy kind);
 
     quint64 m_shownRevision = ~quint64(0);
     bool m_picDisFront = false;
