@@ -16,6 +16,11 @@
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
 
+namespace quendra::tracing {
+class TracingCopy;
+enum class SketchCopy;
+}  // namespace quendra::tracing
+
 class frmTrace : public quendra::Form {
     Q_OBJECT
 public:
@@ -101,6 +106,8 @@ private:
     void setPrompt(bool click, bool doubleClick, bool bis);
     void showMoveButtons();
     void navigate(void (*show)());
+    // A tracing copy drawn on PicDis over what is there, its rows and CC written.
+    void drawCopy(quendra::tracing::TracingCopy& copy, quendra::tracing::SketchCopy kind);
 
     quint64 m_shownRevision = ~quint64(0);
     bool m_picDisFront = false;
