@@ -23,4 +23,9 @@ inline const QString nameSna = QStringLiteral("    Sna ");
 inline const QString nameSnp = QStringLiteral("    Snp ");
 inline const QString namePc = QStringLiteral("    Pc ");
 
+// Our own words: the print command could not make the picture of the form to put on the page
+// (the printer's own failures are told by the printer in its words).
+inline const QString PrintNoPicture =
+    QStringLiteral("The tracing could not be printed: the picture of the window could not be made.");
+
 }  // namespace quendra::tracing::texts
