@@ -48,7 +48,9 @@
 // on it. A new record nobody edited is dropped without writing anything.
 //
 // Every operation returns false on failure after setting lastError() and emitting Error.
-// Error numbers are those of DataError below.
+// Error numbers are those of DataError (platform/RecordCursor.h). The control stands on a
+// RecordCursor (the source, where it stands, the row and its edits) and converts values with
+// platform/FieldCodec; it adds the bound controls, the events and the navigator.
 #include <QHash>
 #include <QObject>
 #include <QPointer>
