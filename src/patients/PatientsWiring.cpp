@@ -60,6 +60,20 @@ void wirePort()
         Forms::show(record);
         return true;
     };
+    links::storedDrawing = [] {
+        auto& record = Forms::get<frmCartellaClinica>();
+        CurrentPatient::positionOn(*record.Data1);
+        return record.imgDisegno1->hasPicture() ? record.imgDisegno1->image() : QImage();
+    };
+    links::storeDrawing = [](const QByteArray& bytes) {
+        auto& record = Forms::get<frmCartellaClinica>();
+        CurrentPatient::positionOn(*record.Data1);
+        if (!record.imgDisegno1->setPictureBytes(bytes))
+            return false;
+        if (record.Data1->hasCurrentRecord())
+            record.Data1->UpdateRecord();
+        return true;
+    };
     links::chooseWorkingCalibration = &chooseWorkingFactor;
     // The calibration form's hidden box shows the working factor, and what stands in it (a reset
     // of the points empties it) is what the analyses use.

@@ -14,6 +14,8 @@ Link<void()> showPatientList{"patients.showPatientList"};
 Link<void()> showSearch{"patients.showSearch"};
 Link<void()> showClinicalRecord{"patients.showClinicalRecord"};
 Link<bool()> showClinicalRecordIfFound{"patients.showClinicalRecordIfFound"};
+Link<QImage()> storedDrawing{"patients.storedDrawing"};
+Link<bool(const QByteArray&)> storeDrawing{"patients.storeDrawing"};
 Link<void()> chooseWorkingCalibration{"patients.chooseWorkingCalibration"};
 Link<QString()> workingFactorText{"patients.workingFactorText"};
 Link<void()> showMagnifier{"patients.showMagnifier"};
@@ -30,6 +32,8 @@ void showPatientList() { links::showPatientList(); }
 void showSearch() { links::showSearch(); }
 void showClinicalRecord() { links::showClinicalRecord(); }
 bool showClinicalRecordIfFound() { return links::showClinicalRecordIfFound(); }
+QImage storedDrawing() { return links::storedDrawing(); }
+bool storeDrawing(const QByteArray& bytes) { return links::storeDrawing(bytes); }
 void chooseWorkingCalibration() { links::chooseWorkingCalibration(); }
 QString workingFactorText() { return links::workingFactorText(); }
 void showMagnifier() { links::showMagnifier(); }
