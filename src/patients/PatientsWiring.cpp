@@ -48,18 +48,8 @@ void wirePort()
     links::showStartMenu = [] { Forms::show<frmInizio>(); };
     links::showPatientList = [] { Forms::show<frmElenco>(); };
     links::showSearch = [] { Forms::show<frmCerca>(); };
-    links::showClinicalRecord = [] {
-        auto& record = Forms::get<frmCartellaClinica>();
-        CurrentPatient::positionOn(*record.Data1);
-        Forms::show(record);
-    };
-    links::showClinicalRecordIfFound = [] {
-        auto& record = Forms::get<frmCartellaClinica>();
-        if (!CurrentPatient::positionOn(*record.Data1))
-            return false;
-        Forms::show(record);
-        return true;
-    };
+    links::positionClinicalRecord = [] { return CurrentPatient::positionOn(*Forms::get<frmCartellaClinica>().Data1); };
+    links::showClinicalRecord = [] { Forms::show<frmCartellaClinica>(); };
     links::storedDrawing = [] {
         auto& record = Forms::get<frmCartellaClinica>();
         CurrentPatient::positionOn(*record.Data1);

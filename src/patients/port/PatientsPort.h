@@ -23,12 +23,10 @@ void hideCard();
 void showStartMenu();
 void showPatientList();
 void showSearch();
-// Shows the clinical record positioned on the current patient (shown even when the seek finds
-// nothing).
+// Positions the clinical record on the current patient; true when found.
+bool positionClinicalRecord();
+// Shows the clinical record where it stands.
 void showClinicalRecord();
-// Shows the clinical record only when it can be positioned on the current patient; false (and
-// nothing shown) otherwise.
-bool showClinicalRecordIfFound();
 // The current patient's stored drawing on the clinical record (none: a null image).
 QImage storedDrawing();
 // Stores these picture bytes as the current patient's drawing, as they are; false (nothing
