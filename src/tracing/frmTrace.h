@@ -16,6 +16,13 @@
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
 
+namespace quendra {
+class RecordPunti;
+namespace tracing {
+enum class Adjustment;
+}
+}  // namespace quendra
+
 class frmTrace : public quendra::Form {
     Q_OBJECT
 public:
@@ -91,6 +98,19 @@ public:
     // results written.
     void OnlyTrace();
 
+    // Registration on S and the six move/rotate buttons (frmTraceRegistration.cpp).
+    void PicDis_MouseDown(Qt::MouseButton button, double x, double y);
+    void PicDis_Click(Qt::MouseButton button);
+    void PicDis_DblClick(Qt::MouseButton button);
+    void cmdDX_Click();
+    void cmdSX_Click();
+    void cmdSu_Click();
+    void cmdGIU_Click();
+    void CmdRuotaAntior_Click();
+    void CmdRuotaOrario_Click();
+    // PicDis in front of Picture1 (the panels above both).
+    void bringPicDisToFront();
+
     void onLoad() override;
     void onActivate() override;
     void onDeactivate() override;
@@ -101,6 +121,9 @@ private:
     void setPrompt(bool click, bool doubleClick, bool bis);
     void showMoveButtons();
     void navigate(void (*show)());
+    void wireRegistration();
+    bool registerOnSella(const quendra::RecordPunti& record);
+    void adjustTracing(quendra::tracing::Adjustment how);
 
     quint64 m_shownRevision = ~quint64(0);
     bool m_picDisFront = false;

@@ -17,4 +17,5 @@ extern Link<void()> chooseWorkingCalibration;
 extern Link<void()> showMagnifier;
 extern Link<void()> unloadMagnifier;
 extern Link<void()> parkAndEmptyPictureHolders;
+extern Link<void()> showTracingSearch;
 }  // namespace quendra::patients::links

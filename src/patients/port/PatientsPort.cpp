@@ -14,6 +14,7 @@ Link<void()> chooseWorkingCalibration{"patients.chooseWorkingCalibration"};
 Link<void()> showMagnifier{"patients.showMagnifier"};
 Link<void()> unloadMagnifier{"patients.unloadMagnifier"};
 Link<void()> parkAndEmptyPictureHolders{"patients.parkAndEmptyPictureHolders"};
+Link<void()> showTracingSearch{"patients.showTracingSearch"};
 }  // namespace links
 
 void loadCard() { links::loadCard(); }
@@ -25,5 +26,6 @@ void chooseWorkingCalibration() { links::chooseWorkingCalibration(); }
 void showMagnifier() { links::showMagnifier(); }
 void unloadMagnifier() { links::unloadMagnifier(); }
 void parkAndEmptyPictureHolders() { links::parkAndEmptyPictureHolders(); }
+void showTracingSearch() { links::showTracingSearch(); }
 
 }  // namespace quendra::patients
