@@ -54,11 +54,39 @@ void wirePort()
     links::positionRadiographOn = [](const QString& id) { return Forms::get<frmPictura>().positionOn(id); };
     links::positionLandmarksOn = [](const QString& id) { return Forms::get<frmPunti>().positionOn(id); };
     links::storeLandmarks = [] { return Forms::get<frmPunti>().storeNow(); };
+    links::writeEta = [](const QString& eta) { Forms::get<frmPunti>().txtEta->setText(eta); };
+    links::clearDiagnosisFlags = [] {
+        auto& punti = Forms::get<frmPunti>();
+        for (QCheckBox* flag : {punti.CheckBdl12, punti.CheckBdl13, punti.CheckIpermand,
+                                punti.CheckIpermax, punti.CheckIpomand, punti.CheckIpomax,
+                                punti.CheckNormomand, punti.CheckNormomax, punti.CheckPrima,
+                                punti.CheckSeconda, punti.CheckTerza})
+            flag->setChecked(false);
+    };
     links::radiographStored = [] { return Forms::get<frmPictura>().Picture1->hasPicture(); };
     links::radiograph = [] { return Forms::get<frmPictura>().Picture1->picture(); };
+    links::restoreRadiograph = [] {
+        auto& pictura = Forms::get<frmPictura>();
+        pictura.positionOnCurrentPatient();
+        const QImage shown = pictura.restoreRadiograph();
+        if (pictura.Data1->hasCurrentRecord())
+            pictura.Data1->UpdateRecord();
+        return shown;
+    };
+    links::deleteRadiograph = [] {
+        auto& pictura = Forms::get<frmPictura>();
+        pictura.positionOnCurrentPatient();
+        pictura.Picture1->clearPicture();
+        if (pictura.Data1->hasCurrentRecord())
+            pictura.Data1->UpdateRecord();
+    };
     links::showMethodology = [] {
         Forms::show<frmMetodica>();
         analysisChoice().clearBuiltIn();
+    };
+    links::showMethodologyWithComparative = [] {
+        auto& m = Forms::show<frmMetodica>();
+        m.CheckZavro->setChecked(true);
     };
     links::unloadLandmarkCards = [] { cards::unloadAll(); };
     links::parkRadiographOnReserved = [] {

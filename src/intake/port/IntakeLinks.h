@@ -8,9 +8,14 @@ namespace quendra::intake::links {
 extern Link<bool(const QString&)> positionRadiographOn;
 extern Link<bool(const QString&)> positionLandmarksOn;
 extern Link<bool()> storeLandmarks;
+extern Link<void(const QString&)> writeEta;
+extern Link<void()> clearDiagnosisFlags;
 extern Link<bool()> radiographStored;
 extern Link<QImage()> radiograph;
+extern Link<QImage()> restoreRadiograph;
+extern Link<void()> deleteRadiograph;
 extern Link<void()> showMethodology;
+extern Link<void()> showMethodologyWithComparative;
 extern Link<void()> unloadLandmarkCards;
 extern Link<void()> parkRadiographOnReserved;
 extern Link<void()> emptyPictures;

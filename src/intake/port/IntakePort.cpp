@@ -6,9 +6,14 @@ namespace links {
 Link<bool(const QString&)> positionRadiographOn{"intake.positionRadiographOn"};
 Link<bool(const QString&)> positionLandmarksOn{"intake.positionLandmarksOn"};
 Link<bool()> storeLandmarks{"intake.storeLandmarks"};
+Link<void(const QString&)> writeEta{"intake.writeEta"};
+Link<void()> clearDiagnosisFlags{"intake.clearDiagnosisFlags"};
 Link<bool()> radiographStored{"intake.radiographStored"};
 Link<QImage()> radiograph{"intake.radiograph"};
+Link<QImage()> restoreRadiograph{"intake.restoreRadiograph"};
+Link<void()> deleteRadiograph{"intake.deleteRadiograph"};
 Link<void()> showMethodology{"intake.showMethodology"};
+Link<void()> showMethodologyWithComparative{"intake.showMethodologyWithComparative"};
 Link<void()> unloadLandmarkCards{"intake.unloadLandmarkCards"};
 Link<void()> parkRadiographOnReserved{"intake.parkRadiographOnReserved"};
 Link<void()> emptyPictures{"intake.emptyPictures"};
@@ -29,6 +34,16 @@ bool storeLandmarks()
     return links::storeLandmarks();
 }
 
+void writeEta(const QString& eta)
+{
+    return links::writeEta(eta);
+}
+
+void clearDiagnosisFlags()
+{
+    return links::clearDiagnosisFlags();
+}
+
 bool radiographStored()
 {
     return links::radiographStored();
@@ -39,9 +54,24 @@ QImage radiograph()
     return links::radiograph();
 }
 
+QImage restoreRadiograph()
+{
+    return links::restoreRadiograph();
+}
+
+void deleteRadiograph()
+{
+    return links::deleteRadiograph();
+}
+
 void showMethodology()
 {
     return links::showMethodology();
+}
+
+void showMethodologyWithComparative()
+{
+    return links::showMethodologyWithComparative();
 }
 
 void unloadLandmarkCards()

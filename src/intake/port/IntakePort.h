@@ -16,12 +16,23 @@ bool positionRadiographOn(const QString& id);
 bool positionLandmarksOn(const QString& id);
 // Stores the landmark record in the patient row now; false when it stands on no patient.
 bool storeLandmarks();
+// Writes the age (Eta) on the landmark record's window; it is stored with the record.
+void writeEta(const QString& eta);
+// Unticks the landmark record's eleven diagnosis flags (stored with the record).
+void clearDiagnosisFlags();
 // True when the digitising form holds the patient's radiograph.
 bool radiographStored();
 // The stored radiograph as the digitising form holds it (null when none).
 QImage radiograph();
+// The digitising form on the current patient with its radiograph put back clean (the stored
+// bytes, or the blank light-box picture), stored; returns what it shows.
+QImage restoreRadiograph();
+// The digitising form on the current patient with its radiograph emptied, stored.
+void deleteRadiograph();
 // Shows the methodology dialog with no built-in analysis chosen.
 void showMethodology();
+// Shows the methodology dialog with the comparative analysis chosen.
+void showMethodologyWithComparative();
 // Unloads every help card of the landmarks.
 void unloadLandmarkCards();
 // The digitising form's data control parked on the reserved record ID 1.

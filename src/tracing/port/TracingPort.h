@@ -14,4 +14,13 @@ void showPartner(const QString& entry, const QString& partnerId);
 // Empties the pictures of the tracing and superimposition forms.
 void emptyPictures();
 
+// Shows the tracing form as it stands (nothing repositioned or redrawn).
+void showTracing();
+// Positions the tracing form's header on the patient with this ID and shows it.
+void showTracingOn(qint64 patientId);
+// Hides the tracing form when it is loaded.
+void hideTracing();
+// Hides the superimposition form when it is loaded.
+void hideSuperimposition();
+
 }  // namespace quendra::tracing
