@@ -18,6 +18,7 @@
 #include "patients/frmScheda.h"
 #include "platform/DataControl.h"
 #include "platform/Forms.h"
+#include "tracing/core/SuperimpositionColour.h"
 #include "tracing/frmSovrapp.h"
 
 namespace quendra::tracing::neighbours {
@@ -149,6 +150,8 @@ bool storeDrawingFile(const QString& fileName)
 void unloadSuperimposition()
 {
     Forms::unload<frmSovrapp>();
+    // Its colour goes with it.
+    superimpositionColour().reset();
 }
 
 void showSuperimposition(const QString& id, const QString& entry)

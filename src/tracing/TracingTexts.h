@@ -1,29 +1,47 @@
 #pragma once
-// The texts of the tracing form's plain-background work and of the superimposition form.
-// Leading, trailing and double blanks are part of the texts.
+// Texts of the tracing view and the superimposition form. Leading, trailing and double blanks are part of the texts.
 #include <QString>
 
 namespace quendra::tracing::texts {
 
+// The method caption of the only-trace sketch (tracing form and comparative report).
+inline const QString onlyTraceMethod = QStringLiteral("Analisi comparate");
+
+// Names printed beside the dots of the only-trace sketch, from each dot's centre; the leading
+// blanks set them off to the right of the dot.
+inline const QString nameN = QStringLiteral("     N ");
+inline const QString nameS = QStringLiteral("    S");
+inline const QString nameA = QStringLiteral("    A ");
+inline const QString nameBa = QStringLiteral("    Ba ");
+inline const QString nameCC = QStringLiteral("    CC ");
+inline const QString nameB = QStringLiteral("    B ");
+inline const QString namePg = QStringLiteral("    Pg");
+inline const QString namePo = QStringLiteral("    Po ");
+inline const QString nameOr = QStringLiteral("    Or ");
+inline const QString nameTmj = QStringLiteral("    Tmj ");
+inline const QString nameSna = QStringLiteral("    Sna ");
+inline const QString nameSnp = QStringLiteral("    Snp ");
+inline const QString namePc = QStringLiteral("    Pc ");
+
 // The registration on S.
-inline const QString AnalysisCaption = QStringLiteral("Analisi comparate");
+inline const QString registrationMethod = QStringLiteral("Analisi comparate");
 // A tracing whose points cannot all be read is not placed (our own words; %1 names the point).
-inline const QString CannotRegister = QStringLiteral(
+inline const QString cannotRegister = QStringLiteral(
     "This tracing cannot be placed on S: the point %1 is missing or is not a number. Compute the "
     "patient's analysis first, then try again.");
 // The record chosen for the tracing is no longer in the database (our own words).
-inline const QString RecordNotFound = QStringLiteral(
+inline const QString recordNotFound = QStringLiteral(
     "The patient chosen for this tracing is no longer in the database. Find another tracing.");
 
 // The superimposition form.
-inline const QString SovrappCaption = QStringLiteral("Superimposition");
-inline const QString SelectColour = QStringLiteral("&Select colour");
-inline const QString FindTracing = QStringLiteral("&Find tracing");
-inline const QString ShowTracing = QStringLiteral("Show &Tracing");
-inline const QString SaveFirstTracing = QStringLiteral("Sa&ve first tracing");
-inline const QString Cancel = QStringLiteral("C&ancel");
-inline const QString InfoMenu = QStringLiteral("&?");
-inline const QString SovrappHelp = QStringLiteral(
+inline const QString sovrappCaption = QStringLiteral("Superimposition");
+inline const QString selectColour = QStringLiteral("&Select colour");
+inline const QString findTracing = QStringLiteral("&Find tracing");
+inline const QString showTracing = QStringLiteral("Show &Tracing");
+inline const QString saveFirstTracing = QStringLiteral("Sa&ve first tracing");
+inline const QString cancel = QStringLiteral("C&ancel");
+inline const QString infoMenu = QStringLiteral("&?");
+inline const QString sovrappHelp = QStringLiteral(
     "To view the first tracing, if you want it from the currently selected record, click the "
     "'Show tracing' button and double-click with the right mouse button to place it in line with "
     "the S point in the desired position. To change the first tracing or select the next one, use "
@@ -35,6 +53,6 @@ inline const QString SovrappHelp = QStringLiteral(
     "screen. ");
 
 // The six buttons on the plain background.
-inline const QString MoveTip = QStringLiteral("Muove il tracciato nella direzione della freccia");
+inline const QString moveTip = QStringLiteral("Muove il tracciato nella direzione della freccia");
 
 }  // namespace quendra::tracing::texts

@@ -31,20 +31,20 @@ QPushButton* button(QWidget* parent, const QString& caption, int left, int top)
 
 frmSovrapp::frmSovrapp()
 {
-    setWindowTitle(texts::SovrappCaption);
+    setWindowTitle(texts::sovrappCaption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* body = new QWidget(this);
-    cmdColor = button(body, texts::SelectColour, 480, 480);
-    CmdCerca = button(body, texts::FindTracing, 480, 1080);
+    cmdColor = button(body, texts::selectColour, 480, 480);
+    CmdCerca = button(body, texts::findTracing, 480, 1080);
     TextID = new QLineEdit(body);
     TextID->setGeometry(twipsToPx(480), twipsToPx(1860), twipsToPx(615), twipsToPx(315));
     TextID->setEnabled(false);
-    CommandOK = button(body, texts::ShowTracing, 2280, 480);
+    CommandOK = button(body, texts::showTracing, 2280, 480);
     CommandOK->setDefault(true);
-    CommandBlocca = button(body, texts::SaveFirstTracing, 2280, 1080);
-    Command3 = button(body, texts::Cancel, 2280, 1680);
+    CommandBlocca = button(body, texts::saveFirstTracing, 2280, 1080);
+    Command3 = button(body, texts::cancel, 2280, 1680);
     Label2 = placeLabel(body, {}, 240, 0, 3600);
-    mnuinfo = menuBar()->addAction(texts::InfoMenu);
+    mnuinfo = menuBar()->addAction(texts::infoMenu);
     setCentralWidget(body);
     setFixedSize(twipsToPx(3960), twipsToPx(2625));
 
@@ -88,7 +88,7 @@ void frmSovrapp::cmdColor_Click()
     const ColorDialogResult r = Dialogs::color(initial);
     if (!r.accepted)
         return;
-    tracing::superimpositionColour().setColour(r.color);
+    tracing::superimpositionColour().choose(r.color);
 }
 
 void frmSovrapp::CmdCerca_Click()
@@ -129,5 +129,5 @@ void frmSovrapp::Command3_Click()
 
 void frmSovrapp::mnuinfo_Click()
 {
-    Dialogs::msgBox(texts::SovrappHelp);
+    Dialogs::msgBox(texts::sovrappHelp);
 }

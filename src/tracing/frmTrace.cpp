@@ -206,8 +206,7 @@ frmTrace::frmTrace()
             [this] { navigate(&neighbours::showPatientCard); });
     connect(toolbarButton("Rectangle"), &QAction::triggered, this,
             [this] { navigate(&neighbours::showClinicalRecord); });
-    // The only-trace view comes with the working tracing's own work.
-    toolbarButton("Freeform")->setEnabled(false);
+    connect(toolbarButton("Freeform"), &QAction::triggered, this, &frmTrace::OnlyTrace);
 
     // Menus.
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));

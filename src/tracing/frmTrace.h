@@ -19,8 +19,10 @@
 namespace quendra {
 class RecordPunti;
 namespace tracing {
+class TracingCopy;
+enum class SketchCopy;
 enum class Adjustment;
-}
+}  // namespace tracing
 }  // namespace quendra
 
 class frmTrace : public quendra::Form {
@@ -121,6 +123,8 @@ private:
     void setPrompt(bool click, bool doubleClick, bool bis);
     void showMoveButtons();
     void navigate(void (*show)());
+    // A tracing copy drawn on PicDis over what is there, its rows and CC written.
+    void drawCopy(quendra::tracing::TracingCopy& copy, quendra::tracing::SketchCopy kind);
     void wireRegistration();
     bool registerOnSella(const quendra::RecordPunti& record);
     void adjustTracing(quendra::tracing::Adjustment how);

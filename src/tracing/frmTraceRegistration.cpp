@@ -68,7 +68,7 @@ bool frmTrace::registerOnSella(const RecordPunti& record)
             xSlot -= 8;
         else if (xSlot >= 30 && xSlot < 60)
             xSlot -= 30;
-        Dialogs::msgBox(texts::CannotRegister.arg(RecordPunti::landmarkName(xSlot)),
+        Dialogs::msgBox(texts::cannotRegister.arg(RecordPunti::landmarkName(xSlot)),
                         MsgButtons::OK, MsgIcon::Exclamation);
         return false;
     }
@@ -81,7 +81,7 @@ void frmTrace::PicDis_Click(Qt::MouseButton button)
 {
     if (button == Qt::LeftButton)
         return;
-    tracing::tracingSurface().setMethod(texts::AnalysisCaption);
+    tracing::tracingSurface().setMethod(texts::registrationMethod);
     if (LabelClick->isHidden() || !Label2Click->isHidden())
         return;
     // the current patient's landmarks as the landmark record holds them
@@ -111,7 +111,7 @@ void frmTrace::PicDis_DblClick(Qt::MouseButton button)
         intake::positionLandmarksOn(current);
     }
     if (!found)
-        Dialogs::msgBox(texts::RecordNotFound, MsgButtons::OK, MsgIcon::Exclamation);
+        Dialogs::msgBox(texts::recordNotFound, MsgButtons::OK, MsgIcon::Exclamation);
     if (!found || !registerOnSella(record)) {
         // the prompt stays; the form comes back so that another tracing can be chosen
         Forms::show(partner);

@@ -97,7 +97,7 @@ TEST_F(Registration, AMissingPointGivesOneMessageAndLeavesThePromptAndTheTracing
         rightClick(t.PicDis, At);
         ASSERT_EQ(dlg->messages().size(), 1u);
         const QString point = RecordPunti::landmarkName(slot == RecordPunti::OCLAY ? RecordPunti::OCLA : slot);
-        EXPECT_EQ(dlg->messages()[0].text, tracing::texts::CannotRegister.arg(point));
+        EXPECT_EQ(dlg->messages()[0].text, tracing::texts::cannotRegister.arg(point));
         EXPECT_FALSE(tracing::FrmPuntiBis().holdsTracing());
         EXPECT_FALSE(t.LabelClick->isHidden());
         EXPECT_FALSE(t.LabelClickBis->isHidden());

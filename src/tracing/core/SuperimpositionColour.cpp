@@ -2,29 +2,18 @@
 
 namespace quendra::tracing {
 
-std::optional<QColor> SuperimpositionColour::colour() const
+void SuperimpositionColour::choose(std::optional<QColor> colour)
 {
-    if (!m_colour.isValid() || (m_colour.rgb() & 0xFFFFFF) == 0)
-        return std::nullopt;
-    return m_colour;
-}
-
-void SuperimpositionColour::setColour(const QColor& colour)
-{
+    if (colour == m_colour)
+        return;
     m_colour = colour;
-    emit changed();
-}
-
-void SuperimpositionColour::reset()
-{
-    m_colour = QColor();
     emit changed();
 }
 
 SuperimpositionColour& superimpositionColour()
 {
-    static SuperimpositionColour model;
-    return model;
+    static SuperimpositionColour colour;
+    return colour;
 }
 
 }  // namespace quendra::tracing

@@ -1,7 +1,7 @@
 #pragma once
-// The colour chosen on the superimposition form for the working tracing's lines. It lasts as
-// long as that form: unloading the form forgets it. Black counts as no choice (the results
-// hub's tracing colour then stays in force), as a colour value of 0 always has.
+// The colour chosen on the superimposition form for the working tracing on the plain background.
+// It counts only while that form is loaded: unloading the form forgets it, so a fresh form has
+// none. None chosen is its own state (black is a colour like any other).
 #include <QColor>
 #include <QObject>
 #include <optional>
@@ -13,17 +13,16 @@ class SuperimpositionColour : public QObject {
 public:
     using QObject::QObject;
 
-    // The chosen colour; none when nothing (or black) was chosen.
-    std::optional<QColor> colour() const;
-    void setColour(const QColor& colour);
-    // The form was unloaded: no colour.
-    void reset();
+    std::optional<QColor> colour() const { return m_colour; }
+    void choose(std::optional<QColor> colour);
+    // The superimposition form was unloaded.
+    void reset() { choose(std::nullopt); }
 
 signals:
     void changed();
 
 private:
-    QColor m_colour;
+    std::optional<QColor> m_colour;
 };
 
 SuperimpositionColour& superimpositionColour();
