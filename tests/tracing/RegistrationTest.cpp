@@ -73,6 +73,8 @@ TEST_F(Registration, AClickOnSItselfCopiesTheRecordWithThePlaceholderInLs)
     rightClick(t.PicDis, At);
     for (int x : tracing::workingPointSlots()) {
         const int y = RecordPunti::yOf(x);
+        if (x == RecordPunti::CC)
+            continue;  // the drawing writes the CC of the drawn points
         if (x == RecordPunti::LS) {
             EXPECT_EQ(working().text(x), "0.001");
             EXPECT_EQ(working().text(y), "0.001");

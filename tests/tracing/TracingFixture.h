@@ -135,13 +135,15 @@ protected:
     }
 
     // `record` registered with S on `click`, as the working tracing must then read, compared
-    // slot by slot as numbers (the offsets are single precision).
+    // slot by slot as numbers (the offsets are single precision); CC is the drawing's.
     static void expectRegistered(const RecordPunti& working, const RecordPunti& record, QPointF click)
     {
         const double sx = *parseNumber(record.text(RecordPunti::S));
         const double sy = *parseNumber(record.text(RecordPunti::yOf(RecordPunti::S)));
         const double dx = double(float(click.x() - sx)), dy = double(float(click.y() - sy));
         for (int x : tracing::workingPointSlots()) {
+            if (x == RecordPunti::CC)
+                continue;  // the drawing writes the CC of the drawn points
             const int y = RecordPunti::yOf(x);
             const double rx = x == RecordPunti::LS ? 0.001 : *parseNumber(record.text(x));
             const double ry = x == RecordPunti::LS ? 0.001 : *parseNumber(record.text(y));
