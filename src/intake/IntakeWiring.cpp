@@ -8,6 +8,7 @@
 #include "intake/frmPunti.h"
 #include "intake/port/ImageWindowLinks.h"
 #include "intake/port/IntakeLinks.h"
+#include "platform/Clipboard.h"
 #include "platform/Forms.h"
 
 namespace quendra::intake {
@@ -39,6 +40,17 @@ void wireImageWindow()
         frmMain& w = Forms::get<frmMain>();
         Forms::show(w);
         return w.mnupfcb_Click();
+    };
+    l::importClipboardPicture = [] {
+        frmMain& w = Forms::get<frmMain>();
+        QImage probe;
+        if (Clipboard::image(probe) == ClipboardStatus::Busy)
+            return imagewindow::ClipboardImport::ClipboardBusy;
+        return w.mnupfcb_Click() ? imagewindow::ClipboardImport::Imported
+                                 : imagewindow::ClipboardImport::NoPicture;
+    };
+    l::setForTracing = [](const QString& firstName, const QString& surname, const QString& id) {
+        Forms::get<frmMain>().setTracingMode(firstName, surname, id);
     };
     l::show = [] { Forms::show<frmMain>(); };
     l::isShown = [] {

@@ -90,11 +90,14 @@ void showPatientCard()
     Forms::show<frmScheda>();
 }
 
+void positionClinicalRecord()
+{
+    CurrentPatient::positionOn(*Forms::get<frmCartellaClinica>().Data1);
+}
+
 void showClinicalRecord()
 {
-    auto& record = Forms::get<frmCartellaClinica>();
-    CurrentPatient::positionOn(*record.Data1);
-    Forms::show(record);
+    Forms::show<frmCartellaClinica>();
 }
 
 void showSearch()

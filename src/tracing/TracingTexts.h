@@ -55,4 +55,9 @@ inline const QString sovrappHelp = QStringLiteral(
 // The six buttons on the plain background.
 inline const QString moveTip = QStringLiteral("Muove il tracciato nella direzione della freccia");
 
+// Our own words: the print command could not make the picture of the form to put on the page
+// (the printer's own failures are told by the printer in its words).
+inline const QString PrintNoPicture =
+    QStringLiteral("The tracing could not be printed: the picture of the window could not be made.");
+
 }  // namespace quendra::tracing::texts
