@@ -64,7 +64,14 @@ void wireImageWindow()
 void wirePort()
 {
     links::positionRadiographOn = [](const QString& id) { return Forms::get<frmPictura>().positionOn(id); };
+    links::loadLandmarkRecord = [] { Forms::get<frmPunti>(); };
     links::positionLandmarksOn = [](const QString& id) { return Forms::get<frmPunti>().positionOn(id); };
+    links::landmarkRecordError = [] { return Forms::get<frmPunti>().Data1->lastError().description; };
+    links::showLandmarkRecord = [] {
+        auto& punti = Forms::get<frmPunti>();
+        punti.positionOnCurrentPatient();
+        Forms::show(punti);
+    };
     links::storeLandmarks = [] { return Forms::get<frmPunti>().storeNow(); };
     links::writeEta = [](const QString& eta) { Forms::get<frmPunti>().txtEta->setText(eta); };
     links::clearDiagnosisFlags = [] {
@@ -74,6 +81,17 @@ void wirePort()
                                 punti.CheckNormomand, punti.CheckNormomax, punti.CheckPrima,
                                 punti.CheckSeconda, punti.CheckTerza})
             flag->setChecked(false);
+    };
+    links::diagnosisFlags = [] {
+        QList<bool> flags;
+        for (const QCheckBox* box : Forms::get<frmPunti>().diagnosisFlags())
+            flags << box->isChecked();
+        return flags;
+    };
+    links::setDiagnosisFlags = [](const QList<bool>& flags) {
+        const auto boxes = Forms::get<frmPunti>().diagnosisFlags();
+        for (int i = 0; i < boxes.size() && i < flags.size(); ++i)
+            boxes[i]->setChecked(flags[i]);
     };
     links::radiographStored = [] { return Forms::get<frmPictura>().Picture1->hasPicture(); };
     links::radiograph = [] { return Forms::get<frmPictura>().Picture1->picture(); };

@@ -43,6 +43,11 @@ void wirePort()
     };
     links::hideTracing = [] { Forms::hide(Forms::ifLoaded<frmTrace>()); };
     links::hideSuperimposition = [] { Forms::hide(Forms::ifLoaded<frmSovrapp>()); };
+    links::letterheadShown = [] {
+        auto& trace = Forms::get<frmTrace>();
+        return QStringList{trace.Label198[1]->text(), trace.Label55[0]->text(), trace.Label199[1]->text(),
+                           trace.Label199[2]->text()};
+    };
 }
 
 }  // namespace quendra::tracing

@@ -16,6 +16,7 @@
 #include "analyses/frmFine.h"
 #include "diagnosis/frmZav.h"
 #include "intake/frmMain.h"
+#include "intake/port/ImageWindowLinks.h"
 #include "patients/frmCartellaClinica.h"
 #include "patients/frmCerca.h"
 #include "patients/frmElenco.h"
@@ -234,6 +235,12 @@ TEST_F(TraceCommands, PrintCancelledHidesAndPrintsNothingAndAFailedPrinterIsTold
     EXPECT_TRUE(record->items.empty());
     EXPECT_FALSE(superimpositionLoaded());
     EXPECT_TRUE(dlg->messages().empty());
+    // The File menu's hidden "&Print" is the same command.
+    Forms::get<frmSovrapp>();
+    dlg->cancelPrint();
+    trace.mnuStampa->trigger();
+    EXPECT_EQ(dlg->pending(), 0);
+    EXPECT_FALSE(superimpositionLoaded());
 
     // A printer that cannot be opened: told once, and every control is given back.
     trace.cmdSu->hide();
@@ -298,6 +305,23 @@ TEST_F(TraceCommands, EditWithABusyClipboardSaysSoAndStays)
     EXPECT_TRUE(trace.isVisible());
     EXPECT_FALSE(shown<frmMain>());
     EXPECT_TRUE(superimpositionLoaded());
+}
+
+// The image window's import finds the clipboard engaged: the same message; the image window
+// stays shown beside the tracing form, nothing else is done.
+TEST_F(TraceCommands, EditWhoseImportFindsTheClipboardEngagedSaysSo)
+{
+    frmTrace& trace = traceWithDowns();
+    imagewindow::links::importClipboardPicture = [] { return imagewindow::ClipboardImport::ClipboardBusy; };
+    dlg->answerMsgBox(MsgResult::OK);
+    trace.mnucopia->trigger();
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text, texts::ClipboardBusy);
+    EXPECT_EQ(dlg->messages()[0].icon, MsgIcon::Critical);
+    EXPECT_TRUE(shown<frmMain>());
+    EXPECT_TRUE(trace.isVisible());
+    EXPECT_TRUE(superimpositionLoaded());
+    EXPECT_TRUE(Forms::get<frmMain>().Label3->isHidden() || Forms::get<frmMain>().Label3->text() != "4");
 }
 
 TEST_F(TraceCommands, NavigationHidesTheFormShowsItsWindowAndClosesTheSuperimposition)

@@ -4,10 +4,15 @@ namespace quendra::intake {
 
 namespace links {
 Link<bool(const QString&)> positionRadiographOn{"intake.positionRadiographOn"};
+Link<void()> loadLandmarkRecord{"intake.loadLandmarkRecord"};
 Link<bool(const QString&)> positionLandmarksOn{"intake.positionLandmarksOn"};
+Link<QString()> landmarkRecordError{"intake.landmarkRecordError"};
+Link<void()> showLandmarkRecord{"intake.showLandmarkRecord"};
 Link<bool()> storeLandmarks{"intake.storeLandmarks"};
 Link<void(const QString&)> writeEta{"intake.writeEta"};
 Link<void()> clearDiagnosisFlags{"intake.clearDiagnosisFlags"};
+Link<QList<bool>()> diagnosisFlags{"intake.diagnosisFlags"};
+Link<void(const QList<bool>&)> setDiagnosisFlags{"intake.setDiagnosisFlags"};
 Link<bool()> radiographStored{"intake.radiographStored"};
 Link<QImage()> radiograph{"intake.radiograph"};
 Link<QImage()> restoreRadiograph{"intake.restoreRadiograph"};
@@ -24,9 +29,24 @@ bool positionRadiographOn(const QString& id)
     return links::positionRadiographOn(id);
 }
 
+void loadLandmarkRecord()
+{
+    links::loadLandmarkRecord();
+}
+
 bool positionLandmarksOn(const QString& id)
 {
     return links::positionLandmarksOn(id);
+}
+
+QString landmarkRecordError()
+{
+    return links::landmarkRecordError();
+}
+
+void showLandmarkRecord()
+{
+    links::showLandmarkRecord();
 }
 
 bool storeLandmarks()
@@ -42,6 +62,16 @@ void writeEta(const QString& eta)
 void clearDiagnosisFlags()
 {
     return links::clearDiagnosisFlags();
+}
+
+QList<bool> diagnosisFlags()
+{
+    return links::diagnosisFlags();
+}
+
+void setDiagnosisFlags(const QList<bool>& flags)
+{
+    links::setDiagnosisFlags(flags);
 }
 
 bool radiographStored()

@@ -12,4 +12,5 @@ extern Link<void()> showTracing;
 extern Link<void(qint64)> showTracingOn;
 extern Link<void()> hideTracing;
 extern Link<void()> hideSuperimposition;
+extern Link<QStringList()> letterheadShown;
 }  // namespace quendra::tracing::links

@@ -10,6 +10,7 @@ Link<void()> showTracing{"tracing.showTracing"};
 Link<void(qint64)> showTracingOn{"tracing.showTracingOn"};
 Link<void()> hideTracing{"tracing.hideTracing"};
 Link<void()> hideSuperimposition{"tracing.hideSuperimposition"};
+Link<QStringList()> letterheadShown{"tracing.letterheadShown"};
 }  // namespace links
 
 void takeRadiograph(const QImage& radiograph)
@@ -45,6 +46,11 @@ void hideTracing()
 void hideSuperimposition()
 {
     links::hideSuperimposition();
+}
+
+QStringList letterheadShown()
+{
+    return links::letterheadShown();
 }
 
 }  // namespace quendra::tracing

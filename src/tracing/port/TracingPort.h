@@ -3,6 +3,7 @@
 // Free functions with no widget types; the composition root connects them to the windows.
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 namespace quendra::tracing {
 
@@ -22,5 +23,7 @@ void showTracingOn(qint64 patientId);
 void hideTracing();
 // Hides the superimposition form when it is loaded.
 void hideSuperimposition();
+// The four letterhead lines as the tracing form shows them (as of its last activation).
+QStringList letterheadShown();
 
 }  // namespace quendra::tracing
