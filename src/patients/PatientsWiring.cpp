@@ -62,9 +62,9 @@ void wirePort()
         return true;
     };
     links::chooseWorkingCalibration = &chooseWorkingFactor;
-    // The calibration form's hidden box shows the working factor, and what stands in it (a reset
-    // of the points empties it) is what the analyses use.
-    links::workingFactorText = [] { return Forms::get<frmSetup>().TextTaratura->text(); };
+    // The analyses use the working factor as the calibration form shows it (a reset of the
+    // points empties it); the model holds it whether or not that form was ever loaded.
+    links::workingFactorText = [] { return workingCalibration().factorText(); };
     links::showMagnifier = [] { Forms::show<frmLente>().move(twipsToPx(100), twipsToPx(1000)); };
     links::unloadMagnifier = [] { Forms::unload<frmLente>(); };
     links::parkAndEmptyPictureHolders = &parkAndEmptyPictureHolders;

@@ -116,13 +116,7 @@ void frmTrace::OnlyTrace()
     // on, so judgements left from another patient go first.
     if (rows.patientId() != patient)
         rows.resetJudgements();
-    static const std::array<int, 45> all = [] {
-        std::array<int, 45> a{};
-        for (int i = 0; i < 45; ++i)
-            a[size_t(i)] = i + 1;
-        return a;
-    }();
-    rows.apply(diagnosis::comparativeResultWrites(sketch.rows, all));
+    rows.apply(diagnosis::comparativeResultWrites(sketch.rows, diagnosis::comparativeRowNumbers()));
     rows.setPatientId(patient);
 
     // CC into the patient's record, stored at once.

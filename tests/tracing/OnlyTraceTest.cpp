@@ -282,3 +282,29 @@ TEST_F(OnlyTraceWindows, RowsOfAnotherPatientBecomeThisPatients)
 }
 
 }  // namespace
+
+namespace {
+
+// CC that cannot be computed (BA missing) leaves the stored CC as it was; the rows that need BA
+// are emptied, the sketch goes on without BA, CC and their names.
+TEST_F(OnlyTraceWindows, CcThatCannotBeComputedLeavesTheStoredOne)
+{
+    RecordPunti rec = recordOf(smallTracing());
+    rec.setText(P::BA, QString());
+    rec.setText(P::CC, QStringLiteral("12.5"));
+    rec.setText(P::CCY, QStringLiteral("20.5"));
+    storeTracing(rec);
+    auto& trace = Forms::get<frmTrace>();
+    trace.OnlyTrace();
+    EXPECT_EQ(stored(patient, QStringLiteral("CCX")).toString(), QStringLiteral("12.5"));
+    EXPECT_EQ(stored(patient, QStringLiteral("CCY")).toString(), QStringLiteral("20.5"));
+    for (int row : {39, 45})
+        EXPECT_EQ(resultOf(row), QString()) << "row " << row;
+    EXPECT_FALSE(resultOf(1).isEmpty());
+    const auto pts = namedPoints(smallTracing());
+    EXPECT_NE(trace.PicDis->point(pts.at("CC").x(), pts.at("CC").y()), kGreen);
+    EXPECT_EQ(trace.PicDis->point(pts.at("B").x(), pts.at("B").y()), kRed);
+    EXPECT_TRUE(dlg->messages().empty());
+}
+
+}  // namespace

@@ -632,8 +632,7 @@ ComparativeRowValues comparativeRowValues(const RecordPunti& punti, std::optiona
     return out;
 }
 
-ComparativeRowValues comparativeRowValues(const RecordPunti& punti, std::optional<double> factor,
-                                          const QLocale& loc)
+const std::array<int, 45>& comparativeRowNumbers()
 {
     static const std::array<int, 45> all = [] {
         std::array<int, 45> a{};
@@ -641,7 +640,13 @@ ComparativeRowValues comparativeRowValues(const RecordPunti& punti, std::optiona
             a[size_t(i)] = i + 1;
         return a;
     }();
-    return comparativeRowValues(punti, factor, all, loc);
+    return all;
+}
+
+ComparativeRowValues comparativeRowValues(const RecordPunti& punti, std::optional<double> factor,
+                                          const QLocale& loc)
+{
+    return comparativeRowValues(punti, factor, comparativeRowNumbers(), loc);
 }
 
 std::vector<CellWrite> comparativeResultWrites(const ComparativeRowValues& values,

@@ -116,6 +116,8 @@ struct ComparativeRowValues {
 
     const std::optional<double>& value(int row) const { return values.at(size_t(row - 1)); }
 };
+// The row numbers 1 to 45, in report order.
+const std::array<int, 45>& comparativeRowNumbers();
 // All 45 rows and CC.
 ComparativeRowValues comparativeRowValues(const RecordPunti& punti, std::optional<double> factor,
                                           const QLocale& loc = QLocale());
