@@ -10,6 +10,7 @@
 #include "patients/frmInizio.h"
 #include "patients/frmLente.h"
 #include "patients/frmScheda.h"
+#include "patients/frmSelez.h"
 #include "patients/frmSetup.h"
 #include "patients/port/CurrentPatient.h"
 #include "patients/port/PatientsLinks.h"
@@ -71,6 +72,7 @@ void wirePort()
     links::showMagnifier = [] { Forms::show<frmLente>().move(twipsToPx(100), twipsToPx(1000)); };
     links::unloadMagnifier = [] { Forms::unload<frmLente>(); };
     links::parkAndEmptyPictureHolders = &parkAndEmptyPictureHolders;
+    links::showTracingSearch = [] { Forms::show<frmSelez>(); };
 }
 
 }  // namespace quendra::patients

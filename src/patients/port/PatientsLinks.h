@@ -28,4 +28,5 @@ extern Link<QString()> workingFactorText;
 extern Link<void()> showMagnifier;
 extern Link<void()> unloadMagnifier;
 extern Link<void()> parkAndEmptyPictureHolders;
+extern Link<void()> showTracingSearch;
 }  // namespace quendra::patients::links

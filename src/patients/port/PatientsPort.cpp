@@ -21,6 +21,7 @@ Link<QString()> workingFactorText{"patients.workingFactorText"};
 Link<void()> showMagnifier{"patients.showMagnifier"};
 Link<void()> unloadMagnifier{"patients.unloadMagnifier"};
 Link<void()> parkAndEmptyPictureHolders{"patients.parkAndEmptyPictureHolders"};
+Link<void()> showTracingSearch{"patients.showTracingSearch"};
 }  // namespace links
 
 void loadCard() { links::loadCard(); }
@@ -39,5 +40,6 @@ QString workingFactorText() { return links::workingFactorText(); }
 void showMagnifier() { links::showMagnifier(); }
 void unloadMagnifier() { links::unloadMagnifier(); }
 void parkAndEmptyPictureHolders() { links::parkAndEmptyPictureHolders(); }
+void showTracingSearch() { links::showTracingSearch(); }
 
 }  // namespace quendra::patients

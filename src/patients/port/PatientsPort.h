@@ -49,5 +49,9 @@ void unloadMagnifier();
 // holder of the program (the orderly end before the windows are unloaded).
 void parkAndEmptyPictureHolders();
 
+// The tracing search ("Cerca tracciato"): its double click makes the chosen patient the
+// superimposition's partner (tracing::showPartner).
+void showTracingSearch();
+
 }  // namespace patients
 }  // namespace quendra
