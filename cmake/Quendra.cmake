@@ -42,7 +42,11 @@ function(quendra_expose target scope)
   endif()
 endfunction()
 
-# One test program per folder of tests/, run by CTest on the offscreen platform.
+# One test program per folder of tests/. Each of its tests is a CTest entry of its own, run in a
+# process of its own (`<folder>.<Suite>.<Test>`), so no test can lean on what an earlier one left
+# behind, and CTest spreads them over the cores. The tests are listed when CTest starts
+# (PRE_TEST: no run of the program at build time, where a sanitized build would be slow).
+#   quendra_test_folder(<folder>)
 function(quendra_test_folder folder)
   file(GLOB _srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp"
                                     "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h"
