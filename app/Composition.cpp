@@ -2,6 +2,7 @@
 
 #include "analyses/AnalysesWiring.h"
 #include "common/Link.h"
+#include "diagnosis/DiagnosisWiring.h"
 #include "imaging/ImagingWiring.h"
 #include "intake/IntakeWiring.h"
 #include "imaging/frmSplines.h"
@@ -70,6 +71,7 @@ void wireProgram()
     patients::wirePort();
     intake::wirePort();
     analyses::wirePort();
+    diagnosis::wirePort();
     personal::wirePort();
     tracing::wirePort();
     imaging::wirePort();

@@ -1,27 +1,16 @@
 #include "analyses/AnalysesNeighbours.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
-
 #include "diagnosis/core/DiagnosisModels.h"
-#include "diagnosis/frmDiagnosi.h"
-#include "intake/LandmarkCards.h"
-#include "intake/frmMetodica.h"
-#include "intake/frmPictura.h"
-#include "intake/frmPunti.h"
+#include "diagnosis/port/DiagnosisPort.h"
+#include "intake/core/AnalysisChoice.h"
+#include "intake/core/PuntiModel.h"
+#include "intake/port/IntakePort.h"
+#include "patients/core/ProgramVersion.h"
 #include "patients/port/CurrentPatient.h"
+#include "patients/port/PatientsPort.h"
 #include "patients/port/ProgramEnd.h"
-#include "patients/ProgramVersion.h"
-#include "patients/frmCartellaClinica.h"
-#include "patients/frmCerca.h"
-#include "patients/frmElenco.h"
-#include "patients/frmInizio.h"
-#include "patients/frmScheda.h"
-#include "patients/frmSetup.h"
 #include "platform/DataControl.h"
-#include "platform/Forms.h"
-#include "tracing/frmSovrapp.h"
-#include "tracing/frmTrace.h"
+#include "tracing/port/TracingPort.h"
 
 namespace quendra::analyses::neighbours {
 
@@ -73,56 +62,51 @@ bool positionOnPatient(DataControl& data, qint64 id)
 
 Choice analysisChoice()
 {
-    // A methodology dialog never loaded has nothing chosen.
-    auto* dialog = Forms::ifLoaded<frmMetodica>();
-    if (!dialog)
+    // The methodology dialog's boxes show the choice; a dialog never loaded has nothing chosen.
+    const auto chosen = intake::analysisChoice().chosen();
+    if (!chosen)
         return Choice::None;
-    auto& m = *dialog;
-    if (m.CheckRicketts->isChecked())
-        return Choice::Ricketts;
-    if (m.CheckDowns->isChecked())
-        return Choice::Downs;
-    if (m.CheckZavro->isChecked())
+    switch (*chosen) {
+    case intake::Analysis::Comparative:
         return Choice::Comparative;
-    if (m.CheckStainer->isChecked())
-        return Choice::Steiner;
-    if (m.CheckMcNamara->isChecked())
+    case intake::Analysis::Downs:
+        return Choice::Downs;
+    case intake::Analysis::McNamara:
         return Choice::McNamara;
-    if (m.Check1->isChecked())
+    case intake::Analysis::Ricketts:
+        return Choice::Ricketts;
+    case intake::Analysis::Steiner:
+        return Choice::Steiner;
+    case intake::Analysis::Personal:
         return Choice::Personal;
+    }
     return Choice::None;
 }
 
 QString workingFactorText()
 {
-    return Forms::get<frmSetup>().TextTaratura->text();
+    return patients::workingFactorText();
 }
 
 intake::PuntiModel& landmarkRecord()
 {
-    auto& punti = Forms::get<frmPunti>();
-    punti.positionOnCurrentPatient();
-    return punti.model();
+    intake::positionLandmarksOn(CurrentPatient::idText());
+    return intake::landmarkRecord();
 }
 
 void storeLandmarks()
 {
-    Forms::get<frmPunti>().storeNow();
+    intake::storeLandmarks();
 }
 
 void writeEta(const QString& eta)
 {
-    Forms::get<frmPunti>().txtEta->setText(eta);
+    intake::writeEta(eta);
 }
 
 void clearDiagnosisFlags()
 {
-    auto& punti = Forms::get<frmPunti>();
-    for (QCheckBox* flag : {punti.CheckBdl12, punti.CheckBdl13, punti.CheckIpermand,
-                            punti.CheckIpermax, punti.CheckIpomand, punti.CheckIpomax,
-                            punti.CheckNormomand, punti.CheckNormomax, punti.CheckPrima,
-                            punti.CheckSeconda, punti.CheckTerza})
-        flag->setChecked(false);
+    intake::clearDiagnosisFlags();
 }
 
 diagnosis::ComparativeRowsModel& comparativeRows()
@@ -132,91 +116,77 @@ diagnosis::ComparativeRowsModel& comparativeRows()
 
 QImage radiograph()
 {
-    return Forms::get<frmPictura>().Picture1->picture();
+    return intake::radiograph();
 }
 
 QImage restoreRadiograph()
 {
-    auto& pictura = Forms::get<frmPictura>();
-    pictura.positionOnCurrentPatient();
-    const QImage shown = pictura.restoreRadiograph();
-    if (pictura.Data1->hasCurrentRecord())
-        pictura.Data1->UpdateRecord();
-    return shown;
+    return intake::restoreRadiograph();
 }
 
 void deleteRadiograph()
 {
-    auto& pictura = Forms::get<frmPictura>();
-    pictura.positionOnCurrentPatient();
-    pictura.Picture1->clearPicture();
-    if (pictura.Data1->hasCurrentRecord())
-        pictura.Data1->UpdateRecord();
+    intake::deleteRadiograph();
 }
 
 void showTracing()
 {
-    Forms::show<frmTrace>();
+    tracing::showTracing();
 }
 
 void showTracingOn(qint64 patientId)
 {
-    auto& trace = Forms::get<frmTrace>();
-    positionOnPatient(*trace.Data1, patientId);
-    Forms::show(trace);
+    tracing::showTracingOn(patientId);
 }
 
 void hideTracing()
 {
-    Forms::hide(Forms::ifLoaded<frmTrace>());
+    tracing::hideTracing();
 }
 
 void showPatientCard()
 {
-    Forms::show<frmScheda>();
+    patients::showCard();
 }
 
 void showStartMenu()
 {
-    Forms::show<frmInizio>();
+    patients::showStartMenu();
 }
 
 void showPatientList()
 {
-    Forms::show<frmElenco>();
+    patients::showPatientList();
 }
 
 void showSearch()
 {
-    Forms::show<frmCerca>();
+    patients::showSearch();
 }
 
 void showClinicalRecord()
 {
-    auto& record = Forms::get<frmCartellaClinica>();
-    CurrentPatient::positionOn(*record.Data1);
-    Forms::show(record);
+    patients::showClinicalRecord();
 }
 
 void showMethodologyWithComparative()
 {
-    auto& m = Forms::show<frmMetodica>();
-    m.CheckZavro->setChecked(true);
+    intake::showMethodologyWithComparative();
 }
 
 void hideDiagnosticReport()
 {
-    Forms::hide(Forms::ifLoaded<frmDiagnosi>());
+    diagnosis::hideDiagnosticReport();
 }
 
 void hideSuperimposition()
 {
-    Forms::hide(Forms::ifLoaded<frmSovrapp>());
+    tracing::hideSuperimposition();
 }
 
 void unloadLandmarkCards()
 {
-    intake::cards::unloadAll();
+    intake::unloadLandmarkCards();
 }
 
 void endProgram()

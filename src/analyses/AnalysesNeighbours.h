@@ -2,7 +2,8 @@
 // What the results hub, the results driver and the report windows ask of other subsystems: the
 // current patient, the landmark record, the analysis choice, the working calibration factor, the
 // radiograph, the comparative rows, the tracing form and the windows they lead to. Kept in one
-// place so each window's own code reads as its behaviour.
+// place so each window's own code reads as its behaviour. Every answer comes from another
+// subsystem's port or core model, never from its windows.
 #include <QImage>
 #include <QString>
 #include <optional>

@@ -1,22 +1,14 @@
 #include "diagnosis/DiagnosisNeighbours.h"
 
-#include <QCheckBox>
-
 #include "analyses/core/ReportModels.h"
-#include "analyses/frmFine.h"
-#include "diagnosis/core/DiagnosisModels.h"
-#include "intake/frmPunti.h"
+#include "analyses/port/AnalysesPort.h"
+#include "intake/core/PuntiModel.h"
+#include "intake/port/IntakePort.h"
 #include "patients/port/CurrentPatient.h"
+#include "patients/port/PatientsPort.h"
 #include "patients/port/ProgramEnd.h"
-#include "patients/frmCartellaClinica.h"
-#include "patients/frmCerca.h"
-#include "patients/frmElenco.h"
-#include "patients/frmInizio.h"
-#include "patients/frmScheda.h"
-#include "patients/frmSetup.h"
-#include "platform/Forms.h"
 #include "tracing/core/TracingSurface.h"
-#include "tracing/frmTrace.h"
+#include "tracing/port/TracingPort.h"
 
 namespace quendra::diagnosis::neighbours {
 
@@ -35,21 +27,22 @@ PatientHeader currentPatient()
 
 bool positionLandmarks(QString* error)
 {
-    auto& punti = Forms::get<frmPunti>();
-    const bool found = punti.positionOnCurrentPatient();
+    const bool found = intake::positionLandmarksOn(CurrentPatient::idText());
     if (!found && error)
-        *error = punti.Data1->lastError().description;
+        *error = intake::landmarkRecordError();
     return found;
 }
 
 RecordPunti landmarks()
 {
-    return Forms::get<frmPunti>().model().record();
+    intake::loadLandmarkRecord();
+    return intake::landmarkRecord().record();
 }
 
 void writeLandmarkSlots(const std::vector<SlotWrite>& writes)
 {
-    auto& model = Forms::get<frmPunti>().model();
+    intake::loadLandmarkRecord();
+    auto& model = intake::landmarkRecord();
     for (const SlotWrite& w : writes)
         model.setText(w.slot, w.text);
 }
@@ -57,33 +50,33 @@ void writeLandmarkSlots(const std::vector<SlotWrite>& writes)
 ClassFlags classFlags()
 {
     ClassFlags f;
-    const auto boxes = Forms::get<frmPunti>().diagnosisFlags();
-    for (int i = 0; i < ClassFlagCount && i < boxes.size(); ++i)
-        f.set(static_cast<ClassFlag>(i), boxes[i]->isChecked());
+    const QList<bool> flags = intake::diagnosisFlags();
+    for (int i = 0; i < ClassFlagCount && i < flags.size(); ++i)
+        f.set(static_cast<ClassFlag>(i), flags[i]);
     return f;
 }
 
 void setClassFlags(const ClassFlags& flags)
 {
-    const auto boxes = Forms::get<frmPunti>().diagnosisFlags();
-    for (int i = 0; i < ClassFlagCount && i < boxes.size(); ++i)
-        boxes[i]->setChecked(flags[static_cast<ClassFlag>(i)]);
+    QList<bool> ticked;
+    for (int i = 0; i < ClassFlagCount; ++i)
+        ticked << flags[static_cast<ClassFlag>(i)];
+    intake::setDiagnosisFlags(ticked);
 }
 
 bool storeLandmarks(QString* error)
 {
-    auto& punti = Forms::get<frmPunti>();
-    if (!punti.Data1->hasCurrentRecord())
-        return false;
-    const bool ok = punti.Data1->UpdateRecord();
-    if (!ok && error)
-        *error = punti.Data1->lastError().description;
-    return ok;
+    // False without a message when the record stands on no patient.
+    if (intake::storeLandmarks())
+        return true;
+    if (error)
+        *error = intake::landmarkRecordError();
+    return false;
 }
 
 QString workingFactorText()
 {
-    return Forms::get<frmSetup>().TextTaratura->text();
+    return patients::workingFactorText();
 }
 
 QColor tracingColour()
@@ -93,9 +86,7 @@ QColor tracingColour()
 
 QStringList letterhead()
 {
-    auto& trace = Forms::get<frmTrace>();
-    return {trace.Label198[1]->text(), trace.Label55[0]->text(), trace.Label199[1]->text(),
-            trace.Label199[2]->text()};
+    return tracing::letterheadShown();
 }
 
 QString tracingMethod()
@@ -105,48 +96,42 @@ QString tracingMethod()
 
 void showCard()
 {
-    Forms::show<frmScheda>();
+    patients::showCard();
 }
 
 void showTracing()
 {
-    Forms::show<frmTrace>();
+    tracing::showTracing();
 }
 
 bool showCaseHistory()
 {
-    auto& record = Forms::get<frmCartellaClinica>();
-    if (!CurrentPatient::positionOn(*record.Data1))
-        return false;
-    Forms::show(record);
-    return true;
+    return patients::showClinicalRecordIfFound();
 }
 
 void showPatientList()
 {
-    Forms::show<frmElenco>();
+    patients::showPatientList();
 }
 
 void showResultsHub()
 {
-    Forms::show<frmFine>();
+    analyses::showResultsHub();
 }
 
 void showSearch()
 {
-    Forms::show<frmCerca>();
+    patients::showSearch();
 }
 
 void showStartMenu()
 {
-    Forms::show<frmInizio>();
+    patients::showStartMenu();
 }
 
 void showLandmarkRecord()
 {
-    auto& punti = Forms::get<frmPunti>();
-    punti.positionOnCurrentPatient();
-    Forms::show(punti);
+    intake::showLandmarkRecord();
 }
 
 void endProgram()

@@ -1,5 +1,6 @@
 #pragma once
 // What the comparative report and the diagnostic report need of other subsystems, in one place.
+// Every answer comes from another subsystem's port or core model, never from its windows.
 #include <QColor>
 #include <QString>
 #include <QStringList>

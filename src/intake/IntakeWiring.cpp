@@ -8,6 +8,7 @@
 #include "intake/frmPunti.h"
 #include "intake/port/ImageWindowLinks.h"
 #include "intake/port/IntakeLinks.h"
+#include "platform/Clipboard.h"
 #include "platform/Forms.h"
 
 namespace quendra::intake {
@@ -40,6 +41,17 @@ void wireImageWindow()
         Forms::show(w);
         return w.mnupfcb_Click();
     };
+    l::importClipboardPicture = [] {
+        frmMain& w = Forms::get<frmMain>();
+        QImage probe;
+        if (Clipboard::image(probe) == ClipboardStatus::Busy)
+            return imagewindow::ClipboardImport::ClipboardBusy;
+        return w.mnupfcb_Click() ? imagewindow::ClipboardImport::Imported
+                                 : imagewindow::ClipboardImport::NoPicture;
+    };
+    l::setForTracing = [](const QString& firstName, const QString& surname, const QString& id) {
+        Forms::get<frmMain>().setTracingMode(firstName, surname, id);
+    };
     l::show = [] { Forms::show<frmMain>(); };
     l::isShown = [] {
         auto* w = Forms::ifLoaded<frmMain>();
@@ -52,13 +64,59 @@ void wireImageWindow()
 void wirePort()
 {
     links::positionRadiographOn = [](const QString& id) { return Forms::get<frmPictura>().positionOn(id); };
+    links::loadLandmarkRecord = [] { Forms::get<frmPunti>(); };
     links::positionLandmarksOn = [](const QString& id) { return Forms::get<frmPunti>().positionOn(id); };
+    links::landmarkRecordError = [] { return Forms::get<frmPunti>().Data1->lastError().description; };
+    links::showLandmarkRecord = [] {
+        auto& punti = Forms::get<frmPunti>();
+        punti.positionOnCurrentPatient();
+        Forms::show(punti);
+    };
     links::storeLandmarks = [] { return Forms::get<frmPunti>().storeNow(); };
+    links::writeEta = [](const QString& eta) { Forms::get<frmPunti>().txtEta->setText(eta); };
+    links::clearDiagnosisFlags = [] {
+        auto& punti = Forms::get<frmPunti>();
+        for (QCheckBox* flag : {punti.CheckBdl12, punti.CheckBdl13, punti.CheckIpermand,
+                                punti.CheckIpermax, punti.CheckIpomand, punti.CheckIpomax,
+                                punti.CheckNormomand, punti.CheckNormomax, punti.CheckPrima,
+                                punti.CheckSeconda, punti.CheckTerza})
+            flag->setChecked(false);
+    };
+    links::diagnosisFlags = [] {
+        QList<bool> flags;
+        for (const QCheckBox* box : Forms::get<frmPunti>().diagnosisFlags())
+            flags << box->isChecked();
+        return flags;
+    };
+    links::setDiagnosisFlags = [](const QList<bool>& flags) {
+        const auto boxes = Forms::get<frmPunti>().diagnosisFlags();
+        for (int i = 0; i < boxes.size() && i < flags.size(); ++i)
+            boxes[i]->setChecked(flags[i]);
+    };
     links::radiographStored = [] { return Forms::get<frmPictura>().Picture1->hasPicture(); };
     links::radiograph = [] { return Forms::get<frmPictura>().Picture1->picture(); };
+    links::restoreRadiograph = [] {
+        auto& pictura = Forms::get<frmPictura>();
+        pictura.positionOnCurrentPatient();
+        const QImage shown = pictura.restoreRadiograph();
+        if (pictura.Data1->hasCurrentRecord())
+            pictura.Data1->UpdateRecord();
+        return shown;
+    };
+    links::deleteRadiograph = [] {
+        auto& pictura = Forms::get<frmPictura>();
+        pictura.positionOnCurrentPatient();
+        pictura.Picture1->clearPicture();
+        if (pictura.Data1->hasCurrentRecord())
+            pictura.Data1->UpdateRecord();
+    };
     links::showMethodology = [] {
         Forms::show<frmMetodica>();
         analysisChoice().clearBuiltIn();
+    };
+    links::showMethodologyWithComparative = [] {
+        auto& m = Forms::show<frmMetodica>();
+        m.CheckZavro->setChecked(true);
     };
     links::unloadLandmarkCards = [] { cards::unloadAll(); };
     links::parkRadiographOnReserved = [] {

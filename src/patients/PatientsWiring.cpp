@@ -4,6 +4,9 @@
 #include "common/Units.h"
 #include "patients/ProgramClose.h"
 #include "patients/core/PatientModels.h"
+#include "patients/frmCartellaClinica.h"
+#include "patients/frmCerca.h"
+#include "patients/frmElenco.h"
 #include "patients/frmInizio.h"
 #include "patients/frmLente.h"
 #include "patients/frmScheda.h"
@@ -43,7 +46,24 @@ void wirePort()
             Forms::hide(*card);
     };
     links::showStartMenu = [] { Forms::show<frmInizio>(); };
+    links::showPatientList = [] { Forms::show<frmElenco>(); };
+    links::showSearch = [] { Forms::show<frmCerca>(); };
+    links::showClinicalRecord = [] {
+        auto& record = Forms::get<frmCartellaClinica>();
+        CurrentPatient::positionOn(*record.Data1);
+        Forms::show(record);
+    };
+    links::showClinicalRecordIfFound = [] {
+        auto& record = Forms::get<frmCartellaClinica>();
+        if (!CurrentPatient::positionOn(*record.Data1))
+            return false;
+        Forms::show(record);
+        return true;
+    };
     links::chooseWorkingCalibration = &chooseWorkingFactor;
+    // The analyses use the working factor as the calibration form shows it (a reset of the
+    // points empties it); the model holds it whether or not that form was ever loaded.
+    links::workingFactorText = [] { return workingCalibration().factorText(); };
     links::showMagnifier = [] { Forms::show<frmLente>().move(twipsToPx(100), twipsToPx(1000)); };
     links::unloadMagnifier = [] { Forms::unload<frmLente>(); };
     links::parkAndEmptyPictureHolders = &parkAndEmptyPictureHolders;

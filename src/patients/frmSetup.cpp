@@ -179,7 +179,7 @@ void frmSetup::resetPoints()
 {
     cboX->clear();
     cboY->clear();
-    TextTaratura->clear();
+    patients::workingCalibration().reset();
     Picture1->cls();
 }
 

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "patients/PatientTexts.h"
-#include "patients/ProgramVersion.h"
+#include "patients/core/ProgramVersion.h"
 #include "patients/StartPictures.h"
 #include "patients/frmInizio.h"
 #include "platform/Forms.h"

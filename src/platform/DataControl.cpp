@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMetaMethod>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -16,66 +15,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/DateText.h"
-#include "common/NumberText.h"
+#include "platform/FieldCodec.h"
 #include "platform/PlatformTexts.h"
 
 namespace quendra {
 
 namespace {
-
-// A key given as text or number, blanks ignored; nullopt when it is no whole number.
-std::optional<qint64> keyFrom(const QVariant& key)
-{
-    if (!key.isValid() || key.isNull())
-        return std::nullopt;
-    bool ok = false;
-    if (key.typeId() == QMetaType::QString || key.typeId() == QMetaType::QByteArray) {
-        const QString t = key.toString().trimmed();
-        const qint64 v = t.toLongLong(&ok);
-        if (ok)
-            return v;
-        const double d = t.toDouble(&ok);
-        if (ok && std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e18)
-            return qint64(d);
-        return std::nullopt;
-    }
-    const double d = key.toDouble(&ok);
-    if (ok && std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e18)
-        return key.toLongLong();
-    return std::nullopt;
-}
-
-// Text with every lone UTF-16 surrogate replaced by U+FFFD. SQLite reads a high surrogate and
-// the unit after it as one pair, so a lone one would take the next character with it.
-QVariant wellFormedText(const QVariant& v)
-{
-    if (v.typeId() != QMetaType::QString)
-        return v;
-    QString t = v.toString();
-    bool changed = false;
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        const QChar c = t.at(i);
-        if (c.isHighSurrogate() && i + 1 < t.size() && t.at(i + 1).isLowSurrogate()) {
-            ++i;
-        } else if (c.isSurrogate()) {
-            t[i] = QChar(QChar::ReplacementCharacter);
-            changed = true;
-        }
-    }
-    return changed ? QVariant(t) : v;
-}
-
-bool sameValue(const QVariant& a, const QVariant& b)
-{
-    if (a.isNull() || b.isNull())
-        return a.isNull() && b.isNull();
-    bool okA = false, okB = false;
-    const double da = a.toDouble(&okA), db = b.toDouble(&okB);
-    if (okA && okB)
-        return da == db;
-    return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
-}
 
 // The navigation bar of a data control.
 class DataNavigator : public QWidget {
@@ -396,70 +341,6 @@ FieldKind DataControl::fieldKind(const QString& field)
     return Database::fieldKind(m_table, field);
 }
 
-QVariant DataControl::displayFromStored(FieldKind kind, const QVariant& stored) const
-{
-    switch (kind) {
-    case FieldKind::YesNo:
-        return stored.isNull() ? false : stored.toBool();
-    case FieldKind::Picture:
-        return stored.isNull() ? QByteArray() : stored.toByteArray();
-    case FieldKind::Number:
-        return stored.isNull() ? QString() : quendra::displayFromStored(stored.toString(), QLocale());
-    case FieldKind::Date: {
-        if (stored.isNull())
-            return QString();
-        const auto d = fromStoredDate(stored.toString());
-        return d ? formatDisplayDate(*d) : stored.toString();  // a foreign text stays visible
-    }
-    case FieldKind::Counter:
-    case FieldKind::Text:
-    case FieldKind::RichText:
-        break;
-    }
-    return stored.isNull() ? QString() : stored.toString();
-}
-
-QVariant DataControl::storedFromDisplay(FieldKind kind, const QVariant& display) const
-{
-    switch (kind) {
-    case FieldKind::YesNo:
-        return display.toBool() ? 1 : 0;
-    case FieldKind::Picture: {
-        const QByteArray bytes = display.toByteArray();
-        return bytes.isEmpty() ? QVariant() : QVariant(bytes);
-    }
-    case FieldKind::Counter: {
-        const QString t = display.toString().trimmed();
-        if (t.isEmpty())
-            return QVariant();
-        if (const auto k = keyFrom(t))
-            return *k;
-        return t;
-    }
-    case FieldKind::Number: {
-        const QString t = display.toString();
-        if (t.trimmed().isEmpty())
-            return QVariant();
-        if (const auto s = quendra::storedFromDisplay(t, QLocale()))
-            return *s;
-        return t;  // not a number: kept as typed, never lost
-    }
-    case FieldKind::Date: {
-        const QString t = display.toString();
-        if (t.trimmed().isEmpty())
-            return QVariant();
-        if (const auto d = parseUserDate(t))
-            return toStoredDate(*d);
-        return t;  // not a date: save() refuses it
-    }
-    case FieldKind::Text:
-    case FieldKind::RichText:
-        break;
-    }
-    const QString t = display.toString();
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
-
 QVariant DataControl::currentStoredValue(const QString& canonical) const
 {
     auto it = m_pending.constFind(canonical);
@@ -481,7 +362,7 @@ void DataControl::loadBinding(Binding& b)
     const QVariant stored = canonical.isEmpty() ? QVariant() : currentStoredValue(canonical);
     const bool was = m_inLoad;
     m_inLoad = true;
-    b.control->loadValue(displayFromStored(kind, stored));
+    b.control->loadValue(fieldcodec::shown(kind, stored));
     m_inLoad = was;
 }
 
@@ -725,8 +606,8 @@ bool DataControl::save()
         if (canonical.isEmpty())
             continue;
         const FieldKind kind = fieldKind(canonical);
-        const QVariant stored = storedFromDisplay(kind, b.control->current());
-        if (kind == FieldKind::Date && !stored.isNull() && !fromStoredDate(stored.toString()))
+        const QVariant stored = fieldcodec::stored(kind, b.control->current());
+        if (!fieldcodec::storable(kind, stored))
             return fail(DataError::NotADate, texts::DataNotADate.arg(stored.toString(), canonical));
         put(canonical, stored);
     }
@@ -765,7 +646,7 @@ bool DataControl::save()
                       .arg(Database::quoted(m_source), sets.join(u',')));
     }
     for (const QVariant& v : values)
-        q.addBindValue(wellFormedText(v));
+        q.addBindValue(fieldcodec::wellFormedText(v));
     const qint64 oldKey = m_hasCurrent ? currentKey() : 0;
     if (!m_adding)
         q.addBindValue(oldKey);
@@ -914,7 +795,7 @@ bool DataControl::setBookmark(const QVariant& keyValue)
     // The callers of Seek already left the record; a bookmark set directly leaves it here.
     if ((m_hasCurrent || m_adding) && hasChanges() && !leaveRecord(Action::Bookmark))
         return false;
-    const auto key = keyFrom(keyValue);
+    const auto key = fieldcodec::key(keyValue);
     bool found = false;
     if (key) {
         qint64 idx = indexOfKey(*key);
@@ -988,7 +869,7 @@ bool DataControl::FindFirst(const QString& field, const QVariant& value)
         fetchRowsUpTo(std::numeric_limits<qint64>::max() - 1);
         const int col = int(m_columns.indexOf(canonical));
         for (size_t i = 0; i < m_rows.size() && col >= 0; ++i) {
-            if (sameValue(m_rows[i][col], value)) {
+            if (fieldcodec::sameValue(m_rows[i][col], value)) {
                 positionAt(qint64(i), +1);
                 found = true;
                 break;
@@ -1215,7 +1096,7 @@ QVariant DataControl::value(const QString& field)
 QString DataControl::displayText(const QString& field)
 {
     const QString canonical = resolveField(field);
-    return displayFromStored(fieldKind(canonical), value(field)).toString();
+    return fieldcodec::shown(fieldKind(canonical), value(field)).toString();
 }
 
 bool DataControl::setValue(const QString& field, const QVariant& storedValue)

@@ -276,8 +276,6 @@ private:
     qint64 insertKey(qint64 key);      // keeps m_keys sorted; returns its index
     qint64 indexOfKey(qint64 key) const;
     QString resolveField(const QString& field);
-    QVariant storedFromDisplay(FieldKind kind, const QVariant& display) const;
-    QVariant displayFromStored(FieldKind kind, const QVariant& stored) const;
     QVariant currentStoredValue(const QString& canonical) const;
     qint64 nextCounterValue();
 

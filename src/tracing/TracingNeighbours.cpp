@@ -18,6 +18,7 @@
 #include "patients/frmScheda.h"
 #include "platform/DataControl.h"
 #include "platform/Forms.h"
+#include "tracing/core/SuperimpositionColour.h"
 #include "tracing/frmSovrapp.h"
 
 namespace quendra::tracing::neighbours {
@@ -89,11 +90,14 @@ void showPatientCard()
     Forms::show<frmScheda>();
 }
 
+void positionClinicalRecord()
+{
+    CurrentPatient::positionOn(*Forms::get<frmCartellaClinica>().Data1);
+}
+
 void showClinicalRecord()
 {
-    auto& record = Forms::get<frmCartellaClinica>();
-    CurrentPatient::positionOn(*record.Data1);
-    Forms::show(record);
+    Forms::show<frmCartellaClinica>();
 }
 
 void showSearch()
@@ -149,6 +153,8 @@ bool storeDrawingFile(const QString& fileName)
 void unloadSuperimposition()
 {
     Forms::unload<frmSovrapp>();
+    // Its colour goes with it.
+    superimpositionColour().reset();
 }
 
 void showSuperimposition(const QString& id, const QString& entry)

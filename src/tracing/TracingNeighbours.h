@@ -16,6 +16,9 @@ QString chosenMethodName();
 // Shows the report of the chosen analysis on the current patient; false when none is chosen.
 bool showChosenReport();
 void showPatientCard();
+// Positions the clinical record on the current patient.
+void positionClinicalRecord();
+// Shows the clinical record where it stands.
 void showClinicalRecord();
 void showSearch();
 void showPatientList();

@@ -34,6 +34,20 @@ void wirePort()
         for (PictureBox* p : {sprite.PicSource, sprite.picDest, sprite.Picture2})
             p->clearPicture();
     };
+    links::showTracing = [] { Forms::show<frmTrace>(); };
+    links::showTracingOn = [](qint64 patientId) {
+        auto& trace = Forms::get<frmTrace>();
+        if (trace.Data1->setIndex(QStringLiteral("PrimaryKey")))
+            trace.Data1->Seek(QStringLiteral("="), patientId);
+        Forms::show(trace);
+    };
+    links::hideTracing = [] { Forms::hide(Forms::ifLoaded<frmTrace>()); };
+    links::hideSuperimposition = [] { Forms::hide(Forms::ifLoaded<frmSovrapp>()); };
+    links::letterheadShown = [] {
+        auto& trace = Forms::get<frmTrace>();
+        return QStringList{trace.Label198[1]->text(), trace.Label55[0]->text(), trace.Label199[1]->text(),
+                           trace.Label199[2]->text()};
+    };
 }
 
 }  // namespace quendra::tracing

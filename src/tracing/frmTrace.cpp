@@ -184,42 +184,35 @@ frmTrace::frmTrace()
     tbToolBar = new QToolBar(Picture2);
     tbToolBar->setGeometry(quendra::twipsToPx(7800), 0, quendra::twipsToPx(2715), quendra::twipsToPx(390));
     tbToolBar->setIconSize(QSize(16, 16));
+    tbToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     const struct {
         const char* key;
         const char* tip;
-        QStyle::StandardPixmap icon;
-    } keys[] = {{"Report", "Report", QStyle::SP_FileDialogDetailedView},
-                {"Print", "Print", QStyle::SP_DialogSaveButton},
-                {"Properties", "Imput form", QStyle::SP_FileDialogInfoView},
-                {"Rectangle", "Case history", QStyle::SP_DirOpenIcon},
-                {"Freeform", "Only trace", QStyle::SP_FileDialogContentsView}};
+        const char* icon;
+    } keys[] = {{"Report", "Report", "Rulers"},
+                {"Print", "Print", "Print"},
+                {"Properties", "Imput form", "Properties"},
+                {"Rectangle", "Case history", "Rectangle"},
+                {"Freeform", "Only trace", "Freeform"}};
     for (const auto& k : keys) {
-        QAction* a = tbToolBar->addAction(style()->standardIcon(k.icon), QString::fromUtf8(k.tip));
+        QAction* a = tbToolBar->addAction(toolbarIcon(QString::fromUtf8(k.icon)), QString());
         a->setObjectName(QString::fromUtf8(k.key));
         a->setToolTip(QString::fromUtf8(k.tip));
     }
-    connect(toolbarButton("Report"), &QAction::triggered, this, &frmTrace::mnuReport_Click);
-    connect(toolbarButton("Print"), &QAction::triggered, this, [this] {
-        neighbours::unloadSuperimposition();
-        LinePrinter::printWindow(*this);
-    });
-    connect(toolbarButton("Properties"), &QAction::triggered, this,
-            [this] { navigate(&neighbours::showPatientCard); });
-    connect(toolbarButton("Rectangle"), &QAction::triggered, this,
-            [this] { navigate(&neighbours::showClinicalRecord); });
-    // The only-trace view comes with the working tracing's own work.
-    toolbarButton("Freeform")->setEnabled(false);
+    connect(tbToolBar, &QToolBar::actionTriggered, this,
+            [this](QAction* a) { tbToolBar_ButtonClick(a->objectName()); });
 
     // Menus.
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    mnucerca = file->addAction(QStringLiteral("&Find"));
-    mnuelenco = file->addAction(QStringLiteral("&List"));
-    mnumenu = file->addAction(QStringLiteral("&Menu"));
-    mnuback = file->addAction(QStringLiteral("&Back"));
+    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnucerca = mnuFile->addAction(QStringLiteral("&Find"));
+    mnuelenco = mnuFile->addAction(QStringLiteral("&List"));
+    mnumenu = mnuFile->addAction(QStringLiteral("&Menu"));
+    mnuback = mnuFile->addAction(QStringLiteral("&Back"));
+    mnuStampa = mnuFile->addAction(QStringLiteral("&Print"));
+    mnuStampa->setVisible(false);
     mnuScheda = menuBar()->addAction(QStringLiteral("&Patient form"));
     mnuReport = menuBar()->addAction(QStringLiteral("&Report"));
     mnucopia = menuBar()->addAction(QStringLiteral("&Edit"));
-    mnucopia->setEnabled(false);  // the copy to the image window comes with its own work
     QMenu* images = menuBar()->addMenu(QStringLiteral("&Images"));
     mnufreefile = images->addAction(QStringLiteral("Tracing on plain background"));
     mnuTracesuDisegno = images->addAction(QStringLiteral("&Tracing on predefined background"));
@@ -232,8 +225,9 @@ frmTrace::frmTrace()
             [this] { navigate(&neighbours::showPatientList); });
     connect(mnumenu, &QAction::triggered, this, [this] { navigate(&neighbours::showStartMenu); });
     connect(mnuback, &QAction::triggered, this, [this] { navigate(&neighbours::showResultsHub); });
-    connect(mnuScheda, &QAction::triggered, this,
-            [this] { navigate(&neighbours::showPatientCard); });
+    connect(mnuScheda, &QAction::triggered, this, &frmTrace::mnuScheda_Click);
+    connect(mnuStampa, &QAction::triggered, this, &frmTrace::mnuStampa_Click);
+    connect(mnucopia, &QAction::triggered, this, &frmTrace::mnucopia_Click);
     connect(mnuReport, &QAction::triggered, this, &frmTrace::mnuReport_Click);
     connect(mnuTracesuRx, &QAction::triggered, this, &frmTrace::mnuTracesuRx_Click);
     connect(mnufreefile, &QAction::triggered, this, &frmTrace::mnufreefile_Click);
@@ -241,6 +235,8 @@ frmTrace::frmTrace()
     connect(mnuDisegno, &QAction::triggered, this, &frmTrace::mnuDisegno_Click);
     connect(mnusovrbianco, &QAction::triggered, this, &frmTrace::mnusovrbianco_Click);
     connect(Picture1, &PictureBox::dblClick, this, [this](Qt::MouseButton) { mnuReport_Click(); });
+    connect(Picture1, &PictureBox::mouseDown, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers, double, double) { Picture1_MouseDown(b); });
 
     setCentralWidget(body);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
@@ -344,9 +340,9 @@ void frmTrace::showMoveButtons()
 
 void frmTrace::navigate(void (*show)())
 {
-    neighbours::unloadSuperimposition();
     Forms::hide(*this);
     show();
+    neighbours::unloadSuperimposition();
 }
 
 void frmTrace::mnuTracesuRx_Click()

@@ -5,6 +5,7 @@
 // tracing), a right-hand panel with the letterhead and the patient header bound to Data1 and its
 // record navigator, a top strip with the product name and the toolbar, and the menus.
 #include <QAction>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,6 +16,11 @@
 #include "platform/DataControl.h"
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
+
+namespace quendra::tracing {
+class TracingCopy;
+enum class SketchCopy;
+}  // namespace quendra::tracing
 
 class frmTrace : public quendra::Form {
     Q_OBJECT
@@ -54,6 +60,8 @@ public:
     QPushButton* cmdSu = nullptr;
     QPushButton* cmdGIU = nullptr;
 
+    QMenu* mnuFile = nullptr;      // "&File", also the pop-up menu of the tracing surface
+    QAction* mnuStampa = nullptr;  // "&Print", a hidden entry of "&File"
     QAction* mnuReport = nullptr;
     QAction* mnuScheda = nullptr;
     QAction* mnucopia = nullptr;
@@ -81,6 +89,17 @@ public:
     void mnuDisegno_Click();
     void mnusovrbianco_Click();
     void mnuReport_Click();
+    // Prints the form as shown on one page, without its toolbar, ID box, record navigator and
+    // move/rotate buttons, which get their own visibility back afterwards.
+    void mnuStampa_Click();
+    // "&Edit": the tracing surface's picture to the image window as a new image.
+    void mnucopia_Click();
+    // "&Patient form".
+    void mnuScheda_Click();
+    // The toolbar's click: the command of the button's key; an unknown key does nothing.
+    void tbToolBar_ButtonClick(const QString& key);
+    // The picture of a toolbar icon ("Rulers", "Print", "Properties", "Rectangle", "Freeform").
+    static QIcon toolbarIcon(const QString& iconKey);
 
     // The working tracing (FrmPuntiBis) drawn on PicDis, with its nine comparative rows.
     void Schizzo();
@@ -101,6 +120,9 @@ private:
     void setPrompt(bool click, bool doubleClick, bool bis);
     void showMoveButtons();
     void navigate(void (*show)());
+    void Picture1_MouseDown(Qt::MouseButton button);
+    // A tracing copy drawn on PicDis over what is there, its rows and CC written.
+    void drawCopy(quendra::tracing::TracingCopy& copy, quendra::tracing::SketchCopy kind);
 
     quint64 m_shownRevision = ~quint64(0);
     bool m_picDisFront = false;

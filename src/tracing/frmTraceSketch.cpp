@@ -1,8 +1,130 @@
 // The sketches on the plain background: the working and the frozen tracing, and "Only trace".
 #include "tracing/frmTrace.h"
 
-void frmTrace::Schizzo() {}
+#include "analyses/core/ReportModels.h"
+#include "common/NumberText.h"
+#include "diagnosis/core/ComparativeAnalysis.h"
+#include "diagnosis/core/DiagnosisModels.h"
+#include "diagnosis/core/DiagnosticSketch.h"
+#include "intake/core/PuntiModel.h"
+#include "intake/port/IntakePort.h"
+#include "patients/core/PatientModels.h"
+#include "patients/port/CurrentPatient.h"
+#include "platform/Forms.h"
+#include "tracing/TracingNeighbours.h"
+#include "tracing/TracingTexts.h"
+#include "tracing/core/PlainSketch.h"
+#include "tracing/core/SuperimpositionColour.h"
+#include "tracing/core/TracingCopies.h"
+#include "tracing/core/TracingSurface.h"
+#include "tracing/frmSovrapp.h"
 
-void frmTrace::SchizzoTer() {}
+using namespace quendra;
+namespace neighbours = quendra::tracing::neighbours;
 
-void frmTrace::OnlyTrace() {}
+namespace {
+
+// CC written into a record as the general text of a single-precision number.
+void writeCC(RecordPunti& record, const QPointF& cc)
+{
+    record.setText(RecordPunti::CC, formatSingle(float(cc.x())));
+    record.setText(RecordPunti::CCY, formatSingle(float(cc.y())));
+}
+
+// The nine rows of a plain sketch, written only while the rows are the current patient's: another
+// patient's results never get numbers of this one mixed in.
+void writeSketchRows(const diagnosis::ComparativeRowValues& values)
+{
+    auto& rows = diagnosis::comparativeRowsModel();
+    const qint64 patient = CurrentPatient::id();
+    if (patient == 0 || rows.patientId() != patient)
+        return;
+    rows.apply(diagnosis::comparativeResultWrites(values, diagnosis::sketchRows()));
+}
+
+}  // namespace
+
+void frmTrace::drawCopy(tracing::TracingCopy& copy, tracing::SketchCopy kind)
+{
+    const auto hub = analyses::tracingColour().colour();
+    const std::optional<QColor> pen =
+        kind == tracing::SketchCopy::Working
+            ? tracing::workingPen(hub, tracing::superimpositionColour().colour())
+            : hub;
+    CurrentPatient::positionOn(*Data1);
+    Forms::show(*this);
+    const auto sketch = tracing::plainSketch(copy.record(), kind, pen,
+                                             patients::workingCalibration().factor());
+    PicDis->replay(sketch.commands);
+    writeSketchRows(sketch.rows);
+    if (sketch.rows.cc) {
+        RecordPunti record = copy.record();
+        writeCC(record, *sketch.rows.cc);
+        copy.setRecord(record);
+    }
+}
+
+void frmTrace::Schizzo()
+{
+    drawCopy(tracing::FrmPuntiBis(), tracing::SketchCopy::Working);
+    // The superimposition form, when shown, stays in front of the tracing.
+    if (auto* s = Forms::ifLoaded<frmSovrapp>(); s && s->isVisible())
+        s->raise();
+}
+
+void frmTrace::SchizzoTer()
+{
+    // No frozen first tracing: nothing at all.
+    if (!tracing::FrmPuntiTer().holdsTracing())
+        return;
+    drawCopy(tracing::FrmPuntiTer(), tracing::SketchCopy::Frozen);
+}
+
+void frmTrace::OnlyTrace()
+{
+    // A superimposition in progress is abandoned: the frozen tracing and the dialog (with its
+    // colour) go.
+    tracing::FrmPuntiTer().unload();
+    neighbours::unloadSuperimposition();
+
+    // A plain white PicDis in front; no registration, no movement.
+    PicDis->raise();
+    m_picDisFront = true;
+    PicDis->clearPicture();
+    Picture2->raise();
+    Picture3->raise();
+    setPrompt(false, false, false);
+    for (QPushButton* b : {cmdDX, cmdSX, cmdSu, cmdGIU, CmdRuotaAntior, CmdRuotaOrario})
+        b->hide();
+    const QColor ink = analyses::tracingColour().colour().value_or(tracing::onlyTraceDefaultInk());
+
+    CurrentPatient::positionOn(*Data1);
+    Forms::show(*this);
+    tracing::tracingSurface().setMethod(tracing::texts::onlyTraceMethod);
+    auto& rows = diagnosis::comparativeRowsModel();
+    rows.setText(QStringLiteral("lblLabels(2)"), tracing::texts::onlyTraceMethod);
+
+    // The live landmarks of the current patient.
+    const qint64 patient = CurrentPatient::id();
+    if (patient == 0 || !intake::positionLandmarksOn(CurrentPatient::idText()))
+        return;
+    auto& live = intake::landmarkRecord();
+    const auto sketch = tracing::onlyTraceSketch(live.record(), ink,
+                                                 patients::workingCalibration().factor());
+
+    // All 45 results (norms, judgements and colours stay); the rows are this patient's from now
+    // on, so judgements left from another patient go first.
+    if (rows.patientId() != patient)
+        rows.resetJudgements();
+    rows.apply(diagnosis::comparativeResultWrites(sketch.rows, diagnosis::comparativeRowNumbers()));
+    rows.setPatientId(patient);
+
+    // CC into the patient's record, stored at once.
+    if (sketch.rows.cc) {
+        live.setText(RecordPunti::CC, formatSingle(float(sketch.rows.cc->x())));
+        live.setText(RecordPunti::CCY, formatSingle(float(sketch.rows.cc->y())));
+        intake::storeLandmarks();
+    }
+
+    PicDis->replay(sketch.commands);
+}

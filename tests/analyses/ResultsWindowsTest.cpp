@@ -18,6 +18,7 @@
 #include "common/DateText.h"
 #include "common/NumberText.h"
 #include "diagnosis/core/ComparativeAnalysis.h"
+#include "patients/core/PatientModels.h"
 #include "patients/frmSetup.h"
 #include "platform/LinePrinter.h"
 #include "tracing/frmTrace.h"
@@ -225,7 +226,7 @@ TEST_F(ResultsRoad, EachInputCheckSaysWhatToFixAndChangesNothing)
     frmFine& hub = walkToHub(&frmMetodica::CheckStainer);
     auto& card = Forms::get<frmScheda>();
     auto& punti = Forms::get<frmPunti>();
-    auto& setup = Forms::get<frmSetup>();
+    auto& working = patients::workingCalibration();
     struct Case {
         const char* name;
         std::function<void()> spoil;
@@ -244,13 +245,14 @@ TEST_F(ResultsRoad, EachInputCheckSaysWhatToFixAndChangesNothing)
          texts::XrayDateNotADate},
         {"no sex", [&] { card.Check1->setChecked(false); card.Check2->setChecked(false); },
          texts::NoSex},
-        {"no factor", [&] { setup.TextTaratura->setText(QString()); }, texts::NoFactor},
-        {"factor zero", [&] { setup.TextTaratura->setText("0"); }, texts::NoFactor},
-        {"factor negative", [&] { setup.TextTaratura->setText("-1.2"); }, texts::NoFactor},
+        {"no factor", [&] { working.reset(); }, texts::NoFactor},
+        {"factor zero", [&] { working.setFactor(0.0, "0"); }, texts::NoFactor},
+        {"factor negative", [&] { working.setFactor(-1.2, "-1.2"); }, texts::NoFactor},
     };
     const QString birth = card.txtFields[6]->text(), xray = card.txtFields[7]->text();
     const bool male = card.Check1->isChecked(), female = card.Check2->isChecked();
-    const QString factor = setup.TextTaratura->text();
+    const auto factor = working.factor();
+    const QString factorText = working.factorText();
     const RecordPunti good = landmarks();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,7 +261,7 @@ TEST_F(ResultsRoad, EachInputCheckSaysWhatToFixAndChangesNothing)
         card.txtFields[7]->setText(xray);
         card.Check1->setChecked(male);
         card.Check2->setChecked(female);
-        setup.TextTaratura->setText(factor);
+        working.setFactor(factor, factorText);
         c.spoil();
         punti.storeNow();
         const RecordPunti before = landmarks();

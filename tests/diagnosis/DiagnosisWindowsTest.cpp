@@ -17,6 +17,7 @@
 #include "diagnosis/core/DiagnosisTexts.h"
 #include "diagnosis/core/DiagnosticSketch.h"
 #include "diagnosis/frmDiagnosi.h"
+#include "patients/core/PatientModels.h"
 #include "diagnosis/frmZav.h"
 #include "intake/frmPunti.h"
 #include "patients/port/CurrentPatient.h"
@@ -57,7 +58,7 @@ protected:
             {bruno});
         storeLandmarks(anna);
         storeLandmarks(bruno);
-        Forms::get<frmSetup>().TextTaratura->setText(localized("1.000"));
+        patients::workingCalibration().setFactor(1.0, localized("1.000"));
     }
     void TearDown() override
     {

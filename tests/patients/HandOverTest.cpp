@@ -13,6 +13,7 @@
 #include "patients/frmFind.h"
 #include "patients/PatientTexts.h"
 #include "patients/frmScheda.h"
+#include "patients/core/PatientModels.h"
 #include "patients/frmSetup.h"
 #include "platform/PictureFile.h"
 
@@ -259,7 +260,8 @@ TEST_F(CalibrationTest, QuickCalibrationBy75DpiStoresItForThisTracing)
 TEST_F(CalibrationTest, AThirdClickResetsThePoints)
 {
     frmSetup& s = open();
-    s.TextTaratura->setText("1.185");
+    patients::workingCalibration().setFactor(1.185);
+    ASSERT_FALSE(s.TextTaratura->text().isEmpty());
     dlg->answerMsgBox(MsgResult::OK);
     for (double y : {10.0, 20.0, 30.0}) {
         s.Picture1_MouseDown(Qt::LeftButton, 10, y);
@@ -270,6 +272,7 @@ TEST_F(CalibrationTest, AThirdClickResetsThePoints)
     EXPECT_EQ(s.cboX->count(), 0);
     EXPECT_EQ(s.cboY->count(), 0);
     EXPECT_TRUE(s.TextTaratura->text().isEmpty());
+    EXPECT_FALSE(patients::workingCalibration().factor().has_value());  // what the analyses use
     moveOver(s.CmdDist);
     EXPECT_FALSE(s.CmdDist->isEnabled());
 }

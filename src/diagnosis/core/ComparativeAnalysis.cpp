@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 
 #include "analyses/core/AnalysesTexts.h"
 #include "analyses/core/AnalysisPass.h"
@@ -75,33 +76,193 @@ private:
     std::vector<DrawCommand>& m_out;
 };
 
+// The landmarks of one record read as points, each slot parsed once. A point that is missing or
+// not a number throws analyses::SlotNotANumber every time it is asked for.
+class PointReader {
+public:
+    PointReader(const RecordPunti& punti, const QLocale& loc) : m_punti(punti), m_loc(loc) {}
+
+    QPointF operator()(int xSlot) const
+    {
+        Entry& e = m_points.at(size_t(xSlot));
+        if (!e.read) {
+            e.read = true;
+            try {
+                e.point = analyses::readPoint(m_punti, xSlot, m_loc);
+            } catch (const analyses::SlotNotANumber&) {
+                e.point.reset();
+            }
+        }
+        if (!e.point)
+            throw analyses::SlotNotANumber("landmark");
+        return *e.point;
+    }
+    // Only the x of a point (the molar's distance to the PT vertical reads no y).
+    double x(int xSlot) const { return analyses::readSlot(m_punti, xSlot, m_loc); }
+
+private:
+    struct Entry {
+        bool read = false;
+        std::optional<QPointF> point;
+    };
+    const RecordPunti& m_punti;
+    const QLocale& m_loc;
+    mutable std::array<Entry, 64> m_points{};
+};
+
+// An angle, kept in single precision.
+double angle(QPointF v, QPointF p2, QPointF p3)
+{
+    return single(AngoloVertice(v, p2, p3));
+}
+
+// The value of one row from the landmarks it needs: the one computation behind every writer of
+// the comparative rows. Throws analyses::SlotNotANumber for a landmark that cannot be read and,
+// in a true-millimetre row, for a factor that cannot be read; GeometryError for undefined
+// geometry.
+double computeRow(int row, const PointReader& pt, std::optional<double> factor)
+{
+    using P = RecordPunti;
+    // A picture distance kept in single precision, times the working factor.
+    const auto calibrated = [&](double pictureDistance) {
+        if (!factor)
+            throw analyses::SlotNotANumber("calibration factor");
+        const double v = single(pictureDistance) * *factor;
+        if (!std::isfinite(v))
+            throw GeometryError("comparative: result out of range");
+        return v;
+    };
+    // The distance between the feet of two points on a line, negative when the second foot lies
+    // at the greater x.
+    const auto feet = [&](QPointF l1, QPointF l2, QPointF first, QPointF second) {
+        const QPointF f1 = Proiezione(l1, l2, first);
+        const QPointF f2 = Proiezione(l1, l2, second);
+        const double d = Distanza(f1, f2);
+        return calibrated(f2.x() > f1.x() ? -d : d);
+    };
+    switch (row) {
+    case 1: return angle(pt(P::N), pt(P::S), pt(P::A));
+    case 2:
+        // Row 1's unrounded single-precision angle minus the angle to B, in double.
+        return double(float(AngoloVertice(pt(P::N), pt(P::S), pt(P::A)))) -
+               AngoloVertice(pt(P::N), pt(P::S), pt(P::B));
+    case 3: return angle(pt(P::N), pt(P::S), pt(P::D));
+    case 4: return angle(pt(P::A), pt(P::PG), pt(P::N));
+    case 5: return calibrated(DistanzaPuntoRetta(pt(P::N), pt(P::PG), pt(P::A)));
+    case 6:
+        return angle(Intersezione(pt(P::N), pt(P::PG), pt(P::PO), pt(P::OR)), pt(P::PO),
+                     pt(P::PG));
+    case 7: return feet(pt(P::PO), pt(P::OR), pt(P::A), pt(P::PG));
+    case 8: return feet(pt(P::OCLP), pt(P::OCLA), pt(P::A), pt(P::B));
+    case 9: return calibrated(Distanza(pt(P::TMJ), pt(P::SNA)));
+    case 10: return calibrated(Distanza(pt(P::TMJ), pt(P::PG)));
+    case 11:
+        return percent(Distanza(pt(P::TMJ), pt(P::SNA)), Distanza(pt(P::TMJ), pt(P::PG)));
+    case 12:
+        return angle(Intersezione(pt(P::SNA), pt(P::SNP), pt(P::GO), pt(P::GN)), pt(P::GN),
+                     pt(P::SNA));
+    case 13:
+        return angle(Intersezione(pt(P::PO), pt(P::OR), pt(P::GN), pt(P::GO)), pt(P::GN),
+                     pt(P::OR));
+    case 14:
+        return angle(Intersezione(pt(P::N), pt(P::S), pt(P::GN), pt(P::GO)), pt(P::GN), pt(P::N));
+    case 15: return angle(pt(P::XI), pt(P::PM), pt(P::SNA));
+    case 16: return calibrated(Distanza(pt(P::ME), pt(P::SNA)));
+    case 17: return single(180.0 - AngoloVertice(pt(P::XI), pt(P::PM), pt(P::DC)));
+    case 18:
+        return angle(Intersezione(pt(P::N), pt(P::PG), pt(P::GN), pt(P::GO)), pt(P::N), pt(P::GO));
+    case 19:
+        return percent(Distanza(Proiezione(pt(P::N), pt(P::ME), pt(P::SNA)), pt(P::ME)),
+                       Distanza(pt(P::N), pt(P::ME)));
+    case 20: return percent(Distanza(pt(P::S), pt(P::GO)), Distanza(pt(P::N), pt(P::ME)));
+    case 21:
+        return angle(Intersezione(pt(P::IS), pt(P::AIS), pt(P::II), pt(P::AII)), pt(P::AIS),
+                     pt(P::AII));
+    case 22:
+        return angle(Intersezione(pt(P::N), pt(P::S), pt(P::AIS), pt(P::IS)), pt(P::S), pt(P::IS));
+    case 23:
+        return angle(Intersezione(pt(P::OCLP), pt(P::OCLA), pt(P::AIS), pt(P::IS)), pt(P::AIS),
+                     pt(P::OCLP));
+    case 24: return calibrated(DistanzaPuntoRetta(pt(P::N), pt(P::A), pt(P::IS)));
+    case 25: return calibrated(DistanzaPuntoRetta(pt(P::N), pt(P::B), pt(P::II)));
+    case 26: return calibrated(DistanzaPuntoRetta(pt(P::A), pt(P::PG), pt(P::II)));
+    case 27:
+        return single(180.0 - AngoloVertice(Intersezione(pt(P::A), pt(P::PG), pt(P::II),
+                                                         pt(P::AII)),
+                                            pt(P::A), pt(P::AII)));
+    case 28:
+        return single(180.0 - AngoloVertice(Intersezione(pt(P::GO), pt(P::GN), pt(P::II),
+                                                         pt(P::AII)),
+                                            pt(P::GN), pt(P::II)));
+    case 29:
+        return angle(Intersezione(pt(P::OCLP), pt(P::OCLA), pt(P::II), pt(P::AII)), pt(P::OCLP),
+                     pt(P::AII));
+    case 30: {
+        // Only the x of the molar counts: its horizontal distance from the vertical through PT.
+        const QPointF PT = pt(P::PT);
+        return calibrated(Distanza(PT, QPointF(pt.x(P::M6S), PT.y())));
+    }
+    case 31:
+        // A true-millimetre distance: multiplied by the working factor like the others.
+        return calibrated(DistanzaPuntoRetta(pt(P::EN), pt(P::PGC), pt(P::LI)));
+    case 32: return angle(pt(P::LI), pt(P::NM), pt(P::PGC));
+    case 33:
+        // Picture millimetres, never multiplied.
+        return single(std::abs(DistanzaPuntoRetta(pt(P::N), pt(P::B), pt(P::PG)) -
+                               DistanzaPuntoRetta(pt(P::N), pt(P::B), pt(P::II))));
+    case 34: return angle(pt(P::S), pt(P::PC), pt(P::N));
+    case 35: return angle(pt(P::PC), pt(P::GO), pt(P::S));
+    case 36: return angle(pt(P::GO), pt(P::GN), pt(P::PC));
+    case 37: return angle(pt(P::GO), pt(P::N), pt(P::PC));
+    case 38: return angle(pt(P::GO), pt(P::GN), pt(P::N));
+    case 39: return angle(pt(P::S), pt(P::BA), pt(P::N));
+    case 40:
+        return angle(Intersezione(pt(P::OCLP), pt(P::OCLA), pt(P::N), pt(P::S)), pt(P::OCLA),
+                     pt(P::N));
+    case 41:
+        return angle(Intersezione(pt(P::SNA), pt(P::SNP), pt(P::N), pt(P::S)), pt(P::SNA),
+                     pt(P::N));
+    case 42:
+        return angle(Intersezione(pt(P::OCLP), pt(P::OCLA), pt(P::N), pt(P::S)), pt(P::OCLA),
+                     pt(P::SNA));
+    case 43:
+        return angle(Intersezione(pt(P::GN), pt(P::GO), pt(P::N), pt(P::S)), pt(P::GN),
+                     pt(P::OCLA));
+    case 44:
+        return angle(Intersezione(pt(P::PO), pt(P::OR), pt(P::GN), pt(P::S)), pt(P::GN),
+                     pt(P::OR));
+    case 45:
+        return angle(Intersezione(pt(P::N), pt(P::BA), pt(P::PT), pt(P::GN)), pt(P::BA),
+                     pt(P::GN));
+    default: break;
+    }
+    throw std::out_of_range("comparative row");
+}
+
+// CC, the crossing of GN-PT and BA-N.
+QPointF computeCC(const PointReader& pt)
+{
+    using P = RecordPunti;
+    return Intersezione(pt(P::GN), pt(P::PT), pt(P::BA), pt(P::N));
+}
+
+// The whole analysis in one pass: every row and the trace, the first failure ending it.
 class Run {
 public:
     Run(const RecordPunti& punti, double factor, const QLocale& loc, ComparativeMeasures& out)
-        : m_punti(punti), m_factor(factor), m_loc(loc), m_out(out), m_trace(out.trace)
+        : m_reader(punti, loc), m_factor(factor), m_out(out), m_trace(out.trace)
     {
     }
 
     void operator()();
 
 private:
-    // Throws analyses::SlotNotANumber for a slot that holds no number.
-    QPointF point(int xSlot) const { return analyses::readPoint(m_punti, xSlot, m_loc); }
-    void set(int row, double v) { m_out.values[static_cast<size_t>(row - 1)] = v; }
-    // An angle, kept in single precision.
-    static double angle(QPointF v, QPointF p2, QPointF p3) { return single(AngoloVertice(v, p2, p3)); }
-    // A picture distance kept in single precision, times the working factor.
-    double calibrated(double pictureDistance) const
-    {
-        const double v = single(pictureDistance) * m_factor;
-        if (!std::isfinite(v))
-            throw GeometryError("comparative: result out of range");
-        return v;
-    }
+    QPointF point(int xSlot) const { return m_reader(xSlot); }
+    // Row `row` computed and kept.
+    void row(int row) { m_out.values[size_t(row - 1)] = computeRow(row, m_reader, m_factor); }
 
-    const RecordPunti& m_punti;
+    PointReader m_reader;
     double m_factor;
-    const QLocale& m_loc;
     ComparativeMeasures& m_out;
     Trace m_trace;
 };
@@ -113,7 +274,7 @@ void Run::operator()()
     const QPointF N = point(P::N), S = point(P::S), A = point(P::A);
 
     // Row 1, SNA.
-    set(1, angle(N, S, A));
+    row(1);
     t.line(N, S);
     t.line(N, A);
     t.fillSolid();
@@ -124,7 +285,7 @@ void Run::operator()()
 
     // CC, the crossing of GN-PT and BA-N, written back into the landmark record.
     const QPointF GN = point(P::GN), PT = point(P::PT), BA = point(P::BA);
-    m_out.cc = Intersezione(GN, PT, BA, N);
+    m_out.cc = computeCC(m_reader);
     t.line(BA, N);
     t.line(GN, PT);
     t.landmark(BA, texts::traceBa);
@@ -133,30 +294,31 @@ void Run::operator()()
     t.name(texts::traceCC);
     t.fill(kRed);
 
-    // Row 2, ANB: row 1's unrounded single-precision angle minus the angle to B, in double.
+    // Row 2, ANB.
     const QPointF B = point(P::B);
-    set(2, double(float(AngoloVertice(N, S, A))) - AngoloVertice(N, S, B));
+    row(2);
     t.line(N, S);
     t.line(N, B);
     t.landmark(B, texts::traceB);
 
     // Row 3, SND.
-    set(3, angle(N, S, point(P::D)));
+    point(P::D);
+    row(3);
 
     // Row 4, NAPg.
     const QPointF PG = point(P::PG);
-    set(4, angle(A, PG, N));
+    row(4);
     t.line(A, N);
     t.line(A, PG);
     t.landmark(PG, texts::tracePg);
 
     // Row 5, A to N-Pg.
-    set(5, calibrated(DistanzaPuntoRetta(N, PG, A)));
+    row(5);
 
     // Row 6, facial angle.
     const QPointF PO = point(P::PO), OR = point(P::OR);
     const QPointF x6 = Intersezione(N, PG, PO, OR);
-    set(6, angle(x6, PO, PG));
+    row(6);
     t.landmark(PO, texts::tracePo);
     t.landmark(OR, texts::traceOr);
     t.fill(kCyan);
@@ -169,10 +331,7 @@ void Run::operator()()
     const QPointF fa = Proiezione(PO, OR, A);
     const QPointF fpg = Proiezione(PO, OR, PG);
     const QPointF fn = Proiezione(PO, OR, N);
-    {
-        const double d = Distanza(fa, fpg);
-        set(7, calibrated(fpg.x() > fa.x() ? -d : d));
-    }
+    row(7);
     t.filledMark(fa, kCyan, kGreen);
     t.line(fa, OR);
     t.filledMark(fn, kCyan, kGreen);
@@ -184,29 +343,24 @@ void Run::operator()()
     const QPointF OCLP = point(P::OCLP), OCLA = point(P::OCLA);
     const QPointF fa8 = Proiezione(OCLP, OCLA, A);
     const QPointF fb8 = Proiezione(OCLP, OCLA, B);
-    {
-        const double d = Distanza(fa8, fb8);
-        set(8, calibrated(fb8.x() > fa8.x() ? -d : d));
-    }
+    row(8);
     t.filledMark(fa8, kGreen, kGreen);
     t.filledMark(fb8, kGreen, kGreen);
     t.line(OCLA, OCLP);
 
     // Rows 9 to 11, maxilla and mandible lengths and their index.
     const QPointF TMJ = point(P::TMJ), SNA = point(P::SNA);
-    const double maxilla = Distanza(TMJ, SNA);
-    const double mandible = Distanza(TMJ, PG);
-    set(9, calibrated(maxilla));
+    row(9);
     t.line(TMJ, SNA);
-    set(10, calibrated(mandible));
+    row(10);
     t.line(PG, TMJ);
     t.landmark(TMJ, texts::traceTmj);
-    set(11, percent(maxilla, mandible));
+    row(11);
 
     // Row 12, intermaxillary angle.
     const QPointF SNP = point(P::SNP), GO = point(P::GO);
     const QPointF x12 = Intersezione(SNA, SNP, GO, GN);
-    set(12, angle(x12, GN, SNA));
+    row(12);
     t.landmark(SNA, texts::traceSna);
     t.landmark(SNP, texts::traceSnp);
     t.line(x12, GN);
@@ -214,99 +368,96 @@ void Run::operator()()
 
     // Row 13, FMA.
     const QPointF x13 = Intersezione(PO, OR, GN, GO);
-    set(13, angle(x13, GN, OR));
+    row(13);
     t.line(x13, GN);
     t.line(x13, OR);
 
     // Row 18, facial conicity.
     const QPointF x18 = Intersezione(N, PG, GN, GO);
-    set(18, angle(x18, N, GO));
+    row(18);
     t.line(x18, N);
     t.line(x18, GO);
 
     // Row 15, inferior facial height.
-    const QPointF XI = point(P::XI), PM = point(P::PM);
-    set(15, angle(XI, PM, SNA));
+    point(P::XI);
+    point(P::PM);
+    row(15);
 
     // Row 17, mandible arc (the complement of the angle at XI).
-    set(17, single(180.0 - AngoloVertice(XI, PM, point(P::DC))));
+    point(P::DC);
+    row(17);
 
     // Row 14, SN to GoGn.
     const QPointF x14 = Intersezione(N, S, GN, GO);
-    set(14, angle(x14, GN, N));
+    row(14);
     t.line(x14, N);
 
     // Row 16, Sna-Me.
-    const QPointF ME = point(P::ME);
-    set(16, calibrated(Distanza(ME, SNA)));
+    point(P::ME);
+    row(16);
 
     // Rows 19 and 20, facial height ratios over N-Me.
-    const double nMe = Distanza(N, ME);
-    const QPointF f19 = Proiezione(N, ME, SNA);
-    set(19, percent(Distanza(f19, ME), nMe));
-    set(20, percent(Distanza(S, GO), nMe));
+    row(19);
+    row(20);
 
     // Row 21, interincisal angle.
     const QPointF IS = point(P::IS), AIS = point(P::AIS), II = point(P::II), AII = point(P::AII);
-    const QPointF x21 = Intersezione(IS, AIS, II, AII);
-    set(21, angle(x21, AIS, AII));
+    row(21);
     t.line(AII, II);
     t.line(IS, AIS);
 
     // Rows 22 and 23, upper incisor to SN and to the occlusal line.
-    set(22, angle(Intersezione(N, S, AIS, IS), S, IS));
-    set(23, angle(Intersezione(OCLP, OCLA, AIS, IS), AIS, OCLP));
+    row(22);
+    row(23);
 
     // Rows 24 to 26, incisor distances.
-    set(24, calibrated(DistanzaPuntoRetta(N, A, IS)));
-    set(25, calibrated(DistanzaPuntoRetta(N, B, II)));
-    set(26, calibrated(DistanzaPuntoRetta(A, PG, II)));
+    row(24);
+    row(25);
+    row(26);
 
     // Row 27, lower incisor to A-Pg.
-    set(27, single(180.0 - AngoloVertice(Intersezione(A, PG, II, AII), A, AII)));
+    row(27);
 
-    // Row 30, upper first molar to the vertical through PT.
-    const QPointF M6S = point(P::M6S);
-    set(30, calibrated(Distanza(PT, QPointF(M6S.x(), PT.y()))));
+    // Row 30, upper first molar to the vertical through PT (the whole point must be readable
+    // for the analysis).
+    point(P::M6S);
+    row(30);
 
     // Row 28, IMPA.
-    set(28, single(180.0 - AngoloVertice(Intersezione(GO, GN, II, AII), GN, II)));
+    row(28);
 
     // Row 29, lower incisor to the occlusal line.
-    set(29, angle(Intersezione(OCLP, OCLA, II, AII), OCLP, AII));
+    row(29);
 
-    // Row 31, lower lip to the E-line: a true-millimetre distance, so multiplied by the working
-    // factor like the others.
-    const QPointF EN = point(P::EN), PGC = point(P::PGC), LI = point(P::LI);
-    set(31, calibrated(DistanzaPuntoRetta(EN, PGC, LI)));
+    // Row 31, lower lip to the E-line.
+    const QPointF EN = point(P::EN), PGC = point(P::PGC);
+    point(P::LI);
+    row(31);
     t.line(PGC, EN);
 
     // Row 32, Steiner's soft-tissue angle.
-    set(32, angle(LI, point(P::NM), PGC));
+    point(P::NM);
+    row(32);
 
     // Row 33, Holdaway: picture millimetres, never multiplied.
-    set(33, single(std::abs(DistanzaPuntoRetta(N, B, PG) - DistanzaPuntoRetta(N, B, II))));
+    row(33);
 
     // Rows 34 to 39, the growth angles.
     const QPointF PC = point(P::PC);
-    set(34, angle(S, PC, N));
+    row(34);
     t.line(S, PC);
     t.landmark(PC, texts::tracePc);
-    set(35, angle(PC, GO, S));
+    row(35);
     t.line(PC, GO);
-    set(36, angle(GO, GN, PC));
-    set(37, angle(GO, N, PC));
+    row(36);
+    row(37);
     t.line(GO, N);
-    set(38, angle(GO, GN, N));
-    set(39, angle(S, BA, N));
+    row(38);
+    row(39);
 
     // Rows 40 to 45, the planes against the cranial base.
-    set(40, angle(Intersezione(OCLP, OCLA, N, S), OCLA, N));
-    set(41, angle(Intersezione(SNA, SNP, N, S), SNA, N));
-    set(42, angle(Intersezione(OCLP, OCLA, N, S), OCLA, SNA));
-    set(43, angle(Intersezione(GN, GO, N, S), GN, OCLA));
-    set(44, angle(Intersezione(PO, OR, GN, S), GN, OR));
-    set(45, angle(Intersezione(N, BA, PT, GN), BA, GN));
+    for (int r = 40; r <= 45; ++r)
+        row(r);
 }
 
 // A limit of the table (whole or half numbers) in tenths.
@@ -454,6 +605,66 @@ ComparativeMeasures measureComparative(const RecordPunti& punti, double factor, 
     m.trace.reserve(96);
     Run(punti, factor, loc, m)();
     return m;
+}
+
+ComparativeRowValues comparativeRowValues(const RecordPunti& punti, std::optional<double> factor,
+                                          std::span<const int> rows, const QLocale& loc)
+{
+    ComparativeRowValues out;
+    const PointReader reader(punti, loc);
+    if (factor && !std::isfinite(*factor))
+        factor.reset();
+    for (const int row : rows) {
+        std::optional<double>& value = out.values.at(size_t(row - 1));
+        try {
+            const double v = computeRow(row, reader, factor);
+            if (std::isfinite(v))
+                value = v;
+        } catch (const GeometryError&) {
+        } catch (const analyses::SlotNotANumber&) {
+        }
+    }
+    try {
+        out.cc = computeCC(reader);
+    } catch (const GeometryError&) {
+    } catch (const analyses::SlotNotANumber&) {
+    }
+    return out;
+}
+
+const std::array<int, 45>& comparativeRowNumbers()
+{
+    static const std::array<int, 45> all = [] {
+        std::array<int, 45> a{};
+        for (int i = 0; i < 45; ++i)
+            a[size_t(i)] = i + 1;
+        return a;
+    }();
+    return all;
+}
+
+ComparativeRowValues comparativeRowValues(const RecordPunti& punti, std::optional<double> factor,
+                                          const QLocale& loc)
+{
+    return comparativeRowValues(punti, factor, comparativeRowNumbers(), loc);
+}
+
+std::vector<CellWrite> comparativeResultWrites(const ComparativeRowValues& values,
+                                               std::span<const int> rows, const QLocale& loc)
+{
+    std::vector<CellWrite> out;
+    out.reserve(rows.size() * 2);
+    const auto& strings = rowStrings();
+    for (const int row : rows) {
+        const RowStrings& rs = strings.at(size_t(row - 1));
+        if (const auto& v = values.value(row)) {
+            out.push_back({kZav, rs.resultLabel, formatOneDecimal(*v, loc), {}});
+        } else {
+            out.push_back({kZav, rs.resultLabel, QString(), {}});
+            out.push_back({kZav, rs.diagnosisLabel, QString(), kBlack});
+        }
+    }
+    return out;
 }
 
 std::optional<RowJudgement> judgeComparativeRow(int row, const QString& resultText,

@@ -74,6 +74,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "analyses/core/AnalysisInput.h"
@@ -101,6 +102,37 @@ struct ComparativeMeasures {
 // landmark (or OCLA, TMJ) cannot be read.
 ComparativeMeasures measureComparative(const RecordPunti& punti, double factor,
                                        const QLocale& loc = QLocale());
+
+// The rows one at a time, from the same computation as measureComparative: each row is computed
+// on its own from the landmarks it needs, so a row that cannot be computed (a landmark missing or
+// not a number, no readable factor for a true-millimetre row, truly undefined geometry) has no
+// value while every other row keeps its own. `factor` is the working calibration factor, none
+// when it cannot be read.
+struct ComparativeRowValues {
+    // Element i for row i + 1; rows not asked for have no value.
+    std::array<std::optional<double>, 45> values{};
+    // CC (the crossing of GN-PT with BA-N); none when it cannot be computed.
+    std::optional<QPointF> cc;
+
+    const std::optional<double>& value(int row) const { return values.at(size_t(row - 1)); }
+};
+// The row numbers 1 to 45, in report order.
+const std::array<int, 45>& comparativeRowNumbers();
+// All 45 rows and CC.
+ComparativeRowValues comparativeRowValues(const RecordPunti& punti, std::optional<double> factor,
+                                          const QLocale& loc = QLocale());
+// Only the rows listed (1..45) and CC.
+ComparativeRowValues comparativeRowValues(const RecordPunti& punti, std::optional<double> factor,
+                                          std::span<const int> rows,
+                                          const QLocale& loc = QLocale());
+
+// The report writes of the rows listed, in that order: a row with a value gets its result with
+// one decimal in the locale (norm, diagnosis and colours untouched); a row without a value gets
+// an empty result and its diagnosis cleared (empty, black), so no earlier run's number or
+// judgement stands beside the landmarks it no longer matches.
+std::vector<CellWrite> comparativeResultWrites(const ComparativeRowValues& values,
+                                               std::span<const int> rows,
+                                               const QLocale& loc = QLocale());
 
 // The rows in the order the analysis computes and writes them.
 const std::array<int, 45>& comparativeComputingOrder();

@@ -9,6 +9,8 @@ extern Link<void()> emptyPicture;
 extern Link<void()> showFree;
 extern Link<void(const QString&, const QString&, const QString&, bool)> showForPatient;
 extern Link<bool()> showWithClipboardPicture;
+extern Link<ClipboardImport()> importClipboardPicture;
+extern Link<void(const QString&, const QString&, const QString&)> setForTracing;
 extern Link<void()> show;
 extern Link<bool()> isShown;
 extern Link<void()> copyPictureToCurveTool;

@@ -7,6 +7,8 @@ Link<void()> emptyPicture{"imagewindow.emptyPicture"};
 Link<void()> showFree{"imagewindow.showFree"};
 Link<void(const QString&, const QString&, const QString&, bool)> showForPatient{"imagewindow.showForPatient"};
 Link<bool()> showWithClipboardPicture{"imagewindow.showWithClipboardPicture"};
+Link<ClipboardImport()> importClipboardPicture{"imagewindow.importClipboardPicture"};
+Link<void(const QString&, const QString&, const QString&)> setForTracing{"imagewindow.setForTracing"};
 Link<void()> show{"imagewindow.show"};
 Link<bool()> isShown{"imagewindow.isShown"};
 Link<void()> copyPictureToCurveTool{"imagewindow.copyPictureToCurveTool"};
@@ -30,6 +32,16 @@ void showForPatient(const QString& firstName, const QString& surname, const QStr
 bool showWithClipboardPicture()
 {
     return links::showWithClipboardPicture();
+}
+
+ClipboardImport importClipboardPicture()
+{
+    return links::importClipboardPicture();
+}
+
+void setForTracing(const QString& firstName, const QString& surname, const QString& id)
+{
+    links::setForTracing(firstName, surname, id);
 }
 
 void show()

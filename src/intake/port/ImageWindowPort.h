@@ -7,6 +7,9 @@
 
 namespace quendra::imagewindow {
 
+// What an import of the clipboard's picture came to.
+enum class ClipboardImport { Imported, NoPicture, ClipboardBusy };
+
 // The image window's current picture (or none) into the curve tool's picture box.
 void copyPictureToCurveTool();
 
@@ -21,6 +24,14 @@ void showForPatient(const QString& firstName, const QString& surname, const QStr
 // Shows the image window and imports the clipboard's picture into it (buttons and labels left
 // as they are). False when the clipboard held no picture.
 bool showWithClipboardPicture();
+// Imports the clipboard's picture into the shown image window as a new image, through the
+// window's own clipboard import. ClipboardBusy when the clipboard could not be read, NoPicture
+// when it held no picture (nothing is added then).
+ClipboardImport importClipboardPicture();
+// The image window set for tracing a patient: "Start Tracing", "Superimposition",
+// "Calibration", "Patient Form" and "Enlarge Windows" enabled (those whose windows exist), the
+// three patient labels shown with these texts.
+void setForTracing(const QString& firstName, const QString& surname, const QString& id);
 // Shows the image window as it is.
 void show();
 // True while the image window is loaded and shown.

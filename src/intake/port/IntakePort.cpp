@@ -4,11 +4,21 @@ namespace quendra::intake {
 
 namespace links {
 Link<bool(const QString&)> positionRadiographOn{"intake.positionRadiographOn"};
+Link<void()> loadLandmarkRecord{"intake.loadLandmarkRecord"};
 Link<bool(const QString&)> positionLandmarksOn{"intake.positionLandmarksOn"};
+Link<QString()> landmarkRecordError{"intake.landmarkRecordError"};
+Link<void()> showLandmarkRecord{"intake.showLandmarkRecord"};
 Link<bool()> storeLandmarks{"intake.storeLandmarks"};
+Link<void(const QString&)> writeEta{"intake.writeEta"};
+Link<void()> clearDiagnosisFlags{"intake.clearDiagnosisFlags"};
+Link<QList<bool>()> diagnosisFlags{"intake.diagnosisFlags"};
+Link<void(const QList<bool>&)> setDiagnosisFlags{"intake.setDiagnosisFlags"};
 Link<bool()> radiographStored{"intake.radiographStored"};
 Link<QImage()> radiograph{"intake.radiograph"};
+Link<QImage()> restoreRadiograph{"intake.restoreRadiograph"};
+Link<void()> deleteRadiograph{"intake.deleteRadiograph"};
 Link<void()> showMethodology{"intake.showMethodology"};
+Link<void()> showMethodologyWithComparative{"intake.showMethodologyWithComparative"};
 Link<void()> unloadLandmarkCards{"intake.unloadLandmarkCards"};
 Link<void()> parkRadiographOnReserved{"intake.parkRadiographOnReserved"};
 Link<void()> emptyPictures{"intake.emptyPictures"};
@@ -19,14 +29,49 @@ bool positionRadiographOn(const QString& id)
     return links::positionRadiographOn(id);
 }
 
+void loadLandmarkRecord()
+{
+    links::loadLandmarkRecord();
+}
+
 bool positionLandmarksOn(const QString& id)
 {
     return links::positionLandmarksOn(id);
 }
 
+QString landmarkRecordError()
+{
+    return links::landmarkRecordError();
+}
+
+void showLandmarkRecord()
+{
+    links::showLandmarkRecord();
+}
+
 bool storeLandmarks()
 {
     return links::storeLandmarks();
+}
+
+void writeEta(const QString& eta)
+{
+    return links::writeEta(eta);
+}
+
+void clearDiagnosisFlags()
+{
+    return links::clearDiagnosisFlags();
+}
+
+QList<bool> diagnosisFlags()
+{
+    return links::diagnosisFlags();
+}
+
+void setDiagnosisFlags(const QList<bool>& flags)
+{
+    links::setDiagnosisFlags(flags);
 }
 
 bool radiographStored()
@@ -39,9 +84,24 @@ QImage radiograph()
     return links::radiograph();
 }
 
+QImage restoreRadiograph()
+{
+    return links::restoreRadiograph();
+}
+
+void deleteRadiograph()
+{
+    return links::deleteRadiograph();
+}
+
 void showMethodology()
 {
     return links::showMethodology();
+}
+
+void showMethodologyWithComparative()
+{
+    return links::showMethodologyWithComparative();
 }
 
 void unloadLandmarkCards()

@@ -1,6 +1,8 @@
 #pragma once
 // The links behind PatientsPort.h. Only the composition root fills them (through
 // patients::wirePort()); everybody else calls the port's functions.
+#include <QString>
+
 #include "common/Link.h"
 
 namespace quendra {
@@ -13,7 +15,12 @@ extern Link<DataControl*()> cardCursor;
 extern Link<void()> showCard;
 extern Link<void()> hideCard;
 extern Link<void()> showStartMenu;
+extern Link<void()> showPatientList;
+extern Link<void()> showSearch;
+extern Link<void()> showClinicalRecord;
+extern Link<bool()> showClinicalRecordIfFound;
 extern Link<void()> chooseWorkingCalibration;
+extern Link<QString()> workingFactorText;
 extern Link<void()> showMagnifier;
 extern Link<void()> unloadMagnifier;
 extern Link<void()> parkAndEmptyPictureHolders;

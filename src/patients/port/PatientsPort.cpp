@@ -10,7 +10,12 @@ Link<DataControl*()> cardCursor{"patients.cardCursor"};
 Link<void()> showCard{"patients.showCard"};
 Link<void()> hideCard{"patients.hideCard"};
 Link<void()> showStartMenu{"patients.showStartMenu"};
+Link<void()> showPatientList{"patients.showPatientList"};
+Link<void()> showSearch{"patients.showSearch"};
+Link<void()> showClinicalRecord{"patients.showClinicalRecord"};
+Link<bool()> showClinicalRecordIfFound{"patients.showClinicalRecordIfFound"};
 Link<void()> chooseWorkingCalibration{"patients.chooseWorkingCalibration"};
+Link<QString()> workingFactorText{"patients.workingFactorText"};
 Link<void()> showMagnifier{"patients.showMagnifier"};
 Link<void()> unloadMagnifier{"patients.unloadMagnifier"};
 Link<void()> parkAndEmptyPictureHolders{"patients.parkAndEmptyPictureHolders"};
@@ -21,7 +26,12 @@ DataControl& cardCursor() { return *links::cardCursor(); }
 void showCard() { links::showCard(); }
 void hideCard() { links::hideCard(); }
 void showStartMenu() { links::showStartMenu(); }
+void showPatientList() { links::showPatientList(); }
+void showSearch() { links::showSearch(); }
+void showClinicalRecord() { links::showClinicalRecord(); }
+bool showClinicalRecordIfFound() { return links::showClinicalRecordIfFound(); }
 void chooseWorkingCalibration() { links::chooseWorkingCalibration(); }
+QString workingFactorText() { return links::workingFactorText(); }
 void showMagnifier() { links::showMagnifier(); }
 void unloadMagnifier() { links::unloadMagnifier(); }
 void parkAndEmptyPictureHolders() { links::parkAndEmptyPictureHolders(); }

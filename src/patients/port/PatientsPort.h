@@ -1,8 +1,10 @@
 #pragma once
-// What other subsystems may ask of the patients subsystem (start menu, patient card, calibration
-// form, magnifier). Free functions with no widget types; the composition root connects them to
+// What other subsystems may ask of the patients subsystem (start menu, patient card, patient list,
+// search, clinical record, calibration form, magnifier). Free functions with no widget types; the composition root connects them to
 // the windows (patients::wirePort()). The current patient's values are in CurrentPatient.h and
 // the shared models in patients/core/PatientModels.h.
+#include <QString>
+
 namespace quendra {
 
 class DataControl;
@@ -17,11 +19,22 @@ void showCard();
 // Hides the card when it is loaded.
 void hideCard();
 void showStartMenu();
+void showPatientList();
+void showSearch();
+// Shows the clinical record positioned on the current patient (shown even when the seek finds
+// nothing).
+void showClinicalRecord();
+// Shows the clinical record only when it can be positioned on the current patient; false (and
+// nothing shown) otherwise.
+bool showClinicalRecordIfFound();
 
 // The working calibration factor for the current patient: this tracing's factor, filled from
 // the usual one when it has none (and then stored as the patient's own); both empty: the working
 // factor stays.
 void chooseWorkingCalibration();
+// The working calibration factor as the calibration form shows it (empty when none): what every
+// analysis multiplies its distances by.
+QString workingFactorText();
 
 // The screen magnifier.
 void showMagnifier();

@@ -8,4 +8,9 @@ namespace quendra::tracing::links {
 extern Link<void(const QImage&)> takeRadiograph;
 extern Link<void(const QString&, const QString&)> showPartner;
 extern Link<void()> emptyPictures;
+extern Link<void()> showTracing;
+extern Link<void(qint64)> showTracingOn;
+extern Link<void()> hideTracing;
+extern Link<void()> hideSuperimposition;
+extern Link<QStringList()> letterheadShown;
 }  // namespace quendra::tracing::links

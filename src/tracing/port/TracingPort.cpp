@@ -6,6 +6,11 @@ namespace links {
 Link<void(const QImage&)> takeRadiograph{"tracing.takeRadiograph"};
 Link<void(const QString&, const QString&)> showPartner{"tracing.showPartner"};
 Link<void()> emptyPictures{"tracing.emptyPictures"};
+Link<void()> showTracing{"tracing.showTracing"};
+Link<void(qint64)> showTracingOn{"tracing.showTracingOn"};
+Link<void()> hideTracing{"tracing.hideTracing"};
+Link<void()> hideSuperimposition{"tracing.hideSuperimposition"};
+Link<QStringList()> letterheadShown{"tracing.letterheadShown"};
 }  // namespace links
 
 void takeRadiograph(const QImage& radiograph)
@@ -21,6 +26,31 @@ void showPartner(const QString& entry, const QString& partnerId)
 void emptyPictures()
 {
     return links::emptyPictures();
+}
+
+void showTracing()
+{
+    links::showTracing();
+}
+
+void showTracingOn(qint64 patientId)
+{
+    links::showTracingOn(patientId);
+}
+
+void hideTracing()
+{
+    links::hideTracing();
+}
+
+void hideSuperimposition()
+{
+    links::hideSuperimposition();
+}
+
+QStringList letterheadShown()
+{
+    return links::letterheadShown();
 }
 
 }  // namespace quendra::tracing

@@ -3,6 +3,7 @@
 // Free functions with no widget types; the composition root connects them to the windows.
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 namespace quendra::tracing {
 
@@ -13,5 +14,16 @@ void takeRadiograph(const QImage& radiograph);
 void showPartner(const QString& entry, const QString& partnerId);
 // Empties the pictures of the tracing and superimposition forms.
 void emptyPictures();
+
+// Shows the tracing form as it stands (nothing repositioned or redrawn).
+void showTracing();
+// Positions the tracing form's header on the patient with this ID and shows it.
+void showTracingOn(qint64 patientId);
+// Hides the tracing form when it is loaded.
+void hideTracing();
+// Hides the superimposition form when it is loaded.
+void hideSuperimposition();
+// The four letterhead lines as the tracing form shows them (as of its last activation).
+QStringList letterheadShown();
 
 }  // namespace quendra::tracing

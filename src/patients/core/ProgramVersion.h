@@ -1,5 +1,5 @@
 #pragma once
-// The program's release number, shown by the splash window.
+// The program's release number, shown by the splash window and the results hub.
 #include <QString>
 
 namespace quendra {

@@ -1,0 +1,9 @@
+#pragma once
+// The links behind DiagnosisPort.h. Only the composition root fills them; everybody else calls
+// the port's functions.
+#include "common/Link.h"
+#include "diagnosis/port/DiagnosisPort.h"
+
+namespace quendra::diagnosis::links {
+extern Link<void()> hideDiagnosticReport;
+}  // namespace quendra::diagnosis::links

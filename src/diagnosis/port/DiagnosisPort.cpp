@@ -1,0 +1,14 @@
+#include "diagnosis/port/DiagnosisLinks.h"
+
+namespace quendra::diagnosis {
+
+namespace links {
+Link<void()> hideDiagnosticReport{"diagnosis.hideDiagnosticReport"};
+}  // namespace links
+
+void hideDiagnosticReport()
+{
+    links::hideDiagnosticReport();
+}
+
+}  // namespace quendra::diagnosis
