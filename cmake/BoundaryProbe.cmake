@@ -15,3 +15,20 @@ set_tests_properties(boundary_forbidden PROPERTIES
     PASS_REGULAR_EXPRESSION "patients/frmScheda.h: No such file or directory")
 # Both probes run the build tool in the build folder: never at the same time.
 set_tests_properties(boundary_allowed boundary_forbidden PROPERTIES RUN_SERIAL TRUE)
+
+# The window libraries that used to reach other subsystems' windows see only their own now: each
+# probe is compiled with the include roots of one of them and includes another subsystem's window.
+set(_probe_window_analyses tracing/frmTrace.h)
+set(_probe_window_diagnosis intake/frmPunti.h)
+foreach(_s analyses diagnosis)
+  set(_t boundary_probe_window_${_s})
+  add_library(${_t} OBJECT EXCLUDE_FROM_ALL ${_probe_dir}/forbidden_window.cpp)
+  get_target_property(_deps quendra_${_s} LINK_LIBRARIES)
+  target_link_libraries(${_t} PRIVATE ${_deps})
+  quendra_expose(${_t} PRIVATE ${_s})
+  target_compile_definitions(${_t} PRIVATE "QUENDRA_PROBE_WINDOW=\"${_probe_window_${_s}}\"")
+  add_test(NAME boundary_forbidden_${_s}
+           COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${_t})
+  set_tests_properties(boundary_forbidden_${_s} PROPERTIES
+      PASS_REGULAR_EXPRESSION "${_probe_window_${_s}}: No such file or directory" RUN_SERIAL TRUE)
+endforeach()

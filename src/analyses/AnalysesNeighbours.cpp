@@ -166,6 +166,7 @@ void showSearch()
 
 void showClinicalRecord()
 {
+    patients::positionClinicalRecord();
     patients::showClinicalRecord();
 }
 

@@ -106,7 +106,10 @@ void showTracing()
 
 bool showCaseHistory()
 {
-    return patients::showClinicalRecordIfFound();
+    if (!patients::positionClinicalRecord())
+        return false;
+    patients::showClinicalRecord();
+    return true;
 }
 
 void showPatientList()

@@ -10,6 +10,7 @@
 #include "patients/frmInizio.h"
 #include "patients/frmLente.h"
 #include "patients/frmScheda.h"
+#include "patients/frmSelez.h"
 #include "patients/frmSetup.h"
 #include "patients/port/CurrentPatient.h"
 #include "patients/port/PatientsLinks.h"
@@ -48,16 +49,20 @@ void wirePort()
     links::showStartMenu = [] { Forms::show<frmInizio>(); };
     links::showPatientList = [] { Forms::show<frmElenco>(); };
     links::showSearch = [] { Forms::show<frmCerca>(); };
-    links::showClinicalRecord = [] {
+    links::positionClinicalRecord = [] { return CurrentPatient::positionOn(*Forms::get<frmCartellaClinica>().Data1); };
+    links::showClinicalRecord = [] { Forms::show<frmCartellaClinica>(); };
+    links::storedDrawing = [] {
         auto& record = Forms::get<frmCartellaClinica>();
         CurrentPatient::positionOn(*record.Data1);
-        Forms::show(record);
+        return record.imgDisegno1->hasPicture() ? record.imgDisegno1->image() : QImage();
     };
-    links::showClinicalRecordIfFound = [] {
+    links::storeDrawing = [](const QByteArray& bytes) {
         auto& record = Forms::get<frmCartellaClinica>();
-        if (!CurrentPatient::positionOn(*record.Data1))
+        CurrentPatient::positionOn(*record.Data1);
+        if (!record.imgDisegno1->setPictureBytes(bytes))
             return false;
-        Forms::show(record);
+        if (record.Data1->hasCurrentRecord())
+            record.Data1->UpdateRecord();
         return true;
     };
     links::chooseWorkingCalibration = &chooseWorkingFactor;
@@ -67,6 +72,7 @@ void wirePort()
     links::showMagnifier = [] { Forms::show<frmLente>().move(twipsToPx(100), twipsToPx(1000)); };
     links::unloadMagnifier = [] { Forms::unload<frmLente>(); };
     links::parkAndEmptyPictureHolders = &parkAndEmptyPictureHolders;
+    links::showTracingSearch = [] { Forms::show<frmSelez>(); };
 }
 
 }  // namespace quendra::patients

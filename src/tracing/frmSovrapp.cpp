@@ -1,16 +1,133 @@
 #include "tracing/frmSovrapp.h"
 
-#include <QVBoxLayout>
+#include <QMenuBar>
+
+#include "intake/port/IntakePort.h"
+#include "patients/port/CurrentPatient.h"
+#include "patients/port/PatientsPort.h"
+#include "platform/DataControl.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "platform/TwipsLayout.h"
+#include "tracing/TracingTexts.h"
+#include "tracing/core/SuperimpositionColour.h"
+#include "tracing/core/TracingCopies.h"
+#include "tracing/core/WorkingTracing.h"
+#include "tracing/frmTrace.h"
+
+using namespace quendra;
+namespace texts = quendra::tracing::texts;
+
+namespace {
+
+QPushButton* button(QWidget* parent, const QString& caption, int left, int top)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setGeometry(twipsToPx(left), twipsToPx(top), twipsToPx(1215), twipsToPx(495));
+    return b;
+}
+
+}  // namespace
 
 frmSovrapp::frmSovrapp()
 {
-    auto* central = new QWidget(this);
-    auto* col = new QVBoxLayout(central);
-    Label2 = new QLabel(central);
-    TextID = new QLineEdit(central);
-    TextID->hide();
-    col->addWidget(Label2);
-    col->addStretch(1);
-    setCentralWidget(central);
-    resize(480, 320);
+    setWindowTitle(texts::sovrappCaption);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* body = new QWidget(this);
+    cmdColor = button(body, texts::selectColour, 480, 480);
+    CmdCerca = button(body, texts::findTracing, 480, 1080);
+    TextID = new QLineEdit(body);
+    TextID->setGeometry(twipsToPx(480), twipsToPx(1860), twipsToPx(615), twipsToPx(315));
+    TextID->setEnabled(false);
+    CommandOK = button(body, texts::showTracing, 2280, 480);
+    CommandOK->setDefault(true);
+    CommandBlocca = button(body, texts::saveFirstTracing, 2280, 1080);
+    Command3 = button(body, texts::cancel, 2280, 1680);
+    Label2 = placeLabel(body, {}, 240, 0, 3600);
+    mnuinfo = menuBar()->addAction(texts::infoMenu);
+    setCentralWidget(body);
+    setFixedSize(twipsToPx(3960), twipsToPx(2625));
+
+    connect(cmdColor, &QPushButton::clicked, this, &frmSovrapp::cmdColor_Click);
+    connect(CmdCerca, &QPushButton::clicked, this, &frmSovrapp::CmdCerca_Click);
+    connect(CommandOK, &QPushButton::clicked, this, &frmSovrapp::CommandOK_Click);
+    connect(CommandBlocca, &QPushButton::clicked, this, &frmSovrapp::BloccaTracciato);
+    connect(Command3, &QPushButton::clicked, this, &frmSovrapp::Command3_Click);
+    connect(mnuinfo, &QAction::triggered, this, &frmSovrapp::mnuinfo_Click);
+    // "Show &Tracing" is usable whenever the form holds an ID, whoever wrote it and whenever the
+    // form was activated.
+    connect(TextID, &QLineEdit::textChanged, this, &frmSovrapp::enableShowTracing);
+    enableShowTracing();
+}
+
+void frmSovrapp::onLoad()
+{
+    // over the right-hand part of the tracing form
+    move(twipsToPx(7700), twipsToPx(4450));
+}
+
+void frmSovrapp::onActivate()
+{
+    enableShowTracing();
+}
+
+void frmSovrapp::onUnload(bool&)
+{
+    // the record, its name line (with the window) and the colour are forgotten
+    tracing::superimpositionColour().reset();
+}
+
+void frmSovrapp::enableShowTracing()
+{
+    CommandOK->setEnabled(!TextID->text().isEmpty());
+}
+
+void frmSovrapp::cmdColor_Click()
+{
+    const QColor initial = tracing::superimpositionColour().colour().value_or(QColor(Qt::black));
+    const ColorDialogResult r = Dialogs::color(initial);
+    if (!r.accepted)
+        return;
+    tracing::superimpositionColour().choose(r.color);
+}
+
+void frmSovrapp::CmdCerca_Click()
+{
+    patients::showTracingSearch();
+}
+
+void frmSovrapp::CommandOK_Click()
+{
+    frmTrace& trace = Forms::get<frmTrace>();
+    trace.Label2Click->show();
+    trace.LabelClickBis->show();
+    Forms::hide(*this);
+    Forms::show(trace);
+    trace.bringPicDisToFront();
+}
+
+void frmSovrapp::BloccaTracciato()
+{
+    tracing::TracingCopy& frozen = tracing::FrmPuntiTer();
+    frozen.setRecord(tracing::frozenFrom(tracing::FrmPuntiBis().record(), frozen.record()));
+}
+
+void frmSovrapp::Command3_Click()
+{
+    // the patient card, the digitising form and the landmark record back on the tracing form's
+    // patient (a double click on another record may have moved them)
+    const QString id = Forms::get<frmTrace>().txtFields[9]->text().trimmed();
+    if (!id.isEmpty()) {
+        DataControl& card = CurrentPatient::cursor();
+        card.setIndex(QStringLiteral("PrimaryKey"));
+        card.Seek(QStringLiteral("="), id);
+        intake::positionRadiographOn(id);
+        intake::positionLandmarksOn(id);
+    }
+    Forms::hide(*this);
+}
+
+void frmSovrapp::mnuinfo_Click()
+{
+    Dialogs::msgBox(texts::sovrappHelp);
 }

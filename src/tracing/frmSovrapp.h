@@ -1,7 +1,12 @@
 #pragma once
-// The superimposition form of two landmark tracings: the partner patient's ID and search entry.
+// The superimposition form: leads the user through laying a second record's tracing over a
+// frozen first one on the tracing form's plain background. It holds the record whose tracing the
+// next right double click on the surface places (TextID, with its name line Label2) and the
+// colour chosen for the working tracing; unloading it forgets all three.
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "platform/Form.h"
 
@@ -10,6 +15,27 @@ class frmSovrapp : public quendra::Form {
 public:
     frmSovrapp();
 
-    QLineEdit* TextID = nullptr;
-    QLabel* Label2 = nullptr;
+    QPushButton* cmdColor = nullptr;       // "&Select colour"
+    QPushButton* CmdCerca = nullptr;       // "&Find tracing"
+    QLineEdit* TextID = nullptr;           // the record the next double click places; disabled
+    QPushButton* CommandOK = nullptr;      // "Show &Tracing"
+    QPushButton* CommandBlocca = nullptr;  // "Sa&ve first tracing"
+    QPushButton* Command3 = nullptr;       // "C&ancel"
+    QLabel* Label2 = nullptr;              // the name line of that record
+    QAction* mnuinfo = nullptr;            // "&?"
+
+    void cmdColor_Click();
+    void CmdCerca_Click();
+    void CommandOK_Click();
+    // "Sa&ve first tracing": the working tracing becomes the frozen first tracing.
+    void BloccaTracciato();
+    void Command3_Click();
+    void mnuinfo_Click();
+
+    void onLoad() override;
+    void onActivate() override;
+    void onUnload(bool& cancel) override;
+
+private:
+    void enableShowTracing();
 };

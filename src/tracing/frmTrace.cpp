@@ -15,6 +15,7 @@
 #include "platform/TextBinding.h"
 #include "platform/TwipsLayout.h"
 #include "tracing/TracingNeighbours.h"
+#include "tracing/core/TracingCopies.h"
 #include "tracing/core/TracingSurface.h"
 
 using namespace quendra;
@@ -87,8 +88,6 @@ frmTrace::frmTrace()
         b->setGeometry(quendra::twipsToPx(m.left), quendra::twipsToPx(120), quendra::twipsToPx(375), quendra::twipsToPx(375));
         b->setIcon(style()->standardIcon(m.icon));
         b->setToolTip(QStringLiteral("Muove il tracciato nella direzione della freccia"));
-        // Moving and rotating the working tracing comes with its own work.
-        b->setEnabled(false);
         *m.button = b;
     }
     LabelClick = prompt(PicDis, QStringLiteral("Click on S point (Sella)"), 4440, 120, 3015, 375);
@@ -249,6 +248,7 @@ frmTrace::frmTrace()
     showSurface();
     Picture2->raise();
     Picture3->raise();
+    wireRegistration();
 }
 
 QAction* frmTrace::toolbarButton(const QString& key) const
@@ -358,6 +358,7 @@ void frmTrace::mnuTracesuRx_Click()
 void frmTrace::mnufreefile_Click()
 {
     showMoveButtons();
+    tracing::FrmPuntiTer().unload();
     neighbours::unloadSuperimposition();
     PicDis->raise();
     m_picDisFront = true;
@@ -370,6 +371,7 @@ void frmTrace::mnufreefile_Click()
 void frmTrace::mnuTracesuDisegno_Click()
 {
     showMoveButtons();
+    tracing::FrmPuntiTer().unload();
     neighbours::unloadSuperimposition();
     const QImage drawing = neighbours::storedDrawing();
     if (!drawing.isNull()) {
@@ -413,6 +415,7 @@ void frmTrace::mnuDisegno_Click()
 void frmTrace::mnusovrbianco_Click()
 {
     showMoveButtons();
+    tracing::FrmPuntiTer().unload();  // the dialog itself stays, with its colour
     PicDis->raise();
     m_picDisFront = true;
     PicDis->clearPicture();

@@ -17,10 +17,14 @@
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
 
-namespace quendra::tracing {
+namespace quendra {
+class RecordPunti;
+namespace tracing {
 class TracingCopy;
 enum class SketchCopy;
-}  // namespace quendra::tracing
+enum class Adjustment;
+}  // namespace tracing
+}  // namespace quendra
 
 class frmTrace : public quendra::Form {
     Q_OBJECT
@@ -110,6 +114,19 @@ public:
     // results written.
     void OnlyTrace();
 
+    // Registration on S and the six move/rotate buttons (frmTraceRegistration.cpp).
+    void PicDis_MouseDown(Qt::MouseButton button, double x, double y);
+    void PicDis_Click(Qt::MouseButton button);
+    void PicDis_DblClick(Qt::MouseButton button);
+    void cmdDX_Click();
+    void cmdSX_Click();
+    void cmdSu_Click();
+    void cmdGIU_Click();
+    void CmdRuotaAntior_Click();
+    void CmdRuotaOrario_Click();
+    // PicDis in front of Picture1 (the panels above both).
+    void bringPicDisToFront();
+
     void onLoad() override;
     void onActivate() override;
     void onDeactivate() override;
@@ -123,6 +140,9 @@ private:
     void Picture1_MouseDown(Qt::MouseButton button);
     // A tracing copy drawn on PicDis over what is there, its rows and CC written.
     void drawCopy(quendra::tracing::TracingCopy& copy, quendra::tracing::SketchCopy kind);
+    void wireRegistration();
+    bool registerOnSella(const quendra::RecordPunti& record);
+    void adjustTracing(quendra::tracing::Adjustment how);
 
     quint64 m_shownRevision = ~quint64(0);
     bool m_picDisFront = false;

@@ -7,4 +7,5 @@
 namespace quendra::analyses::links {
 extern Link<void()> showResultsHub;
 extern Link<void(const QImage&)> setHubThumbnail;
+extern Link<void(Report)> showReport;
 }  // namespace quendra::analyses::links

@@ -6,4 +6,5 @@
 
 namespace quendra::diagnosis::links {
 extern Link<void()> hideDiagnosticReport;
+extern Link<void()> showComparativeReport;
 }  // namespace quendra::diagnosis::links

@@ -8,5 +8,7 @@ namespace quendra::diagnosis {
 
 // Hides the diagnostic report when it is loaded.
 void hideDiagnosticReport();
+// Shows the comparative report positioned on the current patient.
+void showComparativeReport();
 
 }  // namespace quendra::diagnosis

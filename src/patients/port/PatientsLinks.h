@@ -1,6 +1,8 @@
 #pragma once
 // The links behind PatientsPort.h. Only the composition root fills them (through
 // patients::wirePort()); everybody else calls the port's functions.
+#include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include "common/Link.h"
@@ -17,11 +19,14 @@ extern Link<void()> hideCard;
 extern Link<void()> showStartMenu;
 extern Link<void()> showPatientList;
 extern Link<void()> showSearch;
+extern Link<bool()> positionClinicalRecord;
 extern Link<void()> showClinicalRecord;
-extern Link<bool()> showClinicalRecordIfFound;
+extern Link<QImage()> storedDrawing;
+extern Link<bool(const QByteArray&)> storeDrawing;
 extern Link<void()> chooseWorkingCalibration;
 extern Link<QString()> workingFactorText;
 extern Link<void()> showMagnifier;
 extern Link<void()> unloadMagnifier;
 extern Link<void()> parkAndEmptyPictureHolders;
+extern Link<void()> showTracingSearch;
 }  // namespace quendra::patients::links

@@ -12,13 +12,16 @@ Link<void()> hideCard{"patients.hideCard"};
 Link<void()> showStartMenu{"patients.showStartMenu"};
 Link<void()> showPatientList{"patients.showPatientList"};
 Link<void()> showSearch{"patients.showSearch"};
+Link<bool()> positionClinicalRecord{"patients.positionClinicalRecord"};
 Link<void()> showClinicalRecord{"patients.showClinicalRecord"};
-Link<bool()> showClinicalRecordIfFound{"patients.showClinicalRecordIfFound"};
+Link<QImage()> storedDrawing{"patients.storedDrawing"};
+Link<bool(const QByteArray&)> storeDrawing{"patients.storeDrawing"};
 Link<void()> chooseWorkingCalibration{"patients.chooseWorkingCalibration"};
 Link<QString()> workingFactorText{"patients.workingFactorText"};
 Link<void()> showMagnifier{"patients.showMagnifier"};
 Link<void()> unloadMagnifier{"patients.unloadMagnifier"};
 Link<void()> parkAndEmptyPictureHolders{"patients.parkAndEmptyPictureHolders"};
+Link<void()> showTracingSearch{"patients.showTracingSearch"};
 }  // namespace links
 
 void loadCard() { links::loadCard(); }
@@ -28,12 +31,15 @@ void hideCard() { links::hideCard(); }
 void showStartMenu() { links::showStartMenu(); }
 void showPatientList() { links::showPatientList(); }
 void showSearch() { links::showSearch(); }
+bool positionClinicalRecord() { return links::positionClinicalRecord(); }
 void showClinicalRecord() { links::showClinicalRecord(); }
-bool showClinicalRecordIfFound() { return links::showClinicalRecordIfFound(); }
+QImage storedDrawing() { return links::storedDrawing(); }
+bool storeDrawing(const QByteArray& bytes) { return links::storeDrawing(bytes); }
 void chooseWorkingCalibration() { links::chooseWorkingCalibration(); }
 QString workingFactorText() { return links::workingFactorText(); }
 void showMagnifier() { links::showMagnifier(); }
 void unloadMagnifier() { links::unloadMagnifier(); }
 void parkAndEmptyPictureHolders() { links::parkAndEmptyPictureHolders(); }
+void showTracingSearch() { links::showTracingSearch(); }
 
 }  // namespace quendra::patients

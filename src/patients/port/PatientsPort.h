@@ -3,6 +3,8 @@
 // search, clinical record, calibration form, magnifier). Free functions with no widget types; the composition root connects them to
 // the windows (patients::wirePort()). The current patient's values are in CurrentPatient.h and
 // the shared models in patients/core/PatientModels.h.
+#include <QByteArray>
+#include <QImage>
 #include <QString>
 
 namespace quendra {
@@ -21,12 +23,15 @@ void hideCard();
 void showStartMenu();
 void showPatientList();
 void showSearch();
-// Shows the clinical record positioned on the current patient (shown even when the seek finds
-// nothing).
+// Positions the clinical record on the current patient; true when found.
+bool positionClinicalRecord();
+// Shows the clinical record where it stands.
 void showClinicalRecord();
-// Shows the clinical record only when it can be positioned on the current patient; false (and
-// nothing shown) otherwise.
-bool showClinicalRecordIfFound();
+// The current patient's stored drawing on the clinical record (none: a null image).
+QImage storedDrawing();
+// Stores these picture bytes as the current patient's drawing, as they are; false (nothing
+// stored) when they are no picture.
+bool storeDrawing(const QByteArray& bytes);
 
 // The working calibration factor for the current patient: this tracing's factor, filled from
 // the usual one when it has none (and then stored as the patient's own); both empty: the working
@@ -43,6 +48,10 @@ void unloadMagnifier();
 // Parks the picture-holding data controls on the reserved record and empties every picture
 // holder of the program (the orderly end before the windows are unloaded).
 void parkAndEmptyPictureHolders();
+
+// The tracing search ("Cerca tracciato"): its double click makes the chosen patient the
+// superimposition's partner (tracing::showPartner).
+void showTracingSearch();
 
 }  // namespace patients
 }  // namespace quendra
