@@ -55,7 +55,11 @@ function(quendra_expose target scope)
   endif()
 endfunction()
 
-# One test program per folder of tests/, run by CTest on the offscreen platform.
+# One test program per folder of tests/. Each of its tests is a CTest entry of its own, run in a
+# process of its own (`<folder>.<Suite>.<Test>`), so no test can lean on what an earlier one left
+# behind, and CTest spreads them over the cores. The tests are listed when CTest starts
+# (PRE_TEST: no run of the program at build time, where a sanitized build would be slow).
+#   quendra_test_folder(<folder>)
 function(quendra_test_folder folder)
   file(GLOB _srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp"
                                     "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h"
@@ -66,8 +70,57 @@ function(quendra_test_folder folder)
   set(_t test_${folder})
   add_executable(${_t} ${_srcs})
   target_link_libraries(${_t} PRIVATE quendra_test_support)
-  add_test(NAME ${folder} COMMAND ${_t})
-  set_tests_properties(${folder} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUENDRA_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data"
-      TIMEOUT 300)
+  quendra_discover_tests(${_t} ${folder})
+endfunction()
+
+# Registers every test of a test program as its own CTest entry named `<prefix>.<Suite>.<Test>`,
+# on the offscreen platform with the test data folder, optionally in another locale.
+#   quendra_discover_tests(<target> <prefix> [LOCALE <name>] [TIMEOUT <seconds>])
+function(quendra_discover_tests target prefix)
+  cmake_parse_arguments(_q "" "LOCALE;TIMEOUT" "" ${ARGN})
+  if(NOT _q_TIMEOUT)
+    set(_q_TIMEOUT 300)
+  endif()
+  set(_env "QT_QPA_PLATFORM=offscreen" "QUENDRA_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
+  if(_q_LOCALE)
+    list(APPEND _env "QUENDRA_TEST_LOCALE=${_q_LOCALE}")
+  endif()
+  set(_list quendra_tests_${prefix})
+  gtest_discover_tests(${target}
+      TEST_PREFIX "${prefix}."
+      TEST_LIST ${_list}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 120
+      PROPERTIES TIMEOUT ${_q_TIMEOUT})
+  # gtest_discover_tests passes its PROPERTIES on as a flat list, which splits an ENVIRONMENT of
+  # several variables; a file of our own, read by CTest after the list, sets it whole.
+  set(_file ${CMAKE_CURRENT_BINARY_DIR}/${prefix}_environment.cmake)
+  file(WRITE ${_file}
+       "if(DEFINED ${_list})\n"
+       "  set_tests_properties(\${${_list}} PROPERTIES ENVIRONMENT \"${_env}\")\n"
+       "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_file})
+endfunction()
+
+# The code moc generates for a target's headers (its mocs_compilation.cpp) is Qt's output, not
+# ours to mend: with QUENDRA_WERROR its warnings are shown but do not stop the build.
+#   quendra_generated_code_warnings(<directory>)   (every target below it)
+function(quendra_generated_code_warnings dir)
+  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(_t ${_targets})
+    get_target_property(_type ${_t} TYPE)
+    if(_type STREQUAL "INTERFACE_LIBRARY" OR _type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(_moc ${_t} AUTOMOC)
+    if(_moc)
+      get_target_property(_bin ${_t} BINARY_DIR)
+      set_source_files_properties(${_bin}/${_t}_autogen/mocs_compilation.cpp
+          TARGET_DIRECTORY ${_t} PROPERTIES COMPILE_OPTIONS -Wno-error)
+    endif()
+  endforeach()
+  get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(_sub ${_subdirs})
+    quendra_generated_code_warnings(${_sub})
+  endforeach()
 endfunction()

@@ -18,9 +18,11 @@ if command -v Xvfb >/dev/null 2>&1; then
   if kill -0 "$xvfb_pid" 2>/dev/null; then export QUENDRA_X_DISPLAY=:77; else xvfb_pid=""; fi
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDRA_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
-# Every test runs once: a test that fails now and then is a fault to find, not to retry.
+# Warnings are errors (QUENDRA_WERROR), so they stay at zero.
+# Every test is a CTest entry of its own, in a process of its own, and runs once: a test that fails
+# now and then is a fault to find, not to retry.
 ctest_args=(--output-on-failure -j "$jobs")
 (cd build && ctest "${ctest_args[@]}")
 

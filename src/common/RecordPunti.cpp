@@ -30,13 +30,18 @@ const std::array<int, RecordPunti::LandmarkCount>& RecordPunti::acquisitionOrder
     return order;
 }
 
-QString RecordPunti::landmarkName(int xSlot)
+const char* RecordPunti::landmarkKey(int xSlot)
 {
     if (xSlot >= N && xSlot <= OCLP)
-        return QString::fromLatin1(kNames[size_t(xSlot)]);
+        return kNames[size_t(xSlot)];
     if (xSlot >= CF && xSlot <= TMJ)
-        return QString::fromLatin1(kExtraNames[size_t(xSlot - CF)]);
-    return QString();
+        return kExtraNames[size_t(xSlot - CF)];
+    return nullptr;
+}
+
+QString RecordPunti::landmarkName(int xSlot)
+{
+    return QString::fromLatin1(landmarkKey(xSlot));
 }
 
 QString RecordPunti::labelCaption(int slot)

@@ -49,6 +49,8 @@ public:
 
     // Name of the point whose x slot is given ("N", "6S", "CF", "TMJ"); "" for other slots.
     static QString landmarkName(int xSlot);
+    // The same name as a Latin-1 string of static storage, for tables; nullptr for other slots.
+    static const char* landmarkKey(int xSlot);
     // The caption beside a slot ("N:", "NY:", ..., "TMJ", "TMJY"); "" for spare slots and the ID.
     static QString labelCaption(int slot);
     // The field of the patient record bound to a slot ("N", "NY", "cfx", "TmjY", "ID"); "" for

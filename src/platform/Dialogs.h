@@ -51,11 +51,11 @@ bool fileFilterMatches(const QString& fileName, const QString& filter, int filte
 QStringList toQtNameFilters(const QString& filter);
 
 struct FileDialogOptions {
-    QString title;
-    QString filter;       // "Description|*.ext|..." ; empty: all files
+    QString title{};
+    QString filter{};     // "Description|*.ext|..." ; empty: all files
     int filterIndex = 1;  // 1-based entry chosen at start
-    QString initDir;
-    QString fileName;     // proposed name
+    QString initDir{};
+    QString fileName{};   // proposed name
 };
 
 struct FileDialogResult {

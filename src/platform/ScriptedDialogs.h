@@ -98,12 +98,12 @@ private:
         DialogKind kind;
         bool accept = true;
         MsgResult msg = MsgResult::OK;
-        QString text;
+        QString text{};
         int filterIndex = 0;
-        QColor color;
-        QFont font;
-        std::function<void(QWidget&)> act;
-        std::function<void(QPrinter&)> printerChoice;
+        QColor color{};
+        QFont font{};
+        std::function<void(QWidget&)> act{};
+        std::function<void(QPrinter&)> printerChoice{};
     };
     ScriptedDialogs& queue(Answer a);
     // Pops the next answer if it is of `kind`; else records the call as unexpected.

@@ -390,10 +390,11 @@ TEST_F(ResultsRoad, EachReportPrintsItsRowsToPdf)
         for (int y = page.height() / 4; y < page.height(); ++y)
             for (int x = 0; x < page.width(); ++x)
                 red += reddish(page.pixelColor(x, y));
-        if (*c.report == Report::Ricketts && anyRed)
+        if (*c.report == Report::Ricketts && anyRed) {
             EXPECT_GT(red, 20);
-        else if (*c.report != Report::Ricketts)
+        } else if (*c.report != Report::Ricketts) {
             EXPECT_EQ(red, 0);
+        }
     }
     EXPECT_TRUE(dlg->unexpected().empty()) << dlg->unexpected().join(" | ").toStdString();
 }

@@ -132,8 +132,9 @@ TEST(Steiner, WorkedExamplesAndLimits)
         c.place(pts);
         const auto out = run(pts);
         ASSERT_TRUE(out.ok()) << c.what;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(result(out, c.row), localized(c.shown)) << c.what;
+        }
         const CellWrite* d = diagnosis(out, c.row);
         ASSERT_NE(d, nullptr) << c.what;
         EXPECT_EQ(d->text, c.text) << c.what;

@@ -201,8 +201,9 @@ TEST_F(DiagnosisWindows, AnotherPatientsReportShowsThatPatientAndNoForeignNumber
     EXPECT_TRUE(report.isVisible());
     EXPECT_EQ(report.Label17->text(), QStringLiteral("Verdi"));
     for (const auto& [n, l] : report.sentence) {
-        if (n != 18)
+        if (n != 18) {
             EXPECT_TRUE(l->text().isEmpty()) << "Label" << n;
+        }
     }
     // Anna's rows keep Anna's values: the sketch drawn for Bruno did not write into them.
     EXPECT_EQ(comparativeRowsModel().patientId(), anna);
@@ -342,8 +343,9 @@ TEST_F(DiagnosisWindows, RedRowsPrintRedAndTheRestBlack)
         ASSERT_NE(title, nullptr) << "row " << p.row;
         const QColor want = t.red ? QColor(255, 0, 0) : QColor(0, 0, 0);
         for (const PrintItem& i : record->items) {
-            if (i.kind == PrintItem::Text && i.page == title->page && i.at.y() == title->at.y())
+            if (i.kind == PrintItem::Text && i.page == title->page && i.at.y() == title->at.y()) {
                 EXPECT_EQ(i.color, want) << "row " << p.row << " " << i.text.toStdString();
+            }
         }
         EXPECT_EQ(title->fontName.toLower(), QStringLiteral("times new roman"));
         EXPECT_EQ(title->fontSize, 11);

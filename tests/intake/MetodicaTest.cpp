@@ -246,8 +246,9 @@ TEST_F(MetodicaTest, BuiltInRoadWithAllLandmarksOrWithoutRadiograph)
             dlg->answerMsgBox(MsgResult::OK);
         m.cmdLocaliza->click();
         EXPECT_EQ(dlg->messages().size(), c.card ? 1u : 0u) << c.what;
-        if (c.card)
+        if (c.card) {
             EXPECT_EQ(dlg->messages()[0].text, texts::noRadiographToTrace);
+        }
         EXPECT_EQ(Forms::get<frmScheda>().isVisible(), c.card) << c.what;
         EXPECT_FALSE(m.isVisible()) << c.what;
         EXPECT_EQ(Forms::get<frmPictura>().isVisible(), c.digitising) << c.what;

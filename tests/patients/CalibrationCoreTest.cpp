@@ -30,9 +30,10 @@ TEST(CalibrationCore, TwoPointFactorHasThreeDecimalsOrRefusesWithAReason)
         const FactorResult r = twoPointFactor(c.x1, c.y1, c.x2, c.y2, QString::fromLatin1(c.marker), en);
         EXPECT_EQ(r.error, c.error);
         EXPECT_EQ(r.text, QString::fromLatin1(c.en));
-        if (c.error == FactorError::None)
+        if (c.error == FactorError::None) {
             EXPECT_EQ(twoPointFactor(c.x1, c.y1, c.x2, c.y2, QString::fromLatin1(c.marker), it).text,
                       QString::fromLatin1(c.it));
+        }
     }
     // the point lists as the form keeps them, in either decimal sign
     EXPECT_EQ(twoPointFactor(QStringList{"10", "10"}, QStringList{"20", "104,4"}, "100", it).text, "1,185");

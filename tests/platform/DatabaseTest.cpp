@@ -85,8 +85,9 @@ TEST_F(DbTest, NewDatabaseHoldsEveryBoundFieldWithItsKind)
     // every slot of the landmark record has its field
     for (int slot = 0; slot < RecordPunti::SlotCount; ++slot) {
         const QString f = RecordPunti::fieldName(slot);
-        if (!f.isEmpty())
+        if (!f.isEmpty()) {
             EXPECT_FALSE(Database::canonicalField(QStringLiteral("Pazienti"), f).isEmpty()) << slot;
+        }
     }
     // names are found without regard to case: the windows spell some of them two ways
     EXPECT_EQ(Database::canonicalField(QStringLiteral("Pazienti"), QStringLiteral("Cognome")),

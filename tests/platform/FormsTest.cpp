@@ -207,8 +207,9 @@ TEST(FormsPlacement, WindowsOpenCentredOrInsideTheScreen)
         quendra::Forms::show(*f);
         const QRect r = f->frameGeometry();
         EXPECT_TRUE(area.contains(r)) << c.what;
-        if (c.moveTo == QPoint(-1, -1))
+        if (c.moveTo == QPoint(-1, -1)) {
             EXPECT_LE((r.center() - area.center()).manhattanLength(), 4) << c.what;
+        }
         quendra::Forms::unload(*f);
     }
     quendra::Forms::flushDestroyed();

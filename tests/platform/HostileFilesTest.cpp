@@ -139,8 +139,9 @@ TEST(HostileFiles, PcxClaimingHugeLinesFailsBeforeTakingTheMemory)
     EXPECT_TRUE(codecs::readPcx(gigabyte, &err).isNull());
     EXPECT_EQ(err.number, imaging_errors::InvalidPicture);
     EXPECT_FALSE(codecs::readBytes(gigabyte, QStringLiteral("x.pcx")).ok());
-    if (peak.supported())
+    if (peak.supported()) {
         EXPECT_LT(peak.riseBytes(), kCheapBytes);
+    }
 
     // a picture of ours still reads
     const QImage pic = testPicture(ImageType::Rgb24);
@@ -169,8 +170,9 @@ TEST(HostileFiles, ShortFilesOfOtherFormatsClaimingLargePicturesTakeNoMemory)
         EXPECT_FALSE(r.ok());
         EXPECT_EQ(r.error.number, imaging_errors::InvalidPicture);
     }
-    if (peak.supported())
+    if (peak.supported()) {
         EXPECT_LT(peak.riseBytes(), kCheapBytes);
+    }
 }
 
 TEST(HostileFiles, TinyBmpClaimingOneByManyMillionPixelsIsRefusedByThePictureLoader)
@@ -209,8 +211,9 @@ TEST(HostileFiles, TinyBmpClaimingOneByManyMillionPixelsIsRefusedByThePictureLoa
     const PictureResult r = readPictureData(bmp);
     EXPECT_EQ(r.status, PictureLoad::TooLarge);
     EXPECT_TRUE(r.image.isNull());
-    if (peak.supported())
+    if (peak.supported()) {
         EXPECT_LT(peak.riseBytes(), kCheapBytes);
+    }
     EXPECT_FALSE(codecs::readBytes(bmp, QStringLiteral("x.bmp")).ok());
 
     // a picture within the caps loads

@@ -82,8 +82,9 @@ TEST_F(ImageCodecsTest, EveryWritableFormatReadsBackEveryTypeWithItsSize)
             ASSERT_EQ(back.pages.size(), 1);
             EXPECT_EQ(back.formatCode, code);
             EXPECT_EQ(back.pages[0].image.size(), pic.size());
-            if (keepsColours(code, t))
+            if (keepsColours(code, t)) {
                 EXPECT_TRUE(samePixels(back.pages[0].image, pic, keepsAlpha(code, t)));
+            }
         }
     }
 }
@@ -169,8 +170,9 @@ TEST_F(ImageCodecsTest, TiffCompressionsReadBack)
             const DecodeResult back = codecs::readFile(file);
             ASSERT_TRUE(back.ok());
             EXPECT_EQ(back.pages[0].image.size(), testPicture(t).size());
-            if (TiffCompression(c) != TiffCompression::Jpeg)
+            if (TiffCompression(c) != TiffCompression::Jpeg) {
                 EXPECT_TRUE(samePixels(back.pages[0].image, testPicture(t), true));
+            }
         }
     }
 }

@@ -62,8 +62,9 @@ TEST(ImagingDocument, NewPictureOfEachTypeHasItsDepthColoursAndFill)
         EXPECT_EQ(int(doc.type()), int(c.type));
         EXPECT_EQ(doc.picture().format(), imaging::storageFormat(c.type));
         EXPECT_EQ(doc.pixel(639, 479), c.pixel);
-        if (c.type != ImageType::Palette8 && c.type != ImageType::Palette8Alpha)
+        if (c.type != ImageType::Palette8 && c.type != ImageType::Palette8Alpha) {
             EXPECT_EQ(doc.colours(), c.colours);
+        }
     }
 }
 

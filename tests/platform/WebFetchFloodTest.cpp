@@ -160,8 +160,9 @@ TEST(WebFetchFlood, ATrickleEndsAtTheOverallDeadlineWithItsMessage)
     EXPECT_TRUE(r.data.isEmpty());
     EXPECT_GE(clock.elapsed(), 1300);  // not before its time (coarse timers may fire a little early)
     EXPECT_GT(server.sent(), 0);
-    if (kPeakMeaningful && peak.supported())
+    if (kPeakMeaningful && peak.supported()) {
         EXPECT_LT(peak.riseBytes(), kMargin);
+    }
 }
 
 TEST(WebFetchFlood, AServerThatStopsSendingIsToldApartFromOneThatNeverAnswered)

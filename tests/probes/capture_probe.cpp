@@ -43,6 +43,13 @@ QWidget* colouredWindow(const QColor& colour, const QRect& geometry)
     return w;
 }
 
+// A window the X server never showed spoils every finding after it: say so once per window.
+void waitShown(QWidget* w)
+{
+    if (!QTest::qWaitForWindowExposed(w))
+        say(QStringLiteral("error"), QStringLiteral("window not shown"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -61,8 +68,7 @@ int main(int argc, char** argv)
     const QRect place(200, 150, 120, 90);
     const QPoint inside = place.center();
     QWidget* red = colouredWindow(Qt::red, place);
-    if (!QTest::qWaitForWindowExposed(red))
-        say(QStringLiteral("error"), QStringLiteral("window not shown"));
+    waitShown(red);
     QTest::qWait(200);
 
     say(QStringLiteral("windowAt"), ScreenCapture::windowAt(inside) == red->winId() ? QStringLiteral("match")
@@ -83,7 +89,7 @@ int main(int argc, char** argv)
 
     // A blue window over the red one; bringing the red one to the top shows it again.
     QWidget* blue = colouredWindow(Qt::blue, place);
-    QTest::qWaitForWindowExposed(blue);
+    waitShown(blue);
     QTest::qWait(200);
     say(QStringLiteral("covered"), centreColour(ScreenCapture::captureWindow(red->winId())));
     say(QStringLiteral("raised"), ScreenCapture::bringToTop(red->winId()) ? QStringLiteral("1") : QStringLiteral("0"));
@@ -103,7 +109,7 @@ int main(int argc, char** argv)
     QSignalSpy finished(&capture, &ScreenCapture::screenSelectionFinished);
     if (capture.startRectangleSelection() && capture.selector()) {
         RectangleSelector* sel = capture.selector();
-        QTest::qWaitForWindowExposed(sel);
+        waitShown(sel);
         QTest::mousePress(sel, Qt::LeftButton, {}, sel->mapFromGlobal(place.bottomRight()));
         QTest::mouseMove(sel, sel->mapFromGlobal(inside));
         QTest::mouseRelease(sel, Qt::LeftButton, {}, sel->mapFromGlobal(place.topLeft()));
@@ -122,7 +128,7 @@ int main(int argc, char** argv)
 
     // The picker's drag: pressed on its picture, released over the red window.
     QWidget* picker = colouredWindow(Qt::gray, QRect(600, 600, 60, 40));
-    QTest::qWaitForWindowExposed(picker);
+    waitShown(picker);
     auto* pick = new WindowSelection(picker);
     QSignalSpy picked(pick, &WindowSelection::windowSelectionFinished);
     QTest::mousePress(picker, Qt::LeftButton, {}, QPoint(5, 5));

@@ -1,19 +1,29 @@
 #include "intake/core/Landmarks.h"
 
+#include "common/RecordPunti.h"
+
 namespace quendra::intake {
+
+// The names and slots of the landmarks are the landmark record's (RecordPunti); these tables add
+// only what is the cards' and the point store's own.
 
 const std::array<CardEntry, 31>& cardFamily()
 {
-    static const std::array<CardEntry, 31> family = {{
-        {"N", "frmN"},     {"EN", "frmEn"},   {"NM", "frmNm"},     {"SNA", "frmSna"},
-        {"A", "frmA"},     {"LS", "frmLs"},   {"LI", "frmLi"},     {"B", "FrmB"},
-        {"PM", "frmPm"},   {"PG", "frmPg"},   {"GN", "frmGn"},     {"ME", "frmMe"},
-        {"D", "frmD"},     {"GO", "frmGo"},   {"XI", "frmXi"},     {"BA", "frmBa"},
-        {"PC", "frmPc"},   {"DC", "frmDc"},   {"PO", "frmPo"},     {"S", "frmS"},
-        {"PT", "frmPt"},   {"OR", "frmOr"},   {"SNP", "frmSnp"},   {"PGC", "frmPgc"},
-        {"AIS", "frmAis"}, {"IS", "frmIs"},   {"II", "frmIi"},     {"AII", "frmAii"},
-        {"6S", "frm6s"},   {"OCLP", "frmOclp"}, {"TMJ", "frmTmj"},
-    }};
+    // The card windows, in slot order of the landmark record: slots 0..29, then TMJ.
+    static constexpr std::array<const char*, 31> forms = {
+        "frmN",   "frmEn",  "frmNm",  "frmSna", "frmA",  "frmLs",  "frmLi",   "FrmB",
+        "frmPm",  "frmPg",  "frmGn",  "frmMe",  "frmD",  "frmGo",  "frmXi",   "frmBa",
+        "frmPc",  "frmDc",  "frmPo",  "frmS",   "frmPt", "frmOr",  "frmSnp",  "frmPgc",
+        "frmAis", "frmIs",  "frmIi",  "frmAii", "frm6s", "frmOclp", "frmTmj",
+    };
+    static const std::array<CardEntry, 31> family = [] {
+        std::array<CardEntry, 31> f{};
+        for (size_t i = 0; i < f.size(); ++i) {
+            const int slot = i <= size_t(RecordPunti::OCLP) ? int(i) : RecordPunti::TMJ;
+            f[i] = CardEntry{RecordPunti::landmarkKey(slot), forms[i]};
+        }
+        return f;
+    }();
     return family;
 }
 
@@ -27,16 +37,27 @@ QString cardFormFor(const QString& landmark)
 
 const std::array<PointCode, 30>& pointCodes()
 {
-    static const std::array<PointCode, 30> codes = {{
-        {"N", 0, 30, 3},     {"EN", 1, 31, 28},   {"NM", 2, 32, 61},   {"SNA", 3, 33, 11},
-        {"A", 4, 34, 1},     {"LS", 5, 35, 41},   {"LI", 6, 36, 20},   {"B", 7, 37, 5},
-        {"PM", 8, 38, 14},   {"PG", 9, 39, 7},    {"GN", 10, 40, 16},  {"ME", 11, 41, 18},
-        {"D", 12, 42, 6},    {"GO", 13, 43, 15},  {"BA", 15, 45, 56},  {"PC", 16, 46, 22},
-        {"DC", 17, 47, 17},  {"PO", 18, 48, 8},   {"S", 19, 49, 2},    {"PT", 20, 50, 71},
-        {"OR", 21, 51, 9},   {"SNP", 22, 52, 12}, {"PGC", 23, 53, 21}, {"AIS", 24, 54, 37},
-        {"IS", 25, 55, 34},  {"II", 26, 56, 35},  {"AII", 27, 57, 36}, {"6S", 28, 58, 77},
-        {"OCLP", 29, 59, 38}, {"TMJ", 63, 71, 10},
+    using R = RecordPunti;
+    // The point store's code of each landmark, in the order the copy visits them.
+    struct SlotCode {
+        int xSlot;
+        int code;
+    };
+    static constexpr std::array<SlotCode, 30> table = {{
+        {R::N, 3},     {R::EN, 28},   {R::NM, 61},   {R::SNA, 11},  {R::A, 1},     {R::LS, 41},
+        {R::LI, 20},   {R::B, 5},     {R::PM, 14},   {R::PG, 7},    {R::GN, 16},   {R::ME, 18},
+        {R::D, 6},     {R::GO, 15},   {R::BA, 56},   {R::PC, 22},   {R::DC, 17},   {R::PO, 8},
+        {R::S, 2},     {R::PT, 71},   {R::OR, 9},    {R::SNP, 12},  {R::PGC, 21},  {R::AIS, 37},
+        {R::IS, 34},   {R::II, 35},   {R::AII, 36},  {R::M6S, 77},  {R::OCLP, 38}, {R::TMJ, 10},
     }};
+    static const std::array<PointCode, 30> codes = [] {
+        std::array<PointCode, 30> c{};
+        for (size_t i = 0; i < c.size(); ++i) {
+            const SlotCode& t = table[i];
+            c[i] = PointCode{R::landmarkKey(t.xSlot), t.xSlot, R::yOf(t.xSlot), t.code};
+        }
+        return c;
+    }();
     return codes;
 }
 

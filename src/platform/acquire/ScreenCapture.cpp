@@ -85,7 +85,7 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name, bool onlyIfExists)
 {
     Reply r(xcb_intern_atom_reply(c, xcb_intern_atom(c, onlyIfExists, uint16_t(strlen(name)), name),
                                   nullptr));
-    return r ? r->atom : XCB_ATOM_NONE;
+    return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 bool hasProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop)
