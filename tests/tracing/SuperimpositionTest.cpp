@@ -110,9 +110,11 @@ TEST_F(Superimposition, ASecondPatientsTracingIsLaidOverTheFrozenFirstAndEveryth
     const QImage both = t.PicDis->image();
     EXPECT_GT(pixelsOf(both, Chosen.rgb()), 50);
     EXPECT_GT(pixelsOf(both, qRgb(0, 0, 0)), 50);
-    for (int x : tracing::workingPointSlots())
-        if (x != RecordPunti::CC)
+    for (int x : tracing::workingPointSlots()) {
+        if (x != RecordPunti::CC) {
             EXPECT_EQ(frozen().text(x), frozenA.text(x)) << x;
+        }
+    }
 
     // the live record, the card and the landmark window's data control stand on A
     EXPECT_EQ(live(), liveA);
