@@ -173,7 +173,7 @@ void BM_SurnamePrefixSearch(benchmark::State& state)
     int i = 0;
     qint64 listed = 0;
     for (auto _ : state) {
-        dc.setQuery(sql, {QString::fromUtf8(typed[i++ % 4]) + u'%'});
+        dc.setQuery(sql, {QString::fromUtf8(typed[i++ % 4]) + u'%'}, QStringLiteral("Pazienti"));
         for (dc.MoveFirst(); !dc.EOF_(); dc.MoveNext())
             listed += dc.value(QStringLiteral("ID")).toLongLong() > 0;
     }
@@ -203,7 +203,8 @@ void BM_IdFirstSortedBySurname(benchmark::State& state)
     ensurePopulated();
     for (auto _ : state) {
         quendra::DataControl dc;
-        dc.setQuery(QStringLiteral("SELECT * FROM \"IDFirst\" ORDER BY \"cognome\""));
+        dc.setQuery(QStringLiteral("SELECT * FROM \"IDFirst\" ORDER BY \"cognome\""), {},
+                    QStringLiteral("Pazienti"));
         benchmark::DoNotOptimize(dc.RecordCount());
         for (int row = 0; row < 30 && !dc.EOF_(); ++row, dc.MoveNext())
             benchmark::DoNotOptimize(dc.value(QStringLiteral("cognome")));

@@ -74,7 +74,7 @@ bool PatientSearchForm::searchText(const QString& text, bool tellNoMatch, const 
     emptyList();
     const patients::NameField f = inField.value_or(field());
     const patients::SearchQuery query = patients::searchQuery(f, text);
-    Data1->setQuery(query.sql, query.params);
+    Data1->setQuery(query.sql, query.params, QStringLiteral("Pazienti"));
     patients::SearchOutcome outcome = patients::searchPatients(f, text);
     if (!outcome.ok) {
         // only a query the database cannot run comes here: typed text never breaks the statement

@@ -7,7 +7,7 @@
 //   saves, with the last values the bound widgets reported if they are already gone)
 //
 //     Data1 = new quendra::DataControl(this);        // create it before its bound controls
-//     Data1->setRecordSource("Pazienti");
+//     Data1->setRecordSource(table);                 // a table, a view, or setQuery()
 //     Data1->bind("ID", txtFields[0]);
 //     Data1->bind("cognome", txtFields[1]);           // field names are case-insensitive
 //     ...
@@ -19,7 +19,7 @@
 //  - a table name: the control walks the table in key order ("PrimaryKey" = `ID`), sees every
 //    row (also rows other controls added, when it seeks them or after Refresh) and can add,
 //    change and delete rows;
-//  - a view name (`IDFirst`) or a query built by code (setQuery with bound parameters): rows
+//  - a view name (a stored query) or a query built by code (setQuery with bound parameters): rows
 //    are read-only; edits made in bound controls are not written.
 // The source is opened on first use (any move, any read, bind()) and the control then stands
 // on its first record; Refresh() opens it again.
@@ -105,10 +105,10 @@ public:
     // so far is saved first; false (and nothing changes) when that save fails.
     bool setRecordSource(const QString& tableOrView);
     // A query built by code; every value that came from the user is a bound parameter ("?" in
-    // the text). Read-only. `kindsFrom` names the table whose field kinds the columns take
-    // (default: Pazienti).
+    // the text). Read-only. `kindsFrom` names the table whose field kinds the columns take;
+    // without one every column but `ID` is text.
     bool setQuery(const QString& sql, const QVariantList& params = {},
-                  const QString& kindsFrom = QStringLiteral("Pazienti"));
+                  const QString& kindsFrom = QString());
     QString recordSource() const { return m_cursor.source(); }
     bool isReadOnly() const;
 

@@ -2,14 +2,13 @@
 // The patient database: one SQLite file, `Quendra.db`, in the program's data folder
 // (QStandardPaths::AppDataLocation, so XDG_DATA_HOME moves it).
 //
-// The file is created on first use with every table the windows bind (`Pazienti`,
-// `Impost-Taratura`, `Misure`, `Autori`, `Metodiche`, `TuttiPunti`), the view `IDFirst`,
-// the settings record, the reserved patient ID 1 and the starting rows of the landmark
-// library and measures. Its schema version lives in PRAGMA user_version and grows through an
-// ordered list of migration steps (see MigrationStep below).
+// The file is created on first use by the migration steps the subsystems bring (each its own
+// tables and starting rows; src/startup registers them): the platform owns no table. Its schema
+// version lives in PRAGMA user_version and grows through an ordered list of migration steps (see
+// MigrationStep below).
 //
 // Rules every caller keeps:
-//  - identifiers are always quoted in SQL ("Data di nascita", "Impost-Taratura", "13 23");
+//  - identifiers are always quoted in SQL (names with blanks, dashes or digits first);
 //    use Database::quoted();
 //  - anything a user typed reaches SQL only as a bound parameter;
 //  - IDs are qint64 everywhere (AUTOINCREMENT: never reused);
@@ -19,7 +18,7 @@
 // Each column's kind is part of the file: it is the declared type of the column (TEXT,
 // DATETEXT, NUMBERTEXT, RICHTEXT, YESNOINT, PICTUREBLOB, INTEGER), so a later migration adds a
 // column of a kind simply by declaring it, e.g.
-//     ALTER TABLE "Pazienti" ADD COLUMN "Altezza" NUMBERTEXT
+//     ALTER TABLE "SomeTable" ADD COLUMN "Altezza" NUMBERTEXT
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>

@@ -96,7 +96,8 @@ public:
 
     // ---- source (takes effect at the next open) ------------------------------------------------
     void setTable(const QString& tableOrView);
-    // Read-only; the columns take their kinds from `kindsFrom` (a table name).
+    // Read-only; the columns take their kinds from `kindsFrom` (a table name; none: text, ID a
+    // counter).
     void setQuery(const QString& sql, const QVariantList& params, const QString& kindsFrom);
     QString source() const { return m_source; }
     // A table (not a view, not a query): keys, seeks and writes exist.

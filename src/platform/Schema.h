@@ -1,7 +1,11 @@
 #pragma once
-// The patient database's tables, fields and starting rows, and the list of its migration steps.
-// The table list is the file's first shape; later changes are further steps (builtInSteps).
+// How a table of the patient database is described and created, for the migration steps the
+// subsystems bring (each its own tables; src/startup registers them). The platform itself owns
+// no table: it only knows how a field's kind is declared in the file.
+#include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <vector>
 
 #include "platform/Database.h"
@@ -11,6 +15,7 @@ namespace quendra::schema {
 struct Field {
     const char* name;
     FieldKind kind;
+    bool noCase = false;  // compared without regard to case (names searched and found that way)
 };
 
 struct Table {
@@ -19,29 +24,24 @@ struct Table {
     bool autoIncrement;         // IDs given by the database and never reused
 };
 
-// Every table of the first version, `Pazienti` first.
-const std::vector<Table>& tables();
-
 // The SQL column type that stands for a kind (the kind can be read back from it).
 QString declaredType(FieldKind kind);
 
 // The kind a declared column type stands for (Text for unknown types).
 FieldKind kindFromDeclaredType(const QString& declared);
 
-// Names of the text columns of the view `IDFirst`, after its "ID".
-QStringList idFirstColumns();
+// CREATE TABLE with every field under its declared type: "ID" the primary key (AUTOINCREMENT
+// when the table says so), yes/no fields 0 by default.
+bool createTable(QSqlDatabase& db, const Table& table, QString& error);
 
-// The reserved patient record.
-inline constexpr qint64 kReservedPatientId = 1;
+// True when the file has a table of that name.
+bool tableExists(QSqlDatabase& db, const QString& table);
 
-// Creates the first version of the schema with its starting rows (migration step 1).
-bool createVersion1(QSqlDatabase& db, QString& error);
+// One row, every value a bound parameter.
+bool insertRow(QSqlDatabase& db, const QString& table, const QStringList& fields,
+               const QVariantList& values, QString& error);
 
-// The platform's part of the schema's history, oldest first: step 1 creates the first version. To
-// change the schema or add seed data, append a step with the next free version number to this
-// list (Schema.cpp) and never edit a step that has shipped: files already at that version would
-// not see the change. The program registers these steps at start-up with those of the layers
-// above (src/startup).
-std::vector<MigrationStep> builtInSteps();
+// Runs a statement of the step; a failure fills `error` with the driver's text and the statement.
+bool exec(QSqlDatabase& db, const QString& sql, QString& error);
 
 }  // namespace quendra::schema

@@ -2,16 +2,18 @@
 
 #include "intake/DemoPatient.h"
 #include "patients/core/PatientSearch.h"
+#include "patients/core/PatientTables.h"
+#include "personal/core/PersonalTables.h"
 #include "platform/Database.h"
 #include "platform/ProcessSignals.h"
-#include "platform/Schema.h"
 
 namespace quendra {
 
 void registerMigrationSteps(bool demonstrationPatient)
 {
-    for (MigrationStep& step : schema::builtInSteps())
-        Database::addMigrationStep(std::move(step));
+    // each subsystem brings its own tables; the platform owns none
+    Database::addMigrationStep(patients::patientTablesStep());
+    Database::addMigrationStep(personal::personalTablesStep());
     if (demonstrationPatient)
         Database::addMigrationStep(intake::demoPatientStep());
     Database::addMigrationStep(patients::searchIndexesStep());

@@ -4,10 +4,10 @@
 // programs call the same pieces from their own main.
 namespace quendra {
 
-// Every migration step of the program, added to the database's list: the platform's tables and
-// starting rows, the demonstration patient of a new installation (left out when
-// `demonstrationPatient` is false: tests that count patients start from the reserved record
-// alone) and the patient search's indexes. A subsystem's new step is added here. Safe to call
+// Every migration step of the program, added to the database's list: the patients' tables and
+// starting rows, the personal tracing's tables, the demonstration patient of a new installation
+// (left out when `demonstrationPatient` is false: tests that count patients start from the
+// reserved record alone) and the patient search's indexes. A subsystem's new step is added here. Safe to call
 // again.
 void registerMigrationSteps(bool demonstrationPatient = true);
 
