@@ -127,7 +127,7 @@ bool DataControl::openSource()
 {
     closeSource();
     if (m_source.isEmpty())
-        return fail(DataError::CannotOpen, texts::DataNoSource);
+        return fail(DataError::CannotOpen, platform::texts::DataNoSource);
     QSqlDatabase db = Database::open();
     if (!db.isOpen()) {
         // A failure the user was just told about (another control of the same burst) is not
@@ -148,7 +148,7 @@ bool DataControl::openSource()
     if (m_mode == Mode::Table) {
         if (Database::columns(m_source).isEmpty())
             return fail(DataError::CannotOpen,
-                        texts::DataNoSuchSource.arg(m_source));
+                        platform::texts::DataNoSuchSource.arg(m_source));
         m_isView = Database::isView(m_source);
         if (m_isView)
             sql = QStringLiteral("SELECT * FROM %1").arg(Database::quoted(m_source));
@@ -570,7 +570,7 @@ bool DataControl::leaveRecord(Action action)
         emit Validate(action, &cancel);
         if (cancel)
             return fail(DataError::ActionCancelled,
-                        texts::DataActionCancelled);
+                        platform::texts::DataActionCancelled);
     }
     if (isReadOnly())
         return true;  // edits of bound controls on a read-only source are not written
@@ -608,7 +608,7 @@ bool DataControl::save()
         const FieldKind kind = fieldKind(canonical);
         const QVariant stored = fieldcodec::stored(kind, b.control->current());
         if (!fieldcodec::storable(kind, stored))
-            return fail(DataError::NotADate, texts::DataNotADate.arg(stored.toString(), canonical));
+            return fail(DataError::NotADate, platform::texts::DataNotADate.arg(stored.toString(), canonical));
         put(canonical, stored);
     }
     if (m_autoIncrement) {
@@ -666,7 +666,7 @@ bool DataControl::save()
         m_predictedId = QVariant();
     } else {
         if (q.numRowsAffected() == 0)
-            return fail(DataError::WriteFailed, texts::DataRecordGone);
+            return fail(DataError::WriteFailed, platform::texts::DataRecordGone);
         qint64 key = oldKey;
         const int i = int(fields.indexOf(QStringLiteral("ID")));
         if (i >= 0 && !values[i].isNull() && values[i].toLongLong() != oldKey) {
@@ -714,7 +714,7 @@ bool DataControl::MoveNext()
     if (!ensureOpen())
         return false;
     if (!m_adding && !m_deletedHole && !m_hasCurrent && EOF_())
-        return fail(DataError::NoCurrentRecord, texts::DataNoCurrentRecord);
+        return fail(DataError::NoCurrentRecord, platform::texts::DataNoCurrentRecord);
     const bool hole = m_deletedHole && !m_adding;
     if (!leaveRecord(Action::MoveNext))
         return false;
@@ -729,7 +729,7 @@ bool DataControl::MovePrevious()
     if (!ensureOpen())
         return false;
     if (!m_adding && !m_deletedHole && !m_hasCurrent && BOF_())
-        return fail(DataError::NoCurrentRecord, texts::DataNoCurrentRecord);
+        return fail(DataError::NoCurrentRecord, platform::texts::DataNoCurrentRecord);
     if (!leaveRecord(Action::MovePrevious))
         return false;
     if (m_pos > RecordCount())
@@ -765,9 +765,9 @@ bool DataControl::setIndex(const QString& name)
 {
     clearError();
     if (m_mode != Mode::Table || (m_open && m_isView) || Database::isView(m_source))
-        return fail(DataError::NotTable, texts::DataNotTable);
+        return fail(DataError::NotTable, platform::texts::DataNotTable);
     if (name.trimmed().compare(QLatin1String("PrimaryKey"), Qt::CaseInsensitive) != 0)
-        return fail(DataError::InvalidArgument, texts::DataNoSuchIndex.arg(name));
+        return fail(DataError::InvalidArgument, platform::texts::DataNoSuchIndex.arg(name));
     m_index = QStringLiteral("PrimaryKey");
     return true;
 }
@@ -778,9 +778,9 @@ bool DataControl::Seek(const QString& comparison, const QVariant& key)
     if (!ensureOpen())
         return false;
     if (isReadOnly())
-        return fail(DataError::NotTable, texts::DataNotTable);
+        return fail(DataError::NotTable, platform::texts::DataNotTable);
     if (comparison.trimmed() != QLatin1String("="))
-        return fail(DataError::InvalidArgument, texts::DataOnlyEquality);
+        return fail(DataError::InvalidArgument, platform::texts::DataOnlyEquality);
     if (!leaveRecord(Action::Seek))
         return false;
     return setBookmark(key) || m_lastError.number == DataError::None;
@@ -791,7 +791,7 @@ bool DataControl::setBookmark(const QVariant& keyValue)
     if (!ensureOpen())
         return false;
     if (isReadOnly())
-        return fail(DataError::NotTable, texts::DataNotTable);
+        return fail(DataError::NotTable, platform::texts::DataNotTable);
     // The callers of Seek already left the record; a bookmark set directly leaves it here.
     if ((m_hasCurrent || m_adding) && hasChanges() && !leaveRecord(Action::Bookmark))
         return false;
@@ -840,7 +840,7 @@ bool DataControl::FindFirst(const QString& field, const QVariant& value)
         return false;
     const QString canonical = resolveField(field);
     if (canonical.isEmpty())
-        return fail(DataError::ItemNotFound, texts::DataNoSuchField);
+        return fail(DataError::ItemNotFound, platform::texts::DataNoSuchField);
     if (!leaveRecord(Action::Find))
         return false;
     bool found = false;
@@ -891,7 +891,7 @@ bool DataControl::beginChange()
     if (!ensureOpen())
         return false;
     if (isReadOnly())
-        return fail(DataError::ReadOnly, texts::DataReadOnly);
+        return fail(DataError::ReadOnly, platform::texts::DataReadOnly);
     return true;
 }
 
@@ -917,7 +917,7 @@ bool DataControl::Edit()
     if (!beginChange())
         return false;
     if (!m_hasCurrent && !m_adding)
-        return fail(DataError::NoCurrentRecord, texts::DataNoCurrentRecord);
+        return fail(DataError::NoCurrentRecord, platform::texts::DataNoCurrentRecord);
     if (m_hasCurrent)
         m_editing = true;
     return true;
@@ -928,12 +928,12 @@ bool DataControl::Update()
     if (!beginChange())
         return false;
     if (!m_hasCurrent && !m_adding)
-        return fail(DataError::NoCurrentRecord, texts::DataNoCurrentRecord);
+        return fail(DataError::NoCurrentRecord, platform::texts::DataNoCurrentRecord);
     bool cancel = false;
     emit Validate(Action::Update, &cancel);
     if (cancel)
         return fail(DataError::ActionCancelled,
-                    texts::DataActionCancelled);
+                    platform::texts::DataActionCancelled);
     const bool wasAdding = m_adding;
     const QVariant before = m_lastModified;
     if (!save())
@@ -996,12 +996,12 @@ bool DataControl::Delete()
     if (!beginChange())
         return false;
     if (!m_hasCurrent)
-        return fail(DataError::NoCurrentRecord, texts::DataNoCurrentRecord);
+        return fail(DataError::NoCurrentRecord, platform::texts::DataNoCurrentRecord);
     bool cancel = false;
     emit Validate(Action::Delete, &cancel);
     if (cancel)
         return fail(DataError::ActionCancelled,
-                    texts::DataActionCancelled);
+                    platform::texts::DataActionCancelled);
     const qint64 key = currentKey();
     QSqlQuery q(Database::open());
     q.prepare(QStringLiteral("DELETE FROM %1 WHERE \"ID\" = ?").arg(Database::quoted(m_source)));
@@ -1105,9 +1105,9 @@ bool DataControl::setValue(const QString& field, const QVariant& storedValue)
         return false;
     const QString canonical = resolveField(field);
     if (canonical.isEmpty())
-        return fail(DataError::ItemNotFound, texts::DataNoSuchField);
+        return fail(DataError::ItemNotFound, platform::texts::DataNoSuchField);
     if (!m_hasCurrent && !m_adding)
-        return fail(DataError::NoCurrentRecord, texts::DataNoCurrentRecord);
+        return fail(DataError::NoCurrentRecord, platform::texts::DataNoCurrentRecord);
     m_pending.insert(canonical, storedValue);
     // the controls show what will be written
     for (Binding& b : m_bindings)
