@@ -99,7 +99,7 @@ void PuntiLayout::onUnload(bool&)
     m_model.reset();
 }
 
-frmPunti::frmPunti() : PuntiLayout(intake::landmarkRecord(intake::LandmarkCopy::Patient))
+frmPunti::frmPunti() : PuntiLayout(intake::landmarkRecord())
 {
     auto* grid = static_cast<QGridLayout*>(m_page->layout());
     Data1 = new DataControl(this);
@@ -210,6 +210,3 @@ void frmPunti::onDataError(int, const QString& description)
 {
     Dialogs::msgBox(texts::errorPrefix + description);
 }
-
-FrmPuntiBis::FrmPuntiBis() : PuntiLayout(intake::landmarkRecord(intake::LandmarkCopy::Displayed)) {}
-FrmPuntiTer::FrmPuntiTer() : PuntiLayout(intake::landmarkRecord(intake::LandmarkCopy::Frozen)) {}

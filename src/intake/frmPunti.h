@@ -1,10 +1,9 @@
 #pragma once
-// The landmark record of the current patient (frmPunti, bound to the patient table) and its two
-// unbound copies for the tracing view (FrmPuntiBis: the displayed, moved and rotated copy;
-// FrmPuntiTer: the frozen first tracing of a superimposition).
+// The landmark record of the current patient (frmPunti, bound to the patient table). The tracing
+// view's working and frozen copies are models of the tracing core, without windows.
 //
-// The records themselves are models of the intake core (intake::landmarkRecord()); each window's
-// 77 text boxes txtFields(0..76) show one of them and every write goes both ways, so a caller may
+// The record itself is a model of the intake core (intake::landmarkRecord()); the window's
+// 77 text boxes txtFields(0..76) show it and every write goes both ways, so a caller may
 // use either. Unloading a window forgets its record. Other windows use the model:
 //     auto& punti = Forms::get<frmPunti>();
 //     punti.positionOnCurrentPatient();
@@ -86,14 +85,3 @@ private:
     void onDataError(int number, const QString& description);
 };
 
-class FrmPuntiBis : public PuntiLayout {
-    Q_OBJECT
-public:
-    FrmPuntiBis();
-};
-
-class FrmPuntiTer : public PuntiLayout {
-    Q_OBJECT
-public:
-    FrmPuntiTer();
-};

@@ -3,6 +3,7 @@
 #include "patients/port/CurrentPatient.h"
 #include "platform/Forms.h"
 #include "tracing/FrmSprite.h"
+#include "tracing/core/TracingCopies.h"
 #include "tracing/frmSovrapp.h"
 #include "tracing/frmTrace.h"
 #include "tracing/port/TracingLinks.h"
@@ -43,6 +44,10 @@ void wirePort()
     };
     links::hideTracing = [] { Forms::hide(Forms::ifLoaded<frmTrace>()); };
     links::hideSuperimposition = [] { Forms::hide(Forms::ifLoaded<frmSovrapp>()); };
+    links::dropSuperimposition = [] {
+        FrmPuntiTer().unload();
+        Forms::unload<frmSovrapp>();
+    };
     links::letterheadShown = [] {
         auto& trace = Forms::get<frmTrace>();
         return QStringList{trace.Label198[1]->text(), trace.Label55[0]->text(), trace.Label199[1]->text(),

@@ -5,6 +5,7 @@
 #include "patients/frmSelez.h"
 #include "tracing/TracingFixture.h"
 #include "tracing/TracingTexts.h"
+#include "tracing/port/TracingPort.h"
 
 using namespace quendra;
 using namespace quendra::test;
@@ -213,6 +214,14 @@ TEST_F(Superimposition, TheBackgroundCommandsDropTheFrozenTracingAndOnlyOneKeeps
     freeze();
     t.mnuTracesuRx->trigger();
     EXPECT_TRUE(tracing::FrmPuntiTer().holdsTracing());
+    EXPECT_TRUE(tracing::FrmPuntiBis().holdsTracing());
+
+    // what the drawing editor's stored-drawing command asks: the superimposition ends
+    t.mnusovrbianco->trigger();
+    freeze();
+    tracing::dropSuperimposition();
+    EXPECT_FALSE(tracing::FrmPuntiTer().holdsTracing());
+    EXPECT_EQ(Forms::ifLoaded<frmSovrapp>(), nullptr);
     EXPECT_TRUE(tracing::FrmPuntiBis().holdsTracing());
 }
 

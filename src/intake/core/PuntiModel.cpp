@@ -39,17 +39,9 @@ void PuntiModel::setMarkedSlot(int xSlot)
     emit markChanged(xSlot);
 }
 
-PuntiModel& landmarkRecord(LandmarkCopy copy)
+PuntiModel& landmarkRecord()
 {
-    static PuntiModel patient, displayed, frozen;
-    switch (copy) {
-    case LandmarkCopy::Displayed:
-        return displayed;
-    case LandmarkCopy::Frozen:
-        return frozen;
-    case LandmarkCopy::Patient:
-        break;
-    }
+    static PuntiModel patient;
     return patient;
 }
 

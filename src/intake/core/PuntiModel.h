@@ -41,10 +41,8 @@ private:
     int m_marked = -1;
 };
 
-// The landmark record of the current patient (shown and stored by the landmark-record window)
-// and its two copies for the tracing view: the displayed, moved and rotated copy, and the frozen
-// first tracing of a superimposition.
-enum class LandmarkCopy { Patient, Displayed, Frozen };
-PuntiModel& landmarkRecord(LandmarkCopy copy = LandmarkCopy::Patient);
+// The landmark record of the current patient (shown and stored by the landmark-record window).
+// The tracing view's working and frozen copies are the tracing's own (tracing/core/TracingCopies).
+PuntiModel& landmarkRecord();
 
 }  // namespace quendra::intake

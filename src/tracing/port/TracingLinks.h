@@ -12,5 +12,6 @@ extern Link<void()> showTracing;
 extern Link<void(qint64)> showTracingOn;
 extern Link<void()> hideTracing;
 extern Link<void()> hideSuperimposition;
+extern Link<void()> dropSuperimposition;
 extern Link<QStringList()> letterheadShown;
 }  // namespace quendra::tracing::links

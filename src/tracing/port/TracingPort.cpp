@@ -10,6 +10,7 @@ Link<void()> showTracing{"tracing.showTracing"};
 Link<void(qint64)> showTracingOn{"tracing.showTracingOn"};
 Link<void()> hideTracing{"tracing.hideTracing"};
 Link<void()> hideSuperimposition{"tracing.hideSuperimposition"};
+Link<void()> dropSuperimposition{"tracing.dropSuperimposition"};
 Link<QStringList()> letterheadShown{"tracing.letterheadShown"};
 }  // namespace links
 
@@ -46,6 +47,11 @@ void hideTracing()
 void hideSuperimposition()
 {
     links::hideSuperimposition();
+}
+
+void dropSuperimposition()
+{
+    links::dropSuperimposition();
 }
 
 QStringList letterheadShown()

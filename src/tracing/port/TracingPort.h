@@ -23,6 +23,9 @@ void showTracingOn(qint64 patientId);
 void hideTracing();
 // Hides the superimposition form when it is loaded.
 void hideSuperimposition();
+// Ends a superimposition in progress: the frozen first tracing and the superimposition form
+// (with its record and colour) are dropped; the working tracing stays.
+void dropSuperimposition();
 // The four letterhead lines as the tracing form shows them (as of its last activation).
 QStringList letterheadShown();
 
