@@ -6,14 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaMethod>
-#include <QSqlError>
-#include <QSqlRecord>
-#include <QSqlQuery>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QtGlobal>
 #include <algorithm>
-#include <cmath>
 
 #include "platform/FieldCodec.h"
 #include "platform/PlatformTexts.h"
@@ -73,60 +68,52 @@ private:
 
 DataControl::DataControl(QObject* parent) : QObject(parent)
 {
-    m_closeListener = Database::addCloseListener([this] { closeSource(); });
+    // the cursor's failures are this control's Error events, raised where they happen
+    m_cursor.setErrorSink([this](int number, const QString& description) { fail(number, description); });
 }
 
 DataControl::~DataControl()
 {
     // The window may be half destroyed: save without raising events into it.
     blockSignals(true);
-    if (m_open)
+    if (m_cursor.isOpen())
         unload();
-    Database::removeCloseListener(m_closeListener);
 }
 
 // ---- record source -------------------------------------------------------------------------
 
 bool DataControl::setRecordSource(const QString& tableOrView)
 {
-    if (m_open && !unload())
+    if (m_cursor.isOpen() && !unload())
         return false;
-    m_source = tableOrView.trimmed();
-    m_table = m_source;
-    m_params.clear();
-    m_mode = Mode::Table;
-    m_isView = Database::isView(m_source);
+    m_cursor.setTable(tableOrView);
     return true;
 }
 
 bool DataControl::setQuery(const QString& sql, const QVariantList& params, const QString& kindsFrom)
 {
-    if (m_open && !unload())
+    if (m_cursor.isOpen() && !unload())
         return false;
-    m_source = sql;
-    m_table = kindsFrom;
-    m_params = params;
-    m_mode = Mode::Query;
-    m_isView = false;
+    m_cursor.setQuery(sql, params, kindsFrom);
     return true;
 }
 
 bool DataControl::isReadOnly() const
 {
-    return m_mode == Mode::Query || m_isView;
+    return m_cursor.isReadOnly();
 }
 
 bool DataControl::ensureOpen()
 {
-    if (m_open)
+    if (m_cursor.isOpen())
         return true;
     return openSource();
 }
 
 bool DataControl::openSource()
 {
-    closeSource();
-    if (m_source.isEmpty())
+    m_cursor.close();
+    if (m_cursor.source().isEmpty())
         return fail(DataError::CannotOpen, texts::DataNoSource);
     QSqlDatabase db = Database::open();
     if (!db.isOpen()) {
@@ -142,114 +129,11 @@ bool DataControl::openSource()
         Database::holdOpenFailure();
         return false;
     }
-
-    m_isView = false;
-    QString sql = m_source;
-    if (m_mode == Mode::Table) {
-        if (Database::columns(m_source).isEmpty())
-            return fail(DataError::CannotOpen,
-                        texts::DataNoSuchSource.arg(m_source));
-        m_isView = Database::isView(m_source);
-        if (m_isView)
-            sql = QStringLiteral("SELECT * FROM %1").arg(Database::quoted(m_source));
-    }
-
-    if (m_mode == Mode::Table && !m_isView) {
-        m_autoIncrement = Database::hasAutoIncrement(m_source);
-        m_columns = Database::columns(m_source);
-        if (!loadKeys())
-            return false;
-    } else {
-        QSqlQuery count(db);
-        count.prepare(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(sql));
-        for (const QVariant& p : m_params)
-            count.addBindValue(p);
-        if (!count.exec() || !count.next())
-            return fail(DataError::SyntaxError, count.lastError().text());
-        m_queryCount = count.value(0).toLongLong();
-        m_cursor = std::make_unique<QSqlQuery>(db);
-        m_cursor->setForwardOnly(true);
-        m_cursor->prepare(sql);
-        for (const QVariant& p : m_params)
-            m_cursor->addBindValue(p);
-        if (!m_cursor->exec()) {
-            const QString text = m_cursor->lastError().text();
-            m_cursor.reset();
-            return fail(DataError::SyntaxError, text);
-        }
-        const QSqlRecord rec = m_cursor->record();
-        for (int i = 0; i < rec.count(); ++i)
-            m_columns << rec.fieldName(i);
-        m_cursorDone = false;
-    }
-    for (int i = 0; i < m_columns.size(); ++i)
-        m_colIndex.insert(m_columns[i].toLower(), i);
-    m_keyCol = m_colIndex.value(QStringLiteral("id"), -1);
-    m_open = true;
-    positionAt(0, +1);
+    if (!m_cursor.open())
+        return false;  // the cursor has raised the error
+    loadBindings();
     emit Reposition();
     return true;
-}
-
-bool DataControl::loadKeys()
-{
-    // One row with every key: far cheaper than a row per key on large tables.
-    QSqlQuery q(Database::open());
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT group_concat(\"ID\") FROM (SELECT \"ID\" FROM %1 ORDER BY \"ID\")")
-                    .arg(Database::quoted(m_source))))
-        return fail(Database::isLockError(q.lastError()) ? DataError::Locked : DataError::CannotOpen,
-                    Database::describeError(q.lastError()));
-    m_keys.clear();
-    if (q.next()) {
-        const QString all = q.value(0).toString();
-        m_keys.reserve(size_t(all.size() / 4 + 1));
-        // digits gather unsigned, so the lowest key (-9223372036854775808) does not overflow
-        quint64 v = 0;
-        bool neg = false, any = false;
-        auto key = [&] { return neg ? qint64(quint64(0) - v) : qint64(v); };
-        for (const QChar c : all) {
-            if (c == u',') {
-                m_keys.push_back(key());
-                v = 0;
-                neg = any = false;
-            } else if (c == u'-') {
-                neg = true;
-            } else {
-                v = v * 10 + quint64(c.unicode() - u'0');
-                any = true;
-            }
-        }
-        if (any)
-            m_keys.push_back(key());
-    }
-    if (!std::is_sorted(m_keys.begin(), m_keys.end()))
-        std::sort(m_keys.begin(), m_keys.end());
-    return true;
-}
-
-void DataControl::closeSource()
-{
-    m_cursor.reset();
-    m_cursorDone = false;
-    m_readQuery.reset();
-    m_keys.clear();
-    m_keys.shrink_to_fit();
-    m_rows.clear();
-    m_columns.clear();
-    m_colIndex.clear();
-    m_keyCol = -1;
-    m_queryCount = 0;
-    m_open = false;
-    m_pos = -1;
-    m_hasCurrent = false;
-    m_deletedHole = false;
-    m_noMatch = false;
-    m_adding = false;
-    m_editing = false;
-    m_pending.clear();
-    m_predictedId = QVariant();
-    m_values.clear();
 }
 
 bool DataControl::fail(int number, const QString& description)
@@ -268,10 +152,10 @@ void DataControl::bind(const QString& field, std::unique_ptr<BoundControl> adapt
     adapter->m_onEdited = [this] { onEdited(); };
     m_bindings.push_back({field, std::move(adapter)});
     Binding& b = m_bindings.back();
-    if (m_source.isEmpty() || !ensureOpen())
+    if (m_cursor.source().isEmpty() || !ensureOpen())
         return;  // loaded when the source opens
     if (resolveField(field).isEmpty())
-        qWarning("DataControl: no field '%s' in '%s'", qPrintable(field), qPrintable(m_source));
+        qWarning("DataControl: no field '%s' in '%s'", qPrintable(field), qPrintable(m_cursor.source()));
     loadBinding(b);
 }
 
@@ -320,38 +204,14 @@ void DataControl::unbind(QObject* widget)
 
 QString DataControl::resolveField(const QString& field)
 {
-    if (m_mode == Mode::Table && !m_isView)
-        return Database::canonicalField(m_source, field);
-    if (!m_open)
-        ensureOpen();
-    for (const QString& c : m_columns)
-        if (c.compare(field, Qt::CaseInsensitive) == 0)
-            return c;
-    return QString();
+    if (!m_cursor.isTableSource() && !m_cursor.isOpen())
+        ensureOpen();  // a query's columns are known once it runs
+    return m_cursor.resolveField(field);
 }
 
 FieldKind DataControl::fieldKind(const QString& field)
 {
-    if (m_mode == Mode::Table && !m_isView)
-        return Database::fieldKind(m_source, field);
-    if (field.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
-        return FieldKind::Counter;
-    if (Database::canonicalField(m_table, field).isEmpty())
-        return FieldKind::Text;
-    return Database::fieldKind(m_table, field);
-}
-
-QVariant DataControl::currentStoredValue(const QString& canonical) const
-{
-    auto it = m_pending.constFind(canonical);
-    if (it != m_pending.constEnd())
-        return *it;
-    if (m_adding)
-        return canonical.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 ? m_predictedId
-                                                                                : QVariant();
-    if (!m_hasCurrent)
-        return QVariant();
-    return rowValue(canonical);
+    return m_cursor.fieldKind(field);
 }
 
 void DataControl::loadBinding(Binding& b)
@@ -359,7 +219,7 @@ void DataControl::loadBinding(Binding& b)
     const QString canonical = resolveField(b.field);
     const FieldKind kind = canonical.isEmpty() ? FieldKind::Text : fieldKind(canonical);
     b.control->m_kind = kind;
-    const QVariant stored = canonical.isEmpty() ? QVariant() : currentStoredValue(canonical);
+    const QVariant stored = canonical.isEmpty() ? QVariant() : m_cursor.value(canonical);
     const bool was = m_inLoad;
     m_inLoad = true;
     b.control->loadValue(fieldcodec::shown(kind, stored));
@@ -380,12 +240,9 @@ void DataControl::onEdited()
 {
     if (m_inLoad)
         return;
-    if (m_hasCurrent)
-        m_editing = true;
-    if (m_adding && !m_predictedId.isValid() && m_autoIncrement && !isReadOnly()) {
-        m_predictedId = nextCounterValue();
+    m_cursor.markEditing();
+    if (m_cursor.predictId())
         showPredictedId();
-    }
 }
 
 void DataControl::showPredictedId()
@@ -396,163 +253,25 @@ void DataControl::showPredictedId()
             loadBinding(b);
 }
 
-qint64 DataControl::nextCounterValue()
+void DataControl::positionAt(qint64 index, int direction)
 {
-    QSqlQuery q(Database::open());
-    q.prepare(QStringLiteral("SELECT MAX(COALESCE((SELECT seq FROM sqlite_sequence WHERE name = ? "
-                             "COLLATE NOCASE), 0), COALESCE((SELECT MAX(\"ID\") FROM %1), 0)) + 1")
-                  .arg(Database::quoted(m_source)));
-    q.addBindValue(m_source);
-    if (q.exec() && q.next())
-        return q.value(0).toLongLong();
-    return 0;
-}
-
-// ---- reading rows --------------------------------------------------------------------------
-
-DataControl::RowRead DataControl::readRow(qint64 key, QVariantList& out)
-{
-    if (!m_readQuery) {
-        m_readQuery = std::make_unique<QSqlQuery>(Database::open());
-        m_readQuery->setForwardOnly(true);
-        m_readQuery->prepare(
-            QStringLiteral("SELECT * FROM %1 WHERE \"ID\" = ?").arg(Database::quoted(m_source)));
-    }
-    QSqlQuery& q = *m_readQuery;
-    q.bindValue(0, key);
-    RowRead result = RowRead::Missing;
-    if (!q.exec()) {
-        // a lock held by another program, a damaged file: the row is not known to be gone
-        result = RowRead::Failed;
-        fail(Database::isLockError(q.lastError()) ? DataError::Locked : DataError::CannotOpen,
-             Database::describeError(q.lastError()));
-    } else if (q.next()) {
-        out.resize(m_columns.size());
-        for (int i = 0; i < m_columns.size(); ++i)
-            out[i] = q.value(i);
-        result = RowRead::Found;
-    } else if (q.lastError().isValid()) {
-        result = RowRead::Failed;
-        fail(Database::isLockError(q.lastError()) ? DataError::Locked : DataError::CannotOpen,
-             Database::describeError(q.lastError()));
-    }
-    q.finish();  // no read left open between moves
-    return result;
-}
-
-QVariant DataControl::rowValue(const QString& canonical) const
-{
-    auto it = m_colIndex.constFind(canonical.toLower());
-    if (it == m_colIndex.constEnd() || *it >= m_values.size())
-        return QVariant();
-    return m_values.at(*it);
-}
-
-qint64 DataControl::currentKey() const
-{
-    return m_keyCol >= 0 && m_keyCol < m_values.size() ? m_values.at(m_keyCol).toLongLong() : 0;
-}
-
-bool DataControl::fetchRowsUpTo(qint64 index)
-{
-    while (qint64(m_rows.size()) <= index && !m_cursorDone) {
-        if (m_cursor && m_cursor->next()) {
-            QVariantList row;
-            row.reserve(m_columns.size());
-            for (int i = 0; i < m_columns.size(); ++i)
-                row << m_cursor->value(i);
-            m_rows.push_back(std::move(row));
-        } else {
-            m_cursorDone = true;
-            m_queryCount = qint64(m_rows.size());
-            if (m_cursor)
-                m_cursor->finish();
-        }
-    }
-    return qint64(m_rows.size()) > index;
-}
-
-qint64 DataControl::indexOfKey(qint64 key) const
-{
-    auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key);
-    return (it != m_keys.end() && *it == key) ? qint64(it - m_keys.begin()) : -1;
-}
-
-qint64 DataControl::insertKey(qint64 key)
-{
-    auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key);
-    const qint64 idx = qint64(it - m_keys.begin());
-    if (it != m_keys.end() && *it == key)
-        return idx;
-    m_keys.insert(it, key);
-    if (idx <= m_pos)
-        ++m_pos;
-    return idx;
-}
-
-void DataControl::resetState()
-{
-    m_hasCurrent = false;
-    m_deletedHole = false;
-    m_adding = false;
-    m_editing = false;
-    m_pending.clear();
-    m_predictedId = QVariant();
-    m_values.clear();
-}
-
-void DataControl::positionNowhere(bool atEof)
-{
-    resetState();
-    m_pos = atEof ? qint64(RecordCount()) : -1;
+    m_cursor.moveTo(index, direction);
     loadBindings();
 }
 
-bool DataControl::positionAt(qint64 index, int direction)
+void DataControl::positionNowhere(bool afterLast)
 {
-    m_noMatch = false;
-    if (m_mode == Mode::Table && !m_isView) {
-        while (index >= 0 && index < qint64(m_keys.size())) {
-            QVariantList rec;
-            const RowRead read = readRow(m_keys[size_t(index)], rec);
-            if (read == RowRead::Found) {
-                resetState();
-                m_pos = index;
-                m_values = rec;
-                m_hasCurrent = true;
-                loadBindings();
-                return true;
-            }
-            if (read == RowRead::Failed) {
-                // the error is raised; the control stands nowhere rather than on a stale row
-                positionNowhere(false);
-                return false;
-            }
-            // removed by another control since this one was opened: skip it
-            m_keys.erase(m_keys.begin() + index);
-            if (direction < 0)
-                --index;
-        }
-    } else if (index >= 0 && fetchRowsUpTo(index)) {
-        resetState();
-        const QVariantList& rec = m_rows[size_t(index)];
-        m_pos = index;
-        m_values = rec;
-        m_hasCurrent = true;
-        loadBindings();
-        return true;
-    }
-    positionNowhere(index >= 0);
-    return false;
+    m_cursor.moveNowhere(afterLast);
+    loadBindings();
 }
 
 // ---- leaving and saving --------------------------------------------------------------------
 
 bool DataControl::hasChanges()
 {
-    if (!m_hasCurrent && !m_adding)
+    if (!m_cursor.hasCurrent() && !m_cursor.isNew())
         return false;
-    if (!m_pending.isEmpty())
+    if (!m_cursor.pending().isEmpty())
         return true;
     // a widget already destroyed counts with the last value it reported
     for (const Binding& b : m_bindings)
@@ -563,27 +282,25 @@ bool DataControl::hasChanges()
 
 bool DataControl::leaveRecord(Action action)
 {
-    if (!m_open)
+    if (!m_cursor.isOpen())
         return true;
-    if (m_hasCurrent || m_adding) {
+    const bool onRecord = m_cursor.hasCurrent() || m_cursor.isNew();
+    if (onRecord) {
         bool cancel = false;
         emit Validate(action, &cancel);
         if (cancel)
-            return fail(DataError::ActionCancelled,
-                        texts::DataActionCancelled);
+            return fail(DataError::ActionCancelled, texts::DataActionCancelled);
     }
     if (isReadOnly())
         return true;  // edits of bound controls on a read-only source are not written
-    if (m_hasCurrent || m_adding) {
-        if (!save())
-            return false;
-    }
+    if (m_cursor.hasCurrent() || m_cursor.isNew())
+        return save();
     return true;
 }
 
 bool DataControl::save()
 {
-    if (!m_hasCurrent && !m_adding)
+    if (!m_cursor.hasCurrent() && !m_cursor.isNew())
         return true;  // no current record: nothing can be written
     // collect the fields changed through this control, in stored form
     QStringList fields;
@@ -597,7 +314,8 @@ bool DataControl::save()
             values << v;
         }
     };
-    for (auto it = m_pending.constBegin(); it != m_pending.constEnd(); ++it)
+    const QHash<QString, QVariant>& pending = m_cursor.pending();
+    for (auto it = pending.constBegin(); it != pending.constEnd(); ++it)
         put(it.key(), it.value());
     for (const Binding& b : m_bindings) {
         if (!b.control->changedSinceLoad())
@@ -611,77 +329,7 @@ bool DataControl::save()
             return fail(DataError::NotADate, texts::DataNotADate.arg(stored.toString(), canonical));
         put(canonical, stored);
     }
-    if (m_autoIncrement) {
-        const int i = int(fields.indexOf(QStringLiteral("ID")));
-        if (i >= 0) {
-            fields.removeAt(i);
-            values.removeAt(i);
-        }
-    }
-    if (fields.isEmpty()) {
-        if (m_adding) {
-            m_adding = false;  // an untouched new record writes nothing
-            m_predictedId = QVariant();
-        }
-        m_editing = false;
-        return true;
-    }
-
-    QSqlDatabase db = Database::open();
-    QSqlQuery q(db);
-    QStringList cols;
-    for (const QString& f : fields)
-        cols << Database::quoted(f);
-    if (m_adding) {
-        QStringList marks;
-        for (int i = 0; i < fields.size(); ++i)
-            marks << QStringLiteral("?");
-        q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(Database::quoted(m_source), cols.join(u','), marks.join(u',')));
-    } else {
-        QStringList sets;
-        for (const QString& c : cols)
-            sets << c + QStringLiteral(" = ?");
-        q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE \"ID\" = ?")
-                      .arg(Database::quoted(m_source), sets.join(u',')));
-    }
-    for (const QVariant& v : values)
-        q.addBindValue(fieldcodec::wellFormedText(v));
-    const qint64 oldKey = m_hasCurrent ? currentKey() : 0;
-    if (!m_adding)
-        q.addBindValue(oldKey);
-    if (!q.exec()) {
-        // the record and its edits stay, so the user can save again
-        const QSqlError e = q.lastError();
-        if (Database::isLockError(e))
-            return fail(DataError::Locked, Database::describeError(e));
-        const bool dup = e.text().contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive);
-        return fail(dup ? DataError::DuplicateKey : DataError::WriteFailed, Database::describeError(e));
-    }
-    if (m_adding) {
-        qint64 key = q.lastInsertId().toLongLong();
-        insertKey(key);
-        m_lastModified = key;
-        m_adding = false;
-        m_predictedId = QVariant();
-    } else {
-        if (q.numRowsAffected() == 0)
-            return fail(DataError::WriteFailed, texts::DataRecordGone);
-        qint64 key = oldKey;
-        const int i = int(fields.indexOf(QStringLiteral("ID")));
-        if (i >= 0 && !values[i].isNull() && values[i].toLongLong() != oldKey) {
-            // an explicit key was changed: keep the key list in order
-            key = values[i].toLongLong();
-            const qint64 idx = indexOfKey(oldKey);
-            if (idx >= 0)
-                m_keys.erase(m_keys.begin() + idx);
-            m_pos = insertKey(key);
-        }
-        m_lastModified = key;
-    }
-    m_pending.clear();
-    m_editing = false;
-    return true;
+    return m_cursor.write(fields, values);
 }
 
 // ---- movement ------------------------------------------------------------------------------
@@ -701,9 +349,8 @@ bool DataControl::MoveLast()
     clearError();
     if (!ensureOpen() || !leaveRecord(Action::MoveLast))
         return false;
-    if (m_mode == Mode::Query || m_isView)
-        fetchRowsUpTo(std::numeric_limits<qint64>::max() - 1);
-    positionAt(RecordCount() - 1, -1);
+    m_cursor.readAll();
+    positionAt(m_cursor.count() - 1, -1);
     emit Reposition();
     return m_lastError.number == DataError::None;  // a row that could not be read fails
 }
@@ -713,12 +360,15 @@ bool DataControl::MoveNext()
     clearError();
     if (!ensureOpen())
         return false;
-    if (!m_adding && !m_deletedHole && !m_hasCurrent && EOF_())
+    using P = RecordCursor::Position;
+    const P at = m_cursor.position();
+    if (at != P::NewRecord && at != P::Deleted && at != P::OnRecord && m_cursor.isEof())
         return fail(DataError::NoCurrentRecord, texts::DataNoCurrentRecord);
-    const bool hole = m_deletedHole && !m_adding;
+    // from a deleted record the next one is already at its index
+    const bool hole = at == P::Deleted;
     if (!leaveRecord(Action::MoveNext))
         return false;
-    positionAt(hole ? m_pos : m_pos + 1, +1);
+    positionAt(hole ? m_cursor.index() : m_cursor.index() + 1, +1);
     emit Reposition();
     return m_lastError.number == DataError::None;  // a row that could not be read fails
 }
@@ -728,13 +378,13 @@ bool DataControl::MovePrevious()
     clearError();
     if (!ensureOpen())
         return false;
-    if (!m_adding && !m_deletedHole && !m_hasCurrent && BOF_())
+    using P = RecordCursor::Position;
+    const P at = m_cursor.position();
+    if (at != P::NewRecord && at != P::Deleted && at != P::OnRecord && m_cursor.isBof())
         return fail(DataError::NoCurrentRecord, texts::DataNoCurrentRecord);
     if (!leaveRecord(Action::MovePrevious))
         return false;
-    if (m_pos > RecordCount())
-        m_pos = RecordCount();
-    positionAt(m_pos - 1, -1);
+    positionAt(std::min(m_cursor.index(), m_cursor.count()) - 1, -1);
     emit Reposition();
     return m_lastError.number == DataError::None;  // a row that could not be read fails
 }
@@ -743,28 +393,20 @@ bool DataControl::BOF_()
 {
     if (!ensureOpen())
         return true;
-    if (m_adding)
-        return false;
-    return RecordCount() == 0 || m_pos < 0;
+    return m_cursor.isBof();
 }
 
 bool DataControl::EOF_()
 {
     if (!ensureOpen())
         return true;
-    if (m_adding)
-        return false;
-    if (m_hasCurrent)
-        return false;
-    if (m_deletedHole)
-        return m_pos >= RecordCount();
-    return RecordCount() == 0 || m_pos >= RecordCount() || m_noMatch;
+    return m_cursor.isEof();
 }
 
 bool DataControl::setIndex(const QString& name)
 {
     clearError();
-    if (m_mode != Mode::Table || (m_open && m_isView) || Database::isView(m_source))
+    if (!m_cursor.isTableSource() || Database::isView(m_cursor.source()))
         return fail(DataError::NotTable, texts::DataNotTable);
     if (name.trimmed().compare(QLatin1String("PrimaryKey"), Qt::CaseInsensitive) != 0)
         return fail(DataError::InvalidArgument, texts::DataNoSuchIndex.arg(name));
@@ -793,44 +435,14 @@ bool DataControl::setBookmark(const QVariant& keyValue)
     if (isReadOnly())
         return fail(DataError::NotTable, texts::DataNotTable);
     // The callers of Seek already left the record; a bookmark set directly leaves it here.
-    if ((m_hasCurrent || m_adding) && hasChanges() && !leaveRecord(Action::Bookmark))
+    if ((m_cursor.hasCurrent() || m_cursor.isNew()) && hasChanges() && !leaveRecord(Action::Bookmark))
         return false;
-    const auto key = fieldcodec::key(keyValue);
-    bool found = false;
-    if (key) {
-        qint64 idx = indexOfKey(*key);
-        if (idx < 0) {
-            // a row another control added since this one was opened
-            QSqlQuery q(Database::open());
-            q.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE \"ID\" = ?").arg(Database::quoted(m_source)));
-            q.addBindValue(*key);
-            if (q.exec() && q.next())
-                idx = insertKey(*key);
-        }
-        if (idx >= 0) {
-            QVariantList rec;
-            const RowRead read = readRow(*key, rec);
-            if (read == RowRead::Found) {
-                resetState();
-                m_pos = idx;
-                m_values = rec;
-                m_hasCurrent = true;
-                m_noMatch = false;
-                loadBindings();
-                found = true;
-            } else if (read == RowRead::Failed) {
-                return false;  // the error is raised; the control stays where it was
-            } else {
-                m_keys.erase(m_keys.begin() + idx);
-            }
-        }
-    }
-    if (!found) {
-        positionNowhere(true);
-        m_noMatch = true;
-    }
+    const RecordCursor::Seek sought = m_cursor.seekKey(fieldcodec::key(keyValue));
+    if (sought == RecordCursor::Seek::Failed)
+        return false;  // the error is raised; the control stays where it was
+    loadBindings();
     emit Reposition();
-    return found;
+    return sought == RecordCursor::Seek::Found;
 }
 
 bool DataControl::FindFirst(const QString& field, const QVariant& value)
@@ -845,40 +457,25 @@ bool DataControl::FindFirst(const QString& field, const QVariant& value)
         return false;
     bool found = false;
     if (!isReadOnly()) {
-        QSqlQuery q(Database::open());
-        const QString col = Database::quoted(canonical);
-        if (value.isNull() || !value.isValid()) {
-            q.prepare(QStringLiteral("SELECT \"ID\" FROM %1 WHERE %2 IS NULL ORDER BY \"ID\" LIMIT 1")
-                          .arg(Database::quoted(m_source), col));
-        } else {
-            q.prepare(QStringLiteral("SELECT \"ID\" FROM %1 WHERE %2 = ? COLLATE NOCASE "
-                                     "ORDER BY \"ID\" LIMIT 1")
-                          .arg(Database::quoted(m_source), col));
-            q.addBindValue(value);
-        }
-        if (!q.exec())
-            return fail(DataError::SyntaxError, q.lastError().text());
-        if (q.next()) {
-            const qint64 key = q.value(0).toLongLong();
-            q.finish();
+        qint64 key = 0;
+        switch (m_cursor.findKey(canonical, value, key)) {
+        case RecordCursor::Seek::Failed:
+            return false;
+        case RecordCursor::Seek::Found:
             found = setBookmark(key);
-            m_noMatch = !found;
+            m_cursor.setNoMatch(!found);
             return true;
+        case RecordCursor::Seek::NotFound:
+            break;
         }
     } else {
-        fetchRowsUpTo(std::numeric_limits<qint64>::max() - 1);
-        const int col = int(m_columns.indexOf(canonical));
-        for (size_t i = 0; i < m_rows.size() && col >= 0; ++i) {
-            if (fieldcodec::sameValue(m_rows[i][col], value)) {
-                positionAt(qint64(i), +1);
-                found = true;
-                break;
-            }
-        }
+        found = m_cursor.findRow(canonical, value);
+        if (found)
+            loadBindings();
     }
     if (!found)
         positionNowhere(true);
-    m_noMatch = !found;
+    m_cursor.setNoMatch(!found);
     emit Reposition();
     return true;
 }
@@ -901,12 +498,7 @@ bool DataControl::AddNew()
         return false;
     if (!leaveRecord(Action::AddNew))
         return false;
-    const bool hole = m_deletedHole;
-    resetState();
-    m_deletedHole = hole;
-    m_adding = true;
-    m_noMatch = false;
-    m_values = QVariantList(m_columns.size());
+    m_cursor.beginNew();
     loadBindings();
     emit Reposition();
     return true;
@@ -916,10 +508,9 @@ bool DataControl::Edit()
 {
     if (!beginChange())
         return false;
-    if (!m_hasCurrent && !m_adding)
+    if (!m_cursor.hasCurrent() && !m_cursor.isNew())
         return fail(DataError::NoCurrentRecord, texts::DataNoCurrentRecord);
-    if (m_hasCurrent)
-        m_editing = true;
+    m_cursor.markEditing();
     return true;
 }
 
@@ -927,33 +518,30 @@ bool DataControl::Update()
 {
     if (!beginChange())
         return false;
-    if (!m_hasCurrent && !m_adding)
+    if (!m_cursor.hasCurrent() && !m_cursor.isNew())
         return fail(DataError::NoCurrentRecord, texts::DataNoCurrentRecord);
     bool cancel = false;
     emit Validate(Action::Update, &cancel);
     if (cancel)
-        return fail(DataError::ActionCancelled,
-                    texts::DataActionCancelled);
-    const bool wasAdding = m_adding;
-    const QVariant before = m_lastModified;
+        return fail(DataError::ActionCancelled, texts::DataActionCancelled);
+    const bool wasAdding = m_cursor.isNew();
+    const QVariant before = m_cursor.lastModified();
     if (!save())
         return false;
     if (wasAdding) {
-        if (m_lastModified != before || (m_lastModified.isValid() && !before.isValid())) {
-            setBookmark(m_lastModified);  // stand on the new record
+        const QVariant written = m_cursor.lastModified();
+        if (written != before || (written.isValid() && !before.isValid())) {
+            setBookmark(written);  // stand on the new record
             return true;
         }
         // nothing was typed: back where AddNew came from
-        positionAt(m_pos, +1);
+        positionAt(m_cursor.index(), +1);
         emit Reposition();
         return true;
     }
     // re-read: the controls show what is stored, other controls' fields included
-    QVariantList rec;
-    if (readRow(currentKey(), rec) == RowRead::Found) {
-        m_values = rec;
+    if (m_cursor.reread() == RecordCursor::Read::Found)
         loadBindings();
-    }
     return true;
 }
 
@@ -962,30 +550,15 @@ bool DataControl::CancelUpdate()
     clearError();
     if (!ensureOpen())
         return false;
-    if (m_adding) {
-        const qint64 base = m_pos;
-        const bool hole = m_deletedHole;
-        m_adding = false;
-        m_pending.clear();
-        m_predictedId = QVariant();
-        if (hole) {
-            resetState();
-            m_deletedHole = true;
-            loadBindings();
-        } else if (base >= 0 && base < RecordCount()) {
-            positionAt(base, +1);
-        } else {
-            positionNowhere(base >= 0);
-        }
+    if (m_cursor.isNew()) {
+        m_cursor.cancelNew();
+        loadBindings();
         emit Reposition();
         return true;
     }
-    m_pending.clear();
-    m_editing = false;
-    if (m_hasCurrent) {
-        QVariantList rec;
-        if (!isReadOnly() && readRow(currentKey(), rec) == RowRead::Found)
-            m_values = rec;
+    m_cursor.dropEdits();
+    if (m_cursor.hasCurrent()) {
+        m_cursor.reread();
         loadBindings();
     }
     return true;
@@ -995,39 +568,29 @@ bool DataControl::Delete()
 {
     if (!beginChange())
         return false;
-    if (!m_hasCurrent)
+    if (!m_cursor.hasCurrent())
         return fail(DataError::NoCurrentRecord, texts::DataNoCurrentRecord);
     bool cancel = false;
     emit Validate(Action::Delete, &cancel);
     if (cancel)
-        return fail(DataError::ActionCancelled,
-                    texts::DataActionCancelled);
-    const qint64 key = currentKey();
-    QSqlQuery q(Database::open());
-    q.prepare(QStringLiteral("DELETE FROM %1 WHERE \"ID\" = ?").arg(Database::quoted(m_source)));
-    q.addBindValue(key);
-    if (!q.exec())
-        return fail(DataError::WriteFailed, q.lastError().text());
-    const qint64 idx = indexOfKey(key);
-    if (idx >= 0)
-        m_keys.erase(m_keys.begin() + idx);
-    resetState();
-    m_deletedHole = true;
+        return fail(DataError::ActionCancelled, texts::DataActionCancelled);
+    if (!m_cursor.remove())
+        return false;
     loadBindings();
     return true;
 }
 
 DataControl::EditMode DataControl::editMode() const
 {
-    if (m_adding)
+    if (m_cursor.isNew())
         return EditMode::AddNew;
-    return m_editing || !m_pending.isEmpty() ? EditMode::Edit : EditMode::None;
+    return m_cursor.isEditing() || !m_cursor.pending().isEmpty() ? EditMode::Edit : EditMode::None;
 }
 
 bool DataControl::Refresh()
 {
     clearError();
-    if (m_open && !leaveRecord(Action::Refresh))
+    if (m_cursor.isOpen() && !leaveRecord(Action::Refresh))
         return false;
     return openSource();
 }
@@ -1035,11 +598,11 @@ bool DataControl::Refresh()
 bool DataControl::unload()
 {
     clearError();
-    if (!m_open)
+    if (!m_cursor.isOpen())
         return true;
     if (!leaveRecord(Action::Unload))
         return false;
-    closeSource();
+    m_cursor.close();
     return true;
 }
 
@@ -1049,36 +612,34 @@ int DataControl::RecordCount()
 {
     if (!ensureOpen())
         return 0;
-    if (m_mode == Mode::Table && !m_isView)
-        return int(m_keys.size());
-    return int(m_cursorDone ? qint64(m_rows.size()) : m_queryCount);
+    return int(m_cursor.count());
 }
 
 double DataControl::PercentPosition()
 {
     const int n = RecordCount();
-    if (!m_hasCurrent || n <= 0)
+    if (!m_cursor.hasCurrent() || n <= 0)
         return 0.0;
-    return double(m_pos) * 100.0 / double(n);
+    return double(m_cursor.index()) * 100.0 / double(n);
 }
 
 int DataControl::AbsolutePosition()
 {
-    if (!ensureOpen() || !m_hasCurrent)
+    if (!ensureOpen() || !m_cursor.hasCurrent())
         return -1;
-    return int(m_pos);
+    return int(m_cursor.index());
 }
 
 bool DataControl::hasCurrentRecord()
 {
-    return ensureOpen() && m_hasCurrent;
+    return ensureOpen() && m_cursor.hasCurrent();
 }
 
 QVariant DataControl::Bookmark()
 {
-    if (!ensureOpen() || !m_hasCurrent)
+    if (!ensureOpen())
         return QVariant();
-    return m_keyCol >= 0 ? m_values.value(m_keyCol) : QVariant();
+    return m_cursor.bookmark();
 }
 
 // ---- fields --------------------------------------------------------------------------------
@@ -1090,7 +651,7 @@ QVariant DataControl::value(const QString& field)
     const QString canonical = resolveField(field);
     if (canonical.isEmpty())
         return QVariant();
-    return currentStoredValue(canonical);
+    return m_cursor.value(canonical);
 }
 
 QString DataControl::displayText(const QString& field)
@@ -1106,9 +667,9 @@ bool DataControl::setValue(const QString& field, const QVariant& storedValue)
     const QString canonical = resolveField(field);
     if (canonical.isEmpty())
         return fail(DataError::ItemNotFound, texts::DataNoSuchField);
-    if (!m_hasCurrent && !m_adding)
+    if (!m_cursor.hasCurrent() && !m_cursor.isNew())
         return fail(DataError::NoCurrentRecord, texts::DataNoCurrentRecord);
-    m_pending.insert(canonical, storedValue);
+    m_cursor.setPending(canonical, storedValue);
     // the controls show what will be written
     for (Binding& b : m_bindings)
         if (resolveField(b.field) == canonical && b.control->object())
@@ -1121,9 +682,9 @@ QStringList DataControl::fieldNames()
 {
     if (!ensureOpen())
         return {};
-    if (m_mode == Mode::Table && !m_isView)
-        return Database::columns(m_source);
-    return m_columns;
+    if (m_cursor.isTableSource())
+        return Database::columns(m_cursor.source());
+    return m_cursor.columns();
 }
 
 // ---- the control itself --------------------------------------------------------------------

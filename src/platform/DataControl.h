@@ -48,7 +48,9 @@
 // on it. A new record nobody edited is dropped without writing anything.
 //
 // Every operation returns false on failure after setting lastError() and emitting Error.
-// Error numbers are those of DataError below.
+// Error numbers are those of DataError (platform/RecordCursor.h). The control stands on a
+// RecordCursor (the source, where it stands, the row and its edits) and converts values with
+// platform/FieldCodec; it adds the bound controls, the events and the navigator.
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -60,6 +62,7 @@
 
 #include "platform/BoundControl.h"
 #include "platform/Database.h"
+#include "platform/RecordCursor.h"
 
 class QCheckBox;
 class QComboBox;
@@ -69,23 +72,6 @@ class QTextEdit;
 class QWidget;
 
 namespace quendra {
-
-// Error numbers raised by the data control (the engine numbers the windows test).
-namespace DataError {
-inline constexpr int None = 0;
-inline constexpr int InvalidArgument = 3001;   // unsupported comparison, bad key
-inline constexpr int NoCurrentRecord = 3021;   // the operation needs a current record
-inline constexpr int DuplicateKey = 3022;      // the key already exists
-inline constexpr int ReadOnly = 3027;          // the source cannot be changed
-inline constexpr int CannotOpen = 3078;        // the record source cannot be opened
-inline constexpr int SyntaxError = 3075;       // the query text is malformed
-inline constexpr int ItemNotFound = 3265;      // no field of that name
-inline constexpr int WriteFailed = 3197;       // the database refused the write
-inline constexpr int NotADate = 3421;          // a date field holds a text that is no date
-inline constexpr int NotTable = 3251;          // Seek/Index on a source that is no table
-inline constexpr int ActionCancelled = 3426;   // a Validate handler cancelled the operation
-inline constexpr int Locked = 3260;            // another program holds a lock on the database
-}  // namespace DataError
 
 class DataControl : public QObject {
     Q_OBJECT
@@ -123,7 +109,7 @@ public:
     // (default: Pazienti).
     bool setQuery(const QString& sql, const QVariantList& params = {},
                   const QString& kindsFrom = QStringLiteral("Pazienti"));
-    QString recordSource() const { return m_source; }
+    QString recordSource() const { return m_cursor.source(); }
     bool isReadOnly() const;
 
     // ---- bound controls (by field name, without regard to case) ------------------------------
@@ -160,7 +146,7 @@ public:
     // The first record, in the source's order, whose field equals value (a bound parameter;
     // text compared without regard to case; value in stored form).
     bool FindFirst(const QString& field, const QVariant& value);
-    bool NoMatch() const { return m_noMatch; }
+    bool NoMatch() const { return m_cursor.noMatch(); }
 
     // ---- editing -----------------------------------------------------------------------------
     bool AddNew();
@@ -196,7 +182,7 @@ public:
 
     // Key (`ID`) of the current record, and of the record written last by this control.
     QVariant Bookmark();
-    QVariant LastModified() const { return m_lastModified; }
+    QVariant LastModified() const { return m_cursor.lastModified(); }
     bool setBookmark(const QVariant& key);
 
     // ---- fields ------------------------------------------------------------------------------
@@ -247,12 +233,9 @@ private:
         QString field;  // as given; resolved at load
         std::unique_ptr<BoundControl> control;
     };
-    enum class Mode { Table, Query };
 
     bool ensureOpen();
     bool openSource();
-    bool loadKeys();
-    void closeSource();
     bool fail(int number, const QString& description);
     void clearError() { m_lastError = {}; }
 
@@ -260,59 +243,17 @@ private:
     bool leaveRecord(Action action);
     bool hasChanges();
     bool save();
-    // Positions on index i of the key list / row cache; loads the row.
-    bool positionAt(qint64 index, int direction);
-    void positionNowhere(bool atEof);
-    void resetState();  // no current record, no edits; position and bindings untouched
+    // Moves the cursor and shows where it stands in the bound controls.
+    void positionAt(qint64 index, int direction);
+    void positionNowhere(bool afterLast);
     void loadBindings();
     void loadBinding(Binding& b);
     void showPredictedId();
     void onEdited();
-    enum class RowRead { Found, Missing, Failed };  // Failed raises Error
-    RowRead readRow(qint64 key, QVariantList& out);
-    QVariant rowValue(const QString& canonical) const;
-    qint64 currentKey() const;
-    bool fetchRowsUpTo(qint64 index);  // query mode
-    qint64 insertKey(qint64 key);      // keeps m_keys sorted; returns its index
-    qint64 indexOfKey(qint64 key) const;
     QString resolveField(const QString& field);
-    QVariant currentStoredValue(const QString& canonical) const;
-    qint64 nextCounterValue();
 
-    // source
-    QString m_source;       // table/view name or query text
-    QString m_table;        // table name in table mode; kind table in query mode
-    QVariantList m_params;
-    Mode m_mode = Mode::Table;
-    bool m_isView = false;
-    bool m_open = false;
-    bool m_autoIncrement = true;
+    RecordCursor m_cursor;  // source, position, row and edits
     QString m_index;
-    int m_closeListener = 0;
-
-    // table mode: keys in key order; query mode: cached rows
-    std::vector<qint64> m_keys;
-    std::vector<QVariantList> m_rows;
-    qint64 m_queryCount = 0;
-    std::unique_ptr<class QSqlQuery> m_cursor;  // forward-only query feeding m_rows
-    bool m_cursorDone = false;
-
-    // position
-    qint64 m_pos = -1;           // index; -1 BOF, size EOF
-    bool m_hasCurrent = false;
-    bool m_deletedHole = false;  // the current record was deleted; m_pos is the next one
-    bool m_noMatch = false;
-    QVariantList m_values;       // current row as read, in m_columns order
-    QStringList m_columns;       // columns of the source
-    QHash<QString, int> m_colIndex;  // lower-case name -> column
-    int m_keyCol = -1;           // the column "ID"
-    std::unique_ptr<class QSqlQuery> m_readQuery;  // reads one row by key
-    QHash<QString, QVariant> m_pending;  // canonical field -> stored value set by code
-    bool m_adding = false;
-    QVariant m_returnKey;        // where AddNew came from
-    bool m_editing = false;
-    QVariant m_predictedId;
-    QVariant m_lastModified;
     bool m_inLoad = false;
 
     std::vector<Binding> m_bindings;

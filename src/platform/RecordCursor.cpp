@@ -1,0 +1,720 @@
+#include "platform/RecordCursor.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <limits>
+
+#include "platform/FieldCodec.h"
+#include "platform/PlatformTexts.h"
+
+namespace quendra {
+
+RecordSet::~RecordSet() = default;
+
+namespace {
+
+int readErrorNumber(const QSqlError& e)
+{
+    return Database::isLockError(e) ? DataError::Locked : DataError::CannotOpen;
+}
+
+}  // namespace
+
+// ---- a table, walked by its keys -----------------------------------------------------------
+
+class KeysetRecords final : public RecordSet {
+public:
+    explicit KeysetRecords(QString table) : m_table(std::move(table)) {}
+
+    bool open(const ErrorSink& fail) override
+    {
+        m_columns = Database::columns(m_table);
+        // One row with every key: far cheaper than a row per key on large tables.
+        QSqlQuery q(Database::open());
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT group_concat(\"ID\") FROM (SELECT \"ID\" FROM %1 ORDER BY \"ID\")")
+                        .arg(Database::quoted(m_table)))) {
+            fail(readErrorNumber(q.lastError()), Database::describeError(q.lastError()));
+            return false;
+        }
+        m_keys.clear();
+        if (q.next()) {
+            const QString all = q.value(0).toString();
+            m_keys.reserve(size_t(all.size() / 4 + 1));
+            // digits gather unsigned, so the lowest key (-9223372036854775808) does not overflow
+            quint64 v = 0;
+            bool neg = false, any = false;
+            auto key = [&] { return neg ? qint64(quint64(0) - v) : qint64(v); };
+            for (const QChar c : all) {
+                if (c == u',') {
+                    m_keys.push_back(key());
+                    v = 0;
+                    neg = any = false;
+                } else if (c == u'-') {
+                    neg = true;
+                } else {
+                    v = v * 10 + quint64(c.unicode() - u'0');
+                    any = true;
+                }
+            }
+            if (any)
+                m_keys.push_back(key());
+        }
+        if (!std::is_sorted(m_keys.begin(), m_keys.end()))
+            std::sort(m_keys.begin(), m_keys.end());
+        return true;
+    }
+
+    bool isReadOnly() const override { return false; }
+    const QStringList& columns() const override { return m_columns; }
+    qint64 count() const override { return qint64(m_keys.size()); }
+
+    Read rowAt(qint64& index, int direction, QVariantList& row, const ErrorSink& fail) override
+    {
+        while (index >= 0 && index < count()) {
+            const Read read = readKey(m_keys[size_t(index)], row, fail);
+            if (read != Read::Missing)
+                return read;
+            // removed by another control since this one was opened: skip it
+            m_keys.erase(m_keys.begin() + index);
+            if (direction < 0)
+                --index;
+        }
+        return Read::Missing;
+    }
+
+    void readAll() override {}
+
+    // The row with that key, read afresh.
+    Read readKey(qint64 key, QVariantList& row, const ErrorSink& fail)
+    {
+        if (!m_read) {
+            m_read = std::make_unique<QSqlQuery>(Database::open());
+            m_read->setForwardOnly(true);
+            m_read->prepare(
+                QStringLiteral("SELECT * FROM %1 WHERE \"ID\" = ?").arg(Database::quoted(m_table)));
+        }
+        QSqlQuery& q = *m_read;
+        q.bindValue(0, key);
+        Read result = Read::Missing;
+        if (!q.exec()) {
+            // a lock held by another program, a damaged file: the row is not known to be gone
+            result = Read::Failed;
+            fail(readErrorNumber(q.lastError()), Database::describeError(q.lastError()));
+        } else if (q.next()) {
+            row.resize(m_columns.size());
+            for (int i = 0; i < m_columns.size(); ++i)
+                row[i] = q.value(i);
+            result = Read::Found;
+        } else if (q.lastError().isValid()) {
+            result = Read::Failed;
+            fail(readErrorNumber(q.lastError()), Database::describeError(q.lastError()));
+        }
+        q.finish();  // no read left open between moves
+        return result;
+    }
+
+    qint64 indexOfKey(qint64 key) const
+    {
+        auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key);
+        return (it != m_keys.end() && *it == key) ? qint64(it - m_keys.begin()) : -1;
+    }
+
+    // Keeps the keys in order; returns the key's index and whether it was new.
+    std::pair<qint64, bool> insertKey(qint64 key)
+    {
+        auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key);
+        const qint64 idx = qint64(it - m_keys.begin());
+        if (it != m_keys.end() && *it == key)
+            return {idx, false};
+        m_keys.insert(it, key);
+        return {idx, true};
+    }
+
+    void eraseAt(qint64 index) { m_keys.erase(m_keys.begin() + index); }
+
+    // A row another control added since the keys were read.
+    bool existsInTable(qint64 key) const
+    {
+        QSqlQuery q(Database::open());
+        q.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE \"ID\" = ?").arg(Database::quoted(m_table)));
+        q.addBindValue(key);
+        return q.exec() && q.next();
+    }
+
+private:
+    QString m_table;
+    QStringList m_columns;
+    std::vector<qint64> m_keys;
+    std::unique_ptr<QSqlQuery> m_read;  // reads one row by key
+};
+
+// ---- a view or a query, walked by its rows kept as read -------------------------------------
+
+class RowCacheRecords final : public RecordSet {
+public:
+    RowCacheRecords(QString sql, QVariantList params) : m_sql(std::move(sql)), m_params(std::move(params)) {}
+
+    bool open(const ErrorSink& fail) override
+    {
+        QSqlDatabase db = Database::open();
+        QSqlQuery count(db);
+        count.prepare(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(m_sql));
+        for (const QVariant& p : m_params)
+            count.addBindValue(p);
+        if (!count.exec() || !count.next()) {
+            fail(DataError::SyntaxError, count.lastError().text());
+            return false;
+        }
+        m_count = count.value(0).toLongLong();
+        m_query = std::make_unique<QSqlQuery>(db);
+        m_query->setForwardOnly(true);
+        m_query->prepare(m_sql);
+        for (const QVariant& p : m_params)
+            m_query->addBindValue(p);
+        if (!m_query->exec()) {
+            const QString text = m_query->lastError().text();
+            m_query.reset();
+            fail(DataError::SyntaxError, text);
+            return false;
+        }
+        const QSqlRecord rec = m_query->record();
+        for (int i = 0; i < rec.count(); ++i)
+            m_columns << rec.fieldName(i);
+        m_done = false;
+        return true;
+    }
+
+    bool isReadOnly() const override { return true; }
+    const QStringList& columns() const override { return m_columns; }
+    qint64 count() const override { return m_done ? qint64(m_rows.size()) : m_count; }
+
+    Read rowAt(qint64& index, int, QVariantList& row, const ErrorSink&) override
+    {
+        if (index < 0 || !fetchUpTo(index))
+            return Read::Missing;
+        row = m_rows[size_t(index)];
+        return Read::Found;
+    }
+
+    void readAll() override { fetchUpTo(std::numeric_limits<qint64>::max() - 1); }
+
+    // The first row whose column equals the value.
+    std::optional<qint64> find(int column, const QVariant& value)
+    {
+        readAll();
+        for (size_t i = 0; i < m_rows.size() && column >= 0; ++i)
+            if (fieldcodec::sameValue(m_rows[i][column], value))
+                return qint64(i);
+        return std::nullopt;
+    }
+
+private:
+    bool fetchUpTo(qint64 index)
+    {
+        while (qint64(m_rows.size()) <= index && !m_done) {
+            if (m_query && m_query->next()) {
+                QVariantList row;
+                row.reserve(m_columns.size());
+                for (int i = 0; i < m_columns.size(); ++i)
+                    row << m_query->value(i);
+                m_rows.push_back(std::move(row));
+            } else {
+                m_done = true;
+                m_count = qint64(m_rows.size());
+                if (m_query)
+                    m_query->finish();
+            }
+        }
+        return qint64(m_rows.size()) > index;
+    }
+
+    QString m_sql;
+    QVariantList m_params;
+    QStringList m_columns;
+    std::vector<QVariantList> m_rows;
+    qint64 m_count = 0;
+    std::unique_ptr<QSqlQuery> m_query;  // forward-only statement feeding m_rows
+    bool m_done = false;
+};
+
+// ---- the cursor ------------------------------------------------------------------------------
+
+RecordCursor::RecordCursor()
+{
+    m_closeListener = Database::addCloseListener([this] { close(); });
+}
+
+RecordCursor::~RecordCursor()
+{
+    Database::removeCloseListener(m_closeListener);
+}
+
+bool RecordCursor::fail(int number, const QString& description)
+{
+    m_error = {number, description};
+    if (m_sink)
+        m_sink(number, description);
+    return false;
+}
+
+void RecordCursor::setTable(const QString& tableOrView)
+{
+    m_source = tableOrView.trimmed();
+    m_kindsFrom = m_source;
+    m_params.clear();
+    m_mode = Mode::Table;
+    m_isView = Database::isView(m_source);
+}
+
+void RecordCursor::setQuery(const QString& sql, const QVariantList& params, const QString& kindsFrom)
+{
+    m_source = sql;
+    m_kindsFrom = kindsFrom;
+    m_params = params;
+    m_mode = Mode::Query;
+    m_isView = false;
+}
+
+bool RecordCursor::open()
+{
+    close();
+    m_error = {};
+    if (m_source.isEmpty())
+        return fail(DataError::CannotOpen, texts::DataNoSource);
+    m_isView = false;
+    const ErrorSink sink = [this](int n, const QString& d) { fail(n, d); };
+    std::unique_ptr<RecordSet> set;
+    if (m_mode == Mode::Table) {
+        if (Database::columns(m_source).isEmpty())
+            return fail(DataError::CannotOpen, texts::DataNoSuchSource.arg(m_source));
+        m_isView = Database::isView(m_source);
+    }
+    if (isTableSource()) {
+        m_autoIncrement = Database::hasAutoIncrement(m_source);
+        auto keys = std::make_unique<KeysetRecords>(m_source);
+        m_keyset = keys.get();
+        set = std::move(keys);
+    } else {
+        const QString sql = m_mode == Mode::Table
+                                ? QStringLiteral("SELECT * FROM %1").arg(Database::quoted(m_source))
+                                : m_source;
+        set = std::make_unique<RowCacheRecords>(sql, m_params);
+    }
+    if (!set->open(sink)) {
+        m_keyset = nullptr;
+        return false;
+    }
+    m_set = std::move(set);
+    const QStringList& cols = m_set->columns();
+    for (int i = 0; i < cols.size(); ++i)
+        m_colIndex.insert(cols[i].toLower(), i);
+    m_keyCol = m_colIndex.value(QStringLiteral("id"), -1);
+    moveTo(0, +1);
+    return true;
+}
+
+void RecordCursor::close()
+{
+    m_set.reset();
+    m_keyset = nullptr;
+    m_colIndex.clear();
+    m_keyCol = -1;
+    m_state = Position::Empty;
+    m_pos = -1;
+    m_fromHole = false;
+    m_noMatch = false;
+    clearRecord();
+}
+
+void RecordCursor::clearRecord()
+{
+    m_editing = false;
+    m_pending.clear();
+    m_predictedId = QVariant();
+    m_values.clear();
+}
+
+void RecordCursor::settle(qint64 index)
+{
+    clearRecord();
+    m_pos = index;
+    if (count() == 0)
+        m_state = Position::Empty;
+    else if (index < 0)
+        m_state = Position::BeforeFirst;
+    else if (index >= count())
+        m_state = Position::AfterLast;
+    else
+        m_state = Position::OffRecord;
+}
+
+// ---- where it stands -------------------------------------------------------------------------
+
+qint64 RecordCursor::count() const
+{
+    return m_set ? m_set->count() : 0;
+}
+
+bool RecordCursor::isBof() const
+{
+    if (!isOpen())
+        return true;
+    switch (m_state) {
+    case Position::NewRecord:
+        return false;
+    case Position::Empty:
+    case Position::BeforeFirst:
+        return true;
+    case Position::OnRecord:
+    case Position::AfterLast:
+    case Position::Deleted:
+    case Position::OffRecord:
+        break;
+    }
+    return count() == 0;
+}
+
+bool RecordCursor::isEof() const
+{
+    if (!isOpen())
+        return true;
+    switch (m_state) {
+    case Position::NewRecord:
+    case Position::OnRecord:
+        return false;
+    case Position::Deleted:
+        return m_pos >= count();
+    case Position::Empty:
+    case Position::AfterLast:
+        return true;
+    case Position::BeforeFirst:
+    case Position::OffRecord:
+        break;
+    }
+    return count() == 0 || m_pos >= count() || m_noMatch;
+}
+
+QVariant RecordCursor::bookmark() const
+{
+    if (!hasCurrent())
+        return QVariant();
+    return m_keyCol >= 0 ? m_values.value(m_keyCol) : QVariant();
+}
+
+// ---- fields ----------------------------------------------------------------------------------
+
+const QStringList& RecordCursor::columns() const
+{
+    static const QStringList none;
+    return m_set ? m_set->columns() : none;
+}
+
+QString RecordCursor::resolveField(const QString& field) const
+{
+    if (isTableSource())
+        return Database::canonicalField(m_source, field);
+    for (const QString& c : columns())
+        if (c.compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    return QString();
+}
+
+FieldKind RecordCursor::fieldKind(const QString& field) const
+{
+    if (isTableSource())
+        return Database::fieldKind(m_source, field);
+    if (field.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+        return FieldKind::Counter;
+    if (Database::canonicalField(m_kindsFrom, field).isEmpty())
+        return FieldKind::Text;
+    return Database::fieldKind(m_kindsFrom, field);
+}
+
+QVariant RecordCursor::value(const QString& canonical) const
+{
+    auto it = m_pending.constFind(canonical);
+    if (it != m_pending.constEnd())
+        return *it;
+    if (m_state == Position::NewRecord)
+        return canonical.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 ? m_predictedId
+                                                                                : QVariant();
+    if (!hasCurrent())
+        return QVariant();
+    auto col = m_colIndex.constFind(canonical.toLower());
+    if (col == m_colIndex.constEnd() || *col >= m_values.size())
+        return QVariant();
+    return m_values.at(*col);
+}
+
+// ---- moves -----------------------------------------------------------------------------------
+
+bool RecordCursor::moveTo(qint64 index, int direction)
+{
+    m_noMatch = false;
+    if (!m_set)
+        return false;
+    QVariantList row;
+    const Read read = m_set->rowAt(index, direction, row, [this](int n, const QString& d) { fail(n, d); });
+    if (read == Read::Found) {
+        clearRecord();
+        m_pos = index;
+        m_values = std::move(row);
+        m_state = Position::OnRecord;
+        return true;
+    }
+    // a failed read stands nowhere rather than on a stale row
+    moveNowhere(read == Read::Missing && index >= 0);
+    return false;
+}
+
+void RecordCursor::moveNowhere(bool afterLast)
+{
+    settle(afterLast ? count() : -1);
+}
+
+void RecordCursor::readAll()
+{
+    if (m_set)
+        m_set->readAll();
+}
+
+RecordCursor::Seek RecordCursor::seekKey(std::optional<qint64> key)
+{
+    if (key && m_keyset) {
+        qint64 idx = m_keyset->indexOfKey(*key);
+        if (idx < 0 && m_keyset->existsInTable(*key)) {
+            const auto [at, added] = m_keyset->insertKey(*key);
+            idx = at;
+            if (added && idx <= m_pos)
+                ++m_pos;
+        }
+        if (idx >= 0) {
+            QVariantList row;
+            const Read read = readKey(*key, row);
+            if (read == Read::Found) {
+                clearRecord();
+                m_pos = idx;
+                m_values = std::move(row);
+                m_state = Position::OnRecord;
+                m_noMatch = false;
+                return Seek::Found;
+            }
+            if (read == Read::Failed)
+                return Seek::Failed;  // the error is raised; the cursor stays where it was
+            m_keyset->eraseAt(idx);
+        }
+    }
+    moveNowhere(true);
+    m_noMatch = true;
+    return Seek::NotFound;
+}
+
+RecordCursor::Seek RecordCursor::findKey(const QString& canonical, const QVariant& value, qint64& key)
+{
+    if (!m_keyset)
+        return Seek::NotFound;
+    QSqlQuery q(Database::open());
+    const QString col = Database::quoted(canonical);
+    if (value.isNull() || !value.isValid()) {
+        q.prepare(QStringLiteral("SELECT \"ID\" FROM %1 WHERE %2 IS NULL ORDER BY \"ID\" LIMIT 1")
+                      .arg(Database::quoted(m_source), col));
+    } else {
+        q.prepare(QStringLiteral("SELECT \"ID\" FROM %1 WHERE %2 = ? COLLATE NOCASE "
+                                 "ORDER BY \"ID\" LIMIT 1")
+                      .arg(Database::quoted(m_source), col));
+        q.addBindValue(value);
+    }
+    if (!q.exec()) {
+        fail(DataError::SyntaxError, q.lastError().text());
+        return Seek::Failed;
+    }
+    if (!q.next())
+        return Seek::NotFound;
+    key = q.value(0).toLongLong();
+    return Seek::Found;
+}
+
+bool RecordCursor::findRow(const QString& canonical, const QVariant& value)
+{
+    auto* rows = dynamic_cast<RowCacheRecords*>(m_set.get());
+    if (!rows)
+        return false;
+    const auto i = rows->find(int(columns().indexOf(canonical)), value);
+    return i && moveTo(*i, +1);
+}
+
+// ---- edits -----------------------------------------------------------------------------------
+
+void RecordCursor::beginNew()
+{
+    m_fromHole = m_state == Position::Deleted;
+    clearRecord();
+    m_state = Position::NewRecord;
+    m_noMatch = false;
+    m_values = QVariantList(columns().size());
+}
+
+void RecordCursor::cancelNew()
+{
+    if (m_state != Position::NewRecord)
+        return;
+    const qint64 base = m_pos;
+    clearRecord();
+    if (m_fromHole) {
+        m_state = Position::Deleted;
+    } else if (base >= 0 && base < count()) {
+        moveTo(base, +1);
+    } else {
+        moveNowhere(base >= 0);
+    }
+}
+
+void RecordCursor::dropEdits()
+{
+    m_pending.clear();
+    m_editing = false;
+}
+
+bool RecordCursor::predictId()
+{
+    if (m_state != Position::NewRecord || m_predictedId.isValid() || !m_autoIncrement ||
+        isReadOnly())
+        return false;
+    m_predictedId = nextCounterValue();
+    return true;
+}
+
+qint64 RecordCursor::nextCounterValue() const
+{
+    QSqlQuery q(Database::open());
+    q.prepare(QStringLiteral("SELECT MAX(COALESCE((SELECT seq FROM sqlite_sequence WHERE name = ? "
+                             "COLLATE NOCASE), 0), COALESCE((SELECT MAX(\"ID\") FROM %1), 0)) + 1")
+                  .arg(Database::quoted(m_source)));
+    q.addBindValue(m_source);
+    if (q.exec() && q.next())
+        return q.value(0).toLongLong();
+    return 0;
+}
+
+RecordCursor::Read RecordCursor::readKey(qint64 key, QVariantList& row)
+{
+    if (!m_keyset)
+        return Read::Missing;
+    return m_keyset->readKey(key, row, [this](int n, const QString& d) { fail(n, d); });
+}
+
+RecordCursor::Read RecordCursor::reread()
+{
+    if (!hasCurrent() || isReadOnly())
+        return Read::Missing;
+    QVariantList row;
+    const Read read = readKey(bookmark().toLongLong(), row);
+    if (read == Read::Found)
+        m_values = std::move(row);
+    return read;
+}
+
+bool RecordCursor::write(QStringList fields, QVariantList values)
+{
+    const bool adding = m_state == Position::NewRecord;
+    if (!hasCurrent() && !adding)
+        return true;  // no current record: nothing can be written
+    if (m_autoIncrement) {
+        const int i = int(fields.indexOf(QStringLiteral("ID")));
+        if (i >= 0) {
+            fields.removeAt(i);
+            values.removeAt(i);
+        }
+    }
+    auto endNew = [this] {
+        if (m_fromHole) {
+            clearRecord();
+            m_state = Position::Deleted;
+        } else {
+            settle(m_pos);
+        }
+    };
+    if (fields.isEmpty()) {
+        if (adding)
+            endNew();  // an untouched new record writes nothing
+        m_editing = false;
+        return true;
+    }
+
+    QSqlQuery q(Database::open());
+    QStringList cols;
+    for (const QString& f : fields)
+        cols << Database::quoted(f);
+    if (adding) {
+        QStringList marks;
+        for (int i = 0; i < fields.size(); ++i)
+            marks << QStringLiteral("?");
+        q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(Database::quoted(m_source), cols.join(u','), marks.join(u',')));
+    } else {
+        QStringList sets;
+        for (const QString& c : cols)
+            sets << c + QStringLiteral(" = ?");
+        q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE \"ID\" = ?")
+                      .arg(Database::quoted(m_source), sets.join(u',')));
+    }
+    for (const QVariant& v : values)
+        q.addBindValue(fieldcodec::wellFormedText(v));
+    const qint64 oldKey = hasCurrent() ? bookmark().toLongLong() : 0;
+    if (!adding)
+        q.addBindValue(oldKey);
+    if (!q.exec()) {
+        // the record and its edits stay, so the user can save again
+        const QSqlError e = q.lastError();
+        if (Database::isLockError(e))
+            return fail(DataError::Locked, Database::describeError(e));
+        const bool dup = e.text().contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive);
+        return fail(dup ? DataError::DuplicateKey : DataError::WriteFailed, Database::describeError(e));
+    }
+    if (adding) {
+        const qint64 key = q.lastInsertId().toLongLong();
+        const auto [idx, added] = m_keyset->insertKey(key);
+        if (added && idx <= m_pos)
+            ++m_pos;
+        m_lastModified = key;
+        endNew();
+    } else {
+        if (q.numRowsAffected() == 0)
+            return fail(DataError::WriteFailed, texts::DataRecordGone);
+        qint64 key = oldKey;
+        const int i = int(fields.indexOf(QStringLiteral("ID")));
+        if (i >= 0 && !values[i].isNull() && values[i].toLongLong() != oldKey) {
+            // an explicit key was changed: keep the key list in order
+            key = values[i].toLongLong();
+            const qint64 idx = m_keyset->indexOfKey(oldKey);
+            if (idx >= 0)
+                m_keyset->eraseAt(idx);
+            m_pos = m_keyset->insertKey(key).first;
+        }
+        m_lastModified = key;
+    }
+    m_pending.clear();
+    m_editing = false;
+    return true;
+}
+
+bool RecordCursor::remove()
+{
+    const qint64 key = bookmark().toLongLong();
+    QSqlQuery q(Database::open());
+    q.prepare(QStringLiteral("DELETE FROM %1 WHERE \"ID\" = ?").arg(Database::quoted(m_source)));
+    q.addBindValue(key);
+    if (!q.exec())
+        return fail(DataError::WriteFailed, q.lastError().text());
+    const qint64 idx = m_keyset->indexOfKey(key);
+    if (idx >= 0)
+        m_keyset->eraseAt(idx);
+    clearRecord();
+    m_state = Position::Deleted;
+    return true;
+}
+
+}  // namespace quendra

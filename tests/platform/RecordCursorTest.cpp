@@ -1,0 +1,240 @@
+// The record cursor under the data control, without widgets: positions, the two ways of walking
+// a source, and writes.
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include "DbFixture.h"
+#include "platform/RecordCursor.h"
+
+namespace quendra::test {
+namespace {
+
+using P = RecordCursor::Position;
+
+const char* name(P p)
+{
+    switch (p) {
+    case P::Empty: return "Empty";
+    case P::BeforeFirst: return "BeforeFirst";
+    case P::OnRecord: return "OnRecord";
+    case P::AfterLast: return "AfterLast";
+    case P::Deleted: return "Deleted";
+    case P::NewRecord: return "NewRecord";
+    case P::OffRecord: return "OffRecord";
+    }
+    return "?";
+}
+
+class RecordCursorTest : public DbTest {
+protected:
+    // What a step leaves: where the cursor stands and what its ends say.
+    struct Expect {
+        P position;
+        qint64 index;
+        bool bof, eof;
+        qint64 key;  // bookmark; 0: none
+    };
+    static void check(const RecordCursor& c, const Expect& e, const std::string& step)
+    {
+        EXPECT_STREQ(name(c.position()), name(e.position)) << step;
+        EXPECT_EQ(c.index(), e.index) << step;
+        EXPECT_EQ(c.isBof(), e.bof) << step;
+        EXPECT_EQ(c.isEof(), e.eof) << step;
+        EXPECT_EQ(c.bookmark().toLongLong(), e.key) << step;
+        EXPECT_EQ(c.hasCurrent(), e.position == P::OnRecord) << step;
+    }
+};
+
+TEST_F(RecordCursorTest, GettersNeitherOpenNorMove)
+{
+    addPatients(2);
+    RecordCursor c;
+    c.setTable(QStringLiteral("Pazienti"));
+    EXPECT_FALSE(c.isOpen());
+    EXPECT_EQ(c.count(), 0);
+    EXPECT_TRUE(c.isBof());
+    EXPECT_TRUE(c.isEof());
+    EXPECT_FALSE(c.bookmark().isValid());
+    EXPECT_FALSE(c.value(QStringLiteral("ID")).isValid());
+    EXPECT_TRUE(c.columns().isEmpty());
+    EXPECT_FALSE(c.isOpen());  // still closed after every getter
+
+    ASSERT_TRUE(c.open());
+    const qint64 at = c.index();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(c.count(), 3);
+        EXPECT_FALSE(c.isEof());
+        EXPECT_EQ(c.bookmark().toLongLong(), 1);
+    }
+    EXPECT_EQ(c.index(), at);
+}
+
+// Each step of the walks below, with what it leaves.
+TEST_F(RecordCursorTest, MovesSeeksDeletesAndNewRecordsLeaveOneClearPosition)
+{
+    const auto ids = addPatients(3);  // keys: 1 (reserved), ids[0..2]
+    enum class Op { Open, To, Back, Nowhere, Seek, Remove, New, CancelNew, WriteNew };
+    const struct {
+        Op op;
+        qint64 arg;
+        Expect after;
+    } steps[] = {
+        {Op::Open, 0, {P::OnRecord, 0, false, false, 1}},
+        {Op::To, 3, {P::OnRecord, 3, false, false, ids[2]}},
+        {Op::To, 4, {P::AfterLast, 4, false, true, 0}},
+        {Op::To, -1, {P::BeforeFirst, -1, true, false, 0}},
+        {Op::Nowhere, 1, {P::AfterLast, 4, false, true, 0}},
+        {Op::Seek, 999, {P::AfterLast, 4, false, true, 0}},
+        {Op::Seek, ids[1], {P::OnRecord, 2, false, false, ids[1]}},
+        {Op::Remove, 0, {P::Deleted, 2, false, false, 0}},      // index 2 now holds ids[2]
+        {Op::New, 0, {P::NewRecord, 2, false, false, 0}},
+        {Op::CancelNew, 0, {P::Deleted, 2, false, false, 0}},  // back in the hole
+        {Op::To, 2, {P::OnRecord, 2, false, false, ids[2]}},
+        {Op::Remove, 0, {P::Deleted, 2, false, true, 0}},      // the last one: nothing follows
+        {Op::Back, 1, {P::OnRecord, 1, false, false, ids[0]}},
+        {Op::New, 0, {P::NewRecord, 1, false, false, 0}},
+        {Op::CancelNew, 0, {P::OnRecord, 1, false, false, ids[0]}},  // the record it came from
+        {Op::New, 0, {P::NewRecord, 1, false, false, 0}},
+        {Op::WriteNew, 0, {P::OffRecord, 1, false, false, 0}},  // written; moves count from 1
+    };
+    RecordCursor c;
+    c.setTable(QStringLiteral("Pazienti"));
+    int n = 0;
+    for (const auto& s : steps) {
+        const std::string step = "step " + std::to_string(n++);
+        switch (s.op) {
+        case Op::Open: ASSERT_TRUE(c.open()) << step; break;
+        case Op::To: c.moveTo(s.arg, +1); break;
+        case Op::Back: c.moveTo(s.arg, -1); break;
+        case Op::Nowhere: c.moveNowhere(s.arg != 0); break;
+        case Op::Seek: c.seekKey(s.arg); break;
+        case Op::Remove: ASSERT_TRUE(c.remove()) << step; break;
+        case Op::New: c.beginNew(); break;
+        case Op::CancelNew: c.cancelNew(); break;
+        case Op::WriteNew:
+            ASSERT_TRUE(c.write({QStringLiteral("cognome")}, {QStringLiteral("New")})) << step;
+            break;
+        }
+        check(c, s.after, step);
+    }
+    EXPECT_EQ(c.count(), 3);  // 1, ids[0] and the new one
+    EXPECT_EQ(stored(c.lastModified().toLongLong(), QStringLiteral("cognome")).toString(),
+              QStringLiteral("New"));
+}
+
+TEST_F(RecordCursorTest, AnEmptySourceIsAtBothEndsUntilARecordIsWritten)
+{
+    RecordCursor c;
+    c.setTable(QStringLiteral("TuttiPunti"));
+    ASSERT_TRUE(c.open());
+    check(c, {P::Empty, 0, true, true, 0}, "opened");
+    c.beginNew();
+    check(c, {P::NewRecord, 0, false, false, 0}, "new");
+    EXPECT_FALSE(c.predictId());  // the writer gives this table's keys
+    c.setPending(QStringLiteral("ID"), 7000012);
+    c.setPending(QStringLiteral("X"), QStringLiteral("10.5"));
+    ASSERT_TRUE(c.write({QStringLiteral("ID"), QStringLiteral("X")}, {7000012, QStringLiteral("10.5")}));
+    check(c, {P::AfterLast, 1, false, true, 0}, "written");
+    EXPECT_EQ(c.lastModified().toLongLong(), 7000012);
+    EXPECT_TRUE(c.pending().isEmpty());
+    // an untouched new record writes nothing
+    c.beginNew();
+    ASSERT_TRUE(c.write({}, {}));
+    EXPECT_EQ(c.count(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM \"TuttiPunti\"")).toInt(), 1);
+}
+
+// The keyset sees what other windows did: rows they added are found by a seek, rows they
+// deleted are skipped in the direction of the move.
+TEST_F(RecordCursorTest, TheKeysetFollowsRowsOthersAddedOrDeleted)
+{
+    const auto ids = addPatients(3);
+    RecordCursor c;
+    c.setTable(QStringLiteral("Pazienti"));
+    ASSERT_TRUE(c.open());
+    sql(QStringLiteral("DELETE FROM \"Pazienti\" WHERE \"ID\" = ?"), {ids[1]});
+    const qint64 added = addPatients(1, QStringLiteral("Q")).front();
+
+    EXPECT_TRUE(c.moveTo(2, +1));
+    EXPECT_EQ(c.bookmark().toLongLong(), ids[2]);
+    EXPECT_EQ(c.index(), 2);
+    EXPECT_EQ(c.count(), 3);  // the deleted key is gone, the added one not yet known
+    sql(QStringLiteral("DELETE FROM \"Pazienti\" WHERE \"ID\" = ?"), {ids[2]});
+    EXPECT_TRUE(c.moveTo(2, -1));
+    EXPECT_EQ(c.bookmark().toLongLong(), ids[0]);
+
+    EXPECT_EQ(c.seekKey(added), RecordCursor::Seek::Found);
+    EXPECT_EQ(c.bookmark().toLongLong(), added);
+    EXPECT_EQ(c.value(QStringLiteral("cognome")).toString(), QStringLiteral("Q1"));
+    EXPECT_EQ(c.count(), 3);
+    EXPECT_FALSE(c.noMatch());
+    EXPECT_EQ(c.seekKey(std::nullopt), RecordCursor::Seek::NotFound);
+    EXPECT_TRUE(c.noMatch());
+}
+
+TEST_F(RecordCursorTest, ARowCacheWalksAQueryReadOnly)
+{
+    addPatients(3);
+    RecordCursor c;
+    c.setQuery(QStringLiteral("SELECT \"ID\", \"cognome\", \"Data RX\" FROM \"Pazienti\" "
+                              "WHERE \"cognome\" LIKE ? ORDER BY \"cognome\" DESC"),
+               {QStringLiteral("P%")}, QStringLiteral("Pazienti"));
+    EXPECT_TRUE(c.isReadOnly());
+    ASSERT_TRUE(c.open());
+    EXPECT_EQ(c.count(), 3);  // counted before the rows are read
+    EXPECT_EQ(c.value(QStringLiteral("cognome")).toString(), QStringLiteral("P3"));
+    EXPECT_EQ(c.resolveField(QStringLiteral("COGNOME")), QStringLiteral("cognome"));
+    EXPECT_EQ(c.fieldKind(QStringLiteral("Data RX")), FieldKind::Date);  // from the kinds table
+    EXPECT_EQ(c.fieldKind(QStringLiteral("id")), FieldKind::Counter);
+
+    EXPECT_TRUE(c.findRow(QStringLiteral("cognome"), QStringLiteral("p1")));
+    EXPECT_EQ(c.index(), 2);
+    EXPECT_FALSE(c.findRow(QStringLiteral("cognome"), QStringLiteral("zz")));
+    EXPECT_EQ(c.index(), 2);  // no match: no move
+    EXPECT_FALSE(c.moveTo(3, +1));
+    EXPECT_EQ(c.position(), P::AfterLast);
+    EXPECT_TRUE(c.isEof());
+    c.beginNew();
+    EXPECT_FALSE(c.predictId());  // read-only: no counter
+}
+
+TEST_F(RecordCursorTest, WritesOnlyTheGivenFieldsAndReportsFailures)
+{
+    const auto ids = addPatients(2);
+    QList<int> sunk;
+    RecordCursor c;
+    c.setErrorSink([&](int n, const QString&) { sunk << n; });
+    c.setTable(QStringLiteral("TuttiPunti"));
+    ASSERT_TRUE(c.open());
+    c.beginNew();
+    ASSERT_TRUE(c.write({QStringLiteral("ID"), QStringLiteral("X")}, {5, QStringLiteral("1.5")}));
+    c.beginNew();
+    EXPECT_FALSE(c.write({QStringLiteral("ID"), QStringLiteral("X")}, {5, QStringLiteral("2.5")}));
+    EXPECT_EQ(c.lastError().number, DataError::DuplicateKey);
+    EXPECT_EQ(c.position(), P::NewRecord);  // the record stays for another try
+    EXPECT_EQ(sunk, QList<int>{DataError::DuplicateKey});
+
+    RecordCursor p;
+    p.setTable(QStringLiteral("Pazienti"));
+    ASSERT_TRUE(p.open());
+    ASSERT_EQ(p.seekKey(ids[0]), RecordCursor::Seek::Found);
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Nome\" = 'Other' WHERE \"ID\" = ?"), {ids[0]});
+    ASSERT_TRUE(p.write({QStringLiteral("cognome")}, {QStringLiteral("Mine")}));
+    EXPECT_EQ(stored(ids[0], QStringLiteral("Nome")).toString(), QStringLiteral("Other"));
+    EXPECT_EQ(stored(ids[0], QStringLiteral("cognome")).toString(), QStringLiteral("Mine"));
+    EXPECT_EQ(p.value(QStringLiteral("Nome")).toString(), QStringLiteral("N1"));  // as read
+    EXPECT_EQ(p.reread(), RecordCursor::Read::Found);
+    EXPECT_EQ(p.value(QStringLiteral("Nome")).toString(), QStringLiteral("Other"));
+    sql(QStringLiteral("DELETE FROM \"Pazienti\" WHERE \"ID\" = ?"), {ids[0]});
+    EXPECT_FALSE(p.write({QStringLiteral("cognome")}, {QStringLiteral("Gone")}));
+    EXPECT_EQ(p.lastError().number, DataError::WriteFailed);
+
+    RecordCursor none;
+    none.setTable(QStringLiteral("NoSuchTable"));
+    EXPECT_FALSE(none.open());
+    EXPECT_EQ(none.lastError().number, DataError::CannotOpen);
+    EXPECT_FALSE(none.isOpen());
+}
+
+}  // namespace
+}  // namespace quendra::test
