@@ -623,7 +623,7 @@ void frmMain::NewImage()
         if (!w || !h || !alpha)
             fileError(QStringLiteral("Overflow"), source);
         else if (!imaging::isValidType(type))
-            fileError(imaging_texts::badType(), source);
+            fileError(imaging::texts::badType(), source);
         else if (!doc().importFromNew(int(std::clamp<qint64>(*w, -1, 1 << 30)), int(std::clamp<qint64>(*h, -1, 1 << 30)),
                                       qRgba(colour.red(), colour.green(), colour.blue(), *alpha), ImageType(type),
                                       QString()))

@@ -86,8 +86,8 @@ bool PatientSearchForm::searchText(const QString& text, bool tellNoMatch, const 
     const bool none = outcome.hits.empty();
     entries->setHits(std::move(outcome.hits));
     if (none && tellNoMatch) {
-        Dialogs::msgBox(f == patients::NameField::Surname ? ptexts::NoMatchSurname : ptexts::NoMatchName,
-                        MsgButtons::OK, MsgIcon::Exclamation, ptexts::NoMatchTitle);
+        Dialogs::msgBox(f == patients::NameField::Surname ? patients::texts::NoMatchSurname : patients::texts::NoMatchName,
+                        MsgButtons::OK, MsgIcon::Exclamation, patients::texts::NoMatchTitle);
         afterNoMatch();
     }
     return true;

@@ -4,7 +4,7 @@
 // double blanks are part of the texts).
 #include <QString>
 
-namespace quendra::ptexts {
+namespace quendra::patients::texts {
 
 // --- program and start-up -----------------------------------------------------------------
 inline const QString AlreadyRunning = QStringLiteral("Quendra is running!");
@@ -205,4 +205,4 @@ inline const QString SetupBadMarker =
 inline const QString SetupBadFactor =
     QStringLiteral("This measurement gives no usable calibration factor. Nothing has been stored.");
 
-}  // namespace quendra::ptexts
+}  // namespace quendra::patients::texts

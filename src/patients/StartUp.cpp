@@ -17,10 +17,10 @@ bool startProgram(SingleInstance& instance)
     installFontSubstitutes();
     if (!instance.tryAcquire()) {
         if (instance.failure() == SingleInstance::Failure::FolderUnusable)
-            Dialogs::msgBox(ptexts::DataFolderUnusable.arg(QDir::toNativeSeparators(instance.folder())),
+            Dialogs::msgBox(patients::texts::DataFolderUnusable.arg(QDir::toNativeSeparators(instance.folder())),
                             MsgButtons::OK, MsgIcon::Critical);
         else
-            Dialogs::msgBox(ptexts::AlreadyRunning, MsgButtons::OK);
+            Dialogs::msgBox(patients::texts::AlreadyRunning, MsgButtons::OK);
         return false;
     }
     // Opened now, under the lock: a new installation gets its tables and the demonstration

@@ -15,14 +15,14 @@ using namespace quendra;
 
 frmCerca::frmCerca()
 {
-    setWindowTitle(ptexts::SearchCaption);
-    Frame1->setTitle(ptexts::SearchFrame);
-    OptionCogno->setText(ptexts::OptLastName);
-    OptionNome->setText(ptexts::OptName);
+    setWindowTitle(patients::texts::SearchCaption);
+    Frame1->setTitle(patients::texts::SearchFrame);
+    OptionCogno->setText(patients::texts::OptLastName);
+    OptionNome->setText(patients::texts::OptName);
     lblCerca->hide();
-    cmdSearch = new QPushButton(ptexts::BtnSearch, centralWidget());
-    cmdList = new QPushButton(ptexts::BtnSearchList, centralWidget());
-    cmdMenu = new QPushButton(ptexts::BtnMenu, centralWidget());
+    cmdSearch = new QPushButton(patients::texts::BtnSearch, centralWidget());
+    cmdList = new QPushButton(patients::texts::BtnSearchList, centralWidget());
+    cmdMenu = new QPushButton(patients::texts::BtnMenu, centralWidget());
     commandRow->addStretch(1);
     commandRow->addWidget(cmdSearch);
     commandRow->addWidget(cmdList);
@@ -48,15 +48,15 @@ void frmCerca::onActivate()
 
 QString frmCerca::failureText() const
 {
-    return ptexts::SearchFailed;
+    return patients::texts::SearchFailed;
 }
 
 void frmCerca::pick(int row)
 {
     const std::optional<qint64> id = entries->id(row);
     if (!id) {
-        Dialogs::msgBox(ptexts::SelectPatient, MsgButtons::OK, MsgIcon::Exclamation,
-                        ptexts::SelectPatientTitle);
+        Dialogs::msgBox(patients::texts::SelectPatient, MsgButtons::OK, MsgIcon::Exclamation,
+                        patients::texts::SelectPatientTitle);
         return;
     }
     TextID->setText(QString::number(*id));
@@ -64,7 +64,7 @@ void frmCerca::pick(int row)
     card.setIndex(QStringLiteral("PrimaryKey"));
     if (!card.Seek(QStringLiteral("="), *id) &&
         card.lastError().number == DataError::ActionCancelled) {
-        Dialogs::msgBox(ptexts::SearchError, MsgButtons::OK, MsgIcon::Critical);
+        Dialogs::msgBox(patients::texts::SearchError, MsgButtons::OK, MsgIcon::Critical);
         Forms::unload(*this);
         return;
     }

@@ -30,21 +30,21 @@ constexpr quint32 kLightCyan = 0xFFFF80;
 
 frmElenco::frmElenco()
 {
-    setWindowTitle(ptexts::ListCaption);
+    setWindowTitle(patients::texts::ListCaption);
     Data1 = new DataControl(this);
     Data1->setRecordSource(QStringLiteral("IDFirst"));
 
-    auto* order = menuBar()->addMenu(ptexts::MenuOrder);
-    mnuUp = order->addAction(ptexts::MenuUp);
-    mnuDown = order->addAction(ptexts::MenuDown);
-    mnuPrint = menuBar()->addAction(ptexts::MenuPrint);
+    auto* order = menuBar()->addMenu(patients::texts::MenuOrder);
+    mnuUp = order->addAction(patients::texts::MenuUp);
+    mnuDown = order->addAction(patients::texts::MenuDown);
+    mnuPrint = menuBar()->addAction(patients::texts::MenuPrint);
 
     auto* central = new QWidget(this);
     auto* col = new QVBoxLayout(central);
     rows = new patients::PatientList(this);
     MSFlexGrid1 = new QTableView(central);
     MSFlexGrid1->setModel(rows);
-    MSFlexGrid1->setToolTip(ptexts::ListTip);
+    MSFlexGrid1->setToolTip(patients::texts::ListTip);
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     MSFlexGrid1->verticalHeader()->hide();
@@ -59,13 +59,13 @@ frmElenco::frmElenco()
     col->addWidget(MSFlexGrid1, 1);
 
     auto* bottom = new QHBoxLayout;
-    Label1 = new QLabel(ptexts::ListTotal, central);
-    Label2 = new QLabel(ptexts::ListNumber, central);
+    Label1 = new QLabel(patients::texts::ListTotal, central);
+    Label2 = new QLabel(patients::texts::ListNumber, central);
     bottom->addWidget(Label1);
     bottom->addWidget(Label2);
     bottom->addStretch(1);
-    cmdSearch = new QPushButton(ptexts::BtnSearch, central);
-    cmdMenu = new QPushButton(ptexts::BtnMenu, central);
+    cmdSearch = new QPushButton(patients::texts::BtnSearch, central);
+    cmdMenu = new QPushButton(patients::texts::BtnMenu, central);
     bottom->addWidget(cmdSearch);
     bottom->addWidget(cmdMenu);
     Image1 = new QLabel(central);
@@ -112,7 +112,7 @@ void frmElenco::gridDoubleClick(int row, int column)
 {
     const std::optional<qint64> id = rows->idAt(row, column);
     if (!id) {
-        Dialogs::msgBox(ptexts::ListNotId);
+        Dialogs::msgBox(patients::texts::ListNotId);
         return;
     }
     DataControl& card = CurrentPatient::cursor();

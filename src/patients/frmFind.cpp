@@ -13,15 +13,15 @@ using namespace quendra;
 
 frmFind::frmFind()
 {
-    setWindowTitle(ptexts::FindCaption);
+    setWindowTitle(patients::texts::FindCaption);
     // no close box: the finder goes with a pick or with "O K"
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    OptionCogno->setText(ptexts::OptLastName);
-    OptionNome->setText(ptexts::OptName);
-    lblCerca->setText(ptexts::FindAllHidden);
+    OptionCogno->setText(patients::texts::OptLastName);
+    OptionNome->setText(patients::texts::OptName);
+    lblCerca->setText(patients::texts::FindAllHidden);
     lblCerca->hide();
-    lblAll = new QLabel(ptexts::FindAll, centralWidget());
-    lblOK = new QLabel(ptexts::FindOk, centralWidget());
+    lblAll = new QLabel(patients::texts::FindAll, centralWidget());
+    lblOK = new QLabel(patients::texts::FindOk, centralWidget());
     for (QLabel* l : {lblAll, lblOK}) {
         l->setCursor(Qt::PointingHandCursor);
         l->installEventFilter(this);
@@ -43,12 +43,12 @@ void frmFind::all()
     ComboCerca->addItem(ComboCerca->currentText());
     emptyList();
     clearCombo();
-    searchText(QString(), false, ptexts::FindAllFailed, patients::NameField::Surname);
+    searchText(QString(), false, patients::texts::FindAllFailed, patients::NameField::Surname);
 }
 
 QString frmFind::failureText() const
 {
-    return ptexts::FindSearchFailed;
+    return patients::texts::FindSearchFailed;
 }
 
 void frmFind::afterNoMatch()
@@ -63,7 +63,7 @@ void frmFind::pick(int row)
         return;
     if (*id == CurrentPatient::id()) {
         // a patient's drawing is not laid over itself
-        Dialogs::msgBox(ptexts::FindSamePatient);
+        Dialogs::msgBox(patients::texts::FindSamePatient);
         return;
     }
     auto& editor = Forms::get<ADO_Form>();
@@ -72,7 +72,7 @@ void frmFind::pick(int row)
     record.Data1->setIndex(QStringLiteral("PrimaryKey"));
     if (!record.Data1->Seek(QStringLiteral("="), *id) &&
         record.Data1->lastError().number == DataError::ActionCancelled) {
-        Dialogs::msgBox(ptexts::FindError, MsgButtons::OK, MsgIcon::Critical);
+        Dialogs::msgBox(patients::texts::FindError, MsgButtons::OK, MsgIcon::Critical);
         Forms::unload(*this);
         return;
     }
@@ -82,7 +82,7 @@ void frmFind::pick(int row)
     // to the current patient, not to the partner
     CurrentPatient::positionOn(*record.Data1);
     if (!laid) {
-        Dialogs::msgBox(ptexts::FindNoDrawing);
+        Dialogs::msgBox(patients::texts::FindNoDrawing);
         return;
     }
     Forms::unload(*this);

@@ -59,15 +59,15 @@ QColor frmInizio::hoveredText()
 
 frmInizio::frmInizio()
 {
-    setWindowTitle(ptexts::StartCaption);
+    setWindowTitle(patients::texts::StartCaption);
     setWindowIcon(startpictures::cardIcon());
     // No maximize button; the size is fixed.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    mnuHeading = menuBar()->addAction(ptexts::MenuHeading);
-    mnuAbout = menuBar()->addAction(ptexts::MenuAbout);
-    mnuFirstTime = menuBar()->addAction(ptexts::MenuFirstTime);
+    mnuHeading = menuBar()->addAction(patients::texts::MenuHeading);
+    mnuAbout = menuBar()->addAction(patients::texts::MenuAbout);
+    mnuFirstTime = menuBar()->addAction(patients::texts::MenuFirstTime);
     connect(mnuHeading, &QAction::triggered, this, [this] { heading(); });
     connect(mnuAbout, &QAction::triggered, this, [this] { about(); });
     connect(mnuFirstTime, &QAction::triggered, this, [this] { firstTime(); });
@@ -122,8 +122,8 @@ frmInizio::frmInizio()
     Image1->setMouseTracking(true);
     Image1->installEventFilter(this);
 
-    const QString captions[4] = {ptexts::AddNewPatient, ptexts::ListOfPatients, ptexts::FindPatient,
-                                 ptexts::CloseProgram};
+    const QString captions[4] = {patients::texts::AddNewPatient, patients::texts::ListOfPatients, patients::texts::FindPatient,
+                                 patients::texts::CloseProgram};
     QLabel** targets[4] = {&lblNuovo, &lblElenco, &lblCerca, &Label2};
     QFont big(QStringLiteral("Verdana"));
     big.setPointSizeF(15.75);
@@ -258,7 +258,7 @@ bool frmInizio::eventFilter(QObject* watched, QEvent* event)
         } else if (t == QEvent::MouseMove) {
             ModuleCool::SetButtonState(QStringLiteral("state"), button, *this, pos.x(), pos.y(), me->buttons());
             if (!isImage)
-                Label7->setText(button == 0 ? ptexts::ImageProcessing : ptexts::EditMethodology);
+                Label7->setText(button == 0 ? patients::texts::ImageProcessing : patients::texts::EditMethodology);
         } else if (t == QEvent::MouseButtonRelease) {
             if (isImage || me->button() == Qt::LeftButton) {
                 ModuleCool::SetButtonState(QStringLiteral("up"), button, *this);
@@ -360,7 +360,7 @@ void frmInizio::about()
 
 void frmInizio::firstTime()
 {
-    Dialogs::msgBox(ptexts::FirstTimeHelp, MsgButtons::OK);
+    Dialogs::msgBox(patients::texts::FirstTimeHelp, MsgButtons::OK);
 }
 
 void frmInizio::EseguiPulsante(int index)

@@ -16,13 +16,13 @@ using patients::Letterhead;
 
 frmInput::frmInput()
 {
-    setWindowTitle(ptexts::HeadingCaption);
+    setWindowTitle(patients::texts::HeadingCaption);
     Data2 = new DataControl(this);
     Data2->setRecordSource(QStringLiteral("Impost-Taratura"));
     Data1 = new DataControl(this);
     Data1->setRecordSource(QStringLiteral("Pazienti"));
-    mnuExit = menuBar()->addAction(ptexts::HeadingExit);
-    mnuFontColor = menuBar()->addAction(ptexts::HeadingFontColor);
+    mnuExit = menuBar()->addAction(patients::texts::HeadingExit);
+    mnuFontColor = menuBar()->addAction(patients::texts::HeadingFontColor);
     auto* central = new QWidget(this);
     auto* col = new QVBoxLayout(central);
     QFont lines(QStringLiteral("MS Sans Serif"));
@@ -37,12 +37,12 @@ frmInput::frmInput()
     Text5->setEnabled(false);
     Text5->setReadOnly(true);
     Text5->hide();
-    Check1 = new QCheckBox(ptexts::HeadingLongNames, central);
+    Check1 = new QCheckBox(patients::texts::HeadingLongNames, central);
     Check1->hide();
     TextScreen = new QLineEdit(central);
     TextScreen->setEnabled(false);
     TextScreen->hide();
-    cmdClose = new QPushButton(ptexts::HeadingClose, central);
+    cmdClose = new QPushButton(patients::texts::HeadingClose, central);
     col->addStretch(1);
     col->addWidget(cmdClose, 0, Qt::AlignRight);
     setCentralWidget(central);

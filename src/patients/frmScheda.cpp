@@ -45,7 +45,7 @@ QLabel* captionLabel(const QString& text, QWidget* parent, int x, int y, int w =
 
 frmScheda::frmScheda()
 {
-    setWindowTitle(ptexts::CardCaption);
+    setWindowTitle(patients::texts::CardCaption);
     setWindowIcon(startpictures::cardIcon());
     buildControls();
     // The card is the writer of the current patient's model: whatever its boxes show, the model
@@ -69,13 +69,13 @@ void frmScheda::publishCurrentPatient()
 void frmScheda::buildControls()
 {
     // ---- menus
-    mnuAnalisi = menuBar()->addAction(ptexts::MenuAnalysis);
-    QMenu* view = menuBar()->addMenu(ptexts::MenuView);
-    mnuCartella = view->addAction(ptexts::MenuCaseHistory);
+    mnuAnalisi = menuBar()->addAction(patients::texts::MenuAnalysis);
+    QMenu* view = menuBar()->addMenu(patients::texts::MenuView);
+    mnuCartella = view->addAction(patients::texts::MenuCaseHistory);
     view->addSeparator();
-    mnuTrace = view->addAction(ptexts::MenuTrace);
-    mnuPrint = menuBar()->addAction(ptexts::MenuPrint);
-    mnucan = menuBar()->addAction(ptexts::MenuEraseLandmarks);
+    mnuTrace = view->addAction(patients::texts::MenuTrace);
+    mnuPrint = menuBar()->addAction(patients::texts::MenuPrint);
+    mnucan = menuBar()->addAction(patients::texts::MenuEraseLandmarks);
     connect(mnuAnalisi, &QAction::triggered, this, [this] { Analysis(); });
     connect(mnuTrace, &QAction::triggered, this, [this] { Analysis(); });
     connect(mnuCartella, &QAction::triggered, this, [this] { CaseHistory(); });
@@ -87,11 +87,11 @@ void frmScheda::buildControls()
     Toolbar1->setMovable(false);
     Toolbar1->setIconSize(QSize(32, 32));
     const std::pair<QString, QString> buttons[9] = {
-        {ptexts::KeySchermo, ptexts::TipGetImage}, {ptexts::KeyCamera, ptexts::TipGetImage},
-        {ptexts::KeyCancella, ptexts::TipDelete},  {ptexts::KeyCerca, ptexts::TipFind},
-        {ptexts::KeyElenco, ptexts::TipList},      {ptexts::KeyCartellaCl, ptexts::TipCaseHistory},
-        {ptexts::KeyNuovo, ptexts::TipAddNew},     {ptexts::KeyMenu, ptexts::TipMenu},
-        {ptexts::KeyAnalisi, ptexts::TipAnalysis},
+        {patients::texts::KeySchermo, patients::texts::TipGetImage}, {patients::texts::KeyCamera, patients::texts::TipGetImage},
+        {patients::texts::KeyCancella, patients::texts::TipDelete},  {patients::texts::KeyCerca, patients::texts::TipFind},
+        {patients::texts::KeyElenco, patients::texts::TipList},      {patients::texts::KeyCartellaCl, patients::texts::TipCaseHistory},
+        {patients::texts::KeyNuovo, patients::texts::TipAddNew},     {patients::texts::KeyMenu, patients::texts::TipMenu},
+        {patients::texts::KeyAnalisi, patients::texts::TipAnalysis},
     };
     for (int i = 0; i < 9; ++i) {
         auto* a = Toolbar1->addAction(startpictures::toolbarIcon(buttons[i].first), buttons[i].first);
@@ -119,49 +119,49 @@ void frmScheda::buildControls()
         txtFields.add(i, e);
     }
     const int fx = 150;
-    captionLabel(ptexts::LblId, back, 20, 18);
+    captionLabel(patients::texts::LblId, back, 20, 18);
     txtFields[0]->setGeometry(fx, 18, 90, 24);
     txtFields[0]->setEnabled(false);
     txtFields[0]->setAlignment(Qt::AlignCenter);
-    captionLabel(ptexts::LblLastName, back, 20, 54);
+    captionLabel(patients::texts::LblLastName, back, 20, 54);
     txtFields[1]->setGeometry(fx, 54, 250, 24);
     txtFields[1]->setMaxLength(30);
-    captionLabel(ptexts::LblName, back, 20, 90);
+    captionLabel(patients::texts::LblName, back, 20, 90);
     txtFields[2]->setGeometry(fx, 90, 250, 24);
     txtFields[2]->setMaxLength(30);
-    captionLabel(ptexts::LblSex, back, 20, 126);
-    Check1 = new QCheckBox(ptexts::SexMale, back);
+    captionLabel(patients::texts::LblSex, back, 20, 126);
+    Check1 = new QCheckBox(patients::texts::SexMale, back);
     Check1->setGeometry(fx, 126, 50, 24);
-    Check2 = new QCheckBox(ptexts::SexFemale, back);
+    Check2 = new QCheckBox(patients::texts::SexFemale, back);
     Check2->setGeometry(fx + 60, 126, 50, 24);
     Check1->installEventFilter(this);
     Check2->installEventFilter(this);
     txtFields[3]->setGeometry(fx + 120, 126, 20, 24);
     txtFields[3]->setMaxLength(1);
     txtFields[3]->hide();
-    captionLabel(ptexts::LblAddress, back, 20, 162);
+    captionLabel(patients::texts::LblAddress, back, 20, 162);
     txtFields[4]->setGeometry(fx, 162, 250, 24);
     txtFields[4]->setMaxLength(50);
-    captionLabel(ptexts::LblPhone, back, 20, 198);
+    captionLabel(patients::texts::LblPhone, back, 20, 198);
     txtFields[5]->setGeometry(fx, 198, 160, 24);
     txtFields[5]->setMaxLength(20);
-    captionLabel(ptexts::LblBirthDate, back, 20, 234);
+    captionLabel(patients::texts::LblBirthDate, back, 20, 234);
     txtFields[6]->setGeometry(fx, 234, 110, 24);
-    captionLabel(ptexts::LblXrayDate, back, 20, 270);
+    captionLabel(patients::texts::LblXrayDate, back, 20, 270);
     txtFields[7]->setGeometry(fx, 270, 110, 24);
-    captionLabel(ptexts::LblTracingDate, back, 20, 306);
+    captionLabel(patients::texts::LblTracingDate, back, 20, 306);
     txtFields[8]->setGeometry(fx, 306, 110, 24);
-    txtFields[8]->setToolTip(ptexts::TracingDateTip);
-    captionLabel(ptexts::LblDoctor, back, 20, 342);
+    txtFields[8]->setToolTip(patients::texts::TracingDateTip);
+    captionLabel(patients::texts::LblDoctor, back, 20, 342);
     txtFields[9]->setGeometry(fx, 342, 160, 24);
     txtFields[9]->setMaxLength(20);
 
     // ---- age
-    Label1 = new QLabel(ptexts::LblAge, back);
+    Label1 = new QLabel(patients::texts::LblAge, back);
     Label2 = new QLabel(back);
-    Label3 = new QLabel(ptexts::LblYears, back);
+    Label3 = new QLabel(patients::texts::LblYears, back);
     Label4 = new QLabel(back);
-    Label5 = new QLabel(ptexts::LblMonths, back);
+    Label5 = new QLabel(patients::texts::LblMonths, back);
     Label1->setGeometry(272, 252, 40, 24);
     Label2->setGeometry(312, 252, 30, 24);
     Label3->setGeometry(344, 252, 40, 24);
@@ -201,16 +201,16 @@ void frmScheda::buildControls()
         b->setGeometry(x, y, w, 28);
         return b;
     };
-    cmdPhoto = button(ptexts::BtnPhoto, 430, 190);
-    cmdCancelPhoto = button(ptexts::BtnCancel, 508, 190);
-    cmdDrow = button(ptexts::BtnDrowProfile, 592, 190, 90);
-    cmdCancelDrow = button(ptexts::BtnCancel, 686, 190, 56);
-    cmdImage = button(ptexts::BtnImage, 450, 260, 90);
-    cmdSearch = button(ptexts::BtnSearch, 546, 260, 90);
-    cmdNew = button(ptexts::BtnNew, 642, 260, 90);
-    cmdEdit = button(ptexts::BtnEdit, 450, 296, 90);
-    cmdMenu = button(ptexts::BtnMenu, 546, 296, 90);
-    cmdList = button(ptexts::BtnList, 642, 296, 90);
+    cmdPhoto = button(patients::texts::BtnPhoto, 430, 190);
+    cmdCancelPhoto = button(patients::texts::BtnCancel, 508, 190);
+    cmdDrow = button(patients::texts::BtnDrowProfile, 592, 190, 90);
+    cmdCancelDrow = button(patients::texts::BtnCancel, 686, 190, 56);
+    cmdImage = button(patients::texts::BtnImage, 450, 260, 90);
+    cmdSearch = button(patients::texts::BtnSearch, 546, 260, 90);
+    cmdNew = button(patients::texts::BtnNew, 642, 260, 90);
+    cmdEdit = button(patients::texts::BtnEdit, 450, 296, 90);
+    cmdMenu = button(patients::texts::BtnMenu, 546, 296, 90);
+    cmdList = button(patients::texts::BtnList, 642, 296, 90);
     connect(cmdImage, &HoverButton::clicked, this, [this] { ImageCommand(); });
     connect(cmdSearch, &HoverButton::clicked, this, [this] { Search(); });
     connect(cmdNew, &HoverButton::clicked, this, [this] { New(); });
@@ -248,7 +248,7 @@ void frmScheda::buildControls()
             m_refusedLeave = false;
             return;
         }
-        Dialogs::msgBox(ptexts::EnginePrefix + description, MsgButtons::OK);
+        Dialogs::msgBox(patients::texts::EnginePrefix + description, MsgButtons::OK);
     });
     connect(Data1, &DataControl::Validate, this, [this](DataControl::Action, bool* cancel) {
         QApplication::restoreOverrideCursor();
@@ -337,7 +337,7 @@ bool frmScheda::datesReadable()
         QLineEdit* box = txtFields[d.index];
         if (isDateOrEmpty(box->text()))
             continue;
-        Dialogs::msgBox(d.index == 6 ? ptexts::BirthDateWrong : ptexts::OtherDateWrong, MsgButtons::OK);
+        Dialogs::msgBox(d.index == 6 ? patients::texts::BirthDateWrong : patients::texts::OtherDateWrong, MsgButtons::OK);
         box->setFocus(Qt::OtherFocusReason);
         return false;
     }
@@ -388,7 +388,7 @@ void frmScheda::disableDeleteButton()
 
 void frmScheda::requiredFieldsMessage(bool focusSurname)
 {
-    Dialogs::msgBox(ptexts::FieldsIncomplete, MsgButtons::OK, MsgIcon::Exclamation, ptexts::ErrorTitle);
+    Dialogs::msgBox(patients::texts::FieldsIncomplete, MsgButtons::OK, MsgIcon::Exclamation, patients::texts::ErrorTitle);
     if (focusSurname)
         txtFields[1]->setFocus(Qt::OtherFocusReason);
 }
@@ -397,7 +397,7 @@ bool frmScheda::refuseReserved()
 {
     if (!card::isReservedId(txtFields[0]->text()))
         return false;
-    Dialogs::msgBox(ptexts::ReservedRecord, MsgButtons::OK);
+    Dialogs::msgBox(patients::texts::ReservedRecord, MsgButtons::OK);
     return true;
 }
 
@@ -537,29 +537,29 @@ void frmScheda::showViewers()
 
 void frmScheda::Toolbar1_ButtonClick(const QString& key)
 {
-    if (key == ptexts::KeyMenu) {
+    if (key == patients::texts::KeyMenu) {
         Menu();
-    } else if (key == ptexts::KeyCancella) {
+    } else if (key == patients::texts::KeyCancella) {
         Delete();
-    } else if (key == ptexts::KeyCamera) {
+    } else if (key == patients::texts::KeyCamera) {
         emptyImageWindow();
         if (refuseReserved())
             return;
         cmdApri();
         refuseReserved();
-    } else if (key == ptexts::KeyCerca) {
+    } else if (key == patients::texts::KeyCerca) {
         Search();
-    } else if (key == ptexts::KeyElenco) {
+    } else if (key == patients::texts::KeyElenco) {
         List();
-    } else if (key == ptexts::KeyNuovo) {
+    } else if (key == patients::texts::KeyNuovo) {
         New();
-    } else if (key == ptexts::KeySchermo) {
+    } else if (key == patients::texts::KeySchermo) {
         if (refuseReserved())
             return;
         GetImage();
-    } else if (key == ptexts::KeyCartellaCl) {
+    } else if (key == patients::texts::KeyCartellaCl) {
         CaseHistory();
-    } else if (key == ptexts::KeyAnalisi) {
+    } else if (key == patients::texts::KeyAnalisi) {
         Analysis();
     }
 }
@@ -580,12 +580,12 @@ void frmScheda::New()
 
 void frmScheda::Delete()
 {
-    if (Dialogs::msgBox(ptexts::DeleteAsk, MsgButtons::YesNo, MsgIcon::None, ptexts::DeleteAskTitle)
+    if (Dialogs::msgBox(patients::texts::DeleteAsk, MsgButtons::YesNo, MsgIcon::None, patients::texts::DeleteAskTitle)
         != MsgResult::Yes)
         return;
     // The reserved record is known by its ID, wherever it stands in the table.
     if (card::isReservedId(txtFields[0]->text())) {
-        Dialogs::msgBox(ptexts::DeleteReserved, MsgButtons::OK);
+        Dialogs::msgBox(patients::texts::DeleteReserved, MsgButtons::OK);
         return;
     }
     // A refused delete has been reported by the data control ("Error:" and the reason); the
@@ -594,7 +594,7 @@ void frmScheda::Delete()
         return;
     if (Data1->RecordCount() == 0) {
         // Nothing left to stand on: no move is tried, so no "no current record" error comes first.
-        Dialogs::msgBox(ptexts::EmptyTable, MsgButtons::OK, MsgIcon::Information, ptexts::EmptyTableTitle);
+        Dialogs::msgBox(patients::texts::EmptyTable, MsgButtons::OK, MsgIcon::Information, patients::texts::EmptyTableTitle);
         return;
     }
     Data1->MoveFirst();

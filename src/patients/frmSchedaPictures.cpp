@@ -20,8 +20,8 @@ void frmScheda::LoadPicture(int which)
 {
     PictureHolder* holder = which == 1 ? Picture5 : Picture1;
     FileDialogOptions options;
-    options.title = ptexts::PictureDialogTitle;
-    options.filter = ptexts::PictureFilter;
+    options.title = patients::texts::PictureDialogTitle;
+    options.filter = patients::texts::PictureFilter;
     const FileDialogResult chosen = Dialogs::openFile(options);
     if (!chosen.accepted)
         return;
@@ -32,7 +32,7 @@ void frmScheda::LoadPicture(int which)
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
     if (bytes.isEmpty() || !holder->setPictureBytes(bytes)) {
-        Dialogs::msgBox(ptexts::InvalidImage, MsgButtons::OK);
+        Dialogs::msgBox(patients::texts::InvalidImage, MsgButtons::OK);
         Forms::show(*this);
         return;
     }
@@ -50,7 +50,7 @@ void frmScheda::storePictureNow()
 void frmScheda::RemovePicture(int which)
 {
     PictureHolder* holder = which == 1 ? Picture5 : Picture1;
-    if (Dialogs::msgBox(ptexts::RemoveAsk, MsgButtons::YesNo, MsgIcon::None, ptexts::RemoveAskTitle)
+    if (Dialogs::msgBox(patients::texts::RemoveAsk, MsgButtons::YesNo, MsgIcon::None, patients::texts::RemoveAskTitle)
         == MsgResult::Yes) {
         holder->clearPicture();
         storePictureNow();
@@ -82,7 +82,7 @@ void frmScheda::cmdApri()
         intake::positionRadiographOn(id);
         intake::positionLandmarksOn(id);
     } else {
-        Dialogs::msgBox(ptexts::FieldsIncompleteImage, MsgButtons::OK, MsgIcon::Exclamation, ptexts::ErrorTitle);
+        Dialogs::msgBox(patients::texts::FieldsIncompleteImage, MsgButtons::OK, MsgIcon::Exclamation, patients::texts::ErrorTitle);
         Forms::show(*this);
         if (txtFields[1]->text().isEmpty())
             txtFields[1]->setFocus(Qt::OtherFocusReason);
@@ -97,7 +97,7 @@ void frmScheda::cmdApri()
         Forms::hide(*this);
     }
     if (complete && !stored && !Forms::get<frmInput>().Check1->isChecked())
-        Dialogs::msgBox(ptexts::LongNames, MsgButtons::OK);
+        Dialogs::msgBox(patients::texts::LongNames, MsgButtons::OK);
     if (complete && !stored) {
         Forms::hide(*this);
         imagewindow::showForPatient(txtFields[2]->text(), txtFields[1]->text(), id, true);
@@ -180,7 +180,7 @@ void frmScheda::Analysis()
     intake::positionLandmarksOn(id);
 
     if (!intake::radiographStored()) {
-        Dialogs::msgBox(ptexts::NoPicture, MsgButtons::OK, MsgIcon::Exclamation);
+        Dialogs::msgBox(patients::texts::NoPicture, MsgButtons::OK, MsgIcon::Exclamation);
         ImageCommand();
         return;
     }
@@ -190,7 +190,7 @@ void frmScheda::Analysis()
 
 void frmScheda::EraseLandmarks()
 {
-    if (Dialogs::msgBox(ptexts::EraseLandmarksAsk, MsgButtons::YesNo, MsgIcon::None, ptexts::EraseLandmarksTitle)
+    if (Dialogs::msgBox(patients::texts::EraseLandmarksAsk, MsgButtons::YesNo, MsgIcon::None, patients::texts::EraseLandmarksTitle)
         != MsgResult::Yes)
         return;
     intake::positionLandmarksOn(txtFields[0]->text());

@@ -13,11 +13,11 @@ using namespace quendra;
 
 frmSelez::frmSelez()
 {
-    setWindowTitle(ptexts::SelezCaption);
-    Frame1->setTitle(ptexts::SelezFrame);
-    OptionCogno->setText(ptexts::SelezSurname);
-    OptionNome->setText(ptexts::SelezName);
-    lblCerca->setText(ptexts::SelezSearch);
+    setWindowTitle(patients::texts::SelezCaption);
+    Frame1->setTitle(patients::texts::SelezFrame);
+    OptionCogno->setText(patients::texts::SelezSurname);
+    OptionNome->setText(patients::texts::SelezName);
+    lblCerca->setText(patients::texts::SelezSearch);
     setFixedSize(660, 420);  // a fixed dialog
     commandRow->addStretch(1);
 }
@@ -30,7 +30,7 @@ void frmSelez::onActivate()
 
 QString frmSelez::failureText() const
 {
-    return ptexts::SearchFailed;
+    return patients::texts::SearchFailed;
 }
 
 void frmSelez::pick(int row)
@@ -43,7 +43,7 @@ void frmSelez::pick(int row)
     // the current patient
     const bool usable = patients::landmarkSPlaced(*id) == true;
     if (!usable)
-        Dialogs::msgBox(ptexts::SelezNoS);
+        Dialogs::msgBox(patients::texts::SelezNoS);
     tracing::showPartner(entries->entry(row), usable ? TextID->text() : QString());
     Forms::hide(*this);
 }

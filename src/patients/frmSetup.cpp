@@ -18,7 +18,7 @@
 #include "platform/TextBinding.h"
 
 using namespace quendra;
-namespace T = quendra::ptexts;
+namespace T = quendra::patients::texts;
 
 namespace {
 

@@ -17,7 +17,7 @@ frmSplash::frmSplash()
 {
     // A fixed frame without title buttons, kept out of the taskbar.
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setWindowTitle(ptexts::SplashProduct);
+    setWindowTitle(patients::texts::SplashProduct);
 
     auto* outer = new QFrame(this);
     outer->setObjectName(QStringLiteral("splashOuter"));
@@ -33,12 +33,12 @@ frmSplash::frmSplash()
     auto* pic = new QLabel(Frame1);
     pic->setPixmap(quendra::startpictures::splashEmblem());
     pic->setAlignment(Qt::AlignCenter);
-    lblProductName = new QLabel(ptexts::SplashProduct, Frame1);
+    lblProductName = new QLabel(patients::texts::SplashProduct, Frame1);
     QFont title(QStringLiteral("Verdana"), 30, QFont::Bold);
     lblProductName->setFont(title);
     lblProductName->setStyleSheet(QStringLiteral("color: rgb(0,128,128);"));
     lblProductName->setAlignment(Qt::AlignCenter);
-    lblLine = new QLabel(ptexts::SplashLine, Frame1);
+    lblLine = new QLabel(patients::texts::SplashLine, Frame1);
     lblLine->setWordWrap(true);
     lblLine->setAlignment(Qt::AlignCenter);
     QFont lineFont = lblLine->font();
@@ -72,7 +72,7 @@ frmSplash::frmSplash()
 
 void frmSplash::onLoad()
 {
-    lblVersion->setText(ptexts::VersionPrefix + versionText());
+    lblVersion->setText(patients::texts::VersionPrefix + versionText());
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect r = screen->availableGeometry();
         move(r.center() - QPoint(width() / 2, height() / 2));

@@ -2,8 +2,8 @@
 // Texts of the personal analyses, character for character.
 #include <QString>
 
-namespace quendra::personaltexts {
+namespace quendra::personal::texts {
 
 inline const QString RunAgain = QStringLiteral("Deleting all the landmarks means running again this application!");
 
-}  // namespace quendra::personaltexts
+}  // namespace quendra::personal::texts

@@ -83,7 +83,7 @@ void frmMisure::CANCELLAPUNTIPERSONAL()
         del.addBindValue((patient + 1) * 1000000);
         del.exec();
     }
-    Dialogs::msgBox(personaltexts::RunAgain, MsgButtons::OK);
+    Dialogs::msgBox(personal::texts::RunAgain, MsgButtons::OK);
     patients::parkAndEmptyPictureHolders();
     unloadAllAndEnd();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Pictures on the system clipboard. A clipboard another program holds (or that does not take
-// the picture) is reported as ClipboardStatus::Busy; callers show texts::ClipboardBusy
+// the picture) is reported as ClipboardStatus::Busy; callers show platform::texts::ClipboardBusy
 // ("Clipboard temporarily engaged in another operation! ") as every window did.
 #include <QImage>
 

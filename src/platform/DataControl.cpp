@@ -114,7 +114,7 @@ bool DataControl::openSource()
 {
     m_cursor.close();
     if (m_cursor.source().isEmpty())
-        return fail(DataError::CannotOpen, texts::DataNoSource);
+        return fail(DataError::CannotOpen, platform::texts::DataNoSource);
     QSqlDatabase db = Database::open();
     if (!db.isOpen()) {
         // A failure the user was just told about (another control of the same burst) is not
@@ -289,7 +289,7 @@ bool DataControl::leaveRecord(Action action)
         bool cancel = false;
         emit Validate(action, &cancel);
         if (cancel)
-            return fail(DataError::ActionCancelled, texts::DataActionCancelled);
+            return fail(DataError::ActionCancelled, platform::texts::DataActionCancelled);
     }
     if (isReadOnly())
         return true;  // edits of bound controls on a read-only source are not written
@@ -326,7 +326,7 @@ bool DataControl::save()
         const FieldKind kind = fieldKind(canonical);
         const QVariant stored = fieldcodec::stored(kind, b.control->current());
         if (!fieldcodec::storable(kind, stored))
-            return fail(DataError::NotADate, texts::DataNotADate.arg(stored.toString(), canonical));
+            return fail(DataError::NotADate, platform::texts::DataNotADate.arg(stored.toString(), canonical));
         put(canonical, stored);
     }
     return m_cursor.write(fields, values);
@@ -363,7 +363,7 @@ bool DataControl::MoveNext()
     using P = RecordCursor::Position;
     const P at = m_cursor.position();
     if (at != P::NewRecord && at != P::Deleted && at != P::OnRecord && m_cursor.isEof())
-        return fail(DataError::NoCurrentRecord, texts::DataNoCurrentRecord);
+        return fail(DataError::NoCurrentRecord, platform::texts::DataNoCurrentRecord);
     // from a deleted record the next one is already at its index
     const bool hole = at == P::Deleted;
     if (!leaveRecord(Action::MoveNext))
@@ -381,7 +381,7 @@ bool DataControl::MovePrevious()
     using P = RecordCursor::Position;
     const P at = m_cursor.position();
     if (at != P::NewRecord && at != P::Deleted && at != P::OnRecord && m_cursor.isBof())
-        return fail(DataError::NoCurrentRecord, texts::DataNoCurrentRecord);
+        return fail(DataError::NoCurrentRecord, platform::texts::DataNoCurrentRecord);
     if (!leaveRecord(Action::MovePrevious))
         return false;
     positionAt(std::min(m_cursor.index(), m_cursor.count()) - 1, -1);
@@ -407,9 +407,9 @@ bool DataControl::setIndex(const QString& name)
 {
     clearError();
     if (!m_cursor.isTableSource() || Database::isView(m_cursor.source()))
-        return fail(DataError::NotTable, texts::DataNotTable);
+        return fail(DataError::NotTable, platform::texts::DataNotTable);
     if (name.trimmed().compare(QLatin1String("PrimaryKey"), Qt::CaseInsensitive) != 0)
-        return fail(DataError::InvalidArgument, texts::DataNoSuchIndex.arg(name));
+        return fail(DataError::InvalidArgument, platform::texts::DataNoSuchIndex.arg(name));
     m_index = QStringLiteral("PrimaryKey");
     return true;
 }
@@ -420,9 +420,9 @@ bool DataControl::Seek(const QString& comparison, const QVariant& key)
     if (!ensureOpen())
         return false;
     if (isReadOnly())
-        return fail(DataError::NotTable, texts::DataNotTable);
+        return fail(DataError::NotTable, platform::texts::DataNotTable);
     if (comparison.trimmed() != QLatin1String("="))
-        return fail(DataError::InvalidArgument, texts::DataOnlyEquality);
+        return fail(DataError::InvalidArgument, platform::texts::DataOnlyEquality);
     if (!leaveRecord(Action::Seek))
         return false;
     return setBookmark(key) || m_lastError.number == DataError::None;
@@ -433,7 +433,7 @@ bool DataControl::setBookmark(const QVariant& keyValue)
     if (!ensureOpen())
         return false;
     if (isReadOnly())
-        return fail(DataError::NotTable, texts::DataNotTable);
+        return fail(DataError::NotTable, platform::texts::DataNotTable);
     // The callers of Seek already left the record; a bookmark set directly leaves it here.
     if ((m_cursor.hasCurrent() || m_cursor.isNew()) && hasChanges() && !leaveRecord(Action::Bookmark))
         return false;
@@ -452,7 +452,7 @@ bool DataControl::FindFirst(const QString& field, const QVariant& value)
         return false;
     const QString canonical = resolveField(field);
     if (canonical.isEmpty())
-        return fail(DataError::ItemNotFound, texts::DataNoSuchField);
+        return fail(DataError::ItemNotFound, platform::texts::DataNoSuchField);
     if (!leaveRecord(Action::Find))
         return false;
     bool found = false;
@@ -488,7 +488,7 @@ bool DataControl::beginChange()
     if (!ensureOpen())
         return false;
     if (isReadOnly())
-        return fail(DataError::ReadOnly, texts::DataReadOnly);
+        return fail(DataError::ReadOnly, platform::texts::DataReadOnly);
     return true;
 }
 
@@ -509,7 +509,7 @@ bool DataControl::Edit()
     if (!beginChange())
         return false;
     if (!m_cursor.hasCurrent() && !m_cursor.isNew())
-        return fail(DataError::NoCurrentRecord, texts::DataNoCurrentRecord);
+        return fail(DataError::NoCurrentRecord, platform::texts::DataNoCurrentRecord);
     m_cursor.markEditing();
     return true;
 }
@@ -519,11 +519,11 @@ bool DataControl::Update()
     if (!beginChange())
         return false;
     if (!m_cursor.hasCurrent() && !m_cursor.isNew())
-        return fail(DataError::NoCurrentRecord, texts::DataNoCurrentRecord);
+        return fail(DataError::NoCurrentRecord, platform::texts::DataNoCurrentRecord);
     bool cancel = false;
     emit Validate(Action::Update, &cancel);
     if (cancel)
-        return fail(DataError::ActionCancelled, texts::DataActionCancelled);
+        return fail(DataError::ActionCancelled, platform::texts::DataActionCancelled);
     const bool wasAdding = m_cursor.isNew();
     const QVariant before = m_cursor.lastModified();
     if (!save())
@@ -569,11 +569,11 @@ bool DataControl::Delete()
     if (!beginChange())
         return false;
     if (!m_cursor.hasCurrent())
-        return fail(DataError::NoCurrentRecord, texts::DataNoCurrentRecord);
+        return fail(DataError::NoCurrentRecord, platform::texts::DataNoCurrentRecord);
     bool cancel = false;
     emit Validate(Action::Delete, &cancel);
     if (cancel)
-        return fail(DataError::ActionCancelled, texts::DataActionCancelled);
+        return fail(DataError::ActionCancelled, platform::texts::DataActionCancelled);
     if (!m_cursor.remove())
         return false;
     loadBindings();
@@ -666,9 +666,9 @@ bool DataControl::setValue(const QString& field, const QVariant& storedValue)
         return false;
     const QString canonical = resolveField(field);
     if (canonical.isEmpty())
-        return fail(DataError::ItemNotFound, texts::DataNoSuchField);
+        return fail(DataError::ItemNotFound, platform::texts::DataNoSuchField);
     if (!m_cursor.hasCurrent() && !m_cursor.isNew())
-        return fail(DataError::NoCurrentRecord, texts::DataNoCurrentRecord);
+        return fail(DataError::NoCurrentRecord, platform::texts::DataNoCurrentRecord);
     m_cursor.setPending(canonical, storedValue);
     // the controls show what will be written
     for (Binding& b : m_bindings)

@@ -231,7 +231,7 @@ QSqlDatabase Database::open()
             return failWith(describeError(q.lastError()));
         const int fileVersion = q.value(0).toInt();
         if (fileVersion > schemaVersion())
-            return failWith(texts::DataNewerSchema.arg(fileVersion).arg(schemaVersion()));
+            return failWith(platform::texts::DataNewerSchema.arg(fileVersion).arg(schemaVersion()));
     }
     // WAL with NORMAL sync: a save costs no disk flush, and a crash of the program never
     // loses a committed record.
@@ -299,9 +299,9 @@ bool Database::isDamageError(const QSqlError& e)
 QString Database::describeError(const QSqlError& e)
 {
     if (isLockError(e))
-        return texts::DataLocked;
+        return platform::texts::DataLocked;
     if (isDamageError(e))
-        return texts::DataDamaged.arg(QDir::toNativeSeparators(path()));
+        return platform::texts::DataDamaged.arg(QDir::toNativeSeparators(path()));
     return e.text();
 }
 

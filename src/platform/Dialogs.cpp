@@ -277,7 +277,7 @@ std::unique_ptr<DialogService>& installed()
 
 QString titleOrProgram(const QString& title)
 {
-    return title.isEmpty() ? texts::ProgramTitle : title;
+    return title.isEmpty() ? platform::texts::ProgramTitle : title;
 }
 
 }  // namespace

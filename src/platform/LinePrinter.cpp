@@ -315,7 +315,7 @@ bool LinePrinter::ensureOpen()
     if (!m_backend->begin(why)) {
         m_failed = true;
         m_error = why;
-        Dialogs::msgBox(texts::PrinterNotOpened + why, MsgButtons::OK, MsgIcon::Critical);
+        Dialogs::msgBox(platform::texts::PrinterNotOpened + why, MsgButtons::OK, MsgIcon::Critical);
         return false;
     }
     m_open = true;
@@ -442,8 +442,8 @@ bool LinePrinter::endDoc()
     m_lineEmpty = true;
     if (!m_backend->end()) {
         m_failed = true;
-        m_error = texts::PrintFailed;
-        Dialogs::msgBox(texts::PrintFailed, MsgButtons::OK, MsgIcon::Critical);
+        m_error = platform::texts::PrintFailed;
+        Dialogs::msgBox(platform::texts::PrintFailed, MsgButtons::OK, MsgIcon::Critical);
         return false;
     }
     return true;

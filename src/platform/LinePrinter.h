@@ -20,7 +20,7 @@
 // Font and colour may change between items; a line advances by the tallest font used on it.
 //
 // The document is opened with the first output. When the printer cannot be opened, the user
-// is told through the dialog service (texts::PrinterNotOpened and the reason), further output
+// is told through the dialog service (platform::texts::PrinterNotOpened and the reason), further output
 // is dropped and endDoc() returns false: a failure is never reported as a success.
 #include <QColor>
 #include <QFont>

@@ -2,7 +2,7 @@
 // Texts shown by the platform layer itself, character for character.
 #include <QString>
 
-namespace quendra::texts {
+namespace quendra::platform::texts {
 
 // Title of every message box that names none.
 inline const QString ProgramTitle = QStringLiteral("Quendra");
@@ -40,4 +40,4 @@ inline const QString DataDamaged = QStringLiteral(
     "The patient database %1 is damaged or is not a database. It was not opened and has been left "
     "as it is; restore it from a backup.");
 
-}  // namespace quendra::texts
+}  // namespace quendra::platform::texts

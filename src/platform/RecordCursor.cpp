@@ -283,13 +283,13 @@ bool RecordCursor::open()
     close();
     m_error = {};
     if (m_source.isEmpty())
-        return fail(DataError::CannotOpen, texts::DataNoSource);
+        return fail(DataError::CannotOpen, platform::texts::DataNoSource);
     m_isView = false;
     const ErrorSink sink = [this](int n, const QString& d) { fail(n, d); };
     std::unique_ptr<RecordSet> set;
     if (m_mode == Mode::Table) {
         if (Database::columns(m_source).isEmpty())
-            return fail(DataError::CannotOpen, texts::DataNoSuchSource.arg(m_source));
+            return fail(DataError::CannotOpen, platform::texts::DataNoSuchSource.arg(m_source));
         m_isView = Database::isView(m_source);
     }
     if (isTableSource()) {
@@ -683,7 +683,7 @@ bool RecordCursor::write(QStringList fields, QVariantList values)
         endNew();
     } else {
         if (q.numRowsAffected() == 0)
-            return fail(DataError::WriteFailed, texts::DataRecordGone);
+            return fail(DataError::WriteFailed, platform::texts::DataRecordGone);
         qint64 key = oldKey;
         const int i = int(fields.indexOf(QStringLiteral("ID")));
         if (i >= 0 && !values[i].isNull() && values[i].toLongLong() != oldKey) {

@@ -52,7 +52,7 @@ private:
 
 void busyClipboard()
 {
-    Dialogs::msgBox(texts::ClipboardBusy, MsgButtons::OK, MsgIcon::Critical);
+    Dialogs::msgBox(platform::texts::ClipboardBusy, MsgButtons::OK, MsgIcon::Critical);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST_F(CardDatabaseTroubleTest, ATypedPatientWaitsInTheCardWhileTheDatabaseIsLoc
     EXPECT_LT(clock.elapsed(), 10000);
     const QStringList shown = messageTexts();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown.first().endsWith(texts::DataLocked)) << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().endsWith(platform::texts::DataLocked)) << shown.first().toStdString();
     EXPECT_EQ(c.txtFields[1]->text(), "Lockhart");
     EXPECT_EQ(c.txtFields[6]->text(), "01/02/2000");
     EXPECT_EQ(patientCount(), before);

@@ -82,7 +82,7 @@ TEST_F(CardPicturesTest, LoadAndRemoveChangeExactlyTheirField)
     t.close();
     dlg->answerOpenFile(text).answerMsgBox(MsgResult::OK);
     card->LoadPicture(1);
-    EXPECT_EQ(dlg->messages().back().text, ptexts::InvalidImage);
+    EXPECT_EQ(dlg->messages().back().text, patients::texts::InvalidImage);
     EXPECT_EQ(stored(id, "imm1").toByteArray(), fileBytes);
 }
 

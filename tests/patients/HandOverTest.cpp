@@ -283,7 +283,7 @@ TEST_F(CalibrationTest, NoUsableMeasurementStoresNothing)
         double y2;
         const char* marker;
         QString message;
-    } cases[] = {{20, "100", ptexts::SetupSamePlace}, {70, "abc", ptexts::SetupBadMarker}, {70, "-3", ptexts::SetupBadMarker}};
+    } cases[] = {{20, "100", patients::texts::SetupSamePlace}, {70, "abc", patients::texts::SetupBadMarker}, {70, "-3", patients::texts::SetupBadMarker}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.marker);
         frmSetup& s = open();
@@ -310,7 +310,7 @@ TEST_F(CalibrationTest, CloseAndTheMarkerDefault)
     dlg->answerMsgBox(MsgResult::OK);
     moveOver(s.Picture2);
     EXPECT_EQ(s.TextRepere->text(), "100");
-    EXPECT_EQ(dlg->messages().at(0).text, ptexts::SetupMarkerMessage);
+    EXPECT_EQ(dlg->messages().at(0).text, patients::texts::SetupMarkerMessage);
     dlg->answerMsgBox(MsgResult::Yes);
     s.Command17->click();
     EXPECT_FALSE(s.Picture1->hasPicture());

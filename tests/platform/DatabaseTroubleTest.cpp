@@ -74,7 +74,7 @@ TEST_F(DatabaseTroubleTest, LocksOfAnotherProgramGiveAMessageInSecondsAndTheType
         EXPECT_LT(clock.elapsed(), kMessageWithinMs);
         ASSERT_EQ(w.errors.size(), 1);
         EXPECT_EQ(w.errors.first().at(0).toInt(), DataError::Locked);
-        EXPECT_EQ(w.lastErrorText(), texts::DataLocked);
+        EXPECT_EQ(w.lastErrorText(), platform::texts::DataLocked);
         // the typed patient is still there to save again
         EXPECT_EQ(w.data.editMode(), DataControl::EditMode::AddNew);
         EXPECT_EQ(w.surname.text(), surname);
@@ -87,7 +87,7 @@ TEST_F(DatabaseTroubleTest, LocksOfAnotherProgramGiveAMessageInSecondsAndTheType
             EXPECT_FALSE(list.data.MoveNext());
             EXPECT_LT(clock.elapsed(), kMessageWithinMs);
             EXPECT_EQ(list.errors.size(), 1);
-            EXPECT_EQ(list.lastErrorText(), texts::DataLocked);
+            EXPECT_EQ(list.lastErrorText(), platform::texts::DataLocked);
         }
 
         other.release();
@@ -122,8 +122,8 @@ TEST_F(DatabaseTroubleTest, ALockWhileOpeningGivesOneMessageForEveryWindowAndThe
     EXPECT_FALSE(c.data.MoveFirst());
     EXPECT_LT(clock.elapsed(), kMessageWithinMs);
     EXPECT_EQ(a.errors.size() + b.errors.size() + c.errors.size(), 1);
-    EXPECT_EQ(a.lastErrorText(), texts::DataLocked);
-    EXPECT_EQ(c.data.lastError().description, texts::DataLocked);
+    EXPECT_EQ(a.lastErrorText(), platform::texts::DataLocked);
+    EXPECT_EQ(c.data.lastError().description, platform::texts::DataLocked);
 
     other.release();
     QTest::qWait(Database::retryPauseMs + 100);
@@ -147,7 +147,7 @@ TEST_F(DatabaseTroubleTest, AFileOfALaterSchemaIsNotOpenedAndStaysAsItIs)
     ASSERT_FALSE(before.isEmpty());
 
     EXPECT_FALSE(Database::open().isOpen());
-    EXPECT_EQ(Database::lastOpenError(), texts::DataNewerSchema.arg(later).arg(Database::schemaVersion()));
+    EXPECT_EQ(Database::lastOpenError(), platform::texts::DataNewerSchema.arg(later).arg(Database::schemaVersion()));
     PatientWindow w;
     EXPECT_FALSE(w.data.MoveFirst());
     w.data.AddNew();
@@ -178,7 +178,7 @@ TEST_F(DatabaseTroubleTest, ADamagedFileGivesOneClearMessageAndIsLeftUntouched)
     EXPECT_FALSE(b.data.Refresh());
     EXPECT_FALSE(c.data.AddNew());
     EXPECT_EQ(a.errors.size() + b.errors.size() + c.errors.size(), 1);
-    EXPECT_EQ(a.lastErrorText(), texts::DataDamaged.arg(QDir::toNativeSeparators(file)));
+    EXPECT_EQ(a.lastErrorText(), platform::texts::DataDamaged.arg(QDir::toNativeSeparators(file)));
     Database::closeForTests();
     EXPECT_EQ(fileHash(file), before);
 }

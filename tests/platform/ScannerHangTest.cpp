@@ -39,7 +39,7 @@ TEST_F(ScannerHangTest, AScanThatGetsNoAnswerEndsWithAMessageAfterTheTimeout)
     const ScanResult r = s.acquire();
     EXPECT_LT(took.elapsed(), 15000);
     EXPECT_EQ(r.status, ScanStatus::Failed);
-    EXPECT_EQ(r.message, texts::ScannerNoAnswer.arg(1)) << r.message.toStdString();
+    EXPECT_EQ(r.message, platform::texts::ScannerNoAnswer.arg(1)) << r.message.toStdString();
     EXPECT_TRUE(r.images.isEmpty());
     EXPECT_FALSE(s.isScanning());
 }
@@ -54,7 +54,7 @@ TEST_F(ScannerHangTest, TheUserCancelsAScanWhoseDriverHangs)
     const ScanResult r = s.acquire();
     EXPECT_LT(took.elapsed(), 15000);
     EXPECT_EQ(r.status, ScanStatus::Cancelled);
-    EXPECT_EQ(r.message, texts::ScanCancelled);
+    EXPECT_EQ(r.message, platform::texts::ScanCancelled);
 }
 
 TEST_F(ScannerHangTest, APageReadWholeIsKeptWhenTheDriverHangsWhileStopping)

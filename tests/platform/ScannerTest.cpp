@@ -183,15 +183,15 @@ TEST_F(ScannerTest, DeviceErrorsAreReportedWithTheirReason)
         QList<std::pair<QString, QVariant>> options;
         QString messageStart;
     } cases[] = {
-        {"no such device", QStringLiteral("test:9"), {}, texts::ScannerNotOpened},
+        {"no such device", QStringLiteral("test:9"), {}, platform::texts::ScannerNotOpened},
         {"unknown setting", QStringLiteral("test:0"), {{QStringLiteral("no-such-setting"), 1}},
-         texts::ScannerSettingFailed},
+         platform::texts::ScannerSettingFailed},
         {"value out of the list", QStringLiteral("test:0"), {{QStringLiteral("mode"), QStringLiteral("Infrared")}},
-         texts::ScannerSettingFailed},
+         platform::texts::ScannerSettingFailed},
         {"paper jam while reading", QStringLiteral("test:0"),
-         {{QStringLiteral("read-return-value"), QStringLiteral("SANE_STATUS_JAMMED")}}, texts::ScanFailed},
+         {{QStringLiteral("read-return-value"), QStringLiteral("SANE_STATUS_JAMMED")}}, platform::texts::ScanFailed},
         {"I/O error while reading", QStringLiteral("test:0"),
-         {{QStringLiteral("read-return-value"), QStringLiteral("SANE_STATUS_IO_ERROR")}}, texts::ScanFailed},
+         {{QStringLiteral("read-return-value"), QStringLiteral("SANE_STATUS_IO_ERROR")}}, platform::texts::ScanFailed},
     };
     for (const auto& c : cases) {
         Scanner s;
@@ -216,7 +216,7 @@ TEST_F(ScannerTest, CancelStopsTheScanAndKeepsFinishedPages)
         QObject::connect(&s, &Scanner::progress, &s, [&s](int) { s.cancel(); });
         const ScanResult r = s.acquire();
         EXPECT_EQ(r.status, ScanStatus::Cancelled);
-        EXPECT_EQ(r.message, texts::ScanCancelled);
+        EXPECT_EQ(r.message, platform::texts::ScanCancelled);
         EXPECT_TRUE(r.images.isEmpty());
     }
     {

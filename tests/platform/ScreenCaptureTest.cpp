@@ -17,7 +17,7 @@ TEST(ScreenCaptureTest, WithoutX11NothingIsCapturedAndTheCallerIsTold)
     ASSERT_NE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QString why;
     EXPECT_FALSE(ScreenCapture::isAvailable(&why));
-    EXPECT_EQ(why, texts::CaptureUnavailable);
+    EXPECT_EQ(why, platform::texts::CaptureUnavailable);
     const CaptureResult results[] = {
         ScreenCapture::captureScreen(),
         ScreenCapture::captureRectangle(QRect(0, 0, 10, 10)),
@@ -26,7 +26,7 @@ TEST(ScreenCaptureTest, WithoutX11NothingIsCapturedAndTheCallerIsTold)
     for (const CaptureResult& r : results) {
         EXPECT_EQ(r.status, CaptureStatus::Unavailable);
         EXPECT_TRUE(r.image.isNull());
-        EXPECT_EQ(r.message, texts::CaptureUnavailable);
+        EXPECT_EQ(r.message, platform::texts::CaptureUnavailable);
     }
     EXPECT_EQ(ScreenCapture::windowAt(QPoint(5, 5)), WId(0));
     EXPECT_FALSE(ScreenCapture::bringToTop(WId(1234)));
@@ -35,7 +35,7 @@ TEST(ScreenCaptureTest, WithoutX11NothingIsCapturedAndTheCallerIsTold)
     QSignalSpy finished(&capture, &ScreenCapture::screenSelectionFinished);
     why.clear();
     EXPECT_FALSE(capture.startRectangleSelection(&why));
-    EXPECT_EQ(why, texts::CaptureUnavailable);
+    EXPECT_EQ(why, platform::texts::CaptureUnavailable);
     EXPECT_EQ(capture.selector(), nullptr);
     EXPECT_EQ(finished.count(), 0);
 }

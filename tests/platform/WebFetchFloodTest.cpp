@@ -156,7 +156,7 @@ TEST(WebFetchFlood, ATrickleEndsAtTheOverallDeadlineWithItsMessage)
     clock.start();
     const WebFetchResult r = fetch.fetch(QStringLiteral("http://127.0.0.1:%1/trickle.png").arg(port));
     EXPECT_EQ(r.status, WebFetchStatus::Deadline) << r.message.toStdString();
-    EXPECT_EQ(r.message, texts::UrlDeadline.arg(QLocale().toString(1.5, 'g', 4)));
+    EXPECT_EQ(r.message, platform::texts::UrlDeadline.arg(QLocale().toString(1.5, 'g', 4)));
     EXPECT_TRUE(r.data.isEmpty());
     EXPECT_GE(clock.elapsed(), 1300);  // not before its time (coarse timers may fire a little early)
     EXPECT_GT(server.sent(), 0);
@@ -181,6 +181,6 @@ TEST(WebFetchFlood, AServerThatStopsSendingIsToldApartFromOneThatNeverAnswered)
     fetch.setTimeoutMs(400);
     const WebFetchResult r = fetch.fetch(QStringLiteral("http://127.0.0.1:%1/stall.png").arg(server.serverPort()));
     EXPECT_EQ(r.status, WebFetchStatus::Timeout);
-    EXPECT_EQ(r.message, texts::UrlStalled.arg(QLocale().toString(0.4, 'g', 4)));
+    EXPECT_EQ(r.message, platform::texts::UrlStalled.arg(QLocale().toString(0.4, 'g', 4)));
     EXPECT_TRUE(r.data.isEmpty());
 }

@@ -150,7 +150,7 @@ TEST_F(WebFetchTest, SizeCapCutsOffAndAddsNothing)
         EXPECT_EQ(r.status, c.expected) << c.path << " cap " << c.cap << ": " << r.message.toStdString();
         if (c.expected == WebFetchStatus::TooLarge) {
             EXPECT_TRUE(r.data.isEmpty()) << c.path;
-            EXPECT_EQ(r.message, texts::UrlTooLarge.arg(QLocale::c().formattedDataSize(c.cap)));
+            EXPECT_EQ(r.message, platform::texts::UrlTooLarge.arg(QLocale::c().formattedDataSize(c.cap)));
         }
     }
 }
@@ -173,9 +173,9 @@ TEST_F(WebFetchTest, ServerErrorsAndFailuresGiveAMessageAndNoData)
          QStringLiteral("The server answered 404 Not Found."), true},
         {http.url(QStringLiteral("/broken")), WebFetchStatus::HttpError,
          QStringLiteral("The server answered 500 Internal Server Error."), true},
-        {http.url(QStringLiteral("/empty")), WebFetchStatus::NoData, texts::UrlNoData, true},
-        {http.url(QStringLiteral("/to-file")), WebFetchStatus::Failed, texts::UrlFailed, false},
-        {QStringLiteral("http://127.0.0.1:%1/x.png").arg(deadPort), WebFetchStatus::Failed, texts::UrlFailed, false},
+        {http.url(QStringLiteral("/empty")), WebFetchStatus::NoData, platform::texts::UrlNoData, true},
+        {http.url(QStringLiteral("/to-file")), WebFetchStatus::Failed, platform::texts::UrlFailed, false},
+        {QStringLiteral("http://127.0.0.1:%1/x.png").arg(deadPort), WebFetchStatus::Failed, platform::texts::UrlFailed, false},
     };
     for (const auto& c : cases) {
         const WebFetchResult r = fetch.fetch(c.address);
@@ -196,14 +196,14 @@ TEST_F(WebFetchTest, OnlyWebAddressesAreFetched)
         QString address;
         QString message;
     } refused[] = {
-        {QString(), texts::UrlEmpty},
-        {QStringLiteral("   "), texts::UrlEmpty},
-        {QStringLiteral("file:///etc/hostname"), texts::UrlBadScheme + QStringLiteral("file:///etc/hostname")},
-        {QStringLiteral("/etc/hostname"), texts::UrlBadScheme + QStringLiteral("/etc/hostname")},
-        {QStringLiteral("ftp://127.0.0.1/x.png"), texts::UrlBadScheme + QStringLiteral("ftp://127.0.0.1/x.png")},
-        {QStringLiteral("data:image/png;base64,iVBORw0K"), texts::UrlBadScheme + QStringLiteral("data:image/png;base64,iVBORw0K")},
-        {QStringLiteral("javascript:alert(1)"), texts::UrlBadScheme + QStringLiteral("javascript:alert(1)")},
-        {QStringLiteral("http://"), texts::UrlBadScheme + QStringLiteral("http://")},
+        {QString(), platform::texts::UrlEmpty},
+        {QStringLiteral("   "), platform::texts::UrlEmpty},
+        {QStringLiteral("file:///etc/hostname"), platform::texts::UrlBadScheme + QStringLiteral("file:///etc/hostname")},
+        {QStringLiteral("/etc/hostname"), platform::texts::UrlBadScheme + QStringLiteral("/etc/hostname")},
+        {QStringLiteral("ftp://127.0.0.1/x.png"), platform::texts::UrlBadScheme + QStringLiteral("ftp://127.0.0.1/x.png")},
+        {QStringLiteral("data:image/png;base64,iVBORw0K"), platform::texts::UrlBadScheme + QStringLiteral("data:image/png;base64,iVBORw0K")},
+        {QStringLiteral("javascript:alert(1)"), platform::texts::UrlBadScheme + QStringLiteral("javascript:alert(1)")},
+        {QStringLiteral("http://"), platform::texts::UrlBadScheme + QStringLiteral("http://")},
     };
     for (const auto& c : refused) {
         const WebFetchResult r = fetch.fetch(c.address);
@@ -223,7 +223,7 @@ TEST_F(WebFetchTest, SilentServerTimesOutAndCancelStops)
     fetch.setTimeoutMs(300);
     WebFetchResult r = fetch.fetch(http.url(QStringLiteral("/silent")));
     EXPECT_EQ(r.status, WebFetchStatus::Timeout);
-    EXPECT_EQ(r.message, texts::UrlTimeout);
+    EXPECT_EQ(r.message, platform::texts::UrlTimeout);
     EXPECT_TRUE(r.data.isEmpty());
 
     // The progress box's cancel, pressed when the download starts.
@@ -231,7 +231,7 @@ TEST_F(WebFetchTest, SilentServerTimesOutAndCancelStops)
     QObject::connect(&fetch, &WebFetch::progress, &fetch, [this] { fetch.cancel(); });
     r = fetch.fetch(http.url(QStringLiteral("/announced")));
     EXPECT_EQ(r.status, WebFetchStatus::Cancelled);
-    EXPECT_EQ(r.message, texts::UrlCancelled);
+    EXPECT_EQ(r.message, platform::texts::UrlCancelled);
     EXPECT_TRUE(r.data.isEmpty());
     EXPECT_FALSE(fetch.isFetching());
 }

@@ -251,7 +251,7 @@ TEST_F(TraceCommands, PrintCancelledHidesAndPrintsNothingAndAFailedPrinterIsTold
     trace.mnuStampa_Click();
     LinePrinter::recordInto(nullptr);
     ASSERT_EQ(dlg->messages().size(), 1u);
-    EXPECT_TRUE(dlg->messages()[0].text.startsWith(texts::PrinterNotOpened));
+    EXPECT_TRUE(dlg->messages()[0].text.startsWith(platform::texts::PrinterNotOpened));
     EXPECT_EQ(dlg->messages()[0].icon, MsgIcon::Critical);
     EXPECT_GT(counter.hides, 0);
     EXPECT_EQ(hiddenStates(trace), before);
@@ -316,7 +316,7 @@ TEST_F(TraceCommands, EditWhoseImportFindsTheClipboardEngagedSaysSo)
     dlg->answerMsgBox(MsgResult::OK);
     trace.mnucopia->trigger();
     ASSERT_EQ(dlg->messages().size(), 1u);
-    EXPECT_EQ(dlg->messages()[0].text, texts::ClipboardBusy);
+    EXPECT_EQ(dlg->messages()[0].text, platform::texts::ClipboardBusy);
     EXPECT_EQ(dlg->messages()[0].icon, MsgIcon::Critical);
     EXPECT_TRUE(shown<frmMain>());
     EXPECT_TRUE(trace.isVisible());

@@ -22,7 +22,7 @@ int recordPosition(int recordCount, double percentPosition)
 
 QString recordCaption(int recordCount, double percentPosition)
 {
-    return ptexts::RecordPrefix + QString::number(recordPosition(recordCount, percentPosition));
+    return patients::texts::RecordPrefix + QString::number(recordPosition(recordCount, percentPosition));
 }
 
 bool navigatorEnabled(bool complete, const QString& idText)
@@ -32,7 +32,7 @@ bool navigatorEnabled(bool complete, const QString& idText)
 
 QString sexMark(bool male, bool female)
 {
-    return (male || female) ? ptexts::SexMark : QString();
+    return (male || female) ? patients::texts::SexMark : QString();
 }
 
 bool isReservedId(const QString& idText)
@@ -49,18 +49,18 @@ std::vector<CheckFault> controllaCampi(const CheckedTexts& t, CheckTrigger trigg
 
     std::vector<CheckFault> faults;
     if (readsAsNumber(t.surname))
-        faults.push_back({Surname, ptexts::NameIsNumber, QString(), true});
+        faults.push_back({Surname, patients::texts::NameIsNumber, QString(), true});
     if (readsAsNumber(t.firstName))
-        faults.push_back({FirstName, ptexts::NameIsNumber, QString(), true});
+        faults.push_back({FirstName, patients::texts::NameIsNumber, QString(), true});
     if (isWrongDate(t.birthDate))
-        faults.push_back({BirthDate, ptexts::BirthDateWrong, QString(), true});
+        faults.push_back({BirthDate, patients::texts::BirthDateWrong, QString(), true});
     if (isWrongDate(t.xrayDate))
-        faults.push_back({XrayDate, ptexts::OtherDateWrong, QString(), true});
+        faults.push_back({XrayDate, patients::texts::OtherDateWrong, QString(), true});
     if (trigger != CheckTrigger::FocusLost && isWrongDate(t.tracingDate)) {
         if (trigger == CheckTrigger::BackgroundMove)
-            faults.push_back({TracingDate, ptexts::OtherDateWrong, formatDisplayDate(today), false});
+            faults.push_back({TracingDate, patients::texts::OtherDateWrong, formatDisplayDate(today), false});
         else
-            faults.push_back({TracingDate, ptexts::OtherDateWrong, QString(), true});
+            faults.push_back({TracingDate, patients::texts::OtherDateWrong, QString(), true});
     }
     return faults;
 }

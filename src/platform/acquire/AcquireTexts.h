@@ -3,7 +3,7 @@
 // them as they are, or put them after their own words.
 #include <QString>
 
-namespace quendra::texts {
+namespace quendra::platform::texts {
 
 // Scanner
 inline const QString ScannerUnavailable =
@@ -44,4 +44,4 @@ inline const QString UrlHttpError = QStringLiteral("The server answered %1 %2.")
 inline const QString UrlFailed = QStringLiteral("The download failed: ");
 inline const QString UrlBusy = QStringLiteral("A download is already running.");
 
-}  // namespace quendra::texts
+}  // namespace quendra::platform::texts

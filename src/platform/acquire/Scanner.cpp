@@ -410,7 +410,7 @@ WaitEnd runAndWait(const std::shared_ptr<Job>& job, std::function<void()> work,
 
 QString noAnswerText(int timeoutMs)
 {
-    return texts::ScannerNoAnswer.arg((timeoutMs + 999) / 1000);
+    return platform::texts::ScannerNoAnswer.arg((timeoutMs + 999) / 1000);
 }
 
 }  // namespace
@@ -433,7 +433,7 @@ QList<ScannerDevice> Scanner::devices(QString* error)
 {
     if (searching_) {
         if (error)
-            *error = texts::ScannerBusy;
+            *error = platform::texts::ScannerBusy;
         return {};
     }
     if (!session_)
@@ -445,7 +445,7 @@ QList<ScannerDevice> Scanner::devices(QString* error)
     auto session = session_;
     const WaitEnd end = runAndWait(job, [job, session]() mutable {
         if (!session->start()) {
-            job->finish([&] { job->error = texts::ScannerUnavailable; });
+            job->finish([&] { job->error = platform::texts::ScannerUnavailable; });
             return;
         }
         job->answered();
@@ -464,16 +464,16 @@ QList<ScannerDevice> Scanner::devices(QString* error)
             job->found = out;
             job->ok = st == SANE_STATUS_GOOD;
             if (st != SANE_STATUS_GOOD)
-                job->error = texts::ScanFailed + statusText(st);
+                job->error = platform::texts::ScanFailed + statusText(st);
             else if (out.isEmpty())
-                job->error = texts::NoScannerFound;
+                job->error = platform::texts::NoScannerFound;
         });
     }, cancel_, timeoutMs_);
     searching_ = false;
     std::lock_guard lock(job->m);
     if (end != WaitEnd::Done) {
         if (error)
-            *error = end == WaitEnd::NoAnswer ? noAnswerText(timeoutMs_) : texts::ScanCancelled;
+            *error = end == WaitEnd::NoAnswer ? noAnswerText(timeoutMs_) : platform::texts::ScanCancelled;
         return {};
     }
     if (error && !job->error.isEmpty())
@@ -498,21 +498,21 @@ ScanResult runScan(Device& dev, const QByteArray& deviceName,
     };
     auto failStatus = [&](SANE_Status st) {
         if (st == SANE_STATUS_CANCELLED || cancel)
-            return fail(ScanStatus::Cancelled, texts::ScanCancelled);
+            return fail(ScanStatus::Cancelled, platform::texts::ScanCancelled);
         if (st == SANE_STATUS_NO_DOCS)
-            return fail(ScanStatus::Failed, texts::ScanFeederEmpty);
-        return fail(ScanStatus::Failed, texts::ScanFailed + statusText(st));
+            return fail(ScanStatus::Failed, platform::texts::ScanFeederEmpty);
+        return fail(ScanStatus::Failed, platform::texts::ScanFailed + statusText(st));
     };
 
     const SANE_Status openSt = sane_open(deviceName.constData(), &dev.h);
     job.answered();
     if (openSt != SANE_STATUS_GOOD) {
         dev.h = nullptr;
-        return fail(ScanStatus::Failed, texts::ScannerNotOpened + statusText(openSt));
+        return fail(ScanStatus::Failed, platform::texts::ScannerNotOpened + statusText(openSt));
     }
     for (const auto& [name, value] : options)
         if (!dev.setOption(name, value))
-            return fail(ScanStatus::Failed, texts::ScannerSettingFailed + name);
+            return fail(ScanStatus::Failed, platform::texts::ScannerSettingFailed + name);
     const bool feeder = isFeeder(dev.stringOption(SANE_NAME_SCAN_SOURCE));
 
     std::vector<SANE_Byte> buf(256 * 1024);
@@ -520,7 +520,7 @@ ScanResult runScan(Device& dev, const QByteArray& deviceName,
         QList<scan::Frame> frames;
         for (;;) {
             if (cancel)
-                return fail(ScanStatus::Cancelled, texts::ScanCancelled);
+                return fail(ScanStatus::Cancelled, platform::texts::ScanCancelled);
             const SANE_Status st = dev.start();
             job.answered();
             if (st == SANE_STATUS_NO_DOCS && pageNo > 0 && frames.isEmpty()) {
@@ -539,7 +539,7 @@ ScanResult runScan(Device& dev, const QByteArray& deviceName,
             f.pixelsPerLine = p.pixels_per_line;
             f.bytesPerLine = p.bytes_per_line;
             if (f.pixelsPerLine <= 0 || f.bytesPerLine <= 0)
-                return fail(ScanStatus::Failed, texts::ScanBadData);
+                return fail(ScanStatus::Failed, platform::texts::ScanBadData);
             // Expected size of the whole page, for the progress (unknown for hand scanners).
             const int framesPerPage = (f.kind == scan::FrameKind::Gray || f.kind == scan::FrameKind::Rgb) ? 1 : 3;
             const qint64 expected = p.lines > 0 ? qint64(p.lines) * p.bytes_per_line * framesPerPage : -1;
@@ -551,13 +551,13 @@ ScanResult runScan(Device& dev, const QByteArray& deviceName,
             }();
             if (p.lines > 0) {
                 if (qint64(p.lines) * p.pixels_per_line > maxPicturePixels)
-                    return fail(ScanStatus::Failed, texts::ScanTooLarge);
+                    return fail(ScanStatus::Failed, platform::texts::ScanTooLarge);
                 f.data.reserve(qint64(p.lines) * p.bytes_per_line);
             }
             int lastPercent = -1;
             for (;;) {
                 if (cancel)
-                    return fail(ScanStatus::Cancelled, texts::ScanCancelled);
+                    return fail(ScanStatus::Cancelled, platform::texts::ScanCancelled);
                 SANE_Int len = 0;
                 const SANE_Status rst = sane_read(dev.h, buf.data(), SANE_Int(buf.size()), &len);
                 job.answered();
@@ -568,7 +568,7 @@ ScanResult runScan(Device& dev, const QByteArray& deviceName,
                 if (len > 0)
                     f.data.append(reinterpret_cast<const char*>(buf.data()), len);
                 if ((f.data.size() / f.bytesPerLine) * qint64(f.pixelsPerLine) > maxPicturePixels)
-                    return fail(ScanStatus::Failed, texts::ScanTooLarge);
+                    return fail(ScanStatus::Failed, platform::texts::ScanTooLarge);
                 if (expected > 0) {
                     const int pc = int(qMin<qint64>(100, (before + f.data.size()) * 100 / expected));
                     if (pc != lastPercent) {
@@ -581,12 +581,12 @@ ScanResult runScan(Device& dev, const QByteArray& deviceName,
             if (p.last_frame)
                 break;
             if (frames.size() >= 3)
-                return fail(ScanStatus::Failed, texts::ScanBadData);
+                return fail(ScanStatus::Failed, platform::texts::ScanBadData);
         }
         QString why;
         QImage img = scan::assemblePage(frames, &why);
         if (img.isNull())
-            return fail(ScanStatus::Failed, texts::ScanBadData);
+            return fail(ScanStatus::Failed, platform::texts::ScanBadData);
         r.images.push_back(img);
         page(img);
         if (!feeder)
@@ -602,7 +602,7 @@ ScanResult Scanner::acquire()
 {
     ScanResult r;
     if (scanning_) {
-        r.message = texts::ScannerBusy;
+        r.message = platform::texts::ScannerBusy;
         return r;
     }
     scanning_ = true;
@@ -617,13 +617,13 @@ ScanResult Scanner::acquire()
         QString error;
         const QList<ScannerDevice> found = devices(&error);
         if (found.isEmpty()) {
-            if (error == texts::ScannerUnavailable)
+            if (error == platform::texts::ScannerUnavailable)
                 r.status = ScanStatus::Unavailable;
-            else if (error == texts::ScanCancelled)
+            else if (error == platform::texts::ScanCancelled)
                 r.status = ScanStatus::Cancelled;
-            else if (error == texts::NoScannerFound)
+            else if (error == platform::texts::NoScannerFound)
                 r.status = ScanStatus::NoDevice;
-            r.message = error.isEmpty() ? texts::NoScannerFound : error;
+            r.message = error.isEmpty() ? platform::texts::NoScannerFound : error;
             return r;
         }
         name = found.first().name;
@@ -646,7 +646,7 @@ ScanResult Scanner::acquire()
         if (!session->start()) {
             job->finish([&] {
                 job->scan.status = ScanStatus::Unavailable;
-                job->scan.message = texts::ScannerUnavailable;
+                job->scan.message = platform::texts::ScannerUnavailable;
             });
             return;
         }
@@ -654,7 +654,7 @@ ScanResult Scanner::acquire()
         if (!claimDevice(job->cancel)) {
             job->finish([&] {
                 job->scan.status = ScanStatus::Cancelled;
-                job->scan.message = texts::ScanCancelled;
+                job->scan.message = platform::texts::ScanCancelled;
             });
             return;
         }
@@ -681,7 +681,7 @@ ScanResult Scanner::acquire()
     r.images = delivered;
     if (end == WaitEnd::Cancelled) {
         r.status = ScanStatus::Cancelled;
-        r.message = texts::ScanCancelled;
+        r.message = platform::texts::ScanCancelled;
     } else {
         r.status = ScanStatus::Failed;
         r.message = noAnswerText(timeoutMs_);
@@ -698,7 +698,7 @@ bool Scanner::isAvailable() { return false; }
 QList<ScannerDevice> Scanner::devices(QString* error)
 {
     if (error)
-        *error = texts::ScannerUnavailable;
+        *error = platform::texts::ScannerUnavailable;
     return {};
 }
 
@@ -706,7 +706,7 @@ ScanResult Scanner::acquire()
 {
     ScanResult r;
     r.status = ScanStatus::Unavailable;
-    r.message = texts::ScannerUnavailable;
+    r.message = platform::texts::ScannerUnavailable;
     return r;
 }
 

@@ -78,7 +78,7 @@ public:
     QList<ScannerDevice> devices(QString* error = nullptr);
 
     // How long a SANE call may go without an answer before the wait ends with
-    // texts::ScannerNoAnswer (a scan's lamp warm-up counts as one call). Default two minutes.
+    // platform::texts::ScannerNoAnswer (a scan's lamp warm-up counts as one call). Default two minutes.
     static constexpr int defaultTimeoutMs = 120000;
     void setTimeout(int ms) { timeoutMs_ = ms > 0 ? ms : defaultTimeoutMs; }
     int timeout() const { return timeoutMs_; }

@@ -37,7 +37,7 @@ bool onX11()
 
 CaptureResult unavailable()
 {
-    return {CaptureStatus::Unavailable, {}, texts::CaptureUnavailable};
+    return {CaptureStatus::Unavailable, {}, platform::texts::CaptureUnavailable};
 }
 
 QRect desktopRect()
@@ -173,7 +173,7 @@ bool ScreenCapture::isAvailable(QString* why)
     if (onX11() && QGuiApplication::primaryScreen())
         return true;
     if (why)
-        *why = texts::CaptureUnavailable;
+        *why = platform::texts::CaptureUnavailable;
     return false;
 }
 
@@ -190,12 +190,12 @@ CaptureResult ScreenCapture::captureRectangle(const QRect& area)
         return unavailable();
     const QRect wanted = area.normalized() & desktopRect();
     if (wanted.isEmpty())
-        return {CaptureStatus::Empty, {}, texts::CaptureNothing};
+        return {CaptureStatus::Empty, {}, platform::texts::CaptureNothing};
 
     const qreal dpr = pixelRatio();
     QImage out((QSizeF(wanted.size()) * dpr).toSize(), QImage::Format_RGB32);
     if (out.isNull())
-        return {CaptureStatus::Failed, {}, texts::CaptureNothing};
+        return {CaptureStatus::Failed, {}, platform::texts::CaptureNothing};
     out.fill(Qt::black);
     bool any = false;
     {
@@ -214,7 +214,7 @@ CaptureResult ScreenCapture::captureRectangle(const QRect& area)
         }
     }
     if (!any)
-        return {CaptureStatus::Failed, {}, texts::CaptureNothing};
+        return {CaptureStatus::Failed, {}, platform::texts::CaptureNothing};
     return {CaptureStatus::Ok, out, {}};
 }
 
@@ -223,7 +223,7 @@ CaptureResult ScreenCapture::captureWindow(WId window, WindowArea area)
     if (!isAvailable())
         return unavailable();
     if (window == 0)
-        return {CaptureStatus::Empty, {}, texts::CaptureNothing};
+        return {CaptureStatus::Empty, {}, platform::texts::CaptureNothing};
 #ifdef QUENDRA_HAVE_XCB
     xcb_connection_t* c = connection();
     if (!c)
@@ -233,7 +233,7 @@ CaptureResult ScreenCapture::captureWindow(WId window, WindowArea area)
         w = topLevelOf(c, w);
     const QRect px = w == XCB_WINDOW_NONE ? QRect() : windowRect(c, w);
     if (px.isEmpty())
-        return {CaptureStatus::Failed, {}, texts::CaptureNoWindow};
+        return {CaptureStatus::Failed, {}, platform::texts::CaptureNoWindow};
     const qreal dpr = pixelRatio();
     const QRect logical(QPoint(qFloor(px.x() / dpr), qFloor(px.y() / dpr)),
                         QSize(qCeil(px.width() / dpr), qCeil(px.height() / dpr)));
@@ -241,7 +241,7 @@ CaptureResult ScreenCapture::captureWindow(WId window, WindowArea area)
 #else
     const QPixmap pm = QGuiApplication::primaryScreen()->grabWindow(window);
     if (pm.isNull())
-        return {CaptureStatus::Failed, {}, texts::CaptureNoWindow};
+        return {CaptureStatus::Failed, {}, platform::texts::CaptureNoWindow};
     return {CaptureStatus::Ok, pm.toImage(), {}};
 #endif
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Screen capture for the image window's Import menu and its window picker. It needs an X11
 // display: on any other platform (offscreen, Wayland) every capture gives CaptureStatus::
-// Unavailable with texts::CaptureUnavailable and no image, and nothing is added.
+// Unavailable with platform::texts::CaptureUnavailable and no image, and nothing is added.
 //
 //   "Capture Screen":     auto r = capture.captureScreen(); if (r.ok()) add r.image at the end.
 //   "Capture Rectangle":  capture.startRectangleSelection(); the user drags a rectangle over a
@@ -55,7 +55,7 @@ public:
     explicit ScreenCapture(QObject* parent = nullptr);
     ~ScreenCapture() override;
 
-    // True on an X11 display; otherwise false and `why` gets texts::CaptureUnavailable.
+    // True on an X11 display; otherwise false and `why` gets platform::texts::CaptureUnavailable.
     static bool isAvailable(QString* why = nullptr);
 
     // The whole desktop (every screen, as they are placed).

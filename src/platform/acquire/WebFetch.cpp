@@ -53,14 +53,14 @@ WebFetchResult WebFetch::fetch(const QString& address)
 {
     WebFetchResult r;
     if (reply_) {
-        r.message = texts::UrlBusy;
+        r.message = platform::texts::UrlBusy;
         return r;
     }
     const QUrl url = acceptedUrl(address);
     if (!url.isValid()) {
         r.status = WebFetchStatus::BadAddress;
-        r.message = address.trimmed().isEmpty() ? texts::UrlEmpty
-                                                : texts::UrlBadScheme + address.trimmed();
+        r.message = address.trimmed().isEmpty() ? platform::texts::UrlEmpty
+                                                : platform::texts::UrlBadScheme + address.trimmed();
         return r;
     }
 
@@ -151,26 +151,26 @@ WebFetchResult WebFetch::fetch(const QString& address)
     r.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (cancelled_) {
         r.status = WebFetchStatus::Cancelled;
-        r.message = texts::UrlCancelled;
+        r.message = platform::texts::UrlCancelled;
     } else if (tooLarge || body.size() > maxBytes_) {
         r.status = WebFetchStatus::TooLarge;
-        r.message = texts::UrlTooLarge.arg(QLocale::c().formattedDataSize(maxBytes_));
+        r.message = platform::texts::UrlTooLarge.arg(QLocale::c().formattedDataSize(maxBytes_));
     } else if (pastDeadline) {
         r.status = WebFetchStatus::Deadline;
-        r.message = texts::UrlDeadline.arg(seconds(deadlineMs_));
+        r.message = platform::texts::UrlDeadline.arg(seconds(deadlineMs_));
     } else if (timedOut) {
         r.status = WebFetchStatus::Timeout;
-        r.message = answered ? texts::UrlStalled.arg(seconds(timeoutMs_)) : texts::UrlTimeout;
+        r.message = answered ? platform::texts::UrlStalled.arg(seconds(timeoutMs_)) : platform::texts::UrlTimeout;
     } else if (r.httpStatus >= 400) {
         r.status = WebFetchStatus::HttpError;
-        r.message = texts::UrlHttpError.arg(r.httpStatus).arg(
+        r.message = platform::texts::UrlHttpError.arg(r.httpStatus).arg(
             reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
     } else if (reply->error() != QNetworkReply::NoError) {
         r.status = WebFetchStatus::Failed;
-        r.message = texts::UrlFailed + reply->errorString();
+        r.message = platform::texts::UrlFailed + reply->errorString();
     } else if (body.isEmpty()) {
         r.status = WebFetchStatus::NoData;
-        r.message = texts::UrlNoData;
+        r.message = platform::texts::UrlNoData;
     } else {
         r.status = WebFetchStatus::Ok;
         r.data = body;

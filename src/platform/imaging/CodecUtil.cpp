@@ -8,7 +8,7 @@ namespace quendra::codecs::detail {
 
 ImagingError corrupt(const QString& source)
 {
-    return ImagingError{imaging_errors::InvalidPicture, imaging_texts::notSupported(), source};
+    return ImagingError{imaging_errors::InvalidPicture, imaging::texts::notSupported(), source};
 }
 
 QByteArray packBits(const uchar* data, int n)

@@ -73,13 +73,13 @@ bool addPage(DecodeResult& res, const QImage& raw, const QString& source)
     for (const auto& p : res.pages)
         total += p.image.sizeInBytes();
     if (total + qint64(raw.width()) * raw.height() * 4 > imaging::maxPictureBytes()) {
-        res.error = ImagingError{imaging_errors::OutOfMemory, imaging_texts::tooLarge(), source};
+        res.error = ImagingError{imaging_errors::OutOfMemory, imaging::texts::tooLarge(), source};
         return false;
     }
     DecodedPage page;
     page.image = imaging::normalise(raw, &page.type);
     if (page.image.isNull()) {
-        res.error = ImagingError{imaging_errors::OutOfMemory, imaging_texts::outOfMemory(), source};
+        res.error = ImagingError{imaging_errors::OutOfMemory, imaging::texts::outOfMemory(), source};
         return false;
     }
     res.pages.push_back(page);
@@ -109,7 +109,7 @@ DecodeResult readWithQt(const QByteArray& data, const QByteArray& formatHint, co
             if (res.pages.isEmpty()) {
                 if (rd.error() == QImageReader::InvalidDataError && s.isValid() &&
                     qint64(s.width()) * s.height() * 4 > qint64(QImageReader::allocationLimit()) * 1024 * 1024)
-                    res.error = ImagingError{imaging_errors::OutOfMemory, imaging_texts::tooLarge(), kReadSource};
+                    res.error = ImagingError{imaging_errors::OutOfMemory, imaging::texts::tooLarge(), kReadSource};
                 else
                     res.error = corrupt(kReadSource);
             }
@@ -121,10 +121,10 @@ DecodeResult readWithQt(const QByteArray& data, const QByteArray& formatHint, co
         }
         if (progress && count > 1) {
             bool cancel = false;
-            progress(int(100LL * (i + 1) / count), imaging_texts::loadingText(), cancel);
+            progress(int(100LL * (i + 1) / count), imaging::texts::loadingText(), cancel);
             if (cancel) {
                 res.pages.clear();
-                res.error = ImagingError{imaging_errors::Cancelled, imaging_texts::cancelled(), kReadSource};
+                res.error = ImagingError{imaging_errors::Cancelled, imaging::texts::cancelled(), kReadSource};
                 return res;
             }
         }
@@ -157,13 +157,13 @@ bool writeBytes(const QString& path, const QByteArray& bytes, ImagingError* err)
 {
     if (bytes.isEmpty()) {
         if (err)
-            *err = ImagingError{imaging_errors::InvalidArgument, imaging_texts::badSize(), kWriteSource};
+            *err = ImagingError{imaging_errors::InvalidArgument, imaging::texts::badSize(), kWriteSource};
         return false;
     }
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
         if (err)
-            *err = ImagingError{imaging_errors::FileAccess, imaging_texts::cannotWrite(), kWriteSource};
+            *err = ImagingError{imaging_errors::FileAccess, imaging::texts::cannotWrite(), kWriteSource};
         return false;
     }
     return true;
@@ -174,7 +174,7 @@ bool writeWithQt(const QImage& img, const QString& path, const char* format, con
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         if (err)
-            *err = ImagingError{imaging_errors::FileAccess, imaging_texts::cannotWrite(), kWriteSource};
+            *err = ImagingError{imaging_errors::FileAccess, imaging::texts::cannotWrite(), kWriteSource};
         return false;
     }
     QImageWriter w(&f, format);
@@ -184,7 +184,7 @@ bool writeWithQt(const QImage& img, const QString& path, const char* format, con
     }
     if (!w.write(img) || !f.commit()) {
         if (err)
-            *err = ImagingError{imaging_errors::FileAccess, imaging_texts::cannotWrite(), kWriteSource};
+            *err = ImagingError{imaging_errors::FileAccess, imaging::texts::cannotWrite(), kWriteSource};
         return false;
     }
     return true;
@@ -281,17 +281,17 @@ DecodeResult readFile(const QString& path, const ProgressFn& progress)
     DecodeResult res;
     QFileInfo fi(path);
     if (!fi.exists() || !fi.isFile()) {
-        res.error = ImagingError{imaging_errors::FileNotFound, imaging_texts::fileNotFound(), kReadSource};
+        res.error = ImagingError{imaging_errors::FileNotFound, imaging::texts::fileNotFound(), kReadSource};
         return res;
     }
     // A compressed file is never larger than its picture by much; refuse files beyond the cap.
     if (fi.size() > imaging::maxPictureBytes()) {
-        res.error = ImagingError{imaging_errors::OutOfMemory, imaging_texts::tooLarge(), kReadSource};
+        res.error = ImagingError{imaging_errors::OutOfMemory, imaging::texts::tooLarge(), kReadSource};
         return res;
     }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        res.error = ImagingError{imaging_errors::FileAccess, imaging_texts::cannotRead(), kReadSource};
+        res.error = ImagingError{imaging_errors::FileAccess, imaging::texts::cannotRead(), kReadSource};
         return res;
     }
     const QByteArray data = f.readAll();
@@ -303,7 +303,7 @@ bool writeFile(const QImage& in, ImageType t, const QString& path, int formatCod
 {
     if (in.isNull()) {
         if (err)
-            *err = ImagingError{imaging_errors::NoImage, imaging_texts::noImage(), kWriteSource};
+            *err = ImagingError{imaging_errors::NoImage, imaging::texts::noImage(), kWriteSource};
         return false;
     }
     QImage img = in;
@@ -313,7 +313,7 @@ bool writeFile(const QImage& in, ImageType t, const QString& path, int formatCod
         t = flatType;
         if (img.isNull()) {
             if (err)
-                *err = ImagingError{imaging_errors::OutOfMemory, imaging_texts::outOfMemory(), kWriteSource};
+                *err = ImagingError{imaging_errors::OutOfMemory, imaging::texts::outOfMemory(), kWriteSource};
             return false;
         }
     }
@@ -346,7 +346,7 @@ bool writeFile(const QImage& in, ImageType t, const QString& path, int formatCod
     default: break;
     }
     if (err)
-        *err = ImagingError{imaging_errors::InvalidArgument, imaging_texts::badFormatCode(), kWriteSource};
+        *err = ImagingError{imaging_errors::InvalidArgument, imaging::texts::badFormatCode(), kWriteSource};
     return false;
 }
 
@@ -354,7 +354,7 @@ bool appendTiffPage(const QImage& img, ImageType t, const QString& path, const S
 {
     if (img.isNull()) {
         if (err)
-            *err = ImagingError{imaging_errors::NoImage, imaging_texts::noImage(), kWriteSource};
+            *err = ImagingError{imaging_errors::NoImage, imaging::texts::noImage(), kWriteSource};
         return false;
     }
     return writeTiff(img, t, path, true, opt, err);

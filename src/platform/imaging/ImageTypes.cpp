@@ -116,7 +116,7 @@ QImage toBilevel(const QImage& src)
 
 bool isValidType(int index) { return index >= 0 && index < kImageTypeCount; }
 
-QString typeName(ImageType t) { return imaging_texts::typeName(int(t)); }
+QString typeName(ImageType t) { return imaging::texts::typeName(int(t)); }
 
 int bitsPerPixel(ImageType t)
 {
@@ -252,9 +252,9 @@ bool checkSize(qint64 w, qint64 h, ImagingError* err, const QString& source)
         return false;
     };
     if (w <= 0 || h <= 0 || w > 65535 || h > 65535)
-        return fail(imaging_errors::InvalidArgument, imaging_texts::badSize());
+        return fail(imaging_errors::InvalidArgument, imaging::texts::badSize());
     if (w * h * 4 > maxPictureBytes())
-        return fail(imaging_errors::OutOfMemory, imaging_texts::tooLarge());
+        return fail(imaging_errors::OutOfMemory, imaging::texts::tooLarge());
     return true;
 }
 
@@ -263,7 +263,7 @@ bool checkAllocated(const QImage& img, ImagingError* err, const QString& source)
     if (!img.isNull())
         return true;
     if (err)
-        *err = ImagingError{imaging_errors::OutOfMemory, imaging_texts::outOfMemory(), source};
+        *err = ImagingError{imaging_errors::OutOfMemory, imaging::texts::outOfMemory(), source};
     return false;
 }
 

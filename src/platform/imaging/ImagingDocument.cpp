@@ -15,7 +15,7 @@
 namespace quendra {
 
 namespace {
-namespace T = imaging_texts;
+namespace T = imaging::texts;
 namespace E = imaging_errors;
 
 QImage workingCopy(const QImage& img)

@@ -3,7 +3,7 @@
 // steps. Kept together so they can be read and checked in one place.
 #include <QString>
 
-namespace quendra::imaging_texts {
+namespace quendra::imaging::texts {
 
 // Names of the image types, by type index.
 inline QString typeName(int index)
@@ -49,4 +49,4 @@ inline QString downloadText() { return QStringLiteral("Downloading Image"); }
 
 inline QString loadingText() { return QStringLiteral("Loading Image"); }
 
-}  // namespace quendra::imaging_texts
+}  // namespace quendra::imaging::texts

@@ -81,7 +81,7 @@ QImage readPcx(const QByteArray& data, ImagingError* err)
     const qint64 total = lineBytes * h;
     if (total > imaging::maxPictureBytes()) {
         if (err)
-            *err = ImagingError{imaging_errors::OutOfMemory, imaging_texts::tooLarge(), kSource};
+            *err = ImagingError{imaging_errors::OutOfMemory, imaging::texts::tooLarge(), kSource};
         return {};
     }
     const qint64 input = qint64(data.size()) - 128;
@@ -96,7 +96,7 @@ QImage readPcx(const QByteArray& data, ImagingError* err)
     }
     if (raw.size() != total) {
         if (err)
-            *err = ImagingError{imaging_errors::OutOfMemory, imaging_texts::outOfMemory(), kSource};
+            *err = ImagingError{imaging_errors::OutOfMemory, imaging::texts::outOfMemory(), kSource};
         return {};
     }
     uchar* out = reinterpret_cast<uchar*>(raw.data());

@@ -89,7 +89,7 @@ QImage readPsd(const QByteArray& data, ImagingError* err)
     // within the memory cap, and the file must hold the data that could fill them.
     if (planeBytes * used > imaging::maxPictureBytes()) {
         if (err)
-            *err = ImagingError{imaging_errors::OutOfMemory, imaging_texts::tooLarge(), kSource};
+            *err = ImagingError{imaging_errors::OutOfMemory, imaging::texts::tooLarge(), kSource};
         return {};
     }
     QVector<uint16_t> lengths;

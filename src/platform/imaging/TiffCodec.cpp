@@ -274,18 +274,18 @@ bool readTiff(const QByteArray& data, DecodeResult& res, const ProgressFn& progr
         if (total > imaging::maxPictureBytes()) {
             TIFFClose(tif);
             res = DecodeResult{};
-            res.error = ImagingError{imaging_errors::OutOfMemory, imaging_texts::tooLarge(), kSource};
+            res.error = ImagingError{imaging_errors::OutOfMemory, imaging::texts::tooLarge(), kSource};
             return true;
         }
         out.pages.push_back(page);
         ++index;
         if (progress && count > 1) {
             bool cancel = false;
-            progress(int(100LL * index / count), imaging_texts::loadingText(), cancel);
+            progress(int(100LL * index / count), imaging::texts::loadingText(), cancel);
             if (cancel) {
                 TIFFClose(tif);
                 res = DecodeResult{};
-                res.error = ImagingError{imaging_errors::Cancelled, imaging_texts::cancelled(), kSource};
+                res.error = ImagingError{imaging_errors::Cancelled, imaging::texts::cancelled(), kSource};
                 return true;
             }
         }
@@ -310,14 +310,14 @@ bool writeTiff(const QImage& in, ImageType t, const QString& path, bool append, 
     };
 #ifndef QUENDRA_HAVE_TIFF
     if (append)
-        return fail(imaging_errors::NotSupported, imaging_texts::noTiffSupport());
+        return fail(imaging_errors::NotSupported, imaging::texts::noTiffSupport());
     QImageWriter w(path, "tiff");
     if (!w.write(in))
-        return fail(imaging_errors::FileAccess, imaging_texts::cannotWrite());
+        return fail(imaging_errors::FileAccess, imaging::texts::cannotWrite());
     return true;
 #else
     if (append && QFileInfo::exists(path) && !isTiffFile(path))
-        return fail(imaging_errors::InvalidPicture, imaging_texts::notTiff());
+        return fail(imaging_errors::InvalidPicture, imaging::texts::notTiff());
     TIFFSetErrorHandler(tiffError);
     TIFFSetWarningHandler(tiffWarning);
     t_lastTiffError.clear();
@@ -357,7 +357,7 @@ bool writeTiff(const QImage& in, ImageType t, const QString& path, bool append, 
         break;
     }
     if (img.isNull())
-        return fail(imaging_errors::OutOfMemory, imaging_texts::outOfMemory());
+        return fail(imaging_errors::OutOfMemory, imaging::texts::outOfMemory());
 
     int compression = COMPRESSION_NONE;
     switch (opt.tiffCompression) {
@@ -380,7 +380,7 @@ bool writeTiff(const QImage& in, ImageType t, const QString& path, bool append, 
 
     TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), append ? "a" : "w");
     if (!tif)
-        return fail(imaging_errors::FileAccess, imaging_texts::cannotWrite());
+        return fail(imaging_errors::FileAccess, imaging::texts::cannotWrite());
     const uint32_t w = uint32_t(img.width()), h = uint32_t(img.height());
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
@@ -444,7 +444,7 @@ bool writeTiff(const QImage& in, ImageType t, const QString& path, bool append, 
     TIFFClose(tif);
     if (!ok)
         return fail(imaging_errors::FileAccess,
-                    t_lastTiffError.isEmpty() ? imaging_texts::cannotWrite() : t_lastTiffError);
+                    t_lastTiffError.isEmpty() ? imaging::texts::cannotWrite() : t_lastTiffError);
     return true;
 #endif
 }
