@@ -20,7 +20,8 @@ set_tests_properties(boundary_allowed boundary_forbidden PROPERTIES RUN_SERIAL T
 # probe is compiled with the include roots of one of them and includes another subsystem's window.
 set(_probe_window_analyses tracing/frmTrace.h)
 set(_probe_window_diagnosis intake/frmPunti.h)
-foreach(_s analyses diagnosis)
+set(_probe_window_tracing analyses/frmFine.h)
+foreach(_s analyses diagnosis tracing)
   set(_t boundary_probe_window_${_s})
   add_library(${_t} OBJECT EXCLUDE_FROM_ALL ${_probe_dir}/forbidden_window.cpp)
   get_target_property(_deps quendra_${_s} LINK_LIBRARIES)

@@ -1,21 +1,14 @@
 #include "tracing/TracingNeighbours.h"
 
-#include <QCheckBox>
 #include <QFile>
-#include <QLineEdit>
 
-#include "analyses/ReportForm.h"
-#include "analyses/frmFine.h"
-#include "diagnosis/frmZav.h"
-#include "intake/LandmarkCards.h"
-#include "intake/frmMetodica.h"
+#include "analyses/port/AnalysesPort.h"
+#include "diagnosis/port/DiagnosisPort.h"
+#include "intake/core/AnalysisChoice.h"
+#include "intake/port/IntakePort.h"
 #include "patients/port/CurrentPatient.h"
+#include "patients/port/PatientsPort.h"
 #include "patients/port/ProgramEnd.h"
-#include "patients/frmCartellaClinica.h"
-#include "patients/frmCerca.h"
-#include "patients/frmElenco.h"
-#include "patients/frmInizio.h"
-#include "patients/frmScheda.h"
 #include "platform/DataControl.h"
 #include "platform/Forms.h"
 #include "tracing/core/SuperimpositionColour.h"
@@ -40,84 +33,80 @@ QString surname()
 
 QString chosenMethodName()
 {
-    // A methodology dialog never loaded has nothing chosen.
-    auto* dialog = Forms::ifLoaded<frmMetodica>();
-    if (!dialog)
-        return {};
-    auto& m = *dialog;
-    QString name;
-    if (m.CheckRicketts->isChecked())
-        name = QStringLiteral("Ricketts");
-    if (m.CheckDowns->isChecked())
-        name = QStringLiteral("Downs");
-    if (m.CheckStainer->isChecked())
-        name = QStringLiteral("Steiner");
-    if (m.CheckMcNamara->isChecked())
-        name = QStringLiteral("McNamara");
-    return name;
+    // The methodology dialog's boxes show the choice; a dialog never loaded has nothing chosen.
+    switch (intake::analysisChoice().chosen().value_or(intake::Analysis::Personal)) {
+    case intake::Analysis::Ricketts:
+        return QStringLiteral("Ricketts");
+    case intake::Analysis::Downs:
+        return QStringLiteral("Downs");
+    case intake::Analysis::Steiner:
+        return QStringLiteral("Steiner");
+    case intake::Analysis::McNamara:
+        return QStringLiteral("McNamara");
+    case intake::Analysis::Comparative:
+    case intake::Analysis::Personal:
+        break;
+    }
+    return {};
 }
 
 bool showChosenReport()
 {
-    auto* dialog = Forms::ifLoaded<frmMetodica>();
-    if (!dialog)
-        return false;
-    auto& m = *dialog;
-    if (m.CheckZavro->isChecked()) {
-        auto& zav = Forms::get<frmZav>();
-        CurrentPatient::positionOn(*zav.Data1);
-        Forms::show(zav);
+    switch (intake::analysisChoice().chosen().value_or(intake::Analysis::Personal)) {
+    case intake::Analysis::Comparative:
+        diagnosis::showComparativeReport();
         return true;
+    case intake::Analysis::Ricketts:
+        analyses::showReport(analyses::Report::Ricketts);
+        return true;
+    case intake::Analysis::Downs:
+        analyses::showReport(analyses::Report::Downs);
+        return true;
+    case intake::Analysis::Steiner:
+        analyses::showReport(analyses::Report::Steiner);
+        return true;
+    case intake::Analysis::McNamara:
+        analyses::showReport(analyses::Report::McNamara);
+        return true;
+    case intake::Analysis::Personal:
+        break;
     }
-    const struct {
-        QCheckBox* box;
-        ReportForm* (*form)();
-    } reports[] = {
-        {m.CheckRicketts, [] { return static_cast<ReportForm*>(&Forms::get<frmRicketts>()); }},
-        {m.CheckDowns, [] { return static_cast<ReportForm*>(&Forms::get<frmDowns>()); }},
-        {m.CheckStainer, [] { return static_cast<ReportForm*>(&Forms::get<frmSteiner>()); }},
-        {m.CheckMcNamara, [] { return static_cast<ReportForm*>(&Forms::get<frmMcNamara>()); }}};
-    for (const auto& r : reports)
-        if (r.box->isChecked()) {
-            r.form()->showReport();
-            return true;
-        }
     return false;
 }
 
 void showPatientCard()
 {
-    Forms::show<frmScheda>();
+    patients::showCard();
 }
 
 void positionClinicalRecord()
 {
-    CurrentPatient::positionOn(*Forms::get<frmCartellaClinica>().Data1);
+    patients::positionClinicalRecord();
 }
 
 void showClinicalRecord()
 {
-    Forms::show<frmCartellaClinica>();
+    patients::showClinicalRecord();
 }
 
 void showSearch()
 {
-    Forms::show<frmCerca>();
+    patients::showSearch();
 }
 
 void showPatientList()
 {
-    Forms::show<frmElenco>();
+    patients::showPatientList();
 }
 
 void showStartMenu()
 {
-    Forms::show<frmInizio>();
+    patients::showStartMenu();
 }
 
 void showResultsHub()
 {
-    Forms::show<frmFine>();
+    analyses::showResultsHub();
 }
 
 void makeCurrent(const QString& id)
@@ -131,9 +120,7 @@ void makeCurrent(const QString& id)
 
 QImage storedDrawing()
 {
-    auto& record = Forms::get<frmCartellaClinica>();
-    CurrentPatient::positionOn(*record.Data1);
-    return record.imgDisegno1->hasPicture() ? record.imgDisegno1->image() : QImage();
+    return patients::storedDrawing();
 }
 
 bool storeDrawingFile(const QString& fileName)
@@ -141,13 +128,7 @@ bool storeDrawingFile(const QString& fileName)
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    auto& record = Forms::get<frmCartellaClinica>();
-    CurrentPatient::positionOn(*record.Data1);
-    if (!record.imgDisegno1->setPictureBytes(f.readAll()))
-        return false;
-    if (record.Data1->hasCurrentRecord())
-        record.Data1->UpdateRecord();
-    return true;
+    return patients::storeDrawing(f.readAll());
 }
 
 void unloadSuperimposition()
@@ -167,7 +148,7 @@ void showSuperimposition(const QString& id, const QString& entry)
 
 void unloadLandmarkCards()
 {
-    intake::cards::unloadAll();
+    intake::unloadLandmarkCards();
 }
 
 bool programIsEnding()

@@ -1,7 +1,9 @@
 #pragma once
 // What the tracing form asks of other subsystems: the current patient, the analysis chosen, the
 // report forms, the patient card, the clinical record's stored drawing and the windows the
-// navigation leads to. Kept in one place so the form's own code reads as its behaviour.
+// navigation leads to. Kept in one place so the form's own code reads as its behaviour. Every
+// answer comes from another subsystem's port or core model, never from its windows; only the
+// superimposition form, the tracing's own, is reached here directly.
 #include <QImage>
 #include <QString>
 

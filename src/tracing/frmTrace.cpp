@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 #include <QStyle>
 
@@ -42,6 +44,27 @@ QLabel* prompt(QWidget* parent, const QString& text, int left, int top, int widt
     return l;
 }
 
+// The picture of a turn button: an arc over the top with its arrow head on the right (clockwise)
+// or on the left (anticlockwise), so that the two buttons tell their directions apart.
+QIcon turnIcon(bool clockwise)
+{
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::black, 1.6, Qt::SolidLine, Qt::RoundCap));
+        QPainterPath arc;
+        arc.arcMoveTo(QRectF(2, 3, 12, 12), 200);
+        arc.arcTo(QRectF(2, 3, 12, 12), 200, -190);
+        p.drawPath(arc);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawPolygon(QPolygonF({QPointF(10.5, 8), QPointF(15.5, 8), QPointF(13, 12.5)}));
+    }
+    return QIcon(QPixmap::fromImage(clockwise ? img : img.mirrored(true, false)));
+}
+
 }  // namespace
 
 QString frmTrace::loadPictureFilter()
@@ -78,15 +101,17 @@ frmTrace::frmTrace()
     const struct {
         QPushButton** button;
         int left;
-        QStyle::StandardPixmap icon;
-    } moves[] = {{&cmdDX, 120, QStyle::SP_ArrowRight},   {&cmdSX, 525, QStyle::SP_ArrowLeft},
-                 {&CmdRuotaAntior, 930, QStyle::SP_BrowserReload},
-                 {&CmdRuotaOrario, 1350, QStyle::SP_BrowserReload},
-                 {&cmdSu, 1755, QStyle::SP_ArrowUp}, {&cmdGIU, 2160, QStyle::SP_ArrowDown}};
+        QIcon icon;
+    } moves[] = {{&cmdDX, 120, style()->standardIcon(QStyle::SP_ArrowRight)},
+                 {&cmdSX, 525, style()->standardIcon(QStyle::SP_ArrowLeft)},
+                 {&CmdRuotaAntior, 930, turnIcon(false)},
+                 {&CmdRuotaOrario, 1350, turnIcon(true)},
+                 {&cmdSu, 1755, style()->standardIcon(QStyle::SP_ArrowUp)},
+                 {&cmdGIU, 2160, style()->standardIcon(QStyle::SP_ArrowDown)}};
     for (const auto& m : moves) {
         auto* b = new QPushButton(PicDis);
         b->setGeometry(quendra::twipsToPx(m.left), quendra::twipsToPx(120), quendra::twipsToPx(375), quendra::twipsToPx(375));
-        b->setIcon(style()->standardIcon(m.icon));
+        b->setIcon(m.icon);
         b->setToolTip(QStringLiteral("Muove il tracciato nella direzione della freccia"));
         *m.button = b;
     }

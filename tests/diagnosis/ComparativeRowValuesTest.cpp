@@ -16,20 +16,10 @@ using quendra::test::comparativeTracing;
 using quendra::test::localized;
 using quendra::test::normsBoyOf9;
 using quendra::test::recordOf;
+using quendra::test::zavResultWritten;
 using P = quendra::RecordPunti;
 
 namespace {
-
-QString resultWritten(const std::vector<CellWrite>& cells, int row)
-{
-    const QString label = QString::fromUtf8(comparativeRow(row).resultLabel);
-    QString text = QStringLiteral("<none>");
-    for (const CellWrite& w : cells) {
-        if (w.form == QLatin1String("frmZav") && w.label == label)
-            text = w.text;
-    }
-    return text;
-}
 
 // The landmarks each row is measured from, read off the row definitions.
 const std::map<int, std::set<int>>& landmarksOfRows()
@@ -96,7 +86,7 @@ TEST(ComparativeRowValues, EqualTheWholeAnalysis)
         const auto values = comparativeRowValues(rec, parseNumber(localized(factor)));
         for (int row = 1; row <= 45; ++row) {
             ASSERT_TRUE(values.value(row).has_value()) << "row " << row;
-            EXPECT_EQ(formatOneDecimal(*values.value(row)), resultWritten(analysis.cells, row))
+            EXPECT_EQ(formatOneDecimal(*values.value(row)), zavResultWritten(analysis.cells, row))
                 << "row " << row << " factor " << factor;
         }
         ASSERT_TRUE(values.cc.has_value());

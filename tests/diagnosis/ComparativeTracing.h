@@ -5,10 +5,12 @@
 // 1, 2, 5 and 7 read 79.8, 2.5, 1.3 and 6.2 with the factor 1.000.
 #include <QPointF>
 #include <map>
+#include <vector>
 
 #include "common/NumberText.h"
 #include "common/RecordPunti.h"
 #include "common/ReportCells.h"
+#include "diagnosis/core/ComparativeRows.h"
 
 namespace quendra::test {
 
@@ -50,6 +52,19 @@ inline std::map<QString, QString> normsBoyOf9()
         {QStringLiteral("Label88"), t(26.0)},    {QStringLiteral("Label17"), t(12.0)},
         {QStringLiteral("Label62"), t(-2.0)},
     };
+}
+
+// The text last written to the result label of comparative row `row` among `cells`; "<none>"
+// when nothing was written to it.
+inline QString zavResultWritten(const std::vector<CellWrite>& cells, int row)
+{
+    const QString label = QString::fromUtf8(diagnosis::comparativeRow(row).resultLabel);
+    QString text = QStringLiteral("<none>");
+    for (const CellWrite& w : cells) {
+        if (w.form == QLatin1String("frmZav") && w.label == label)
+            text = w.text;
+    }
+    return text;
 }
 
 }  // namespace quendra::test

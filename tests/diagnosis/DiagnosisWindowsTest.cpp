@@ -34,6 +34,7 @@ using quendra::test::comparativeTracing;
 using quendra::test::localized;
 using quendra::test::normsBoyOf9;
 using quendra::test::recordOf;
+using quendra::test::zavResultWritten;
 
 namespace {
 
@@ -244,11 +245,8 @@ TEST_F(DiagnosisWindows, DiagnosisCommandStoresFlagsAndGivesTheSameResultTwice)
     // The sketch's nine rows equal the comparative values (row 31 with the factor).
     for (const int row : sketchRows()) {
         const QString label = QString::fromUtf8(comparativeRow(row).resultLabel);
-        QString want31;
-        for (const CellWrite& w : analysis.cells)
-            if (w.label == label && w.form == QLatin1String("frmZav"))
-                want31 = w.text;
-        EXPECT_EQ(comparativeRowsModel().text(label), want31) << "row " << row;
+        EXPECT_EQ(comparativeRowsModel().text(label), zavResultWritten(analysis.cells, row))
+            << "row " << row;
     }
     EXPECT_FALSE(report.Picture7->image().isNull());
 

@@ -15,18 +15,9 @@ using quendra::test::comparativeTracing;
 using quendra::test::localized;
 using quendra::test::normsBoyOf9;
 using quendra::test::recordOf;
+using quendra::test::zavResultWritten;
 
 namespace {
-
-QString written(const std::vector<CellWrite>& cells, const QString& label)
-{
-    QString text;
-    for (const CellWrite& w : cells) {
-        if (w.form == QLatin1String("frmZav") && w.label == label)
-            text = w.text;
-    }
-    return text;
-}
 
 // The nine rows equal what the comparative analysis writes into them, to the last decimal, for
 // any working factor (row 31 multiplied by it on both sides).
@@ -44,7 +35,7 @@ TEST(DiagnosticSketch, NineRowsEqualTheComparativeValues)
             const QString label = QString::fromUtf8(row.resultLabel);
             EXPECT_EQ(sketch.cells[i].label, label);
             EXPECT_FALSE(sketch.cells[i].color.has_value()) << "the sketch never judges";
-            EXPECT_EQ(sketch.cells[i].text, written(analysis.cells, label))
+            EXPECT_EQ(sketch.cells[i].text, zavResultWritten(analysis.cells, row.row))
                 << "row " << row.row << " factor " << factor;
         }
         // CC as the analysis writes it.

@@ -166,3 +166,24 @@ TEST_F(Registration, TheSixButtonsMoveEveryPointButNeverTheFrozenOrTheLiveRecord
     }
     EXPECT_EQ(live().text(RecordPunti::ID), QString::number(a));
 }
+
+// The two turn buttons show opposite curved arrows, so the user can tell clockwise from
+// anticlockwise; the four move buttons show four different arrows.
+TEST_F(Registration, EachButtonShowsItsOwnDirection)
+{
+    frmTrace& t = Forms::get<frmTrace>();
+    auto picture = [](QPushButton* b) { return b->icon().pixmap(QSize(16, 16)).toImage(); };
+    const QImage clockwise = picture(t.CmdRuotaOrario);
+    const QImage anticlockwise = picture(t.CmdRuotaAntior);
+    ASSERT_FALSE(clockwise.isNull());
+    EXPECT_FALSE(clockwise == anticlockwise);
+    EXPECT_TRUE(clockwise.mirrored(true, false) == anticlockwise);
+    const QPushButton* all[] = {t.cmdDX, t.cmdSX, t.CmdRuotaAntior, t.CmdRuotaOrario, t.cmdSu, t.cmdGIU};
+    for (size_t i = 0; i < std::size(all); ++i)
+        for (size_t j = i + 1; j < std::size(all); ++j)
+            EXPECT_FALSE(all[i]->icon().pixmap(QSize(16, 16)).toImage() ==
+                         all[j]->icon().pixmap(QSize(16, 16)).toImage())
+                << i << " " << j;
+    for (const QPushButton* b : all)
+        EXPECT_TRUE(b->text().isEmpty());
+}

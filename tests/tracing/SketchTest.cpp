@@ -22,6 +22,7 @@ using quendra::test::namedPoints;
 using quendra::test::normsBoyOf9;
 using quendra::test::recordOf;
 using quendra::test::smallTracing;
+using quendra::test::zavResultWritten;
 using P = quendra::RecordPunti;
 
 namespace {
@@ -201,14 +202,8 @@ TEST_F(SketchWindows, SchizzoWritesTheNineRowsAndCc)
 
     const auto analysis = diagnosis::analisiComparativa(rec, localized("1.264"), normsBoyOf9());
     ASSERT_TRUE(analysis.ok());
-    for (int row : diagnosis::sketchRows()) {
-        const QString label = QString::fromUtf8(diagnosis::comparativeRow(row).resultLabel);
-        QString written;
-        for (const CellWrite& w : analysis.cells)
-            if (w.label == label)
-                written = w.text;
-        EXPECT_EQ(resultOf(row), written) << "row " << row;
-    }
+    for (int row : diagnosis::sketchRows())
+        EXPECT_EQ(resultOf(row), zavResultWritten(analysis.cells, row)) << "row " << row;
     EXPECT_NE(resultOf(31), formatOneDecimal(*diagnosis::comparativeRowValues(rec, 1.0).value(31)))
         << "row 31 carries the factor";
     EXPECT_EQ(rows.text(QStringLiteral("Label51")), QStringLiteral("untouched"));

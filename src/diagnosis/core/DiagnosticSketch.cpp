@@ -1,11 +1,10 @@
 #include "diagnosis/core/DiagnosticSketch.h"
 
-#include <cmath>
-
 #include "analyses/core/AnalysesTexts.h"
 #include "analyses/core/AnalysisPass.h"
 #include "common/Geometry.h"
 #include "common/NumberText.h"
+#include "diagnosis/core/ComparativeAnalysis.h"
 #include "diagnosis/core/ComparativeRows.h"
 #include "diagnosis/core/DiagnosisTexts.h"
 
@@ -47,19 +46,17 @@ private:
         if (!caption.isNull())
             m_out.trace.push_back(draw::Text{caption, std::nullopt});
     }
-    // A result kept and shown as the comparative analysis keeps and shows it.
-    void result(int row, double value)
+    // A row's result as the comparative analysis computes and shows it. Every landmark has been
+    // read by now, so a row without a value has undefined geometry.
+    void result(int row)
     {
-        if (!std::isfinite(value))
-            throw GeometryError("sketch: result out of range");
+        const auto& value = m_rows.value(row);
+        if (!value)
+            throw GeometryError("sketch: row cannot be computed");
         m_out.cells.push_back({QStringLiteral("frmZav"),
                                QString::fromUtf8(comparativeRow(row).resultLabel),
-                               formatOneDecimal(value, m_loc),
+                               formatOneDecimal(*value, m_loc),
                                {}});
-    }
-    static double angle(QPointF v, QPointF p2, QPointF p3)
-    {
-        return analyses::asSingle(AngoloVertice(v, p2, p3));
     }
 
     const RecordPunti& m_punti;
@@ -67,6 +64,7 @@ private:
     const SketchOptions& m_options;
     const QLocale& m_loc;
     AnalysisOutput& m_out;
+    ComparativeRowValues m_rows;
 };
 
 void Sketch::operator()()
@@ -78,8 +76,11 @@ void Sketch::operator()()
                   OCLA = point(P::OCLA), SNA = point(P::SNA), TMJ = point(P::TMJ),
                   SNP = point(P::SNP), GO = point(P::GO), GN = point(P::GN), IS = point(P::IS),
                   AIS = point(P::AIS), II = point(P::II), AII = point(P::AII), EN = point(P::EN),
-                  PGC = point(P::PGC), LI = point(P::LI), PC = point(P::PC), BA = point(P::BA),
+                  PGC = point(P::PGC), PC = point(P::PC), BA = point(P::BA),
                   PT = point(P::PT);
+    // The lower lip is measured, not drawn; it must be readable all the same.
+    point(P::LI);
+    m_rows = comparativeRowValues(m_punti, m_factor, sketchRows(), m_loc);
 
     m_out.trace.push_back(draw::ForeColor{m_options.pen});
     m_out.trace.push_back(draw::FillStyle{0});
@@ -124,52 +125,53 @@ void Sketch::operator()()
     red(SNP, t::traceSnp);
     red(GO, t::traceGo);
     red(GN, t::traceGn);
-    result(12, angle(x2, GN, SNA));
+    result(12);
     line(x2, GN);
     line(x2, SNA);
 
     red(PO, t::tracePo);
     const QPointF x3 = Intersezione(PO, OR, GN, GO);
-    result(13, angle(x3, GN, OR));
+    result(13);
     line(x3, GN);
     line(x3, OR);
 
     const QPointF x4 = Intersezione(N, PG, GN, GO);
-    result(18, angle(x4, N, GO));
+    result(18);
     line(x4, N);
     line(x4, GO);
 
     const QPointF x5 = Intersezione(N, S, GN, GO);
     line(x5, S);
-    result(14, angle(x5, GN, N));
+    result(14);
     line(x5, GO);
 
     line(IS, AIS);
     line(II, AII);
 
-    // A true-millimetre distance: the picture distance, kept in single precision, times the
-    // working factor, as the comparative analysis writes it.
-    result(31, analyses::asSingle(DistanzaPuntoRetta(EN, PGC, LI)) * m_factor);
+    // A true-millimetre distance, times the working factor.
+    result(31);
     if (m_options.eLine)
         line(EN, PGC);
 
-    result(34, angle(S, PC, N));
+    result(34);
     line(PC, S);
     red(PC);
 
-    result(35, angle(PC, GO, S));
+    result(35);
     line(PC, GO);
 
-    result(36, angle(GO, GN, PC));
+    result(36);
     line(GO, PC);
 
-    result(37, angle(GO, N, PC));
+    result(37);
     line(GO, N);
 
     line(BA, N);
     line(GN, PT);
     red(BA, t::traceBa);
-    const QPointF cc = Intersezione(GN, PT, BA, N);
+    if (!m_rows.cc)
+        throw GeometryError("sketch: CC cannot be computed");
+    const QPointF cc = *m_rows.cc;
     m_out.slotWrites.push_back({P::CC, formatSingle(float(cc.x()), m_loc)});
     m_out.slotWrites.push_back({P::CCY, formatSingle(float(cc.y()), m_loc)});
     green(cc, t::traceCC);
