@@ -20,13 +20,14 @@ fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDRA_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
-# Warnings are errors (QUENDRA_WERROR), so they stay at zero.
+# Warnings are errors in both builds (QUENDRA_WERROR), so they stay at zero.
 # Every test is a CTest entry of its own, in a process of its own, and runs once: a test that fails
 # now and then is a fault to find, not to retry.
 ctest_args=(--output-on-failure -j "$jobs")
 (cd build && ctest "${ctest_args[@]}")
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENDRA_SANITIZE=ON -DQUENDRA_BENCH=OFF >/dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENDRA_SANITIZE=ON -DQUENDRA_BENCH=OFF \
+      -DQUENDRA_WERROR=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 # Every memory, leak and undefined-behaviour fault fails the run; tests/lsan.supp names the only
 # leaks let through, those of system libraries.
