@@ -55,9 +55,7 @@ Sex sex()
 
 bool positionOnPatient(DataControl& data, qint64 id)
 {
-    if (!data.setIndex(QStringLiteral("PrimaryKey")))
-        return false;
-    return data.Seek(QStringLiteral("="), id) && !data.NoMatch();
+    return data.seekKey(id);
 }
 
 Choice analysisChoice()

@@ -338,8 +338,7 @@ void frmZav::onActivate()
     VScroll1->raise();
     // The header is the current patient's, whoever showed the report.
     const auto patient = neighbours::currentPatient();
-    Data1->setIndex(QStringLiteral("PrimaryKey"));
-    Data1->Seek(QStringLiteral("="), patient.id);
+    Data1->seekKey(patient.id);
     showRows();
 }
 

@@ -121,8 +121,7 @@ void wirePort()
     links::unloadLandmarkCards = [] { cards::unloadAll(); };
     links::parkRadiographOnReserved = [] {
         auto& pictura = Forms::get<frmPictura>();
-        pictura.Data1->setIndex(QStringLiteral("PrimaryKey"));
-        pictura.Data1->Seek(QStringLiteral("="), 1);
+        pictura.Data1->seekKey(1);
     };
     links::emptyPictures = [] {
         auto& pictura = Forms::get<frmPictura>();

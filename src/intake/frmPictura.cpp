@@ -170,8 +170,7 @@ frmPictura::frmPictura()
 
 bool frmPictura::positionOn(const QVariant& id)
 {
-    Data1->setIndex(QStringLiteral("PrimaryKey"));
-    return Data1->Seek(QStringLiteral("="), id) && !Data1->NoMatch();
+    return Data1->seekKey(id);
 }
 
 bool frmPictura::positionOnCurrentPatient()

@@ -165,8 +165,7 @@ QList<QCheckBox*> frmPunti::diagnosisFlags() const
 
 bool frmPunti::positionOn(const QVariant& id)
 {
-    Data1->setIndex(QStringLiteral("PrimaryKey"));
-    return Data1->Seek(QStringLiteral("="), id) && !Data1->NoMatch();
+    return Data1->seekKey(id);
 }
 
 bool frmPunti::positionOnCurrentPatient()

@@ -61,8 +61,7 @@ void frmCerca::pick(int row)
     }
     TextID->setText(QString::number(*id));
     DataControl& card = CurrentPatient::cursor();
-    card.setIndex(QStringLiteral("PrimaryKey"));
-    if (!card.Seek(QStringLiteral("="), *id) &&
+    if (!card.seekKey(*id) &&
         card.lastError().number == DataError::ActionCancelled) {
         Dialogs::msgBox(patients::texts::SearchError, MsgButtons::OK, MsgIcon::Critical);
         Forms::unload(*this);

@@ -116,8 +116,7 @@ void frmElenco::gridDoubleClick(int row, int column)
         return;
     }
     DataControl& card = CurrentPatient::cursor();
-    card.setIndex(QStringLiteral("PrimaryKey"));
-    card.Seek(QStringLiteral("="), *id);
+    card.seekKey(*id);
     Forms::show<frmScheda>();
     Forms::hide(*this);
 }

@@ -69,8 +69,7 @@ void frmFind::pick(int row)
     auto& editor = Forms::get<ADO_Form>();
     auto& record = Forms::get<frmCartellaClinica>();
     editor.Text2->setText(QString::number(*id));
-    record.Data1->setIndex(QStringLiteral("PrimaryKey"));
-    if (!record.Data1->Seek(QStringLiteral("="), *id) &&
+    if (!record.Data1->seekKey(*id) &&
         record.Data1->lastError().number == DataError::ActionCancelled) {
         Dialogs::msgBox(patients::texts::FindError, MsgButtons::OK, MsgIcon::Critical);
         Forms::unload(*this);

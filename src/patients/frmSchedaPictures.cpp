@@ -128,8 +128,7 @@ void frmScheda::GetImage()
     } else {
         requiredFieldsMessage(true);
     }
-    Data1->setIndex(QStringLiteral("PrimaryKey"));
-    Data1->Seek(QStringLiteral("="), id);
+    Data1->seekKey(id);
 }
 
 void frmScheda::EditRadiograph()
@@ -142,8 +141,7 @@ void frmScheda::EditRadiograph()
     if (!datesReadable())
         return;
     auto& record = Forms::get<frmCartellaClinica>();
-    record.Data1->setIndex(QStringLiteral("PrimaryKey"));
-    record.Data1->Seek(QStringLiteral("="), txtFields[0]->text());
+    record.Data1->seekKey(txtFields[0]->text());
     if (record.Image1->hasPicture()) {
         Clipboard::clear();
         Clipboard::setImage(record.Image1->image());
@@ -174,8 +172,7 @@ void frmScheda::Analysis()
     Data1->MoveNext();
     if (Data1->EOF_())
         Data1->MovePrevious();
-    Data1->setIndex(QStringLiteral("PrimaryKey"));
-    Data1->Seek(QStringLiteral("="), id);
+    Data1->seekKey(id);
     intake::positionRadiographOn(id);
     intake::positionLandmarksOn(id);
 

@@ -428,6 +428,13 @@ bool DataControl::Seek(const QString& comparison, const QVariant& key)
     return setBookmark(key) || m_lastError.number == DataError::None;
 }
 
+bool DataControl::seekKey(const QVariant& key)
+{
+    if (!setIndex(QStringLiteral("PrimaryKey")))
+        return false;
+    return Seek(QStringLiteral("="), key) && !NoMatch();
+}
+
 bool DataControl::setBookmark(const QVariant& keyValue)
 {
     if (!ensureOpen())

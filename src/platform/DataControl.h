@@ -11,9 +11,8 @@
 //     Data1->bind("ID", txtFields[0]);
 //     Data1->bind("cognome", txtFields[1]);           // field names are case-insensitive
 //     ...
-//     Data1->setIndex("PrimaryKey");
-//     Data1->Seek("=", frmScheda->txtFields[0]->text());   // text or number, blanks trimmed
-//     if (Data1->NoMatch()) ...
+//     if (!Data1->seekKey(frmScheda->txtFields[0]->text()))   // text or number, blanks trimmed
+//         ...                                                 // NoMatch() or lastError() say why
 //
 // Record sources:
 //  - a table name: the control walks the table in key order ("PrimaryKey" = `ID`), sees every
@@ -147,6 +146,10 @@ public:
     // text compared without regard to case; value in stored form).
     bool FindFirst(const QString& field, const QVariant& value);
     bool NoMatch() const { return m_cursor.noMatch(); }
+    // setIndex("PrimaryKey") and Seek("=", key) in one: true when the record was found. False
+    // with NoMatch() when there is none, or with lastError() when the seek could not run (no
+    // table, a Validate handler cancelled, the record left could not be saved).
+    bool seekKey(const QVariant& key);
 
     // ---- editing -----------------------------------------------------------------------------
     bool AddNew();

@@ -114,8 +114,7 @@ void makeCurrent(const QString& id)
     if (id.trimmed().isEmpty())
         return;
     DataControl& cur = CurrentPatient::cursor();
-    cur.setIndex(QStringLiteral("PrimaryKey"));
-    cur.Seek(QStringLiteral("="), id.trimmed());
+    cur.seekKey(id.trimmed());
 }
 
 QImage storedDrawing()

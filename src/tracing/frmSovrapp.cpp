@@ -119,8 +119,7 @@ void frmSovrapp::Command3_Click()
     const QString id = Forms::get<frmTrace>().txtFields[9]->text().trimmed();
     if (!id.isEmpty()) {
         DataControl& card = CurrentPatient::cursor();
-        card.setIndex(QStringLiteral("PrimaryKey"));
-        card.Seek(QStringLiteral("="), id);
+        card.seekKey(id);
         intake::positionRadiographOn(id);
         intake::positionLandmarksOn(id);
     }

@@ -74,8 +74,7 @@ DataControl& cursor()
 bool positionOn(DataControl& data)
 {
     const QString id = idText();
-    data.setIndex(QStringLiteral("PrimaryKey"));
-    return data.Seek(QStringLiteral("="), id) && !data.NoMatch();
+    return data.seekKey(id);
 }
 
 }  // namespace quendra::CurrentPatient
