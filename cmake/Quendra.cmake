@@ -89,6 +89,7 @@ function(quendra_discover_tests target prefix)
   gtest_discover_tests(${target}
       TEST_PREFIX "${prefix}."
       TEST_LIST ${_list}
+      NO_PRETTY_VALUES
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 120
       PROPERTIES TIMEOUT ${_q_TIMEOUT})

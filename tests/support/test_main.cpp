@@ -69,7 +69,10 @@ int main(int argc, char** argv)
     // No dialog may wait for a user: unexpected ones fail the running test.
     quendra::test::scriptDialogs();
     const int result = RUN_ALL_TESTS();
-    // Windows the last tests unloaded are destroyed while the application still exists.
+    // Windows the last test left loaded go as they go at the program's end, and every window is
+    // destroyed while the application still exists (each test may be its program's only one).
+    quendra::setProgramEndAction([] {});
+    quendra::unloadAllAndEnd();
     quendra::Forms::flushDestroyed();
     quendra::Database::closeForTests();
     quendra::test::removeDataFolders();
