@@ -38,8 +38,7 @@ void wirePort()
     links::showTracing = [] { Forms::show<frmTrace>(); };
     links::showTracingOn = [](qint64 patientId) {
         auto& trace = Forms::get<frmTrace>();
-        if (trace.Data1->setIndex(QStringLiteral("PrimaryKey")))
-            trace.Data1->Seek(QStringLiteral("="), patientId);
+        trace.Data1->seekKey(patientId);
         Forms::show(trace);
     };
     links::hideTracing = [] { Forms::hide(Forms::ifLoaded<frmTrace>()); };
