@@ -53,15 +53,3 @@ void BM_ClickToNextCard(benchmark::State& state)
 BENCHMARK(BM_ClickToNextCard)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quendra"));
-    QApplication::setOrganizationName(QStringLiteral("Quendra"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -213,16 +213,3 @@ void BM_IdFirstSortedBySurname(benchmark::State& state)
 BENCHMARK(BM_IdFirstSortedBySurname)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quendra"));
-    QApplication::setOrganizationName(QStringLiteral("Quendra"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    quendra::Database::closeForTests();
-    return 0;
-}

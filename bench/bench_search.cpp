@@ -152,18 +152,3 @@ void BM_ListFirstScreen(benchmark::State& state)
 BENCHMARK(BM_ListFirstScreen)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quendra"));
-    QApplication::setOrganizationName(QStringLiteral("Quendra"));
-    quendra::wireProgram();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    quendra::Forms::flushDestroyed();
-    quendra::Database::closeForTests();
-    return 0;
-}
