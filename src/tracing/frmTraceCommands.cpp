@@ -12,6 +12,7 @@
 #include "platform/Forms.h"
 #include "platform/LinePrinter.h"
 #include "platform/PlatformTexts.h"
+#include "common/Units.h"
 #include "tracing/TracingNeighbours.h"
 #include "tracing/TracingTexts.h"
 #include "tracing/frmTrace.h"
@@ -20,8 +21,6 @@ using namespace quendra;
 namespace neighbours = quendra::tracing::neighbours;
 
 namespace {
-
-constexpr double TwipsPerPixel = 15.0;
 
 // Hides widgets for the time of a print and gives each back the visibility it had, on every way
 // out of the command.
@@ -71,7 +70,7 @@ void frmTrace::mnuStampa_Click()
         Dialogs::msgBox(tracing::texts::PrintNoPicture, MsgButtons::OK, MsgIcon::Critical);
         return;
     }
-    QSizeF size(page.width() * TwipsPerPixel, page.height() * TwipsPerPixel);
+    QSizeF size(pixelsToTwips(page.width()), pixelsToTwips(page.height()));
     const QSizeF area = printer->pageSize();
     if (size.width() > area.width() || size.height() > area.height())
         size.scale(area, Qt::KeepAspectRatio);
