@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include "personal/MethodFileStore.h"
 #include "personal/PersonalTexts.h"
 #include "personal/core/MethodFiles.h"
 #include "personal/core/PersonalData.h"
 #include "platform/DataFolder.h"
+#include "platform/DbFixture.h"
+#include "support/DialogScript.h"
 #include "support/TestEnv.h"
 
 namespace quendra::test {
@@ -159,6 +162,57 @@ TEST_F(MethodFilesTest, TheCodePageKeepsEveryByte)
     EXPECT_EQ(fromCodePage(QByteArray("\x80\x92\xE9")), QStringLiteral("\u20AC\u2019\u00E9"));
     // what the code page cannot hold is written as a question mark
     EXPECT_EQ(toCodePage(QStringLiteral("\u4E2D")), QByteArray("?"));
+}
+
+
+class MethodsTableTest : public DbTest {};
+
+TEST_F(MethodsTableTest, NamesAreFoundAndCheckedWhateverTheyHold)
+{
+    const QString tricky = QStringLiteral("O'Brien'); DELETE FROM \"Autori\"; --");
+    const qint64 anna = sql(QStringLiteral("INSERT INTO \"Autori\" (\"Nome\") VALUES ('Anna')")).lastInsertId().toLongLong();
+    const qint64 obrien = sql(QStringLiteral("INSERT INTO \"Autori\" (\"Nome\") VALUES (?)"), {tricky})
+                              .lastInsertId()
+                              .toLongLong();
+    EXPECT_EQ(findMethod(tricky), obrien);
+    EXPECT_EQ(findMethod(QStringLiteral(" anna ")), anna);
+    EXPECT_EQ(findMethod(QStringLiteral("O'Brien")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM \"Autori\"")).toInt(), 2);
+
+    // a method may keep its own name; another may not take it in any case
+    EXPECT_EQ(checkMethodNameInTable(QStringLiteral("Anna"), anna), MethodNameProblem::None);
+    EXPECT_EQ(checkMethodNameInTable(QStringLiteral("ANNA"), obrien), MethodNameProblem::Taken);
+    EXPECT_EQ(checkMethodNameInTable(QStringLiteral("ANNA"), 0), MethodNameProblem::Taken);
+    EXPECT_EQ(checkMethodNameInTable(tricky.toUpper(), 0), MethodNameProblem::Taken);
+    EXPECT_EQ(checkMethodNameInTable(QStringLiteral("Bruno"), 0), MethodNameProblem::None);
+}
+
+
+TEST_F(MethodsTableTest, AWriteThatFailsIsToldAndChangesNothing)
+{
+    auto& dlg = scriptDialogs();
+    ASSERT_TRUE(storeMethodFile(QStringLiteral("Told"), {methodEntry(QStringLiteral("A"), 1)}));
+    const QByteArray before = [] {
+        QFile f(methodFilePath(QStringLiteral("Told")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 20;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    dlg.answerMsgBox(MsgResult::OK);
+    const bool stored = storeMethodFile(QStringLiteral("Told"), {methodEntry(QStringLiteral("A"), 1),
+                                                                 methodEntry(QStringLiteral("B"), 2)});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_FALSE(stored);
+    ASSERT_EQ(dlg.messages().size(), 1u);
+    EXPECT_TRUE(dlg.messages().at(0).text.startsWith(QStringLiteral("The method file could not be written:")));
+    EXPECT_EQ(dlg.messages().at(0).icon, MsgIcon::Critical);
+    QFile f(methodFilePath(QStringLiteral("Told")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
 }
 
 }  // namespace

@@ -3,9 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
 
 #include "personal/PersonalTexts.h"
 #include "platform/DataFolder.h"
+#include "platform/Database.h"
 
 namespace quendra::personal {
 
@@ -68,6 +72,38 @@ MethodNameProblem checkMethodName(const QString& name, const QStringList& otherN
         if (other.trimmed().compare(n, Qt::CaseInsensitive) == 0)
             return MethodNameProblem::Taken;
     return MethodNameProblem::None;
+}
+
+std::optional<MethodNameProblem> checkMethodNameInTable(const QString& name, qint64 ownId, QString* error)
+{
+    QSqlQuery q(Database::open());
+    q.prepare(QStringLiteral("SELECT \"Nome\" FROM \"Autori\" WHERE \"ID\" <> ?"));
+    q.addBindValue(ownId);
+    if (!q.exec()) {
+        if (error)
+            *error = Database::describeError(q.lastError());
+        return std::nullopt;
+    }
+    QStringList others;
+    while (q.next())
+        others << q.value(0).toString();
+    return checkMethodName(name, others);
+}
+
+std::optional<qint64> findMethod(const QString& name, QString* error)
+{
+    QSqlQuery q(Database::open());
+    q.prepare(QStringLiteral("SELECT \"ID\", \"Nome\" FROM \"Autori\" ORDER BY \"ID\""));
+    if (!q.exec()) {
+        if (error)
+            *error = Database::describeError(q.lastError());
+        return std::nullopt;
+    }
+    const QString wanted = name.trimmed();
+    while (q.next())
+        if (q.value(1).toString().trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+            return q.value(0).toLongLong();
+    return 0;
 }
 
 QString methodNameProblemText(MethodNameProblem problem)

@@ -29,6 +29,16 @@ enum class MethodNameProblem {
 // names of the other methods.
 MethodNameProblem checkMethodName(const QString& name, const QStringList& otherNames);
 
+// The same check against the names of every method in the table Autori but the one of `ownId`
+// (0 for a method not stored yet). A table that cannot be read gives no value.
+std::optional<MethodNameProblem> checkMethodNameInTable(const QString& name, qint64 ownId,
+                                                        QString* error = nullptr);
+
+// The ID of the method of that name (blanks around it ignored, without regard to case, as names
+// are checked). The name never becomes part of a statement, so an apostrophe or any other
+// character is just a character. 0 when there is none; no value when the table cannot be read.
+std::optional<qint64> findMethod(const QString& name, QString* error = nullptr);
+
 // The text a user is shown for a problem (empty for None).
 QString methodNameProblemText(MethodNameProblem problem);
 
