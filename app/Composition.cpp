@@ -4,6 +4,8 @@
 #include "common/Link.h"
 #include "diagnosis/DiagnosisWiring.h"
 #include "imaging/ImagingWiring.h"
+#include "imaging/core/EffectsMenu.h"
+#include "imaging/port/ImagingPort.h"
 #include "intake/IntakeWiring.h"
 #include "imaging/frmSplines.h"
 #include "intake/HandOver.h"
@@ -57,9 +59,14 @@ void wireImageWindow()
         auto* w = Forms::ifLoaded<frmMain>();
         Forms::get<frmSplines>().picQuadro->setPicture(w ? w->picture() : QImage());
     };
+    // "Resize": the Effects menu's Resize command.
+    l.resizeDialog = [](ImagingDocument& d) {
+        imaging::effectsCommand(d, imaging::effects::Resize,
+                                [](const ImagingError& e) { Forms::get<frmMain>().RaiseError(e); });
+    };
     // The windows behind these commands are not built yet; their buttons stay disabled.
     for (LinkBase* notYet : std::initializer_list<LinkBase*>{
-             &l.drawingEditor, &l.enlargeWindows, &l.splines, &l.brightContrast, &l.resizeDialog,
+             &l.drawingEditor, &l.enlargeWindows, &l.splines, &l.brightContrast,
              &l.sharpen, &l.edgeDetect, &l.oilPainting})
         notYet->setNotBuilt();
 }

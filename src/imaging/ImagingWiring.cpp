@@ -1,5 +1,6 @@
 #include "imaging/ImagingWiring.h"
 
+#include "imaging/EffectsCommands.h"
 #include "imaging/frmDialog.h"
 #include "imaging/port/ImagingLinks.h"
 #include "platform/Forms.h"
@@ -54,6 +55,8 @@ std::optional<QList<QVariant>> runDialog(const QString& title, const QList<Param
 void wirePort()
 {
     links::askParameters = &runDialog;
+    links::effectsCommand = &runEffectsCommand;
+    links::cropCommand = &runCropCommand;
 }
 
 }  // namespace quendra::imaging

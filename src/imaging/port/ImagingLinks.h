@@ -6,4 +6,6 @@
 
 namespace quendra::imaging::links {
 extern Link<std::optional<QList<QVariant>>(const QString&, const QList<ParameterRow>&)> askParameters;
+extern Link<void(ImagingDocument&, int, const ErrorSink&)> effectsCommand;
+extern Link<void(ImagingDocument&, int)> cropCommand;
 }  // namespace quendra::imaging::links
