@@ -30,8 +30,8 @@ inline quint32 hash2(int x, int y, quint32 seed = 0x9E3779B9u)
 
 inline QRgb scaleRgb(QRgb c, int factor256)  // factor in 1/256
 {
-    return (c & 0xFF000000u) | (QRgb(clamp255((qRed(c) * factor256) >> 8)) << 16) |
-           (QRgb(clamp255((qGreen(c) * factor256) >> 8)) << 8) | QRgb(clamp255((qBlue(c) * factor256) >> 8));
+    return (c & 0xFF000000u) | (QRgb(clamp255((qRed(c) * factor256 + 128) >> 8)) << 16) |
+           (QRgb(clamp255((qGreen(c) * factor256 + 128) >> 8)) << 8) | QRgb(clamp255((qBlue(c) * factor256 + 128) >> 8));
 }
 
 inline QRgb blendOver(QRgb base, QRgb over, int weight256)  // weight 0..256 towards over's colour
@@ -111,11 +111,15 @@ Result bevel(const Picture& in, const BevelParams& p, const Progress& progress)
         return Result{{}, err};
     const int size = std::max(1, p.size);
     const double exponent = std::clamp(p.smoothness, 0.0, 500.0) / 100.0;
-    // weight of the band's effect by depth into the band, in 1/256
-    std::vector<int> weight(static_cast<size_t>(size));
-    for (int d = 0; d < size; ++d)
-        weight[size_t(d)] = int(std::lround(256.0 * std::pow(1.0 - double(d) / size, exponent)));
+    // the brightness factor (in 1/256) of each edge's band by depth into the band
     const int pct[4] = {p.leftPercent, p.topPercent, p.rightPercent, p.bottomPercent};
+    std::vector<int> factors(static_cast<size_t>(size) * 4);
+    for (int e = 0; e < 4; ++e)
+        for (int d = 0; d < size; ++d) {
+            const double weight = std::pow(1.0 - double(d) / size, exponent);
+            factors[size_t(e) * size_t(size) + size_t(d)] =
+                int(std::lround(256.0 * (1.0 + (pct[e] - 100) / 100.0 * weight)));
+        }
     RowProgress rp(progress, h);
     for (int y = 0; y < h; ++y) {
         if (!rp.row(y))
@@ -132,9 +136,7 @@ Result bevel(const Picture& in, const BevelParams& p, const Progress& progress)
                 d[x] = s[x];
                 continue;
             }
-            const int wgt = weight[size_t(dist[edge])];
-            const int factor = 256 + (((pct[edge] - 100) * 256 / 100) * wgt >> 8);
-            d[x] = scaleRgb(s[x], factor);
+            d[x] = scaleRgb(s[x], factors[size_t(edge) * size_t(size) + size_t(dist[edge])]);
         }
     }
     if (!rp.done())

@@ -48,7 +48,7 @@ Result rotate90(const QImage& src, int quarter, ImageType type, const Progress& 
     constexpr int tile = 32;
     RowProgress rp(progress, h);
     for (int ty = 0; ty < h; ty += tile) {
-        if (!rp.row(ty & ~63))
+        if (!rp.row(ty))
             return cancelled(kRotate);
         const int ey = std::min(h, ty + tile);
         for (int tx = 0; tx < w; tx += tile) {

@@ -219,7 +219,7 @@ bool gather(const QImage& src, Histogram& h, RowProgress& rp)
     for (auto& c : h)
         c.fill(0);
     for (int y = 0; y < src.height(); ++y) {
-        if (!rp.row(y / 2))
+        if (!rp.row(y))
             return false;
         const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         for (int x = 0; x < src.width(); ++x) {
