@@ -17,6 +17,7 @@
 #include "patients/frmInizio.h"
 #include "patients/frmScheda.h"
 #include "platform/Dialogs.h"
+#include "platform/LinePrinter.h"
 #include "platform/Forms.h"
 
 using namespace quendra;
@@ -126,6 +127,7 @@ void frmElenco::print()
     QPrinter printer;
     if (!Dialogs::print(printer))
         return;  // cancelled: nothing more
+    keepMinimumMargins(printer);
     const QPixmap image = grab();
     QPainter painter;
     if (!painter.begin(&printer))

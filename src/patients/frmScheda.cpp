@@ -22,6 +22,7 @@
 #include "patients/frmElenco.h"
 #include "patients/frmInizio.h"
 #include "platform/Dialogs.h"
+#include "platform/LinePrinter.h"
 #include "personal/port/PersonalPort.h"
 #include "platform/Forms.h"
 #include "platform/TextBinding.h"
@@ -648,6 +649,7 @@ void frmScheda::Print()
     QPrinter printer;
     if (!Dialogs::print(printer))
         return;
+    keepMinimumMargins(printer);
     const QPixmap image = grab();
     QPainter painter;
     if (!painter.begin(&printer))
