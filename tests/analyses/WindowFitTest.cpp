@@ -204,3 +204,96 @@ TEST_F(ResultsRoad, LandmarkCardsShowTheirTextsWhole)
     }
     EXPECT_TRUE(cut.isEmpty()) << listed(cut);
 }
+
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+// The label of the comparative report that shows `text` as a result, or nullptr.
+QLabel* resultShowing(const frmZav& zav, const QString& text)
+{
+    for (const diagnosis::ComparativeRow& r : diagnosis::comparativeRows())
+        if (QLabel* l = zav.label(QString::fromUtf8(r.resultLabel)); l && l->text() == text)
+            return l;
+    return nullptr;
+}
+
+// Dark pixels in the column just inside the left frame of a label: a right-aligned number that
+// is cut touches it.
+int inkAtTheLeftEdge(const QImage& grab, const QLabel& l, const QWidget& window)
+{
+    const QRect r(l.mapTo(&window, QPoint(0, 0)), l.size());
+    const qreal dpr = grab.devicePixelRatio();
+    int dark = 0;
+    for (int y = r.top() + 2; y < r.bottom() - 1; ++y) {
+        const QColor c = grab.pixelColor(int((r.left() + 1) * dpr), int(y * dpr));
+        dark += c.lightness() < 128;
+    }
+    return dark;
+}
+
+}  // namespace
+
+// Runs in a child copy of this test program on the X server of QUENDRA_X_DISPLAY.
+TEST_F(ResultsRoad, ComparativeReportOnARealScreenChild)
+{
+    if (qEnvironmentVariableIsEmpty("QUENDRA_FIT_CHILD"))
+        GTEST_SKIP() << "only in the child program started by ComparativeReportShowsItsNumbersWholeOnARealScreen";
+    frmFine& hub = walkToHub(&frmMetodica::CheckZavro);
+    ASSERT_EQ(hub.CmdRisultati_Click(), RunOutcome::Drawn);
+    Forms::get<frmTrace>().mnuReport_Click();
+    auto& zav = Forms::get<frmZav>();
+    ASSERT_TRUE(zav.isVisible());
+    // The demonstration patient's angle of convexity is 181.3. Its Wits distance is a small
+    // negative number; a patient of the third class has one of -10.5, shown in its place.
+    ASSERT_NE(resultShowing(zav, QStringLiteral("181.3")), nullptr);
+    diagnosis::comparativeRowsModel().setText(QStringLiteral("Label155(0)"), QStringLiteral("-10.5"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&zav, 5000));
+    QTest::qWait(300);
+    const QStringList cut = test::textsThatDoNotFit(zav);
+    EXPECT_TRUE(cut.isEmpty()) << listed(cut);
+    const QImage grab = zav.grab().toImage();
+    const QString folder = qEnvironmentVariable("QUENDRA_SCREEN_GRABS");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        EXPECT_TRUE(grab.save(folder + QStringLiteral("/comparative-report.png")));
+    }
+    for (const QString& value : {QStringLiteral("181.3"), QStringLiteral("-10.5")}) {
+        QLabel* l = resultShowing(zav, value);
+        ASSERT_NE(l, nullptr) << value.toStdString();
+        EXPECT_EQ(inkAtTheLeftEdge(grab, *l, zav), 0) << value.toStdString();
+    }
+}
+
+TEST(WindowFitOnScreen, ComparativeReportShowsItsNumbersWholeOnARealScreen)
+{
+    const QString display = qEnvironmentVariable("QUENDRA_X_DISPLAY");
+    if (display.isEmpty())
+        GTEST_SKIP() << "no X server: QUENDRA_X_DISPLAY is not set (scripts/test.sh starts Xvfb)";
+    if (!qEnvironmentVariableIsEmpty("QUENDRA_FIT_CHILD"))
+        GTEST_SKIP() << "the child runs only the report itself";
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("QUENDRA_FIT_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=ResultsRoad.ComparativeReportOnARealScreenChild")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    if (!child.waitForFinished(120000)) {
+        child.kill();
+        child.waitForFinished(5000);
+        FAIL() << "the child did not end";
+    }
+    const QString out = QString::fromLocal8Bit(child.readAll());
+    if (out.contains(QStringLiteral("could not connect to display")) ||
+        out.contains(QStringLiteral("Could not load the Qt platform plugin")))
+        GTEST_SKIP() << "the X server cannot be reached: " << out.left(300).toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("[       OK ] ResultsRoad.ComparativeReportOnARealScreenChild")))
+        << out.toStdString();
+}
