@@ -211,9 +211,16 @@ TEST_F(ResultsRoad, LandmarkCardsShowTheirTextsWhole)
 
 namespace {
 
-// The label of the comparative report that shows `text` as a result, or nullptr.
-QLabel* resultShowing(const frmZav& zav, const QString& text)
+// A number with one decimal as the report shows it in the user's locale.
+QString shown(QString number)
 {
+    return number.replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
+
+// The label of the comparative report that shows `number` as a result, or nullptr.
+QLabel* resultShowing(const frmZav& zav, const QString& number)
+{
+    const QString text = shown(number);
     for (const diagnosis::ComparativeRow& r : diagnosis::comparativeRows())
         if (QLabel* l = zav.label(QString::fromUtf8(r.resultLabel)); l && l->text() == text)
             return l;
@@ -249,7 +256,7 @@ TEST_F(ResultsRoad, ComparativeReportOnARealScreenChild)
     // The demonstration patient's angle of convexity is 181.3. Its Wits distance is a small
     // negative number; a patient of the third class has one of -10.5, shown in its place.
     ASSERT_NE(resultShowing(zav, QStringLiteral("181.3")), nullptr);
-    diagnosis::comparativeRowsModel().setText(QStringLiteral("Label155(0)"), QStringLiteral("-10.5"));
+    diagnosis::comparativeRowsModel().setText(QStringLiteral("Label155(0)"), shown(QStringLiteral("-10.5")));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&zav, 5000));
     QTest::qWait(300);
     const QStringList cut = test::textsThatDoNotFit(zav);
