@@ -35,6 +35,12 @@ TEST_F(ResultsRoad, EveryWindowOfTheRoadShowsItsTextsWhole)
         for (const QString& s : test::textsThatDoNotFitInVisibleWindows())
             cut << QString::fromLatin1(step) + QStringLiteral(": ") + s;
     };
+    // A letterhead of a real practice's length, shown in the hub's and the tracing form's header.
+    auto& head = patients::Letterhead::instance();
+    head.setLine(1, QStringLiteral("Studio Dentistico Associato Dott.ssa Maria Grazia Bellini"));
+    head.setLine(2, QStringLiteral("Via Giuseppe Garibaldi 128, 40124 Bologna (BO)"));
+    head.setLine(3, QStringLiteral("Specialista in Ortognatodonzia"));
+    head.setLine(4, QStringLiteral("Tel. 051 234 5678 - studio.bellini@example.com"));
     Forms::show<frmInizio>();
     look("start menu");
     frmFine& hub = walkToHub(&frmMetodica::CheckZavro);
