@@ -1,6 +1,10 @@
 // Every text the program shows is whole: each window along the demonstration patient's road,
 // and every other window, shown with its data, has no text wider than its box.
 #include "analyses/ReportForm.h"
+#include "patients/frmCerca.h"
+#include "patients/frmElenco.h"
+#include "patients/frmFind.h"
+#include "patients/frmSelez.h"
 #include "analyses/ResultsRun.h"
 #include "diagnosis/frmDiagnosi.h"
 #include "diagnosis/frmZav.h"
@@ -41,6 +45,15 @@ TEST_F(ResultsRoad, EveryWindowOfTheRoadShowsItsTextsWhole)
     head.setLine(2, QStringLiteral("Via Giuseppe Garibaldi 128, 40124 Bologna (BO)"));
     head.setLine(3, QStringLiteral("Specialista in Ortognatodonzia"));
     head.setLine(4, QStringLiteral("Tel. 051 234 5678 - studio.bellini@example.com"));
+    // Names as long as the card takes them (30 letters each).
+    {
+        QSqlQuery q(Database::open());
+        q.prepare(QStringLiteral(
+            "UPDATE \"Pazienti\" SET \"Cognome\" = ?, \"Nome\" = ? WHERE \"ID\" = 4"));
+        q.addBindValue(QStringLiteral("Della Valle Montecatini-Rossis"));
+        q.addBindValue(QStringLiteral("Maria Alessandra Giovanna Pia"));
+        ASSERT_TRUE(q.exec());
+    }
     Forms::show<frmInizio>();
     look("start menu");
     frmFine& hub = walkToHub(&frmMetodica::CheckZavro);
@@ -61,6 +74,23 @@ TEST_F(ResultsRoad, EveryWindowOfTheRoadShowsItsTextsWhole)
         Forms::get<frmTrace>().mnuReport_Click();
         look(r.name);
     }
+    Forms::show<frmDiagnosi>();
+    look("diagnostic report");
+    Forms::show<frmElenco>();
+    look("patient list");
+    Forms::show<frmMain>();
+    look("image window");
+    // The search windows with the long name found.
+    const auto searchFor = [&](PatientSearchForm& w, const char* step) {
+        w.OptionCogno->setChecked(true);
+        w.ComboCerca->setEditText(QStringLiteral("Della Valle"));
+        ASSERT_TRUE(w.search());
+        look(step);
+        Forms::hide(w);
+    };
+    searchFor(Forms::show<frmCerca>(), "search");
+    searchFor(Forms::show<frmFind>(), "find");
+    searchFor(Forms::show<frmSelez>(), "tracing search");
     EXPECT_TRUE(cut.isEmpty()) << listed(cut);
 }
 
