@@ -3,7 +3,11 @@
 #include "common/NumberText.h"
 #include "common/Units.h"
 #include "patients/ProgramClose.h"
+#include "patients/PatientTexts.h"
 #include "patients/core/PatientModels.h"
+#include "patients/core/StoredCalibration.h"
+#include "platform/Dialogs.h"
+#include "platform/FieldCodec.h"
 #include "patients/frmCartellaClinica.h"
 #include "patients/frmCerca.h"
 #include "patients/frmElenco.h"
@@ -20,19 +24,14 @@ namespace quendra::patients {
 
 namespace {
 
-void chooseWorkingFactor()
+void chooseWorkingFactorForCurrent()
 {
-    auto& setup = Forms::get<frmSetup>();
-    CurrentPatient::positionOn(*setup.Data1);
-    // The patient's own factor is bound to the patient row: filled from the usual one, it becomes
-    // the patient's stored factor.
-    if (setup.TextQuestaAnalisi->text().isEmpty())
-        setup.TextQuestaAnalisi->setText(setup.TextAbituale->text());
-    if (!setup.TextQuestaAnalisi->text().isEmpty()) {
-        const QString shown = setup.TextQuestaAnalisi->text();
-        if (const auto factor = parseNumber(shown))
-            workingCalibration().setFactor(*factor, shown);
-    }
+    QString error;
+    if (!patients::chooseWorkingFactor(fieldcodec::key(CurrentPatient::idText()), &error))
+        Dialogs::msgBox(texts::EnginePrefix + error, MsgButtons::OK);
+    // A calibration form already loaded shows the stored factors again.
+    if (auto* setup = Forms::ifLoaded<frmSetup>())
+        CurrentPatient::positionOn(*setup->Data1);
 }
 
 }  // namespace
@@ -65,7 +64,7 @@ void wirePort()
             record.Data1->UpdateRecord();
         return true;
     };
-    links::chooseWorkingCalibration = &chooseWorkingFactor;
+    links::chooseWorkingCalibration = &chooseWorkingFactorForCurrent;
     // The analyses use the working factor as the calibration form shows it (a reset of the
     // points empties it); the model holds it whether or not that form was ever loaded.
     links::workingFactorText = [] { return workingCalibration().factorText(); };

@@ -298,7 +298,10 @@ TEST_F(MetodicaTest, WorkingCalibrationFactor)
     makeCurrent(40);
     auto& m = openDialog(40);
     m.cmdLocaliza->click();
+    // the factor is decided without the calibration form, which then shows what was stored
+    EXPECT_EQ(Forms::ifLoaded<frmSetup>(), nullptr);
     auto& setup = Forms::get<frmSetup>();
+    CurrentPatient::positionOn(*setup.Data1);
     ASSERT_FALSE(setup.TextAbituale->text().isEmpty());
     EXPECT_EQ(setup.TextQuestaAnalisi->text(), setup.TextAbituale->text());
     EXPECT_EQ(setup.TextTaratura->text(), setup.TextAbituale->text());
