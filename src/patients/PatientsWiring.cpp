@@ -18,6 +18,7 @@
 #include "patients/frmSetup.h"
 #include "patients/port/CurrentPatient.h"
 #include "patients/port/PatientsLinks.h"
+#include "patients/port/ProgramEnd.h"
 #include "platform/Forms.h"
 
 namespace quendra::patients {
@@ -38,8 +39,16 @@ void chooseWorkingFactorForCurrent()
 
 void wirePort()
 {
-    links::loadCard = [] { Forms::get<frmScheda>(); };
-    links::cardCursor = []() -> DataControl* { return Forms::get<frmScheda>().Data1; };
+    // The card is the current patient's cursor while it is loaded; without it the model moves.
+    links::makeCurrent = [](qint64 id) {
+        if (auto* card = Forms::ifLoaded<frmScheda>())
+            return card->Data1->seekKey(id);
+        return currentPatient().positionOn(id);
+    };
+    links::saveCardEdits = [] {
+        if (auto* card = Forms::ifLoaded<frmScheda>(); card && card->Data1->hasCurrentRecord())
+            card->Data1->UpdateRecord();
+    };
     links::showCard = [] { Forms::show<frmScheda>(); };
     links::hideCard = [] {
         if (auto* card = Forms::ifLoaded<frmScheda>())

@@ -84,9 +84,7 @@ void addPatient(qint64 id, bool landmarks, bool radiograph, const QString& tarat
 // Makes a patient current, as the card's search does.
 void makeCurrent(qint64 id)
 {
-    DataControl& card = CurrentPatient::cursor();
-    card.setIndex(QStringLiteral("PrimaryKey"));
-    ASSERT_TRUE(card.Seek(QStringLiteral("="), id));
+    ASSERT_TRUE(CurrentPatient::makeCurrent(id));
     ASSERT_EQ(CurrentPatient::id(), id);
 }
 

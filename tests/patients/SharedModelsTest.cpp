@@ -1,8 +1,11 @@
 // The shared models of the patients subsystem take their data from the database, not from
 // windows: deciding, storing and reading them loads no window.
 #include "WindowFixture.h"
+#include "common/DateText.h"
 #include "patients/core/PatientModels.h"
 #include "patients/core/StoredCalibration.h"
+#include "patients/frmScheda.h"
+#include "patients/port/CurrentPatient.h"
 
 using namespace quendra;
 using namespace quendra::test;
@@ -97,6 +100,46 @@ TEST_F(StoredCalibrationTest, AWriteTheDatabaseRefusesIsReported)
     EXPECT_FALSE(patients::storeFactor(id, shown(1.185), false, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("refused"))) << error.toStdString();
     EXPECT_TRUE(stored(id, QStringLiteral("Taratura")).isNull());
+}
+
+// ---- the current patient ------------------------------------------------------------------
+
+class CurrentPatientModelTest : public WindowTest {};
+
+TEST_F(CurrentPatientModelTest, ReadingAndMakingCurrentLoadNoWindowAndTheCardFollowsWhenLoaded)
+{
+    const qint64 id = sql(QStringLiteral("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\", \"Femminile\", "
+                                         "\"Data di nascita\") VALUES ('Neri', 'Lia', 1, '2010-03-04')"))
+                          .lastInsertId()
+                          .toLongLong();
+    const quint64 loads = Forms::loadCount();
+    // nobody made a patient current: the first record, where the card would stand
+    EXPECT_EQ(CurrentPatient::id(), 1);
+    EXPECT_TRUE(CurrentPatient::makeCurrent(id));
+    EXPECT_EQ(CurrentPatient::idText(), QString::number(id));
+    EXPECT_EQ(CurrentPatient::surname(), QStringLiteral("Neri"));
+    EXPECT_EQ(CurrentPatient::firstName(), QStringLiteral("Lia"));
+    EXPECT_TRUE(CurrentPatient::female());
+    EXPECT_FALSE(CurrentPatient::male());
+    EXPECT_EQ(CurrentPatient::birthDate(), formatDisplayDate(QDate(2010, 3, 4)));
+    EXPECT_TRUE(CurrentPatient::ageYears().isEmpty());
+    CurrentPatient::saveCardEdits();
+    EXPECT_EQ(Forms::loadCount(), loads);
+    EXPECT_EQ(Forms::ifLoaded<frmScheda>(), nullptr);
+
+    // an unknown patient: none is current
+    EXPECT_FALSE(CurrentPatient::makeCurrent(9999));
+    EXPECT_EQ(CurrentPatient::id(), 0);
+    EXPECT_TRUE(CurrentPatient::makeCurrent(QStringLiteral(" %1 ").arg(id)));
+
+    // the card loaded now stands on the current patient and from then on is its cursor
+    auto& card = Forms::get<frmScheda>();
+    EXPECT_EQ(card.txtFields[0]->text(), QString::number(id));
+    EXPECT_TRUE(CurrentPatient::makeCurrent(1));
+    EXPECT_EQ(card.txtFields[0]->text(), QStringLiteral("1"));
+    EXPECT_EQ(CurrentPatient::id(), 1);
+    card.txtFields[2]->setText(QStringLiteral("Typed"));
+    EXPECT_EQ(CurrentPatient::firstName(), QStringLiteral("Typed"));  // as the card shows it
 }
 
 }  // namespace
