@@ -56,6 +56,9 @@ frmScheda::frmScheda()
         connect(txtFields[i], &QLineEdit::textChanged, this, [this] { publishCurrentPatient(); });
     for (QCheckBox* box : {Check1, Check2})
         connect(box, &QCheckBox::toggled, this, [this] { publishCurrentPatient(); });
+    // A patient made current while the card was not loaded is the one it stands on.
+    if (const auto key = patients::currentPatient().positionedKey())
+        Data1->seekKey(*key);
     publishCurrentPatient();
 }
 
