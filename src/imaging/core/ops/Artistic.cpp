@@ -224,51 +224,71 @@ Result motionBlur(const Picture& in, const MotionBlurParams& p, const Progress& 
         oy[size_t(k + steps)] = int(std::lround(-t * std::sin(rad)));
     }
     const double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0;
-    RowProgress rp(progress, h);
-    for (int y = 0; y < h; ++y) {
-        if (!rp.row(y))
-            return cancelled(kMotion);
-        QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            int a = 0, r = 0, g = 0, b = 0;
-            auto take = [&](int sx, int sy) {
-                const QRgb c = reinterpret_cast<const QRgb*>(src.constScanLine(std::clamp(sy, 0, h - 1)))[std::clamp(sx, 0, w - 1)];
-                a += int(c >> 24);
-                r += qRed(c);
-                g += qGreen(c);
-                b += qBlue(c);
-            };
-            if (p.style == 0) {
+    const uchar* sb = src.constBits();
+    uchar* db = out.bits();
+    const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
+    // the linear streak's reach: pixels this far from the edges need no clamping
+    int reachX = 0, reachY = 0;
+    for (int k = 0; k < samples; ++k) {
+        reachX = std::max(reachX, std::abs(ox[size_t(k)]));
+        reachY = std::max(reachY, std::abs(oy[size_t(k)]));
+    }
+    const bool ok = parallelRows(h, qint64(w) * samples, progress, [&](int first, int end) {
+        std::vector<const QRgb*> rows(static_cast<size_t>(samples));
+        for (int y = first; y < end; ++y) {
+            QRgb* d = rowOf<QRgb>(db, dbpl, y);
+            if (p.style == 0)
                 for (int k = 0; k < samples; ++k)
-                    take(x + ox[size_t(k)], y + oy[size_t(k)]);
-            } else {
-                const double vx = x - cx, vy = y - cy;
-                const double radius = std::max(1.0, std::hypot(vx, vy));
-                if (p.style == 1) {
-                    // along the circle through the pixel: an arc of `distance` pixels
-                    const double step = (half / radius) / steps;
-                    const double cs = std::cos(step), sn = std::sin(step);
-                    const double c0 = std::cos(-step * steps), s0 = std::sin(-step * steps);
-                    double rx = vx * c0 - vy * s0, ry = vx * s0 + vy * c0;
-                    for (int k = 0; k < samples; ++k) {
-                        take(int(std::lround(cx + rx)), int(std::lround(cy + ry)));
-                        const double nx = rx * cs - ry * sn;
-                        ry = rx * sn + ry * cs;
-                        rx = nx;
+                    rows[size_t(k)] = rowOf<QRgb>(sb, sbpl, std::clamp(y + oy[size_t(k)], 0, h - 1));
+            for (int x = 0; x < w; ++x) {
+                int a = 0, r = 0, g = 0, b = 0;
+                auto add = [&](QRgb c) {
+                    a += int(c >> 24);
+                    r += qRed(c);
+                    g += qGreen(c);
+                    b += qBlue(c);
+                };
+                auto take = [&](int sx, int sy) {
+                    add(rowOf<QRgb>(sb, sbpl, std::clamp(sy, 0, h - 1))[std::clamp(sx, 0, w - 1)]);
+                };
+                if (p.style == 0) {
+                    if (x >= reachX && x < w - reachX) {
+                        for (int k = 0; k < samples; ++k)
+                            add(rows[size_t(k)][x + ox[size_t(k)]]);
+                    } else {
+                        for (int k = 0; k < samples; ++k)
+                            add(rows[size_t(k)][std::clamp(x + ox[size_t(k)], 0, w - 1)]);
                     }
                 } else {
-                    // along the ray to the centre
-                    const double ux = -vx / radius, uy = -vy / radius;
-                    for (int k = -steps; k <= steps; ++k) {
-                        const double t = half * k / steps;
-                        take(int(std::lround(x + ux * t)), int(std::lround(y + uy * t)));
+                    const double vx = x - cx, vy = y - cy;
+                    const double radius = std::max(1.0, std::hypot(vx, vy));
+                    if (p.style == 1) {
+                        // along the circle through the pixel: an arc of `distance` pixels
+                        const double step = (half / radius) / steps;
+                        const double cs = std::cos(step), sn = std::sin(step);
+                        const double c0 = std::cos(-step * steps), s0 = std::sin(-step * steps);
+                        double rx = vx * c0 - vy * s0, ry = vx * s0 + vy * c0;
+                        for (int k = 0; k < samples; ++k) {
+                            take(int(std::lround(cx + rx)), int(std::lround(cy + ry)));
+                            const double nx = rx * cs - ry * sn;
+                            ry = rx * sn + ry * cs;
+                            rx = nx;
+                        }
+                    } else {
+                        // along the ray to the centre
+                        const double ux = -vx / radius, uy = -vy / radius;
+                        for (int k = -steps; k <= steps; ++k) {
+                            const double t = half * k / steps;
+                            take(int(std::lround(x + ux * t)), int(std::lround(y + uy * t)));
+                        }
                     }
                 }
+                d[x] = (QRgb(a / samples) << 24) | (QRgb(r / samples) << 16) | (QRgb(g / samples) << 8) |
+                       QRgb(b / samples);
             }
-            d[x] = (QRgb(a / samples) << 24) | (QRgb(r / samples) << 16) | (QRgb(g / samples) << 8) | QRgb(b / samples);
         }
-    }
-    if (!rp.done())
+    });
+    if (!ok)
         return cancelled(kMotion);
     return success(out, promote(in.type, !isGreyType(in.type), src.hasAlphaChannel()));
 }
@@ -293,26 +313,28 @@ Result embossShape(const Picture& in, const EmbossShapeParams& p, const Progress
     const int depth = std::clamp(p.depth, 0, 1000);
     const int ddx = int(std::lround(depth * std::cos(rad))), ddy = int(std::lround(-depth * std::sin(rad)));
     const int shadowA = qAlpha(p.shadow), lightA = qAlpha(p.highlight);
-    RowProgress rp(progress, h);
-    for (int y = 0; y < h; ++y) {
-        if (!rp.row(y))
-            return cancelled(kEmboss);
-        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
-        const uchar* towards = &lum[size_t(std::clamp(y + ddy, 0, h - 1)) * size_t(w)];
-        const uchar* away = &lum[size_t(std::clamp(y - ddy, 0, h - 1)) * size_t(w)];
-        for (int x = 0; x < w; ++x) {
-            const int g = int(towards[std::clamp(x + ddx, 0, w - 1)]) - int(away[std::clamp(x - ddx, 0, w - 1)]);
-            const int t = std::clamp(g * 2, -256, 256);  // slope, 256 = full
-            if (t > 0)
-                d[x] = blendOver(s[x], p.highlight, (t * lightA) / 255);
-            else if (t < 0)
-                d[x] = blendOver(s[x], p.shadow, (-t * shadowA) / 255);
-            else
-                d[x] = s[x];
+    const uchar* sb = src.constBits();
+    uchar* db = out.bits();
+    const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
+    const bool ok = parallelRows(h, w, progress, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const QRgb* s = rowOf<QRgb>(sb, sbpl, y);
+            QRgb* d = rowOf<QRgb>(db, dbpl, y);
+            const uchar* towards = &lum[size_t(std::clamp(y + ddy, 0, h - 1)) * size_t(w)];
+            const uchar* away = &lum[size_t(std::clamp(y - ddy, 0, h - 1)) * size_t(w)];
+            for (int x = 0; x < w; ++x) {
+                const int g = int(towards[std::clamp(x + ddx, 0, w - 1)]) - int(away[std::clamp(x - ddx, 0, w - 1)]);
+                const int t = std::clamp(g * 2, -256, 256);  // slope, 256 = full
+                if (t > 0)
+                    d[x] = blendOver(s[x], p.highlight, (t * lightA) / 255);
+                else if (t < 0)
+                    d[x] = blendOver(s[x], p.shadow, (-t * shadowA) / 255);
+                else
+                    d[x] = s[x];
+            }
         }
-    }
-    if (!rp.done())
+    });
+    if (!ok)
         return cancelled(kEmboss);
     const bool colour = !isGreyType(in.type) || !isGreyColour(p.shadow) || !isGreyColour(p.highlight);
     return success(out, promote(in.type, colour, src.hasAlphaChannel()));

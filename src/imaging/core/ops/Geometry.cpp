@@ -46,26 +46,35 @@ Result rotate90(const QImage& src, int quarter, ImageType type, const Progress& 
     const QRgb* s = reinterpret_cast<const QRgb*>(src.constBits());
     QRgb* d = reinterpret_cast<QRgb*>(out.bits());
     constexpr int tile = 32;
-    RowProgress rp(progress, h);
-    for (int ty = 0; ty < h; ty += tile) {
-        if (!rp.row(ty))
-            return cancelled(kRotate);
-        const int ey = std::min(h, ty + tile);
-        for (int tx = 0; tx < w; tx += tile) {
-            const int ex = std::min(w, tx + tile);
-            for (int y = ty; y < ey; ++y) {
-                const QRgb* line = s + y * sbpl;
-                for (int x = tx; x < ex; ++x) {
+    // bands of source rows, in tiles so both sides stay in the cache
+    const bool ok = parallelRows((h + tile - 1) / tile, qint64(w) * tile, progress, [&](int firstTile, int endTile) {
+        for (int ty = firstTile * tile; ty < std::min(h, endTile * tile); ty += tile) {
+            const int ey = std::min(h, ty + tile);
+            for (int tx = 0; tx < w; tx += tile) {
+                const int ex = std::min(w, tx + tile);
+                for (int y = ty; y < ey; ++y) {
+                    const QRgb* line = s + y * sbpl;
                     switch (quarter) {
-                    case 1: d[qsizetype(x) * dbpl + (h - 1 - y)] = line[x]; break;
-                    case 3: d[qsizetype(w - 1 - x) * dbpl + y] = line[x]; break;
-                    default: d[qsizetype(h - 1 - y) * dbpl + (w - 1 - x)] = line[x]; break;
+                    case 1:
+                        for (int x = tx; x < ex; ++x)
+                            d[qsizetype(x) * dbpl + (h - 1 - y)] = line[x];
+                        break;
+                    case 3:
+                        for (int x = tx; x < ex; ++x)
+                            d[qsizetype(w - 1 - x) * dbpl + y] = line[x];
+                        break;
+                    default: {
+                        QRgb* o = d + qsizetype(h - 1 - y) * dbpl + (w - 1);
+                        for (int x = tx; x < ex; ++x)
+                            o[-x] = line[x];
+                        break;
+                    }
                     }
                 }
             }
         }
-    }
-    if (!rp.done())
+    });
+    if (!ok)
         return cancelled(kRotate);
     return success(out, type);
 }
@@ -87,20 +96,22 @@ Result flip(const Picture& in, const FlipParams& p, const Progress& progress)
     QImage out = allocate(w, h, src.format(), err, kFlip);
     if (out.isNull())
         return Result{{}, err};
-    RowProgress rp(progress, h);
-    for (int y = 0; y < h; ++y) {
-        if (!rp.row(y))
-            return cancelled(kFlip);
-        if (p.direction == 1) {
-            std::memcpy(out.scanLine(h - 1 - y), src.constScanLine(y), size_t(w) * 4);
-        } else {
-            const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-            QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y)) + w;
-            for (int x = 0; x < w; ++x)
-                *--d = s[x];
+    const uchar* sb = src.constBits();
+    uchar* db = out.bits();
+    const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
+    const bool ok = parallelRows(h, w, progress, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const QRgb* s = rowOf<QRgb>(sb, sbpl, y);
+            if (p.direction == 1) {
+                std::memcpy(rowOf<QRgb>(db, dbpl, h - 1 - y), s, size_t(w) * 4);
+            } else {
+                QRgb* d = rowOf<QRgb>(db, dbpl, y) + w;
+                for (int x = 0; x < w; ++x)
+                    *--d = s[x];
+            }
         }
-    }
-    if (!rp.done())
+    });
+    if (!ok)
         return cancelled(kFlip);
     return success(out, in.type);
 }
@@ -156,28 +167,30 @@ Result rotate(const Picture& in, const RotateParams& p, const Progress& progress
     const double ocx = ow / 2.0, ocy = oh / 2.0, scx = w / 2.0, scy = h / 2.0;
     const qint64 dx = std::llround(c * 65536.0), dy = std::llround(-s * 65536.0);
     const QRgb bg = alpha ? p.background : (p.background | 0xFF000000u);
-    RowProgress rp(progress, oh);
-    for (int oy = 0; oy < oh; ++oy) {
-        if (!rp.row(oy))
-            return cancelled(kRotate);
-        const double ry = oy + 0.5 - ocy, rx = 0.5 - ocx;
-        // sample positions are pixel-centre based: subtract half a pixel for the corner grid
-        qint64 fx = std::llround((c * rx + s * ry + scx - 0.5) * 65536.0);
-        qint64 fy = std::llround((-s * rx + c * ry + scy - 0.5) * 65536.0);
-        QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(oy));
-        for (int ox = 0; ox < ow; ++ox, fx += dx, fy += dy) {
-            const qint64 x0 = fx >> 16, y0 = fy >> 16;
-            if (x0 >= 0 && y0 >= 0 && x0 + 1 < w && y0 + 1 < h) {
-                const QRgb* l0 = reinterpret_cast<const QRgb*>(src.constScanLine(int(y0))) + x0;
-                const QRgb* l1 = reinterpret_cast<const QRgb*>(src.constScanLine(int(y0) + 1)) + x0;
-                const unsigned wx = unsigned((fx & 0xFFFF) >> 8), wy = unsigned((fy & 0xFFFF) >> 8);
-                d[ox] = lerp(lerp(l0[0], l0[1], wx), lerp(l1[0], l1[1], wx), wy);
-            } else {
-                d[ox] = sampleBilinear(src, fx, fy, bg);
+    const uchar* sb = src.constBits();
+    uchar* db = out.bits();
+    const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
+    const bool ok = parallelRows(oh, ow, progress, [&](int first, int end) {
+        for (int oy = first; oy < end; ++oy) {
+            const double ry = oy + 0.5 - ocy, rx = 0.5 - ocx;
+            // sample positions are pixel-centre based: subtract half a pixel for the corner grid
+            qint64 fx = std::llround((c * rx + s * ry + scx - 0.5) * 65536.0);
+            qint64 fy = std::llround((-s * rx + c * ry + scy - 0.5) * 65536.0);
+            QRgb* d = rowOf<QRgb>(db, dbpl, oy);
+            for (int ox = 0; ox < ow; ++ox, fx += dx, fy += dy) {
+                const qint64 x0 = fx >> 16, y0 = fy >> 16;
+                if (x0 >= 0 && y0 >= 0 && x0 + 1 < w && y0 + 1 < h) {
+                    const QRgb* l0 = rowOf<QRgb>(sb, sbpl, int(y0)) + x0;
+                    const QRgb* l1 = rowOf<QRgb>(sb, sbpl, int(y0) + 1) + x0;
+                    const unsigned wx = unsigned((fx & 0xFFFF) >> 8), wy = unsigned((fy & 0xFFFF) >> 8);
+                    d[ox] = lerp(lerp(l0[0], l0[1], wx), lerp(l1[0], l1[1], wx), wy);
+                } else {
+                    d[ox] = sampleBilinear(src, fx, fy, bg);
+                }
             }
         }
-    }
-    if (!rp.done())
+    });
+    if (!ok)
         return cancelled(kRotate);
     if (!alpha)
         out.reinterpretAsFormat(QImage::Format_RGB32);

@@ -41,9 +41,12 @@ bool sizeAllowed(qint64 width, qint64 height);
 // The same as an error (unset when the size is allowed).
 ImagingError checkEditSize(qint64 width, qint64 height, const QString& source);
 
-// A fresh picture of the size and format, or a null one when the size is refused or memory ran
-// out (err says which).
+// A picture of the size and format to be written whole, or a null one when the size is refused
+// or memory ran out (err says which). Its pixels are not cleared. Large ones come from a small
+// pool of buffers that pictures made this way give back when they are gone.
 QImage allocate(int width, int height, QImage::Format format, ImagingError& err, const QString& source);
+// Frees the buffers the pool keeps (they are kept only between operations).
+void releasePooledBuffers();
 
 // The picture as 32-bit scan lines: RGB32 and ARGB32 pictures as they are (shared, no copy),
 // the others converted (to ARGB32 when their type carries alpha, else RGB32).
@@ -80,5 +83,26 @@ private:
 };
 
 Result cancelled(const QString& source);
+
+// Runs body(first, end) over the rows 0..rows in bands on the machine's cores (one band at a time
+// per core; small pictures on the calling thread alone). The calling thread works too and is the
+// only one that reports progress and asks whether to stop. False when stopped: the bands not yet
+// begun are skipped. `pixelsPerRow` tells how much work a row is, to judge whether threads pay.
+// The body must write only its own rows and must not call QImage::scanLine() (it detaches, which
+// is not safe from several threads): take bits() and bytesPerLine() once beforehand.
+bool parallelRows(int rows, qint64 pixelsPerRow, const Progress& progress,
+                  const std::function<void(int first, int end)>& body);
+
+// Row y of a picture's pixels, from the pointer and stride taken once before the threads start.
+template <class T>
+inline T* rowOf(uchar* bits, qsizetype bytesPerLine, int y)
+{
+    return reinterpret_cast<T*>(bits + bytesPerLine * y);
+}
+template <class T>
+inline const T* rowOf(const uchar* bits, qsizetype bytesPerLine, int y)
+{
+    return reinterpret_cast<const T*>(bits + bytesPerLine * y);
+}
 
 }  // namespace quendra::ops

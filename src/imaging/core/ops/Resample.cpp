@@ -219,55 +219,63 @@ Result resize(const Picture& in, const ResizeParams& p, const Progress& progress
     QImage out = allocate(w, h, src.format(), err, kResize);
     if (out.isNull())
         return Result{{}, err};
-    const int total = sh + h;
-    RowProgress rp(progress, total);
-    for (int y = 0; y < sh; ++y) {
-        if (!rp.row(y))
-            return cancelled(kResize);
-        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        QRgb* d = reinterpret_cast<QRgb*>(mid.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const QRgb* sp = s + tx.first[size_t(x)];
-            const int* wt = &tx.weights[size_t(x) * size_t(tx.count)];
-            int a = 0, r = 0, g = 0, b = 0;
-            for (int i = 0; i < tx.count; ++i) {
-                const QRgb c = sp[i];
+    const uchar* sb = src.constBits();
+    uchar* mb = mid.bits();
+    uchar* ob = out.bits();
+    const qsizetype sbpl = src.bytesPerLine(), mbpl = mid.bytesPerLine(), obpl = out.bytesPerLine();
+    // the horizontal pass takes the first half of the progress, the vertical the second
+    Progress firstHalf = progress ? Progress([&progress](int pc) { return pc >= 100 || progress(pc / 2); }) : Progress();
+    Progress secondHalf = progress ? Progress([&progress](int pc) { return pc == 0 || progress(50 + pc / 2); }) : Progress();
+    const bool across = parallelRows(sh, qint64(w) * tx.count, firstHalf, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const QRgb* s = rowOf<QRgb>(sb, sbpl, y);
+            QRgb* d = rowOf<QRgb>(mb, mbpl, y);
+            for (int x = 0; x < w; ++x) {
+                const QRgb* sp = s + tx.first[size_t(x)];
+                const int* wt = &tx.weights[size_t(x) * size_t(tx.count)];
+                int a = 0, r = 0, g = 0, b = 0;
+                for (int i = 0; i < tx.count; ++i) {
+                    const QRgb c = sp[i];
+                    const int k2 = wt[i];
+                    a += int(c >> 24) * k2;
+                    r += int((c >> 16) & 0xFF) * k2;
+                    g += int((c >> 8) & 0xFF) * k2;
+                    b += int(c & 0xFF) * k2;
+                }
+                d[x] = (QRgb(clampByte(a)) << 24) | (QRgb(clampByte(r)) << 16) | (QRgb(clampByte(g)) << 8) |
+                       clampByte(b);
+            }
+        }
+    });
+    if (!across)
+        return cancelled(kResize);
+    const bool down = parallelRows(h, qint64(w) * ty.count, secondHalf, [&](int first, int end) {
+        std::vector<int> acc(static_cast<size_t>(w) * 4);
+        for (int y = first; y < end; ++y) {
+            std::fill(acc.begin(), acc.end(), 0);
+            const int* wt = &ty.weights[size_t(y) * size_t(ty.count)];
+            for (int i = 0; i < ty.count; ++i) {
                 const int k2 = wt[i];
-                a += int(c >> 24) * k2;
-                r += int((c >> 16) & 0xFF) * k2;
-                g += int((c >> 8) & 0xFF) * k2;
-                b += int(c & 0xFF) * k2;
+                if (k2 == 0)
+                    continue;
+                const QRgb* s = rowOf<QRgb>(static_cast<const uchar*>(mb), mbpl, ty.first[size_t(y)] + i);
+                int* ap = acc.data();
+                for (int x = 0; x < w; ++x, ap += 4) {
+                    const QRgb c = s[x];
+                    ap[0] += int(c >> 24) * k2;
+                    ap[1] += int((c >> 16) & 0xFF) * k2;
+                    ap[2] += int((c >> 8) & 0xFF) * k2;
+                    ap[3] += int(c & 0xFF) * k2;
+                }
             }
-            d[x] = (QRgb(clampByte(a)) << 24) | (QRgb(clampByte(r)) << 16) | (QRgb(clampByte(g)) << 8) | clampByte(b);
+            QRgb* d = rowOf<QRgb>(ob, obpl, y);
+            const int* ap = acc.data();
+            for (int x = 0; x < w; ++x, ap += 4)
+                d[x] = (QRgb(clampByte(ap[0])) << 24) | (QRgb(clampByte(ap[1])) << 16) |
+                       (QRgb(clampByte(ap[2])) << 8) | clampByte(ap[3]);
         }
-    }
-    std::vector<int> acc(static_cast<size_t>(w) * 4);
-    for (int y = 0; y < h; ++y) {
-        if (!rp.row(sh + y))
-            return cancelled(kResize);
-        std::fill(acc.begin(), acc.end(), 0);
-        const int* wt = &ty.weights[size_t(y) * size_t(ty.count)];
-        for (int i = 0; i < ty.count; ++i) {
-            const int k2 = wt[i];
-            if (k2 == 0)
-                continue;
-            const QRgb* s = reinterpret_cast<const QRgb*>(mid.constScanLine(ty.first[size_t(y)] + i));
-            int* ap = acc.data();
-            for (int x = 0; x < w; ++x, ap += 4) {
-                const QRgb c = s[x];
-                ap[0] += int(c >> 24) * k2;
-                ap[1] += int((c >> 16) & 0xFF) * k2;
-                ap[2] += int((c >> 8) & 0xFF) * k2;
-                ap[3] += int(c & 0xFF) * k2;
-            }
-        }
-        QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
-        const int* ap = acc.data();
-        for (int x = 0; x < w; ++x, ap += 4)
-            d[x] = (QRgb(clampByte(ap[0])) << 24) | (QRgb(clampByte(ap[1])) << 16) | (QRgb(clampByte(ap[2])) << 8) |
-                   clampByte(ap[3]);
-    }
-    if (!rp.done())
+    });
+    if (!down)
         return cancelled(kResize);
     return success(out, outType);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
 
 #include "imaging/ImagingTexts.h"
 
@@ -75,22 +76,23 @@ QImage applyTables(const QImage& src, const uchar* r, const uchar* g, const ucha
     QImage out = allocate(src.width(), src.height(), src.format(), err, source);
     if (out.isNull())
         return {};
-    // one combined table per byte position makes the loop a lookup per channel
-    RowProgress rp(progress, src.height());
     const int w = src.width();
-    for (int y = 0; y < src.height(); ++y) {
-        if (!rp.row(y)) {
-            stop = true;
-            return {};
+    const uchar* sb = src.constBits();
+    uchar* db = out.bits();
+    const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
+    // one table per channel, the alpha byte kept
+    const bool ok = parallelRows(src.height(), w, progress, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const QRgb* s = rowOf<QRgb>(sb, sbpl, y);
+            QRgb* d = rowOf<QRgb>(db, dbpl, y);
+            for (int x = 0; x < w; ++x) {
+                const QRgb c = s[x];
+                d[x] = (c & 0xFF000000u) | (QRgb(r[(c >> 16) & 0xFF]) << 16) | (QRgb(g[(c >> 8) & 0xFF]) << 8) |
+                       b[c & 0xFF];
+            }
         }
-        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const QRgb c = s[x];
-            d[x] = (c & 0xFF000000u) | (QRgb(r[(c >> 16) & 0xFF]) << 16) | (QRgb(g[(c >> 8) & 0xFF]) << 8) | b[c & 0xFF];
-        }
-    }
-    if (!rp.done()) {
+    });
+    if (!ok) {
         stop = true;
         return {};
     }
@@ -105,17 +107,19 @@ Result negative(const Picture& in, const Progress& progress)
         QImage out = allocate(src.width(), src.height(), src.format(), err, kNegative);
         if (out.isNull())
             return Result{{}, err};
-        RowProgress rp(progress, src.height());
         const int w = src.width();
-        for (int y = 0; y < src.height(); ++y) {
-            if (!rp.row(y))
-                return cancelled(kNegative);
-            const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-            QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
-            for (int x = 0; x < w; ++x)
-                d[x] = s[x] ^ 0x00FFFFFFu;
-        }
-        if (!rp.done())
+        const uchar* sb = src.constBits();
+        uchar* db = out.bits();
+        const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
+        const bool ok = parallelRows(src.height(), w, progress, [&](int first, int end) {
+            for (int y = first; y < end; ++y) {
+                const QRgb* s = rowOf<QRgb>(sb, sbpl, y);
+                QRgb* d = rowOf<QRgb>(db, dbpl, y);
+                for (int x = 0; x < w; ++x)
+                    d[x] = s[x] ^ 0x00FFFFFFu;
+            }
+        });
+        if (!ok)
             return cancelled(kNegative);
         return success(out, in.type);
     }
@@ -214,21 +218,33 @@ Result replaceColour(const Picture& in, const ReplaceColourParams& p, const Prog
 namespace {
 using Histogram = std::array<std::array<qint64, 256>, 3>;
 
-bool gather(const QImage& src, Histogram& h, RowProgress& rp)
+bool gather(const QImage& src, Histogram& h, const Progress& progress)
 {
     for (auto& c : h)
         c.fill(0);
-    for (int y = 0; y < src.height(); ++y) {
-        if (!rp.row(y))
-            return false;
-        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        for (int x = 0; x < src.width(); ++x) {
-            ++h[0][qRed(s[x])];
-            ++h[1][qGreen(s[x])];
-            ++h[2][qBlue(s[x])];
+    std::mutex merge;
+    const int w = src.width();
+    const uchar* sb = src.constBits();
+    const qsizetype sbpl = src.bytesPerLine();
+    return parallelRows(src.height(), w, progress, [&](int first, int end) {
+        // four tables per channel so neighbouring equal values do not wait on each other
+        std::array<std::array<quint32, 256>, 12> part{};
+        for (int y = first; y < end; ++y) {
+            const QRgb* s = rowOf<QRgb>(sb, sbpl, y);
+            for (int x = 0; x < w; ++x) {
+                const QRgb c = s[x];
+                const size_t k = size_t(x & 3);
+                ++part[k][(c >> 16) & 0xFF];
+                ++part[4 + k][(c >> 8) & 0xFF];
+                ++part[8 + k][c & 0xFF];
+            }
         }
-    }
-    return true;
+        std::lock_guard<std::mutex> lock(merge);
+        for (size_t ch = 0; ch < 3; ++ch)
+            for (size_t k = 0; k < 4; ++k)
+                for (size_t i = 0; i < 256; ++i)
+                    h[ch][i] += part[ch * 4 + k][i];
+    });
 }
 
 template <class MakeTable>
@@ -239,9 +255,9 @@ Result histogramOp(const Picture& in, const HistogramParams& p, const Progress& 
     const int low = std::clamp(p.low, 0, 255), high = std::clamp(p.high, 0, 255);
     Histogram h;
     // gathering takes the first half of the progress, the tables the second
-    Progress firstHalf = progress ? Progress([&progress](int pc) { return progress(pc / 2); }) : Progress();
-    RowProgress rp(firstHalf, src.height());
-    if (!gather(src, h, rp))
+    Progress firstHalf =
+        progress ? Progress([&progress](int pc) { return pc >= 100 || progress(pc / 2); }) : Progress();
+    if (!gather(src, h, firstHalf))
         return cancelled(source);
     uchar t[3][256];
     for (int c = 0; c < 3; ++c) {
@@ -253,7 +269,7 @@ Result histogramOp(const Picture& in, const HistogramParams& p, const Progress& 
         }
         make(h[size_t(c)], low, high, t[c]);
     }
-    Progress secondHalf = progress ? Progress([&progress](int pc) { return progress(50 + pc / 2); }) : Progress();
+    Progress secondHalf = progress ? Progress([&progress](int pc) { return pc == 0 || progress(50 + pc / 2); }) : Progress();
     Picture work{src, in.type};
     if (paletted(in.image) || in.image.format() == QImage::Format_Grayscale8)
         work = in;  // tables go through the palette or the grey bytes
