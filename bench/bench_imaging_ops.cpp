@@ -99,6 +99,7 @@ void Rotate30_Qt(benchmark::State& s)
 }
 void Rotate30(benchmark::State& s) { run(s, [] { return ops::rotate(big(), {30, qRgb(0, 0, 0)}).picture.image; }); }
 
+
 void MotionBlur_Big(benchmark::State& s) { run(s, [] { return ops::motionBlur(big(), {10, 2, 45, 0}).picture.image; }); }
 void MotionBlur_Quarter(benchmark::State& s) { run(s, [] { return ops::motionBlur(quarter(), {10, 2, 45, 0}).picture.image; }); }
 void MotionBlur_Far(benchmark::State& s) { run(s, [] { return ops::motionBlur(big(), {100, 2, 45, 0}).picture.image; }); }

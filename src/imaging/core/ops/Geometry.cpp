@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <QPainter>
+
 #include "imaging/ImagingTexts.h"
 
 namespace quendra::ops {
@@ -34,6 +36,8 @@ inline QRgb lerp(QRgb a, QRgb b, unsigned w)  // w in 0..256 towards b
 }
 
 // Rotation by a quarter turn of a 32-bit picture, in tiles so both sides stay in the cache.
+Result rotateFree(const Picture& in, double degrees, QRgb background, const Progress& progress);
+
 Result rotate90(const QImage& src, int quarter, ImageType type, const Progress& progress)
 {
     const int w = src.width(), h = src.height();
@@ -151,51 +155,41 @@ Result rotate(const Picture& in, const RotateParams& p, const Progress& progress
             return failure(E::OutOfMemory, T::outOfMemory(), kRotate);
         return success(out, in.type);
     }
+    return rotateFree(in, a, p.background, progress);
+}
+
+namespace {
+// Any other angle: Qt's painter draws the picture turned, with smooth (bilinear) sampling, onto
+// the background colour; it uses the processor's vector instructions, which a loop of ours does not.
+Result rotateFree(const Picture& in, double a, QRgb background, const Progress& progress)
+{
     const QImage src = working32(in.image);
     const double rad = a * M_PI / 180.0;
     const double c = std::cos(rad), s = std::sin(rad);
     const int w = src.width(), h = src.height();
-    const double bw = std::abs(w * c) + std::abs(h * s), bh = std::abs(w * s) + std::abs(h * c);
-    const int ow = int(std::ceil(bw - 1e-6)), oh = int(std::ceil(bh - 1e-6));
-    const bool alpha = src.hasAlphaChannel() || qAlpha(p.background) != 255;
+    const int ow = int(std::ceil(std::abs(w * c) + std::abs(h * s) - 1e-6));
+    const int oh = int(std::ceil(std::abs(w * s) + std::abs(h * c) - 1e-6));
+    const bool alpha = src.hasAlphaChannel() || qAlpha(background) != 255;
     ImagingError err;
     QImage out = allocate(ow, oh, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32, err, kRotate);
     if (out.isNull())
         return Result{{}, err};
-    // inverse mapping: an output pixel centre (ox, oy) comes from the source point
-    //   sx = c (ox - ocx) + s (oy - ocy) + scx,  sy = -s (ox - ocx) + c (oy - ocy) + scy
-    const double ocx = ow / 2.0, ocy = oh / 2.0, scx = w / 2.0, scy = h / 2.0;
-    const qint64 dx = std::llround(c * 65536.0), dy = std::llround(-s * 65536.0);
-    const QRgb bg = alpha ? p.background : (p.background | 0xFF000000u);
-    const uchar* sb = src.constBits();
-    uchar* db = out.bits();
-    const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
-    const bool ok = parallelRows(oh, ow, progress, [&](int first, int end) {
-        for (int oy = first; oy < end; ++oy) {
-            const double ry = oy + 0.5 - ocy, rx = 0.5 - ocx;
-            // sample positions are pixel-centre based: subtract half a pixel for the corner grid
-            qint64 fx = std::llround((c * rx + s * ry + scx - 0.5) * 65536.0);
-            qint64 fy = std::llround((-s * rx + c * ry + scy - 0.5) * 65536.0);
-            QRgb* d = rowOf<QRgb>(db, dbpl, oy);
-            for (int ox = 0; ox < ow; ++ox, fx += dx, fy += dy) {
-                const qint64 x0 = fx >> 16, y0 = fy >> 16;
-                if (x0 >= 0 && y0 >= 0 && x0 + 1 < w && y0 + 1 < h) {
-                    const QRgb* l0 = rowOf<QRgb>(sb, sbpl, int(y0)) + x0;
-                    const QRgb* l1 = rowOf<QRgb>(sb, sbpl, int(y0) + 1) + x0;
-                    const unsigned wx = unsigned((fx & 0xFFFF) >> 8), wy = unsigned((fy & 0xFFFF) >> 8);
-                    d[ox] = lerp(lerp(l0[0], l0[1], wx), lerp(l1[0], l1[1], wx), wy);
-                } else {
-                    d[ox] = sampleBilinear(src, fx, fy, bg);
-                }
-            }
-        }
-    });
-    if (!ok)
+    if (progress && !progress(0))
         return cancelled(kRotate);
-    if (!alpha)
-        out.reinterpretAsFormat(QImage::Format_RGB32);
+    const QRgb bg = alpha ? background : (background | 0xFF000000u);
+    out.fill(bg);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(ow / 2.0, oh / 2.0);
+    painter.rotate(a);
+    painter.translate(-w / 2.0, -h / 2.0);
+    painter.drawImage(0, 0, src);
+    painter.end();
+    if (progress && !progress(100))
+        return cancelled(kRotate);
     return success(out, mixedType(in.type, bg, alpha));
 }
+}  // namespace
 
 Result crop(const Picture& in, const CropParams& p, const Progress&)
 {

@@ -17,7 +17,7 @@ struct RotateParams {
     QRgb background = qRgba(0, 0, 0, 255);  // fills the corners the turned picture leaves
 };
 // Multiples of 90 degrees turn the pixels exactly and keep the type; any other angle samples
-// bilinearly into the bounding box of the turned picture.
+// bilinearly into the bounding box of the turned picture (the corners take the background).
 Result rotate(const Picture& in, const RotateParams& p, const Progress& progress = {});
 
 struct CropParams {

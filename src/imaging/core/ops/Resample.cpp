@@ -98,7 +98,35 @@ struct Taps {
     int count = 0;               // taps per output index
     std::vector<int> first;      // per output index
     std::vector<int> weights;    // count per output index
+    bool positive = true;        // no negative weight: four channels can share one multiply
 };
+
+// Drops the taps that are zero for every output index at the start or the end of the window.
+void trim(Taps& t, int outCount)
+{
+    int lead = t.count, tail = t.count;
+    for (int o = 0; o < outCount; ++o) {
+        const int* w = &t.weights[size_t(o) * size_t(t.count)];
+        int l = 0;
+        while (l < t.count && w[l] == 0)
+            ++l;
+        int r = 0;
+        while (r < t.count - l && w[t.count - 1 - r] == 0)
+            ++r;
+        lead = std::min(lead, l);
+        tail = std::min(tail, r);
+    }
+    if (lead + tail >= t.count || (lead == 0 && tail == 0))
+        return;
+    const int n = t.count - lead - tail;
+    std::vector<int> w(size_t(outCount) * size_t(n));
+    for (int o = 0; o < outCount; ++o) {
+        std::copy_n(&t.weights[size_t(o) * size_t(t.count) + size_t(lead)], n, &w[size_t(o) * size_t(n)]);
+        t.first[size_t(o)] += lead;
+    }
+    t.weights = std::move(w);
+    t.count = n;
+}
 
 constexpr int kShift = 14;
 
@@ -148,6 +176,8 @@ Taps makeTaps(int in, int out, const Kernel& k)
         }
         ow[biggest] += (1 << kShift) - total;  // exact unity, so flat areas stay flat
     }
+    for (int v : t.weights)
+        t.positive = t.positive && v >= 0;
     // a picture narrower than the taps: let the taps run only over the pixels there are
     if (in < t.count) {
         Taps n;
@@ -158,8 +188,10 @@ Taps makeTaps(int in, int out, const Kernel& k)
             for (int i = 0; i < t.count; ++i)
                 n.weights[size_t(o) * size_t(in) + size_t(std::min(i, in - 1))] +=
                     t.weights[size_t(o) * size_t(t.count) + size_t(i)];
+        n.positive = t.positive;
         return n;
     }
+    trim(t, out);
     return t;
 }
 
@@ -167,6 +199,19 @@ inline uchar clampByte(int v)
 {
     v = (v + (1 << (kShift - 1))) >> kShift;
     return uchar(v < 0 ? 0 : v > 255 ? 255 : v);
+}
+
+// A pixel spread over two 64-bit words, two channels in 32-bit lanes each: red and blue, alpha
+// and green. With weights that are never negative the lanes never borrow from each other.
+inline quint64 laneRB(QRgb c) { return (quint64((c >> 16) & 0xFF) << 32) | (c & 0xFF); }
+inline quint64 laneAG(QRgb c) { return (quint64(c >> 24) << 32) | ((c >> 8) & 0xFF); }
+inline QRgb packLanes(quint64 rb, quint64 ag)
+{
+    auto clip = [](quint64 lane) {
+        const quint64 v = (lane + (quint64(1) << (kShift - 1))) >> kShift;
+        return QRgb(v > 255 ? 255 : v);
+    };
+    return (clip(ag >> 32) << 24) | (clip(rb >> 32) << 16) | (clip(ag & 0xFFFFFFFFu) << 8) | clip(rb & 0xFFFFFFFFu);
 }
 
 Result nearest(const QImage& src, int w, int h, ImageType type, const Progress& progress)
@@ -207,6 +252,20 @@ Result resize(const Picture& in, const ResizeParams& p, const Progress& progress
     const int w = target.width(), h = target.height();
     if (ResizeMethod(p.method) == ResizeMethod::Simple)
         return nearest(src, w, h, outType, progress);
+    if (ResizeMethod(p.method) == ResizeMethod::BiLinear || ResizeMethod(p.method) == ResizeMethod::Default) {
+        // Qt's smooth scaling: bilinear when enlarging, the average of the covered area when
+        // shrinking, on all cores with the processor's vector instructions
+        if (progress && !progress(0))
+            return cancelled(kResize);
+        QImage out = src.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (!out.isNull() && out.format() != src.format())
+            out = out.convertToFormat(src.format());
+        if (out.isNull())
+            return failure(E::OutOfMemory, T::outOfMemory(), kResize);
+        if (progress && !progress(100))
+            return cancelled(kResize);
+        return success(out, outType);
+    }
     const Kernel k = kernelFor(p.method);
     const Taps tx = makeTaps(src.width(), w, k);
     const Taps ty = makeTaps(src.height(), h, k);
@@ -226,7 +285,31 @@ Result resize(const Picture& in, const ResizeParams& p, const Progress& progress
     // the horizontal pass takes the first half of the progress, the vertical the second
     Progress firstHalf = progress ? Progress([&progress](int pc) { return pc >= 100 || progress(pc / 2); }) : Progress();
     Progress secondHalf = progress ? Progress([&progress](int pc) { return pc == 0 || progress(50 + pc / 2); }) : Progress();
+    const int sw = src.width();
     const bool across = parallelRows(sh, qint64(w) * tx.count, firstHalf, [&](int first, int end) {
+        if (tx.positive) {
+            std::vector<quint64> rbRow(static_cast<size_t>(sw)), agRow(static_cast<size_t>(sw));
+            for (int y = first; y < end; ++y) {
+                const QRgb* s = rowOf<QRgb>(sb, sbpl, y);
+                for (int x = 0; x < sw; ++x) {
+                    rbRow[size_t(x)] = laneRB(s[x]);
+                    agRow[size_t(x)] = laneAG(s[x]);
+                }
+                QRgb* d = rowOf<QRgb>(mb, mbpl, y);
+                const int* wt = tx.weights.data();
+                for (int x = 0; x < w; ++x, wt += tx.count) {
+                    const quint64* rb = &rbRow[size_t(tx.first[size_t(x)])];
+                    const quint64* ag = &agRow[size_t(tx.first[size_t(x)])];
+                    quint64 srb = 0, sag = 0;
+                    for (int i = 0; i < tx.count; ++i) {
+                        srb += rb[i] * quint64(wt[i]);
+                        sag += ag[i] * quint64(wt[i]);
+                    }
+                    d[x] = packLanes(srb, sag);
+                }
+            }
+            return;
+        }
         for (int y = first; y < end; ++y) {
             const QRgb* s = rowOf<QRgb>(sb, sbpl, y);
             QRgb* d = rowOf<QRgb>(mb, mbpl, y);
@@ -250,6 +333,28 @@ Result resize(const Picture& in, const ResizeParams& p, const Progress& progress
     if (!across)
         return cancelled(kResize);
     const bool down = parallelRows(h, qint64(w) * ty.count, secondHalf, [&](int first, int end) {
+        if (ty.positive) {
+            std::vector<quint64> accRB(static_cast<size_t>(w)), accAG(static_cast<size_t>(w));
+            for (int y = first; y < end; ++y) {
+                std::fill(accRB.begin(), accRB.end(), 0);
+                std::fill(accAG.begin(), accAG.end(), 0);
+                const int* wt = &ty.weights[size_t(y) * size_t(ty.count)];
+                for (int i = 0; i < ty.count; ++i) {
+                    const quint64 k2 = quint64(wt[i]);
+                    if (k2 == 0)
+                        continue;
+                    const QRgb* s = rowOf<QRgb>(static_cast<const uchar*>(mb), mbpl, ty.first[size_t(y)] + i);
+                    for (int x = 0; x < w; ++x) {
+                        accRB[size_t(x)] += laneRB(s[x]) * k2;
+                        accAG[size_t(x)] += laneAG(s[x]) * k2;
+                    }
+                }
+                QRgb* d = rowOf<QRgb>(ob, obpl, y);
+                for (int x = 0; x < w; ++x)
+                    d[x] = packLanes(accRB[size_t(x)], accAG[size_t(x)]);
+            }
+            return;
+        }
         std::vector<int> acc(static_cast<size_t>(w) * 4);
         for (int y = first; y < end; ++y) {
             std::fill(acc.begin(), acc.end(), 0);
