@@ -247,9 +247,47 @@ bool gather(const QImage& src, Histogram& h, const Progress& progress)
     });
 }
 
+// Only the darkest and the lightest value of each channel, marked in an otherwise empty histogram
+// (all a stretch needs, and far quicker to find than every count).
+bool gatherRange(const QImage& src, Histogram& h, const Progress& progress)
+{
+    for (auto& c : h)
+        c.fill(0);
+    std::mutex merge;
+    int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
+    const int w = src.width();
+    const uchar* sb = src.constBits();
+    const qsizetype sbpl = src.bytesPerLine();
+    const bool ok = parallelRows(src.height(), w, progress, [&](int first, int end) {
+        int l[3] = {255, 255, 255}, u[3] = {0, 0, 0};
+        for (int y = first; y < end; ++y) {
+            const QRgb* s = rowOf<QRgb>(sb, sbpl, y);
+            for (int x = 0; x < w; ++x) {
+                const int r = int((s[x] >> 16) & 0xFF), g = int((s[x] >> 8) & 0xFF), b = int(s[x] & 0xFF);
+                l[0] = std::min(l[0], r);
+                u[0] = std::max(u[0], r);
+                l[1] = std::min(l[1], g);
+                u[1] = std::max(u[1], g);
+                l[2] = std::min(l[2], b);
+                u[2] = std::max(u[2], b);
+            }
+        }
+        std::lock_guard<std::mutex> lock(merge);
+        for (int c = 0; c < 3; ++c) {
+            lo[c] = std::min(lo[c], l[c]);
+            hi[c] = std::max(hi[c], u[c]);
+        }
+    });
+    for (size_t c = 0; c < 3; ++c) {
+        h[c][size_t(lo[c])] = 1;
+        h[c][size_t(hi[c])] = 1;
+    }
+    return ok;
+}
+
 template <class MakeTable>
 Result histogramOp(const Picture& in, const HistogramParams& p, const Progress& progress, const QString& source,
-                   MakeTable make)
+                   bool rangeOnly, MakeTable make)
 {
     const QImage src = working32(in.image);
     const int low = std::clamp(p.low, 0, 255), high = std::clamp(p.high, 0, 255);
@@ -257,7 +295,7 @@ Result histogramOp(const Picture& in, const HistogramParams& p, const Progress& 
     // gathering takes the first half of the progress, the tables the second
     Progress firstHalf =
         progress ? Progress([&progress](int pc) { return pc >= 100 || progress(pc / 2); }) : Progress();
-    if (!gather(src, h, firstHalf))
+    if (!(rangeOnly ? gatherRange(src, h, firstHalf) : gather(src, h, firstHalf)))
         return cancelled(source);
     uchar t[3][256];
     for (int c = 0; c < 3; ++c) {
@@ -281,7 +319,7 @@ Result histogramOp(const Picture& in, const HistogramParams& p, const Progress& 
 
 Result histogramStretch(const Picture& in, const HistogramParams& p, const Progress& progress)
 {
-    return histogramOp(in, p, progress, kStretch, [](const std::array<qint64, 256>& h, int low, int high, uchar* t) {
+    return histogramOp(in, p, progress, kStretch, true, [](const std::array<qint64, 256>& h, int low, int high, uchar* t) {
         int lo = 0, hi = 255;
         while (lo < 255 && h[size_t(lo)] == 0)
             ++lo;
@@ -300,7 +338,7 @@ Result histogramStretch(const Picture& in, const HistogramParams& p, const Progr
 
 Result histogramEqualize(const Picture& in, const HistogramParams& p, const Progress& progress)
 {
-    return histogramOp(in, p, progress, kEqualize, [](const std::array<qint64, 256>& h, int low, int high, uchar* t) {
+    return histogramOp(in, p, progress, kEqualize, false, [](const std::array<qint64, 256>& h, int low, int high, uchar* t) {
         qint64 total = 0, first = 0;
         for (int i = 0; i < 256; ++i)
             total += h[size_t(i)];
