@@ -40,6 +40,7 @@ void chooseWorkingFactor()
 void wirePort()
 {
     links::loadCard = [] { Forms::get<frmScheda>(); };
+    links::unloadAllWindows = [] { Forms::unloadAll(); };
     links::cardCursor = []() -> DataControl* { return Forms::get<frmScheda>().Data1; };
     links::showCard = [] { Forms::show<frmScheda>(); };
     links::hideCard = [] {

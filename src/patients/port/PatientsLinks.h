@@ -29,4 +29,6 @@ extern Link<void()> showMagnifier;
 extern Link<void()> unloadMagnifier;
 extern Link<void()> parkAndEmptyPictureHolders;
 extern Link<void()> showTracingSearch;
+// Unloads every window (the program's end).
+extern Link<void()> unloadAllWindows;
 }  // namespace quendra::patients::links

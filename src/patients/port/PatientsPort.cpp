@@ -22,6 +22,7 @@ Link<void()> showMagnifier{"patients.showMagnifier"};
 Link<void()> unloadMagnifier{"patients.unloadMagnifier"};
 Link<void()> parkAndEmptyPictureHolders{"patients.parkAndEmptyPictureHolders"};
 Link<void()> showTracingSearch{"patients.showTracingSearch"};
+Link<void()> unloadAllWindows{"patients.unloadAllWindows"};
 }  // namespace links
 
 void loadCard() { links::loadCard(); }
