@@ -11,7 +11,6 @@
 #include "patients/core/PatientModels.h"
 #include "patients/port/CurrentPatient.h"
 #include "platform/Forms.h"
-#include "tracing/TracingNeighbours.h"
 #include "tracing/TracingTexts.h"
 #include "tracing/core/PlainSketch.h"
 #include "tracing/core/SuperimpositionColour.h"
@@ -20,7 +19,6 @@
 #include "tracing/frmSovrapp.h"
 
 using namespace quendra;
-namespace neighbours = quendra::tracing::neighbours;
 
 namespace {
 
@@ -85,7 +83,7 @@ void frmTrace::OnlyTrace()
     // A superimposition in progress is abandoned: the frozen tracing and the dialog (with its
     // colour) go.
     tracing::FrmPuntiTer().unload();
-    neighbours::unloadSuperimposition();
+    unloadSuperimposition();
 
     // A plain white PicDis in front; no registration, no movement.
     PicDis->raise();
