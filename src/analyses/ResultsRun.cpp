@@ -78,7 +78,7 @@ NormCaptions standingNorms()
     return n;
 }
 
-// Puts cell writes into the reports' models and the tracing surface's method caption.
+// Puts cell writes into the reports' models.
 void applyCells(const std::vector<CellWrite>& writes)
 {
     auto& zav = diagnosis::comparativeRowsModel();
@@ -91,8 +91,6 @@ void applyCells(const std::vector<CellWrite>& writes)
             m->setText(w.label, w.text);
             if (w.color)
                 m->setColor(w.label, *w.color);
-        } else if (w.form == QLatin1String("frmTrace")) {
-            tracing::tracingSurface().setMethod(w.text);
         }
     }
 }
@@ -101,14 +99,6 @@ void applySlotWrites(intake::PuntiModel& punti, const std::vector<SlotWrite>& wr
 {
     for (const SlotWrite& w : writes)
         punti.setText(w.slot, w.text);
-}
-
-QString methodOf(const AnalysisOutput& out)
-{
-    for (const CellWrite& w : out.cells)
-        if (w.form == QLatin1String("frmTrace") && w.label == QLatin1String("lblLabels(5)"))
-            return w.text;
-    return {};
 }
 
 void hideHub()
@@ -218,7 +208,7 @@ RunOutcome runResults()
         reportModel(*report).setPatientId(patient);
     else
         diagnosis::comparativeRowsModel().setPatientId(patient);
-    surface.draw(intake::radiograph(), analysis.trace, methodOf(analysis), patient);
+    surface.draw(intake::radiograph(), analysis.trace, analysis.method, patient);
     tracing::showTracingOn(patient);
 
     if (choice == Analysis::Comparative && incongruent(analysis.cells)) {

@@ -100,7 +100,7 @@ void frmTrace::OnlyTrace()
     Forms::show(*this);
     tracing::tracingSurface().setMethod(tracing::texts::onlyTraceMethod);
     auto& rows = diagnosis::comparativeRowsModel();
-    rows.setText(QStringLiteral("lblLabels(2)"), tracing::texts::onlyTraceMethod);
+    rows.setMethod(tracing::texts::onlyTraceMethod);
 
     // The live landmarks of the current patient.
     const qint64 patient = CurrentPatient::id();

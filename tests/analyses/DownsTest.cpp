@@ -34,8 +34,7 @@ TEST(Downs, RowsMatchAnIndependentReckoningAndIgnoreTheFactor)
     expectRows(out, Form, downsRows(), downsExpected(samplePoints(), 1.0));
     const auto calibrated = downs(sampleInput(samplePoints(), 1.7), true);
     EXPECT_EQ(calibrated.cells, out.cells);
-    EXPECT_EQ(caption(out, QStringLiteral("frmTrace"), QStringLiteral("lblLabels(5)")),
-              QStringLiteral("Downs"));
+    EXPECT_EQ(out.method, QStringLiteral("Downs"));
 }
 
 TEST(Downs, NotChosenChangesNothing)

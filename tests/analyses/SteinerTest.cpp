@@ -47,8 +47,7 @@ TEST(Steiner, RowsMatchAnIndependentReckoning)
             ASSERT_NE(d, nullptr) << row;
             EXPECT_FALSE(d->text.isEmpty()) << row;
         }
-        EXPECT_EQ(caption(out, QStringLiteral("frmTrace"), QStringLiteral("lblLabels(5)")),
-                  texts::Steiner);
+        EXPECT_EQ(out.method, texts::Steiner);
         EXPECT_EQ(caption(out, Form, QStringLiteral("lblLabels(2)")), texts::Steiner);
         EXPECT_TRUE(out.slotWrites.empty());
     }
