@@ -2,11 +2,14 @@
 
 #include "common/NumberText.h"
 #include "common/Units.h"
+#include "intake/port/ImageWindowPort.h"
+#include "patients/ADO_Form.h"
 #include "patients/ProgramClose.h"
 #include "patients/core/PatientModels.h"
 #include "patients/frmCartellaClinica.h"
 #include "patients/frmCerca.h"
 #include "patients/frmElenco.h"
+#include "patients/frmFind.h"
 #include "patients/frmInizio.h"
 #include "patients/frmLente.h"
 #include "patients/frmScheda.h"
@@ -41,6 +44,23 @@ void wirePort()
 {
     links::loadCard = [] { Forms::get<frmScheda>(); };
     links::unloadAllWindows = [] { Forms::unloadAll(); };
+    links::openCalibration = [] {
+        const QImage picture = imagewindow::picture();
+        imagewindow::hide();
+        Forms::get<frmSetup>().openWith(picture);
+    };
+    links::openSuperimposition = [] {
+        auto& record = Forms::get<frmCartellaClinica>();
+        CurrentPatient::positionOn(*record.Data1);
+        if (!record.imgDisegno1->hasPicture())
+            return;
+        auto& editor = Forms::get<ADO_Form>();
+        editor.DrawCanvas1->clearPicture();
+        editor.DrawCanvas1->setPicture(record.imgDisegno1->image());
+        imagewindow::hide();
+        Forms::show(editor);
+        Forms::show<frmFind>();
+    };
     links::cardCursor = []() -> DataControl* { return Forms::get<frmScheda>().Data1; };
     links::showCard = [] { Forms::show<frmScheda>(); };
     links::hideCard = [] {

@@ -22,6 +22,8 @@ Link<void()> showMagnifier{"patients.showMagnifier"};
 Link<void()> unloadMagnifier{"patients.unloadMagnifier"};
 Link<void()> parkAndEmptyPictureHolders{"patients.parkAndEmptyPictureHolders"};
 Link<void()> showTracingSearch{"patients.showTracingSearch"};
+Link<void()> openCalibration{"patients.openCalibration"};
+Link<void()> openSuperimposition{"patients.openSuperimposition"};
 Link<void()> unloadAllWindows{"patients.unloadAllWindows"};
 }  // namespace links
 
@@ -42,5 +44,8 @@ void showMagnifier() { links::showMagnifier(); }
 void unloadMagnifier() { links::unloadMagnifier(); }
 void parkAndEmptyPictureHolders() { links::parkAndEmptyPictureHolders(); }
 void showTracingSearch() { links::showTracingSearch(); }
+
+void openCalibration() { links::openCalibration(); }
+void openSuperimposition() { links::openSuperimposition(); }
 
 }  // namespace quendra::patients
