@@ -5,9 +5,10 @@
 #     widget-free code (every core/, every port/ and src/common) includes no widget header;
 #   - a subsystem's files include no window header of another subsystem, and its core and port
 #     none of its own windows; src/common includes no subsystem, the platform only the image core.
+# Tests and benchmarks are held to the first rule only.
 # Run as a script:
-#   cmake -DROOT=<tree holding src/ and app/> -DSUBSYSTEMS=<a;b;...>
-#         -DWIDGET_DIRS=<Qt's widget include folders> -P CheckIncludes.cmake
+#   cmake -DROOT=<tree holding src/, app/, tests/, bench/> -DSUBSYSTEMS=<a,b,...>
+#         -DWIDGET_DIRS=<Qt's widget include folders, comma separated> -P CheckIncludes.cmake
 # Every fault is listed as "<file>:<line>: <kind>: <include>"; any fault fails the script.
 
 cmake_minimum_required(VERSION 3.22)
@@ -69,7 +70,10 @@ function(_is_subsystem_header path out)
 endfunction()
 
 file(GLOB_RECURSE _files LIST_DIRECTORIES false
-     "${ROOT}/src/*.h" "${ROOT}/src/*.cpp" "${ROOT}/app/*.h" "${ROOT}/app/*.cpp")
+     "${ROOT}/src/*.h" "${ROOT}/src/*.cpp" "${ROOT}/app/*.h" "${ROOT}/app/*.cpp"
+     "${ROOT}/tests/*.h" "${ROOT}/tests/*.cpp" "${ROOT}/bench/*.h" "${ROOT}/bench/*.cpp")
+# The probe trees hold the faults on purpose; they are checked by their own entries.
+list(FILTER _files EXCLUDE REGEX "^${ROOT}/tests/boundaries/walls/")
 list(SORT _files)
 foreach(_file ${_files})
   file(RELATIVE_PATH _rel ${ROOT} ${_file})
