@@ -25,11 +25,12 @@ void wireImageWindow()
     l.patientFirstName = &CurrentPatient::firstName;
     l.patientSurname = &CurrentPatient::surname;
     l.calibration = &patients::openCalibration;
-    l.superimposition = &patients::openSuperimposition;
     // The windows behind these commands are not built yet; their buttons stay disabled.
     for (LinkBase* notYet : std::initializer_list<LinkBase*>{
              &l.drawingEditor, &l.enlargeWindows, &l.splines, &l.brightContrast, &l.resizeDialog,
-             &l.sharpen, &l.edgeDetect, &l.oilPainting})
+             &l.sharpen, &l.edgeDetect, &l.oilPainting, &l.imageEditing,
+             // "Superimposition" lays the patient's stored drawing in the drawing editor
+             &l.superimposition})
         notYet->setNotBuilt();
 }
 
@@ -45,6 +46,13 @@ void wireProgram()
     tracing::wirePort();
     imaging::wirePort();
     wireImageWindow();
+}
+
+void wireStandIns()
+{
+    patients::wireStandIns();
+    personal::wireStandIns();
+    frmMain::links().superimposition = &patients::openSuperimposition;
 }
 
 QStringList unsetLinksAfterWiring()

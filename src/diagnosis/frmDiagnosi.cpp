@@ -15,6 +15,7 @@
 #include "patients/port/ProgramEnd.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/TwipsLayout.h"
 #include "platform/LinePrinter.h"
 #include "tracing/port/TracingPort.h"
 
@@ -22,6 +23,14 @@ using namespace quendra;
 using namespace quendra::diagnosis;
 
 namespace {
+
+// The header's heading and names: Times New Roman 11.25 pt.
+QFont headerFont()
+{
+    QFont f(QStringLiteral("Times New Roman"));
+    f.setPointSizeF(11.25);
+    return f;
+}
 
 int tw(int twips)
 {
@@ -75,8 +84,7 @@ frmDiagnosi::frmDiagnosi()
     page->setFixedSize(tw(11565), tw(8700));
     colour(page, Qt::black, kWhite);
 
-    QFont times(QStringLiteral("Times New Roman"));
-    times.setPointSizeF(11.25);
+    const QFont times = headerFont();
     const auto headerLabel = [&](const QString& caption, QRect r) {
         auto* l = new QLabel(caption, page);
         l->setGeometry(r);
@@ -177,8 +185,9 @@ void frmDiagnosi::onActivate()
 
 void frmDiagnosi::activationSequence()
 {
-    Label16->setText(CurrentPatient::firstName());
-    Label17->setText(CurrentPatient::surname());
+    // A long name is shown smaller in its box rather than cut.
+    showWholeLine(Label16, CurrentPatient::firstName(), headerFont());
+    showWholeLine(Label17, CurrentPatient::surname(), headerFont());
     Picture7->clearPicture();
     Picture7->cls();
     drawSketch();
