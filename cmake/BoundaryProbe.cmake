@@ -57,6 +57,16 @@ foreach(_s patients intake analyses diagnosis tracing personal imaging)
       PASS_REGULAR_EXPRESSION "${_probe_core_${_s}}: No such file or directory" RUN_SERIAL TRUE)
 endforeach()
 
+# A port sees its own core and nothing of the widget platform: a probe compiled with the include
+# roots of the patients port includes the forms registry.
+add_library(boundary_probe_port_widgets OBJECT EXCLUDE_FROM_ALL ${_probe_dir}/forbidden_window.cpp)
+target_link_libraries(boundary_probe_port_widgets PRIVATE quendra_patients_port)
+target_compile_definitions(boundary_probe_port_widgets PRIVATE "QUENDRA_PROBE_WINDOW=\"platform/Forms.h\"")
+add_test(NAME boundary_forbidden_port_widgets
+         COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target boundary_probe_port_widgets)
+set_tests_properties(boundary_forbidden_port_widgets PROPERTIES
+    PASS_REGULAR_EXPRESSION "platform/Forms.h: No such file or directory" RUN_SERIAL TRUE)
+
 # What include roots cannot hide is read from the sources (cmake/CheckIncludes.cmake): an include
 # with "..", a widget header in a core, a port or src/common (Qt's own include folder holds
 # QtWidgets too), a window header across subsystems. `include_walls` checks src/ and app/; each

@@ -35,7 +35,7 @@ void chooseWorkingFactorForCurrent()
         Dialogs::msgBox(texts::EnginePrefix + error, MsgButtons::OK);
     // A calibration form already loaded shows the stored factors again.
     if (auto* setup = Forms::ifLoaded<frmSetup>())
-        CurrentPatient::positionOn(*setup->Data1);
+        setup->Data1->seekKey(CurrentPatient::idText());
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ void wirePort()
     };
     links::openSuperimposition = [] {
         auto& record = Forms::get<frmCartellaClinica>();
-        CurrentPatient::positionOn(*record.Data1);
+        record.Data1->seekKey(CurrentPatient::idText());
         if (!record.imgDisegno1->hasPicture())
             return;
         auto& editor = Forms::get<ADO_Form>();
@@ -78,17 +78,17 @@ void wirePort()
     links::showStartMenu = [] { Forms::show<frmInizio>(); };
     links::showPatientList = [] { Forms::show<frmElenco>(); };
     links::showSearch = [] { Forms::show<frmCerca>(); };
-    links::positionClinicalRecord = [] { return CurrentPatient::positionOn(*Forms::get<frmCartellaClinica>().Data1); };
+    links::positionClinicalRecord = [] { return Forms::get<frmCartellaClinica>().Data1->seekKey(CurrentPatient::idText()); };
     // The clinical record's window is not built yet: the commands that show it stay disabled.
     links::showClinicalRecord.setNotBuilt();
     links::storedDrawing = [] {
         auto& record = Forms::get<frmCartellaClinica>();
-        CurrentPatient::positionOn(*record.Data1);
+        record.Data1->seekKey(CurrentPatient::idText());
         return record.imgDisegno1->hasPicture() ? record.imgDisegno1->image() : QImage();
     };
     links::storeDrawing = [](const QByteArray& bytes) {
         auto& record = Forms::get<frmCartellaClinica>();
-        CurrentPatient::positionOn(*record.Data1);
+        record.Data1->seekKey(CurrentPatient::idText());
         if (!record.imgDisegno1->setPictureBytes(bytes))
             return false;
         if (record.Data1->hasCurrentRecord())

@@ -49,7 +49,7 @@ void frmTrace::drawCopy(tracing::TracingCopy& copy, tracing::SketchCopy kind)
         kind == tracing::SketchCopy::Working
             ? tracing::workingPen(hub, tracing::superimpositionColour().colour())
             : hub;
-    CurrentPatient::positionOn(*Data1);
+    Data1->seekKey(CurrentPatient::idText());
     Forms::show(*this);
     const auto sketch = tracing::plainSketch(copy.record(), kind, pen,
                                              patients::workingCalibration().factor());
@@ -96,7 +96,7 @@ void frmTrace::OnlyTrace()
         b->hide();
     const QColor ink = analyses::tracingColour().colour().value_or(tracing::onlyTraceDefaultInk());
 
-    CurrentPatient::positionOn(*Data1);
+    Data1->seekKey(CurrentPatient::idText());
     Forms::show(*this);
     tracing::tracingSurface().setMethod(tracing::texts::onlyTraceMethod);
     auto& rows = diagnosis::comparativeRowsModel();
