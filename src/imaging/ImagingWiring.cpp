@@ -2,6 +2,7 @@
 
 #include "imaging/EffectsCommands.h"
 #include "imaging/frmDialog.h"
+#include "imaging/frmSplines.h"
 #include "imaging/port/ImagingLinks.h"
 #include "platform/Forms.h"
 
@@ -57,6 +58,9 @@ void wirePort()
     links::askParameters = &runDialog;
     links::effectsCommand = &runEffectsCommand;
     links::cropCommand = &runCropCommand;
+    links::setCurveToolPicture = [](const QImage& picture) {
+        Forms::get<frmSplines>().picQuadro->setPicture(picture);
+    };
 }
 
 }  // namespace quendra::imaging

@@ -7,7 +7,13 @@ Link<std::optional<QList<QVariant>>(const QString&, const QList<ParameterRow>&)>
     "imaging.askParameters"};
 Link<void(ImagingDocument&, int, const ErrorSink&)> effectsCommand{"imaging.effectsCommand"};
 Link<void(ImagingDocument&, int)> cropCommand{"imaging.cropCommand"};
+Link<void(const QImage&)> setCurveToolPicture{"imaging.setCurveToolPicture"};
 }  // namespace links
+
+void setCurveToolPicture(const QImage& picture)
+{
+    links::setCurveToolPicture(picture);
+}
 
 std::optional<QList<QVariant>> askParameters(const QString& title, const QList<ParameterRow>& rows)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // What other subsystems may ask of the imaging subsystem. Free functions with no widget types;
 // the composition root connects them to the windows.
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -41,5 +42,8 @@ void effectsCommand(ImagingDocument& doc, int item, const ErrorSink& raise);
 // Item `item` of the Effects menu's Crop submenu (0 Selection, 1 AutoCrop, 3..7 the corner and
 // centre presets) on `doc`; it shows its own messages.
 void cropCommand(ImagingDocument& doc, int item);
+
+// Puts this picture (or none) into the curve tool's picture box.
+void setCurveToolPicture(const QImage& picture);
 
 }  // namespace quendra::imaging
