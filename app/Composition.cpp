@@ -19,7 +19,7 @@ namespace quendra {
 
 namespace {
 
-// What the image window asks of the patients subsystem.
+// What the image window asks of the patients and imaging subsystems.
 void wireImageWindow()
 {
     auto& l = frmMain::links();
