@@ -6,6 +6,7 @@
 #include "imaging/core/CommandValues.h"
 #include "imaging/core/EffectsMenu.h"
 #include "imaging/core/ImagingDocument.h"
+#include "imaging/core/SupportColor.h"
 #include "imaging/core/ops/Artistic.h"
 #include "imaging/core/ops/Geometry.h"
 #include "imaging/core/ops/Registry.h"
@@ -403,4 +404,39 @@ TEST(ImagingEffectsMenu, CropPresetsAndEnabling)
     EXPECT_EQ(fx::items().size(), 28);
     EXPECT_EQ(fx::resizeMethods().size(), 22);
     EXPECT_EQ(fx::resizeMethods().at(3), QStringLiteral("Decimate"));
+}
+
+TEST(ImagingControl, ColoursPaletteEntriesAndSelection)
+{
+    // &H00FFFF is yellow: red in the low byte
+    EXPECT_EQ(imaging::supportColor(0x00FFFFu, 127), qRgba(255, 255, 0, 127));
+    EXPECT_EQ(imaging::supportColor(0xC08040u, 300), qRgba(0x40, 0x80, 0xC0, 255));
+    EXPECT_EQ(imaging::supportColorRGB(255, 128, 192, 127), qRgba(255, 128, 192, 127));
+
+    ImagingDocument doc;
+    ASSERT_TRUE(doc.importImage(test::testPicture(ImageType::Palette8, 6, 4), QStringLiteral("no undo")));
+    ASSERT_EQ(doc.type(), ImageType::Palette8);
+    const QRgb before = doc.paletteEntry(3);
+    EXPECT_EQ(before, qRgb(48, 207, (3 * 77) % 256));
+    EXPECT_EQ(doc.paletteEntry(300), 0u);
+    ASSERT_TRUE(doc.setPaletteEntry(3, qRgb(1, 2, 3), QString()));
+    EXPECT_EQ(doc.paletteEntry(3), qRgb(1, 2, 3));
+    EXPECT_EQ(doc.type(), ImageType::Palette8);
+    ASSERT_TRUE(doc.setPaletteEntry(3, qRgba(1, 2, 3, 40), QString()));
+    EXPECT_EQ(doc.type(), ImageType::Palette8Alpha);
+    EXPECT_EQ(doc.undoCount(), 2);
+    ASSERT_TRUE(doc.undo(2));
+    EXPECT_EQ(doc.paletteEntry(3), before);
+    EXPECT_FALSE(doc.setPaletteEntry(16, qRgb(0, 0, 0), QString()));
+    EXPECT_EQ(doc.lastError().number, imaging_errors::InvalidArgument);
+
+    ASSERT_TRUE(doc.importImage(test::testPicture(ImageType::Grey8, 6, 4), QStringLiteral("no undo")));
+    EXPECT_EQ(doc.paletteEntry(200), qRgb(200, 200, 200));
+    EXPECT_FALSE(doc.setPaletteEntry(1, qRgb(0, 0, 0), QString()));
+
+    // the selection is clipped to the picture, and a crop keeps what lies inside it
+    doc.setSelection(QRect(4, 2, 10, 10));
+    EXPECT_EQ(doc.selection(), QRect(4, 2, 2, 2));
+    doc.clearSelection();
+    EXPECT_FALSE(doc.hasSelection());
 }
