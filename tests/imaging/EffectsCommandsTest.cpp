@@ -293,3 +293,32 @@ TEST_F(EffectsCommandsTest, WarpImageAsksForALineAndWarpsAlongIt)
     // the far corner is out of the warp's reach
     EXPECT_EQ(w->picture().pixel(79, 0), original.pixel(79, 0));
 }
+
+TEST_F(EffectsCommandsTest, AColourRowTakesTheChosenColourAndACancelledChoiceChangesNothing)
+{
+    load(40, 30);
+    QStringList changes;
+    answer([&](frmDialog& d) {
+        QObject::connect(&d, &frmDialog::ControlChanged, &d, [&](QWidget*, int row) { changes << QString::number(row); });
+        dlg->cancelColor();
+        d.cmdColor[1]->click();
+        EXPECT_EQ(d.cmdColor[1]->BackColor(), QColor(0, 0, 0));
+        dlg->answerColor(QColor(0, 0, 255));
+        d.cmdColor[1]->click();
+        EXPECT_EQ(d.cmdColor[1]->BackColor(), QColor(0, 0, 255));
+        d.txtText[0]->setText(QStringLiteral("180"));
+    });
+    w->mnuEffects_Click(fx::Rotate);
+    EXPECT_EQ(changes, QStringList({"1", "0"}));  // the cancelled choice raised nothing
+    EXPECT_EQ(w->doc().width(), 40);
+    EXPECT_EQ(at(w->picture(), 0, 0), QPoint(39, 29));
+    // a turn of 45 degrees shows the chosen colour in the corners
+    load(40, 30);
+    answer([&](frmDialog& d) {
+        dlg->answerColor(QColor(0, 0, 255));
+        d.cmdColor[1]->click();
+        d.txtText[0]->setText(QStringLiteral("45"));
+    });
+    w->mnuEffects_Click(fx::Rotate);
+    EXPECT_EQ(w->picture().pixel(0, 0), qRgb(0, 0, 255));
+}
