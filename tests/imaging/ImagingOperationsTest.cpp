@@ -440,3 +440,32 @@ TEST(ImagingControl, ColoursPaletteEntriesAndSelection)
     doc.clearSelection();
     EXPECT_FALSE(doc.hasSelection());
 }
+
+TEST(ImagingOperations, LargeResultsReuseTheMemoryOfPicturesThatAreGone)
+{
+    ops::releasePooledBuffers();
+    ImagingError err;
+    const uchar* first = nullptr;
+    const uchar* second = nullptr;
+    {
+        QImage a = ops::allocate(1000, 600, QImage::Format_RGB32, err, QStringLiteral("test"));
+        ASSERT_FALSE(a.isNull());
+        first = a.constBits();
+        a.fill(qRgb(1, 2, 3));
+        QImage shared = a;  // a copy keeps the buffer alive
+        a = QImage();
+        QImage b = ops::allocate(1000, 600, QImage::Format_RGB32, err, QStringLiteral("test"));
+        second = b.constBits();
+        EXPECT_NE(second, first);  // still in use by `shared`
+        EXPECT_EQ(shared.pixel(999, 599), qRgb(1, 2, 3));
+    }
+    // both buffers are free again: the next picture of that size takes one of them
+    QImage again = ops::allocate(1000, 600, QImage::Format_RGB32, err, QStringLiteral("test"));
+    EXPECT_TRUE(again.constBits() == first || again.constBits() == second);
+    // a picture written into keeps its own pixels when copied and changed
+    again.fill(qRgb(9, 9, 9));
+    QImage copy = again;
+    copy.setPixel(0, 0, qRgb(7, 7, 7));
+    EXPECT_EQ(again.pixel(0, 0), qRgb(9, 9, 9));
+    ops::releasePooledBuffers();
+}
