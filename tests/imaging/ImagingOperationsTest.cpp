@@ -469,3 +469,24 @@ TEST(ImagingOperations, LargeResultsReuseTheMemoryOfPicturesThatAreGone)
     EXPECT_EQ(again.pixel(0, 0), qRgb(9, 9, 9));
     ops::releasePooledBuffers();
 }
+
+TEST(ImagingOperations, ResultTypesFollowThePromotionRules)
+{
+    using T = ImageType;
+    struct Case {
+        T from;
+        bool colour, alpha;
+        T to;
+    };
+    const Case cases[] = {
+        {T::Bilevel, false, false, T::Rgb24},       {T::Palette8, true, false, T::Rgb24},
+        {T::Palette8, false, true, T::Rgba32},      {T::Palette8Alpha, false, false, T::Rgba32},
+        {T::Grey8, false, false, T::Grey8},         {T::Grey8, false, true, T::Grey16Alpha},
+        {T::Grey8, true, false, T::Rgb24},          {T::Grey8, true, true, T::Rgba32},
+        {T::Grey16Alpha, false, false, T::Grey16Alpha}, {T::Grey16Alpha, true, false, T::Rgba32},
+        {T::Rgb24, false, false, T::Rgb24},         {T::Rgb24, true, true, T::Rgba32},
+        {T::Rgba32, false, false, T::Rgba32},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ops::promote(c.from, c.colour, c.alpha), c.to) << int(c.from) << c.colour << c.alpha;
+}
