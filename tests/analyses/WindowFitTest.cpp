@@ -340,3 +340,64 @@ TEST(WindowFitOnScreen, ComparativeReportShowsItsNumbersWholeOnARealScreen)
     EXPECT_TRUE(out.contains(QStringLiteral("[       OK ] ResultsRoad.ComparativeReportOnARealScreenChild")))
         << out.toStdString();
 }
+
+#include "diagnosis/core/AutomaticDiagnosis.h"
+#include "diagnosis/core/DiagnosisTexts.h"
+
+namespace {
+
+QString longestJudgementOfRow(int row)
+{
+    const diagnosis::ComparativeRow& r = diagnosis::comparativeRow(row);
+    QString longest = r.normalString();
+    for (const QString& t : {r.lowString(), r.highString()})
+        if (t.size() > longest.size())
+            longest = t;
+    return longest;
+}
+
+}  // namespace
+
+// The diagnostic report with the longest sentence each of its rules can write: every sentence
+// whole, none under the sketch.
+TEST_F(ResultsRoad, DiagnosticReportShowsItsLongestSentencesWhole)
+{
+    walkToHub(&frmMetodica::CheckZavro);
+    namespace s = diagnosis::texts::sentence;
+    using diagnosis::Sentence;
+    diagnosis::Sentences longest;
+    longest[Sentence::Label1] = s::ipermax;
+    longest[Sentence::Label2] = s::ipermand;
+    longest[Sentence::Label3] = s::prevalenceMandible;
+    longest[Sentence::Label4] = s::secondBoth;
+    longest[Sentence::Label5] = s::defined;
+    longest[Sentence::Label6] = s::svdNotConverging;
+    longest[Sentence::Label18] = longestJudgementOfRow(14) + s::onVerticalPlane;
+    longest[Sentence::Label7] = s::goodAesthetics;
+    longest[Sentence::Label8] = s::growthCompensates;
+    longest[Sentence::Label9] = s::correctInclination;
+    longest[Sentence::Label10] = longestJudgementOfRow(30);
+    longest[Sentence::Label19] = s::incisorLimit;
+    auto& report = Forms::show<frmDiagnosi>();
+    diagnosis::diagnosisSentences().setSentences(longest);
+    QCoreApplication::processEvents();
+    QStringList cut = test::textsThatDoNotFit(report);
+    // Nothing of a sentence lies under the sketch, nor under another sentence.
+    const QRect sketch = report.Picture7->geometry();
+    for (QLabel* l : report.findChildren<QLabel*>()) {
+        if (!l->objectName().startsWith(QStringLiteral("Label")) || l->text().isEmpty() ||
+            l->parentWidget() != report.Picture7->parentWidget() || l == report.Label15 ||
+            l == report.Label16 || l == report.Label17)
+            continue;
+        if (l->geometry().intersects(sketch))
+            cut << l->objectName() + QStringLiteral(" lies under the sketch");
+        for (QLabel* other : report.findChildren<QLabel*>())
+            if (other != l && other->objectName().startsWith(QStringLiteral("Label")) &&
+                other->parentWidget() == l->parentWidget() && !other->text().isEmpty() &&
+                other->geometry().intersects(l->geometry()))
+                cut << l->objectName() + QStringLiteral(" overlaps ") + other->objectName();
+        if (l->geometry().bottom() >= l->parentWidget()->height())
+            cut << l->objectName() + QStringLiteral(" runs off the page");
+    }
+    EXPECT_TRUE(cut.isEmpty()) << listed(cut);
+}
