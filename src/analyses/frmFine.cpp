@@ -172,11 +172,14 @@ void frmFine::showLetterhead()
 
 void frmFine::onLoad()
 {
+    toolbarButton(QStringLiteral("Rectangle"))->setEnabled(neighbours::clinicalRecordBuilt());
     neighbours::unloadLandmarkCards();
 }
 
 void frmFine::onActivate()
 {
+    // "Case history" is greyed while the clinical record is not built.
+    toolbarButton(QStringLiteral("Rectangle"))->setEnabled(neighbours::clinicalRecordBuilt());
     neighbours::hideDiagnosticReport();
     Label1->setText(neighbours::firstName());
     Label2->setText(neighbours::surname());

@@ -337,11 +337,21 @@ void frmZav::hideAndShow(void (*show)())
 
 void frmZav::onLoad()
 {
+    enableBuiltCommands();
     Data1->setIndex(QStringLiteral("PrimaryKey"));
+}
+
+void frmZav::enableBuiltCommands()
+{
+    // "Case history" is greyed while the clinical record is not built.
+    const bool record = neighbours::clinicalRecordBuilt();
+    Command3->setEnabled(record);
+    mnuCartCl->setEnabled(record);
 }
 
 void frmZav::onActivate()
 {
+    enableBuiltCommands();
     Picture2->raise();
     VScroll1->raise();
     // The header is the current patient's, whoever showed the report.

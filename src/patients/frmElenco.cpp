@@ -123,8 +123,7 @@ void frmElenco::gridDoubleClick(int row, int column)
         Dialogs::msgBox(patients::texts::ListNotId);
         return;
     }
-    DataControl& card = CurrentPatient::cursor();
-    card.seekKey(*id);
+    Forms::get<frmScheda>().Data1->seekKey(*id);
     Forms::show<frmScheda>();
     Forms::hide(*this);
 }

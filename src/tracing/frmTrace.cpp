@@ -320,14 +320,24 @@ void frmTrace::showSurface()
     }
 }
 
+void frmTrace::enableBuiltCommands()
+{
+    // "Case history" is greyed while the clinical record is not built.
+    for (QAction* a : tbToolBar->actions())
+        if (a->objectName() == QLatin1String("Rectangle"))
+            a->setEnabled(neighbours::clinicalRecordBuilt());
+}
+
 void frmTrace::onLoad()
 {
+    enableBuiltCommands();
     mnuTracesuRx_Click();
     neighbours::unloadLandmarkCards();
 }
 
 void frmTrace::onActivate()
 {
+    enableBuiltCommands();
     Picture2->raise();
     Picture3->raise();
     showLetterhead();
