@@ -401,3 +401,31 @@ TEST_F(ResultsRoad, DiagnosticReportShowsItsLongestSentencesWhole)
     }
     EXPECT_TRUE(cut.isEmpty()) << listed(cut);
 }
+
+// The image window's parameter dialogs, each as its command opens it.
+TEST_F(ResultsRoad, ParameterDialogsShowTheirTextsWhole)
+{
+    frmMain& images = Forms::show<frmMain>();
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    images.importPicture(picture);
+    QStringList cut;
+    const auto open = [&](const char* name, void (frmMain::*command)(), bool asksToSave = false) {
+        if (asksToSave)
+            dlg->answerMsgBox(MsgResult::No);  // the picture shown is not saved first
+        dlg->answerModal([&cut, name](QWidget& w) {
+            w.show();
+            QCoreApplication::processEvents();
+            for (const QString& s : test::textsThatDoNotFit(w))
+                cut << QString::fromLatin1(name) + QStringLiteral(": ") + s;
+            if (auto* d = qobject_cast<frmDialog*>(&w))
+                d->cmdCancel->click();
+        });
+        (images.*command)();
+    };
+    open("new image", &frmMain::NewImage, true);
+    open("save settings", &frmMain::ImageSaveSettings);
+    open("alpha", &frmMain::AlphaDisplaySettings);
+    open("dither", &frmMain::DitherErrorSettings);
+    EXPECT_TRUE(cut.isEmpty()) << listed(cut);
+}
