@@ -161,6 +161,16 @@ TEST_F(ResultsRoad, EveryOtherWindowShowsItsTextsWhole)
     lookAt<frmPunti>(cut);
     lookAt<frmFine>(cut);
     lookAt<frmTrace>(cut);
+    {
+        // The prompts of the plain background, each as the registration shows it.
+        auto& trace = Forms::get<frmTrace>();
+        for (QLabel* l : trace.PicDis->findChildren<QLabel*>()) {
+            const bool was = l->isVisibleTo(trace.PicDis);
+            l->setVisible(true);
+            cut << test::textsThatDoNotFit(*trace.PicDis);
+            l->setVisible(was);
+        }
+    }
     lookAt<frmSovrapp>(cut);
     lookAt<FrmSprite>(cut);
     lookAt<FrmVTO>(cut);
