@@ -185,7 +185,7 @@ TEST_F(ResultsRoad, EveryOtherWindowShowsItsTextsWhole)
     EXPECT_TRUE(cut.isEmpty()) << listed(cut);
 }
 
-// The longest texts the cells of the reports can hold: results of five characters either way
+// The longest texts the cells of the reports can hold: results of five and six characters either way
 // of zero, and each row's longest judgement (the comparative report), or the longest judgements
 // of the built-in analyses in every row of theirs.
 TEST_F(ResultsRoad, ReportCellsShowTheirLongestTextsWhole)
@@ -198,7 +198,7 @@ TEST_F(ResultsRoad, ReportCellsShowTheirLongestTextsWhole)
         QStringLiteral("Regular rotation of mandible in relation to cranial base"),
         QStringLiteral("Advanced position of posterior part of mandible")};
     QStringList cut;
-    for (const QString& result : {QStringLiteral("188.8"), QStringLiteral("-88.8")}) {
+    for (const QString& result : {QStringLiteral("188.8"), QStringLiteral("-88.8"), QStringLiteral("-188.8")}) {
         auto& rows = diagnosis::comparativeRowsModel();
         for (const diagnosis::ComparativeRow& r : diagnosis::comparativeRows()) {
             rows.setText(QString::fromUtf8(r.resultLabel), result);
