@@ -185,9 +185,9 @@ TEST_F(ResultsRoad, EveryOtherWindowShowsItsTextsWhole)
     EXPECT_TRUE(cut.isEmpty()) << listed(cut);
 }
 
-// The longest texts the cells of the reports can hold: results of five and six characters either way
-// of zero, and each row's longest judgement (the comparative report), or the longest judgements
-// of the built-in analyses in every row of theirs.
+// The longest texts the cells of the reports can hold: results of five and six characters on
+// either side of zero, and each row's longest judgement (the comparative report), or the longest
+// judgements of the built-in analyses in every row of theirs.
 TEST_F(ResultsRoad, ReportCellsShowTheirLongestTextsWhole)
 {
     frmFine& hub = walkToHub(&frmMetodica::CheckZavro);
