@@ -439,3 +439,21 @@ TEST_F(ResultsRoad, ParameterDialogsShowTheirTextsWhole)
     open("dither", &frmMain::DitherErrorSettings);
     EXPECT_TRUE(cut.isEmpty()) << listed(cut);
 }
+
+#include "intake/ScannerSourceDialog.h"
+
+// The scanner choice with the names a SANE installation gives its devices.
+TEST(WindowFit, ScannerChoiceShowsItsDevicesWhole)
+{
+    const QList<ScannerDevice> devices = {
+        {QStringLiteral("test:0"), QStringLiteral("Noname"), QStringLiteral("frontend-tester"),
+         QStringLiteral("virtual device")},
+        {QStringLiteral("hpaio:/usb/Deskjet_3050_J610_series?serial=CN1AJ4J0Z105XK"),
+         QStringLiteral("Hewlett-Packard"), QStringLiteral("Deskjet_3050_J610_series"),
+         QStringLiteral("all-in-one")}};
+    ScannerSourceDialog choice(devices, QStringLiteral("test:0"));
+    choice.show();
+    QCoreApplication::processEvents();
+    const QStringList cut = test::textsThatDoNotFit(choice);
+    EXPECT_TRUE(cut.isEmpty()) << listed(cut);
+}
