@@ -1,3 +1,4 @@
+#include "patients/WindowPrint.h"
 #include "patients/frmScheda.h"
 #include "intake/port/ImageWindowPort.h"
 
@@ -658,17 +659,8 @@ void frmScheda::Print()
 {
     QPrinter printer;
     if (!Dialogs::print(printer))
-        return;
-    const QPixmap image = grab();
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return;
-    const QRect page = painter.viewport();
-    const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
-    painter.setViewport(page.x(), page.y(), size.width(), size.height());
-    painter.setWindow(image.rect());
-    painter.drawPixmap(0, 0, image);
-    painter.end();
+        return;  // cancelled: nothing more
+    patients::printWindowPicture(printer, grab());
 }
 
 void frmScheda::CaseHistory()

@@ -77,7 +77,11 @@ private:
     void updateSaveEnabled();
     void resetPoints();
     // Writes this tracing's factor (and the usual one) through the bound boxes.
-    void storeFactor(const QString& text, bool future);
+    // Stores the factor as this tracing's (and as the usual one when `future`). False when the
+    // database refused a save: the failing control has told why, and the boxes show again what
+    // the records hold.
+    bool storeFactor(const QString& text, bool future);
+    void tellDataError(const QString& description);
     void unloadChoiceBoxes();
 };
 
