@@ -166,8 +166,13 @@ void ReportForm::buildHeader()
     lblLabels.add(0, placeLabel(Picture3, QStringLiteral("Methodology:"), 3360, 360));
     lblLabels.add(2, placeLabel(Picture3, QStringLiteral("Tipo metodica"), d.methodLeft, 360,
                                 2175));
-    Label199 = placeLabel(Picture3, QString(), 1560, 900, 1695);
-    Label8.add(2, placeLabel(Picture3, QString(), 3360, 900, 2655));
+    // The names are two lines high, so a long first name or surname goes on below, whole.
+    Label199 = placeLabel(Picture3, QString(), 1560, 900, 1695, 495);
+    Label8.add(2, placeLabel(Picture3, QString(), 3360, 900, 2655, 495));
+    for (QLabel* name : {Label199, Label8[2]}) {
+        name->setWordWrap(true);
+        name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
     Label201 = placeLabel(Picture3, QStringLiteral("Age:"), 6120, 900);
     Label2.add(1, placeLabel(Picture3, QString(), 6480, 900, 240));
     Label202 = placeLabel(Picture3, QString::fromUtf8(d.yearsText), 6720, 900);

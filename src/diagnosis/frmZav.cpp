@@ -158,6 +158,9 @@ void frmZav::buildHeader()
     txtFields.add(9, id);
     Label199 = add(QStringLiteral("Label199"), {}, twRect(1560, 900, 1695, 495));
     QLabel* surname = add(QStringLiteral("Label8(2)"), {}, twRect(3360, 900, 2415, 495));
+    // The names are two lines high, so a long first name or surname goes on below, whole.
+    Label199->setWordWrap(true);
+    surname->setWordWrap(true);
     add(QStringLiteral("Label201"), QStringLiteral("Age:"), twRect(6120, 900, 375, 255));
     Label2.add(1, add(QStringLiteral("Label2(1)"), {}, twRect(6480, 900, 255, 255)));
     add(QStringLiteral("Label202"), QStringLiteral("years   "), twRect(6720, 900, 495, 255));

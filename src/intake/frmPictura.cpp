@@ -13,6 +13,7 @@
 #include "analyses/port/AnalysesPort.h"
 #include "patients/port/CurrentPatient.h"
 #include "patients/port/PatientsPort.h"
+#include "patients/port/ProgramEnd.h"
 #include "intake/IntakeTexts.h"
 #include "intake/LandmarkCards.h"
 #include "intake/frmPunti.h"
@@ -195,7 +196,9 @@ void frmPictura::onUnload(bool&)
 {
     patients::unloadMagnifier();
     intake::cards::unloadAll();
-    patients::showCard();
+    // unloaded by the end of the program, it shows nothing more
+    if (!programEnding())
+        patients::showCard();
 }
 
 void frmPictura::Picture1_MouseDown(Qt::MouseButton button, double x, double y)

@@ -24,6 +24,7 @@
 #include "patients/frmElenco.h"
 #include "patients/frmInizio.h"
 #include "platform/Dialogs.h"
+#include "platform/LinePrinter.h"
 #include "personal/port/PersonalPort.h"
 #include "platform/Forms.h"
 #include "platform/TextBinding.h"
@@ -56,6 +57,9 @@ frmScheda::frmScheda()
         connect(txtFields[i], &QLineEdit::textChanged, this, [this] { publishCurrentPatient(); });
     for (QCheckBox* box : {Check1, Check2})
         connect(box, &QCheckBox::toggled, this, [this] { publishCurrentPatient(); });
+    // A patient made current while the card was not loaded is the one it stands on.
+    if (const auto key = patients::currentPatient().positionedKey())
+        Data1->seekKey(*key);
     publishCurrentPatient();
 }
 
@@ -660,6 +664,7 @@ void frmScheda::Print()
     QPrinter printer;
     if (!Dialogs::print(printer))
         return;  // cancelled: nothing more
+    keepMinimumMargins(printer);
     patients::printWindowPicture(printer, grab());
 }
 

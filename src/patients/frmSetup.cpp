@@ -15,6 +15,7 @@
 #include "platform/PictureFile.h"
 
 #include "patients/core/PatientModels.h"
+#include "patients/core/StoredCalibration.h"
 #include "platform/TextBinding.h"
 
 using namespace quendra;
@@ -294,20 +295,19 @@ void frmSetup::BackToImageWindow()
 
 bool frmSetup::storeFactor(const QString& text, bool future)
 {
-    if (future)
-        TextAbituale->setText(text);
-    TextQuestaAnalisi->setText(text);
-    // The patient's record first, then the settings record; a refused save is not shown as stored.
-    if (Data1->hasCurrentRecord() && !(Data1->Edit() && Data1->Update())) {
-        Data1->CancelUpdate();
-        Datasetup->CancelUpdate();
-        return false;
-    }
-    if (Datasetup->hasCurrentRecord() && !(Datasetup->Edit() && Datasetup->Update())) {
-        Datasetup->CancelUpdate();
-        return false;
-    }
-    return true;
+    // The factor is stored and made the working factor by the patients core; the hidden boxes
+    // then show the stored values again.
+    std::optional<qint64> patient;
+    if (Data1->hasCurrentRecord())
+        patient = Data1->value(QStringLiteral("ID")).toLongLong();
+    QString error;
+    const bool stored = patients::storeFactor(patient, text, future, &error);
+    if (patient)
+        Data1->seekKey(*patient);
+    Datasetup->Refresh();
+    if (!stored)
+        Dialogs::msgBox(T::EnginePrefix + error, MsgButtons::OK);
+    return stored;
 }
 
 void frmSetup::tellDataError(const QString& description)

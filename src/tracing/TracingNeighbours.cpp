@@ -118,8 +118,7 @@ void makeCurrent(const QString& id)
 {
     if (id.trimmed().isEmpty())
         return;
-    DataControl& cur = CurrentPatient::cursor();
-    cur.seekKey(id.trimmed());
+    CurrentPatient::makeCurrent(id.trimmed());
 }
 
 QImage storedDrawing()

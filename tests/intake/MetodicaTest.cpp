@@ -85,9 +85,7 @@ void addPatient(qint64 id, bool landmarks, bool radiograph, const QString& tarat
 // Makes a patient current, as the card's search does.
 void makeCurrent(qint64 id)
 {
-    DataControl& card = CurrentPatient::cursor();
-    card.setIndex(QStringLiteral("PrimaryKey"));
-    ASSERT_TRUE(card.Seek(QStringLiteral("="), id));
+    ASSERT_TRUE(CurrentPatient::makeCurrent(id));
     ASSERT_EQ(CurrentPatient::id(), id);
 }
 
@@ -300,7 +298,10 @@ TEST_F(MetodicaTest, WorkingCalibrationFactor)
     makeCurrent(40);
     auto& m = openDialog(40);
     m.cmdLocaliza->click();
+    // the factor is decided without the calibration form, which then shows what was stored
+    EXPECT_EQ(Forms::ifLoaded<frmSetup>(), nullptr);
     auto& setup = Forms::get<frmSetup>();
+    CurrentPatient::positionOn(*setup.Data1);
     ASSERT_FALSE(setup.TextAbituale->text().isEmpty());
     EXPECT_EQ(setup.TextQuestaAnalisi->text(), setup.TextAbituale->text());
     EXPECT_EQ(setup.TextTaratura->text(), setup.TextAbituale->text());

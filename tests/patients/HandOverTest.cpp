@@ -237,6 +237,7 @@ TEST_F(CalibrationTest, TwoPointsStoreTheFactorForThisTracingOrAlsoAsTheUsualOne
         EXPECT_EQ(dlg->pending(), 0);
         EXPECT_EQ(stored(id, "Taratura").toString(), "1.185");
         EXPECT_EQ(usual(), button == 2 ? "1.185" : "1.000");
+        EXPECT_EQ(patients::workingCalibration().factor(), 1.185);  // the analyses use it at once
         EXPECT_FALSE(s.isVisible());
         EXPECT_TRUE(w->isVisible());
         EXPECT_TRUE(dlg->messages().empty());

@@ -5,8 +5,8 @@
 namespace quendra::patients {
 
 namespace links {
-Link<void()> loadCard{"patients.loadCard"};
-Link<DataControl*()> cardCursor{"patients.cardCursor"};
+Link<bool(qint64)> makeCurrent{"patients.makeCurrent"};
+Link<void()> saveCardEdits{"patients.saveCardEdits"};
 Link<void()> showCard{"patients.showCard"};
 Link<void()> hideCard{"patients.hideCard"};
 Link<void()> showStartMenu{"patients.showStartMenu"};
@@ -24,8 +24,6 @@ Link<void()> parkAndEmptyPictureHolders{"patients.parkAndEmptyPictureHolders"};
 Link<void()> showTracingSearch{"patients.showTracingSearch"};
 }  // namespace links
 
-void loadCard() { links::loadCard(); }
-DataControl& cardCursor() { return *links::cardCursor(); }
 void showCard() { links::showCard(); }
 void hideCard() { links::hideCard(); }
 void showStartMenu() { links::showStartMenu(); }

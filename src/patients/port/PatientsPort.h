@@ -9,14 +9,8 @@
 
 namespace quendra {
 
-class DataControl;
-
 namespace patients {
 
-// Loads the patient card (hidden) if it is not loaded yet.
-void loadCard();
-// The card's data control: the current-patient cursor.
-DataControl& cardCursor();
 void showCard();
 // Hides the card when it is loaded.
 void hideCard();
