@@ -420,6 +420,18 @@ void frmScheda::onReposition()
     Data1->setCaption(card::recordCaption(count, percent));
     QApplication::restoreOverrideCursor();
     showViewers();
+    offerDeleteOfIncompleteRecord();
+}
+
+void frmScheda::offerDeleteOfIncompleteRecord()
+{
+    // A stored patient whose required fields are not all filled cannot be left until they are;
+    // so that the user is never held there, such a record can always be deleted instead. (The
+    // reserved record keeps its own refusal.)
+    if (Data1->editMode() == DataControl::EditMode::AddNew || !Data1->hasCurrentRecord())
+        return;
+    if (!CampiCompleti() && !card::isReservedId(txtFields[0]->text()))
+        Toolbar1Buttons[3]->setEnabled(true);
 }
 
 void frmScheda::onSexBoxChanged(QCheckBox* box)
