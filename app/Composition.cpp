@@ -51,7 +51,6 @@ void wireProgram()
 void wireStandIns()
 {
     patients::wireStandIns();
-    personal::wireStandIns();
     frmMain::links().superimposition = &patients::openSuperimposition;
 }
 
