@@ -7,6 +7,7 @@
 #include "personal/core/MethodFiles.h"
 #include "personal/frmMisure.h"
 #include "personal/frmPuntiBase.h"
+#include "support/TextFit.h"
 
 namespace quendra::test {
 namespace {
@@ -243,6 +244,29 @@ TEST_F(MethodEditorTest, RunModeFindsTheChosenNameAndNeverAnother)
     w.Combo1_DropDown();
     EXPECT_EQ(w.Combo1->count(), 0);
     EXPECT_EQ(dlg->messages().size(), 1u);
+}
+
+// Both editors show every text whole, with their longest seeded entries and in both modes.
+TEST_F(MethodEditorTest, EveryTextOfBothEditorsIsWhole)
+{
+    sql(QStringLiteral("INSERT INTO \"Autori\" (\"Nome\") VALUES ('A rather long method name, twenty-nine')"));
+    auto& w = open();
+    w.cmdAdd_Click();
+    name(w, QStringLiteral("Shown"));
+    select(w.List1, kOverjet);
+    w.Command1_Click();
+    EXPECT_EQ(textsThatDoNotFit(w), QStringList());
+    auto& m = Forms::show<frmMisure>();
+    ASSERT_TRUE(m.Data1->seekKey(2));
+    m.Combo5->setEditText(QStringLiteral("CONSTRUCTED LANDMARK"));
+    m.Combo7->setEditText(QStringLiteral("Four points, intersection point"));
+    m.Combo6->setEditText(QStringLiteral("MAGENTA"));
+    EXPECT_EQ(textsThatDoNotFit(m), QStringList());
+    m.Command2_Click();
+    w.enterRunMode();
+    Forms::show(w);
+    w.Combo2->setCurrentIndex(0);
+    EXPECT_EQ(textsThatDoNotFit(w), QStringList());
 }
 
 }  // namespace
