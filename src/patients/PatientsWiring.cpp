@@ -58,7 +58,8 @@ void wirePort()
     links::showPatientList = [] { Forms::show<frmElenco>(); };
     links::showSearch = [] { Forms::show<frmCerca>(); };
     links::positionClinicalRecord = [] { return CurrentPatient::positionOn(*Forms::get<frmCartellaClinica>().Data1); };
-    links::showClinicalRecord = [] { Forms::show<frmCartellaClinica>(); };
+    // The clinical record's window is not built yet: the commands that show it stay disabled.
+    links::showClinicalRecord.setNotBuilt();
     links::storedDrawing = [] {
         auto& record = Forms::get<frmCartellaClinica>();
         CurrentPatient::positionOn(*record.Data1);
@@ -77,10 +78,17 @@ void wirePort()
     // The analyses use the working factor as the calibration form shows it (a reset of the
     // points empties it); the model holds it whether or not that form was ever loaded.
     links::workingFactorText = [] { return workingCalibration().factorText(); };
-    links::showMagnifier = [] { Forms::show<frmLente>().move(twipsToPx(100), twipsToPx(1000)); };
+    // The magnifier's window is not built yet: its menu stays disabled.
+    links::showMagnifier.setNotBuilt();
     links::unloadMagnifier = [] { Forms::unload<frmLente>(); };
     links::parkAndEmptyPictureHolders = &parkAndEmptyPictureHolders;
     links::showTracingSearch = [] { Forms::show<frmSelez>(); };
+}
+
+void wireStandIns()
+{
+    links::showClinicalRecord = [] { Forms::show<frmCartellaClinica>(); };
+    links::showMagnifier = [] { Forms::show<frmLente>().move(twipsToPx(100), twipsToPx(1000)); };
 }
 
 }  // namespace quendra::patients

@@ -84,6 +84,11 @@ void positionClinicalRecord()
     patients::positionClinicalRecord();
 }
 
+bool clinicalRecordBuilt()
+{
+    return patients::clinicalRecordBuilt();
+}
+
 void showClinicalRecord()
 {
     patients::showClinicalRecord();

@@ -1,5 +1,6 @@
 // The methodology dialog: the exclusive choice, activation, "Show tracing" and its two roads,
 // and the copy of the landmarks into the personal point store.
+#include "Composition.h"
 #include "common/RecordPunti.h"
 #include "intake/DemoPatient.h"
 #include "intake/IntakeTexts.h"
@@ -262,6 +263,7 @@ TEST_F(MetodicaTest, BuiltInRoadWithAllLandmarksOrWithoutRadiograph)
 // found, a message, and neither road opens anything.
 TEST_F(MetodicaTest, ShowTracingNeedsTheCurrentPatientsRecord)
 {
+    wireStandIns();  // "More Analysis" leads to the method list as it stands today
     addPatient(50, false, true);
     makeCurrent(50);
     auto& m = openDialog(50);
@@ -332,6 +334,7 @@ TEST_F(MetodicaTest, CancelGoesBackToThePatientCard)
 
 TEST_F(MetodicaTest, PersonalRoadCopiesTheLandmarksUnderTheCurrentPatient)
 {
+    wireStandIns();  // "More Analysis" leads to the method list as it stands today
     addPatient(25, true, true);
     addPatient(2148, true, false);
     QSqlQuery q(Database::open());

@@ -323,6 +323,8 @@ TEST_F(CalibrationTest, CloseAndTheMarkerDefault)
 TEST_F(HandOverTest, SuperimpositionOpensTheStoredDrawingWithTheFinderOrDoesNothing)
 {
     const qint64 id = addPatient();
+    wireStandIns();  // the road to the drawing editor's stand-in
+    w->setTracingMode("Ugo", "Raggi", QString::number(id));
     w->Command21->click();
     EXPECT_TRUE(dlg->messages().empty());
     EXPECT_TRUE(w->isVisible());
