@@ -77,7 +77,7 @@ void BM_Analysis(benchmark::State& state)
 AnalysisOutput downsChosen(const AnalysisInput& in) { return downs(in, true); }
 AnalysisOutput comparative(const AnalysisInput& in)
 {
-    return diagnosis::analisiComparativa(in.punti, QStringLiteral("1.185"), in.norms);
+    return diagnosis::analisiComparativa(in.punti, 1.185, in.norms);
 }
 BENCHMARK(BM_Analysis<steiner>)->Name("BM_Steiner");
 BENCHMARK(BM_Analysis<downsChosen>)->Name("BM_Downs");

@@ -77,7 +77,7 @@ BENCHMARK(BM_RickettsRun)->Unit(benchmark::kMillisecond);
 void BM_ComparativeRun(benchmark::State& state)
 {
     oneRun(state, [](const AnalysisInput& in) {
-        return diagnosis::analisiComparativa(in.punti, QStringLiteral("1.185"), in.norms);
+        return diagnosis::analisiComparativa(in.punti, 1.185, in.norms);
     });
 }
 BENCHMARK(BM_ComparativeRun)->Unit(benchmark::kMillisecond);

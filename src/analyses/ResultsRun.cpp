@@ -167,7 +167,7 @@ RunOutcome runResults()
     case Choice::Ricketts: analysis = ricketts(in); report = Report::Ricketts; break;
     case Choice::Downs: analysis = downs(in, true); report = Report::Downs; break;
     case Choice::Comparative:
-        analysis = diagnosis::analisiComparativa(withPoints, factorText, driver.norms);
+        analysis = diagnosis::analisiComparativa(withPoints, factor, driver.norms);
         break;
     case Choice::Steiner: analysis = steiner(in); report = Report::Steiner; break;
     case Choice::McNamara: analysis = mcNamara(in); report = Report::McNamara; break;

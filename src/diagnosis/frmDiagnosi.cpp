@@ -8,6 +8,7 @@
 #include "diagnosis/core/DiagnosisTexts.h"
 #include "diagnosis/core/DiagnosticSketch.h"
 #include "diagnosis/frmZav.h"
+#include "patients/core/PatientModels.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/TwipsLayout.h"
@@ -196,7 +197,7 @@ void frmDiagnosi::drawSketch()
     const auto patient = neighbours::currentPatient();
     if (!neighbours::positionLandmarks())
         return;
-    const auto out = disegnaTracciato(neighbours::landmarks(), neighbours::workingFactorText(),
+    const auto out = disegnaTracciato(neighbours::landmarks(), patients::workingCalibration().factor(),
                                       {sketchPen(neighbours::tracingColour()), false});
     // A tracing that cannot be measured leaves the box empty; the comparative analysis has
     // already said why when it met the same landmarks.
