@@ -149,13 +149,13 @@ RunOutcome runResults()
     auto& punti = neighbours::landmarkRecord();
 
     // Compute everything first.
-    const DriverResult driver = runDriver(punti.record(), months, sex, standingNorms());
+    const DriverResult driver = runDriver(punti.landmarks(), months, sex, standingNorms());
     if (!driver.output.ok())
         return zeroDivisor();
     RecordPunti withPoints = punti.record();
     applySlots(withPoints, driver.output.slotWrites);
     AnalysisInput in;
-    in.punti = withPoints;
+    in.landmarks = LandmarkSet(withPoints);
     in.factor = factor;
     in.norms = driver.norms;
     in.sex = sex;

@@ -62,11 +62,11 @@ Expected expectedRun(const RecordPunti& before, std::optional<Report> report)
     const int months = calendarMonths(*parseUserDate(CurrentPatient::birthDate()),
                                       *parseUserDate(CurrentPatient::xrayDate()));
     const QString factorText = Forms::get<frmSetup>().TextTaratura->text();
-    const auto driver = runDriver(before, months, cardSex(), NormCaptions());
+    const auto driver = runDriver(LandmarkSet(before), months, cardSex(), NormCaptions());
     RecordPunti r = before;
     applySlots(r, driver.output.slotWrites);
     AnalysisInput in;
-    in.punti = r;
+    in.landmarks = LandmarkSet(r);
     in.factor = *parseNumber(factorText);
     in.norms = driver.norms;
     in.sex = cardSex();

@@ -26,7 +26,18 @@ void PuntiModel::setText(int slot, const QString& text)
     if (m_record.text(slot) == text)
         return;
     m_record.setText(slot, text);
+    m_landmarks.reset();
     emit slotChanged(slot, text);
+}
+
+const LandmarkSet& PuntiModel::landmarks() const
+{
+    const QLocale loc;
+    if (!m_landmarks || m_landmarksLocale != loc.name()) {
+        m_landmarks = LandmarkSet(m_record, loc);
+        m_landmarksLocale = loc.name();
+    }
+    return *m_landmarks;
 }
 
 void PuntiModel::setRecord(const RecordPunti& record)

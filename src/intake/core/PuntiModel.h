@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/LandmarkSet.h"
 #include "common/RecordPunti.h"
 
 namespace quendra {
@@ -28,6 +29,8 @@ public:
     ~PuntiModel() override;
 
     const RecordPunti& record() const { return m_record; }
+    // The landmarks as numbers, read once from the texts in the locale that shows them.
+    const LandmarkSet& landmarks() const;
     const QString& text(int slot) const { return m_record.text(slot); }
     // Writes one slot; the last writer wins. Stored by store() or by the next move.
     void setText(int slot, const QString& text);
@@ -89,6 +92,8 @@ private:
     bool fail(const QString& description);
 
     RecordPunti m_record;
+    mutable std::optional<LandmarkSet> m_landmarks;  // read from m_record when first asked
+    mutable QString m_landmarksLocale;
     RecordPunti m_loaded;  // the slots as last read or stored
     QString m_eta;
     QString m_loadedEta;
