@@ -10,6 +10,7 @@
 #include "analyses/core/ReportModels.h"
 #include "intake/core/PuntiModel.h"
 #include "intake/port/IntakePort.h"
+#include "patients/core/PatientModels.h"
 #include "patients/port/CurrentPatient.h"
 #include "patients/port/PatientsPort.h"
 #include "patients/port/ProgramEnd.h"
@@ -213,7 +214,7 @@ void frmDiagnosi::drawSketch()
         return;
     intake::loadLandmarkRecord();
     const QColor tracingColour = analyses::tracingColour().colour().value_or(QColor());
-    const auto out = disegnaTracciato(intake::landmarkRecord().record(), patients::workingFactorText(),
+    const auto out = disegnaTracciato(intake::landmarkRecord().record(), patients::workingCalibration().factor(),
                                       {sketchPen(tracingColour), false});
     // A tracing that cannot be measured leaves the box empty; the comparative analysis has
     // already said why when it met the same landmarks.
