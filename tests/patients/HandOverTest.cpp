@@ -1,6 +1,7 @@
 // The image window hands its picture over: to tracing ("Start Tracing"), as a replacement of the
 // stored radiograph ("Download from Clipboard"), and to the calibration form.
 #include <QBuffer>
+#include <QTest>
 
 #include "WindowFixture.h"
 #include "platform/LockHolder.h"
@@ -82,6 +83,36 @@ TEST_F(HandOverTest, StartTracingStoresAPictureUpTo530PixelsAndOpensTheMethodolo
     EXPECT_TRUE(m.isVisible());
     for (QCheckBox* b : {m.CheckZavro, m.CheckRicketts, m.CheckStainer, m.CheckDowns, m.CheckMcNamara})
         EXPECT_FALSE(b->isChecked());
+}
+
+TEST_F(HandOverTest, ALargeRadiographCroppedToASelectionMadeWithTheMouseIsAcceptedForTracing)
+{
+    const qint64 id = addPatient();
+    auto& m = Forms::get<frmMetodica>();
+    ASSERT_TRUE(w->importPicture(filled(2000, 2500)));
+    // the mouse tool "Select", then a drag over the picture
+    w->cmbMouseTool->setCurrentIndex(w->cmbMouseTool->findText(QStringLiteral("Select")));
+    ASSERT_EQ(w->Imaging->mouseTool(), 1);
+    w->Imaging->setZoom(0.25);
+    QWidget* view = w->Imaging->viewport();
+    const QPoint from = w->Imaging->imageToView(QPointF(100, 100)).toPoint();
+    const QPoint to = w->Imaging->imageToView(QPointF(600, 620)).toPoint();
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    QTest::mouseMove(view, (from + to) / 2);
+    QTest::mouseMove(view, to);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+    ASSERT_EQ(w->doc().selection(), QRect(100, 100, 500, 520));
+    // Effects, Crop, Selection
+    w->mnuEffects_Open();
+    ASSERT_TRUE(w->mnuEffects[0]->isEnabled());
+    ASSERT_TRUE(w->mnuEffectsCrop[0]->isEnabled());
+    w->mnuEffectsCrop[0]->trigger();
+    EXPECT_EQ(w->picture().size(), QSize(500, 520));
+    EXPECT_FALSE(w->doc().hasSelection());
+    w->Command17->click();
+    EXPECT_TRUE(dlg->messages().empty());
+    EXPECT_EQ(storedRadiograph(id).size(), QSize(500, 520));
+    EXPECT_TRUE(m.isVisible());
 }
 
 TEST_F(HandOverTest, TooBigPicturesAreRefusedEnglishWithResizeByStartTracingItalianWithoutByReplace)
