@@ -59,7 +59,6 @@ void wireProgram()
 void wireStandIns()
 {
     patients::wireStandIns();
-    personal::wireStandIns();
     frmMain::links().superimposition = &patients::openSuperimposition;
 }
 

@@ -37,7 +37,7 @@ TEST(WiringTest, EveryLinkIsFilledOrDeclaredNotBuilt)
                                "frmMain.enlargeWindows", "frmMain.imageEditing",    "frmMain.oilPainting",
                                "frmMain.sharpen",         "frmMain.splines",
                                "frmMain.superimposition", "patients.showClinicalRecord",
-                               "patients.showMagnifier", "personal.enterRunMode",   "personal.showLandmarkLibrary"};
+                               "patients.showMagnifier"};
     EXPECT_EQ(notBuiltLinks(), notBuilt);
     // The stand-ins that tests may wire in are dropped by the next wiring.
     wireStandIns();

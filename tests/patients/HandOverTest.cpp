@@ -4,6 +4,8 @@
 #include <QTest>
 
 #include "WindowFixture.h"
+#include "platform/LockHolder.h"
+#include "platform/PlatformTexts.h"
 #include "intake/IntakeTexts.h"
 #include "intake/frmMain.h"
 #include "intake/frmMetodica.h"
@@ -272,6 +274,39 @@ TEST_F(CalibrationTest, TwoPointsStoreTheFactorForThisTracingOrAlsoAsTheUsualOne
         EXPECT_TRUE(dlg->messages().empty());
         Forms::unload(s);
     }
+}
+
+// A database that refuses the save: the form stays open with the message, and nothing shows as
+// stored; once the database is free again the same measurement is stored.
+TEST_F(CalibrationTest, ARefusedSaveIsToldAndTheFormStaysOpen)
+{
+    frmSetup& s = open();
+    s.Picture1_MouseDown(Qt::LeftButton, 10, 20);
+    s.Picture1_MouseDown(Qt::LeftButton, 10, 104.4);
+    moveOver(s.CmdDist);
+    const QString usualBefore = s.TextAbituale->text();
+    LockHolder other;
+    ASSERT_TRUE(other.hold(Database::path(), LockHolder::Kind::Write));
+    choose(2);
+    dlg->answerMsgBox(MsgResult::OK);
+    s.CmdDist->click();
+    ASSERT_EQ(dlg->messages().size(), 1u) << messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(dlg->messages()[0].text, patients::texts::EnginePrefix + platform::texts::DataLocked);
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(s.TextQuestaAnalisi->text().isEmpty());  // what the patient's record holds
+    EXPECT_EQ(s.TextAbituale->text(), usualBefore);
+    other.release();
+    EXPECT_TRUE(stored(id, "Taratura").isNull());
+    EXPECT_EQ(usual(), "1.000");
+
+    dlg->clear();
+    choose(1);
+    s.CmdDist->click();
+    EXPECT_TRUE(dlg->messages().empty()) << messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(stored(id, "Taratura").toString(), "1.185");
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_TRUE(w->isVisible());
 }
 
 TEST_F(CalibrationTest, QuickCalibrationBy75DpiStoresItForThisTracing)

@@ -113,12 +113,6 @@ protected:
             {"image window: Filters", imageMenu("Filters")},
             {"image window: Transforms", imageMenu("Transforms")},
             {"image window: Demos", imageMenu("Demos")},
-            {"methodology: More Analysis", [] { return Forms::show<frmMetodica>().Check1->isEnabled(); }},
-            {"start menu: Edit methodology",
-             [] {
-                 auto& menu = Forms::show<frmInizio>();
-                 return menu.picButton[1]->isEnabled() || menu.imgButton[1]->isEnabled();
-             }},
             {"patient card: &Case history", [] { return Forms::show<frmScheda>().mnuCartella->isEnabled(); }},
             {"patient card: toolbar Case history",
              [] { return Forms::show<frmScheda>().Toolbar1Buttons[6]->isEnabled(); }},
@@ -155,8 +149,7 @@ TEST_F(UnbuiltCommandsTest, EveryCommandOfAWindowNotBuiltIsGreyedUntilItsWindowI
     // The image window's editing and the drawing editor have no stand-in that opens anything; the
     // windows that do stand in are enabled by filling their links, and by nothing else.
     wireStandIns();
-    const QStringList byStandIns{"image window: Superimposition", "methodology: More Analysis",
-                                 "start menu: Edit methodology",  "patient card: &Case history",
+    const QStringList byStandIns{"image window: Superimposition", "patient card: &Case history",
                                  "patient card: toolbar Case history", "digitising form: Zoom",
                                  "results hub: Case history", "Steiner report: Record examination",
                                  "Downs report: Record examination", "McNamara report: Record examination",
