@@ -10,6 +10,7 @@
 #include "intake/frmMain.h"
 #include "platform/Forms.h"
 #include "support/DialogScript.h"
+#include "support/TextFit.h"
 
 using namespace quendra;
 namespace fx = quendra::imaging::effects;
@@ -148,7 +149,14 @@ TEST_F(EffectsCommandsTest, EveryDialogItemRunsWithItsDefaultsAsOneStep)
     for (int item : items) {
         SCOPED_TRACE(item);
         load(60, 40);
-        answer({});
+        answer([](frmDialog& d) {
+            EXPECT_EQ(test::textsThatDoNotFit(d), QStringList());
+            // no label runs into its input
+            for (int i = 0; i < d.rowCount(); ++i)
+                if (d.lblLabel[i]->isVisibleTo(&d)) {
+                    EXPECT_LT(d.lblLabel[i]->geometry().right(), twipsToPx(2100)) << d.lblLabel[i]->text().toStdString();
+                }
+        });
         w->mnuEffects_Click(item);
         EXPECT_TRUE(dlg->messages().empty());
         EXPECT_EQ(w->doc().undoCount(), 1);

@@ -1,5 +1,6 @@
 // The editing operations on small pictures made here, with the expected pixels worked out by
 // hand, and the document's editing frame around them (undo, progress, cancel, size guards).
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include "ImagingTestPictures.h"
@@ -350,6 +351,30 @@ TEST(ImagingEditingFrame, ACancelledOrRefusedOperationLeavesPictureAndUndoAsThey
     EXPECT_FALSE(doc.hugoNoise(10001, 10000, 1, 1, 1, QString()));
     EXPECT_EQ(doc.picture(), original);
     EXPECT_EQ(doc.undoCount(), 0);
+}
+
+TEST(ImagingEditingFrame, AChangeIsAnnouncedOnceAndAFailureNotAtAllAndNoUndoRecordsNothing)
+{
+    ImagingDocument doc;
+    ASSERT_TRUE(doc.importImage(xy(30, 20), QStringLiteral("no undo")));
+    QSignalSpy changed(&doc, &ImagingDocument::imageChanged);
+    EXPECT_TRUE(doc.flip(0, QString()));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(doc.flip(2, QString()));
+    EXPECT_EQ(doc.lastError().source, QStringLiteral("Imaging.Effects.Flip"));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(doc.negative(QStringLiteral("No Undo")));
+    EXPECT_EQ(doc.undoCount(), 1);
+    EXPECT_TRUE(doc.crackle(50, 1, QStringLiteral("Cracks")));
+    EXPECT_EQ(doc.undoDescription(0), QStringLiteral("Cracks"));
+    // inside a batch the changes are announced once, when it ends
+    doc.setBatch(true);
+    EXPECT_TRUE(doc.bevel(3, 140, 140, 80, 80, 100, QString()));
+    EXPECT_TRUE(doc.skew(1, 5, qRgb(0, 0, 0), false, QString()));
+    EXPECT_EQ(changed.count(), 3);
+    doc.setBatch(false);
+    EXPECT_EQ(changed.count(), 4);
+    EXPECT_EQ(doc.height(), 25);
 }
 
 TEST(ImagingEditingFrame, SmallPicturesRunWithoutTheProgressBox)
