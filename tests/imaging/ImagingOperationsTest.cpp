@@ -1,6 +1,7 @@
 // The editing operations on small pictures made here, with the expected pixels worked out by
 // hand, and the document's editing frame around them (undo, progress, cancel, size guards).
 #include <QSignalSpy>
+#include <limits>
 #include <gtest/gtest.h>
 
 #include "ImagingTestPictures.h"
@@ -272,6 +273,26 @@ TEST(ImagingOperations, NeighbourhoodEffectsAndNoisesKeepTheirPromises)
     EXPECT_EQ(from(sk.picture.image, 0, 0), QPoint(0, 0));
     EXPECT_EQ(from(sk.picture.image, 4, 4), QPoint(0, 4));
     EXPECT_EQ(sk.picture.image.pixel(0, 4), qRgb(255, 255, 255));
+}
+
+TEST(ImagingOperations, ExtremeParametersFinishWithoutTakingMemory)
+{
+    // typed values far beyond the picture must neither overflow nor ask for huge tables
+    QImage flat(16, 12, QImage::Format_RGB32);
+    flat.fill(qRgb(100, 100, 100));
+    const ops::Result bevel = ops::bevel(rgb(flat), {2000000000, 140, 140, 80, 80, 0});
+    ASSERT_TRUE(bevel.ok());
+    EXPECT_EQ(bevel.picture.image.pixel(0, 6), qRgb(140, 140, 140));
+    const ops::Result blur = ops::motionBlur(rgb(flat), {1e12, 64, 33, 0});
+    ASSERT_TRUE(blur.ok());
+    EXPECT_EQ(blur.picture.image, flat);
+    const ops::Result far = ops::canvas(rgb(flat), {20, 20, qRgb(1, 2, 3), 2147483647, -2147483647 - 1});
+    ASSERT_TRUE(far.ok());
+    EXPECT_EQ(far.picture.image.pixel(19, 0), qRgb(1, 2, 3));
+    EXPECT_TRUE(ops::embossShape(rgb(flat), {2147483647, 2147483647, 2147483647, 0, 0}).ok());
+    EXPECT_TRUE(ops::crackle(rgb(flat), {2147483647, 4}).ok());
+    EXPECT_TRUE(ops::lineWarp(rgb(flat), {-2000000000, 5, 2000000000, 5}).ok());
+    EXPECT_FALSE(ops::rotate(rgb(flat), {std::numeric_limits<double>::infinity()}).ok());
 }
 
 TEST(ImagingOperations, AutoCropCutsTheBorderColourAway)

@@ -211,12 +211,15 @@ Result canvas(const Picture& in, const CanvasParams& p, const Progress& progress
     if (out.isNull())
         return Result{{}, err};
     out.fill(alpha ? p.colour : (p.colour | 0xFF000000u));
-    const QRect target = QRect(p.offsetX, p.offsetY, src.width(), src.height()).intersected(out.rect());
+    // an offset beyond the canvas leaves only the new colour; held so the arithmetic stays in range
+    const int offX = std::clamp(p.offsetX, -2 * kMaxSide, 2 * kMaxSide);
+    const int offY = std::clamp(p.offsetY, -2 * kMaxSide, 2 * kMaxSide);
+    const QRect target = QRect(offX, offY, src.width(), src.height()).intersected(out.rect());
     RowProgress rp(progress, target.height());
     for (int y = target.top(); y <= target.bottom(); ++y) {
         if (!rp.row(y - target.top()))
             return cancelled(kCanvas);
-        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y - p.offsetY)) + (target.left() - p.offsetX);
+        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y - offY)) + (target.left() - offX);
         QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y)) + target.left();
         if (alpha && !src.hasAlphaChannel()) {
             for (int x = 0; x < target.width(); ++x)
