@@ -333,7 +333,7 @@ Result lineWarp(const Picture& in, const LineWarpParams& p, const Progress& prog
 {
     const QImage src = working32(in.image);
     const int w = src.width(), h = src.height();
-    const double vx = p.x2 - p.x1, vy = p.y2 - p.y1;
+    const double vx = double(p.x2) - p.x1, vy = double(p.y2) - p.y1;
     const double reach = std::hypot(vx, vy);
     if (reach < 0.5)
         return success(in.image, in.type);
@@ -348,9 +348,9 @@ Result lineWarp(const Picture& in, const LineWarpParams& p, const Progress& prog
             return cancelled(kWarp);
         const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
-        const double ey = y - p.y2;
+        const double ey = y - double(p.y2);
         for (int x = 0; x < w; ++x) {
-            const double ex = x - p.x2;
+            const double ex = x - double(p.x2);
             const double q = (ex * ex + ey * ey) / r2;
             if (q >= 1.0) {
                 d[x] = s[x];
