@@ -13,16 +13,29 @@ bool runAutomaticDiagnosis()
         return false;
     if (!neighbours::positionLandmarks())
         return false;
-    const DiagnosisState before{neighbours::classFlags(), diagnosisSentences().sentences()};
+    // The flags stored with the patient and the sentences written for the patient: nothing left
+    // from another patient starts this run.
+    auto& flags = diagnosisFlags();
+    flags.setFlags(patient.idNumber, neighbours::classFlags());
+    const DiagnosisState before{flags.flags(),
+                                diagnosisSentences().sentencesOf(patient.idNumber)};
     const auto after = diagnosiAutomatica(rows, patient.idNumber, before);
     if (!after)
         return false;
-    diagnosisSentences().setSentences(after->sentences);
-    if (after->flags != before.flags) {
-        neighbours::setClassFlags(after->flags);
-        neighbours::storeLandmarks();
-    }
+    diagnosisSentences().setSentences(patient.idNumber, after->sentences);
+    if (after->flags != before.flags)
+        storeClassFlags(patient.idNumber, after->flags);
     return true;
+}
+
+bool storeClassFlags(qint64 patient, const ClassFlags& flags, QString* error)
+{
+    diagnosisFlags().setFlags(patient, flags);
+    // The landmark record holds the stored flags: it is on the patient, or nothing is written.
+    if (neighbours::currentPatient().idNumber != patient || !neighbours::positionLandmarks(error))
+        return false;
+    neighbours::setClassFlags(flags);
+    return neighbours::storeLandmarks(error);
 }
 
 }  // namespace quendra::diagnosis

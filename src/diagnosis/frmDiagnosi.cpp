@@ -145,9 +145,11 @@ frmDiagnosi::frmDiagnosi()
 
 void frmDiagnosi::showSentences()
 {
+    // Only the sentences written for the patient in the header.
+    const Sentences shown = diagnosisSentences().sentencesOf(m_patient);
     for (const SentencePlace& s : kSentences) {
         QLabel* l = sentence[s.number];
-        const QString& text = diagnosisSentences().text(s.sentence);
+        const QString text = shown[s.sentence];
         if (l->text() == text)
             continue;
         l->setText(text);
@@ -172,6 +174,8 @@ void frmDiagnosi::onActivate()
 void frmDiagnosi::activationSequence()
 {
     const auto patient = neighbours::currentPatient();
+    m_patient = patient.idNumber;
+    showSentences();
     Label16->setText(patient.firstName);
     Label17->setText(patient.surname);
     Picture7->clearPicture();

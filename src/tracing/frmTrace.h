@@ -141,7 +141,7 @@ private:
     // A tracing copy drawn on PicDis over what is there, its rows and CC written.
     void drawCopy(quendra::tracing::TracingCopy& copy, quendra::tracing::SketchCopy kind);
     void wireRegistration();
-    bool registerOnSella(const quendra::RecordPunti& record);
+    bool registerOnSella(const quendra::RecordPunti& record, qint64 patient);
     void adjustTracing(quendra::tracing::Adjustment how);
 
     quint64 m_shownRevision = ~quint64(0);

@@ -127,7 +127,8 @@ TEST_F(Registration, TheSixButtonsMoveEveryPointButNeverTheFrozenOrTheLiveRecord
     EXPECT_FALSE(tracing::FrmPuntiBis().holdsTracing());
 
     rightClick(t.PicDis, At);
-    tracing::FrmPuntiTer().setRecord(tracing::frozenFrom(working(), frozen()));
+    tracing::FrmPuntiTer().setRecord(tracing::frozenFrom(working(), frozen()),
+                                         tracing::FrmPuntiBis().patientId());
     const RecordPunti frozenBefore = frozen();
     const RecordPunti liveBefore = live();
     const double c = std::cos(3.1415 / 2000), s = std::sin(3.1415 / 2000);

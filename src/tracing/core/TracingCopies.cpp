@@ -1,5 +1,7 @@
 #include "tracing/core/TracingCopies.h"
 
+#include "patients/core/PatientModels.h"
+
 namespace quendra::tracing {
 
 RecordPunti& TracingCopy::load()
@@ -8,10 +10,11 @@ RecordPunti& TracingCopy::load()
     return m_record;
 }
 
-void TracingCopy::setRecord(const RecordPunti& record)
+void TracingCopy::setRecord(const RecordPunti& record, qint64 patient)
 {
     m_loaded = true;
     m_record = record;
+    m_patientId = patient;
     emit changed();
 }
 
@@ -19,12 +22,26 @@ void TracingCopy::unload()
 {
     m_loaded = false;
     m_record = RecordPunti();
+    m_patientId = 0;
     emit changed();
 }
 
 TracingCopy& FrmPuntiBis()
 {
     static TracingCopy copy;
+    static const bool watching = [] {
+        auto& current = patients::currentPatient();
+        QObject::connect(&current, &patients::CurrentPatientModel::changed, &copy,
+                         [&current, last = current.id()]() mutable {
+                             if (current.id() == last)
+                                 return;
+                             last = current.id();
+                             if (copy.isLoaded())
+                                 copy.unload();
+                         });
+        return true;
+    }();
+    (void)watching;
     return copy;
 }
 
