@@ -210,6 +210,41 @@ TEST_F(DiagnosisWindows, AnotherPatientsReportShowsThatPatientAndNoForeignNumber
     EXPECT_EQ(comparativeRowsModel().patientId(), anna);
 }
 
+// Anna's diagnosis written, the report opened for Bruno shows none of Anna's twelve sentences,
+// whether opened by the Diagnosis command or brought forward again; Anna's come back with her.
+TEST_F(DiagnosisWindows, TheReportOfAnotherPatientKeepsNoneOfThePreviousSentences)
+{
+    makeCurrent(anna);
+    computeRowsFor(anna);
+    auto& zav = Forms::show<frmZav>();
+    zav.diagnosisCommand();
+    auto& report = Forms::get<frmDiagnosi>();
+    ASSERT_FALSE(report.sentence[18]->text().isEmpty());
+    ASSERT_FALSE(report.sentence[1]->text().isEmpty());
+    const QString annasFirst = report.sentence[1]->text();
+
+    // by the Diagnosis command
+    report.mnuReport->trigger();
+    makeCurrent(bruno);
+    Forms::show(zav);
+    zav.diagnosisCommand();
+    EXPECT_EQ(report.Label17->text(), QStringLiteral("Verdi"));
+    for (const auto& [n, l] : report.sentence)
+        EXPECT_TRUE(l->text().isEmpty()) << "Label" << n;
+
+    // brought forward from the card
+    report.mnuScheda->trigger();
+    makeCurrent(anna);
+    Forms::show(report);
+    EXPECT_EQ(report.sentence[1]->text(), annasFirst);
+    report.mnuScheda->trigger();
+    makeCurrent(bruno);
+    Forms::show(report);
+    for (const auto& [n, l] : report.sentence)
+        EXPECT_TRUE(l->text().isEmpty()) << "Label" << n;
+    EXPECT_EQ(storedFlags(bruno), (std::array<bool, 11>{}));
+}
+
 TEST_F(DiagnosisWindows, DiagnosisCommandStoresFlagsAndGivesTheSameResultTwice)
 {
     makeCurrent(anna);
