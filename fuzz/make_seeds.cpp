@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "platform/PictureFile.h"
-#include "platform/imaging/ImageCodecs.h"
+#include "imaging/core/ImageCodecs.h"
 
 using namespace quendra;
 

@@ -31,11 +31,9 @@ QLabel* cellLabel(QWidget* parent, const QString& text, int left, int top, int w
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
     QLabel* l = placeLabel(parent, text, left, top, width);
-    // A fixed caption never shows cut: a narrow cell grows to hold it.
-    const int need = l->fontMetrics().horizontalAdvance(text) + 6;
-    if (!text.isEmpty() && l->width() < need)
-        l->resize(need, l->height());
     l->setFrameStyle(QFrame::Box | QFrame::Plain);
+    // A fixed caption never shows cut: a narrow cell grows to hold it.
+    widenToCaption(l, 4);
     l->setAlignment(align);
     l->setAutoFillBackground(true);
     return l;
@@ -72,10 +70,6 @@ ReportForm::ReportForm(Report report) : m_design(reportDesign(report))
 
     Picture1 = new QWidget(m_view);
     Picture1->setAutoFillBackground(true);
-    // The cells are drawn small, as the narrow columns were made for a small dialog font.
-    QFont small = Picture1->font();
-    small.setPointSizeF(8);
-    Picture1->setFont(small);
     Picture1->setGeometry(0, quendra::twipsToPx(m_design.scrollFrom), quendra::twipsToPx(10800), quendra::twipsToPx(10200));
     buildHeader();
     buildTable();

@@ -17,6 +17,7 @@
 #include "patients/core/PatientModels.h"
 #include "platform/Dialogs.h"
 #include "platform/TextBinding.h"
+#include "platform/TwipsLayout.h"
 #include "platform/Forms.h"
 
 using namespace quendra;
@@ -187,6 +188,10 @@ void frmZav::buildHeader()
             twRect(h.left, 2280, h.width, 255))
             ->setFont(heading);
     }
+
+    // The header's fixed captions show whole in the installed family, in their own fonts.
+    for (QLabel* l : Picture3->findChildren<QLabel*>())
+        widenToCaption(l);
 
     Data1->bind(QStringLiteral("ID"), id);
     Data1->bind(QStringLiteral("Nome"), Label199);

@@ -26,7 +26,7 @@
 #include "platform/Forms.h"
 #include "platform/acquire/Scanner.h"
 #include "platform/acquire/ScreenCapture.h"
-#include "platform/imaging/ImagingTexts.h"
+#include "imaging/ImagingTexts.h"
 
 namespace T = quendra::intake::texts::imagewin;
 using namespace quendra;

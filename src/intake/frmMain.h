@@ -20,7 +20,7 @@
 #include "platform/ControlArray.h"
 #include "platform/Form.h"
 #include "platform/ImagingView.h"
-#include "platform/imaging/ImagingDocument.h"
+#include "imaging/core/ImagingDocument.h"
 
 class QAction;
 class frmProgress;

@@ -14,7 +14,7 @@ namespace quendra {
 
 bool startProgram(SingleInstance& instance)
 {
-    installFontSubstitutes();
+    installProgramFonts();
     if (!instance.tryAcquire()) {
         if (instance.failure() == SingleInstance::Failure::FolderUnusable)
             Dialogs::msgBox(patients::texts::DataFolderUnusable.arg(QDir::toNativeSeparators(instance.folder())),

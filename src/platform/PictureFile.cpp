@@ -6,7 +6,7 @@
 #include <QImageReader>
 #include <algorithm>
 
-#include "platform/imaging/ImageTypes.h"
+#include "imaging/core/ImageTypes.h"
 
 namespace quendra {
 

@@ -6,6 +6,23 @@
 
 namespace quendra {
 
+// Where the installed family of a window's font is wider than the one the layout was measured
+// with, a box with a fixed caption is widened to hold it whole (the text is never shrunk).
+// `slack` pixels are kept for the frame and the box's own margins.
+inline void widenToCaption(QLabel* label, int slack = 0)
+{
+    QString text = label->text();
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    if (text.isEmpty())
+        return;
+    const QRect room = label->contentsRect();
+    const int need = label->fontMetrics().horizontalAdvance(text) + slack +
+                     (label->width() - room.width());
+    if (label->width() < need)
+        label->resize(need, label->height());
+}
+
 // A label at (left, top); with a width it gets that width and height, without one it takes the
 // size of its text.
 inline QLabel* placeLabel(QWidget* parent, const QString& text, int left, int top, int width = 0,

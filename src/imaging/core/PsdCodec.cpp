@@ -3,9 +3,9 @@
 // RGB and CMYK modes in 1, 8 or 16 bits, raw or PackBits, with an alpha channel when present.
 #include <QVector>
 
-#include "platform/imaging/CodecUtil.h"
-#include "platform/imaging/ImageCodecs.h"
-#include "platform/imaging/ImagingTexts.h"
+#include "imaging/core/CodecUtil.h"
+#include "imaging/core/ImageCodecs.h"
+#include "imaging/ImagingTexts.h"
 
 namespace quendra::codecs {
 

@@ -9,8 +9,8 @@
 #include <QString>
 #include <functional>
 
-#include "platform/imaging/ImageTypes.h"
-#include "platform/imaging/ImagingError.h"
+#include "imaging/core/ImageTypes.h"
+#include "imaging/core/ImagingError.h"
 
 namespace quendra {
 

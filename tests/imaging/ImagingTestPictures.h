@@ -3,7 +3,7 @@
 // rows or columns are swapped, mirrored or shifted.
 #include <QImage>
 
-#include "platform/imaging/ImageTypes.h"
+#include "imaging/core/ImageTypes.h"
 
 namespace quendra::test {
 

@@ -3,8 +3,8 @@
 // grey 8 bits, true colour 24 bits, or 32 bits for the types with alpha; top-left origin.
 #include <QVector>
 
-#include "platform/imaging/CodecUtil.h"
-#include "platform/imaging/ImageCodecs.h"
+#include "imaging/core/CodecUtil.h"
+#include "imaging/core/ImageCodecs.h"
 
 namespace quendra::codecs {
 

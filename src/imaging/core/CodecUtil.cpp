@@ -1,8 +1,8 @@
-#include "platform/imaging/CodecUtil.h"
+#include "imaging/core/CodecUtil.h"
 
 #include <QBuffer>
 
-#include "platform/imaging/ImagingTexts.h"
+#include "imaging/ImagingTexts.h"
 
 namespace quendra::codecs::detail {
 

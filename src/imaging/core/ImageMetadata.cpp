@@ -1,4 +1,4 @@
-#include "platform/imaging/ImageMetadata.h"
+#include "imaging/core/ImageMetadata.h"
 
 #include <QFile>
 #include <exiv2/exiv2.hpp>

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ImagingTestPictures.h"
-#include "platform/imaging/ImagingDocument.h"
+#include "imaging/core/ImagingDocument.h"
 
 using namespace quendra;
 using quendra::test::samePixels;

@@ -1,4 +1,4 @@
-#include "platform/imaging/ImageCodecs.h"
+#include "imaging/core/ImageCodecs.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -8,8 +8,8 @@
 #include <QPainter>
 #include <QSaveFile>
 
-#include "platform/imaging/CodecUtil.h"
-#include "platform/imaging/ImagingTexts.h"
+#include "imaging/core/CodecUtil.h"
+#include "imaging/ImagingTexts.h"
 
 namespace quendra::codecs {
 

@@ -1,10 +1,10 @@
-#include "platform/imaging/ImageTypes.h"
+#include "imaging/core/ImageTypes.h"
 
 #include <QHash>
 #include <QImageReader>
 #include <atomic>
 
-#include "platform/imaging/ImagingTexts.h"
+#include "imaging/ImagingTexts.h"
 
 namespace quendra::imaging {
 

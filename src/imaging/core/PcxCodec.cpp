@@ -4,9 +4,9 @@
 #include <QVector>
 #include <new>
 
-#include "platform/imaging/CodecUtil.h"
-#include "platform/imaging/ImageCodecs.h"
-#include "platform/imaging/ImagingTexts.h"
+#include "imaging/core/CodecUtil.h"
+#include "imaging/core/ImageCodecs.h"
+#include "imaging/ImagingTexts.h"
 
 namespace quendra::codecs {
 

@@ -1,4 +1,4 @@
-#include "platform/imaging/ImagingDocument.h"
+#include "imaging/core/ImagingDocument.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +8,7 @@
 #include <QTransform>
 #include <cmath>
 
-#include "platform/imaging/ImagingTexts.h"
+#include "imaging/ImagingTexts.h"
 #include "platform/Clipboard.h"
 #include "platform/acquire/WebFetch.h"
 

@@ -1,8 +1,8 @@
-#include "platform/imaging/ImagingVersion.h"
+#include "imaging/core/ImagingVersion.h"
 
 #include <QStringList>
 
-#include "platform/imaging/ImageMetadata.h"
+#include "imaging/core/ImageMetadata.h"
 
 #ifdef QUENDRA_HAVE_TIFF
 #include <tiffio.h>

@@ -4,10 +4,10 @@
 #include <QFileInfo>
 #include <QImageWriter>
 
-#include "platform/imaging/CodecUtil.h"
+#include "imaging/core/CodecUtil.h"
 #include <vector>
-#include "platform/imaging/ImageCodecs.h"
-#include "platform/imaging/ImagingTexts.h"
+#include "imaging/core/ImageCodecs.h"
+#include "imaging/ImagingTexts.h"
 
 #ifdef QUENDRA_HAVE_TIFF
 #include <tiffio.h>

@@ -16,10 +16,10 @@
 #include <deque>
 #include <functional>
 
-#include "platform/imaging/ImageCodecs.h"
-#include "platform/imaging/ImageMetadata.h"
-#include "platform/imaging/ImageTypes.h"
-#include "platform/imaging/ImagingError.h"
+#include "imaging/core/ImageCodecs.h"
+#include "imaging/core/ImageMetadata.h"
+#include "imaging/core/ImageTypes.h"
+#include "imaging/core/ImagingError.h"
 
 namespace quendra {
 

@@ -5,8 +5,8 @@
 #include <QImage>
 #include <cstdint>
 
-#include "platform/imaging/ImageTypes.h"
-#include "platform/imaging/ImagingError.h"
+#include "imaging/core/ImageTypes.h"
+#include "imaging/core/ImagingError.h"
 
 namespace quendra::codecs::detail {
 

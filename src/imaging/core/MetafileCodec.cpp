@@ -2,8 +2,8 @@
 // stretched DIB record (WMF: META_STRETCHDIB, EMF: EMR_STRETCHDIBITS). On reading, the first
 // bitmap record of the file is decoded; a metafile without a bitmap record (vector drawing) is
 // not supported, since this program has no vector renderer for them.
-#include "platform/imaging/CodecUtil.h"
-#include "platform/imaging/ImageCodecs.h"
+#include "imaging/core/CodecUtil.h"
+#include "imaging/core/ImageCodecs.h"
 
 namespace quendra::codecs {
 

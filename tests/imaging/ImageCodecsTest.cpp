@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "ImagingTestPictures.h"
-#include "platform/imaging/CodecUtil.h"
-#include "platform/imaging/ImageCodecs.h"
-#include "platform/imaging/ImagingTexts.h"
+#include "imaging/core/CodecUtil.h"
+#include "imaging/core/ImageCodecs.h"
+#include "imaging/ImagingTexts.h"
 
 using namespace quendra;
 using quendra::test::samePixels;

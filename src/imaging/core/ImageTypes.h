@@ -11,7 +11,7 @@
 #include <QImage>
 #include <QString>
 
-#include "platform/imaging/ImagingError.h"
+#include "imaging/core/ImagingError.h"
 
 namespace quendra {
 
