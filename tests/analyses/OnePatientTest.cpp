@@ -6,6 +6,7 @@
 #include "analyses/ReportForm.h"
 #include "analyses/ResultsRoadFixture.h"
 #include "analyses/ResultsRun.h"
+#include "common/LocaleText.h"
 #include "diagnosis/core/ComparativeRows.h"
 #include "diagnosis/frmZav.h"
 #include "platform/DataControl.h"
@@ -104,7 +105,7 @@ TEST_P(RowsOfAnotherPatient, McNamaraAndRickettsMakeTheComparativeRowsTheirPatie
         }
     }
     // B is a boy of ten: the facial angle's norm is 84 + 0.333 x 10.
-    EXPECT_EQ(rows.text(QStringLiteral("Label52")), QStringLiteral("87.3"));
+    EXPECT_EQ(rows.text(QStringLiteral("Label52")), test::localized("87.3"));
 
     // A's comparative report: A's header, and not one of B's numbers. (The tracing form puts the
     // card back on its own patient as the report replaces it.)
@@ -151,7 +152,7 @@ TEST_F(TwoPatients, ARunTakesTheOtherReportWindowsToItsPatient)
             << row.diagnosisLabel;
     }
     // The facial angle's norm of a boy of ten.
-    EXPECT_EQ(ricketts.cell(QStringLiteral("Label52"))->text(), QStringLiteral("87.3"));
+    EXPECT_EQ(ricketts.cell(QStringLiteral("Label52"))->text(), test::localized("87.3"));
 
     // Showing it again keeps it on B, the patient its cells belong to.
     ricketts.showReport();

@@ -1,7 +1,5 @@
 #include "tracing/core/TracingCopies.h"
 
-#include "patients/core/PatientModels.h"
-
 namespace quendra::tracing {
 
 RecordPunti& TracingCopy::load()
@@ -29,19 +27,6 @@ void TracingCopy::unload()
 TracingCopy& FrmPuntiBis()
 {
     static TracingCopy copy;
-    static const bool watching = [] {
-        auto& current = patients::currentPatient();
-        QObject::connect(&current, &patients::CurrentPatientModel::changed, &copy,
-                         [&current, last = current.id()]() mutable {
-                             if (current.id() == last)
-                                 return;
-                             last = current.id();
-                             if (copy.isLoaded())
-                                 copy.unload();
-                         });
-        return true;
-    }();
-    (void)watching;
     return copy;
 }
 

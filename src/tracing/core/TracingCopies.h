@@ -3,8 +3,8 @@
 // moved and turned, drawn on the plain background) and the frozen first tracing of a
 // superimposition. A copy exists once something loads it and is gone after unload(): a copy that
 // is not loaded reads as a record of empty slots, so "slot 0 is empty" means "no tracing here".
-// Each copy knows whose tracing it holds; the working tracing is emptied whenever the current
-// patient changes, so no tracing is ever taken for the next patient's.
+// Each copy knows whose tracing it holds. The tracing windows empty the working tracing whenever
+// the current patient changes, so no tracing is ever taken for the next patient's.
 #include <QObject>
 
 #include "common/RecordPunti.h"
@@ -39,7 +39,7 @@ private:
     qint64 m_patientId = 0;
 };
 
-// The working tracing (the design's FrmPuntiBis); unloaded when the current patient changes.
+// The working tracing (the design's FrmPuntiBis).
 TracingCopy& FrmPuntiBis();
 // The frozen first tracing of a superimposition (the design's FrmPuntiTer).
 TracingCopy& FrmPuntiTer();
