@@ -197,6 +197,9 @@ void frmDiagnosi::drawSketch()
     // already said why when it met the same landmarks.
     if (!out.ok())
         return;
+    // The sketch is scaled to fit its box whole.
+    const QRectF shown = sketchFit(out.trace, QSizeF(Picture7->size()));
+    Picture7->setScale(shown.left(), shown.top(), shown.width(), shown.height());
     Picture7->replay(out.trace);
     neighbours::writeLandmarkSlots(out.slotWrites);
     // The nine rows are rewritten only when they are this patient's.

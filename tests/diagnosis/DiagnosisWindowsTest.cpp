@@ -576,3 +576,36 @@ TEST_F(DiagnosisWindows, SketchColoursAndAnUnmeasurableTracing)
 }
 
 }  // namespace
+
+namespace {
+
+// The diagnostic report's sketch of a full-size tracing is scaled to fit its box: every landmark
+// it draws lies inside the box, with the same scale across and down, and its red dot is there.
+TEST_F(DiagnosisWindows, TheSketchOfAFullTracingFitsItsBox)
+{
+    makeCurrent(anna);
+    computeRowsFor(anna);
+    auto& zav = Forms::show<frmZav>();
+    zav.diagnosisCommand();
+    auto& report = Forms::get<frmDiagnosi>();
+    const PictureBox& box = *report.Picture7;
+    const QPointF origin = box.toPixels(QPointF(0, 0));
+    const QPointF unit = box.toPixels(QPointF(1, 1)) - origin;
+    EXPECT_NEAR(unit.x(), unit.y(), 1e-6);
+    const QImage sketch = box.image();
+    for (const auto& [slot, p] : comparativeTracing()) {
+        // the E-line's ends are drawn on the clinical record only
+        if (slot == RecordPunti::EN || slot == RecordPunti::PGC)
+            continue;
+        SCOPED_TRACE(RecordPunti::landmarkName(slot).toStdString());
+        const QPointF px = box.toPixels(QPointF(float(p.x()), float(p.y())));
+        EXPECT_GE(px.x(), 0);
+        EXPECT_LT(px.x(), box.width());
+        EXPECT_GE(px.y(), 0);
+        EXPECT_LT(px.y(), box.height());
+    }
+    const QPointF b = box.toPixels(comparativeTracing().at(RecordPunti::B));
+    EXPECT_EQ(sketch.pixelColor(b.toPoint()), QColor(255, 0, 0));
+}
+
+}  // namespace
