@@ -76,6 +76,7 @@ ReportForm::ReportForm(Report report) : m_design(reportDesign(report))
     buildButtonBar();
     if (m_design.hasMenu)
         buildMenus();
+    enableBuiltCommands();
 
     // The scroll bar runs from the page's first top (at the top of the bar) to its last.
     VScroll1->setRange(qMin(m_design.scrollFrom, m_design.scrollTo),
@@ -174,8 +175,13 @@ void ReportForm::buildHeader()
     lblLabels.add(0, placeLabel(Picture3, QStringLiteral("Methodology:"), 3360, 360));
     lblLabels.add(2, placeLabel(Picture3, QStringLiteral("Tipo metodica"), d.methodLeft, 360,
                                 2175));
-    Label199 = placeLabel(Picture3, QString(), 1560, 900, 1695);
-    Label8.add(2, placeLabel(Picture3, QString(), 3360, 900, 2655));
+    // The names are two lines high, so a long first name or surname goes on below, whole.
+    Label199 = placeLabel(Picture3, QString(), 1560, 900, 1695, 495);
+    Label8.add(2, placeLabel(Picture3, QString(), 3360, 900, 2655, 495));
+    for (QLabel* name : {Label199, Label8[2]}) {
+        name->setWordWrap(true);
+        name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
     Label201 = placeLabel(Picture3, QStringLiteral("Age:"), 6120, 900);
     Label2.add(1, placeLabel(Picture3, QString(), 6480, 900, 240));
     Label202 = placeLabel(Picture3, QString::fromUtf8(d.yearsText), 6720, 900);
@@ -331,6 +337,7 @@ void ReportForm::onActivate()
 {
     if (m_design.hasMenu)
         Picture2->raise();
+    enableBuiltCommands();
 }
 
 void ReportForm::onUnload(bool&)
@@ -381,6 +388,15 @@ void ReportForm::Command1_Click()
 {
     Forms::hide(*this);
     neighbours::showPatientCard();
+}
+
+void ReportForm::enableBuiltCommands()
+{
+    // The clinical record's button and menu are greyed while that window is not built.
+    const bool record = neighbours::clinicalRecordBuilt();
+    Command3->setEnabled(record);
+    if (mnuCartcl)
+        mnuCartcl->setEnabled(record);
 }
 
 void ReportForm::Command3_Click()

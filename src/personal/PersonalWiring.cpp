@@ -78,8 +78,10 @@ void wirePort()
         if (auto* digitising = Forms::ifLoaded<frmPicturaPersonal>())
             Forms::hide(*digitising);
     };
-    links::showLandmarkLibrary = [] { Forms::show<frmPuntiBase>(); };
-    links::enterRunMode = &putInRunMode;
+    // The landmark library, the method list and the run of a method are not built yet: the
+    // start menu's method button and "More Analysis" stay disabled.
+    links::showLandmarkLibrary.setNotBuilt();
+    links::enterRunMode.setNotBuilt();
     links::pointStore = []() -> intake::PointStoreRows& {
         static StoreRows rows;
         return rows;
@@ -92,6 +94,12 @@ void wirePort()
                               traceP.Picture3})
             p->clearPicture();
     };
+}
+
+void wireStandIns()
+{
+    links::showLandmarkLibrary = [] { Forms::show<frmPuntiBase>(); };
+    links::enterRunMode = &putInRunMode;
 }
 
 }  // namespace quendra::personal

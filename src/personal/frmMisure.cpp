@@ -74,9 +74,7 @@ void frmMisure::CANCELLAPUNTIPERSONAL()
 {
     const qint64 patient = CurrentPatient::id();
     // the card's pending edits are kept before the program ends
-    DataControl& card = CurrentPatient::cursor();
-    if (card.hasCurrentRecord())
-        card.UpdateRecord();
+    CurrentPatient::saveCardEdits();
     if (patient > 0) {
         // every stored point of the patient, whatever its code: the patient's whole key range
         personal::PointStore store;

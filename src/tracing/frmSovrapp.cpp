@@ -123,8 +123,7 @@ void frmSovrapp::Command3_Click()
     // patient (a double click on another record may have moved them)
     const QString id = Forms::get<frmTrace>().txtFields[9]->text().trimmed();
     if (!id.isEmpty()) {
-        DataControl& card = CurrentPatient::cursor();
-        card.seekKey(id);
+        CurrentPatient::makeCurrent(id);
         intake::positionRadiographOn(id);
         intake::positionLandmarksOn(id);
     }
