@@ -56,7 +56,7 @@ protected:
     // The card and the landmark record on a patient.
     static void makeCurrent(qint64 id)
     {
-        ASSERT_TRUE(CurrentPatient::cursor().seekKey(id));
+        ASSERT_TRUE(CurrentPatient::makeCurrent(id));
         ASSERT_EQ(CurrentPatient::id(), id);
         ASSERT_TRUE(Forms::get<frmPunti>().positionOn(id));
     }
