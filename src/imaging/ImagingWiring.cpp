@@ -1,6 +1,7 @@
 #include "imaging/ImagingWiring.h"
 
 #include "imaging/frmDialog.h"
+#include "imaging/frmSplines.h"
 #include "imaging/port/ImagingLinks.h"
 #include "platform/Forms.h"
 
@@ -54,6 +55,9 @@ std::optional<QList<QVariant>> runDialog(const QString& title, const QList<Param
 void wirePort()
 {
     links::askParameters = &runDialog;
+    links::setCurveToolPicture = [](const QImage& picture) {
+        Forms::get<frmSplines>().picQuadro->setPicture(picture);
+    };
 }
 
 }  // namespace quendra::imaging

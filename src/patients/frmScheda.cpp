@@ -1,4 +1,5 @@
 #include "patients/frmScheda.h"
+#include "imaging/port/ImagingPort.h"
 #include "intake/port/ImageWindowPort.h"
 
 #include <QApplication>
@@ -508,7 +509,7 @@ void frmScheda::onDeactivate()
     // The viewers are only shown copies: the fields keep the bytes they hold, so a picture the
     // program cannot show is never emptied or re-encoded here.
     if (!programEnding())
-        imagewindow::copyPictureToCurveTool();
+        imaging::setCurveToolPicture(imagewindow::picture());
     ImagingCtrl1->clear();
     ImagingCtrl2->clear();
 }

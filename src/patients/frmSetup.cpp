@@ -145,7 +145,7 @@ frmSetup::frmSetup()
 
 void frmSetup::openWith(const QImage& picture)
 {
-    CurrentPatient::positionOn(*Data1);
+    Data1->seekKey(CurrentPatient::idText());
     cboX->clear();
     cboY->clear();
     Picture1->cls();

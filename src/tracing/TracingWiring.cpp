@@ -39,7 +39,7 @@ void wirePort()
     emptyWorkingTracingOnPatientChange();
     links::takeRadiograph = [](const QImage& radiograph) {
         auto& trace = Forms::get<frmTrace>();
-        CurrentPatient::positionOn(*trace.Data1);
+        trace.Data1->seekKey(CurrentPatient::idText());
         trace.PicDis->clearPicture();
         trace.Picture1->raise();
         trace.Picture1->setPicture(radiograph);

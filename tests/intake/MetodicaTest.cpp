@@ -301,7 +301,7 @@ TEST_F(MetodicaTest, WorkingCalibrationFactor)
     // the factor is decided without the calibration form, which then shows what was stored
     EXPECT_EQ(Forms::ifLoaded<frmSetup>(), nullptr);
     auto& setup = Forms::get<frmSetup>();
-    CurrentPatient::positionOn(*setup.Data1);
+    setup.Data1->seekKey(CurrentPatient::idText());
     ASSERT_FALSE(setup.TextAbituale->text().isEmpty());
     EXPECT_EQ(setup.TextQuestaAnalisi->text(), setup.TextAbituale->text());
     EXPECT_EQ(setup.TextTaratura->text(), setup.TextAbituale->text());

@@ -6,4 +6,5 @@
 
 namespace quendra::imaging::links {
 extern Link<std::optional<QList<QVariant>>(const QString&, const QList<ParameterRow>&)> askParameters;
+extern Link<void(const QImage&)> setCurveToolPicture;
 }  // namespace quendra::imaging::links

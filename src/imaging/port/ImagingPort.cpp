@@ -5,7 +5,13 @@ namespace quendra::imaging {
 namespace links {
 Link<std::optional<QList<QVariant>>(const QString&, const QList<ParameterRow>&)> askParameters{
     "imaging.askParameters"};
+Link<void(const QImage&)> setCurveToolPicture{"imaging.setCurveToolPicture"};
 }  // namespace links
+
+void setCurveToolPicture(const QImage& picture)
+{
+    links::setCurveToolPicture(picture);
+}
 
 std::optional<QList<QVariant>> askParameters(const QString& title, const QList<ParameterRow>& rows)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // What other subsystems may ask of the imaging subsystem. Free functions with no widget types;
 // the composition root connects them to the windows.
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,5 +23,8 @@ struct ParameterRow {
 // Shows the parameter dialog modally with these rows under `title`. The answer holds one value
 // per row (the text, the QColor, the list's index, the check state); nothing when cancelled.
 std::optional<QList<QVariant>> askParameters(const QString& title, const QList<ParameterRow>& rows);
+
+// Puts this picture (or none) into the curve tool's picture box.
+void setCurveToolPicture(const QImage& picture);
 
 }  // namespace quendra::imaging
