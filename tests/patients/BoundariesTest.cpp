@@ -35,7 +35,7 @@ TEST(WiringTest, EveryLinkIsFilledOrDeclaredNotBuilt)
     // Exactly the commands of windows still to come are declared not built.
     const QStringList notBuilt{"frmMain.brightContrast", "frmMain.drawingEditor",   "frmMain.edgeDetect",
                                "frmMain.enlargeWindows", "frmMain.imageEditing",    "frmMain.oilPainting",
-                               "frmMain.resizeDialog",   "frmMain.sharpen",         "frmMain.splines",
+                               "frmMain.sharpen",         "frmMain.splines",
                                "frmMain.superimposition", "patients.showClinicalRecord",
                                "patients.showMagnifier"};
     EXPECT_EQ(notBuiltLinks(), notBuilt);
