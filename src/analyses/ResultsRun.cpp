@@ -158,13 +158,13 @@ RunOutcome runResults()
     auto& punti = currentLandmarks();
 
     // Compute everything first.
-    const DriverResult driver = runDriver(punti.record(), months, sex, standingNorms());
+    const DriverResult driver = runDriver(punti.landmarks(), months, sex, standingNorms());
     if (!driver.output.ok())
         return zeroDivisor();
     RecordPunti withPoints = punti.record();
     applySlots(withPoints, driver.output.slotWrites);
     AnalysisInput in;
-    in.punti = withPoints;
+    in.landmarks = LandmarkSet(withPoints);
     in.factor = factor;
     in.norms = driver.norms;
     in.sex = sex;
@@ -177,7 +177,7 @@ RunOutcome runResults()
     case Analysis::Ricketts: analysis = ricketts(in); report = Report::Ricketts; break;
     case Analysis::Downs: analysis = downs(in, true); report = Report::Downs; break;
     case Analysis::Comparative:
-        analysis = diagnosis::analisiComparativa(withPoints, factorText, driver.norms);
+        analysis = diagnosis::analisiComparativa(withPoints, factor, driver.norms);
         break;
     case Analysis::Steiner: analysis = steiner(in); report = Report::Steiner; break;
     case Analysis::McNamara: analysis = mcNamara(in); report = Report::McNamara; break;

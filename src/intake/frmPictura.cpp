@@ -52,13 +52,14 @@ void whiteLabel(QLabel* l)
 
 intake::PuntiModel& punti()
 {
-    return Forms::get<frmPunti>().model();
+    intake::landmarkRecord().ensurePositioned();
+    return intake::landmarkRecord();
 }
 
 // Every landmark placed or taken back is in the patient row at once.
 void storeLandmarks()
 {
-    Forms::get<frmPunti>().storeNow();
+    punti().store();
 }
 
 }  // namespace
@@ -227,11 +228,9 @@ void frmPictura::Picture1_Click()
     const std::optional<int> slot = record.firstMissingSlot();
     if (!slot)
         return;
-    record.setText(*slot, lblX->text());
-    record.setText(RecordPunti::yOf(*slot), lblY->text());
     if (!lblX->text().isEmpty())
         record.setMarkedSlot(*slot);
-    storeLandmarks();
+    record.place(*slot, lblX->text(), lblY->text());
     VerificaUltimoPunto();
     lblX->clear();
     lblY->clear();
@@ -265,8 +264,7 @@ void frmPictura::EliminaUltimoPunto()
         removeLastDotAt(lblXX->text(), lblYY->text());
     auto& record = punti();
     if (record.markedSlot() >= 0) {
-        record.setText(record.markedSlot(), QString());
-        storeLandmarks();
+        record.remove(record.markedSlot());
     }
 }
 

@@ -109,7 +109,7 @@ TEST(PlainSketch, FrozenTracingInBlackDarkAndYellow)
 TEST(PlainSketch, NineRowsAndCcAsTheComparativeAnalysis)
 {
     const RecordPunti rec = recordOf(comparativeTracing());
-    const auto analysis = diagnosis::analisiComparativa(rec, localized("1.264"), normsBoyOf9());
+    const auto analysis = diagnosis::analisiComparativa(rec, 1.264, normsBoyOf9());
     ASSERT_TRUE(analysis.ok());
     for (SketchCopy copy : {SketchCopy::Working, SketchCopy::Frozen}) {
         const auto s = plainSketch(rec, copy, std::nullopt, 1.264);
@@ -200,7 +200,7 @@ TEST_F(SketchWindows, SchizzoWritesTheNineRowsAndCc)
 
     trace.Schizzo();
 
-    const auto analysis = diagnosis::analisiComparativa(rec, localized("1.264"), normsBoyOf9());
+    const auto analysis = diagnosis::analisiComparativa(rec, 1.264, normsBoyOf9());
     ASSERT_TRUE(analysis.ok());
     for (int row : diagnosis::sketchRows())
         EXPECT_EQ(resultOf(row), zavResultWritten(analysis.cells, row)) << "row " << row;

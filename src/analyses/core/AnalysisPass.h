@@ -39,9 +39,12 @@ double shownSingle(double v, double factor = 1.0);
 // The single-precision value shown with one decimal in the locale.
 QString singleOneDecimal(double v, const QLocale& loc);
 
-// Reads a slot as a single-precision number (locale decimal sign or '.'); throws SlotNotANumber.
-float readSlot(const RecordPunti& punti, int slot, const QLocale& loc);
+// A coordinate as a single-precision number; throws SlotNotANumber when it has no value.
+float readSlot(const LandmarkSet& landmarks, int slot);
 // The point whose x slot is given (y at its y slot).
+QPointF readPoint(const LandmarkSet& landmarks, int xSlot);
+// The same on a record's texts (locale decimal sign or '.').
+float readSlot(const RecordPunti& punti, int slot, const QLocale& loc);
 QPointF readPoint(const RecordPunti& punti, int xSlot, const QLocale& loc);
 
 class AnalysisPass {

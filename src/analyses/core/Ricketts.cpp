@@ -124,7 +124,7 @@ AnalysisOutput ricketts(const AnalysisInput& in)
         p.line(p.pt(P::IS), p.pt(P::AIS));
 
         // Only the x of 6S is measured: its horizontal distance from the vertical through PT.
-        const float x6S = readSlot(p.input().punti, P::M6S, loc);
+        const float x6S = readSlot(p.input().landmarks, P::M6S);
         p.result(10, Distanza(PT, QPointF(x6S, PT.y())));
 
         const QPointF EN = p.pt(P::EN), PGC = p.pt(P::PGC);

@@ -194,12 +194,11 @@ const std::array<int, 9>& sketchRows()
     return rows;
 }
 
-AnalysisOutput disegnaTracciato(const RecordPunti& punti, const QString& calibrationText,
+AnalysisOutput disegnaTracciato(const RecordPunti& punti, std::optional<double> factor,
                                 const SketchOptions& options, const QLocale& loc)
 {
     AnalysisOutput out;
     try {
-        const auto factor = parseNumber(calibrationText, loc);
         if (!factor)
             throw analyses::SlotNotANumber("calibration factor");
         out.trace.reserve(112);

@@ -27,6 +27,7 @@
 #include <QLocale>
 #include <QString>
 #include <array>
+#include <optional>
 
 #include "common/AnalysisOutput.h"
 #include "common/RecordPunti.h"
@@ -45,11 +46,11 @@ struct SketchOptions {
 QColor sketchPen(const QColor& tracingColour);
 
 // The sketch of the landmarks in `punti` (the current patient's record) with the working factor
-// given as its text. Output: cells = the nine results above (form "frmZav", one decimal in the
-// locale), slotWrites = CC, trace = the drawing. When a landmark (or OCLA, TMJ, the factor) is not
-// a number the error is analyses::texts::TypeMismatch, when the geometry is undefined
+// (none when it could not be read). Output: cells = the nine results above (form "frmZav", one
+// decimal in the locale), slotWrites = CC, trace = the drawing. When a landmark (or OCLA, TMJ) is
+// not a number or there is no factor the error is analyses::texts::TypeMismatch, when the geometry is undefined
 // analyses::texts::ZeroDivisor; then every list is empty.
-AnalysisOutput disegnaTracciato(const RecordPunti& punti, const QString& calibrationText,
+AnalysisOutput disegnaTracciato(const RecordPunti& punti, std::optional<double> factor,
                                 const SketchOptions& options = {},
                                 const QLocale& loc = QLocale());
 
