@@ -4,8 +4,11 @@
 #include "common/Link.h"
 #include "diagnosis/DiagnosisWiring.h"
 #include "imaging/ImagingWiring.h"
+#include "imaging/core/EffectsMenu.h"
+#include "imaging/port/ImagingPort.h"
 #include "intake/IntakeWiring.h"
 #include "intake/frmMain.h"
+#include "platform/Forms.h"
 #include "patients/PatientsWiring.h"
 #include "patients/port/CurrentPatient.h"
 #include "patients/port/PatientsPort.h"
@@ -16,7 +19,7 @@ namespace quendra {
 
 namespace {
 
-// What the image window asks of the patients subsystem.
+// What the image window asks of the patients and imaging subsystems.
 void wireImageWindow()
 {
     auto& l = frmMain::links();
@@ -25,9 +28,14 @@ void wireImageWindow()
     l.patientFirstName = &CurrentPatient::firstName;
     l.patientSurname = &CurrentPatient::surname;
     l.calibration = &patients::openCalibration;
+    // "Resize": the Effects menu's Resize command.
+    l.resizeDialog = [](ImagingDocument& d) {
+        imaging::effectsCommand(d, imaging::effects::Resize,
+                                [](const ImagingError& e) { Forms::get<frmMain>().RaiseError(e); });
+    };
     // The windows behind these commands are not built yet; their buttons stay disabled.
     for (LinkBase* notYet : std::initializer_list<LinkBase*>{
-             &l.drawingEditor, &l.enlargeWindows, &l.splines, &l.brightContrast, &l.resizeDialog,
+             &l.drawingEditor, &l.enlargeWindows, &l.splines, &l.brightContrast,
              &l.sharpen, &l.edgeDetect, &l.oilPainting, &l.imageEditing,
              // "Superimposition" lays the patient's stored drawing in the drawing editor
              &l.superimposition})
@@ -51,7 +59,6 @@ void wireProgram()
 void wireStandIns()
 {
     patients::wireStandIns();
-    personal::wireStandIns();
     frmMain::links().superimposition = &patients::openSuperimposition;
 }
 

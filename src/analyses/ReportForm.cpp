@@ -31,6 +31,9 @@ namespace {
 
 const QColor Purple(0x80, 0, 0x80);
 
+// The widest value a norm or result cell shows: a negative angle or distance of three digits.
+const QString WidestValue = QStringLiteral("-188.8");
+
 
 QLabel* cellLabel(QWidget* parent, const QString& text, int left, int top, int width,
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
@@ -235,13 +238,15 @@ void ReportForm::buildTable()
                                   ? QString::fromUtf8(d.screenTitles[size_t(idx)])
                                   : QString::fromUtf8(r.title);
         cellLabel(Picture1, title, d.columns[0], top, 3255);
-        m_cells.insert(QString::fromUtf8(r.normLabel),
-                       cellLabel(Picture1, QString(), d.columns[1], top, d.normWidth,
-                                 Qt::AlignRight | Qt::AlignVCenter));
+        QLabel* norm = cellLabel(Picture1, QString(), d.columns[1], top, d.normWidth,
+                                 Qt::AlignRight | Qt::AlignVCenter);
+        widenToHold(norm, WidestValue);
+        m_cells.insert(QString::fromUtf8(r.normLabel), norm);
         cellLabel(Picture1, toleranceText(r), d.columns[2], top, d.toleranceWidth);
-        m_cells.insert(QString::fromUtf8(r.resultLabel),
-                       cellLabel(Picture1, QString(), d.columns[3], top, 495,
-                                 Qt::AlignRight | Qt::AlignVCenter));
+        QLabel* result = cellLabel(Picture1, QString(), d.columns[3], top, 495,
+                                   Qt::AlignRight | Qt::AlignVCenter);
+        widenToHold(result, WidestValue);
+        m_cells.insert(QString::fromUtf8(r.resultLabel), result);
         cellLabel(Picture1, QString::fromUtf8(r.unit), d.columns[4], top, 375);
         m_cells.insert(QString::fromUtf8(r.diagnosisLabel),
                        cellLabel(Picture1, QString(), d.columns[5], top, d.diagnosisWidth));

@@ -160,15 +160,25 @@ frmDiagnosi::frmDiagnosi()
 
 void frmDiagnosi::showSentences()
 {
+    // Each label grows downward to hold its text. A sentence that would run under the sketch
+    // is broken beside it instead, and one that would run into the next sentence pushes that one
+    // down: every sentence shows whole.
+    const QRect sketch = Picture7->geometry();
+    int below = 0;  // under the last sentence shown
     for (const SentencePlace& s : kSentences) {
         QLabel* l = sentence[s.number];
-        const QString& text = diagnosisSentences().text(s.sentence);
-        if (l->text() == text)
-            continue;
-        l->setText(text);
-        // The label grows downward to hold its text; its width stays.
-        const int height = qMax(tw(255), l->heightForWidth(l->width()));
-        l->resize(l->width(), height);
+        l->setText(diagnosisSentences().text(s.sentence));
+        const int left = tw(120);
+        const int top = qMax(tw(s.top), below);
+        int width = tw(s.width);
+        int height = qMax(tw(255), l->heightForWidth(width));
+        if (!l->text().isEmpty() && QRect(left, top, width, height).intersects(sketch)) {
+            width = qMin(width, sketch.left() - left - tw(120));
+            height = qMax(tw(255), l->heightForWidth(width));
+        }
+        l->setGeometry(left, top, width, height);
+        if (!l->text().isEmpty())
+            below = top + height;
     }
     Picture7->raise();
 }

@@ -236,9 +236,12 @@ void frmZav::buildRows()
         for (int row = s.firstRow; row <= s.lastRow; ++row, rowTop += 360) {
             const ComparativeRow& r = comparativeRow(row);
             add(r.titleLabel, twRect(120, rowTop, 3255, 255), Qt::AlignLeft, true);
-            add(r.normLabel, twRect(3480, rowTop, 495, 255), Qt::AlignRight, true);
+            // The widest value a norm or result shows: a negative number of three digits.
+            widenToHold(add(r.normLabel, twRect(3480, rowTop, 495, 255), Qt::AlignRight, true),
+                        QStringLiteral("-188.8"));
             add(r.toleranceLabel, twRect(4080, rowTop, 375, 255), Qt::AlignLeft, true);
-            add(r.resultLabel, twRect(4560, rowTop, 495, 255), Qt::AlignRight, true);
+            widenToHold(add(r.resultLabel, twRect(4560, rowTop, 495, 255), Qt::AlignRight, true),
+                        QStringLiteral("-188.8"));
             add(r.unitLabel, twRect(5160, rowTop, 375, 255), Qt::AlignLeft, true);
             add(r.diagnosisLabel, twRect(5640, rowTop, 5175, 255), Qt::AlignLeft, true);
         }

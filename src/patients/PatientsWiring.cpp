@@ -21,7 +21,9 @@
 #include "patients/frmSetup.h"
 #include "patients/port/CurrentPatient.h"
 #include "patients/port/PatientsLinks.h"
+#include "patients/PatientTexts.h"
 #include "patients/port/ProgramEnd.h"
+#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 
 namespace quendra::patients {
@@ -89,10 +91,15 @@ void wirePort()
     links::storeDrawing = [](const QByteArray& bytes) {
         auto& record = Forms::get<frmCartellaClinica>();
         record.Data1->seekKey(CurrentPatient::idText());
-        if (!record.imgDisegno1->setPictureBytes(bytes))
+        if (!record.Data1->hasCurrentRecord() || !record.imgDisegno1->setPictureBytes(bytes))
             return false;
-        if (record.Data1->hasCurrentRecord())
-            record.Data1->UpdateRecord();
+        if (!record.Data1->UpdateRecord()) {
+            // the drawing is not the patient's: told, and the record shows what it holds
+            Dialogs::msgBox(texts::EnginePrefix + record.Data1->lastError().description, MsgButtons::OK,
+                            MsgIcon::Critical);
+            record.Data1->CancelUpdate();
+            return false;
+        }
         return true;
     };
     links::chooseWorkingCalibration = &chooseWorkingFactorForCurrent;

@@ -5,6 +5,8 @@ namespace quendra::imaging {
 namespace links {
 Link<std::optional<QList<QVariant>>(const QString&, const QList<ParameterRow>&)> askParameters{
     "imaging.askParameters"};
+Link<void(ImagingDocument&, int, const ErrorSink&)> effectsCommand{"imaging.effectsCommand"};
+Link<void(ImagingDocument&, int)> cropCommand{"imaging.cropCommand"};
 Link<void(const QImage&)> setCurveToolPicture{"imaging.setCurveToolPicture"};
 }  // namespace links
 
@@ -16,6 +18,16 @@ void setCurveToolPicture(const QImage& picture)
 std::optional<QList<QVariant>> askParameters(const QString& title, const QList<ParameterRow>& rows)
 {
     return links::askParameters(title, rows);
+}
+
+void effectsCommand(ImagingDocument& doc, int item, const ErrorSink& raise)
+{
+    links::effectsCommand(doc, item, raise);
+}
+
+void cropCommand(ImagingDocument& doc, int item)
+{
+    links::cropCommand(doc, item);
 }
 
 }  // namespace quendra::imaging
