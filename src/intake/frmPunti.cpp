@@ -145,7 +145,7 @@ frmPunti::frmPunti() : PuntiLayout(intake::landmarkRecord())
     // the other boxes of the patient row.
     auto& model = this->model();
     txtEta->setText(model.eta());
-    connect(&model, &intake::PuntiModel::etaChanged, txtEta, [this](const QString& eta) {
+    connect(&model, &intake::PuntiModel::etaChanged, this, [this](const QString& eta) {
         if (txtEta->text() != eta)
             txtEta->setText(eta);
     });
