@@ -98,11 +98,20 @@ ReportForm::ReportForm(Report report) : m_design(reportDesign(report))
             [this](int value) { Picture1->move(0, quendra::twipsToPx(value)); });
 
     connect(&cells(), &ReportCells::changed, this, [this](const QString& label) {
-        if (label.isEmpty())
-            showAllCells();
-        else
+        if (!label.isEmpty()) {
             showCell(label);
+            return;
+        }
+        // The report changed hands (a run for another patient wrote into it): its header goes
+        // with it, so the cells are never shown under another patient's name.
+        const qint64 owner = cells().patientId();
+        if (owner != 0 && owner != shownPatient()) {
+            Data1->seekKey(owner);
+            showAgeOfRecord();
+        }
+        showAllCells();
     });
+    connect(Data1, &DataControl::Reposition, this, &ReportForm::showAllCells);
     showAllCells();
     resize(quendra::twipsToPx(10800) + VScroll1->sizeHint().width(), quendra::twipsToPx(8400));
 }
@@ -286,7 +295,8 @@ void ReportForm::showCell(const QString& label)
     QLabel* l = m_cells.value(label, nullptr);
     if (!l)
         return;
-    const Cell c = cells().cell(label);
+    // Only the cells of the patient in the header; any other patient's read as designed.
+    const Cell c = cells().cellFor(shownPatient(), label);
     l->setText(c.text);
     setTextColour(l, c.color);
 }
@@ -295,6 +305,13 @@ void ReportForm::showAllCells()
 {
     for (auto it = m_cells.constBegin(); it != m_cells.constEnd(); ++it)
         showCell(it.key());
+}
+
+qint64 ReportForm::shownPatient() const
+{
+    if (!Data1->hasCurrentRecord())
+        return 0;
+    return txtFields[9]->text().trimmed().toLongLong();
 }
 
 void ReportForm::showAgeOfRecord()
@@ -315,6 +332,15 @@ void ReportForm::showReport()
     Data1->seekKey(owner != 0 ? owner : CurrentPatient::id());
     showAgeOfRecord();
     Forms::show(*this);
+}
+
+void ReportForm::onLoad()
+{
+    // A report loaded after a run stands on the patient its cells belong to from the start.
+    if (const qint64 owner = cells().patientId(); owner != 0) {
+        Data1->seekKey(owner);
+        showAgeOfRecord();
+    }
 }
 
 void ReportForm::onActivate()

@@ -160,14 +160,15 @@ frmDiagnosi::frmDiagnosi()
 
 void frmDiagnosi::showSentences()
 {
-    // Each label grows downward to hold its text. A sentence that would run under the sketch
-    // is broken beside it instead, and one that would run into the next sentence pushes that one
-    // down: every sentence shows whole.
+    // Only the sentences written for the patient in the header. Each label grows downward to
+    // hold its text. A sentence that would run under the sketch is broken beside it instead, and
+    // one that would run into the next sentence pushes that one down: every sentence shows whole.
+    const Sentences shown = diagnosisSentences().sentencesOf(m_patient);
     const QRect sketch = Picture7->geometry();
     int below = 0;  // under the last sentence shown
     for (const SentencePlace& s : kSentences) {
         QLabel* l = sentence[s.number];
-        l->setText(diagnosisSentences().text(s.sentence));
+        l->setText(shown[s.sentence]);
         const int left = tw(120);
         const int top = qMax(tw(s.top), below);
         int width = tw(s.width);
@@ -196,6 +197,8 @@ void frmDiagnosi::onActivate()
 
 void frmDiagnosi::activationSequence()
 {
+    m_patient = CurrentPatient::id();
+    showSentences();
     // A long name is shown smaller in its box rather than cut.
     showWholeLine(Label16, CurrentPatient::firstName(), headerFont());
     showWholeLine(Label17, CurrentPatient::surname(), headerFont());
@@ -220,6 +223,9 @@ void frmDiagnosi::drawSketch()
     // already said why when it met the same landmarks.
     if (!out.ok())
         return;
+    // The sketch is scaled to fit its box whole.
+    const QRectF shown = sketchFit(out.trace, QSizeF(Picture7->size()));
+    Picture7->setScale(shown.left(), shown.top(), shown.width(), shown.height());
     Picture7->replay(out.trace);
     intake::loadLandmarkRecord();
     for (const SlotWrite& w : out.slotWrites)

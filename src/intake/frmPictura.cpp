@@ -174,7 +174,30 @@ frmPictura::frmPictura()
 
 bool frmPictura::positionOn(const QVariant& id)
 {
+    if (m_lightBoxPatient && m_lightBoxPatient->toString().trimmed() != id.toString().trimmed())
+        endLightBox();
     return Data1->seekKey(id);
+}
+
+void frmPictura::showLightBox()
+{
+    if (!showsLightBox()) {
+        Data1->unbind(Picture1);
+        m_lightBoxPatient = Data1->hasCurrentRecord() ? Data1->value(QStringLiteral("ID"))
+                                                      : QVariant();
+    }
+    m_dots.clear();
+    Picture1->setPicture(PicBianco->picture());
+}
+
+void frmPictura::endLightBox()
+{
+    if (!showsLightBox())
+        return;
+    m_lightBoxPatient.reset();
+    m_dots.clear();
+    Picture1->clearPicture();
+    Data1->bind(QStringLiteral("TeleRX"), Picture1);  // shows the stored radiograph again
 }
 
 bool frmPictura::positionOnCurrentPatient()
@@ -311,6 +334,10 @@ void frmPictura::deleteAllLandmarks()
 
 QImage frmPictura::restoreRadiograph()
 {
+    if (showsLightBox()) {
+        showLightBox();  // the light box clean again
+        return Picture1->picture();
+    }
     // The stored bytes are put back as they are, so the radiograph is never re-encoded.
     const QByteArray bytes = Picture1->storedPictureBytes();
     m_dots.clear();
@@ -332,6 +359,7 @@ void frmPictura::deletePicture()
         return;
     }
     patients::unloadMagnifier();
+    endLightBox();  // the stored radiograph is the one deleted
     Picture1->clearPicture();
     m_dots.clear();
     punti().clearLandmarks();

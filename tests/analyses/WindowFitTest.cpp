@@ -389,7 +389,7 @@ TEST_F(ResultsRoad, DiagnosticReportShowsItsLongestSentencesWhole)
     longest[Sentence::Label10] = longestJudgementOfRow(30);
     longest[Sentence::Label19] = s::incisorLimit;
     auto& report = Forms::show<frmDiagnosi>();
-    diagnosis::diagnosisSentences().setSentences(longest);
+    diagnosis::diagnosisSentences().setSentences(CurrentPatient::id(), longest);
     QCoreApplication::processEvents();
     QStringList cut = test::textsThatDoNotFit(report);
     // Nothing of a sentence lies under the sketch, nor under another sentence.

@@ -91,9 +91,11 @@ AnalysisOutput ricketts(const AnalysisInput& in)
         const QPointF SNA = p.pt(P::SNA), SNP = p.pt(P::SNP), GO = p.pt(P::GO);
         p.landmark(SNA, m::Sna);
         p.landmark(SNP, m::Snp);
-        const QPointF palatal = Intersezione(SNA, SNP, GO, GN);
-        p.line(palatal, GN);
-        p.line(palatal, SNA);
+        p.drawOnly([&] {
+            const QPointF palatal = Intersezione(SNA, SNP, GO, GN);
+            p.line(palatal, GN);
+            p.line(palatal, SNA);
+        });
 
         const QPointF fma = Intersezione(PO, OR, GN, GO);
         p.result(4, AngoloVertice(fma, GN, OR));

@@ -25,6 +25,8 @@
 // (slots 61 and 69, all the digits of the single-precision value).
 #include <QColor>
 #include <QLocale>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <array>
 #include <optional>
@@ -54,6 +56,12 @@ QColor sketchPen(const QColor& tracingColour);
 AnalysisOutput disegnaTracciato(const LandmarkSet& punti, std::optional<double> factor,
                                 const SketchOptions& options = {},
                                 const QLocale& loc = QLocale());
+
+// The part of the plane a box of `boxSize` pixels shows so that the whole of `trace` (every line,
+// dot and caption anchor, with a margin of a tenth of its size on each side for the captions and
+// dots) lies inside it at one scale in both directions, centred: the user scale of the
+// diagnostic report's box. An empty drawing gives the millimetres of the box itself.
+QRectF sketchFit(const std::vector<DrawCommand>& trace, const QSizeF& boxSize);
 
 // The rows the sketch rewrites, in the order it writes them.
 const std::array<int, 9>& sketchRows();
