@@ -102,6 +102,7 @@ TEST_F(ResultsRoad, EveryWindowOfTheRoadShowsItsTextsWhole)
 #include "intake/frmProgress.h"
 #include "intake/frmSpooling.h"
 #include "patients/ADO_Form.h"
+#include "patients/ToothSizeForms.h"
 #include "patients/frmCartellaClinica.h"
 #include "patients/frmCerca.h"
 #include "patients/frmElenco.h"
@@ -144,6 +145,9 @@ TEST_F(ResultsRoad, EveryOtherWindowShowsItsTextsWhole)
     lookAt<FrmScegli>(cut);
     lookAt<FrmScegliTar>(cut);
     lookAt<frmCartellaClinica>(cut);
+    dlg->answerMsgBox(MsgResult::OK);  // the total form's reset finds no photograph
+    lookAt<frmSchemaOccl>(cut);
+    lookAt<frmDiscrAnt>(cut);
     lookAt<frmCerca>(cut);
     lookAt<frmElenco>(cut);
     lookAt<frmFind>(cut);
