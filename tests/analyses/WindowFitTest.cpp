@@ -95,6 +95,7 @@ TEST_F(ResultsRoad, EveryWindowOfTheRoadShowsItsTextsWhole)
 }
 
 #include "imaging/frmDialog.h"
+#include "imaging/FormEtereo.h"
 #include "imaging/frmSplines.h"
 #include "intake/frmEXIF.h"
 #include "intake/frmGetWindow.h"
@@ -186,6 +187,7 @@ TEST_F(ResultsRoad, EveryOtherWindowShowsItsTextsWhole)
     lookAt<frmPuntiBase>(cut);
     lookAt<frmTraceP>(cut);
     lookAt<frmSplines>(cut);
+    lookAt<FormEtereo>(cut);
     EXPECT_TRUE(cut.isEmpty()) << listed(cut);
 }
 
