@@ -36,12 +36,11 @@ TEST(WiringTest, EveryLinkIsFilledOrDeclaredNotBuilt)
     const QStringList notBuilt{"frmMain.brightContrast", "frmMain.drawingEditor",   "frmMain.edgeDetect",
                                "frmMain.enlargeWindows", "frmMain.imageEditing",    "frmMain.oilPainting",
                                "frmMain.sharpen",         "frmMain.splines",
-                               "frmMain.superimposition", "patients.showClinicalRecord",
-                               "patients.showMagnifier"};
+                               "frmMain.superimposition", "patients.showMagnifier"};
     EXPECT_EQ(notBuiltLinks(), notBuilt);
     // The stand-ins that tests may wire in are dropped by the next wiring.
     wireStandIns();
-    EXPECT_FALSE(notBuiltLinks().contains(QStringLiteral("patients.showClinicalRecord")));
+    EXPECT_FALSE(notBuiltLinks().contains(QStringLiteral("patients.showMagnifier")));
     wireProgram();
     EXPECT_EQ(notBuiltLinks(), notBuilt);
 }
