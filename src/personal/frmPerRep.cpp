@@ -92,8 +92,8 @@ QStringList frmPerRep::sheetLines() const
     for (const Line& l : layout()) {
         QString text;
         for (const Item& i : l.items) {
-            if (text.size() >= i.column - 1)
-                text += QLatin1Char(' ');
+            if (!text.isEmpty() && text.size() >= i.column - 1)
+                text += QLatin1Char(' ');  // on the sheet: that column on the next line
             else
                 text = text.leftJustified(i.column - 1);
             text += i.text;
