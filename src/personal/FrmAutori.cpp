@@ -445,6 +445,7 @@ void FrmAutori::Command8_Click()
         return;
     auto& patient = patients::currentPatient();
     const qint64 patientId = patient.id();
+    patients::hideCard();
     auto& asking = Forms::get<frmPicturaPersonal>();
     auto& trace = Forms::get<frmTraceP>();
     auto& report = Forms::get<frmPerRep>();

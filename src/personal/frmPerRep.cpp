@@ -1,5 +1,6 @@
 #include "personal/frmPerRep.h"
 
+#include <QCloseEvent>
 #include <QFontMetricsF>
 #include <QMenuBar>
 
@@ -162,4 +163,12 @@ void frmPerRep::printReport()
     }
     if (!printer->endDoc())
         Dialogs::msgBox(R::PrintFailed + printer->errorString(), MsgButtons::OK, MsgIcon::Critical);
+}
+
+void frmPerRep::closeEvent(QCloseEvent* event)
+{
+    // the close box leads back to the start menu; the window stays loaded with its sheet
+    event->ignore();
+    patients::showStartMenu();
+    Forms::hide(*this);
 }

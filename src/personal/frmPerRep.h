@@ -35,6 +35,9 @@ public:
 
     void printReport();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     // One printed line: items at their columns (counted from 1), in one colour.
     struct Item {

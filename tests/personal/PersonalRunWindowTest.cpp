@@ -214,5 +214,26 @@ TEST_F(PersonalRunTest, AMissingMethodFileIsNamedAndTheMethodWindowStays)
     EXPECT_TRUE(autori.isVisible());
 }
 
+TEST_F(PersonalRunTest, AZeroDivisorSkipsThatMeasureAndKeepsEveryPoint)
+{
+    sql(QStringLiteral("INSERT INTO \"Autori\" (\"Nome\") VALUES ('Mine')"));
+    addMeasure(QStringLiteral("Broken"), kKindRatio, {point("N", 3), point("S", 2), point("A", 1), point("A", 1)});
+    addMeasure(QStringLiteral("SNA"), kKindAngle, {point("N", 3), point("S", 2), point("A", 1)});
+    ASSERT_TRUE(writeMethodFile(QStringLiteral("Mine"), entries).ok);
+    auto& autori = runMode();
+    dlg->answerMsgBox(MsgResult::OK);
+    dlg->answerMsgBox(MsgResult::OK);
+    autori.Command8_Click();
+    ASSERT_EQ(messageTexts().size(), 2);
+    EXPECT_TRUE(messageTexts()[0].startsWith(QStringLiteral("Error: Quendra cannot calculate with zero divisor.")));
+    EXPECT_TRUE(messageTexts()[1].startsWith(QStringLiteral("The variable with error is:   Broken   ID =  ")));
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(rows(), 3);
+    auto& report = Forms::get<frmPerRep>();
+    ASSERT_EQ(report.lines().size(), 1u);
+    EXPECT_EQ(report.lines()[0].description, QStringLiteral("SNA"));
+    EXPECT_TRUE(Forms::get<frmTraceP>().isVisible());
+}
+
 }  // namespace
 }  // namespace quendra::test
