@@ -356,3 +356,108 @@ TEST(Filters, GreyPicturesStayGrey)
     EXPECT_EQ(ops::colourNegative(in, {qRgb(255, 255, 255)}).picture.type, ImageType::Grey8);
     EXPECT_EQ(ops::colourNegative(in, {qRgb(255, 0, 0)}).picture.type, ImageType::Rgb24);
 }
+
+TEST(Filters, MosaicTakesEachBlocksMeanInTheChosenChannels)
+{
+    // 3 x 2 picture, blocks of 2 x 2: the left block holds reds 0, 10, 20, 30; the right block is
+    // one column wide and holds 40 and 50
+    QImage in(3, 2, QImage::Format_RGB32);
+    in.setPixel(0, 0, qRgb(0, 1, 9));
+    in.setPixel(1, 0, qRgb(10, 1, 9));
+    in.setPixel(0, 1, qRgb(20, 1, 9));
+    in.setPixel(1, 1, qRgb(30, 1, 9));
+    in.setPixel(2, 0, qRgb(40, 3, 9));
+    in.setPixel(2, 1, qRgb(50, 6, 9));
+    const ops::Result all = ops::mosaic(rgb(in), {2, 2, 7});
+    ASSERT_TRUE(all.ok());
+    EXPECT_EQ(all.picture.image.pixel(1, 1) & 0xFFFFFFu, qRgb(15, 1, 9) & 0xFFFFFFu);
+    EXPECT_EQ(all.picture.image.pixel(2, 0) & 0xFFFFFFu, qRgb(45, 5, 9) & 0xFFFFFFu);  // 4.5 rounds up
+    const ops::Result green = ops::mosaic(rgb(in), {2, 2, 2});
+    ASSERT_TRUE(green.ok());
+    EXPECT_EQ(green.picture.image.pixel(2, 0) & 0xFFFFFFu, qRgb(40, 5, 9) & 0xFFFFFFu);
+    EXPECT_FALSE(ops::mosaic(rgb(in), {0, 2, 7}).ok());
+}
+
+TEST(Filters, MidpointIsTheMiddleOfSmallestAndLargest)
+{
+    QImage in(3, 1, QImage::Format_RGB32);
+    in.setPixel(0, 0, qRgb(10, 0, 0));
+    in.setPixel(1, 0, qRgb(90, 0, 0));
+    in.setPixel(2, 0, qRgb(20, 0, 0));
+    const ops::Result r = ops::orderStatistic(rgb(in), {3, ops::Rank::Midpoint, true});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(qRed(r.picture.image.pixel(1, 0)), 50);  // (10 + 90) / 2
+    EXPECT_EQ(qRed(r.picture.image.pixel(2, 0)), 55);  // (20 + 90) / 2
+}
+
+TEST(Filters, ConvolutionTouchesOnlyTheChosenChannels)
+{
+    ops::ConvolutionParams p;
+    p.kernel = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    p.offset = 77;
+    p.channels = 5;  // red and blue
+    const ops::Result r = ops::convolve(rgb(filled(3, 3, qRgb(1, 2, 3))), p);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.picture.image.pixel(1, 1) & 0xFFFFFFu, qRgb(77, 2, 77) & 0xFFFFFFu);
+}
+
+TEST(Filters, HighPassUnsharpAndNoiseOnFlatPictures)
+{
+    const QImage flat = filled(9, 7, qRgb(40, 120, 250));
+    const ops::Result hp = ops::highPass(rgb(flat), {5.0});
+    ASSERT_TRUE(hp.ok());
+    EXPECT_EQ(hp.picture.image.pixel(4, 3) & 0xFFFFFFu, qRgb(128, 128, 128) & 0xFFFFFFu);
+    const ops::Result us = ops::unsharpMask(rgb(flat), {0, 2.0, 2.4});
+    ASSERT_TRUE(us.ok());
+    EXPECT_EQ(us.picture.image.pixel(4, 3), flat.pixel(4, 3));
+    // no spread, no change; the same seed, the same grain
+    for (int type = 0; type < 4; ++type) {
+        const ops::Result none = ops::noise(rgb(flat), {type, 0.0, false, true, 7});
+        ASSERT_TRUE(none.ok());
+        EXPECT_EQ(none.picture.image, flat);
+        const ops::Result a = ops::noise(rgb(flat), {type, 100.0, true, true, 7});
+        const ops::Result b = ops::noise(rgb(flat), {type, 100.0, true, true, 7});
+        EXPECT_EQ(a.picture.image, b.picture.image);
+        EXPECT_NE(a.picture.image, flat);
+        // monochromatic grain moves the three channels together (unless one is clipped)
+        const QRgb c = a.picture.image.pixel(3, 3);
+        if (qBlue(c) < 255 && qRed(c) > 0) {
+            EXPECT_EQ(qGreen(c) - 120, qRed(c) - 40);
+        }
+    }
+    EXPECT_FALSE(ops::noise(rgb(flat), {4, 10.0}).ok());
+}
+
+TEST(Filters, NormalizedDifferenceOfRedAndGreen)
+{
+    QImage in(4, 1, QImage::Format_RGB32);
+    in.setPixel(0, 0, qRgb(0, 0, 50));
+    in.setPixel(1, 0, qRgb(100, 0, 0));
+    in.setPixel(2, 0, qRgb(0, 100, 0));
+    in.setPixel(3, 0, qRgb(30, 10, 0));
+    const ops::Result r = ops::normalizedDifference(rgb(in));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.picture.type, ImageType::Grey8);
+    const QImage& out = r.picture.image;
+    EXPECT_EQ(qGray(out.pixel(0, 0)), 128);
+    EXPECT_EQ(qGray(out.pixel(1, 0)), 255);
+    EXPECT_EQ(qGray(out.pixel(2, 0)), 1);
+    EXPECT_EQ(qGray(out.pixel(3, 0)), 128 + 64);  // 127 * 20 / 40 = 63.5, to even
+}
+
+TEST(Filters, RedEyeChangesRedPixelsInsideTheAreaOnly)
+{
+    QImage in = filled(6, 6, qRgb(200, 40, 40));
+    in.setPixel(3, 3, qRgb(90, 80, 85));  // not red enough
+    const ops::Result r = ops::redEye(rgb(in), {QRect(2, 2, 3, 3), 100, 50});
+    ASSERT_TRUE(r.ok());
+    const QImage& out = r.picture.image;
+    EXPECT_EQ(out.pixel(2, 2) & 0xFFFFFFu, qRgb(40, 40, 40) & 0xFFFFFFu);
+    EXPECT_EQ(out.pixel(4, 4) & 0xFFFFFFu, qRgb(40, 40, 40) & 0xFFFFFFu);
+    EXPECT_EQ(out.pixel(3, 3), in.pixel(3, 3));
+    EXPECT_EQ(out.pixel(1, 2), in.pixel(1, 2));
+    EXPECT_EQ(out.pixel(5, 5), in.pixel(5, 5));
+    const ops::Result half = ops::redEye(rgb(in), {QRect(0, 0, 1, 1), 50, 50});
+    ASSERT_TRUE(half.ok());
+    EXPECT_EQ(qRed(half.picture.image.pixel(0, 0)), 120);  // halfway from 200 to 40
+}

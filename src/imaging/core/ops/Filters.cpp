@@ -5,6 +5,9 @@
 #include <climits>
 #include <cmath>
 #include <numeric>
+#include <random>
+
+#include <QRandomGenerator>
 
 #include "imaging/ImagingTexts.h"
 #include "imaging/core/ops/Tone.h"
@@ -23,6 +26,12 @@ const QString kPosterize = QStringLiteral("Imaging.Filters.Posterize");
 const QString kSolarize = QStringLiteral("Imaging.Filters.Solarize");
 const QString kIntensity = QStringLiteral("Imaging.Filters.Intensity");
 const QString kNegative = QStringLiteral("Imaging.Filters.Negative");
+const QString kMosaic = QStringLiteral("Imaging.Filters.Mosaic");
+const QString kNoise = QStringLiteral("Imaging.Filters.Noise");
+const QString kHighPass = QStringLiteral("Imaging.Filters.HighPass");
+const QString kUnsharp = QStringLiteral("Imaging.Filters.UnsharpMask");
+const QString kNormalized = QStringLiteral("Imaging.Filters.NormalizedDifference");
+const QString kRedEye = QStringLiteral("Imaging.Filters.RedEyeReduction");
 
 int wrapIndex(int i, int n)
 {
@@ -111,6 +120,9 @@ Result convolve(const Picture& in, const ConvolutionParams& p, const Progress& p
     const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
     const int padded = w + 2 * rx;
     const Edges edges = p.edges;
+    // the bits of a pixel the filter writes; the rest come from the source
+    const QRgb keepMask = 0xFF000000u | ((p.channels & 1) ? 0x00FF0000u : 0u) | ((p.channels & 2) ? 0x0000FF00u : 0u) |
+                          ((p.channels & 4) ? 0x000000FFu : 0u);
 
     const bool ok = parallelRows(h, qint64(w) * kw * kh / 4 + 1, progress, [&](int first, int end) {
         // A ring of unpacked source rows, each padded on both sides, as floats b, g, r, a.
@@ -159,7 +171,8 @@ Result convolve(const Picture& in, const ConvolutionParams& p, const Progress& p
                     return QRgb(std::clamp(v + offset, 0.0f, 255.0f) + 0.5f);
                 };
                 const QRgb a = alpha ? byte(acc[3]) : (s[x] >> 24);
-                d[x] = (a << 24) | (byte(acc[2]) << 16) | (byte(acc[1]) << 8) | byte(acc[0]);
+                const QRgb c = (a << 24) | (byte(acc[2]) << 16) | (byte(acc[1]) << 8) | byte(acc[0]);
+                d[x] = (c & keepMask) | (s[x] & ~keepMask);
             }
             if (edges == Edges::Keep) {
                 for (int x = 0; x < std::min(rx, w); ++x) {
@@ -171,7 +184,8 @@ Result convolve(const Picture& in, const ConvolutionParams& p, const Progress& p
     });
     if (!ok)
         return cancelled(kConvolve);
-    return success(out, resultType(in, out.hasAlphaChannel()));
+    const bool allChannels = (p.channels & 7) == 7 || (p.channels & 7) == 0;
+    return success(out, promote(in.type, !(isGreyType(in.type) && allChannels), out.hasAlphaChannel()));
 }
 
 std::vector<int> gaussianBoxSizes(double sigma, int passes)
@@ -335,6 +349,26 @@ struct RankHistogram {
 
 Result orderStatistic(const Picture& in, const OrderParams& p, const Progress& progress)
 {
+    if (p.rank == Rank::Midpoint) {
+        // the mean of the smallest and the largest, each found by its own pass
+        const Result lo = orderStatistic(in, {p.size, Rank::Minimum, p.ignoreAlpha}, progress);
+        if (!lo.ok())
+            return lo;
+        Result hi = orderStatistic(in, {p.size, Rank::Maximum, p.ignoreAlpha}, progress);
+        if (!hi.ok())
+            return hi;
+        QImage& out = hi.picture.image;
+        const QImage& low = lo.picture.image;
+        for (int y = 0; y < out.height(); ++y) {
+            QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
+            const QRgb* l = reinterpret_cast<const QRgb*>(low.constScanLine(y));
+            for (int x = 0; x < out.width(); ++x) {
+                // per byte (a + b + 1) / 2 without carrying between bytes
+                d[x] = (d[x] | l[x]) - (((d[x] ^ l[x]) >> 1) & 0x7F7F7F7Fu);
+            }
+        }
+        return hi;
+    }
     if (p.size < 1 || p.size > 255)
         return failure(E::InvalidArgument, T::badParameter(), kOrder);
     const QImage src = neighbourhoodSource(in);
@@ -563,6 +597,221 @@ Result colourNegative(const Picture& in, const ColourNegativeParams& p, const Pr
         return Result{{}, err};
     const bool sameAll = amount[0] == amount[1] && amount[1] == amount[2];
     return success(out, promote(in.type, !(sameAll && isGreyType(in.type)), out.hasAlphaChannel()));
+}
+
+Result mosaic(const Picture& in, const MosaicParams& p, const Progress& progress)
+{
+    if (p.blockWidth < 1 || p.blockHeight < 1 || p.blockWidth > kMaxSide || p.blockHeight > kMaxSide)
+        return failure(E::InvalidArgument, T::badParameter(), kMosaic);
+    const QImage src = working32(in.image);
+    const int w = src.width(), h = src.height();
+    ImagingError err;
+    QImage out = allocate(w, h, src.format(), err, kMosaic);
+    if (out.isNull())
+        return Result{{}, err};
+    const QRgb written = ((p.channels & 1) ? 0x00FF0000u : 0u) | ((p.channels & 2) ? 0x0000FF00u : 0u) |
+                         ((p.channels & 4) ? 0x000000FFu : 0u);
+    const uchar* sb = src.constBits();
+    uchar* db = out.bits();
+    const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
+    const int bands = (h + p.blockHeight - 1) / p.blockHeight;
+    const bool ok = parallelRows(bands, qint64(w) * p.blockHeight * 2, progress, [&](int first, int end) {
+        std::vector<qint64> sums(size_t(w / p.blockWidth + 1) * 3);
+        for (int band = first; band < end; ++band) {
+            const int y0 = band * p.blockHeight, y1 = std::min(h, y0 + p.blockHeight);
+            std::fill(sums.begin(), sums.end(), 0);
+            for (int y = y0; y < y1; ++y) {
+                const QRgb* s = rowOf<QRgb>(sb, sbpl, y);
+                for (int x = 0; x < w; ++x) {
+                    qint64* t = &sums[size_t(x / p.blockWidth) * 3];
+                    t[0] += qRed(s[x]);
+                    t[1] += qGreen(s[x]);
+                    t[2] += qBlue(s[x]);
+                }
+            }
+            for (int y = y0; y < y1; ++y) {
+                const QRgb* s = rowOf<QRgb>(sb, sbpl, y);
+                QRgb* d = rowOf<QRgb>(db, dbpl, y);
+                for (int x = 0; x < w; ++x) {
+                    const int bx = x / p.blockWidth;
+                    const qint64 n = qint64(std::min(w, (bx + 1) * p.blockWidth) - bx * p.blockWidth) * (y1 - y0);
+                    const qint64* t = &sums[size_t(bx) * 3];
+                    const QRgb mean = qRgb(int((t[0] + n / 2) / n), int((t[1] + n / 2) / n), int((t[2] + n / 2) / n));
+                    d[x] = (mean & written) | (s[x] & ~written);
+                }
+            }
+        }
+    });
+    if (!ok)
+        return cancelled(kMosaic);
+    const bool allChannels = (p.channels & 7) == 7;
+    return success(out, promote(in.type, !(isGreyType(in.type) && allChannels), out.hasAlphaChannel()));
+}
+
+Result noise(const Picture& in, const NoiseParams& p, const Progress& progress)
+{
+    if (p.type < 0 || p.type > 3 || !std::isfinite(p.variance) || p.variance < 0 || p.variance > 65025)
+        return failure(E::InvalidArgument, T::badParameter(), kNoise);
+    const QImage src = working32(in.image);
+    const int w = src.width(), h = src.height();
+    ImagingError err;
+    QImage out = allocate(w, h, src.format(), err, kNoise);
+    if (out.isNull())
+        return Result{{}, err};
+    const quint32 seed = p.seed != 0 ? p.seed : QRandomGenerator::global()->generate();
+    const double sd = std::sqrt(p.variance);
+    const bool alpha = !p.ignoreAlpha && src.hasAlphaChannel();
+    const uchar* sb = src.constBits();
+    uchar* db = out.bits();
+    const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
+    const bool ok = parallelRows(h, qint64(w) * 8, progress, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            // each row its own sequence, so the result does not depend on how rows are shared out
+            std::mt19937 gen(seed ^ (quint32(y) * 2654435761u));
+            std::normal_distribution<double> normal(0.0, sd);
+            std::exponential_distribution<double> expo(sd > 0 ? 1.0 / sd : 1.0);
+            std::uniform_real_distribution<double> uni(-sd * std::sqrt(3.0), sd * std::sqrt(3.0));
+            std::uniform_real_distribution<double> unit(1e-12, 1.0);
+            // zero-mean draws with the asked spread
+            auto draw = [&]() -> double {
+                if (sd == 0)
+                    return 0.0;
+                switch (p.type) {
+                case 1: return expo(gen) - sd;
+                case 2: {
+                    const double sigma = sd / std::sqrt(2.0 - M_PI / 2.0);
+                    return sigma * std::sqrt(-2.0 * std::log(unit(gen))) - sigma * std::sqrt(M_PI / 2.0);
+                }
+                case 3: return uni(gen);
+                default: return normal(gen);
+                }
+            };
+            const QRgb* s = rowOf<QRgb>(sb, sbpl, y);
+            QRgb* d = rowOf<QRgb>(db, dbpl, y);
+            for (int x = 0; x < w; ++x) {
+                const QRgb c = s[x];
+                int v[4] = {int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF), int(c >> 24)};
+                const double shared = p.monochromatic ? draw() : 0.0;
+                for (int k = 0; k < (alpha ? 4 : 3); ++k)
+                    v[k] = std::clamp(int(std::lround(v[k] + (p.monochromatic && k < 3 ? shared : draw()))), 0, 255);
+                d[x] = (QRgb(v[3]) << 24) | (QRgb(v[2]) << 16) | (QRgb(v[1]) << 8) | QRgb(v[0]);
+            }
+        }
+    });
+    if (!ok)
+        return cancelled(kNoise);
+    return success(out, promote(in.type, !(isGreyType(in.type) && p.monochromatic), out.hasAlphaChannel()));
+}
+
+namespace {
+// out = clamp(base + k * (a - b)) per colour channel, alpha of a; with a threshold below which a
+// difference is left alone.
+void combine(QImage& a, const QImage& b, double k, int base, int thresholdValue, bool keepBelow)
+{
+    const int w = a.width();
+    for (int y = 0; y < a.height(); ++y) {
+        QRgb* d = reinterpret_cast<QRgb*>(a.scanLine(y));
+        const QRgb* s = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            QRgb c = d[x] & 0xFF000000u;
+            for (int sh = 0; sh < 24; sh += 8) {
+                const int av = int((d[x] >> sh) & 0xFF), bv = int((s[x] >> sh) & 0xFF);
+                const int diff = av - bv;
+                int v;
+                if (keepBelow && std::abs(diff) <= thresholdValue)
+                    v = av;
+                else
+                    v = std::clamp(int(std::lround((keepBelow ? av : base) + k * diff)), 0, 255);
+                c |= QRgb(v) << sh;
+            }
+            d[x] = c;
+        }
+    }
+}
+}  // namespace
+
+Result highPass(const Picture& in, const HighPassParams& p, const Progress& progress)
+{
+    if (!std::isfinite(p.radius) || p.radius < 0 || p.radius > 1000)
+        return failure(E::InvalidArgument, T::badParameter(), kHighPass);
+    const Result blurred = gaussianBlur(in, {p.radius, false}, progress);
+    if (!blurred.ok())
+        return blurred;
+    QImage out = working32(in.image).copy();
+    if (out.isNull())
+        return failure(E::OutOfMemory, T::outOfMemory(), kHighPass);
+    combine(out, blurred.picture.image, 1.0, 128, 0, false);
+    return success(out, resultType(in, out.hasAlphaChannel()));
+}
+
+Result unsharpMask(const Picture& in, const UnsharpMaskParams& p, const Progress& progress)
+{
+    if (p.threshold < 0 || p.threshold > 255 || !std::isfinite(p.radius) || p.radius < 0 || p.radius > 1000 ||
+        !std::isfinite(p.amount) || p.amount < 0 || p.amount > 100)
+        return failure(E::InvalidArgument, T::badParameter(), kUnsharp);
+    const Result blurred = gaussianBlur(in, {p.radius, false}, progress);
+    if (!blurred.ok())
+        return blurred;
+    QImage out = working32(in.image).copy();
+    if (out.isNull())
+        return failure(E::OutOfMemory, T::outOfMemory(), kUnsharp);
+    combine(out, blurred.picture.image, p.amount, 0, p.threshold, true);
+    return success(out, resultType(in, out.hasAlphaChannel()));
+}
+
+Result normalizedDifference(const Picture& in, const Progress& progress)
+{
+    const QImage src = working32(in.image);
+    const int w = src.width(), h = src.height();
+    ImagingError err;
+    QImage out = allocate(w, h, QImage::Format_Grayscale8, err, kNormalized);
+    if (out.isNull())
+        return Result{{}, err};
+    RowProgress rp(progress, h);
+    for (int y = 0; y < h; ++y) {
+        if (!rp.row(y))
+            return cancelled(kNormalized);
+        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        uchar* d = out.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            const int r = qRed(s[x]), g = qGreen(s[x]);
+            d[x] = r + g == 0 ? 128 : uchar(128 + int(std::lround(127.0 * (r - g) / (r + g))));
+        }
+    }
+    if (!rp.done())
+        return cancelled(kNormalized);
+    return success(out, ImageType::Grey8);
+}
+
+Result redEye(const Picture& in, const RedEyeParams& p, const Progress& progress)
+{
+    if (p.saturation < 0 || p.saturation > 100 || p.range < 0 || p.range > 100)
+        return failure(E::InvalidArgument, T::badParameter(), kRedEye);
+    QImage out = working32(in.image).copy();
+    if (out.isNull())
+        return failure(E::OutOfMemory, T::outOfMemory(), kRedEye);
+    const QRect area = p.area.normalized() & out.rect();
+    // a pixel counts as red when its red exceeds the larger of green and blue by more than this
+    const int margin = 100 - p.range;
+    RowProgress rp(progress, area.height());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        if (!rp.row(y - area.top()))
+            return cancelled(kRedEye);
+        QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const int r = qRed(d[x]), g = qGreen(d[x]), b = qBlue(d[x]);
+            const int other = std::max(g, b);
+            if (r - other <= margin)
+                continue;
+            // red moves towards the others' mean as far as the level says
+            const int target = (g + b) / 2;
+            const int nr = r - (r - target) * p.saturation / 100;
+            d[x] = qRgba(nr, g, b, qAlpha(d[x]));
+        }
+    }
+    if (!rp.done())
+        return cancelled(kRedEye);
+    return success(out, promote(in.type, true, out.hasAlphaChannel()));
 }
 
 }  // namespace quendra::ops
