@@ -32,6 +32,9 @@ using quendra::card::CheckTrigger;
 namespace {
 
 const QString PrimaryKey = QStringLiteral("PrimaryKey");
+// The side of the small copies the card keeps of its two pictures: room for the 150 x 170
+// viewers on a screen of twice the density.
+constexpr int kViewerPictureSide = 512;
 
 QLabel* captionLabel(const QString& text, QWidget* parent, int x, int y, int w = 120)
 {
@@ -184,6 +187,9 @@ void frmScheda::buildControls()
     Picture1 = new PictureHolder(back);
     Picture5->hide();
     Picture1->hide();
+    // the holders only feed the two small viewers: they keep small copies, never the full pictures
+    for (PictureHolder* h : {Picture5, Picture1})
+        h->setShownSideLimit(kViewerPictureSide);
     ImagingCtrl1 = new QLabel(back);
     ImagingCtrl2 = new QLabel(back);
     for (QLabel* v : {ImagingCtrl1, ImagingCtrl2}) {

@@ -36,6 +36,23 @@ inline const QString DataLocked = QStringLiteral(
 inline const QString DataNewerSchema = QStringLiteral(
     "The patient database was written by a later version of this program (data version %1; this "
     "version knows up to %2). It was not opened, so nothing in it has been changed.");
+// A statement that failed on a file that was open: the file itself cannot take the write.
+inline const QString DataFileReadOnly = QStringLiteral(
+    "The patient database %1 can only be read (the file or its folder is write-protected), so "
+    "this change was not saved. Make the file writable, then try again.");
+inline const QString DataDiskFull = QStringLiteral(
+    "There is no room left on the disk of the patient database %1, so this change was not saved. "
+    "Make room on the disk, then try again.");
+inline const QString DataDamagedInUse = QStringLiteral(
+    "The patient database %1 is damaged, so this could not be read or saved. Close Quendra and "
+    "restore the file from a backup.");
+inline const QString DataSchemaUnreadable = QStringLiteral(
+    "The data version of the patient database %1 cannot be read. It was not opened, so nothing in "
+    "it has been changed.");
+// An action refused because the database could not be opened a moment before (%1: why).
+inline const QString DataStillUnavailable = QStringLiteral(
+    "This was not done: the patient database could not be opened a moment ago.\n\n%1\n\nTry "
+    "again in a few seconds.");
 inline const QString DataDamaged = QStringLiteral(
     "The patient database %1 is damaged or is not a database. It was not opened and has been left "
     "as it is; restore it from a backup.");

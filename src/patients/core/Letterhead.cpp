@@ -6,6 +6,7 @@
 
 #include "common/Units.h"
 #include "platform/Database.h"
+#include "platform/FieldCodec.h"
 
 namespace quendra::patients {
 
@@ -121,7 +122,7 @@ bool Letterhead::save()
                                  "\"Colore\" = ? WHERE \"ID\" = ?")
                       .arg(kTable));
         for (const QString& l : m_lines)
-            q.addBindValue(l);
+            q.addBindValue(fieldcodec::wellFormedText(l));
         q.addBindValue(colour);
         q.addBindValue(*id);
     } else {
@@ -129,7 +130,7 @@ bool Letterhead::save()
                                  "VALUES (?, ?, ?, ?, ?)")
                       .arg(kTable));
         for (const QString& l : m_lines)
-            q.addBindValue(l);
+            q.addBindValue(fieldcodec::wellFormedText(l));
         q.addBindValue(colour);
     }
     return q.exec();
