@@ -16,6 +16,7 @@
 #include "patients/port/CurrentPatient.h"
 #include "patients/port/PatientsPort.h"
 #include "personal/port/PersonalPort.h"
+#include "platform/DataControl.h"
 #include "platform/Dialogs.h"
 #include "tracing/port/TracingPort.h"
 #include "platform/Forms.h"
@@ -218,8 +219,11 @@ void frmMetodica::cmdLocaliza_Click()
         builtIn = builtIn || b->isChecked();
     if (builtIn) {
         // Landmarks are placed only on the record of the patient on the card.
-        if (!Forms::get<frmPunti>().positionOnCurrentPatient()) {
-            Dialogs::msgBox(texts::patientNotFound);
+        auto& puntiWindow = Forms::get<frmPunti>();
+        if (!puntiWindow.positionOnCurrentPatient()) {
+            // a record that could not be stored or read has been told by the window itself
+            if (puntiWindow.Data1->lastError().number == DataError::None)
+                Dialogs::msgBox(texts::patientNotFound);
             return;
         }
         patients::hideCard();
@@ -238,7 +242,8 @@ void frmMetodica::cmdLocaliza_Click()
     if (Check1->isChecked()) {
         auto& pictura = Forms::get<frmPictura>();
         if (!pictura.positionOnCurrentPatient()) {
-            Dialogs::msgBox(texts::patientNotFound);
+            if (pictura.Data1->lastError().number == DataError::None)
+                Dialogs::msgBox(texts::patientNotFound);
             Check1->setChecked(false);
             return;
         }

@@ -513,12 +513,20 @@ void frmScheda::onUnload(bool& cancel)
         cancel = true;
         return;
     }
+    // The record is saved before the card goes: a card whose save fails stays on screen with
+    // what was typed in it (the data control has said why). At the program's end the user is
+    // asked whether to save again or to end without the change.
+    if (!programEnding() && !Data1->unload()) {
+        cancel = true;
+        return;
+    }
     if (!programEnding()) {
         personal::hideDigitising();
         Forms::hide(*this);
         Forms::show<frmInizio>();
     }
-    Data1->unload();
+    // At the program's end the record is saved with the other windows' (Forms::unload), which
+    // asks the user when the save fails.
     // The card is gone: no current patient until it is loaded again.
     m_unloaded = true;
     patients::currentPatient().reset();

@@ -680,6 +680,12 @@ bool DataControl::unload()
     return true;
 }
 
+void DataControl::discard()
+{
+    clearError();
+    m_cursor.close();
+}
+
 // ---- positions -----------------------------------------------------------------------------
 
 int DataControl::RecordCount()

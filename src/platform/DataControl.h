@@ -173,6 +173,9 @@ public:
     // Saves pending edits and closes the source (the window is unloaded). Bound controls stay
     // as they are; the next use opens the source again.
     bool unload();
+    // Drops the unsaved edits and closes the source without writing anything (the user chose to
+    // go on without them).
+    void discard();
 
     // ---- positions ---------------------------------------------------------------------------
     int RecordCount();

@@ -5,11 +5,14 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "platform/DataControl.h"
 #include "platform/Dialogs.h"
+#include "platform/PlatformTexts.h"
 
 namespace quendra {
 
@@ -172,6 +175,56 @@ void Forms::hide(Form& form)
     }
 }
 
+namespace {
+
+bool& endingFlag()
+{
+    static bool ending = false;
+    return ending;
+}
+
+// Saves the records of the window's data controls before it goes. False: a save failed and the
+// window stays (with its edits). At the program's end the user chooses between saving again and
+// ending without the change, so nothing typed goes without a word.
+bool saveDataControls(Form& form)
+{
+    for (DataControl* dc : form.findChildren<DataControl*>()) {
+        for (;;) {
+            if (!endingFlag()) {
+                if (!dc->unload())
+                    return false;
+                break;
+            }
+            // at the end the question below says why: no message box of the window's own first
+            const QSignalBlocker quiet(dc);
+            if (dc->unload())
+                break;
+            const QString why = dc->lastError().description;
+            const QString title = form.windowTitle().isEmpty() ? platform::texts::ProgramTitle : form.windowTitle();
+            if (Dialogs::msgBox(platform::texts::UnsavedAtEnd.arg(title, why), MsgButtons::YesNo,
+                                MsgIcon::Exclamation) != MsgResult::Yes) {
+                dc->discard();
+                break;
+            }
+            // saving again waits for another program's lock again
+            Database::setWaitForLocks(true);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void Forms::setProgramEnding(bool ending)
+{
+    endingFlag() = ending;
+}
+
+bool Forms::programEnding()
+{
+    return endingFlag();
+}
+
 bool Forms::unload(Form& form)
 {
     if (form.m_unloaded)
@@ -181,6 +234,8 @@ bool Forms::unload(Form& form)
     form.m_unloading = true;
     bool cancel = false;
     form.onUnload(cancel);
+    if (!cancel && !saveDataControls(form))
+        cancel = true;
     form.m_unloading = false;
     if (cancel)
         return false;

@@ -29,6 +29,11 @@ inline const QString DataOnlyEquality = QStringLiteral("Only the comparison \"=\
 inline const QString DataNoSuchField = QStringLiteral("Item not found in this collection.");
 inline const QString DataReadOnly = QStringLiteral("Cannot update. Database or object is read-only.");
 
+// A window's change that could not be saved while the program ends (%1: the window, %2: why).
+inline const QString UnsavedAtEnd = QStringLiteral(
+    "A change in the window \"%1\" could not be saved:\n\n%2\n\nSave it again now? Answer No "
+    "to end Quendra without this change.");
+
 // The patient database file itself.
 inline const QString DataLocked = QStringLiteral(
     "The patient database is locked by another program, so it could not be read or written. "

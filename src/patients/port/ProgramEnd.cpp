@@ -25,6 +25,7 @@ EndState& state()
 void beginProgramEnd()
 {
     state().ending = true;
+    Forms::setProgramEnding(true);
 }
 
 bool programEnding()
@@ -36,6 +37,7 @@ void endProgram()
 {
     state().ending = true;
     state().ended = true;
+    Forms::setProgramEnding(true);
     if (state().action)
         state().action();
     else
@@ -59,6 +61,7 @@ void setProgramEndAction(std::function<void()> action)
     state().action = std::move(action);
     state().ending = false;
     state().ended = false;
+    Forms::setProgramEnding(false);
 }
 
 }  // namespace quendra

@@ -75,6 +75,7 @@ WebFetchResult WebFetch::fetch(const QString& address)
     bool timedOut = false;
     bool pastDeadline = false;
     bool answered = false;
+    bool refusedByServer = false;  // an error status: its body is not wanted
     QByteArray body;
     QNetworkReply* reply = net_->get(req);
     reply_ = reply;
@@ -118,7 +119,10 @@ WebFetchResult WebFetch::fetch(const QString& address)
         bool known = false;
         const qint64 len = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
         const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (known && len > maxBytes_ && code < 300)
+        // An error status is the answer: what the server sends with it is not read, however long.
+        if (code >= 400)
+            stop(refusedByServer);
+        else if (known && len > maxBytes_ && code < 300)
             stop(tooLarge);
         else if (known && len > 0 && code < 300)
             body.reserve(qsizetype(len));
@@ -144,7 +148,7 @@ WebFetchResult WebFetch::fetch(const QString& address)
     deadline.stop();
     reply->disconnect(this);
     reply_ = nullptr;
-    if (!tooLarge && !cancelled_ && !timedOut && !pastDeadline)
+    if (!tooLarge && !cancelled_ && !timedOut && !pastDeadline && !refusedByServer)
         drain();
     reply->deleteLater();
 
@@ -152,6 +156,10 @@ WebFetchResult WebFetch::fetch(const QString& address)
     if (cancelled_) {
         r.status = WebFetchStatus::Cancelled;
         r.message = platform::texts::UrlCancelled;
+    } else if (refusedByServer || (r.httpStatus >= 400 && !pastDeadline && !timedOut)) {
+        r.status = WebFetchStatus::HttpError;
+        r.message = platform::texts::UrlHttpError.arg(r.httpStatus).arg(
+            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
     } else if (tooLarge || body.size() > maxBytes_) {
         r.status = WebFetchStatus::TooLarge;
         r.message = platform::texts::UrlTooLarge.arg(QLocale::c().formattedDataSize(maxBytes_));
