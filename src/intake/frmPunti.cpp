@@ -99,6 +99,16 @@ void PuntiLayout::onUnload(bool&)
     m_model.reset();
 }
 
+void frmPunti::onUnload(bool& cancel)
+{
+    // At the program's end the save comes after (Forms::unload), which asks when it fails.
+    if (!Forms::programEnding() && !Data1->unload()) {
+        cancel = true;
+        return;
+    }
+    PuntiLayout::onUnload(cancel);
+}
+
 frmPunti::frmPunti() : PuntiLayout(intake::landmarkRecord())
 {
     auto* grid = static_cast<QGridLayout*>(m_page->layout());

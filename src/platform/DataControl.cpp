@@ -176,11 +176,14 @@ bool DataControl::openSource()
         // A failed attempt is told by the first control that shows its errors; an action refused
         // because of a failure a moment before says so (once per action, like all trouble of
         // the file). A control nobody listens to leaves the report to one that shows it.
-        const bool refused = Database::lastOpenWasRefused();
+        // A failure not told yet is told as it is, whichever call met it first; a refusal in a
+        // later action says it comes from that failure.
+        const bool listening = isSignalConnected(QMetaMethod::fromSignal(&DataControl::Error));
+        const bool fresh = listening && Database::takeOpenFailureToReport();
+        const bool refused = !fresh && Database::lastOpenWasRefused() && !troubleGate().told;
         const QString text = refused ? platform::texts::DataStillUnavailable.arg(Database::lastOpenError())
                                      : Database::lastOpenError();
-        if (!isSignalConnected(QMetaMethod::fromSignal(&DataControl::Error)) ||
-            (!refused && !Database::takeOpenFailureToReport())) {
+        if (!listening || (!fresh && !refused)) {
             m_lastError = {DataError::CannotOpen, text};
             return false;
         }

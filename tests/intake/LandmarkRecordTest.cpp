@@ -7,10 +7,15 @@
 #include "intake/frmPunti.h"
 #include "platform/Database.h"
 #include "platform/Forms.h"
+#include "platform/LockHolder.h"
+#include "platform/PlatformTexts.h"
 #include "support/DialogScript.h"
 #include "support/TestEnv.h"
 
+#include <QCoreApplication>
 #include <QSqlQuery>
+#include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace quendra;
@@ -158,4 +163,86 @@ TEST_F(RecordTest, DataErrorsAreShownWithTheirDescription)
     ASSERT_EQ(dlg->messages().size(), 1u);
     EXPECT_EQ(dlg->messages()[0].text, QStringLiteral("Error:No current record."));
     EXPECT_EQ(dlg->messages()[0].buttons, MsgButtons::OK);
+}
+
+namespace {
+
+QString storedLandmark(qint64 id, const QString& field)
+{
+    QSqlQuery q(Database::open());
+    q.prepare(QStringLiteral("SELECT %1 FROM \"Pazienti\" WHERE \"ID\" = ?").arg(Database::quoted(field)));
+    q.addBindValue(id);
+    return q.exec() && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+}
+
+// Answers the question about an unsaved change at the program's end after running onAsked.
+class EndQuestion : public ScriptedDialogs {
+public:
+    std::function<void()> onAsked;
+    QStringList asked;
+    MsgResult msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override
+    {
+        const QString start = platform::texts::UnsavedAtEnd.left(platform::texts::UnsavedAtEnd.indexOf(u'%'));
+        if (!text.startsWith(start))
+            return ScriptedDialogs::msgBox(text, buttons, icon, title);
+        asked << text;
+        if (onAsked)
+            onAsked();
+        return MsgResult::Yes;
+    }
+};
+
+}  // namespace
+
+// A landmark placed while another program holds a write lock: closing the window keeps the
+// window, still following the landmark record, until the row can be stored.
+TEST_F(RecordTest, ClosingTheLandmarkWindowUnderALockKeepsItAndItsLandmarks)
+{
+    auto& punti = Forms::get<frmPunti>();
+    ASSERT_TRUE(punti.positionOn(4));
+    punti.model().setText(RecordPunti::N, QStringLiteral("12.5"));
+    test::LockHolder other;
+    ASSERT_TRUE(other.hold(Database::path(), test::LockHolder::Kind::Write));
+    dlg->answerMsgBox(MsgResult::OK);
+    EXPECT_FALSE(Forms::unload(punti));
+    ASSERT_EQ(Forms::ifLoaded<frmPunti>(), &punti);
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_TRUE(dlg->messages()[0].text.endsWith(platform::texts::DataLocked)) << dlg->messages()[0].text.toStdString();
+    // the window still follows the record both ways
+    punti.model().setText(RecordPunti::S, QStringLiteral("30"));
+    EXPECT_EQ(punti.txtFields[RecordPunti::S]->text(), QStringLiteral("30"));
+    EXPECT_EQ(punti.txtFields[RecordPunti::N]->text(), QStringLiteral("12.5"));
+    EXPECT_TRUE(storedLandmark(4, QStringLiteral("N")).isEmpty());
+
+    other.release();
+    QCoreApplication::processEvents();  // the user's next action
+    EXPECT_TRUE(Forms::unload(punti));
+    EXPECT_EQ(storedLandmark(4, QStringLiteral("N")), QStringLiteral("12.5"));
+    EXPECT_EQ(storedLandmark(4, QStringLiteral("S")), QStringLiteral("30"));
+    EXPECT_EQ(dlg->messages().size(), 1u);
+}
+
+// The program ends while a landmark could not be stored: the user is asked, and saving again
+// once the other program is done stores it.
+TEST_F(RecordTest, EndingTheProgramWithAnUnstoredLandmarkAsks)
+{
+    auto& punti = Forms::get<frmPunti>();
+    ASSERT_TRUE(punti.positionOn(4));
+    punti.model().setText(RecordPunti::N, QStringLiteral("7.25"));
+    test::LockHolder other;
+    ASSERT_TRUE(other.hold(Database::path(), test::LockHolder::Kind::Write));
+    auto owned = std::make_unique<EndQuestion>();
+    EndQuestion& ask = *owned;
+    ask.setFailureHandler([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
+    ask.onAsked = [&] { other.release(); };
+    const auto previous = Dialogs::install(std::move(owned));
+    Forms::setProgramEnding(true);
+    Forms::unloadAll();
+    Forms::setProgramEnding(false);
+    ASSERT_EQ(ask.asked.size(), 1);
+    EXPECT_TRUE(ask.asked[0].contains(platform::texts::DataLocked)) << ask.asked[0].toStdString();
+    EXPECT_TRUE(ask.messages().empty());
+    EXPECT_EQ(storedLandmark(4, QStringLiteral("N")), QStringLiteral("7.25"));
+    EXPECT_EQ(Forms::ifLoaded<frmPunti>(), nullptr);
+    dlg = &test::scriptDialogs();
 }

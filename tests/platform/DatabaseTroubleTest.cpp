@@ -277,11 +277,11 @@ TEST_F(DatabaseTroubleTest, AWriteProtectedFileOrAFullDiskGivesOneMessagePerActi
         QString off;
         QString message;
     };
-    const qint64 pages = scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
     const Case cases[] = {
         {"write-protected", QStringLiteral("PRAGMA query_only = 1"), QStringLiteral("PRAGMA query_only = 0"),
          platform::texts::DataFileReadOnly.arg(where)},
-        {"full disk", QStringLiteral("PRAGMA max_page_count = %1").arg(pages),
+        // no page beyond those the file has now (%1: filled in when the case runs)
+        {"full disk", QStringLiteral("PRAGMA max_page_count = %1"),
          QStringLiteral("PRAGMA max_page_count = 1000000"), platform::texts::DataDiskFull.arg(where)},
     };
     int round = 0;
@@ -292,9 +292,10 @@ TEST_F(DatabaseTroubleTest, AWriteProtectedFileOrAFullDiskGivesOneMessagePerActi
         PatientWindow a, b, x;
         for (PatientWindow* w : {&a, &b, &x})
             ASSERT_TRUE(w->data.seekKey(ids[size_t(&a == w ? 0 : &b == w ? 1 : 2)]));
-        sql(c.on);
-        // texts long enough to need new pages
-        const QString typed = QString(6000, QLatin1Char('a' + round));
+        sql(c.on.contains(QLatin1String("%1")) ? c.on.arg(scalar(QStringLiteral("PRAGMA page_count")).toLongLong())
+                                               : c.on);
+        // texts longer than any stored so far, so they need new pages
+        const QString typed = QString(12000 * round, QLatin1Char('a' + round));
         for (PatientWindow* w : {&a, &b, &x})
             w->surname.setText(typed);
 

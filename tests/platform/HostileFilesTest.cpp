@@ -316,8 +316,9 @@ TEST(HostileFiles, AFileBeyondThePictureCapIsRefusedBeforeItIsRead)
     EXPECT_EQ(readPictureFileBytes(path, &bytes), PictureLoad::TooLarge);
     EXPECT_TRUE(bytes.isEmpty());
     EXPECT_EQ(readPictureFile(path).status, PictureLoad::TooLarge);
-    if (peak.supported())
+    if (peak.supported()) {
         EXPECT_LT(peak.riseBytes(), 1024 * 1024);
+    }
     imaging::setMaxPictureBytes(4 * 1024 * 1024);
     EXPECT_EQ(readPictureFileBytes(path, &bytes), PictureLoad::Ok);
     EXPECT_EQ(bytes.size(), qint64(3) * 1024 * 1024);

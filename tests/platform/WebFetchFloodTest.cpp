@@ -243,7 +243,8 @@ TEST(WebFetchFlood, AnErrorWithAnEndlessBodyGivesItsStatusAndABombIsTooLarge)
         EXPECT_EQ(r.status, WebFetchStatus::TooLarge) << r.message.toStdString();
         EXPECT_TRUE(r.data.isEmpty());
         EXPECT_LT(clock.elapsed(), 4000) << "the bomb was waited for";
-        if (kPeakMeaningful && peak.supported())
+        if (kPeakMeaningful && peak.supported()) {
             EXPECT_LT(peak.riseBytes(), kCap + kMargin);
+        }
     }
 }

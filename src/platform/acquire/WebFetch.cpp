@@ -69,6 +69,10 @@ WebFetchResult WebFetch::fetch(const QString& address)
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                      QNetworkRequest::NoLessSafeRedirectPolicy);
     req.setMaximumRedirectsAllowed(10);
+    // A compressed body is unpacked as it is read, into the same pieces and under the same cap as
+    // any other: a small body that unpacks to more than the cap (a decompression bomb) is too
+    // large like any other, instead of a failure of the network layer's own ratio check.
+    req.setDecompressedSafetyCheckThreshold(-1);
 
     cancelled_ = false;
     bool tooLarge = false;
