@@ -9,12 +9,12 @@
 #include "intake/HandOver.h"
 #include "intake/port/ImageWindowLinks.h"
 #include "intake/frmMain.h"
-#include "patients/ADO_Form.h"
-#include "patients/frmCartellaClinica.h"
-#include "patients/frmFind.h"
 #include "patients/frmSetup.h"
 #include "platform/Forms.h"
+#include "patients/ADO_Form.h"
 #include "patients/PatientsWiring.h"
+#include "patients/frmCartellaClinica.h"
+#include "patients/frmFind.h"
 #include "patients/port/CurrentPatient.h"
 #include "patients/port/PatientsPort.h"
 #include "personal/PersonalWiring.h"
@@ -39,20 +39,6 @@ void wireImageWindow()
         Forms::hide(w);
         Forms::get<frmSetup>().openWith(w.picture());
     };
-    // "Superimposition": the patient's stored drawing in the drawing editor, with the patient
-    // finder for the second patient; nothing without a stored drawing.
-    l.superimposition = [] {
-        auto& record = Forms::get<frmCartellaClinica>();
-        CurrentPatient::positionOn(*record.Data1);
-        if (!record.imgDisegno1->hasPicture())
-            return;
-        auto& editor = Forms::get<ADO_Form>();
-        editor.DrawCanvas1->clearPicture();
-        editor.DrawCanvas1->setPicture(record.imgDisegno1->image());
-        Forms::hide(Forms::get<frmMain>());
-        Forms::show(editor);
-        Forms::show<frmFind>();
-    };
     imagewindow::links::copyPictureToCurveTool = [] {
         auto* w = Forms::ifLoaded<frmMain>();
         Forms::get<frmSplines>().picQuadro->setPicture(w ? w->picture() : QImage());
@@ -60,7 +46,9 @@ void wireImageWindow()
     // The windows behind these commands are not built yet; their buttons stay disabled.
     for (LinkBase* notYet : std::initializer_list<LinkBase*>{
              &l.drawingEditor, &l.enlargeWindows, &l.splines, &l.brightContrast, &l.resizeDialog,
-             &l.sharpen, &l.edgeDetect, &l.oilPainting})
+             &l.sharpen, &l.edgeDetect, &l.oilPainting, &l.imageEditing,
+             // "Superimposition" lays the patient's stored drawing in the drawing editor
+             &l.superimposition})
         notYet->setNotBuilt();
 }
 
@@ -76,6 +64,26 @@ void wireProgram()
     tracing::wirePort();
     imaging::wirePort();
     wireImageWindow();
+}
+
+void wireStandIns()
+{
+    patients::wireStandIns();
+    personal::wireStandIns();
+    // "Superimposition": the patient's stored drawing in the drawing editor, with the patient
+    // finder for the second patient; nothing without a stored drawing.
+    frmMain::links().superimposition = [] {
+        auto& record = Forms::get<frmCartellaClinica>();
+        CurrentPatient::positionOn(*record.Data1);
+        if (!record.imgDisegno1->hasPicture())
+            return;
+        auto& editor = Forms::get<ADO_Form>();
+        editor.DrawCanvas1->clearPicture();
+        editor.DrawCanvas1->setPicture(record.imgDisegno1->image());
+        Forms::hide(Forms::get<frmMain>());
+        Forms::show(editor);
+        Forms::show<frmFind>();
+    };
 }
 
 QStringList unsetLinksAfterWiring()

@@ -14,8 +14,8 @@
 #include <map>
 #include <string>
 
-#include "platform/imaging/ImageCodecs.h"
-#include "platform/imaging/ImagingDocument.h"
+#include "imaging/core/ImageCodecs.h"
+#include "imaging/core/ImagingDocument.h"
 
 using namespace quendra;
 

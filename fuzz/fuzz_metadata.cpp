@@ -1,6 +1,6 @@
 // The metadata reader (EXIF, IPTC, thumbnail, JPEG markers) on any bytes: nothing may escape it.
 #include "FuzzCommon.h"
-#include "platform/imaging/ImageMetadata.h"
+#include "imaging/core/ImageMetadata.h"
 
 QUENDRA_FUZZ_INIT
 

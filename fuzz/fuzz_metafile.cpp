@@ -1,6 +1,6 @@
 // WMF and EMF readers: the first byte picks the reader, the rest is the file.
 #include "FuzzCommon.h"
-#include "platform/imaging/ImageCodecs.h"
+#include "imaging/core/ImageCodecs.h"
 
 QUENDRA_FUZZ_INIT
 

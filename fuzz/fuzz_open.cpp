@@ -1,6 +1,6 @@
 // The general open path (File > Open, Open from URL): format told by content, every reader.
 #include "FuzzCommon.h"
-#include "platform/imaging/ImageCodecs.h"
+#include "imaging/core/ImageCodecs.h"
 
 QUENDRA_FUZZ_INIT
 

@@ -1,6 +1,6 @@
 // PSD reader (flattened composite).
 #include "FuzzCommon.h"
-#include "platform/imaging/ImageCodecs.h"
+#include "imaging/core/ImageCodecs.h"
 
 QUENDRA_FUZZ_INIT
 

@@ -1,6 +1,6 @@
 // The TIFF path of the general reader: our libtiff reader, then Qt's for other layouts.
 #include "FuzzCommon.h"
-#include "platform/imaging/ImageCodecs.h"
+#include "imaging/core/ImageCodecs.h"
 
 QUENDRA_FUZZ_INIT
 

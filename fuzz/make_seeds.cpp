@@ -9,8 +9,8 @@
 #include <cstdio>
 
 #include "platform/PictureFile.h"
-#include "platform/imaging/ImageCodecs.h"
-#include "platform/imaging/ImageMetadata.h"
+#include "imaging/core/ImageCodecs.h"
+#include "imaging/core/ImageMetadata.h"
 
 using namespace quendra;
 

@@ -162,6 +162,11 @@ void showSearch()
     patients::showSearch();
 }
 
+bool clinicalRecordBuilt()
+{
+    return patients::clinicalRecordBuilt();
+}
+
 void showClinicalRecord()
 {
     patients::positionClinicalRecord();

@@ -58,6 +58,8 @@ void showStartMenu();
 void showPatientList();
 void showSearch();
 void showClinicalRecord();
+// Whether the clinical record is part of the program yet (its commands are greyed until it is).
+bool clinicalRecordBuilt();
 void showMethodologyWithComparative();
 void hideDiagnosticReport();
 void hideSuperimposition();

@@ -31,11 +31,9 @@ QLabel* cellLabel(QWidget* parent, const QString& text, int left, int top, int w
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
     QLabel* l = placeLabel(parent, text, left, top, width);
-    // A fixed caption never shows cut: a narrow cell grows to hold it.
-    const int need = l->fontMetrics().horizontalAdvance(text) + 6;
-    if (!text.isEmpty() && l->width() < need)
-        l->resize(need, l->height());
     l->setFrameStyle(QFrame::Box | QFrame::Plain);
+    // A fixed caption never shows cut: a narrow cell grows to hold it.
+    widenToCaption(l, 4);
     l->setAlignment(align);
     l->setAutoFillBackground(true);
     return l;
@@ -72,16 +70,13 @@ ReportForm::ReportForm(Report report) : m_design(reportDesign(report))
 
     Picture1 = new QWidget(m_view);
     Picture1->setAutoFillBackground(true);
-    // The cells are drawn small, as the narrow columns were made for a small dialog font.
-    QFont small = Picture1->font();
-    small.setPointSizeF(8);
-    Picture1->setFont(small);
     Picture1->setGeometry(0, quendra::twipsToPx(m_design.scrollFrom), quendra::twipsToPx(10800), quendra::twipsToPx(10200));
     buildHeader();
     buildTable();
     buildButtonBar();
     if (m_design.hasMenu)
         buildMenus();
+    enableBuiltCommands();
 
     // The scroll bar runs from the page's first top (at the top of the bar) to its last.
     VScroll1->setRange(qMin(m_design.scrollFrom, m_design.scrollTo),
@@ -171,8 +166,13 @@ void ReportForm::buildHeader()
     lblLabels.add(0, placeLabel(Picture3, QStringLiteral("Methodology:"), 3360, 360));
     lblLabels.add(2, placeLabel(Picture3, QStringLiteral("Tipo metodica"), d.methodLeft, 360,
                                 2175));
-    Label199 = placeLabel(Picture3, QString(), 1560, 900, 1695);
-    Label8.add(2, placeLabel(Picture3, QString(), 3360, 900, 2655));
+    // The names are two lines high, so a long first name or surname goes on below, whole.
+    Label199 = placeLabel(Picture3, QString(), 1560, 900, 1695, 495);
+    Label8.add(2, placeLabel(Picture3, QString(), 3360, 900, 2655, 495));
+    for (QLabel* name : {Label199, Label8[2]}) {
+        name->setWordWrap(true);
+        name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
     Label201 = placeLabel(Picture3, QStringLiteral("Age:"), 6120, 900);
     Label2.add(1, placeLabel(Picture3, QString(), 6480, 900, 240));
     Label202 = placeLabel(Picture3, QString::fromUtf8(d.yearsText), 6720, 900);
@@ -311,6 +311,7 @@ void ReportForm::onActivate()
 {
     if (m_design.hasMenu)
         Picture2->raise();
+    enableBuiltCommands();
 }
 
 void ReportForm::onUnload(bool&)
@@ -361,6 +362,15 @@ void ReportForm::Command1_Click()
 {
     Forms::hide(*this);
     neighbours::showPatientCard();
+}
+
+void ReportForm::enableBuiltCommands()
+{
+    // The clinical record's button and menu are greyed while that window is not built.
+    const bool record = neighbours::clinicalRecordBuilt();
+    Command3->setEnabled(record);
+    if (mnuCartcl)
+        mnuCartcl->setEnabled(record);
 }
 
 void ReportForm::Command3_Click()

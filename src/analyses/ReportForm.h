@@ -81,6 +81,8 @@ public:
     void mnuEsci_Click();
 
     void onActivate() override;
+    // Commands whose windows are part of the program are enabled, the others greyed.
+    void enableBuiltCommands();
     void onUnload(bool& cancel) override;
 
 private:

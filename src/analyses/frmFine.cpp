@@ -14,11 +14,21 @@
 #include "patients/core/Letterhead.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/TwipsLayout.h"
 
 using namespace quendra;
 using namespace quendra::analyses;
 
 namespace {
+
+// The letterhead lines of the header: MS Sans Serif 13.5 pt italic.
+QFont letterheadFont()
+{
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(13.5);
+    f.setItalic(true);
+    return f;
+}
 
 
 HoverButton* hubButton(const QString& caption, double points, QWidget* parent)
@@ -85,9 +95,7 @@ frmFine::frmFine()
     frame->setGeometry(Image1->geometry().adjusted(-1, -1, 1, 1));
     frame->lower();
 
-    QFont head(QStringLiteral("MS Sans Serif"));
-    head.setPointSizeF(13.5);
-    head.setItalic(true);
+    const QFont head = letterheadFont();
     Label198.add(1, new QLabel(body));
     Label55.add(0, new QLabel(body));
     Label199.add(1, new QLabel(body));
@@ -155,7 +163,7 @@ void frmFine::showLetterhead()
     const QColor colour = head.textColour(QPalette().color(QPalette::WindowText));
     const QList<QLabel*> labels = {Label198[1], Label55[0], Label199[1], Label199[2]};
     for (int n = 0; n < labels.size(); ++n) {
-        labels[n]->setText(head.line(n + 1));
+        showWholeLine(labels[n], head.line(n + 1), letterheadFont());
         QPalette p = labels[n]->palette();
         p.setColor(QPalette::WindowText, colour);
         labels[n]->setPalette(p);
@@ -164,11 +172,14 @@ void frmFine::showLetterhead()
 
 void frmFine::onLoad()
 {
+    toolbarButton(QStringLiteral("Rectangle"))->setEnabled(neighbours::clinicalRecordBuilt());
     neighbours::unloadLandmarkCards();
 }
 
 void frmFine::onActivate()
 {
+    // "Case history" is greyed while the clinical record is not built.
+    toolbarButton(QStringLiteral("Rectangle"))->setEnabled(neighbours::clinicalRecordBuilt());
     neighbours::hideDiagnosticReport();
     Label1->setText(neighbours::firstName());
     Label2->setText(neighbours::surname());

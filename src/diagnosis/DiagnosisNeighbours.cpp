@@ -104,6 +104,11 @@ void showTracing()
     tracing::showTracing();
 }
 
+bool clinicalRecordBuilt()
+{
+    return patients::clinicalRecordBuilt();
+}
+
 bool showCaseHistory()
 {
     if (!patients::positionClinicalRecord())

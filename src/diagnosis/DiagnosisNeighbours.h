@@ -48,6 +48,8 @@ void showTracing();
 // The clinical record positioned on the current patient; false (and nothing shown) when it
 // cannot be found.
 bool showCaseHistory();
+// Whether the clinical record is part of the program yet (its commands are greyed until it is).
+bool clinicalRecordBuilt();
 void showPatientList();
 void showResultsHub();
 void showSearch();

@@ -27,6 +27,16 @@ void printComparativeLines(LinePrinter& p)
     const bool own = rows.patientId() != 0 && rows.patientId() == patient.idNumber;
 
     p.setFontName(t::fontName);
+    // The columns narrow so that the diagnosis column holds its heading and the texts of the
+    // rows as they stand; a text still wider goes on within its column on the next line.
+    p.setFontSize(11);
+    for (const ComparativeSection& s : comparativeSections())
+        for (int row = s.firstRow; row <= s.lastRow; ++row)
+            p.fitColumns(67, printedRow(rows, row, own).diagnosis);
+    p.setFontBold(true);
+    p.fitColumns(70, t::diagnosis);
+    p.setFontBold(false);
+
     p.setFontSize(24);
     p.setForeColor(kBlue);
     p.setFontItalic(true);

@@ -10,12 +10,21 @@
 #include "diagnosis/frmZav.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/TwipsLayout.h"
 #include "platform/LinePrinter.h"
 
 using namespace quendra;
 using namespace quendra::diagnosis;
 
 namespace {
+
+// The header's heading and names: Times New Roman 11.25 pt.
+QFont headerFont()
+{
+    QFont f(QStringLiteral("Times New Roman"));
+    f.setPointSizeF(11.25);
+    return f;
+}
 
 int tw(int twips)
 {
@@ -69,8 +78,7 @@ frmDiagnosi::frmDiagnosi()
     page->setFixedSize(tw(11565), tw(8700));
     colour(page, Qt::black, kWhite);
 
-    QFont times(QStringLiteral("Times New Roman"));
-    times.setPointSizeF(11.25);
+    const QFont times = headerFont();
     const auto headerLabel = [&](const QString& caption, QRect r) {
         auto* l = new QLabel(caption, page);
         l->setGeometry(r);
@@ -172,8 +180,9 @@ void frmDiagnosi::onActivate()
 void frmDiagnosi::activationSequence()
 {
     const auto patient = neighbours::currentPatient();
-    Label16->setText(patient.firstName);
-    Label17->setText(patient.surname);
+    // A long name is shown smaller in its box rather than cut.
+    showWholeLine(Label16, patient.firstName, headerFont());
+    showWholeLine(Label17, patient.surname, headerFont());
     Picture7->clearPicture();
     Picture7->cls();
     drawSketch();

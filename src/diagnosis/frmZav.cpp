@@ -17,6 +17,7 @@
 #include "patients/core/PatientModels.h"
 #include "platform/Dialogs.h"
 #include "platform/TextBinding.h"
+#include "platform/TwipsLayout.h"
 #include "platform/Forms.h"
 
 using namespace quendra;
@@ -157,6 +158,9 @@ void frmZav::buildHeader()
     txtFields.add(9, id);
     Label199 = add(QStringLiteral("Label199"), {}, twRect(1560, 900, 1695, 495));
     QLabel* surname = add(QStringLiteral("Label8(2)"), {}, twRect(3360, 900, 2415, 495));
+    // The names are two lines high, so a long first name or surname goes on below, whole.
+    Label199->setWordWrap(true);
+    surname->setWordWrap(true);
     add(QStringLiteral("Label201"), QStringLiteral("Age:"), twRect(6120, 900, 375, 255));
     Label2.add(1, add(QStringLiteral("Label2(1)"), {}, twRect(6480, 900, 255, 255)));
     add(QStringLiteral("Label202"), QStringLiteral("years   "), twRect(6720, 900, 495, 255));
@@ -187,6 +191,10 @@ void frmZav::buildHeader()
             twRect(h.left, 2280, h.width, 255))
             ->setFont(heading);
     }
+
+    // The header's fixed captions show whole in the installed family, in their own fonts.
+    for (QLabel* l : Picture3->findChildren<QLabel*>())
+        widenToCaption(l);
 
     Data1->bind(QStringLiteral("ID"), id);
     Data1->bind(QStringLiteral("Nome"), Label199);
@@ -329,11 +337,21 @@ void frmZav::hideAndShow(void (*show)())
 
 void frmZav::onLoad()
 {
+    enableBuiltCommands();
     Data1->setIndex(QStringLiteral("PrimaryKey"));
+}
+
+void frmZav::enableBuiltCommands()
+{
+    // "Case history" is greyed while the clinical record is not built.
+    const bool record = neighbours::clinicalRecordBuilt();
+    Command3->setEnabled(record);
+    mnuCartCl->setEnabled(record);
 }
 
 void frmZav::onActivate()
 {
+    enableBuiltCommands();
     Picture2->raise();
     VScroll1->raise();
     // The header is the current patient's, whoever showed the report.

@@ -26,7 +26,7 @@
 #include "platform/Forms.h"
 #include "platform/acquire/Scanner.h"
 #include "platform/acquire/ScreenCapture.h"
-#include "platform/imaging/ImagingTexts.h"
+#include "imaging/ImagingTexts.h"
 
 namespace T = quendra::intake::texts::imagewin;
 using namespace quendra;
@@ -212,9 +212,8 @@ void frmMain::buildColumn()
     Command10->setIcon(rotationIcon(true));
     Command10->setIconSize(QSize(28, 28));
     Command10->setToolTip(T::rotatePlus30Tip);
-    unbuiltButtonWatch_ = {Command8, Command11, Command7, Command15, Command6sharp, Command24, Command20, Command14};
-    for (QPushButton* b : unbuiltButtonWatch_)
-        b->installEventFilter(this);
+    for (const auto& linked : linkedButtons())
+        linked.first->installEventFilter(this);
     // a caption longer than its button is drawn in a smaller type, never cut
     for (QPushButton* b : Picture1->findChildren<QPushButton*>())
         fitCaption(b);
@@ -368,24 +367,36 @@ void frmMain::setPatientMode(const QString& firstName, const QString& surname, c
     showPatientLabels(firstName, surname, id);
 }
 
+std::vector<std::pair<QPushButton*, const quendra::LinkBase*>> frmMain::linkedButtons() const
+{
+    const Links& l = links();
+    return {{Command8, &l.drawingEditor},   {Command11, &l.splines},       {Command7, &l.brightContrast},
+            {Command15, &l.resizeDialog},   {Command6sharp, &l.sharpen},   {Command24, &l.edgeDetect},
+            {Command20, &l.oilPainting},    {Command14, &l.enlargeWindows}, {Command2, &l.replaceRadiograph},
+            {Command17, &l.startTracing},   {Command21, &l.superimposition}};
+}
+
+bool frmMain::isBuilt(const QPushButton* button) const
+{
+    for (const auto& [b, link] : linkedButtons())
+        if (b == button)
+            return link->isSet();
+    return true;
+}
+
 void frmMain::disableUnbuiltButtons()
 {
     // a button whose window is not part of the program would strand the user or do nothing:
     // it stays disabled until its window is linked in
-    const Links& l = links();
-    const std::pair<QPushButton*, bool> unbuilt[] = {
-        {Command8, bool(l.drawingEditor)}, {Command11, bool(l.splines)},       {Command7, bool(l.brightContrast)},
-        {Command15, bool(l.resizeDialog)}, {Command6sharp, bool(l.sharpen)},   {Command24, bool(l.edgeDetect)},
-        {Command20, bool(l.oilPainting)},  {Command14, bool(l.enlargeWindows)}, {Command2, bool(l.replaceRadiograph)},
-        {Command17, bool(l.startTracing)}, {Command21, bool(l.superimposition)}};
     // these also follow the mode (patient, free, tracing)
     const QPushButton* byMode[] = {Command14, Command17, Command21};
-    for (const auto& [button, built] : unbuilt) {
-        if (!built)
+    for (const auto& [button, link] : linkedButtons()) {
+        if (!link->isSet())
             button->setEnabled(false);
         else if (std::find(std::begin(byMode), std::end(byMode), button) == std::end(byMode))
             button->setEnabled(true);
     }
+    EnableImageMenus(!noImage());
 }
 
 void frmMain::showEvent(QShowEvent* event)
@@ -974,9 +985,12 @@ void frmMain::RefreshImageStatus()
 
 void frmMain::EnableImageMenus(bool on)
 {
-    for (QMenu* m : {mnuTransformsMenu, mnuFiltersMenu, mnuEffectsMenu, mnuImagesMenu, mnuDrawMenu, mnuChannelsMenu,
-                     mnuDemosMenu, mnuMetadataMenu})
+    for (QMenu* m : {mnuImagesMenu, mnuMetadataMenu})
         m->menuAction()->setEnabled(on);
+    // the editing menus have no commands until image editing is part of the program
+    const bool editing = on && links().imageEditing.isSet();
+    for (QMenu* m : {mnuTransformsMenu, mnuFiltersMenu, mnuEffectsMenu, mnuDrawMenu, mnuChannelsMenu, mnuDemosMenu})
+        m->menuAction()->setEnabled(editing);
     mnuFile[5]->setEnabled(on);
     mnuFile[6]->setEnabled(on);
 }
@@ -1039,6 +1053,8 @@ void frmMain::onLoad()
     cmbMouseTool->setCurrentIndex(1);
     openFilter_ = T::openFilter;
     ShowImageInfo();
+    if (links().imageEditing)
+        links().imageEditing(menuBar());
     EnableImageMenus(false);
     Imaging->setBackgroundImage(QImage());
     Globals::SplitFiltersMenu(menuBar());
@@ -1072,15 +1088,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
     // whoever enables a button whose window is not built yet, it goes back to disabled
     if (event->type() == QEvent::EnabledChange) {
-        if (auto* b = qobject_cast<QPushButton*>(watched); b && b->isEnabled() && unbuiltButtonWatch_.contains(b)) {
-            const Links& l = links();
-            const bool built = b == Command8 ? bool(l.drawingEditor) : b == Command11 ? bool(l.splines)
-                             : b == Command7 ? bool(l.brightContrast) : b == Command15 ? bool(l.resizeDialog)
-                             : b == Command6sharp ? bool(l.sharpen) : b == Command24 ? bool(l.edgeDetect)
-                             : b == Command20 ? bool(l.oilPainting) : bool(l.enlargeWindows);
-            if (!built)
-                b->setEnabled(false);
-        }
+        if (auto* b = qobject_cast<QPushButton*>(watched); b && b->isEnabled() && !isBuilt(b))
+            b->setEnabled(false);
     }
     if (watched == centralWidget() && event->type() == QEvent::Resize)
         layoutImaging();

@@ -12,15 +12,18 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "common/Link.h"
 #include "platform/ControlArray.h"
 #include "platform/Form.h"
 #include "platform/ImagingView.h"
-#include "platform/imaging/ImagingDocument.h"
+#include "imaging/core/ImagingDocument.h"
 
 class QAction;
 class frmProgress;
@@ -175,6 +178,9 @@ public:
         quendra::Link<bool(quendra::ImagingDocument&)> sharpen{"frmMain.sharpen"};              // "Sharpen"
         quendra::Link<bool(quendra::ImagingDocument&, int strength)> edgeDetect{"frmMain.edgeDetect"};  // "Draw profile"
         quendra::Link<bool(quendra::ImagingDocument&)> oilPainting{"frmMain.oilPainting"};      // "3 D Image"
+        // Fills the Channels, Draw, Effects, Filters, Transforms and Demos menus with their commands;
+        // until it is set those menus stay disabled.
+        quendra::Link<void(QMenuBar*)> imageEditing{"frmMain.imageEditing"};
 
     };
     static Links& links();
@@ -356,5 +362,7 @@ private:
     std::function<void()> effectsOpening_;
     QPointer<frmEXIF> exifWindow_;
     QPointer<ZoomWindow> zoomWindow_;
-    QList<QPushButton*> unbuiltButtonWatch_;
+    // the buttons that lead through a link, each with its link
+    std::vector<std::pair<QPushButton*, const quendra::LinkBase*>> linkedButtons() const;
+    bool isBuilt(const QPushButton* button) const;
 };

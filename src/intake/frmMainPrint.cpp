@@ -11,7 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/ImagePrinter.h"
-#include "platform/imaging/ImageMetadata.h"
+#include "imaging/core/ImageMetadata.h"
 
 namespace T = quendra::intake::texts::imagewin;
 using namespace quendra;

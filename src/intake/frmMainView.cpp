@@ -13,7 +13,7 @@
 #include "intake/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
-#include "platform/imaging/ImagingVersion.h"
+#include "imaging/core/ImagingVersion.h"
 
 namespace T = quendra::intake::texts::imagewin;
 using namespace quendra;

@@ -13,6 +13,7 @@
 #include "analyses/port/AnalysesPort.h"
 #include "patients/port/CurrentPatient.h"
 #include "patients/port/PatientsPort.h"
+#include "patients/port/ProgramEnd.h"
 #include "intake/IntakeTexts.h"
 #include "intake/LandmarkCards.h"
 #include "intake/frmPunti.h"
@@ -146,6 +147,8 @@ frmPictura::frmPictura()
     connect(mnuDeletePicture, &QAction::triggered, this, &frmPictura::deletePicture);
     connect(mnuZoomShow, &QAction::triggered, this, [] { patients::showMagnifier(); });
     connect(mnuZoomRemove, &QAction::triggered, this, [] { patients::unloadMagnifier(); });
+    // The magnifier's menu is greyed while the magnifier is not built.
+    mnuZoom->menuAction()->setEnabled(patients::magnifierBuilt());
 
     connect(Picture1, &PictureBox::mouseDown, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers, double x, double y) { Picture1_MouseDown(b, x, y); });
@@ -193,7 +196,9 @@ void frmPictura::onUnload(bool&)
 {
     patients::unloadMagnifier();
     intake::cards::unloadAll();
-    patients::showCard();
+    // unloaded by the end of the program, it shows nothing more
+    if (!programEnding())
+        patients::showCard();
 }
 
 void frmPictura::Picture1_MouseDown(Qt::MouseButton button, double x, double y)

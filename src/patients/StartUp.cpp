@@ -14,7 +14,7 @@ namespace quendra {
 
 bool startProgram(SingleInstance& instance)
 {
-    installFontSubstitutes();
+    installProgramFonts();
     if (!instance.tryAcquire()) {
         if (instance.failure() == SingleInstance::Failure::DiskFull)
             Dialogs::msgBox(patients::texts::DataFolderDiskFull.arg(QDir::toNativeSeparators(instance.folder())),

@@ -1,5 +1,7 @@
 #include "patients/frmElenco.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,6 +19,7 @@
 #include "patients/frmInizio.h"
 #include "patients/frmScheda.h"
 #include "platform/Dialogs.h"
+#include "platform/LinePrinter.h"
 #include "platform/Forms.h"
 
 using namespace quendra;
@@ -50,12 +53,17 @@ frmElenco::frmElenco()
     MSFlexGrid1->verticalHeader()->hide();
     MSFlexGrid1->verticalHeader()->setDefaultSectionSize(MSFlexGrid1->fontMetrics().height() + 4);
     // the widths hold for every reading of the query
+    // A column holding a longer text than its width grows to show it whole.
     auto widths = [this] {
         MSFlexGrid1->setColumnWidth(0, 12);
-        for (int c = 1; c <= 5; ++c)
-            MSFlexGrid1->setColumnWidth(c, twipsToPx(kWidthsTwips[c - 1]));
+        for (int c = 1; c <= 5; ++c) {
+            MSFlexGrid1->resizeColumnToContents(c);
+            MSFlexGrid1->setColumnWidth(
+                c, std::max(twipsToPx(kWidthsTwips[c - 1]), MSFlexGrid1->columnWidth(c)));
+        }
     };
     connect(rows, &QAbstractItemModel::modelReset, this, widths);
+    connect(rows, &QAbstractItemModel::rowsInserted, this, widths);
     col->addWidget(MSFlexGrid1, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -115,8 +123,7 @@ void frmElenco::gridDoubleClick(int row, int column)
         Dialogs::msgBox(patients::texts::ListNotId);
         return;
     }
-    DataControl& card = CurrentPatient::cursor();
-    card.seekKey(*id);
+    Forms::get<frmScheda>().Data1->seekKey(*id);
     Forms::show<frmScheda>();
     Forms::hide(*this);
 }
@@ -126,6 +133,7 @@ void frmElenco::print()
     QPrinter printer;
     if (!Dialogs::print(printer))
         return;  // cancelled: nothing more
+    keepMinimumMargins(printer);
     const QPixmap image = grab();
     QPainter painter;
     if (!painter.begin(&printer))

@@ -16,12 +16,14 @@
 #include "patients/PatientTexts.h"
 #include "patients/core/PatientModels.h"
 #include "patients/frmCartellaClinica.h"
+#include "patients/port/PatientsPort.h"
 #include "patients/port/ProgramEnd.h"
 #include "patients/StartPictures.h"
 #include "patients/frmCerca.h"
 #include "patients/frmElenco.h"
 #include "patients/frmInizio.h"
 #include "platform/Dialogs.h"
+#include "platform/LinePrinter.h"
 #include "personal/port/PersonalPort.h"
 #include "platform/Forms.h"
 #include "platform/TextBinding.h"
@@ -57,6 +59,9 @@ frmScheda::frmScheda()
         connect(txtFields[i], &QLineEdit::textChanged, this, [this] { publishCurrentPatient(); });
     for (QCheckBox* box : {Check1, Check2})
         connect(box, &QCheckBox::toggled, this, [this] { publishCurrentPatient(); });
+    // A patient made current while the card was not loaded is the one it stands on.
+    if (const auto key = patients::currentPatient().positionedKey())
+        Data1->seekKey(*key);
     publishCurrentPatient();
 }
 
@@ -105,6 +110,7 @@ void frmScheda::buildControls()
         const QString key = buttons[i].first;
         connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
     }
+    enableBuiltCommands();
 
     auto* back = new QWidget(this);
     back->setObjectName(QStringLiteral("cardBackground"));
@@ -488,8 +494,17 @@ bool frmScheda::eventFilter(QObject* watched, QEvent* event)
     return Form::eventFilter(watched, event);
 }
 
+void frmScheda::enableBuiltCommands()
+{
+    // "Case history" opens the clinical record: greyed while that window is not built.
+    const bool record = patients::clinicalRecordBuilt();
+    mnuCartella->setEnabled(record);
+    Toolbar1Buttons[6]->setEnabled(record);
+}
+
 void frmScheda::onActivate()
 {
+    enableBuiltCommands();
     showViewers();
     CalcolaEta();
 }
@@ -662,6 +677,7 @@ void frmScheda::Print()
     QPrinter printer;
     if (!Dialogs::print(printer))
         return;
+    keepMinimumMargins(printer);
     const QPixmap image = grab();
     QPainter painter;
     if (!painter.begin(&printer))

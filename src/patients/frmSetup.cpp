@@ -15,6 +15,7 @@
 #include "platform/PictureFile.h"
 
 #include "patients/core/PatientModels.h"
+#include "patients/core/StoredCalibration.h"
 #include "platform/TextBinding.h"
 
 using namespace quendra;
@@ -291,13 +292,18 @@ void frmSetup::BackToImageWindow()
 
 void frmSetup::storeFactor(const QString& text, bool future)
 {
-    if (future)
-        TextAbituale->setText(text);
-    TextQuestaAnalisi->setText(text);
-    if (Data1->hasCurrentRecord() && Data1->Edit())
-        Data1->Update();
-    if (Datasetup->hasCurrentRecord() && Datasetup->Edit())
-        Datasetup->Update();
+    // The factor is stored and made the working factor by the patients core; the hidden boxes
+    // then show the stored values again.
+    std::optional<qint64> patient;
+    if (Data1->hasCurrentRecord())
+        patient = Data1->value(QStringLiteral("ID")).toLongLong();
+    QString error;
+    const bool stored = patients::storeFactor(patient, text, future, &error);
+    if (patient)
+        Data1->seekKey(*patient);
+    Datasetup->Refresh();
+    if (!stored)
+        Dialogs::msgBox(T::EnginePrefix + error, MsgButtons::OK);
 }
 
 void frmSetup::StoreTwoPointFactor(bool future)

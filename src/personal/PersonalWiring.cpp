@@ -2,13 +2,16 @@
 
 #include <QComboBox>
 
+#include "common/NumberText.h"
 #include "intake/core/PointStoreCopy.h"
 #include "personal/FrmAutori.h"
 #include "personal/frmMisure.h"
 #include "personal/frmPicturaPersonal.h"
 #include "personal/frmPuntiBase.h"
 #include "personal/frmTraceP.h"
+#include "personal/core/PointStore.h"
 #include "personal/port/PersonalLinks.h"
+#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 
 namespace quendra::personal {
@@ -51,22 +54,19 @@ void putInRunMode(const QImage& radiograph)
     Forms::get<frmTraceP>();
 }
 
-// The point store through the measure editor's data control and its row buffer.
-struct MisureRows : intake::PointStoreRows {
-    bool contains(qint64 key) override
-    {
-        auto& m = Forms::get<frmMisure>();
-        return m.DataXY->FindFirst(QStringLiteral("ID"), key) && !m.DataXY->NoMatch();
-    }
+// The point store as the copy of the built-in landmarks uses it. The copy gives the landmark
+// record's texts as the user's locale shows them; the store keeps numbers in their stored form.
+struct StoreRows : intake::PointStoreRows {
+    PointStore store;
+    bool contains(qint64 key) override { return store.contains(key); }
     void add(qint64 key, const QString& x, const QString& y) override
     {
-        auto& m = Forms::get<frmMisure>();
-        if (!m.DataXY->AddNew())
-            return;
-        m.TextX->setText(x);
-        m.TextY->setText(y);
-        m.TextID->setText(QString::number(key));
-        m.DataXY->Update();
+        const auto sx = storedFromDisplay(x);
+        const auto sy = storedFromDisplay(y);
+        if (!sx || !sy)
+            return;  // not a number: nothing to offer the personal analyses
+        if (!store.insertIfAbsent(key, *sx, *sy))
+            Dialogs::msgBox(store.lastError(), MsgButtons::OK, MsgIcon::Critical);
     }
 };
 
@@ -78,10 +78,12 @@ void wirePort()
         if (auto* digitising = Forms::ifLoaded<frmPicturaPersonal>())
             Forms::hide(*digitising);
     };
-    links::showLandmarkLibrary = [] { Forms::show<frmPuntiBase>(); };
-    links::enterRunMode = &putInRunMode;
+    // The landmark library, the method list and the run of a method are not built yet: the
+    // start menu's method button and "More Analysis" stay disabled.
+    links::showLandmarkLibrary.setNotBuilt();
+    links::enterRunMode.setNotBuilt();
     links::pointStore = []() -> intake::PointStoreRows& {
-        static MisureRows rows;
+        static StoreRows rows;
         return rows;
     };
     links::erasePersonalPointsAndEnd = [] { Forms::get<frmMisure>().CANCELLAPUNTIPERSONAL(); };
@@ -92,6 +94,12 @@ void wirePort()
                               traceP.Picture3})
             p->clearPicture();
     };
+}
+
+void wireStandIns()
+{
+    links::showLandmarkLibrary = [] { Forms::show<frmPuntiBase>(); };
+    links::enterRunMode = &putInRunMode;
 }
 
 }  // namespace quendra::personal

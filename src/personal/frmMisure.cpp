@@ -1,20 +1,20 @@
 #include "personal/frmMisure.h"
 
-#include <QSqlQuery>
+#include <QFormLayout>
 #include <QVBoxLayout>
 
-#include "common/CodedItems.h"
 #include "patients/port/CurrentPatient.h"
 #include "patients/port/PatientsPort.h"
 #include "patients/port/ProgramEnd.h"
 #include "personal/PersonalTexts.h"
-#include "platform/Database.h"
+#include "personal/core/PointStore.h"
 #include "platform/Dialogs.h"
 
 using namespace quendra;
 
 frmMisure::frmMisure()
 {
+    setWindowTitle(personal::texts::measures::Caption);
     Data1 = new DataControl(this);
     Data1->setRecordSource(QStringLiteral("Misure"));
     DataXY = new DataControl(this);
@@ -29,7 +29,33 @@ frmMisure::frmMisure()
         e->hide();
         col->addWidget(e);
     }
+    auto* notice = new QLabel(personal::texts::measures::NotBuilt, central);
+    notice->setWordWrap(true);
+    col->addWidget(notice);
+    lblDicitura = new QLabel(central);
+    col->addWidget(lblDicitura);
+    auto* grid = new QFormLayout();
+    Combo1 = new QComboBox(central);
+    Combo2 = new QComboBox(central);
+    Combo3 = new QComboBox(central);
+    Combo4 = new QComboBox(central);
+    Combo8 = new QComboBox(central);
+    const QString labels[] = {QStringLiteral("Point1:"), QStringLiteral("Point2:"), QStringLiteral("Point3:"),
+                              QStringLiteral("Point4:"), QStringLiteral("Constructed point:")};
+    QComboBox* combos[] = {Combo1, Combo2, Combo3, Combo4, Combo8};
+    const QString fields[] = {QStringLiteral("Punto1"), QStringLiteral("Punto2"), QStringLiteral("Punto3"),
+                              QStringLiteral("Punto4"), QStringLiteral("PuntoCostruito")};
+    for (int i = 0; i < 5; ++i) {
+        combos[i]->setEditable(true);
+        combos[i]->setEnabled(false);
+        combos[i]->setMinimumContentsLength(30);
+        grid->addRow(labels[i], combos[i]);
+        Data1->bind(fields[i], combos[i]);
+    }
+    Data1->bind(QStringLiteral("Dicitura"), lblDicitura);
+    col->addLayout(grid);
     col->addStretch(1);
+    col->addWidget(Data1->createNavigator(central));
     DataXY->bind(QStringLiteral("ID"), TextID);
     DataXY->bind(QStringLiteral("X"), TextX);
     DataXY->bind(QStringLiteral("Y"), TextY);
@@ -37,51 +63,23 @@ frmMisure::frmMisure()
     resize(640, 480);
 }
 
-std::vector<qint64> frmMisure::personalPointRows(qint64 patientId)
+void frmMisure::onUnload(bool& cancel)
 {
-    std::vector<qint64> rows;
-    const qint64 base = patientId * 1000000;
-    QSqlQuery q(Database::open());
-    // The last measure first, then the others in order, as the editor walks them.
-    q.prepare(QStringLiteral("SELECT \"Punto1\", \"Punto2\", \"Punto3\", \"Punto4\", \"PuntoCostruito\" "
-                             "FROM \"Misure\" ORDER BY \"ID\""));
-    if (!q.exec())
-        return rows;
-    std::vector<std::vector<QString>> measures;
-    while (q.next())
-        measures.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                            q.value(3).toString(), q.value(4).toString()});
-    if (measures.empty())
-        return rows;
-    std::vector<size_t> order{measures.size() - 1};
-    for (size_t i = 0; i + 1 < measures.size(); ++i)
-        order.push_back(i);
-    for (size_t m : order) {
-        for (int p = 0; p < 5; ++p) {
-            const QString& entry = measures[m][p];
-            const bool excluded = entry.trimmed() == QLatin1String("EXCLUDED");
-            if ((p == 2 || p == 3) && excluded)
-                continue;
-            rows.push_back(base + codeFromEntry(entry).value_or(0));
-        }
-    }
-    return rows;
+    if (!programEnding())
+        patients::showStartMenu();
+    Data1->unload();
 }
 
 void frmMisure::CANCELLAPUNTIPERSONAL()
 {
     const qint64 patient = CurrentPatient::id();
     // the card's pending edits are kept before the program ends
-    DataControl& card = CurrentPatient::cursor();
-    if (card.hasCurrentRecord())
-        card.UpdateRecord();
+    CurrentPatient::saveCardEdits();
     if (patient > 0) {
         // every stored point of the patient, whatever its code: the patient's whole key range
-        QSqlQuery del(Database::open());
-        del.prepare(QStringLiteral("DELETE FROM \"TuttiPunti\" WHERE \"ID\" >= ? AND \"ID\" < ?"));
-        del.addBindValue(patient * 1000000);
-        del.addBindValue((patient + 1) * 1000000);
-        del.exec();
+        personal::PointStore store;
+        if (store.deleteAllOfPatient(patient) < 0)
+            Dialogs::msgBox(store.lastError(), MsgButtons::OK, MsgIcon::Critical);
     }
     Dialogs::msgBox(personal::texts::RunAgain, MsgButtons::OK);
     patients::parkAndEmptyPictureHolders();

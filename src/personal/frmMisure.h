@@ -1,6 +1,10 @@
 #pragma once
-// The measure editor of the personal analyses: its data controls on the measures and on the
-// patient point store, and the deletion of a patient's personal points.
+// The measure editor of the personal analyses, as far as it is built: its data controls on the
+// measures and on the patient point store, the five landmark lists the library fills, and the
+// deletion of a patient's personal points. Its editing controls come with the editor itself;
+// until then the lists are shown disabled, so nothing is changed through them.
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "platform/DataControl.h"
@@ -17,12 +21,18 @@ public:
     QLineEdit* TextX = nullptr;
     QLineEdit* TextY = nullptr;
 
-    // Deletes the current patient's stored points of every point of every measure, says that the
-    // program must be started again, parks the patient records on the reserved record, empties
-    // the picture holders, unloads every window and ends the program.
+    QLabel* lblDicitura = nullptr;  // the measure's description (Dicitura), shown
+    QComboBox* Combo1 = nullptr;    // Punto1 .. Punto4: landmark entries or "EXCLUDED"
+    QComboBox* Combo2 = nullptr;
+    QComboBox* Combo3 = nullptr;
+    QComboBox* Combo4 = nullptr;
+    QComboBox* Combo8 = nullptr;    // PuntoCostruito
+
+    // Deletes every stored point of the current patient (the patient's whole key range in the
+    // point store), says that the program must be started again, parks the patient records on the
+    // reserved record, empties the picture holders, unloads every window and ends the program.
     void CANCELLAPUNTIPERSONAL();
 
-    // The row IDs of the current patient's points that the measures name (points 1 to 4, the
-    // third and fourth only when not excluded, and the constructed point), in deletion order.
-    static std::vector<qint64> personalPointRows(qint64 patientId);
+    // Closing the editor goes back to the start menu.
+    void onUnload(bool& cancel) override;
 };

@@ -1,6 +1,7 @@
 #include "platform/Fonts.h"
 
 #include <QFont>
+#include <QApplication>
 #include <QStringList>
 
 namespace quendra {
@@ -17,6 +18,19 @@ void installFontSubstitutes()
     QFont::insertSubstitutions(QStringLiteral("Verdana"), {QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitutions(QStringLiteral("Arial"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+}
+
+QFont defaultDialogFont()
+{
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(8.25);
+    return f;
+}
+
+void installProgramFonts()
+{
+    installFontSubstitutes();
+    QApplication::setFont(defaultDialogFont());
 }
 
 }  // namespace quendra

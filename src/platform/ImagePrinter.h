@@ -18,7 +18,7 @@
 #include <QRectF>
 #include <memory>
 
-#include "platform/imaging/ImagingError.h"
+#include "imaging/core/ImagingError.h"
 
 class QPrinter;
 

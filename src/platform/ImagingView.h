@@ -13,7 +13,7 @@
 #include <QPointer>
 #include <functional>
 
-#include "platform/imaging/ImagingDocument.h"
+#include "imaging/core/ImagingDocument.h"
 
 namespace quendra {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <deque>
 
-#include "platform/imaging/ImageTypes.h"
+#include "imaging/core/ImageTypes.h"
 
 namespace quendra {
 

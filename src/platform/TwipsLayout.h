@@ -6,6 +6,56 @@
 
 namespace quendra {
 
+// Where the installed family of a window's font is wider than the one the layout was measured
+// with, a box with a fixed caption is widened to hold it whole (the text is never shrunk).
+// `slack` pixels are kept for the frame and the box's own margins.
+inline void widenToCaption(QLabel* label, int slack = 0)
+{
+    QString text = label->text();
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    if (text.isEmpty())
+        return;
+    const QRect room = label->contentsRect();
+    const int need = label->fontMetrics().horizontalAdvance(text) + slack +
+                     (label->width() - room.width());
+    if (label->width() < need)
+        label->resize(need, label->height());
+}
+
+// A line the user typed (a letterhead line) shown whole in a box of fixed size: in the box's
+// design font when it fits, else in the largest smaller size down to `leastPoints` that holds it
+// on one line or, broken between words, on the lines the box's height holds. The whole text is
+// also the box's tool tip when it had to be made smaller.
+inline void showWholeLine(QLabel* label, const QString& text, const QFont& design,
+                          double leastPoints = 7.0)
+{
+    label->setText(text);
+    label->setWordWrap(false);
+    label->setFont(design);
+    label->setToolTip(QString());
+    const QRect room = label->contentsRect();
+    QFont f = design;
+    for (double size = design.pointSizeF(); size >= leastPoints - 1e-9; size -= 0.25) {
+        f.setPointSizeF(size);
+        const QFontMetrics fm(f);
+        if (fm.horizontalAdvance(text) <= room.width()) {
+            label->setFont(f);
+            break;
+        }
+        const QRect wrapped = fm.boundingRect(QRect(0, 0, room.width(), 100000),
+                                              Qt::TextWordWrap | int(label->alignment()), text);
+        if (wrapped.width() <= room.width() && wrapped.height() <= room.height()) {
+            label->setFont(f);
+            label->setWordWrap(true);
+            break;
+        }
+        label->setFont(f);  // the smallest size, when none holds it
+    }
+    if (label->font().pointSizeF() < design.pointSizeF())
+        label->setToolTip(text);
+}
+
 // A label at (left, top); with a width it gets that width and height, without one it takes the
 // size of its text.
 inline QLabel* placeLabel(QWidget* parent, const QString& text, int left, int top, int width = 0,

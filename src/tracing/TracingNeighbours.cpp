@@ -84,6 +84,11 @@ void positionClinicalRecord()
     patients::positionClinicalRecord();
 }
 
+bool clinicalRecordBuilt()
+{
+    return patients::clinicalRecordBuilt();
+}
+
 void showClinicalRecord()
 {
     patients::showClinicalRecord();
@@ -113,8 +118,7 @@ void makeCurrent(const QString& id)
 {
     if (id.trimmed().isEmpty())
         return;
-    DataControl& cur = CurrentPatient::cursor();
-    cur.seekKey(id.trimmed());
+    CurrentPatient::makeCurrent(id.trimmed());
 }
 
 QImage storedDrawing()

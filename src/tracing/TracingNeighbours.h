@@ -22,6 +22,8 @@ void showPatientCard();
 void positionClinicalRecord();
 // Shows the clinical record where it stands.
 void showClinicalRecord();
+// Whether the clinical record is part of the program yet (its commands are greyed until it is).
+bool clinicalRecordBuilt();
 void showSearch();
 void showPatientList();
 void showStartMenu();

@@ -20,10 +20,14 @@ namespace texts = quendra::tracing::texts;
 
 namespace {
 
+// The buttons are a little wider than the dialog's design (1215 twips), so that the longest
+// caption, "Sa&ve first tracing", shows whole in the installed sans-serif family.
+constexpr int kButtonWidth = 1365;
+
 QPushButton* button(QWidget* parent, const QString& caption, int left, int top)
 {
     auto* b = new QPushButton(caption, parent);
-    b->setGeometry(twipsToPx(left), twipsToPx(top), twipsToPx(1215), twipsToPx(495));
+    b->setGeometry(twipsToPx(left), twipsToPx(top), twipsToPx(kButtonWidth), twipsToPx(495));
     return b;
 }
 
@@ -118,8 +122,7 @@ void frmSovrapp::Command3_Click()
     // patient (a double click on another record may have moved them)
     const QString id = Forms::get<frmTrace>().txtFields[9]->text().trimmed();
     if (!id.isEmpty()) {
-        DataControl& card = CurrentPatient::cursor();
-        card.seekKey(id);
+        CurrentPatient::makeCurrent(id);
         intake::positionRadiographOn(id);
         intake::positionLandmarksOn(id);
     }

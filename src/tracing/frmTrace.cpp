@@ -25,6 +25,15 @@ namespace neighbours = quendra::tracing::neighbours;
 
 namespace {
 
+// The letterhead lines of the panel: MS Sans Serif 13.5 pt italic.
+QFont letterheadFont()
+{
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(13.5);
+    f.setItalic(true);
+    return f;
+}
+
 
 const QColor Purple(0x80, 0, 0x80);
 const QColor LightYellow(0xFF, 0xFF, 0xC0);
@@ -131,9 +140,7 @@ frmTrace::frmTrace()
     QFont small = Picture3->font();
     small.setPointSizeF(8);
     Picture3->setFont(small);
-    QFont head(QStringLiteral("MS Sans Serif"));
-    head.setPointSizeF(13.5);
-    head.setItalic(true);
+    const QFont head = letterheadFont();
     Label198.add(1, placeLabel(Picture3, {}, 120, 360, 3375, 375));
     Label55.add(0, placeLabel(Picture3, {}, 120, 765, 3375, 375));
     Label199.add(1, placeLabel(Picture3, {}, 120, 1155, 3375, 375));
@@ -313,14 +320,24 @@ void frmTrace::showSurface()
     }
 }
 
+void frmTrace::enableBuiltCommands()
+{
+    // "Case history" is greyed while the clinical record is not built.
+    for (QAction* a : tbToolBar->actions())
+        if (a->objectName() == QLatin1String("Rectangle"))
+            a->setEnabled(neighbours::clinicalRecordBuilt());
+}
+
 void frmTrace::onLoad()
 {
+    enableBuiltCommands();
     mnuTracesuRx_Click();
     neighbours::unloadLandmarkCards();
 }
 
 void frmTrace::onActivate()
 {
+    enableBuiltCommands();
     Picture2->raise();
     Picture3->raise();
     showLetterhead();
@@ -344,10 +361,10 @@ void frmTrace::onUnload(bool&)
 void frmTrace::showLetterhead()
 {
     auto& head = patients::Letterhead::instance();
-    Label198[1]->setText(head.line(1));
-    Label55[0]->setText(head.line(2));
-    Label199[1]->setText(head.line(3));
-    Label199[2]->setText(head.line(4));
+    showWholeLine(Label198[1], head.line(1), letterheadFont());
+    showWholeLine(Label55[0], head.line(2), letterheadFont());
+    showWholeLine(Label199[1], head.line(3), letterheadFont());
+    showWholeLine(Label199[2], head.line(4), letterheadFont());
 }
 
 void frmTrace::setPrompt(bool click, bool doubleClick, bool bis)

@@ -442,8 +442,7 @@ TEST_F(ResultsRoad, ReportHeaderButtonsAndMenus)
     ASSERT_EQ(hub.CmdRisultati_Click(), RunOutcome::Drawn);
     const QString first = CurrentPatient::firstName();
     // The card moves to the reserved record.
-    DataControl& cur = CurrentPatient::cursor();
-    cur.Seek(QStringLiteral("="), 1);
+    CurrentPatient::makeCurrent(1);
     auto& w = Forms::get<frmRicketts>();
     w.showReport();
     EXPECT_EQ(w.Label199->text(), first);

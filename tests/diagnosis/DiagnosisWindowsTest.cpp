@@ -1,5 +1,6 @@
 // The comparative report (frmZav), its printout and the diagnostic report (frmDiagnosi) on a
 // fresh database, with the comparative rows of a traced patient.
+#include "Composition.h"
 #include <QMenuBar>
 #include <QProcess>
 #include <QStandardPaths>
@@ -71,9 +72,7 @@ protected:
 
     static void makeCurrent(qint64 id)
     {
-        DataControl& card = CurrentPatient::cursor();
-        card.setIndex(QStringLiteral("PrimaryKey"));
-        ASSERT_TRUE(card.Seek(QStringLiteral("="), id));
+        ASSERT_TRUE(CurrentPatient::makeCurrent(id));
         ASSERT_EQ(CurrentPatient::id(), id);
     }
 
@@ -370,6 +369,7 @@ TEST_F(DiagnosisWindows, PrintCancelIsSilentAndAFailureIsToldAndClosed)
 
 TEST_F(DiagnosisWindows, CaseHistoryNeedsTheClinicalRecord)
 {
+    wireStandIns();  // the road to the clinical record as it stands today
     makeCurrent(anna);
     auto& zav = Forms::show<frmZav>();
     zav.Command3->click();

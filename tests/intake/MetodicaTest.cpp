@@ -1,5 +1,6 @@
 // The methodology dialog: the exclusive choice, activation, "Show tracing" and its two roads,
 // and the copy of the landmarks into the personal point store.
+#include "Composition.h"
 #include "common/RecordPunti.h"
 #include "intake/DemoPatient.h"
 #include "intake/IntakeTexts.h"
@@ -84,9 +85,7 @@ void addPatient(qint64 id, bool landmarks, bool radiograph, const QString& tarat
 // Makes a patient current, as the card's search does.
 void makeCurrent(qint64 id)
 {
-    DataControl& card = CurrentPatient::cursor();
-    card.setIndex(QStringLiteral("PrimaryKey"));
-    ASSERT_TRUE(card.Seek(QStringLiteral("="), id));
+    ASSERT_TRUE(CurrentPatient::makeCurrent(id));
     ASSERT_EQ(CurrentPatient::id(), id);
 }
 
@@ -264,6 +263,7 @@ TEST_F(MetodicaTest, BuiltInRoadWithAllLandmarksOrWithoutRadiograph)
 // found, a message, and neither road opens anything.
 TEST_F(MetodicaTest, ShowTracingNeedsTheCurrentPatientsRecord)
 {
+    wireStandIns();  // "More Analysis" leads to the method list as it stands today
     addPatient(50, false, true);
     makeCurrent(50);
     auto& m = openDialog(50);
@@ -298,7 +298,10 @@ TEST_F(MetodicaTest, WorkingCalibrationFactor)
     makeCurrent(40);
     auto& m = openDialog(40);
     m.cmdLocaliza->click();
+    // the factor is decided without the calibration form, which then shows what was stored
+    EXPECT_EQ(Forms::ifLoaded<frmSetup>(), nullptr);
     auto& setup = Forms::get<frmSetup>();
+    CurrentPatient::positionOn(*setup.Data1);
     ASSERT_FALSE(setup.TextAbituale->text().isEmpty());
     EXPECT_EQ(setup.TextQuestaAnalisi->text(), setup.TextAbituale->text());
     EXPECT_EQ(setup.TextTaratura->text(), setup.TextAbituale->text());
@@ -331,6 +334,7 @@ TEST_F(MetodicaTest, CancelGoesBackToThePatientCard)
 
 TEST_F(MetodicaTest, PersonalRoadCopiesTheLandmarksUnderTheCurrentPatient)
 {
+    wireStandIns();  // "More Analysis" leads to the method list as it stands today
     addPatient(25, true, true);
     addPatient(2148, true, false);
     QSqlQuery q(Database::open());

@@ -20,7 +20,7 @@
 #include "platform/Forms.h"
 #include "platform/acquire/Scanner.h"
 #include "platform/acquire/ScreenCapture.h"
-#include "platform/imaging/ImageCodecs.h"
+#include "imaging/core/ImageCodecs.h"
 #include "support/DialogScript.h"
 #include "support/TestEnv.h"
 #include "support/XServer.h"

@@ -14,8 +14,8 @@
 #include "intake/frmSpooling.h"
 #include "platform/Forms.h"
 #include "platform/ImagePrinter.h"
-#include "platform/imaging/ImageCodecs.h"
-#include "platform/imaging/ImageMetadata.h"
+#include "imaging/core/ImageCodecs.h"
+#include "imaging/core/ImageMetadata.h"
 #include "support/DialogScript.h"
 
 #include <QPrinter>

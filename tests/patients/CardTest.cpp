@@ -1,5 +1,6 @@
 // The patient card driven through its controls: new patients, the checks, the age and its
 // copies, deleting, the reserved record, the commands that leave the card.
+#include "Composition.h"
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -377,6 +378,7 @@ TEST_F(CardTest, IdsBeyondSixteenBitsWorkInEveryCommand)
     ASSERT_EQ(id, 65537);
     addComplete("After");
 
+    wireStandIns();  // the road through the clinical record as it stands today
     frmScheda& c = cardOn(id);
     c.txtFields[9]->setText("Dr. House");
     c.mnuCartella->trigger();

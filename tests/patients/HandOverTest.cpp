@@ -235,6 +235,7 @@ TEST_F(CalibrationTest, TwoPointsStoreTheFactorForThisTracingOrAlsoAsTheUsualOne
         EXPECT_EQ(dlg->pending(), 0);
         EXPECT_EQ(stored(id, "Taratura").toString(), "1.185");
         EXPECT_EQ(usual(), button == 2 ? "1.185" : "1.000");
+        EXPECT_EQ(patients::workingCalibration().factor(), 1.185);  // the analyses use it at once
         EXPECT_FALSE(s.isVisible());
         EXPECT_TRUE(w->isVisible());
         EXPECT_TRUE(dlg->messages().empty());
@@ -322,6 +323,8 @@ TEST_F(CalibrationTest, CloseAndTheMarkerDefault)
 TEST_F(HandOverTest, SuperimpositionOpensTheStoredDrawingWithTheFinderOrDoesNothing)
 {
     const qint64 id = addPatient();
+    wireStandIns();  // the road to the drawing editor's stand-in
+    w->setTracingMode("Ugo", "Raggi", QString::number(id));
     w->Command21->click();
     EXPECT_TRUE(dlg->messages().empty());
     EXPECT_TRUE(w->isVisible());

@@ -1,4 +1,5 @@
 // Start-up, the splash window, the start menu and the two ways the program ends.
+#include "Composition.h"
 #include <QBuffer>
 #include <QFile>
 #include <QSqlRecord>
@@ -167,6 +168,7 @@ TEST_F(StartMenuTest, LabelColoursFollowTheMouse)
 
 TEST_F(StartMenuTest, PictureButtonsRaiseSinkAndGoFlat)
 {
+    wireStandIns();  // button 1 leads to the landmark library as it stands today
     auto& menu = Forms::show<frmInizio>();
     QWidget* box = menu.picButton[0];
     const auto borderShown = [&](int i) { return menu.linTop[i]->isVisibleTo(menu.picButton[i]); };

@@ -6,11 +6,11 @@
 #include <QImageWriter>
 #include <gtest/gtest.h>
 
-#include "ImagingTestPictures.h"
+#include "imaging/ImagingTestPictures.h"
 #include "MemoryPeak.h"
 #include "platform/PictureFile.h"
-#include "platform/imaging/CodecUtil.h"
-#include "platform/imaging/ImageCodecs.h"
+#include "imaging/core/CodecUtil.h"
+#include "imaging/core/ImageCodecs.h"
 
 using namespace quendra;
 using namespace quendra::codecs::detail;

@@ -4,7 +4,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "ImagingTestPictures.h"
+#include "imaging/ImagingTestPictures.h"
 #include "platform/ImagingView.h"
 
 using namespace quendra;

@@ -9,6 +9,7 @@
 #include "Composition.h"
 #include "patients/port/ProgramEnd.h"
 #include "platform/Database.h"
+#include "platform/Fonts.h"
 #include "platform/Forms.h"
 #include "platform/ProcessSignals.h"
 #include "startup/ProgramSetup.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quendra"));
     QApplication::setOrganizationName(QStringLiteral("Quendra"));
+    // The windows are shown in the program's own fonts, so what a test sees fits as the user sees it.
+    quendra::installProgramFonts();
     const QByteArray loc = qgetenv("QUENDRA_TEST_LOCALE");
     if (!loc.isEmpty())
         QLocale::setDefault(QLocale(QString::fromLatin1(loc)));

@@ -269,8 +269,7 @@ TEST_F(Superimposition, CancelPutsTheWindowsBackOnTheTracingFormsPatient)
     t.mnusovrbianco->trigger();
     frmSovrapp& s = Forms::get<frmSovrapp>();
     // the card and the landmark record wandered off to B
-    DataControl& card = CurrentPatient::cursor();
-    card.Seek(QStringLiteral("="), b);
+    CurrentPatient::makeCurrent(b);
     intake::positionLandmarksOn(QString::number(b));
     ASSERT_EQ(CurrentPatient::idText(), QString::number(b));
     QTest::mouseClick(s.Command3, Qt::LeftButton);

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "platform/imaging/ImageTypes.h"
+#include "imaging/core/ImageTypes.h"
 
 namespace quendra::intake {
 

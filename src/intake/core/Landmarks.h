@@ -5,6 +5,8 @@
 #include <QtGlobal>
 #include <array>
 
+#include "common/PointStoreKey.h"
+
 namespace quendra::intake {
 
 // One help card: the landmark it asks for and the window's name.
@@ -32,11 +34,7 @@ struct PointCode {
 // (XI is not among them; LS is).
 const std::array<PointCode, 30>& pointCodes();
 
-// Row key in the point store: patient ID x 1000000 + point code. 64-bit: from patient 2148 on the
-// key no longer fits 32 bits.
-constexpr qint64 pointStoreKey(qint64 patientId, int code)
-{
-    return patientId * 1000000 + code;
-}
+// Row keys of the point store: quendra::pointStoreKey (common/PointStoreKey.h).
+using quendra::pointStoreKey;
 
 }  // namespace quendra::intake

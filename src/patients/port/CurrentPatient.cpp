@@ -1,15 +1,16 @@
 #include "patients/port/CurrentPatient.h"
 
 #include "patients/core/PatientModels.h"
-#include "patients/port/PatientsPort.h"
+#include "patients/port/PatientsLinks.h"
 #include "platform/DataControl.h"
+#include "platform/FieldCodec.h"
 
 namespace quendra::CurrentPatient {
 
 namespace {
 const patients::CurrentPatientModel& model()
 {
-    patients::loadCard();
+    patients::currentPatient().ensurePositioned();
     return patients::currentPatient();
 }
 }  // namespace
@@ -56,19 +57,28 @@ bool female()
 
 QString ageYears()
 {
-    patients::loadCard();
     return patients::age().yearsText();
 }
 
 QString ageMonths()
 {
-    patients::loadCard();
     return patients::age().monthsText();
 }
 
-DataControl& cursor()
+bool makeCurrent(const QString& id)
 {
-    return patients::cardCursor();
+    const std::optional<qint64> key = fieldcodec::key(id);
+    return makeCurrent(key ? *key : qint64(-1));
+}
+
+bool makeCurrent(qint64 id)
+{
+    return patients::links::makeCurrent(id);
+}
+
+void saveCardEdits()
+{
+    patients::links::saveCardEdits();
 }
 
 bool positionOn(DataControl& data)

@@ -7,13 +7,9 @@
 
 #include "common/Link.h"
 
-namespace quendra {
-class DataControl;
-}
-
 namespace quendra::patients::links {
-extern Link<void()> loadCard;
-extern Link<DataControl*()> cardCursor;
+extern Link<bool(qint64)> makeCurrent;
+extern Link<void()> saveCardEdits;
 extern Link<void()> showCard;
 extern Link<void()> hideCard;
 extern Link<void()> showStartMenu;

@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <vector>
 
+#include "common/CodedItems.h"
+#include "personal/core/PersonalData.h"
 #include "platform/Schema.h"
 
 namespace quendra::personal {
@@ -57,12 +59,6 @@ std::vector<schema::Table> buildTables()
     // point store: the key is patient ID x 1000000 + point code, given by the writer
     t.push_back({"TuttiPunti", {{"ID", K::Counter}, {"X", K::Number}, {"Y", K::Number}}, false});
     return t;
-}
-
-// A coded landmark list item: name, nine blanks, code.
-QString landmarkItem(const QString& name, int code)
-{
-    return name + QString(9, u' ') + QString::number(code);
 }
 
 struct LibraryRow {
@@ -139,7 +135,7 @@ bool seedLibrary(QSqlDatabase& db, QString& error)
 
 bool seedMeasures(QSqlDatabase& db, QString& error)
 {
-    const QString excluded = QStringLiteral("EXCLUDED");
+    const QString excluded = kExcludedPoint;
     const QStringList fields = {
         QStringLiteral("ID"),           QStringLiteral("Dicitura"),
         QStringLiteral("Function"),     QStringLiteral("Punto1"),
@@ -161,14 +157,14 @@ bool seedMeasures(QSqlDatabase& db, QString& error)
          QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("Normal skeletal overjet"),
          QStringLiteral("Increased skeletal overjet"), QStringLiteral("Reduced skeletal overjet"),
          QStringLiteral("0")},
-        {3, QStringLiteral("Xi"), constructed, landmarkItem(QStringLiteral("R1"), 79),
-         landmarkItem(QStringLiteral("R2"), 80), landmarkItem(QStringLiteral("R3"), 81),
-         landmarkItem(QStringLiteral("R4"), 82), landmarkItem(QStringLiteral("Xi"), 83),
+        {3, QStringLiteral("Xi"), constructed, landmarkEntry(QStringLiteral("R1"), 79),
+         landmarkEntry(QStringLiteral("R2"), 80), landmarkEntry(QStringLiteral("R3"), 81),
+         landmarkEntry(QStringLiteral("R4"), 82), landmarkEntry(QStringLiteral("Xi"), 83),
          QStringLiteral("BLUE"), QStringLiteral("Xi"), QStringLiteral("0"), QStringLiteral("0"),
          QString(), QString(), QString(), QStringLiteral("0")},
-        {4, QStringLiteral("ISII"), constructed, landmarkItem(QStringLiteral("IS"), 34),
-         landmarkItem(QStringLiteral("II"), 35), excluded, excluded,
-         landmarkItem(QStringLiteral("ISII"), 84), QStringLiteral("BLUE"),
+        {4, QStringLiteral("ISII"), constructed, landmarkEntry(QStringLiteral("IS"), 34),
+         landmarkEntry(QStringLiteral("II"), 35), excluded, excluded,
+         landmarkEntry(QStringLiteral("ISII"), 84), QStringLiteral("BLUE"),
          QStringLiteral("ISII"), QStringLiteral("0"), QStringLiteral("0"), QString(), QString(),
          QString(), QStringLiteral("0")},
     };

@@ -1,0 +1,266 @@
+#include "imaging/core/CodecUtil.h"
+
+#include <QBuffer>
+
+#include "imaging/ImagingTexts.h"
+
+namespace quendra::codecs::detail {
+
+ImagingError corrupt(const QString& source)
+{
+    return ImagingError{imaging_errors::InvalidPicture, imaging::texts::notSupported(), source};
+}
+
+QByteArray packBits(const uchar* data, int n)
+{
+    QByteArray out;
+    out.reserve(n + n / 64 + 2);
+    int i = 0;
+    while (i < n) {
+        // a run of at least 3 equal bytes is packed; shorter repeats go into literals
+        int run = 1;
+        while (i + run < n && run < 128 && data[i + run] == data[i])
+            ++run;
+        if (run >= 3) {
+            out.append(char(1 - run));
+            out.append(char(data[i]));
+            i += run;
+            continue;
+        }
+        int start = i;
+        int len = 0;
+        while (i < n && len < 128) {
+            if (i + 2 < n && data[i] == data[i + 1] && data[i] == data[i + 2])
+                break;
+            ++i;
+            ++len;
+        }
+        out.append(char(len - 1));
+        out.append(reinterpret_cast<const char*>(data + start), len);
+    }
+    return out;
+}
+
+bool unpackBits(Reader& in, uchar* out, int n)
+{
+    int o = 0;
+    while (o < n) {
+        if (!in.has(1))
+            return false;
+        const int8_t h = int8_t(in.u8());
+        if (h >= 0) {
+            const int cnt = h + 1;
+            if (!in.has(cnt))
+                return false;
+            for (int k = 0; k < cnt; ++k) {
+                const uint8_t v = in.u8();
+                if (o < n)
+                    out[o++] = v;
+            }
+        } else if (h != -128) {
+            const int cnt = 1 - h;
+            const uint8_t v = in.u8();
+            if (in.failed())
+                return false;
+            for (int k = 0; k < cnt && o < n; ++k)
+                out[o++] = v;
+        }
+    }
+    return true;
+}
+
+Dib makeDib(const QImage& img, ImageType t)
+{
+    Dib dib;
+    QImage src = img;
+    int bpp = 24;
+    QVector<QRgb> table;
+    switch (t) {
+    case ImageType::Bilevel:
+        bpp = 1;
+        src = img.convertToFormat(QImage::Format_Mono);
+        table = src.colorTable();
+        break;
+    case ImageType::Palette8:
+    case ImageType::Palette8Alpha:
+        bpp = 8;
+        src = img.convertToFormat(QImage::Format_Indexed8);
+        table = src.colorTable();
+        break;
+    case ImageType::Grey8:
+        bpp = 8;
+        src = img.convertToFormat(QImage::Format_Grayscale8);
+        for (int i = 0; i < 256; ++i)
+            table.push_back(qRgb(i, i, i));
+        break;
+    case ImageType::Rgb24: bpp = 24; src = img.convertToFormat(QImage::Format_RGB32); break;
+    case ImageType::Grey16Alpha:
+    case ImageType::Rgba32: bpp = 32; src = img.convertToFormat(QImage::Format_ARGB32); break;
+    }
+    const int w = src.width();
+    const int h = src.height();
+    const int stride = ((w * bpp + 31) / 32) * 4;
+    QByteArray& info = dib.info;
+    putLe32(info, 40);
+    putLe32(info, uint32_t(w));
+    putLe32(info, uint32_t(h));
+    putLe16(info, 1);
+    putLe16(info, uint32_t(bpp));
+    putLe32(info, 0);  // BI_RGB
+    putLe32(info, uint32_t(stride * h));
+    putLe32(info, 3780);  // 96 DPI
+    putLe32(info, 3780);
+    putLe32(info, uint32_t(table.size()));
+    putLe32(info, 0);
+    for (QRgb c : table) {
+        info.append(char(qBlue(c)));
+        info.append(char(qGreen(c)));
+        info.append(char(qRed(c)));
+        info.append(char(0));
+    }
+    QByteArray& bits = dib.bits;
+    bits.resize(qsizetype(stride) * h, 0);
+    for (int y = 0; y < h; ++y) {
+        uchar* row = reinterpret_cast<uchar*>(bits.data()) + qsizetype(h - 1 - y) * stride;
+        const uchar* s = src.constScanLine(y);
+        if (bpp == 1) {
+            memcpy(row, s, size_t((w + 7) / 8));
+        } else if (bpp == 8) {
+            memcpy(row, s, size_t(w));
+        } else {
+            const QRgb* p = reinterpret_cast<const QRgb*>(s);
+            for (int x = 0; x < w; ++x) {
+                if (bpp == 24) {
+                    row[x * 3] = uchar(qBlue(p[x]));
+                    row[x * 3 + 1] = uchar(qGreen(p[x]));
+                    row[x * 3 + 2] = uchar(qRed(p[x]));
+                } else {
+                    row[x * 4] = uchar(qBlue(p[x]));
+                    row[x * 4 + 1] = uchar(qGreen(p[x]));
+                    row[x * 4 + 2] = uchar(qRed(p[x]));
+                    row[x * 4 + 3] = uchar(qAlpha(p[x]));
+                }
+            }
+        }
+    }
+    return dib;
+}
+
+qsizetype dibInfoSize(const QByteArray& d)
+{
+    Reader r(d);
+    const uint32_t hs = r.le32();
+    if (r.failed())
+        return -1;
+    if (hs == 12) {  // OS/2 core header: 3-byte colour entries
+        r.skip(6);
+        const int bpp = r.le16();
+        if (r.failed())
+            return -1;
+        return 12 + (bpp <= 8 ? (qsizetype(1) << bpp) * 3 : 0);
+    }
+    if (hs < 40 || hs > 1024)
+        return -1;
+    r.seek(14);
+    const int bpp = r.le16();
+    const uint32_t comp = r.le32();
+    r.seek(32);
+    uint32_t used = r.le32();
+    if (r.failed())
+        return -1;
+    if (bpp <= 8 && used == 0)
+        used = 1u << bpp;
+    if (used > 256)
+        return -1;
+    qsizetype size = hs + qsizetype(used) * 4;
+    if (hs == 40 && (comp == 3 || comp == 6))  // BI_BITFIELDS masks follow a plain header
+        size += comp == 3 ? 12 : 16;
+    return size;
+}
+
+namespace {
+// True when a run-length encoded DIB's data reaches its end-of-bitmap mark.
+bool rleComplete(const QByteArray& bits, bool fourBit)
+{
+    Reader r(bits);
+    while (r.has(2)) {
+        const int count = r.u8();
+        const int code = r.u8();
+        if (count > 0)
+            continue;
+        if (code == 1)
+            return true;
+        if (code == 2)
+            r.skip(2);
+        else if (code > 2)
+            r.skip(((fourBit ? (code + 1) / 2 : code) + 1) / 2 * 2);
+    }
+    return false;
+}
+}  // namespace
+
+bool dibBitsComplete(const QByteArray& info, const QByteArray& bits, qint64 w, qint64 h)
+{
+    Reader r(info);
+    const uint32_t hs = r.le32();
+    int bpp = 0;
+    uint32_t comp = 0;
+    if (hs == 12) {
+        r.seek(10);
+        bpp = r.le16();
+    } else {
+        r.seek(14);
+        bpp = r.le16();
+        comp = r.le32();
+    }
+    if (r.failed())
+        return false;
+    if (comp == 1 || comp == 2)  // RLE8, RLE4
+        return rleComplete(bits, comp == 2);
+    if (comp != 0 && comp != 3 && comp != 6)
+        return true;  // embedded JPEG or PNG: their own readers tell a truncated stream
+    const qint64 stride = (w * bpp + 31) / 32 * 4;
+    return bpp > 0 && qint64(bits.size()) >= stride * h;
+}
+
+QImage decodeDib(const QByteArray& info, const QByteArray& bits, ImagingError* err, const QString& source)
+{
+    Reader r(info);
+    const uint32_t hs = r.le32();
+    qint64 w = 0, h = 0;
+    if (hs == 12) {
+        w = r.le16();
+        h = int16_t(r.le16());
+    } else {
+        w = int32_t(r.le32());
+        h = int32_t(r.le32());
+    }
+    if (r.failed() || hs < 12) {
+        if (err)
+            *err = corrupt(source);
+        return {};
+    }
+    if (!imaging::checkSize(w, h < 0 ? -h : h, err, source))
+        return {};
+    if (!dibBitsComplete(info, bits, w, h < 0 ? -h : h)) {
+        if (err)
+            *err = corrupt(source);
+        return {};
+    }
+    QByteArray file;
+    file.append("BM");
+    putLe32(file, uint32_t(14 + info.size() + bits.size()));
+    putLe32(file, 0);
+    putLe32(file, uint32_t(14 + info.size()));
+    file.append(info);
+    file.append(bits);
+    QImage img;
+    if (!img.loadFromData(file, "BMP")) {
+        if (err)
+            *err = corrupt(source);
+        return {};
+    }
+    return img;
+}
+
+}  // namespace quendra::codecs::detail

@@ -1,0 +1,832 @@
+#include "imaging/core/ImagingDocument.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QPainter>
+#include <QSet>
+#include <QTransform>
+#include <cmath>
+
+#include "imaging/ImagingTexts.h"
+#include "platform/Clipboard.h"
+#include "platform/acquire/WebFetch.h"
+
+namespace quendra {
+
+namespace {
+namespace T = imaging::texts;
+namespace E = imaging_errors;
+
+QImage workingCopy(const QImage& img)
+{
+    // palette and bilevel pictures are edited as 32-bit pictures and brought back afterwards
+    if (img.format() == QImage::Format_Indexed8 || img.format() == QImage::Format_Mono ||
+        img.format() == QImage::Format_Grayscale8)
+        return img.convertToFormat(QImage::Format_ARGB32);
+    return img;
+}
+
+bool sizeOk(const QImage& img, ImagingError& err, const QString& source)
+{
+    return imaging::checkAllocated(img, &err, source);
+}
+}  // namespace
+
+ImagingDocument::ImagingDocument(QObject* parent) : QObject(parent) {}
+ImagingDocument::~ImagingDocument() = default;
+
+bool ImagingDocument::isNoUndo(const QString& undoText)
+{
+    return undoText.trimmed().compare(QLatin1String("no undo"), Qt::CaseInsensitive) == 0;
+}
+
+// ---- errors and notifications ----------------------------------------------------------------
+
+bool ImagingDocument::fail(long number, const QString& description, const QString& source)
+{
+    error_ = ImagingError{number, description, source};
+    return false;
+}
+
+bool ImagingDocument::fail(const ImagingError& e)
+{
+    error_ = e;
+    return false;
+}
+
+void ImagingDocument::changedNow()
+{
+    if (batching_) {
+        pendingChange_ = true;
+        return;
+    }
+    emit imageChanged();
+}
+
+void ImagingDocument::setBatch(bool batching)
+{
+    batching_ = batching;
+    if (!batching && pendingChange_) {
+        pendingChange_ = false;
+        emit imageChanged();
+    }
+}
+
+void ImagingDocument::refresh()
+{
+    pendingChange_ = false;
+    emit imageChanged();
+}
+
+bool ImagingDocument::requireImage(const QString& source)
+{
+    if (items_.isEmpty())
+        return fail(E::NoImage, T::noImage(), source);
+    return true;
+}
+
+void ImagingDocument::setDownloadLimits(qint64 maxBytes, int timeoutMs)
+{
+    downloadMax_ = maxBytes;
+    downloadTimeout_ = timeoutMs;
+}
+
+// ---- undo ----------------------------------------------------------------------------------------
+
+ImagingDocument::Snapshot ImagingDocument::state(const QString& text) const
+{
+    return Snapshot{items_, current_, text};
+}
+
+void ImagingDocument::restore(const Snapshot& s)
+{
+    items_ = s.items;
+    current_ = items_.isEmpty() ? -1 : std::clamp(s.current, 0, int(items_.size()) - 1);
+}
+
+void ImagingDocument::pushUndo(const QString& undoText, const QString& defaultText)
+{
+    if (isNoUndo(undoText))
+        return;
+    undo_.push_back(state(undoText.isEmpty() ? defaultText : undoText));
+    redo_.clear();
+}
+
+void ImagingDocument::commitChange()
+{
+    // steps are measured once the list holds the new pictures: until then they share them
+    trimUndo();
+    ok();
+    changedNow();
+}
+
+qint64 ImagingDocument::undoMemoryUsed() const
+{
+    // Pictures are shared between the list and the steps until one of them changes; count each
+    // picture once, and not at all while the list itself still holds it.
+    QSet<qint64> seen;
+    for (const auto& it : items_)
+        seen.insert(it.image.cacheKey());
+    qint64 total = 0;
+    auto add = [&](const Snapshot& s) {
+        for (const auto& it : s.items) {
+            const qint64 key = it.image.cacheKey();
+            if (!it.image.isNull() && !seen.contains(key)) {
+                seen.insert(key);
+                total += it.image.sizeInBytes();
+            }
+        }
+    };
+    for (const auto& s : undo_)
+        add(s);
+    for (const auto& s : redo_)
+        add(s);
+    return total;
+}
+
+void ImagingDocument::trimUndo()
+{
+    while (!undo_.empty() && undoMemoryUsed() > undoLimit_)
+        undo_.pop_front();
+    while (!redo_.empty() && undoMemoryUsed() > undoLimit_)
+        redo_.pop_front();
+}
+
+void ImagingDocument::setUndoMemoryLimit(qint64 bytes)
+{
+    undoLimit_ = std::max<qint64>(0, bytes);
+    trimUndo();
+}
+
+void ImagingDocument::clearUndo()
+{
+    undo_.clear();
+    redo_.clear();
+}
+
+void ImagingDocument::recordUndo(const QString& text)
+{
+    undo_.push_back(state(text));
+    redo_.clear();
+    trimUndo();
+}
+
+bool ImagingDocument::undo(int steps)
+{
+    if (undo_.empty())
+        return fail(E::InvalidArgument, T::nothingToUndo(), QStringLiteral("Imaging.Undo"));
+    for (int i = 0; i < steps && !undo_.empty(); ++i) {
+        Snapshot s = std::move(undo_.back());
+        undo_.pop_back();
+        redo_.push_back(state(s.text));
+        restore(s);
+    }
+    commitChange();
+    return true;
+}
+
+bool ImagingDocument::redo(int steps)
+{
+    if (redo_.empty())
+        return fail(E::InvalidArgument, T::nothingToRedo(), QStringLiteral("Imaging.Redo"));
+    for (int i = 0; i < steps && !redo_.empty(); ++i) {
+        Snapshot s = std::move(redo_.back());
+        redo_.pop_back();
+        undo_.push_back(state(s.text));
+        restore(s);
+    }
+    commitChange();
+    return true;
+}
+
+QString ImagingDocument::undoDescription(int i) const
+{
+    if (i < 0 || i >= int(undo_.size()))
+        return {};
+    return undo_[undo_.size() - 1 - size_t(i)].text;
+}
+
+QString ImagingDocument::redoDescription(int i) const
+{
+    if (i < 0 || i >= int(redo_.size()))
+        return {};
+    return redo_[redo_.size() - 1 - size_t(i)].text;
+}
+
+// ---- the list ------------------------------------------------------------------------------------
+
+bool ImagingDocument::setCurrentIndex(int index)
+{
+    if (index < 0 || index >= count())
+        return fail(E::InvalidArgument, T::badIndex(), QStringLiteral("Imaging.Images"));
+    ok();
+    if (index != current_) {
+        current_ = index;
+        changedNow();
+    }
+    return true;
+}
+
+int ImagingDocument::insertionIndex(int position) const
+{
+    if (position <= 0 || position > count())
+        return count();
+    return position - 1;
+}
+
+bool ImagingDocument::addItem(ImageItem item, int position, const QString& undoText)
+{
+    const QString source = QStringLiteral("Imaging.Images.Add");
+    if (item.image.isNull())
+        return fail(E::InvalidPicture, T::notSupported(), source);
+    if (!imaging::checkSize(item.image.width(), item.image.height(), &error_, source))
+        return false;
+    const QImage norm = imaging::toType(item.image, item.type);
+    if (!imaging::checkAllocated(norm, &error_, source))
+        return false;
+    item.image = norm;
+    pushUndo(undoText, T::undoAdd());
+    const int at = insertionIndex(position);
+    items_.insert(at, item);
+    current_ = at;
+    commitChange();
+    return true;
+}
+
+bool ImagingDocument::add(const QImage& picture, int position, const QString& undoText, const QString& name,
+                          int formatCode)
+{
+    ImageItem it;
+    it.image = imaging::normalise(picture, &it.type);
+    if (!picture.isNull() && it.image.isNull())
+        return fail(E::OutOfMemory, T::outOfMemory(), QStringLiteral("Imaging.Images.Add"));
+    it.name = name;
+    it.formatCode = formatCode;
+    return addItem(it, position, undoText);
+}
+
+bool ImagingDocument::remove(int index, const QString& undoText)
+{
+    if (index < 0 || index >= count())
+        return fail(E::InvalidArgument, T::badIndex(), QStringLiteral("Imaging.Images.Remove"));
+    pushUndo(undoText, T::undoRemove());
+    items_.removeAt(index);
+    if (items_.isEmpty())
+        current_ = -1;
+    else if (current_ >= count())
+        current_ = count() - 1;
+    else if (index < current_)
+        --current_;
+    commitChange();
+    return true;
+}
+
+bool ImagingDocument::removeCurrent(const QString& undoText)
+{
+    if (!requireImage(QStringLiteral("Imaging.Images.Remove")))
+        return false;
+    return remove(current_, undoText);
+}
+
+void ImagingDocument::clear(const QString& undoText)
+{
+    ok();
+    if (items_.isEmpty())
+        return;
+    pushUndo(undoText, T::undoClear());
+    items_.clear();
+    current_ = -1;
+    changedNow();
+}
+
+bool ImagingDocument::setPages(const DecodeResult& pages, const QString& name, const QString& undoText)
+{
+    if (!pages.ok())
+        return fail(pages.error.isSet() ? pages.error
+                                        : ImagingError{E::InvalidPicture, T::notSupported(), QStringLiteral("Imaging.Load")});
+    pushUndo(undoText, T::undoImport());
+    items_.clear();
+    for (const auto& p : pages.pages) {
+        ImageItem it;
+        it.image = p.image;
+        it.type = p.type;
+        it.name = name;
+        it.formatCode = pages.formatCode;
+        items_.push_back(it);
+    }
+    current_ = 0;
+    commitChange();
+    return true;
+}
+
+// ---- the current image ---------------------------------------------------------------------------
+
+int ImagingDocument::width() const { return current() ? current()->image.width() : 0; }
+int ImagingDocument::height() const { return current() ? current()->image.height() : 0; }
+int ImagingDocument::bitsPerPixel() const { return current() ? imaging::bitsPerPixel(current()->type) : 0; }
+qint64 ImagingDocument::colours() const
+{
+    return current() ? imaging::colourCount(current()->image, current()->type) : 0;
+}
+ImageType ImagingDocument::type() const { return current() ? current()->type : ImageType::Rgb24; }
+QString ImagingDocument::typeName() const { return current() ? imaging::typeName(current()->type) : QString(); }
+int ImagingDocument::formatCode() const { return current() ? current()->formatCode : format_codes::None; }
+QString ImagingDocument::name() const { return current() ? current()->name : QString(); }
+bool ImagingDocument::changed() const { return current() && current()->changed; }
+QImage ImagingDocument::picture() const { return current() ? current()->image : QImage(); }
+QColor ImagingDocument::background() const { return current() ? current()->background : QColor(0, 0, 0); }
+
+void ImagingDocument::setChanged(bool changed)
+{
+    if (current())
+        items_[current_].changed = changed;
+}
+
+void ImagingDocument::setName(const QString& name)
+{
+    if (current())
+        items_[current_].name = name;
+}
+
+void ImagingDocument::setBackground(const QColor& c)
+{
+    if (current())
+        items_[current_].background = c;
+}
+
+QRgb ImagingDocument::pixel(int x, int y) const
+{
+    const ImageItem* it = current();
+    if (!it || !it->image.rect().contains(x, y))
+        return 0;
+    return it->image.pixel(x, y);
+}
+
+int ImagingDocument::paletteIndex(int x, int y) const
+{
+    const ImageItem* it = current();
+    if (!it || !it->image.rect().contains(x, y))
+        return 0;
+    switch (it->type) {
+    case ImageType::Bilevel:
+    case ImageType::Palette8:
+    case ImageType::Palette8Alpha: return it->image.pixelIndex(x, y);
+    case ImageType::Grey8: return it->image.constScanLine(y)[x];
+    case ImageType::Grey16Alpha: return qRed(it->image.pixel(x, y));
+    default: return 0;
+    }
+}
+
+bool ImagingDocument::hasSelection() const { return current() && !current()->selection.isEmpty(); }
+QRect ImagingDocument::selection() const { return current() ? current()->selection : QRect(); }
+
+void ImagingDocument::setSelection(const QRect& r)
+{
+    if (!current())
+        return;
+    items_[current_].selection = r.normalized().intersected(current()->image.rect());
+}
+
+// ---- imports -------------------------------------------------------------------------------------
+
+bool ImagingDocument::importImage(const QImage& picture, const QString& undoText, const QString& name,
+                                  int formatCode, bool changed)
+{
+    const QString source = QStringLiteral("Imaging.Import");
+    if (picture.isNull())
+        return fail(E::InvalidPicture, T::notSupported(), source);
+    if (!imaging::checkSize(picture.width(), picture.height(), &error_, source))
+        return false;
+    ImageItem it;
+    it.image = imaging::normalise(picture, &it.type);
+    if (!imaging::checkAllocated(it.image, &error_, source))
+        return false;
+    it.name = name;
+    it.formatCode = formatCode;
+    it.changed = changed;
+    pushUndo(undoText, T::undoImport());
+    if (items_.isEmpty()) {
+        items_.push_back(it);
+        current_ = 0;
+    } else {
+        it.background = items_[current_].background;
+        items_[current_] = it;
+    }
+    commitChange();
+    return true;
+}
+
+bool ImagingDocument::importFromNew(int width, int height, QRgb argb, ImageType type, const QString& undoText)
+{
+    const QString source = QStringLiteral("Imaging.Import.FromNew");
+    if (!imaging::checkSize(width, height, &error_, source))
+        return false;
+    QImage img(width, height, QImage::Format_ARGB32);
+    if (!imaging::checkAllocated(img, &error_, source))
+        return false;
+    img.fill(QColor::fromRgba(argb));
+    QImage typed = imaging::toType(img, type);
+    if (!imaging::checkAllocated(typed, &error_, source))
+        return false;
+    ImageItem it;
+    it.image = typed;
+    it.type = type;
+    pushUndo(undoText, T::undoNew());
+    if (items_.isEmpty()) {
+        items_.push_back(it);
+        current_ = 0;
+    } else {
+        items_[current_] = it;
+    }
+    commitChange();
+    return true;
+}
+
+bool ImagingDocument::importFromImaging(const ImagingDocument& other, const QString& undoText)
+{
+    const ImageItem* src = other.current();
+    if (!src)
+        return fail(E::NoImage, T::noImage(), QStringLiteral("Imaging.Import.FromImaging"));
+    ImageItem it = *src;
+    pushUndo(undoText, T::undoImport());
+    if (items_.isEmpty()) {
+        items_.push_back(it);
+        current_ = 0;
+    } else {
+        items_[current_] = it;
+    }
+    commitChange();
+    return true;
+}
+
+bool ImagingDocument::importFromClipboard(const QString& undoText)
+{
+    const QString source = QStringLiteral("Imaging.Import.FromClipboard");
+    QImage img;
+    if (Clipboard::image(img) == ClipboardStatus::Busy || img.isNull())
+        return fail(E::InvalidPicture, T::clipboardEmpty(), source);
+    return importImage(img, undoText, QString(), format_codes::None, true);
+}
+
+bool ImagingDocument::importFromFile(const QString& path, const QString& undoText)
+{
+    const DecodeResult r = codecs::readFile(path, progress_);
+    if (!r.ok())
+        return fail(r.error);
+    return importImage(r.pages.front().image, undoText, QFileInfo(path).fileName(), r.formatCode, false);
+}
+
+bool ImagingDocument::importFromUrl(const QString& address, const QString& undoText)
+{
+    const QString source = QStringLiteral("Imaging.Import.FromURL");
+    WebFetch fetch;
+    fetch.setMaxBytes(downloadMax_);
+    fetch.setTimeoutMs(downloadTimeout_);
+    if (progress_) {
+        // the download reports as a progress of its own: 0 first, 100 when it ends in any way
+        connect(&fetch, &WebFetch::progress, &fetch, [&](qint64 got, qint64 total) {
+            if (total <= 0)
+                return;
+            bool cancel = false;
+            progress_(int(std::clamp<qint64>(got * 100 / total, 1, 99)), T::downloadText(), cancel);
+            if (cancel)
+                fetch.cancel();
+        });
+        bool cancel = false;
+        progress_(0, T::downloadText(), cancel);
+        if (cancel) {
+            progress_(100, T::downloadText(), cancel);
+            return fail(E::Cancelled, T::cancelled(), source);
+        }
+    }
+    const WebFetchResult got = fetch.fetch(address);
+    if (progress_) {
+        bool ignored = false;
+        progress_(100, T::downloadText(), ignored);
+    }
+    if (got.status == WebFetchStatus::Cancelled)
+        return fail(E::Cancelled, got.message, source);
+    if (!got.ok())
+        return fail(E::Download, got.message, source);
+    const QString fileName = got.url.fileName();
+    const DecodeResult r = codecs::readBytes(got.data, fileName);
+    if (!r.ok())
+        return fail(r.error);
+    return importImage(r.pages.front().image, undoText, fileName, r.formatCode, false);
+}
+
+// ---- files ---------------------------------------------------------------------------------------
+
+bool ImagingDocument::loadFile(const QString& path)
+{
+    const DecodeResult r = codecs::readFile(path, progress_);
+    if (!r.ok())
+        return fail(r.error);
+    return setPages(r, QFileInfo(path).fileName(), QStringLiteral("no undo"));
+}
+
+bool ImagingDocument::save(const QString& path, int formatCode)
+{
+    if (!requireImage(QStringLiteral("Imaging.Save")))
+        return false;
+    const ImageItem& it = items_[current_];
+    if (!codecs::writeFile(it.image, it.type, path, formatCode, saveOptions_, &error_))
+        return false;
+    // the markers the image brought along go back in when the mask asks for them
+    if (formatCode == format_codes::Jpg && it.metadata && !it.metadata->markers.isEmpty() && markersMask_ != 0) {
+        QFile written(path);
+        if (!written.open(QIODevice::ReadOnly))
+            return fail(E::FileAccess, written.errorString(), QStringLiteral("Imaging.Save"));
+        const QByteArray jpeg = written.readAll();
+        written.close();
+        if (!writeMarkers(jpeg, it.metadata->markers, path, QStringLiteral("Imaging.Save")))
+            return false;
+    }
+    items_[current_].changed = false;
+    items_[current_].name = QFileInfo(path).fileName();
+    items_[current_].formatCode = formatCode;
+    commitChange();
+    return true;
+}
+
+bool ImagingDocument::writeMarkers(const QByteArray& jpeg, const QList<JpegSegment>& markers, const QString& target,
+                                   const QString& source)
+{
+    const QByteArray out = metadata::withSegments(jpeg, markers, markersMask_);
+    if (out.isEmpty())
+        return fail(E::InvalidPicture, T::notSupported(), source);
+    QSaveFile f(target);
+    if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit())
+        return fail(E::FileAccess, f.errorString(), source);
+    ok();
+    return true;
+}
+
+bool ImagingDocument::copyMarkersTo(const QString& jpegPath, const QString& target)
+{
+    const QString source = QStringLiteral("Imaging.CopyMarkers");
+    if (!requireImage(source))
+        return false;
+    QFile in(jpegPath);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(E::FileAccess, in.errorString(), source);
+    const QByteArray jpeg = in.readAll();
+    in.close();
+    const ImageMetadata& m = metadata();
+    return writeMarkers(jpeg, m.markers, target, source);
+}
+
+const ImageMetadata& ImagingDocument::metadata() const
+{
+    static const ImageMetadata none;
+    const ImageItem* it = current();
+    return it && it->metadata ? *it->metadata : none;
+}
+
+void ImagingDocument::setMetadata(int index, std::shared_ptr<const ImageMetadata> data)
+{
+    if (index >= 0 && index < items_.size())
+        items_[index].metadata = std::move(data);
+}
+
+bool ImagingDocument::appendToTiff(const QString& path)
+{
+    if (!requireImage(QStringLiteral("Imaging.Save")))
+        return false;
+    const ImageItem& it = items_[current_];
+    if (!codecs::appendTiffPage(it.image, it.type, path, saveOptions_, &error_))
+        return false;
+    ok();
+    return true;
+}
+
+// ---- operations ----------------------------------------------------------------------------------
+
+bool ImagingDocument::applyToCurrent(const QString& undoText, const QString& defaultUndoText, const QString& source,
+                                     const EditFn& fn)
+{
+    if (!requireImage(source))
+        return false;
+    QImage img = items_[current_].image;
+    ImageType type = items_[current_].type;
+    ImagingError err;
+    if (!fn(img, type, err)) {
+        if (!err.isSet())
+            err = ImagingError{E::InvalidArgument, T::badSize(), source};
+        if (err.source.isEmpty())
+            err.source = source;
+        return fail(err);
+    }
+    if (img.isNull())
+        return fail(E::OutOfMemory, T::outOfMemory(), source);
+    if (!imaging::checkSize(img.width(), img.height(), &error_, source))
+        return false;
+    const QImage typed = imaging::toType(img, type);
+    if (!imaging::checkAllocated(typed, &error_, source))
+        return false;
+    pushUndo(undoText, defaultUndoText);
+    ImageItem& it = items_[current_];
+    it.image = typed;
+    it.type = type;
+    it.changed = true;
+    it.selection = it.selection.intersected(typed.rect());
+    commitChange();
+    return true;
+}
+
+bool ImagingDocument::convertTo(ImageType type, const QString& undoText)
+{
+    if (!imaging::isValidType(int(type)))
+        return fail(E::InvalidArgument, T::badType(), QStringLiteral("Imaging.ImageType"));
+    return applyToCurrent(undoText, T::undoType(), QStringLiteral("Imaging.ImageType"),
+                          [type](QImage& img, ImageType& t, ImagingError&) {
+                              img = imaging::toType(img, type);
+                              t = type;
+                              return true;
+                          });
+}
+
+bool ImagingDocument::flip(int direction, const QString& undoText)
+{
+    if (direction != 0 && direction != 1)
+        return fail(E::InvalidArgument, T::badSize(), QStringLiteral("Imaging.Effects.Flip"));
+    return applyToCurrent(undoText, QStringLiteral("Flip"), QStringLiteral("Imaging.Effects.Flip"),
+                          [direction](QImage& img, ImageType&, ImagingError&) {
+                              img = img.mirrored(direction == 0, direction == 1);
+                              return true;
+                          });
+}
+
+bool ImagingDocument::rotate(double degrees, const QString& undoText)
+{
+    const QString source = QStringLiteral("Imaging.Effects.Rotate");
+    if (!std::isfinite(degrees))
+        return fail(E::InvalidArgument, T::badSize(), source);
+    const QColor bg = background();
+    return applyToCurrent(undoText, QStringLiteral("Rotate"), source,
+                          [degrees, bg, source](QImage& img, ImageType& t, ImagingError& err) {
+                              const double a = std::fmod(degrees, 360.0);
+                              const double norm = a < 0 ? a + 360.0 : a;
+                              if (norm == 0.0)
+                                  return true;
+                              const QTransform tr = QTransform().rotate(norm);
+                              if (norm == 90.0 || norm == 180.0 || norm == 270.0) {
+                                  img = img.transformed(tr);
+                                  return sizeOk(img, err, source);
+                              }
+                              const QRect box = tr.mapRect(QRectF(img.rect())).toAlignedRect();
+                              if (!imaging::checkSize(box.width(), box.height(), &err, source))
+                                  return false;
+                              const bool alpha = imaging::typeHasAlpha(t);
+                              QImage out(box.size(), alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+                              if (!sizeOk(out, err, source))
+                                  return false;
+                              out.fill(alpha ? QColor(0, 0, 0, 0) : bg);
+                              QPainter p(&out);
+                              p.setRenderHint(QPainter::SmoothPixmapTransform);
+                              p.translate(box.width() / 2.0, box.height() / 2.0);
+                              p.rotate(norm);
+                              p.translate(-img.width() / 2.0, -img.height() / 2.0);
+                              p.drawImage(0, 0, workingCopy(img));
+                              p.end();
+                              img = out;
+                              return true;
+                          });
+}
+
+bool ImagingDocument::negative(const QString& undoText)
+{
+    return applyToCurrent(undoText, QStringLiteral("Negative"), QStringLiteral("Imaging.Filters.Negative"),
+                          [](QImage& img, ImageType&, ImagingError&) {
+                              if (img.format() == QImage::Format_Indexed8 || img.format() == QImage::Format_Mono) {
+                                  auto t = img.colorTable();
+                                  for (auto& c : t)
+                                      c = qRgba(255 - qRed(c), 255 - qGreen(c), 255 - qBlue(c), qAlpha(c));
+                                  img.setColorTable(t);
+                              } else {
+                                  img.invertPixels(QImage::InvertRgb);
+                              }
+                              return true;
+                          });
+}
+
+bool ImagingDocument::gamma(double gamma, const QString& undoText)
+{
+    const QString source = QStringLiteral("Imaging.Filters.Gamma");
+    if (!(gamma > 0.0) || !std::isfinite(gamma))
+        return fail(E::InvalidArgument, T::badSize(), source);
+    return applyToCurrent(undoText, QStringLiteral("Gamma"), source, [gamma](QImage& img, ImageType&, ImagingError&) {
+        uchar lut[256];
+        for (int i = 0; i < 256; ++i)
+            lut[i] = uchar(std::clamp(std::lround(255.0 * std::pow(i / 255.0, 1.0 / gamma)), 0L, 255L));
+        if (img.format() == QImage::Format_Indexed8 || img.format() == QImage::Format_Mono) {
+            auto t = img.colorTable();
+            for (auto& c : t)
+                c = qRgba(lut[qRed(c)], lut[qGreen(c)], lut[qBlue(c)], qAlpha(c));
+            img.setColorTable(t);
+        } else if (img.format() == QImage::Format_Grayscale8) {
+            for (int y = 0; y < img.height(); ++y) {
+                uchar* l = img.scanLine(y);
+                for (int x = 0; x < img.width(); ++x)
+                    l[x] = lut[l[x]];
+            }
+        } else {
+            for (int y = 0; y < img.height(); ++y) {
+                QRgb* l = reinterpret_cast<QRgb*>(img.scanLine(y));
+                for (int x = 0; x < img.width(); ++x)
+                    l[x] = qRgba(lut[qRed(l[x])], lut[qGreen(l[x])], lut[qBlue(l[x])], qAlpha(l[x]));
+            }
+        }
+        return true;
+    });
+}
+
+bool ImagingDocument::resize(int width, int height, const QString& undoText)
+{
+    const QString source = QStringLiteral("Imaging.Effects.Resize");
+    if (!imaging::checkSize(width, height, &error_, source))
+        return false;
+    return applyToCurrent(undoText, QStringLiteral("Resize"), source,
+                          [width, height, source](QImage& img, ImageType& t, ImagingError& err) {
+                              const QImage src = (t == ImageType::Bilevel || t == ImageType::Palette8 ||
+                                                  t == ImageType::Palette8Alpha)
+                                                     ? workingCopy(img)
+                                                     : img;
+                              img = src.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                              return sizeOk(img, err, source);
+                          });
+}
+
+bool ImagingDocument::crop(const QRect& rect, const QString& undoText)
+{
+    const QString source = QStringLiteral("Imaging.Effects.Crop");
+    return applyToCurrent(undoText, QStringLiteral("Crop"), source, [rect, source](QImage& img, ImageType&, ImagingError& err) {
+        const QRect r = rect.normalized().intersected(img.rect());
+        if (r.isEmpty()) {
+            err = ImagingError{E::InvalidArgument, T::badSize(), source};
+            return false;
+        }
+        img = img.copy(r);
+        return sizeOk(img, err, source);
+    });
+}
+
+bool ImagingDocument::setConstantAlpha(int alpha, int mergeType, const QString& undoText)
+{
+    const QString source = QStringLiteral("Imaging.Channels.Alpha");
+    if (alpha < 0 || alpha > 255 || mergeType < 0 || mergeType > 2)
+        return fail(E::InvalidArgument, T::badSize(), source);
+    auto merge = [alpha, mergeType](int a) {
+        switch (mergeType) {
+        case 1: return std::max(a, alpha);
+        case 2: return std::min(a, alpha);
+        default: return alpha;
+        }
+    };
+    return applyToCurrent(undoText, QStringLiteral("Set Alpha"), source,
+                          [merge](QImage& img, ImageType& t, ImagingError&) {
+                              if (t == ImageType::Bilevel || t == ImageType::Palette8 || t == ImageType::Palette8Alpha) {
+                                  QImage pal = img.convertToFormat(QImage::Format_Indexed8);
+                                  auto ct = pal.colorTable();
+                                  for (auto& c : ct)
+                                      c = qRgba(qRed(c), qGreen(c), qBlue(c), merge(qAlpha(c)));
+                                  pal.setColorTable(ct);
+                                  img = pal;
+                                  t = ImageType::Palette8Alpha;
+                                  return true;
+                              }
+                              img = img.convertToFormat(QImage::Format_ARGB32);
+                              for (int y = 0; y < img.height(); ++y) {
+                                  QRgb* l = reinterpret_cast<QRgb*>(img.scanLine(y));
+                                  for (int x = 0; x < img.width(); ++x)
+                                      l[x] = qRgba(qRed(l[x]), qGreen(l[x]), qBlue(l[x]), merge(qAlpha(l[x])));
+                              }
+                              t = (t == ImageType::Grey8 || t == ImageType::Grey16Alpha) ? ImageType::Grey16Alpha
+                                                                                         : ImageType::Rgba32;
+                              return true;
+                          });
+}
+
+bool ImagingDocument::drawPicture(const QImage& picture, int x, int y, double opacity, const QString& undoText)
+{
+    const QString source = QStringLiteral("Imaging.Draw.Image");
+    if (picture.isNull())
+        return fail(E::InvalidPicture, T::notSupported(), source);
+    return applyToCurrent(undoText, QStringLiteral("Draw Image"), source,
+                          [&picture, x, y, opacity, source](QImage& img, ImageType&, ImagingError& err) {
+                              QImage canvas = img.format() == QImage::Format_RGB32 ? img : workingCopy(img);
+                              if (canvas.format() != QImage::Format_RGB32)
+                                  canvas = canvas.convertToFormat(QImage::Format_ARGB32);
+                              if (!sizeOk(canvas, err, source))
+                                  return false;
+                              QPainter p(&canvas);
+                              p.setOpacity(std::clamp(opacity, 0.0, 1.0));
+                              p.drawImage(x, y, picture);
+                              p.end();
+                              img = canvas;
+                              return true;
+                          });
+}
+
+}  // namespace quendra

@@ -1,0 +1,205 @@
+#pragma once
+// The imaging object: an ordered list of images, one of them current, with undo and redo, a batch
+// switch, progress with cancel and errors as {number, description, source}. It knows no widgets;
+// the image view shows one, and every image command of the windows works through one.
+//
+// Undo: every operation takes an undo text last. An empty text records the step under a text of
+// the object's choosing; "no undo" (any case) records nothing. Each step keeps the state before it
+// (the whole list: pictures are shared until changed, so a step costs only the pictures it
+// replaced); steps beyond the undo memory limit are dropped, oldest first.
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <deque>
+#include <functional>
+
+#include "imaging/core/ImageCodecs.h"
+#include "imaging/core/ImageMetadata.h"
+#include "imaging/core/ImageTypes.h"
+#include "imaging/core/ImagingError.h"
+
+namespace quendra {
+
+struct ImageItem {
+    QImage image;  // in the storage format of its type
+    ImageType type = ImageType::Rgb24;
+    QString name;  // the file it came from, empty for pictures made here
+    int formatCode = format_codes::None;
+    bool changed = false;
+    QRect selection;                        // empty when nothing is selected
+    QColor background = QColor(0, 0, 0);  // fills the corners of rotations
+    std::shared_ptr<const ImageMetadata> metadata;  // of the file it came from; null when none
+};
+
+class ImagingDocument : public QObject {
+    Q_OBJECT
+public:
+    explicit ImagingDocument(QObject* parent = nullptr);
+    ~ImagingDocument() override;
+
+    static bool isNoUndo(const QString& undoText);
+
+    // ---- the image list (0-based) -------------------------------------------------------------
+    bool noImage() const { return items_.isEmpty(); }
+    int count() const { return int(items_.size()); }
+    int currentIndex() const { return current_; }  // -1 when the list is empty
+    const ImageItem& item(int index) const { return items_.at(index); }
+    const ImageItem* current() const { return items_.isEmpty() ? nullptr : &items_.at(current_); }
+    const QList<ImageItem>& items() const { return items_; }
+    bool setCurrentIndex(int index);
+    // Adds a picture; position 0 appends, p >= 1 makes it page p (index p - 1). The new image
+    // becomes the current one.
+    bool add(const QImage& picture, int position, const QString& undoText, const QString& name = {},
+             int formatCode = format_codes::None);
+    bool addItem(ImageItem item, int position, const QString& undoText);
+    bool remove(int index, const QString& undoText);
+    bool removeCurrent(const QString& undoText);
+    void clear(const QString& undoText);
+    // Replaces the whole list by the pages of a decoded file (image 0 current).
+    bool setPages(const DecodeResult& pages, const QString& name, const QString& undoText);
+
+    // ---- the current image ----------------------------------------------------------------------
+    int width() const;
+    int height() const;
+    int bitsPerPixel() const;
+    qint64 colours() const;
+    ImageType type() const;
+    QString typeName() const;
+    int formatCode() const;
+    QString name() const;
+    bool changed() const;
+    void setChanged(bool changed);
+    void setName(const QString& name);
+    QRgb pixel(int x, int y) const;       // ARGB; 0 outside the picture
+    int paletteIndex(int x, int y) const;  // palette index, grey value for grey types, else 0
+    QImage picture() const;                // the current picture, null without an image
+    QColor background() const;
+    void setBackground(const QColor& c);
+
+    bool hasSelection() const;
+    QRect selection() const;
+    void setSelection(const QRect& r);  // clipped to the picture; an empty rectangle removes it
+    void clearSelection() { setSelection(QRect()); }
+
+    // ---- imports: each replaces the current image (an empty list gets its first image) ----------
+    bool importImage(const QImage& picture, const QString& undoText, const QString& name = {},
+                     int formatCode = format_codes::None, bool changed = true);
+    bool importFromNew(int width, int height, QRgb argb, ImageType type, const QString& undoText);
+    bool importFromImaging(const ImagingDocument& other, const QString& undoText);
+    bool importFromClipboard(const QString& undoText);
+    bool importFromFile(const QString& path, const QString& undoText);
+    bool importFromUrl(const QString& address, const QString& undoText);
+
+    // ---- files ----------------------------------------------------------------------------------
+    // Replaces the list by every page of the file, without undo (an in-memory object's load).
+    bool loadFile(const QString& path);
+    bool save(const QString& path, int formatCode);
+    bool appendToTiff(const QString& path);
+    // JPEG application markers written when a JPEG is saved: bit i - 1 for APPi (i = 1..14).
+    // The markers are those of the file the image came from.
+    quint32 markersMask() const { return markersMask_; }
+    void setMarkersMask(quint32 mask) { markersMask_ = mask & kAllAppMarkers; }
+    // Writes the JPEG file jpegPath again under target with the current image's markers of the
+    // mask in place of its own; jpegPath itself is left as it is.
+    bool copyMarkersTo(const QString& jpegPath, const QString& target);
+    // The current image's metadata (an empty one when it has none).
+    const ImageMetadata& metadata() const;
+    void setMetadata(int index, std::shared_ptr<const ImageMetadata> data);
+    // The largest error the colour reductions may spread to neighbours (a plain setting).
+    int ditherError() const { return ditherError_; }
+    void setDitherError(int e) { ditherError_ = e; }
+    SaveOptions& saveOptions() { return saveOptions_; }
+    const SaveOptions& saveOptions() const { return saveOptions_; }
+
+    // ---- operations on the current image --------------------------------------------------------
+    bool convertTo(ImageType type, const QString& undoText);
+    bool flip(int direction, const QString& undoText);  // 0 horizontal, 1 vertical
+    bool rotate(double degrees, const QString& undoText);  // clockwise on screen
+    bool negative(const QString& undoText);
+    bool gamma(double gamma, const QString& undoText);
+    bool resize(int width, int height, const QString& undoText);
+    bool crop(const QRect& rect, const QString& undoText);
+    // Constant alpha: merge 0 replaces the alpha, 1 keeps the more opaque, 2 the more transparent.
+    bool setConstantAlpha(int alpha, int mergeType, const QString& undoText);
+    // Draws a picture onto the current image at (x, y) with the given opacity (0..1).
+    bool drawPicture(const QImage& picture, int x, int y, double opacity, const QString& undoText);
+
+    // The frame every editing operation sits on: checks there is an image, records the undo step,
+    // runs fn on a copy of the picture and its type, checks the result's size, brings it into its
+    // type's storage format, marks the image changed and tells the views. fn returns false and
+    // fills err to fail; the image is then left as it was.
+    using EditFn = std::function<bool(QImage& picture, ImageType& type, ImagingError& err)>;
+    bool applyToCurrent(const QString& undoText, const QString& defaultUndoText, const QString& source,
+                        const EditFn& fn);
+
+    // ---- undo and redo ------------------------------------------------------------------------
+    // A named undo point: one step holding the current state, covering the unrecorded operations
+    // that follow.
+    void recordUndo(const QString& text);
+    bool undo(int steps = 1);
+    bool redo(int steps = 1);
+    int undoCount() const { return int(undo_.size()); }
+    int redoCount() const { return int(redo_.size()); }
+    QString undoDescription(int i) const;  // 0 is the step the next undo takes back
+    QString redoDescription(int i) const;
+    void setUndoMemoryLimit(qint64 bytes);
+    qint64 undoMemoryLimit() const { return undoLimit_; }
+    qint64 undoMemoryUsed() const;
+    void clearUndo();
+
+    // ---- batch switch, progress, errors ---------------------------------------------------------
+    // While batching, changes are not announced; turning it off announces once.
+    void setBatch(bool batching);
+    bool batching() const { return batching_; }
+    void refresh();  // announces the current state
+    void setProgressHandler(ProgressFn fn) { progress_ = std::move(fn); }
+    const ProgressFn& progressHandler() const { return progress_; }
+    void setDownloadLimits(qint64 maxBytes, int timeoutMs);
+    qint64 downloadMaxBytes() const { return downloadMax_; }
+    int downloadTimeoutMs() const { return downloadTimeout_; }
+    const ImagingError& lastError() const { return error_; }
+
+signals:
+    // The current image, the list or the current index changed.
+    void imageChanged();
+
+private:
+    struct Snapshot {
+        QList<ImageItem> items;
+        int current = -1;
+        QString text;
+    };
+    bool fail(long number, const QString& description, const QString& source);
+    bool fail(const ImagingError& e);
+    void ok() { error_.clear(); }
+    void pushUndo(const QString& undoText, const QString& defaultText);
+    void commitChange();
+    void trimUndo();
+    Snapshot state(const QString& text) const;
+    void restore(const Snapshot& s);
+    void changedNow();
+    bool requireImage(const QString& source);
+    int insertionIndex(int position) const;
+
+    QList<ImageItem> items_;
+    int current_ = -1;
+    std::deque<Snapshot> undo_;  // back is the most recent
+    std::deque<Snapshot> redo_;
+    qint64 undoLimit_ = qint64(256) * 1024 * 1024;
+    bool batching_ = false;
+    bool pendingChange_ = false;
+    ProgressFn progress_;
+    qint64 downloadMax_ = qint64(64) * 1024 * 1024;
+    int downloadTimeout_ = 30000;
+    SaveOptions saveOptions_;
+    quint32 markersMask_ = kAllAppMarkers;
+    int ditherError_ = 120;
+    ImagingError error_;
+    bool writeMarkers(const QByteArray& jpeg, const QList<JpegSegment>& markers, const QString& target,
+                      const QString& source);
+};
+
+}  // namespace quendra

@@ -1,0 +1,342 @@
+// Every text the program shows is whole: each window along the demonstration patient's road,
+// and every other window, shown with its data, has no text wider than its box.
+#include "analyses/ReportForm.h"
+#include "patients/frmCerca.h"
+#include "patients/frmElenco.h"
+#include "patients/frmFind.h"
+#include "patients/frmSelez.h"
+#include "analyses/ResultsRun.h"
+#include "diagnosis/frmDiagnosi.h"
+#include "diagnosis/frmZav.h"
+#include "intake/frmMain.h"
+#include "patients/frmInizio.h"
+#include "tracing/frmTrace.h"
+#include "diagnosis/core/ComparativeRows.h"
+#include "diagnosis/core/DiagnosisModels.h"
+#include "intake/LandmarkCards.h"
+#include "support/TextFit.h"
+
+#include "analyses/ResultsRoadFixture.h"
+
+using namespace quendra;
+using namespace quendra::analyses;
+using test::ResultsRoad;
+
+namespace {
+
+std::string listed(const QStringList& l)
+{
+    return l.join(QStringLiteral("\n")).toStdString();
+}
+
+}  // namespace
+
+TEST_F(ResultsRoad, EveryWindowOfTheRoadShowsItsTextsWhole)
+{
+    QStringList cut;
+    auto look = [&](const char* step) {
+        QCoreApplication::processEvents();
+        for (const QString& s : test::textsThatDoNotFitInVisibleWindows())
+            cut << QString::fromLatin1(step) + QStringLiteral(": ") + s;
+    };
+    // A letterhead of a real practice's length, shown in the hub's and the tracing form's header.
+    auto& head = patients::Letterhead::instance();
+    head.setLine(1, QStringLiteral("Studio Dentistico Associato Dott.ssa Maria Grazia Bellini"));
+    head.setLine(2, QStringLiteral("Via Giuseppe Garibaldi 128, 40124 Bologna (BO)"));
+    head.setLine(3, QStringLiteral("Specialista in Ortognatodonzia"));
+    head.setLine(4, QStringLiteral("Tel. 051 234 5678 - studio.bellini@example.com"));
+    // Names as long as the card takes them (30 letters each).
+    {
+        QSqlQuery q(Database::open());
+        q.prepare(QStringLiteral(
+            "UPDATE \"Pazienti\" SET \"Cognome\" = ?, \"Nome\" = ? WHERE \"ID\" = 4"));
+        q.addBindValue(QStringLiteral("Della Valle Montecatini-Rossis"));
+        q.addBindValue(QStringLiteral("Maria Alessandra Giovanna Pia"));
+        ASSERT_TRUE(q.exec());
+    }
+    Forms::show<frmInizio>();
+    look("start menu");
+    frmFine& hub = walkToHub(&frmMetodica::CheckZavro);
+    look("hub");
+    struct {
+        const char* name;
+        QCheckBox* frmMetodica::*box;
+    } const runs[] = {{"comparative", &frmMetodica::CheckZavro},
+                      {"Steiner", &frmMetodica::CheckStainer},
+                      {"Downs", &frmMetodica::CheckDowns},
+                      {"McNamara", &frmMetodica::CheckMcNamara},
+                      {"Ricketts", &frmMetodica::CheckRicketts}};
+    for (const auto& r : runs) {
+        choose(r.box);
+        Forms::show(hub);
+        ASSERT_EQ(hub.CmdRisultati_Click(), RunOutcome::Drawn) << r.name;
+        look(r.name);
+        Forms::get<frmTrace>().mnuReport_Click();
+        look(r.name);
+    }
+    Forms::show<frmDiagnosi>();
+    look("diagnostic report");
+    Forms::show<frmElenco>();
+    look("patient list");
+    Forms::show<frmMain>();
+    look("image window");
+    // The search windows with the long name found.
+    const auto searchFor = [&](PatientSearchForm& w, const char* step) {
+        w.OptionCogno->setChecked(true);
+        w.ComboCerca->setEditText(QStringLiteral("Della Valle"));
+        ASSERT_TRUE(w.search());
+        look(step);
+        Forms::hide(w);
+    };
+    searchFor(Forms::show<frmCerca>(), "search");
+    searchFor(Forms::show<frmFind>(), "find");
+    searchFor(Forms::show<frmSelez>(), "tracing search");
+    EXPECT_TRUE(cut.isEmpty()) << listed(cut);
+}
+
+#include "imaging/frmDialog.h"
+#include "imaging/frmSplines.h"
+#include "intake/frmEXIF.h"
+#include "intake/frmGetWindow.h"
+#include "intake/frmJPEGMarkers.h"
+#include "intake/frmProgress.h"
+#include "intake/frmSpooling.h"
+#include "patients/ADO_Form.h"
+#include "patients/frmCartellaClinica.h"
+#include "patients/frmCerca.h"
+#include "patients/frmElenco.h"
+#include "patients/frmFind.h"
+#include "patients/frmInput.h"
+#include "patients/frmLente.h"
+#include "patients/frmSelez.h"
+#include "patients/frmSetup.h"
+#include "patients/frmSplash.h"
+#include "personal/FrmAutori.h"
+#include "personal/frmMisure.h"
+#include "personal/frmPicturaPersonal.h"
+#include "personal/frmPuntiBase.h"
+#include "personal/frmTraceP.h"
+#include "tracing/FrmSprite.h"
+#include "tracing/FrmVTO.h"
+#include "tracing/frmSovrapp.h"
+
+namespace {
+
+template <class T>
+void lookAt(QStringList& cut)
+{
+    T& w = Forms::show<T>();
+    QCoreApplication::processEvents();
+    for (const QString& s : test::textsThatDoNotFit(w))
+        cut << s;
+}
+
+}  // namespace
+
+TEST_F(ResultsRoad, EveryOtherWindowShowsItsTextsWhole)
+{
+    walkToHub(&frmMetodica::CheckZavro);
+    QStringList cut;
+    lookAt<frmSplash>(cut);
+    lookAt<frmInizio>(cut);
+    lookAt<frmScheda>(cut);
+    lookAt<frmSetup>(cut);
+    lookAt<FrmScegli>(cut);
+    lookAt<FrmScegliTar>(cut);
+    lookAt<frmCartellaClinica>(cut);
+    lookAt<frmCerca>(cut);
+    lookAt<frmElenco>(cut);
+    lookAt<frmFind>(cut);
+    lookAt<frmInput>(cut);
+    lookAt<frmSelez>(cut);
+    lookAt<ADO_Form>(cut);
+    lookAt<frmMain>(cut);
+    lookAt<frmEXIF>(cut);
+    lookAt<frmJPEGMarkers>(cut);
+    lookAt<frmGetWindow>(cut);
+    lookAt<frmProgress>(cut);
+    lookAt<frmSpooling>(cut);
+    lookAt<frmMetodica>(cut);
+    lookAt<frmPictura>(cut);
+    lookAt<frmPunti>(cut);
+    lookAt<frmFine>(cut);
+    lookAt<frmTrace>(cut);
+    lookAt<frmSovrapp>(cut);
+    lookAt<FrmSprite>(cut);
+    lookAt<FrmVTO>(cut);
+    lookAt<frmZav>(cut);
+    lookAt<frmDiagnosi>(cut);
+    lookAt<FrmAutori>(cut);
+    lookAt<frmMisure>(cut);
+    lookAt<frmPicturaPersonal>(cut);
+    lookAt<frmPuntiBase>(cut);
+    lookAt<frmTraceP>(cut);
+    lookAt<frmSplines>(cut);
+    EXPECT_TRUE(cut.isEmpty()) << listed(cut);
+}
+
+// The longest texts the cells of the reports can hold: results of five characters either way
+// of zero, and each row's longest judgement (the comparative report), or the longest judgements
+// of the built-in analyses in every row of theirs.
+TEST_F(ResultsRoad, ReportCellsShowTheirLongestTextsWhole)
+{
+    frmFine& hub = walkToHub(&frmMetodica::CheckZavro);
+    ASSERT_EQ(hub.CmdRisultati_Click(), RunOutcome::Drawn);
+    const QString longestJudgements[] = {
+        QStringLiteral("Right position of lower incisor and Pg in relation to NB"),
+        QStringLiteral("Forward rotation of mandible in relation to cranial base"),
+        QStringLiteral("Regular rotation of mandible in relation to cranial base"),
+        QStringLiteral("Advanced position of posterior part of mandible")};
+    QStringList cut;
+    for (const QString& result : {QStringLiteral("188.8"), QStringLiteral("-88.8")}) {
+        auto& rows = diagnosis::comparativeRowsModel();
+        for (const diagnosis::ComparativeRow& r : diagnosis::comparativeRows()) {
+            rows.setText(QString::fromUtf8(r.resultLabel), result);
+            QString longest = r.normalString();
+            for (const QString& t : {r.lowString(), r.highString()})
+                if (t.size() > longest.size())
+                    longest = t;
+            rows.setText(QString::fromUtf8(r.diagnosisLabel), longest);
+        }
+        auto& zav = Forms::show<frmZav>();
+        QCoreApplication::processEvents();
+        cut << test::textsThatDoNotFit(zav);
+        for (Report report : AllReports) {
+            ReportModel& m = reportModel(report);
+            for (const ReportRow& row : reportRows(report)) {
+                m.setText(QString::fromUtf8(row.resultLabel), result);
+                for (const QString& j : longestJudgements) {
+                    m.setText(QString::fromUtf8(row.diagnosisLabel), j);
+                    ReportForm* w = nullptr;
+                    switch (report) {
+                    case Report::Steiner: w = &Forms::get<frmSteiner>(); break;
+                    case Report::Downs: w = &Forms::get<frmDowns>(); break;
+                    case Report::McNamara: w = &Forms::get<frmMcNamara>(); break;
+                    case Report::Ricketts: w = &Forms::get<frmRicketts>(); break;
+                    }
+                    w->showReport();
+                    cut << test::textsThatDoNotFit(*w);
+                }
+            }
+        }
+    }
+    cut.removeDuplicates();
+    EXPECT_TRUE(cut.isEmpty()) << listed(cut);
+}
+
+// The help card of every landmark, each shown in its turn.
+TEST_F(ResultsRoad, LandmarkCardsShowTheirTextsWhole)
+{
+    QStringList cut;
+    for (int slot = 0; slot < 64; ++slot) {
+        const QString name = RecordPunti::landmarkName(slot);
+        if (name.isEmpty())
+            continue;
+        intake::cards::showForSlot(slot);
+        QCoreApplication::processEvents();
+        for (const QString& s : test::textsThatDoNotFitInVisibleWindows())
+            cut << name + QStringLiteral(": ") + s;
+        intake::cards::unloadAll();
+    }
+    EXPECT_TRUE(cut.isEmpty()) << listed(cut);
+}
+
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+// A number with one decimal as the report shows it in the user's locale.
+QString shown(QString number)
+{
+    return number.replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
+
+// The label of the comparative report that shows `number` as a result, or nullptr.
+QLabel* resultShowing(const frmZav& zav, const QString& number)
+{
+    const QString text = shown(number);
+    for (const diagnosis::ComparativeRow& r : diagnosis::comparativeRows())
+        if (QLabel* l = zav.label(QString::fromUtf8(r.resultLabel)); l && l->text() == text)
+            return l;
+    return nullptr;
+}
+
+// Dark pixels in the column just inside the left frame of a label: a right-aligned number that
+// is cut touches it.
+int inkAtTheLeftEdge(const QImage& grab, const QLabel& l, const QWidget& window)
+{
+    const QRect r(l.mapTo(&window, QPoint(0, 0)), l.size());
+    const qreal dpr = grab.devicePixelRatio();
+    int dark = 0;
+    for (int y = r.top() + 2; y < r.bottom() - 1; ++y) {
+        const QColor c = grab.pixelColor(int((r.left() + 1) * dpr), int(y * dpr));
+        dark += c.lightness() < 128;
+    }
+    return dark;
+}
+
+}  // namespace
+
+// Runs in a child copy of this test program on the X server of QUENDRA_X_DISPLAY.
+TEST_F(ResultsRoad, ComparativeReportOnARealScreenChild)
+{
+    if (qEnvironmentVariableIsEmpty("QUENDRA_FIT_CHILD"))
+        GTEST_SKIP() << "only in the child program started by ComparativeReportShowsItsNumbersWholeOnARealScreen";
+    frmFine& hub = walkToHub(&frmMetodica::CheckZavro);
+    ASSERT_EQ(hub.CmdRisultati_Click(), RunOutcome::Drawn);
+    Forms::get<frmTrace>().mnuReport_Click();
+    auto& zav = Forms::get<frmZav>();
+    ASSERT_TRUE(zav.isVisible());
+    // The demonstration patient's angle of convexity is 181.3. Its Wits distance is a small
+    // negative number; a patient of the third class has one of -10.5, shown in its place.
+    ASSERT_NE(resultShowing(zav, QStringLiteral("181.3")), nullptr);
+    diagnosis::comparativeRowsModel().setText(QStringLiteral("Label155(0)"), shown(QStringLiteral("-10.5")));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&zav, 5000));
+    QTest::qWait(300);
+    const QStringList cut = test::textsThatDoNotFit(zav);
+    EXPECT_TRUE(cut.isEmpty()) << listed(cut);
+    const QImage grab = zav.grab().toImage();
+    const QString folder = qEnvironmentVariable("QUENDRA_SCREEN_GRABS");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        EXPECT_TRUE(grab.save(folder + QStringLiteral("/comparative-report.png")));
+    }
+    for (const QString& value : {QStringLiteral("181.3"), QStringLiteral("-10.5")}) {
+        QLabel* l = resultShowing(zav, value);
+        ASSERT_NE(l, nullptr) << value.toStdString();
+        EXPECT_EQ(inkAtTheLeftEdge(grab, *l, zav), 0) << value.toStdString();
+    }
+}
+
+TEST(WindowFitOnScreen, ComparativeReportShowsItsNumbersWholeOnARealScreen)
+{
+    const QString display = qEnvironmentVariable("QUENDRA_X_DISPLAY");
+    if (display.isEmpty())
+        GTEST_SKIP() << "no X server: QUENDRA_X_DISPLAY is not set (scripts/test.sh starts Xvfb)";
+    if (!qEnvironmentVariableIsEmpty("QUENDRA_FIT_CHILD"))
+        GTEST_SKIP() << "the child runs only the report itself";
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("QUENDRA_FIT_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=ResultsRoad.ComparativeReportOnARealScreenChild")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    if (!child.waitForFinished(120000)) {
+        child.kill();
+        child.waitForFinished(5000);
+        FAIL() << "the child did not end";
+    }
+    const QString out = QString::fromLocal8Bit(child.readAll());
+    if (out.contains(QStringLiteral("could not connect to display")) ||
+        out.contains(QStringLiteral("Could not load the Qt platform plugin")))
+        GTEST_SKIP() << "the X server cannot be reached: " << out.left(300).toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("[       OK ] ResultsRoad.ComparativeReportOnARealScreenChild")))
+        << out.toStdString();
+}
