@@ -683,6 +683,11 @@ bool DataControl::unload()
     return true;
 }
 
+bool DataControl::lastErrorIsFileTrouble() const
+{
+    return m_lastError.number != DataError::None && isFileTroubleText(m_lastError.number, m_lastError.description);
+}
+
 void DataControl::discard()
 {
     clearError();

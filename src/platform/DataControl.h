@@ -219,6 +219,9 @@ public:
         QString description;
     };
     ErrorInfo lastError() const { return m_lastError; }
+    // True when the last failure came from the database file itself (a lock, write protection,
+    // a full disk, damage, a file that could not be opened): trying again later may succeed.
+    bool lastErrorIsFileTrouble() const;
 
 signals:
     // Raised after every move (including to no record).

@@ -206,6 +206,12 @@ bool saveDataControls(Form& form)
             const QSignalBlocker quiet(dc);
             if (dc->unload())
                 break;
+            if (!dc->lastErrorIsFileTrouble()) {
+                // a value the field can never take (a text that is no date): trying again
+                // cannot help, and the change goes as it always did at the end
+                dc->discard();
+                break;
+            }
             const QString why = dc->lastError().description;
             const QString title = form.windowTitle().isEmpty() ? platform::texts::ProgramTitle : form.windowTitle();
             if (Dialogs::msgBox(platform::texts::UnsavedAtEnd.arg(title, why), MsgButtons::YesNo,
