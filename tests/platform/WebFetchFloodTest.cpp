@@ -27,10 +27,22 @@ QByteArray gzipOfZeros(qsizetype size)
     const QByteArray deflate = zlib.mid(6, zlib.size() - 10);
     QByteArray gz("\x1f\x8b\x08\0\0\0\0\0\0\x03", 10);
     gz += deflate;
-    gz += QByteArray(4, '\0');  // CRC-32: never reached, the download stops long before the end
+    // the CRC-32 of the unpacked bytes, as a real bomb carries it
+    quint32 table[256];
+    for (quint32 i = 0; i < 256; ++i) {
+        quint32 c = i;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    quint32 crc = 0xFFFFFFFFu;
+    for (qsizetype i = 0; i < size; ++i)
+        crc = table[crc & 0xff] ^ (crc >> 8);  // each byte is zero
+    crc ^= 0xFFFFFFFFu;
     const quint32 n = quint32(size);
-    for (int i = 0; i < 4; ++i)
-        gz += char((n >> (8 * i)) & 0xff);
+    for (quint32 v : {crc, n})
+        for (int i = 0; i < 4; ++i)
+            gz += char((v >> (8 * i)) & 0xff);
     return gz;
 }
 
