@@ -200,6 +200,8 @@ bool DataControl::openSource()
 bool DataControl::fail(int number, const QString& description)
 {
     m_lastError = {number, description};
+    if (m_quietErrors)
+        return false;
     if (!isFileTroubleText(number, description)) {
         emit Error(number, description);
         return false;

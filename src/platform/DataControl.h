@@ -222,6 +222,9 @@ public:
     // True when the last failure came from the database file itself (a lock, write protection,
     // a full disk, damage, a file that could not be opened): trying again later may succeed.
     bool lastErrorIsFileTrouble() const;
+    // While quiet, failures set lastError() without raising Error (a caller that tells the user
+    // itself); Validate and the other events are raised as always.
+    void setErrorsQuiet(bool quiet) { m_quietErrors = quiet; }
 
 signals:
     // Raised after every move (including to no record).
@@ -271,6 +274,7 @@ private:
     bool m_enabled = true;
     bool m_visible = true;
     ErrorInfo m_lastError;
+    bool m_quietErrors = false;
 };
 
 }  // namespace quendra

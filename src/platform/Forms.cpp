@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -203,8 +202,10 @@ bool saveDataControls(Form& form)
                 break;
             }
             // at the end the question below says why: no message box of the window's own first
-            const QSignalBlocker quiet(dc);
-            if (dc->unload())
+            dc->setErrorsQuiet(true);
+            const bool saved = dc->unload();
+            dc->setErrorsQuiet(false);
+            if (saved)
                 break;
             if (!dc->lastErrorIsFileTrouble()) {
                 // a value the field can never take (a text that is no date): trying again
