@@ -5,18 +5,23 @@
 #include <QStyle>
 
 #include "common/Units.h"
-#include "analyses/AnalysesNeighbours.h"
 #include "analyses/AnalysesTexts.h"
 #include "analyses/ReportPrint.h"
 #include "analyses/frmFine.h"
+#include "intake/port/IntakePort.h"
 #include "patients/core/CardRules.h"
 #include "patients/core/Letterhead.h"
 #include "patients/core/PatientModels.h"
+#include "patients/port/CurrentPatient.h"
+#include "patients/port/PatientsPort.h"
+#include "patients/port/ProgramEnd.h"
+#include "platform/DataControl.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/LinePrinter.h"
 #include "platform/TextBinding.h"
 #include "platform/TwipsLayout.h"
+#include "tracing/port/TracingPort.h"
 
 using namespace quendra;
 using namespace quendra::analyses;
@@ -302,7 +307,7 @@ void ReportForm::showAgeOfRecord()
 void ReportForm::showReport()
 {
     const qint64 owner = cells().patientId();
-    neighbours::positionOnPatient(*Data1, owner != 0 ? owner : neighbours::patientId());
+    Data1->seekKey(owner != 0 ? owner : CurrentPatient::id());
     showAgeOfRecord();
     Forms::show(*this);
 }
@@ -318,8 +323,8 @@ void ReportForm::onUnload(bool&)
 {
     Data1->unload();
     // Closing a report ends the program.
-    if (!neighbours::programIsEnding())
-        neighbours::endProgram();
+    if (!programEnding())
+        unloadAllAndEnd();
 }
 
 void ReportForm::CommandStampa_Click()
@@ -344,30 +349,30 @@ void ReportForm::CommandScheda_Click()
 {
     Dialogs::msgBox(texts::ComparativeNeeded);
     Forms::hide(*this);
-    neighbours::showMethodologyWithComparative();
+    intake::showMethodologyWithComparative();
 }
 
 void ReportForm::CommandTrace_Click()
 {
     if (m_design.showTracingFirst) {
-        neighbours::showTracing();
+        tracing::showTracing();
         Forms::hide(*this);
     } else {
         Forms::hide(*this);
-        neighbours::showTracing();
+        tracing::showTracing();
     }
 }
 
 void ReportForm::Command1_Click()
 {
     Forms::hide(*this);
-    neighbours::showPatientCard();
+    patients::showCard();
 }
 
 void ReportForm::enableBuiltCommands()
 {
     // The clinical record's button and menu are greyed while that window is not built.
-    const bool record = neighbours::clinicalRecordBuilt();
+    const bool record = patients::clinicalRecordBuilt();
     Command3->setEnabled(record);
     if (mnuCartcl)
         mnuCartcl->setEnabled(record);
@@ -376,14 +381,15 @@ void ReportForm::enableBuiltCommands()
 void ReportForm::Command3_Click()
 {
     Forms::hide(*this);
-    neighbours::showClinicalRecord();
+    patients::positionClinicalRecord();
+    patients::showClinicalRecord();
 }
 
 void ReportForm::Command7_Click()
 {
     if (m_design.hasMenu)
         hide();
-    neighbours::endProgram();
+    unloadAllAndEnd();
 }
 
 void ReportForm::mnuDietro_Click()

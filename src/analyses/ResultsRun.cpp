@@ -1,6 +1,5 @@
 #include "analyses/ResultsRun.h"
 
-#include "analyses/AnalysesNeighbours.h"
 #include "analyses/AnalysesTexts.h"
 #include "analyses/core/AnalysesTexts.h"
 #include "analyses/core/Downs.h"
@@ -15,16 +14,30 @@
 #include "common/NumberText.h"
 #include "diagnosis/core/ComparativeAnalysis.h"
 #include "diagnosis/core/DiagnosisModels.h"
+#include "intake/core/AnalysisChoice.h"
 #include "intake/core/PuntiModel.h"
+#include "intake/port/IntakePort.h"
+#include "patients/port/CurrentPatient.h"
+#include "patients/port/PatientsPort.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "tracing/port/TracingPort.h"
 #include "tracing/core/TracingSurface.h"
 
 namespace quendra::analyses {
 
 namespace {
 
-using Choice = neighbours::Choice;
+using intake::Analysis;
+
+Sex currentSex()
+{
+    if (CurrentPatient::male())
+        return Sex::Male;
+    if (CurrentPatient::female())
+        return Sex::Female;
+    return Sex::None;
+}
 
 bool slotIsNumber(const RecordPunti& r, int slot)
 {
@@ -47,7 +60,7 @@ bool landmarksReadable(const RecordPunti& r)
 // The norm captions standing now (the sex-dependent ones are kept when no sex is known).
 NormCaptions standingNorms()
 {
-    const auto& zav = neighbours::comparativeRows();
+    const auto& zav = diagnosis::comparativeRowsModel();
     const auto& mc = reportModel(Report::McNamara);
     NormCaptions n;
     n.pgToMcNamara = mc.text(QStringLiteral("Label11"));
@@ -65,10 +78,10 @@ NormCaptions standingNorms()
     return n;
 }
 
-// Puts cell writes into the reports' models and the tracing surface's method caption.
+// Puts cell writes into the reports' models.
 void applyCells(const std::vector<CellWrite>& writes)
 {
-    auto& zav = neighbours::comparativeRows();
+    auto& zav = diagnosis::comparativeRowsModel();
     for (const CellWrite& w : writes) {
         if (w.form == zav.form()) {
             zav.setText(w.label, w.text);
@@ -78,8 +91,6 @@ void applyCells(const std::vector<CellWrite>& writes)
             m->setText(w.label, w.text);
             if (w.color)
                 m->setColor(w.label, *w.color);
-        } else if (w.form == QLatin1String("frmTrace")) {
-            tracing::tracingSurface().setMethod(w.text);
         }
     }
 }
@@ -88,14 +99,6 @@ void applySlotWrites(intake::PuntiModel& punti, const std::vector<SlotWrite>& wr
 {
     for (const SlotWrite& w : writes)
         punti.setText(w.slot, w.text);
-}
-
-QString methodOf(const AnalysisOutput& out)
-{
-    for (const CellWrite& w : out.cells)
-        if (w.form == QLatin1String("frmTrace") && w.label == QLatin1String("lblLabels(5)"))
-            return w.text;
-    return {};
 }
 
 void hideHub()
@@ -110,25 +113,31 @@ RunOutcome zeroDivisor()
 {
     Dialogs::msgBox(texts::ZeroDivisor, MsgButtons::OK, MsgIcon::Critical);
     frmFine::CancellaPunti();
-    neighbours::showPatientCard();
-    neighbours::hideTracing();
+    patients::showCard();
+    tracing::hideTracing();
     hideHub();
     return RunOutcome::ZeroDivisor;
 }
 
 }  // namespace
 
+intake::PuntiModel& currentLandmarks()
+{
+    intake::positionLandmarksOn(CurrentPatient::idText());
+    return intake::landmarkRecord();
+}
+
 QString checkRunInput()
 {
-    if (!landmarksReadable(neighbours::landmarkRecord().record()))
+    if (!landmarksReadable(currentLandmarks().record()))
         return texts::MissingLandmarks;
-    if (!parseUserDate(neighbours::birthDateText()))
+    if (!parseUserDate(CurrentPatient::birthDate()))
         return texts::BirthDateNotADate;
-    if (!parseUserDate(neighbours::xrayDateText()))
+    if (!parseUserDate(CurrentPatient::xrayDate()))
         return texts::XrayDateNotADate;
-    if (neighbours::sex() == Sex::None)
+    if (currentSex() == Sex::None)
         return texts::NoSex;
-    const auto factor = parseNumber(neighbours::workingFactorText());
+    const auto factor = parseNumber(patients::workingFactorText());
     if (!factor || !(*factor > 0))
         return texts::NoFactor;
     return {};
@@ -140,13 +149,13 @@ RunOutcome runResults()
         Dialogs::msgBox(problem, MsgButtons::OK, MsgIcon::Exclamation);
         return RunOutcome::InputRefused;
     }
-    const qint64 patient = neighbours::patientId();
-    const Sex sex = neighbours::sex();
-    const QString factorText = neighbours::workingFactorText();
+    const qint64 patient = CurrentPatient::id();
+    const Sex sex = currentSex();
+    const QString factorText = patients::workingFactorText();
     const double factor = *parseNumber(factorText);
-    const int months = calendarMonths(*parseUserDate(neighbours::birthDateText()),
-                                      *parseUserDate(neighbours::xrayDateText()));
-    auto& punti = neighbours::landmarkRecord();
+    const int months = calendarMonths(*parseUserDate(CurrentPatient::birthDate()),
+                                      *parseUserDate(CurrentPatient::xrayDate()));
+    auto& punti = currentLandmarks();
 
     // Compute everything first.
     const DriverResult driver = runDriver(punti.record(), months, sex, standingNorms());
@@ -160,32 +169,33 @@ RunOutcome runResults()
     in.norms = driver.norms;
     in.sex = sex;
 
-    const Choice choice = neighbours::analysisChoice();
+    // A methodology dialog never loaded has nothing chosen.
+    const std::optional<Analysis> choice = intake::analysisChoice().chosen();
     AnalysisOutput analysis;
     std::optional<Report> report;
-    switch (choice) {
-    case Choice::Ricketts: analysis = ricketts(in); report = Report::Ricketts; break;
-    case Choice::Downs: analysis = downs(in, true); report = Report::Downs; break;
-    case Choice::Comparative:
+    switch (choice.value_or(Analysis::Personal)) {
+    case Analysis::Ricketts: analysis = ricketts(in); report = Report::Ricketts; break;
+    case Analysis::Downs: analysis = downs(in, true); report = Report::Downs; break;
+    case Analysis::Comparative:
         analysis = diagnosis::analisiComparativa(withPoints, factorText, driver.norms);
         break;
-    case Choice::Steiner: analysis = steiner(in); report = Report::Steiner; break;
-    case Choice::McNamara: analysis = mcNamara(in); report = Report::McNamara; break;
+    case Analysis::Steiner: analysis = steiner(in); report = Report::Steiner; break;
+    case Analysis::McNamara: analysis = mcNamara(in); report = Report::McNamara; break;
     default: break;
     }
-    const bool runsAnalysis = report.has_value() || choice == Choice::Comparative;
+    const bool runsAnalysis = report.has_value() || choice == Analysis::Comparative;
     if (runsAnalysis && !analysis.ok())
         return zeroDivisor();
 
     // Then write: the driver's part.
     applyCells(driver.output.cells);
-    neighbours::clearDiagnosisFlags();
+    intake::clearDiagnosisFlags();
     auto& surface = tracing::tracingSurface();
     if (const auto colour = tracingColour().colour())
         surface.setForeColour(*colour);
     applySlotWrites(punti, driver.output.slotWrites);
-    neighbours::writeEta(driver.eta);
-    neighbours::storeLandmarks();
+    intake::writeEta(driver.eta);
+    intake::storeLandmarks();
     if (!runsAnalysis)
         return RunOutcome::NoAnalysis;
 
@@ -193,25 +203,25 @@ RunOutcome runResults()
     hideHub();
     applyCells(analysis.cells);
     applySlotWrites(punti, analysis.slotWrites);
-    neighbours::storeLandmarks();
+    intake::storeLandmarks();
     if (report)
         reportModel(*report).setPatientId(patient);
     else
-        neighbours::comparativeRows().setPatientId(patient);
-    surface.draw(neighbours::radiograph(), analysis.trace, methodOf(analysis), patient);
-    neighbours::showTracingOn(patient);
+        diagnosis::comparativeRowsModel().setPatientId(patient);
+    surface.draw(intake::radiograph(), analysis.trace, analysis.method, patient);
+    tracing::showTracingOn(patient);
 
-    if (choice == Choice::Comparative && incongruent(analysis.cells)) {
+    if (choice == Analysis::Comparative && incongruent(analysis.cells)) {
         Dialogs::msgBox(texts::Incongruent);
-        neighbours::hideTracing();
+        tracing::hideTracing();
         punti.clearLandmarks();
-        neighbours::storeLandmarks();
-        const QImage before = neighbours::radiograph();
-        neighbours::restoreRadiograph();
+        intake::storeLandmarks();
+        const QImage before = intake::radiograph();
+        intake::restoreRadiograph();
         if (auto* hub = Forms::ifLoaded<frmFine>())
             hub->Image1->setPicture(before);
         hideHub();
-        neighbours::showPatientCard();
+        patients::showCard();
         return RunOutcome::Incongruent;
     }
     return RunOutcome::Drawn;

@@ -2,16 +2,22 @@
 
 #include <QMenuBar>
 
-#include "diagnosis/DiagnosisNeighbours.h"
 #include "diagnosis/DiagnosisRun.h"
 #include "diagnosis/core/DiagnosisModels.h"
 #include "diagnosis/core/DiagnosisTexts.h"
 #include "diagnosis/core/DiagnosticSketch.h"
 #include "diagnosis/frmZav.h"
+#include "analyses/core/ReportModels.h"
+#include "intake/core/PuntiModel.h"
+#include "intake/port/IntakePort.h"
+#include "patients/port/CurrentPatient.h"
+#include "patients/port/PatientsPort.h"
+#include "patients/port/ProgramEnd.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/TwipsLayout.h"
 #include "platform/LinePrinter.h"
+#include "tracing/port/TracingPort.h"
 
 using namespace quendra;
 using namespace quendra::diagnosis;
@@ -132,18 +138,18 @@ frmDiagnosi::frmDiagnosi()
     mnuinf = menuBar()->addAction(QStringLiteral("&?"));
     connect(mnuEsci, &QAction::triggered, this, [this] {
         Forms::hide(*this);
-        neighbours::endProgram();
+        unloadAllAndEnd();
     });
-    connect(mnuScheda, &QAction::triggered, this, [this] { hideAndShow(&neighbours::showCard); });
+    connect(mnuScheda, &QAction::triggered, this, [this] { hideAndShow(&patients::showCard); });
     connect(MnuStampa, &QAction::triggered, this, [this] { printCommand(); });
-    connect(mnuTrace, &QAction::triggered, this, [this] { hideAndShow(&neighbours::showTracing); });
+    connect(mnuTrace, &QAction::triggered, this, [this] { hideAndShow(&tracing::showTracing); });
     connect(mnuReport, &QAction::triggered, this, [this] {
         Forms::hide(*this);
         Forms::show<frmZav>();
     });
     connect(mnuEle, &QAction::triggered, this,
-            [this] { hideAndShow(&neighbours::showPatientList); });
-    connect(mnucerca, &QAction::triggered, this, [this] { hideAndShow(&neighbours::showSearch); });
+            [this] { hideAndShow(&patients::showPatientList); });
+    connect(mnucerca, &QAction::triggered, this, [this] { hideAndShow(&patients::showSearch); });
     connect(mnuinf, &QAction::triggered, this, [this] { calibrationWarning(); });
 
     connect(&diagnosisSentences(), &DiagnosisSentencesModel::changed, this,
@@ -179,43 +185,46 @@ void frmDiagnosi::onActivate()
 
 void frmDiagnosi::activationSequence()
 {
-    const auto patient = neighbours::currentPatient();
     // A long name is shown smaller in its box rather than cut.
-    showWholeLine(Label16, patient.firstName, headerFont());
-    showWholeLine(Label17, patient.surname, headerFont());
+    showWholeLine(Label16, CurrentPatient::firstName(), headerFont());
+    showWholeLine(Label17, CurrentPatient::surname(), headerFont());
     Picture7->clearPicture();
     Picture7->cls();
     drawSketch();
-    txtID[9]->setText(patient.id);
-    lblLabels[0]->setText(patient.xrayDate);
+    txtID[9]->setText(CurrentPatient::idText());
+    lblLabels[0]->setText(CurrentPatient::xrayDate());
     runAutomaticDiagnosis();
 }
 
 void frmDiagnosi::drawSketch()
 {
-    const auto patient = neighbours::currentPatient();
-    if (!neighbours::positionLandmarks())
+    const qint64 patient = CurrentPatient::id();
+    if (!positionLandmarksOnPatient())
         return;
-    const auto out = disegnaTracciato(neighbours::landmarks(), neighbours::workingFactorText(),
-                                      {sketchPen(neighbours::tracingColour()), false});
+    intake::loadLandmarkRecord();
+    const QColor tracingColour = analyses::tracingColour().colour().value_or(QColor());
+    const auto out = disegnaTracciato(intake::landmarkRecord().record(), patients::workingFactorText(),
+                                      {sketchPen(tracingColour), false});
     // A tracing that cannot be measured leaves the box empty; the comparative analysis has
     // already said why when it met the same landmarks.
     if (!out.ok())
         return;
     Picture7->replay(out.trace);
-    neighbours::writeLandmarkSlots(out.slotWrites);
+    intake::loadLandmarkRecord();
+    for (const SlotWrite& w : out.slotWrites)
+        intake::landmarkRecord().setText(w.slot, w.text);
     // The nine rows are rewritten only when they are this patient's.
     ComparativeRowsModel& rows = comparativeRowsModel();
-    if (patient.idNumber != 0 && rows.patientId() == patient.idNumber)
+    if (patient != 0 && rows.patientId() == patient)
         rows.apply(out.cells);
 }
 
 void frmDiagnosi::onUnload(bool& cancel)
 {
     (void)cancel;
-    if (neighbours::programEnding())
+    if (programEnding())
         return;
-    neighbours::endProgram();
+    unloadAllAndEnd();
 }
 
 void frmDiagnosi::printCommand()

@@ -7,18 +7,23 @@
 #include <QPainter>
 #include <QRegularExpression>
 
-#include "diagnosis/DiagnosisNeighbours.h"
 #include "diagnosis/DiagnosisRun.h"
 #include "diagnosis/ZavPrint.h"
 #include "diagnosis/core/ComparativeRows.h"
 #include "diagnosis/core/DiagnosisModels.h"
 #include "diagnosis/core/DiagnosisTexts.h"
 #include "diagnosis/frmDiagnosi.h"
+#include "analyses/port/AnalysesPort.h"
+#include "intake/port/IntakePort.h"
 #include "patients/core/PatientModels.h"
+#include "patients/port/CurrentPatient.h"
+#include "patients/port/PatientsPort.h"
+#include "patients/port/ProgramEnd.h"
 #include "platform/Dialogs.h"
 #include "platform/TextBinding.h"
 #include "platform/TwipsLayout.h"
 #include "platform/Forms.h"
+#include "tracing/port/TracingPort.h"
 
 using namespace quendra;
 using namespace quendra::diagnosis;
@@ -263,10 +268,10 @@ void frmZav::buildButtons()
     Command3 = add("Command3", "Case history\\Record examination", "C", 4005);
     CommandScheda = add("CommandScheda", "Diagnostic report", "D", 4920);
 
-    connect(Command7, &QPushButton::clicked, this, [] { neighbours::endProgram(); });
+    connect(Command7, &QPushButton::clicked, this, [] { unloadAllAndEnd(); });
     connect(CommandStampa, &QPushButton::clicked, this, [this] { printCommand(); });
-    connect(CommandTrace, &QPushButton::clicked, this, [this] { hideAndShow(&neighbours::showTracing); });
-    connect(Command1, &QPushButton::clicked, this, [this] { hideAndShow(&neighbours::showCard); });
+    connect(CommandTrace, &QPushButton::clicked, this, [this] { hideAndShow(&tracing::showTracing); });
+    connect(Command1, &QPushButton::clicked, this, [this] { hideAndShow(&patients::showCard); });
     connect(Command3, &QPushButton::clicked, this, [this] { caseHistoryCommand(); });
     connect(CommandScheda, &QPushButton::clicked, this, [this] { diagnosisCommand(); });
 }
@@ -286,14 +291,14 @@ void frmZav::buildMenus()
     MnuDiagnosi = menuBar()->addAction(QStringLiteral("&Diagnosis"));
     mnupunti = menuBar()->addAction(QStringLiteral("Punti"));
 
-    connect(mnuScheda, &QAction::triggered, this, [this] { hideAndShow(&neighbours::showCard); });
+    connect(mnuScheda, &QAction::triggered, this, [this] { hideAndShow(&patients::showCard); });
     connect(mnuCartCl, &QAction::triggered, this, [this] { caseHistoryCommand(); });
     connect(mnuelenco, &QAction::triggered, this,
-            [this] { hideAndShow(&neighbours::showPatientList); });
+            [this] { hideAndShow(&patients::showPatientList); });
     connect(mnuIndietro, &QAction::triggered, this,
-            [this] { hideAndShow(&neighbours::showResultsHub); });
-    connect(mnucerca, &QAction::triggered, this, [this] { hideAndShow(&neighbours::showSearch); });
-    connect(mnumnu, &QAction::triggered, this, [this] { hideAndShow(&neighbours::showStartMenu); });
+            [this] { hideAndShow(&analyses::showResultsHub); });
+    connect(mnucerca, &QAction::triggered, this, [this] { hideAndShow(&patients::showSearch); });
+    connect(mnumnu, &QAction::triggered, this, [this] { hideAndShow(&patients::showStartMenu); });
     connect(mnuerror, &QAction::triggered, this, [this] { errorsMessage(); });
     connect(mnuStampa, &QAction::triggered, this, [this] { printCommand(); });
     connect(MnuDiagnosi, &QAction::triggered, this, [this] { diagnosisCommand(); });
@@ -303,7 +308,7 @@ void frmZav::buildMenus()
 void frmZav::showRows()
 {
     const ComparativeRowsModel& model = comparativeRowsModel();
-    const qint64 current = neighbours::currentPatient().idNumber;
+    const qint64 current = CurrentPatient::id();
     const bool own = model.patientId() != 0 && model.patientId() == current;
     const auto show = [&](const char* utf8, bool foreignHidden) {
         QLabel* l = label(QString::fromUtf8(utf8));
@@ -344,7 +349,7 @@ void frmZav::onLoad()
 void frmZav::enableBuiltCommands()
 {
     // "Case history" is greyed while the clinical record is not built.
-    const bool record = neighbours::clinicalRecordBuilt();
+    const bool record = patients::clinicalRecordBuilt();
     Command3->setEnabled(record);
     mnuCartCl->setEnabled(record);
 }
@@ -355,8 +360,7 @@ void frmZav::onActivate()
     Picture2->raise();
     VScroll1->raise();
     // The header is the current patient's, whoever showed the report.
-    const auto patient = neighbours::currentPatient();
-    Data1->seekKey(patient.id);
+    Data1->seekKey(CurrentPatient::idText());
     showRows();
 }
 
@@ -373,9 +377,9 @@ void frmZav::onUnload(bool& cancel)
 {
     (void)cancel;
     // Closing the report ends the program: every other window goes too.
-    if (neighbours::programEnding())
+    if (programEnding())
         return;
-    neighbours::endProgram();
+    unloadAllAndEnd();
 }
 
 bool frmZav::eventFilter(QObject* watched, QEvent* event)
@@ -401,7 +405,7 @@ void frmZav::printCommand()
 
 void frmZav::caseHistoryCommand()
 {
-    if (!neighbours::showCaseHistory()) {
+    if (!showCaseHistory()) {
         Dialogs::msgBox(texts::caseHistoryNotFound, MsgButtons::OK, MsgIcon::Exclamation);
         return;
     }
@@ -416,7 +420,7 @@ void frmZav::errorsMessage()
 
 void frmZav::puntiCommand()
 {
-    neighbours::showLandmarkRecord();
+    intake::showLandmarkRecord();
 }
 
 void frmZav::diagnosisCommand()
@@ -424,9 +428,9 @@ void frmZav::diagnosisCommand()
     // The landmark record on the current patient, its flags cleared and stored. A record that
     // cannot be stored keeps its landmarks; the data control has told the user why.
     QString error;
-    if (neighbours::positionLandmarks(&error)) {
-        neighbours::setClassFlags({});
-        if (!neighbours::storeLandmarks(&error))
+    if (positionLandmarksOnPatient(&error)) {
+        setLandmarkClassFlags({});
+        if (!storeLandmarkRecord(&error))
             return;
     } else if (!error.isEmpty()) {
         return;

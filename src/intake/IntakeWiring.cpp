@@ -1,5 +1,6 @@
 #include "intake/IntakeWiring.h"
 
+#include "intake/HandOver.h"
 #include "intake/LandmarkCards.h"
 #include "intake/core/AnalysisChoice.h"
 #include "intake/frmMain.h"
@@ -18,7 +19,15 @@ namespace {
 void wireImageWindow()
 {
     namespace l = imagewindow::links;
+    // The image window's hand-over commands are this subsystem's own.
+    frmMain::links().startTracing = [] { handover::startTracing(Forms::get<frmMain>()); };
+    frmMain::links().replaceRadiograph = [] { handover::replaceRadiograph(Forms::get<frmMain>()); };
     l::emptyPicture = [] { Forms::get<frmMain>().removeCurrentImage(); };
+    l::hide = [] { Forms::hide(Forms::ifLoaded<frmMain>()); };
+    l::picture = [] {
+        auto* w = Forms::ifLoaded<frmMain>();
+        return w ? w->picture() : QImage();
+    };
     l::showFree = [] {
         frmMain& w = Forms::get<frmMain>();
         w.setFreeMode();

@@ -13,6 +13,7 @@
 #include <QStyle>
 
 #include "common/Units.h"
+#include "imaging/core/EffectsMenu.h"
 #include "imaging/port/ImagingPort.h"
 #include "intake/Globals.h"
 #include "intake/IntakeTexts.h"
@@ -313,6 +314,7 @@ void frmMain::buildMenus()
     mnuMetadata.add(4, item(mnuMetadataMenu, T::metadataCopyMarkers));
     mnuHelpAbout = item(mnuHelpMenu, T::helpAbout);
     buildViewMenus();
+    buildEffectsMenu();
 }
 
 // ---- what other windows use ---------------------------------------------------------------------
@@ -420,6 +422,78 @@ void frmMain::setTracingMode(const QString& firstName, const QString& surname, c
     setPatientMode(firstName, surname, id);
 }
 
+void frmMain::buildEffectsMenu()
+{
+    namespace fx = imaging::effects;
+    mnuEffectsAutoDeskew = mnuEffectsMenu->addAction(fx::autoDeskewCaption());
+    mnuEffectsAutoDeskew->setEnabled(false);  // 1-bit deskewing is not part of the program yet
+    const auto& items = fx::items();
+    for (int i = 0; i < items.size(); ++i) {
+        const fx::MenuItem& it = items[i];
+        QAction* a = nullptr;
+        if (it.kind == fx::ItemKind::Separator) {
+            a = mnuEffectsMenu->addSeparator();
+        } else if (it.kind == fx::ItemKind::Submenu) {
+            QMenu* sub = mnuEffectsMenu->addMenu(it.caption);
+            if (i == fx::Crop)
+                mnuEffectsCropMenu = sub;
+            else if (i == fx::Flip)
+                mnuFlipMenu = sub;
+            a = sub->menuAction();
+            if (!it.built)
+                a->setEnabled(false);  // its presets are not part of the program yet
+        } else {
+            a = mnuEffectsMenu->addAction(it.caption);
+            connect(a, &QAction::triggered, this, [this, i] { mnuEffects_Click(i); });
+        }
+        mnuEffects.add(i, a);
+    }
+    const QStringList crop = fx::cropItems();
+    for (int i = 0; i < crop.size(); ++i) {
+        QAction* a = crop[i] == QLatin1String("-") ? mnuEffectsCropMenu->addSeparator()
+                                                    : mnuEffectsCropMenu->addAction(crop[i]);
+        if (crop[i] != QLatin1String("-"))
+            connect(a, &QAction::triggered, this, [this, i] { mnuEffectsCrop_Click(i); });
+        mnuEffectsCrop.add(i, a);
+    }
+    const QStringList flip = fx::flipItems();
+    for (int i = 0; i < flip.size(); ++i) {
+        QAction* a = mnuFlipMenu->addAction(flip[i]);
+        connect(a, &QAction::triggered, this, [this, i] { mnuFlip_Click(i); });
+        mnuFlip.add(i, a);
+    }
+}
+
+void frmMain::mnuEffects_Open()
+{
+    const bool image = !noImage();
+    mnuEffectsCrop[0]->setEnabled(image && doc().hasSelection());
+    mnuEffects[imaging::effects::Crop]->setEnabled(image && imaging::effects::cropEnabled(doc().width(), doc().height()));
+}
+
+void frmMain::mnuEffects_Click(int index)
+{
+    if (noImage())
+        return;
+    if (index == imaging::effects::WarpImage) {
+        Dialogs::msgBox(imaging::texts::effects::warpPrompt(), MsgButtons::OK, MsgIcon::None);
+        ArmWarp([](ImagingDocument& d, int x1, int y1, int x2, int y2) { return d.lineWarp(x1, y1, x2, y2, QString()); });
+        return;
+    }
+    imaging::effectsCommand(doc(), index, [this](const ImagingError& e) { RaiseError(e); });
+}
+
+void frmMain::mnuEffectsCrop_Click(int index)
+{
+    if (!noImage())
+        imaging::cropCommand(doc(), index);
+}
+
+void frmMain::mnuFlip_Click(int index)
+{
+    withImage([index](ImagingDocument& d) { return d.flip(index, QString()); });
+}
+
 void frmMain::RaiseError(const ImagingError& er)
 {
     RaiseError(er.description, er.source);
@@ -462,6 +536,7 @@ void frmMain::connectCommands()
         connect(a, &QAction::triggered, this, [this, i = i] { ConvertImageType(i); });
     connect(mnuEditMenu, &QMenu::aboutToShow, this, &frmMain::mnuEdit_Open);
     connect(mnuImagesMenu, &QMenu::aboutToShow, this, &frmMain::mnuImages_Open);
+    connect(mnuEffectsMenu, &QMenu::aboutToShow, this, &frmMain::mnuEffects_Open);
 
     auto click = [this](QPushButton* b, std::function<void()> fn) { connect(b, &QPushButton::clicked, this, fn); };
     click(Command1Gammap, [this] { withImage([](ImagingDocument& d) { return d.gamma(1.1, QString()); }); });
@@ -507,7 +582,7 @@ void frmMain::connectCommands()
     click(Command23, [this] { CaptureRectangle(); });
     click(Command15, [this] {
         if (!noImage() && links().resizeDialog)
-            links().resizeDialog(doc());
+            links().resizeDialog(doc());  // the Effects menu's Resize
     });
     click(Command12, [this] { withImage([](ImagingDocument& d) { return d.flip(0, QString()); }); });
     click(Command22, [this] { withImage([](ImagingDocument& d) { return d.flip(1, QString()); }); });
@@ -985,11 +1060,11 @@ void frmMain::RefreshImageStatus()
 
 void frmMain::EnableImageMenus(bool on)
 {
-    for (QMenu* m : {mnuImagesMenu, mnuMetadataMenu})
+    for (QMenu* m : {mnuImagesMenu, mnuMetadataMenu, mnuEffectsMenu})
         m->menuAction()->setEnabled(on);
-    // the editing menus have no commands until image editing is part of the program
+    // the other editing menus have no commands until their part of image editing is in the program
     const bool editing = on && links().imageEditing.isSet();
-    for (QMenu* m : {mnuTransformsMenu, mnuFiltersMenu, mnuEffectsMenu, mnuDrawMenu, mnuChannelsMenu, mnuDemosMenu})
+    for (QMenu* m : {mnuTransformsMenu, mnuFiltersMenu, mnuDrawMenu, mnuChannelsMenu, mnuDemosMenu})
         m->menuAction()->setEnabled(editing);
     mnuFile[5]->setEnabled(on);
     mnuFile[6]->setEnabled(on);

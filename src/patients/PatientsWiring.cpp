@@ -2,6 +2,8 @@
 
 #include "common/NumberText.h"
 #include "common/Units.h"
+#include "intake/port/ImageWindowPort.h"
+#include "patients/ADO_Form.h"
 #include "patients/ProgramClose.h"
 #include "patients/PatientTexts.h"
 #include "patients/core/PatientModels.h"
@@ -11,6 +13,7 @@
 #include "patients/frmCartellaClinica.h"
 #include "patients/frmCerca.h"
 #include "patients/frmElenco.h"
+#include "patients/frmFind.h"
 #include "patients/frmInizio.h"
 #include "patients/frmLente.h"
 #include "patients/frmScheda.h"
@@ -18,7 +21,9 @@
 #include "patients/frmSetup.h"
 #include "patients/port/CurrentPatient.h"
 #include "patients/port/PatientsLinks.h"
+#include "patients/PatientTexts.h"
 #include "patients/port/ProgramEnd.h"
+#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 
 namespace quendra::patients {
@@ -32,13 +37,31 @@ void chooseWorkingFactorForCurrent()
         Dialogs::msgBox(texts::EnginePrefix + error, MsgButtons::OK);
     // A calibration form already loaded shows the stored factors again.
     if (auto* setup = Forms::ifLoaded<frmSetup>())
-        CurrentPatient::positionOn(*setup->Data1);
+        setup->Data1->seekKey(CurrentPatient::idText());
 }
 
 }  // namespace
 
 void wirePort()
 {
+    links::unloadAllWindows = [] { Forms::unloadAll(); };
+    links::openCalibration = [] {
+        const QImage picture = imagewindow::picture();
+        imagewindow::hide();
+        Forms::get<frmSetup>().openWith(picture);
+    };
+    links::openSuperimposition = [] {
+        auto& record = Forms::get<frmCartellaClinica>();
+        record.Data1->seekKey(CurrentPatient::idText());
+        if (!record.imgDisegno1->hasPicture())
+            return;
+        auto& editor = Forms::get<ADO_Form>();
+        editor.DrawCanvas1->clearPicture();
+        editor.DrawCanvas1->setPicture(record.imgDisegno1->image());
+        imagewindow::hide();
+        Forms::show(editor);
+        Forms::show<frmFind>();
+    };
     // The card is the current patient's cursor while it is loaded; without it the model moves.
     links::makeCurrent = [](qint64 id) {
         if (auto* card = Forms::ifLoaded<frmScheda>())
@@ -57,21 +80,26 @@ void wirePort()
     links::showStartMenu = [] { Forms::show<frmInizio>(); };
     links::showPatientList = [] { Forms::show<frmElenco>(); };
     links::showSearch = [] { Forms::show<frmCerca>(); };
-    links::positionClinicalRecord = [] { return CurrentPatient::positionOn(*Forms::get<frmCartellaClinica>().Data1); };
+    links::positionClinicalRecord = [] { return Forms::get<frmCartellaClinica>().Data1->seekKey(CurrentPatient::idText()); };
     // The clinical record's window is not built yet: the commands that show it stay disabled.
     links::showClinicalRecord.setNotBuilt();
     links::storedDrawing = [] {
         auto& record = Forms::get<frmCartellaClinica>();
-        CurrentPatient::positionOn(*record.Data1);
+        record.Data1->seekKey(CurrentPatient::idText());
         return record.imgDisegno1->hasPicture() ? record.imgDisegno1->image() : QImage();
     };
     links::storeDrawing = [](const QByteArray& bytes) {
         auto& record = Forms::get<frmCartellaClinica>();
-        CurrentPatient::positionOn(*record.Data1);
-        if (!record.imgDisegno1->setPictureBytes(bytes))
+        record.Data1->seekKey(CurrentPatient::idText());
+        if (!record.Data1->hasCurrentRecord() || !record.imgDisegno1->setPictureBytes(bytes))
             return false;
-        if (record.Data1->hasCurrentRecord())
-            record.Data1->UpdateRecord();
+        if (!record.Data1->UpdateRecord()) {
+            // the drawing is not the patient's: told, and the record shows what it holds
+            Dialogs::msgBox(texts::EnginePrefix + record.Data1->lastError().description, MsgButtons::OK,
+                            MsgIcon::Critical);
+            record.Data1->CancelUpdate();
+            return false;
+        }
         return true;
     };
     links::chooseWorkingCalibration = &chooseWorkingFactorForCurrent;

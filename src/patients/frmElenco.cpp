@@ -1,3 +1,4 @@
+#include "patients/WindowPrint.h"
 #include "patients/frmElenco.h"
 
 #include <algorithm>
@@ -134,16 +135,7 @@ void frmElenco::print()
     if (!Dialogs::print(printer))
         return;  // cancelled: nothing more
     keepMinimumMargins(printer);
-    const QPixmap image = grab();
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return;
-    const QRect page = painter.viewport();
-    const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
-    painter.setViewport(page.x(), page.y(), size.width(), size.height());
-    painter.setWindow(image.rect());
-    painter.drawPixmap(0, 0, image);
-    painter.end();
+    patients::printWindowPicture(printer, grab());
 }
 
 QColor frmElenco::gridBackground() const

@@ -1,4 +1,6 @@
+#include "patients/WindowPrint.h"
 #include "patients/frmScheda.h"
+#include "imaging/port/ImagingPort.h"
 #include "intake/port/ImageWindowPort.h"
 
 #include <QApplication>
@@ -425,6 +427,18 @@ void frmScheda::onReposition()
     Data1->setCaption(card::recordCaption(count, percent));
     QApplication::restoreOverrideCursor();
     showViewers();
+    offerDeleteOfIncompleteRecord();
+}
+
+void frmScheda::offerDeleteOfIncompleteRecord()
+{
+    // A stored patient whose required fields are not all filled cannot be left until they are;
+    // so that the user is never held there, such a record can always be deleted instead. (The
+    // reserved record keeps its own refusal.)
+    if (Data1->editMode() == DataControl::EditMode::AddNew || !Data1->hasCurrentRecord())
+        return;
+    if (!CampiCompleti() && !card::isReservedId(txtFields[0]->text()))
+        Toolbar1Buttons[3]->setEnabled(true);
 }
 
 void frmScheda::onSexBoxChanged(QCheckBox* box)
@@ -514,7 +528,7 @@ void frmScheda::onDeactivate()
     // The viewers are only shown copies: the fields keep the bytes they hold, so a picture the
     // program cannot show is never emptied or re-encoded here.
     if (!programEnding())
-        imagewindow::copyPictureToCurveTool();
+        imaging::setCurveToolPicture(imagewindow::picture());
     ImagingCtrl1->clear();
     ImagingCtrl2->clear();
 }
@@ -676,18 +690,9 @@ void frmScheda::Print()
 {
     QPrinter printer;
     if (!Dialogs::print(printer))
-        return;
+        return;  // cancelled: nothing more
     keepMinimumMargins(printer);
-    const QPixmap image = grab();
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return;
-    const QRect page = painter.viewport();
-    const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
-    painter.setViewport(page.x(), page.y(), size.width(), size.height());
-    painter.setWindow(image.rect());
-    painter.drawPixmap(0, 0, image);
-    painter.end();
+    patients::printWindowPicture(printer, grab());
 }
 
 void frmScheda::CaseHistory()

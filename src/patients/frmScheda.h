@@ -91,6 +91,8 @@ public:
     void Toolbar1_ButtonClick(const QString& key);
     // Commands whose windows are part of the program are enabled, the others greyed.
     void enableBuiltCommands();
+    // On a stored record that lacks a required field, "Delete" is enabled whatever disabled it.
+    void offerDeleteOfIncompleteRecord();
 
     // ---- form events
     void onActivate() override;

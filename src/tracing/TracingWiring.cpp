@@ -14,7 +14,7 @@ void wirePort()
 {
     links::takeRadiograph = [](const QImage& radiograph) {
         auto& trace = Forms::get<frmTrace>();
-        CurrentPatient::positionOn(*trace.Data1);
+        trace.Data1->seekKey(CurrentPatient::idText());
         trace.PicDis->clearPicture();
         trace.Picture1->raise();
         trace.Picture1->setPicture(radiograph);

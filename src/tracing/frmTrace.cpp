@@ -1,5 +1,6 @@
 #include "tracing/frmTrace.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenuBar>
@@ -8,20 +9,28 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "analyses/port/AnalysesPort.h"
 #include "common/Units.h"
+#include "diagnosis/port/DiagnosisPort.h"
+#include "intake/core/AnalysisChoice.h"
+#include "intake/port/IntakePort.h"
 #include "patients/core/Letterhead.h"
 #include "patients/core/PatientModels.h"
+#include "patients/port/CurrentPatient.h"
+#include "patients/port/PatientsPort.h"
+#include "patients/port/ProgramEnd.h"
+#include "platform/DataControl.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/LinePrinter.h"
 #include "platform/TextBinding.h"
 #include "platform/TwipsLayout.h"
-#include "tracing/TracingNeighbours.h"
+#include "tracing/core/SuperimpositionColour.h"
 #include "tracing/core/TracingCopies.h"
 #include "tracing/core/TracingSurface.h"
+#include "tracing/frmSovrapp.h"
 
 using namespace quendra;
-namespace neighbours = quendra::tracing::neighbours;
 
 namespace {
 
@@ -37,7 +46,6 @@ QFont letterheadFont()
 
 const QColor Purple(0x80, 0, 0x80);
 const QColor LightYellow(0xFF, 0xFF, 0xC0);
-
 
 QLabel* prompt(QWidget* parent, const QString& text, int left, int top, int width, int height)
 {
@@ -251,11 +259,11 @@ frmTrace::frmTrace()
     mnusovrbianco = images->addAction(QStringLiteral("Superinposition on plain background"));
     mnuDisegno = images->addAction(QStringLiteral("&Load picture"));
     mnuDisegno->setVisible(false);
-    connect(mnucerca, &QAction::triggered, this, [this] { navigate(&neighbours::showSearch); });
+    connect(mnucerca, &QAction::triggered, this, [this] { navigate(&patients::showSearch); });
     connect(mnuelenco, &QAction::triggered, this,
-            [this] { navigate(&neighbours::showPatientList); });
-    connect(mnumenu, &QAction::triggered, this, [this] { navigate(&neighbours::showStartMenu); });
-    connect(mnuback, &QAction::triggered, this, [this] { navigate(&neighbours::showResultsHub); });
+            [this] { navigate(&patients::showPatientList); });
+    connect(mnumenu, &QAction::triggered, this, [this] { navigate(&patients::showStartMenu); });
+    connect(mnuback, &QAction::triggered, this, [this] { navigate(&analyses::showResultsHub); });
     connect(mnuScheda, &QAction::triggered, this, &frmTrace::mnuScheda_Click);
     connect(mnuStampa, &QAction::triggered, this, &frmTrace::mnuStampa_Click);
     connect(mnucopia, &QAction::triggered, this, &frmTrace::mnucopia_Click);
@@ -325,14 +333,14 @@ void frmTrace::enableBuiltCommands()
     // "Case history" is greyed while the clinical record is not built.
     for (QAction* a : tbToolBar->actions())
         if (a->objectName() == QLatin1String("Rectangle"))
-            a->setEnabled(neighbours::clinicalRecordBuilt());
+            a->setEnabled(patients::clinicalRecordBuilt());
 }
 
 void frmTrace::onLoad()
 {
     enableBuiltCommands();
     mnuTracesuRx_Click();
-    neighbours::unloadLandmarkCards();
+    intake::unloadLandmarkCards();
 }
 
 void frmTrace::onActivate()
@@ -346,7 +354,8 @@ void frmTrace::onActivate()
 void frmTrace::onDeactivate()
 {
     // The current patient follows the record shown here.
-    neighbours::makeCurrent(txtFields[9]->text());
+    if (const QString id = txtFields[9]->text().trimmed(); !id.isEmpty())
+        CurrentPatient::makeCurrent(id);
 }
 
 void frmTrace::onUnload(bool&)
@@ -354,8 +363,8 @@ void frmTrace::onUnload(bool&)
     Data1->unload();
     tracing::tracingSurface().reset();
     hide();
-    if (!neighbours::programIsEnding())
-        neighbours::showStartMenu();
+    if (!programEnding())
+        patients::showStartMenu();
 }
 
 void frmTrace::showLetterhead()
@@ -384,15 +393,73 @@ void frmTrace::navigate(void (*show)())
 {
     Forms::hide(*this);
     show();
-    neighbours::unloadSuperimposition();
+    unloadSuperimposition();
+}
+
+void frmTrace::unloadSuperimposition()
+{
+    Forms::unload<frmSovrapp>();
+    // Its colour goes with it.
+    tracing::superimpositionColour().reset();
+}
+
+void frmTrace::showSuperimposition(const QString& id, const QString& entry)
+{
+    auto& s = Forms::get<frmSovrapp>();
+    Forms::show(s);
+    s.TextID->setText(id);
+    s.Label2->setText(entry);
+}
+
+QString frmTrace::chosenMethodName()
+{
+    // The methodology dialog's boxes show the choice; a dialog never loaded has nothing chosen.
+    switch (intake::analysisChoice().chosen().value_or(intake::Analysis::Personal)) {
+    case intake::Analysis::Ricketts:
+        return QStringLiteral("Ricketts");
+    case intake::Analysis::Downs:
+        return QStringLiteral("Downs");
+    case intake::Analysis::Steiner:
+        return QStringLiteral("Steiner");
+    case intake::Analysis::McNamara:
+        return QStringLiteral("McNamara");
+    case intake::Analysis::Comparative:
+    case intake::Analysis::Personal:
+        break;
+    }
+    return {};
+}
+
+bool frmTrace::showChosenReport()
+{
+    switch (intake::analysisChoice().chosen().value_or(intake::Analysis::Personal)) {
+    case intake::Analysis::Comparative:
+        diagnosis::showComparativeReport();
+        return true;
+    case intake::Analysis::Ricketts:
+        analyses::showReport(analyses::Report::Ricketts);
+        return true;
+    case intake::Analysis::Downs:
+        analyses::showReport(analyses::Report::Downs);
+        return true;
+    case intake::Analysis::Steiner:
+        analyses::showReport(analyses::Report::Steiner);
+        return true;
+    case intake::Analysis::McNamara:
+        analyses::showReport(analyses::Report::McNamara);
+        return true;
+    case intake::Analysis::Personal:
+        break;
+    }
+    return false;
 }
 
 void frmTrace::mnuTracesuRx_Click()
 {
-    neighbours::unloadSuperimposition();
+    unloadSuperimposition();
     PicDis->lower();
     m_picDisFront = false;
-    const QString name = neighbours::chosenMethodName();
+    const QString name = chosenMethodName();
     if (!name.isEmpty())
         tracing::tracingSurface().setMethod(name);
 }
@@ -401,7 +468,7 @@ void frmTrace::mnufreefile_Click()
 {
     showMoveButtons();
     tracing::FrmPuntiTer().unload();
-    neighbours::unloadSuperimposition();
+    unloadSuperimposition();
     PicDis->raise();
     m_picDisFront = true;
     PicDis->clearPicture();
@@ -414,8 +481,8 @@ void frmTrace::mnuTracesuDisegno_Click()
 {
     showMoveButtons();
     tracing::FrmPuntiTer().unload();
-    neighbours::unloadSuperimposition();
-    const QImage drawing = neighbours::storedDrawing();
+    unloadSuperimposition();
+    const QImage drawing = patients::storedDrawing();
     if (!drawing.isNull()) {
         PicDis->setPicture(drawing);
         setPrompt(true, false, true);
@@ -445,9 +512,10 @@ void frmTrace::mnuDisegno_Click()
     // The dialog's patterns match upper and lower case alike (*.BMP takes x.bmp too).
     if (!fileFilterMatches(f.fileName, o.filter, f.filterIndex))
         return;
-    if (!neighbours::storeDrawingFile(f.fileName))
+    QFile file(f.fileName);
+    if (!file.open(QIODevice::ReadOnly) || !patients::storeDrawing(file.readAll()))
         return;
-    PicDis->setPicture(neighbours::storedDrawing());
+    PicDis->setPicture(patients::storedDrawing());
     PicDis->raise();
     m_picDisFront = true;
     Picture2->raise();
@@ -464,14 +532,14 @@ void frmTrace::mnusovrbianco_Click()
     setPrompt(false, false, false);
     Picture2->raise();
     Picture3->raise();
-    neighbours::showSuperimposition(neighbours::patientIdText(),
-                                    neighbours::firstName() + QStringLiteral(",   ") +
-                                        neighbours::surname());
+    showSuperimposition(CurrentPatient::idText(),
+                                    CurrentPatient::firstName() + QStringLiteral(",   ") +
+                                        CurrentPatient::surname());
 }
 
 void frmTrace::mnuReport_Click()
 {
-    neighbours::unloadSuperimposition();
-    if (neighbours::showChosenReport())
+    unloadSuperimposition();
+    if (showChosenReport())
         Forms::hide(*this);
 }

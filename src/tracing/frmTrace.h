@@ -139,6 +139,15 @@ private:
     void setPrompt(bool click, bool doubleClick, bool bis);
     void showMoveButtons();
     void navigate(void (*show)());
+    // The superimposition form, this subsystem's own: unloaded with its colour, or shown with
+    // the patient whose tracing it starts from.
+    static void unloadSuperimposition();
+    static void showSuperimposition(const QString& id, const QString& entry);
+    // The method named by the analysis chosen ("Ricketts", "Downs", "Steiner", "McNamara");
+    // empty when none of the four is chosen.
+    static QString chosenMethodName();
+    // Shows the report of the chosen analysis; false when none is chosen.
+    static bool showChosenReport();
     void Picture1_MouseDown(Qt::MouseButton button);
     // A tracing copy drawn on PicDis over what is there, its rows and CC written.
     void drawCopy(quendra::tracing::TracingCopy& copy, quendra::tracing::SketchCopy kind);

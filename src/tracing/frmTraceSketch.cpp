@@ -11,7 +11,6 @@
 #include "patients/core/PatientModels.h"
 #include "patients/port/CurrentPatient.h"
 #include "platform/Forms.h"
-#include "tracing/TracingNeighbours.h"
 #include "tracing/TracingTexts.h"
 #include "tracing/core/PlainSketch.h"
 #include "tracing/core/SuperimpositionColour.h"
@@ -20,7 +19,6 @@
 #include "tracing/frmSovrapp.h"
 
 using namespace quendra;
-namespace neighbours = quendra::tracing::neighbours;
 
 namespace {
 
@@ -51,7 +49,7 @@ void frmTrace::drawCopy(tracing::TracingCopy& copy, tracing::SketchCopy kind)
         kind == tracing::SketchCopy::Working
             ? tracing::workingPen(hub, tracing::superimpositionColour().colour())
             : hub;
-    CurrentPatient::positionOn(*Data1);
+    Data1->seekKey(CurrentPatient::idText());
     Forms::show(*this);
     const auto sketch = tracing::plainSketch(copy.record(), kind, pen,
                                              patients::workingCalibration().factor());
@@ -85,7 +83,7 @@ void frmTrace::OnlyTrace()
     // A superimposition in progress is abandoned: the frozen tracing and the dialog (with its
     // colour) go.
     tracing::FrmPuntiTer().unload();
-    neighbours::unloadSuperimposition();
+    unloadSuperimposition();
 
     // A plain white PicDis in front; no registration, no movement.
     PicDis->raise();
@@ -98,11 +96,11 @@ void frmTrace::OnlyTrace()
         b->hide();
     const QColor ink = analyses::tracingColour().colour().value_or(tracing::onlyTraceDefaultInk());
 
-    CurrentPatient::positionOn(*Data1);
+    Data1->seekKey(CurrentPatient::idText());
     Forms::show(*this);
     tracing::tracingSurface().setMethod(tracing::texts::onlyTraceMethod);
     auto& rows = diagnosis::comparativeRowsModel();
-    rows.setText(QStringLiteral("lblLabels(2)"), tracing::texts::onlyTraceMethod);
+    rows.setMethod(tracing::texts::onlyTraceMethod);
 
     // The live landmarks of the current patient.
     const qint64 patient = CurrentPatient::id();

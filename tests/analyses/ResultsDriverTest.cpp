@@ -4,7 +4,7 @@
 #include "AnalysesFixture.h"
 #include "analyses/core/AnalysesTexts.h"
 #include "analyses/core/ResultsDriver.h"
-#include "../common/LocaleText.h"
+#include "common/LocaleText.h"
 
 using namespace quendra;
 using namespace quendra::analyses;

@@ -166,8 +166,6 @@ TEST_F(ResultsRoad, EachAnalysisFillsItsReportAndDrawsOverTheRadiograph)
 
         // Every cell the core wrote, as the models hold it.
         for (const auto& [key, cell] : e.cells) {
-            if (key.first == QLatin1String("frmTrace"))
-                continue;
             const ReportCells* m = modelOf(key.first);
             ASSERT_NE(m, nullptr) << key.first.toStdString();
             EXPECT_EQ(m->text(key.second), cell.text) << key.first.toStdString() << "."

@@ -71,18 +71,17 @@ TEST(ComparativeAnalysis, WritesInComputingOrderThenJudges)
     const RecordPunti rec = recordOf(comparativeTracing());
     const auto out = analisiComparativa(rec, localized("1.000"), normsBoyOf9());
     ASSERT_TRUE(out.ok());
-    ASSERT_EQ(out.cells.size(), 92u);
-    EXPECT_EQ(out.cells[0], (CellWrite{QStringLiteral("frmTrace"), QStringLiteral("lblLabels(5)"),
-                                       QStringLiteral("Comparative analyses"), {}}));
-    EXPECT_EQ(out.cells[1], (CellWrite{QStringLiteral("frmZav"), QStringLiteral("lblLabels(2)"),
+    ASSERT_EQ(out.cells.size(), 91u);
+    EXPECT_EQ(out.method, QStringLiteral("Comparative analyses"));
+    EXPECT_EQ(out.cells[0], (CellWrite{QStringLiteral("frmZav"), QStringLiteral("lblLabels(2)"),
                                        QStringLiteral("Comparative analyses"), {}}));
     const int order[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 18, 15,
                          17, 14, 16, 19, 20, 21, 22, 23, 24, 25, 26, 27, 30, 28, 29,
                          31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45};
     for (size_t i = 0; i < 45; ++i) {
-        EXPECT_EQ(out.cells[2 + i].label, QString::fromUtf8(comparativeRow(order[i]).resultLabel));
-        EXPECT_FALSE(out.cells[2 + i].color.has_value());
-        const CellWrite& d = out.cells[47 + i];
+        EXPECT_EQ(out.cells[1 + i].label, QString::fromUtf8(comparativeRow(order[i]).resultLabel));
+        EXPECT_FALSE(out.cells[1 + i].color.has_value());
+        const CellWrite& d = out.cells[46 + i];
         EXPECT_EQ(d.label, QString::fromUtf8(comparativeRow(int(i) + 1).diagnosisLabel));
         ASSERT_TRUE(d.color.has_value());
     }
@@ -267,7 +266,7 @@ TEST(ComparativeAnalysis, NormNotANumberLeavesItsRowUnjudged)
     EXPECT_EQ(resultsOf(out).at(9), localized("73.3"));
     EXPECT_EQ(diagnosisOf(out, 9), nullptr);
     EXPECT_NE(diagnosisOf(out, 10), nullptr);
-    EXPECT_EQ(out.cells.size(), 91u);
+    EXPECT_EQ(out.cells.size(), 90u);
 
     analyses::NormCaptions n;
     const auto byLabel = normsBoyOf9();

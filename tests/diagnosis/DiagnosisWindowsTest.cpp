@@ -9,7 +9,6 @@
 
 #include "ComparativeTracing.h"
 #include "common/LocaleText.h"
-#include "diagnosis/DiagnosisNeighbours.h"
 #include "diagnosis/ZavPrint.h"
 #include "diagnosis/core/ComparativeAnalysis.h"
 #include "diagnosis/core/ComparativePrint.h"
@@ -20,7 +19,9 @@
 #include "diagnosis/frmDiagnosi.h"
 #include "patients/core/PatientModels.h"
 #include "diagnosis/frmZav.h"
+#include "intake/core/PuntiModel.h"
 #include "intake/frmPunti.h"
+#include "intake/port/IntakePort.h"
 #include "patients/port/CurrentPatient.h"
 #include "patients/WindowFixture.h"
 #include "patients/frmCartellaClinica.h"
@@ -38,6 +39,13 @@ using quendra::test::recordOf;
 using quendra::test::zavResultWritten;
 
 namespace {
+
+// The landmark record as it stands now (loaded, not repositioned).
+RecordPunti landmarkRecordNow()
+{
+    intake::loadLandmarkRecord();
+    return intake::landmarkRecord().record();
+}
 
 const char* kFlagFields[] = {"prima",  "seconda",  "terza",   "ipomand", "normomand", "ipermand",
                              "Ipomax", "Normomax", "Ipermax", "BL1_2",   "BL1_3"};
@@ -473,8 +481,8 @@ TEST_F(DiagnosisWindows, DatabaseFailureKeepsTheLandmarks)
     EXPECT_EQ(Forms::ifLoaded<frmDiagnosi>() ? Forms::get<frmDiagnosi>().isVisible() : false,
               false);
     const RecordPunti rec = recordOf(comparativeTracing());
-    EXPECT_EQ(neighbours::landmarks().text(RecordPunti::N), rec.text(RecordPunti::N));
-    EXPECT_EQ(neighbours::landmarks().text(RecordPunti::TMJY), rec.text(RecordPunti::TMJY));
+    EXPECT_EQ(landmarkRecordNow().text(RecordPunti::N), rec.text(RecordPunti::N));
+    EXPECT_EQ(landmarkRecordNow().text(RecordPunti::TMJY), rec.text(RecordPunti::TMJY));
     EXPECT_FALSE(stored(anna, QStringLiteral("N")).toString().isEmpty());
     EXPECT_TRUE(storedFlags(anna)[10]);
     sql(QStringLiteral("DROP TRIGGER \"jam\""));

@@ -263,7 +263,6 @@ TEST_F(MetodicaTest, BuiltInRoadWithAllLandmarksOrWithoutRadiograph)
 // found, a message, and neither road opens anything.
 TEST_F(MetodicaTest, ShowTracingNeedsTheCurrentPatientsRecord)
 {
-    wireStandIns();  // "More Analysis" leads to the method list as it stands today
     addPatient(50, false, true);
     makeCurrent(50);
     auto& m = openDialog(50);
@@ -301,7 +300,7 @@ TEST_F(MetodicaTest, WorkingCalibrationFactor)
     // the factor is decided without the calibration form, which then shows what was stored
     EXPECT_EQ(Forms::ifLoaded<frmSetup>(), nullptr);
     auto& setup = Forms::get<frmSetup>();
-    CurrentPatient::positionOn(*setup.Data1);
+    setup.Data1->seekKey(CurrentPatient::idText());
     ASSERT_FALSE(setup.TextAbituale->text().isEmpty());
     EXPECT_EQ(setup.TextQuestaAnalisi->text(), setup.TextAbituale->text());
     EXPECT_EQ(setup.TextTaratura->text(), setup.TextAbituale->text());
@@ -334,7 +333,6 @@ TEST_F(MetodicaTest, CancelGoesBackToThePatientCard)
 
 TEST_F(MetodicaTest, PersonalRoadCopiesTheLandmarksUnderTheCurrentPatient)
 {
-    wireStandIns();  // "More Analysis" leads to the method list as it stands today
     addPatient(25, true, true);
     addPatient(2148, true, false);
     QSqlQuery q(Database::open());
@@ -352,6 +350,10 @@ TEST_F(MetodicaTest, PersonalRoadCopiesTheLandmarksUnderTheCurrentPatient)
     EXPECT_FALSE(autori.List1->isVisible());
     EXPECT_FALSE(autori.cmdAdd->isVisible());
     EXPECT_TRUE(autori.Command8->isVisible());
+    EXPECT_FALSE(autori.Command8->isEnabled());  // the run comes with the run itself
+    EXPECT_TRUE(autori.Combo2->isVisible());
+    EXPECT_TRUE(autori.Label1->isVisible());
+    EXPECT_FALSE(autori.Text1->isVisible());
     QStringList names;
     for (int i = 0; i < autori.Combo2->count(); ++i)
         names << autori.Combo2->itemText(i);

@@ -35,9 +35,9 @@ TEST(WiringTest, EveryLinkIsFilledOrDeclaredNotBuilt)
     // Exactly the commands of windows still to come are declared not built.
     const QStringList notBuilt{"frmMain.brightContrast", "frmMain.drawingEditor",   "frmMain.edgeDetect",
                                "frmMain.enlargeWindows", "frmMain.imageEditing",    "frmMain.oilPainting",
-                               "frmMain.resizeDialog",   "frmMain.sharpen",         "frmMain.splines",
+                               "frmMain.sharpen",         "frmMain.splines",
                                "frmMain.superimposition", "patients.showClinicalRecord",
-                               "patients.showMagnifier", "personal.enterRunMode",   "personal.showLandmarkLibrary"};
+                               "patients.showMagnifier"};
     EXPECT_EQ(notBuiltLinks(), notBuilt);
     // The stand-ins that tests may wire in are dropped by the next wiring.
     wireStandIns();

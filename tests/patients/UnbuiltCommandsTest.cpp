@@ -104,23 +104,15 @@ protected:
             {"image window: CAD", imageButton(&frmMain::Command8)},
             {"image window: Splines", imageButton(&frmMain::Command11)},
             {"image window: Contrast", imageButton(&frmMain::Command7)},
-            {"image window: Resize", imageButton(&frmMain::Command15)},
             {"image window: Sharpen", imageButton(&frmMain::Command6sharp)},
             {"image window: Draw profile", imageButton(&frmMain::Command24)},
             {"image window: 3 D Image", imageButton(&frmMain::Command20)},
             {"image window: Enlarge Windows", imageButton(&frmMain::Command14)},
             {"image window: &Channels", imageMenu("&Channels")},
             {"image window: &Draw", imageMenu("&Draw")},
-            {"image window: &Effects", imageMenu("&Effects")},
             {"image window: Filters", imageMenu("Filters")},
             {"image window: Transforms", imageMenu("Transforms")},
             {"image window: Demos", imageMenu("Demos")},
-            {"methodology: More Analysis", [] { return Forms::show<frmMetodica>().Check1->isEnabled(); }},
-            {"start menu: Edit methodology",
-             [] {
-                 auto& menu = Forms::show<frmInizio>();
-                 return menu.picButton[1]->isEnabled() || menu.imgButton[1]->isEnabled();
-             }},
             {"patient card: &Case history", [] { return Forms::show<frmScheda>().mnuCartella->isEnabled(); }},
             {"patient card: toolbar Case history",
              [] { return Forms::show<frmScheda>().Toolbar1Buttons[6]->isEnabled(); }},
@@ -157,8 +149,7 @@ TEST_F(UnbuiltCommandsTest, EveryCommandOfAWindowNotBuiltIsGreyedUntilItsWindowI
     // The image window's editing and the drawing editor have no stand-in that opens anything; the
     // windows that do stand in are enabled by filling their links, and by nothing else.
     wireStandIns();
-    const QStringList byStandIns{"image window: Superimposition", "methodology: More Analysis",
-                                 "start menu: Edit methodology",  "patient card: &Case history",
+    const QStringList byStandIns{"image window: Superimposition", "patient card: &Case history",
                                  "patient card: toolbar Case history", "digitising form: Zoom",
                                  "results hub: Case history", "Steiner report: Record examination",
                                  "Downs report: Record examination", "McNamara report: Record examination",

@@ -51,7 +51,7 @@ TEST_F(Superimposition, ASecondPatientsTracingIsLaidOverTheFrozenFirstAndEveryth
 
     // only trace: a plain surface that takes no registration (it stores A's CC as it draws it)
     frmTrace& t = Forms::show<frmTrace>();
-    CurrentPatient::positionOn(*t.Data1);
+    t.Data1->seekKey(CurrentPatient::idText());
     t.toolbarButton(QStringLiteral("Freeform"))->trigger();
     rightClick(t.PicDis, AtA);
     EXPECT_FALSE(tracing::FrmPuntiBis().holdsTracing());
@@ -234,7 +234,7 @@ TEST_F(Superimposition, APartnerWithoutItsPointsIsRefusedAndNothingMoves)
     makeCurrent(a);
     const RecordPunti liveA = live();
     frmTrace& t = Forms::show<frmTrace>();
-    CurrentPatient::positionOn(*t.Data1);
+    t.Data1->seekKey(CurrentPatient::idText());
     t.mnusovrbianco->trigger();
     frmSovrapp& s = Forms::get<frmSovrapp>();
 
@@ -265,7 +265,7 @@ TEST_F(Superimposition, CancelPutsTheWindowsBackOnTheTracingFormsPatient)
     const qint64 b = addTraced(QStringLiteral("Bianchi"), QStringLiteral("Bice"));
     makeCurrent(a);
     frmTrace& t = Forms::show<frmTrace>();
-    CurrentPatient::positionOn(*t.Data1);
+    t.Data1->seekKey(CurrentPatient::idText());
     t.mnusovrbianco->trigger();
     frmSovrapp& s = Forms::get<frmSovrapp>();
     // the card and the landmark record wandered off to B

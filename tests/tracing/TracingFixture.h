@@ -93,7 +93,7 @@ protected:
     static frmTrace& plainBackground()
     {
         frmTrace& t = Forms::show<frmTrace>();
-        CurrentPatient::positionOn(*t.Data1);
+        t.Data1->seekKey(CurrentPatient::idText());
         t.mnufreefile->trigger();
         return t;
     }

@@ -79,7 +79,7 @@ QPointF AnalysisPass::pt(int xSlot)
 
 void AnalysisPass::method(const QString& name)
 {
-    m_out.cells.push_back({QStringLiteral("frmTrace"), QStringLiteral("lblLabels(5)"), name, {}});
+    m_out.method = name;
     m_out.cells.push_back({m_form, QStringLiteral("lblLabels(2)"), name, {}});
 }
 

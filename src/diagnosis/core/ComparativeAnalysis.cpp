@@ -17,7 +17,6 @@ namespace quendra::diagnosis {
 namespace {
 
 const QString kZav = QStringLiteral("frmZav");
-const QString kTrace = QStringLiteral("frmTrace");
 
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 255, 0);
@@ -551,8 +550,8 @@ AnalysisOutput run(const RecordPunti& punti, const QString& calibrationText,
             throw analyses::SlotNotANumber("calibration factor");
         ComparativeMeasures m = measureComparative(punti, *factor, loc);
 
-        out.cells.reserve(2 + 2 * 45);
-        out.cells.push_back({kTrace, QStringLiteral("lblLabels(5)"), texts::methodName, {}});
+        out.cells.reserve(1 + 2 * 45);
+        out.method = texts::methodName;
         out.cells.push_back({kZav, QStringLiteral("lblLabels(2)"), texts::methodName, {}});
         const auto& strings = rowStrings();
         for (const int row : comparativeComputingOrder()) {

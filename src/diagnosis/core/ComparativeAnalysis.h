@@ -163,7 +163,7 @@ NormsByLabel zavNorms(const analyses::NormCaptions& norms);
 // NormCaptions).
 //
 // Output, when the run succeeds, in this order:
-// - cells: "Comparative analyses" into frmTrace lblLabels(5) and frmZav lblLabels(2); the 45
+// - cells: "Comparative analyses" as the method and into frmZav lblLabels(2); the 45
 //   results of frmZav in computing order; then the diagnoses of frmZav in row order, each with
 //   its colour (red out of range, black otherwise). A row whose norm caption is not a number (a
 //   sex-dependent norm never written) is left unjudged: no diagnosis write.

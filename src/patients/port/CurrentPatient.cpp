@@ -2,7 +2,6 @@
 
 #include "patients/core/PatientModels.h"
 #include "patients/port/PatientsLinks.h"
-#include "platform/DataControl.h"
 #include "platform/FieldCodec.h"
 
 namespace quendra::CurrentPatient {
@@ -79,12 +78,6 @@ bool makeCurrent(qint64 id)
 void saveCardEdits()
 {
     patients::links::saveCardEdits();
-}
-
-bool positionOn(DataControl& data)
-{
-    const QString id = idText();
-    return data.seekKey(id);
 }
 
 }  // namespace quendra::CurrentPatient

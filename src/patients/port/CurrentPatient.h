@@ -9,8 +9,6 @@
 
 namespace quendra {
 
-class DataControl;
-
 namespace CurrentPatient {
 
 // The ID as the card shows it (empty on a new record not yet edited).
@@ -34,10 +32,6 @@ bool makeCurrent(const QString& id);
 bool makeCurrent(qint64 id);
 // Saves the edits pending on the card (nothing when the card is not loaded).
 void saveCardEdits();
-
-// Positions another data control on the current patient: index "PrimaryKey", seek "=" the ID.
-// True when the patient was found.
-bool positionOn(DataControl& data);
 
 }  // namespace CurrentPatient
 }  // namespace quendra

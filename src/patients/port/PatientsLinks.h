@@ -25,4 +25,8 @@ extern Link<void()> showMagnifier;
 extern Link<void()> unloadMagnifier;
 extern Link<void()> parkAndEmptyPictureHolders;
 extern Link<void()> showTracingSearch;
+extern Link<void()> openCalibration;
+extern Link<void()> openSuperimposition;
+// Unloads every window (the program's end).
+extern Link<void()> unloadAllWindows;
 }  // namespace quendra::patients::links

@@ -22,6 +22,9 @@ Link<void()> showMagnifier{"patients.showMagnifier"};
 Link<void()> unloadMagnifier{"patients.unloadMagnifier"};
 Link<void()> parkAndEmptyPictureHolders{"patients.parkAndEmptyPictureHolders"};
 Link<void()> showTracingSearch{"patients.showTracingSearch"};
+Link<void()> openCalibration{"patients.openCalibration"};
+Link<void()> openSuperimposition{"patients.openSuperimposition"};
+Link<void()> unloadAllWindows{"patients.unloadAllWindows"};
 }  // namespace links
 
 void showCard() { links::showCard(); }
@@ -41,5 +44,8 @@ bool magnifierBuilt() { return links::showMagnifier.isSet(); }
 void unloadMagnifier() { links::unloadMagnifier(); }
 void parkAndEmptyPictureHolders() { links::parkAndEmptyPictureHolders(); }
 void showTracingSearch() { links::showTracingSearch(); }
+
+void openCalibration() { links::openCalibration(); }
+void openSuperimposition() { links::openSuperimposition(); }
 
 }  // namespace quendra::patients

@@ -52,5 +52,12 @@ void parkAndEmptyPictureHolders();
 // superimposition's partner (tracing::showPartner).
 void showTracingSearch();
 
+// The image window's "Calibration": the image window hidden and the calibration form opened on
+// the current patient with the image window's picture.
+void openCalibration();
+// The image window's "Superimposition": the current patient's stored drawing in the drawing
+// editor, with the patient finder for the second patient; nothing without a stored drawing.
+void openSuperimposition();
+
 }  // namespace patients
 }  // namespace quendra

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "platform/Forms.h"
+#include "patients/port/PatientsLinks.h"
 
 namespace quendra {
 
@@ -52,7 +52,7 @@ bool programEnded()
 void unloadAllAndEnd()
 {
     beginProgramEnd();
-    Forms::unloadAll();
+    patients::links::unloadAllWindows();
     endProgram();
 }
 
