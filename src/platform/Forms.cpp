@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -183,10 +184,21 @@ void Forms::hide(Form& form)
 
 namespace {
 
-bool& endingFlag()
+bool& endingSet()
 {
     static bool ending = false;
     return ending;
+}
+
+std::function<bool()>& endingQuery()
+{
+    static std::function<bool()> query;
+    return query;
+}
+
+bool endingFlag()
+{
+    return endingSet() || (endingQuery() && endingQuery()());
 }
 
 // Saves the records of the window's data controls before it goes. False: a save failed and the
@@ -229,9 +241,14 @@ bool saveDataControls(Form& form)
 
 }  // namespace
 
+void Forms::setProgramEndingQuery(std::function<bool()> query)
+{
+    endingQuery() = std::move(query);
+}
+
 void Forms::setProgramEnding(bool ending)
 {
-    endingFlag() = ending;
+    endingSet() = ending;
 }
 
 bool Forms::programEnding()

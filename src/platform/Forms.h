@@ -16,6 +16,7 @@
 // Forms::unload(form) works on them too.
 #include <QList>
 #include <QPointer>
+#include <functional>
 #include <typeindex>
 
 #include "platform/ControlArray.h"
@@ -85,7 +86,9 @@ public:
     static bool unload(Form& form);
     static bool unload(Form* form) { return form ? unload(*form) : true; }
 
-    // Set while the program ends: a failed save then asks to save again or to leave the change.
+    // True while the program ends: a failed save then asks to save again or to leave the change.
+    // The program's end is told by the query the composition installs, or set directly.
+    static void setProgramEndingQuery(std::function<bool()> query);
     static void setProgramEnding(bool ending);
     static bool programEnding();
 

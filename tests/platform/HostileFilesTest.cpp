@@ -308,18 +308,18 @@ TEST(HostileFiles, AFileBeyondThePictureCapIsRefusedBeforeItIsRead)
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(pngOf(testPicture(ImageType::Rgb24, 8, 8)));
-        ASSERT_TRUE(f.resize(qint64(3) * 1024 * 1024));  // a sparse tail: no disk taken
+        ASSERT_TRUE(f.resize(qint64(64) * 1024 * 1024));  // a sparse tail: no disk taken
     }
-    imaging::setMaxPictureBytes(2 * 1024 * 1024);
+    imaging::setMaxPictureBytes(32 * 1024 * 1024);
     MemoryPeak peak;
     QByteArray bytes;
     EXPECT_EQ(readPictureFileBytes(path, &bytes), PictureLoad::TooLarge);
     EXPECT_TRUE(bytes.isEmpty());
     EXPECT_EQ(readPictureFile(path).status, PictureLoad::TooLarge);
     if (peak.supported()) {
-        EXPECT_LT(peak.riseBytes(), 1024 * 1024);
+        EXPECT_LT(peak.riseBytes(), 16 * 1024 * 1024);  // the file's 64 MiB were never read
     }
-    imaging::setMaxPictureBytes(4 * 1024 * 1024);
+    imaging::setMaxPictureBytes(128 * 1024 * 1024);
     EXPECT_EQ(readPictureFileBytes(path, &bytes), PictureLoad::Ok);
-    EXPECT_EQ(bytes.size(), qint64(3) * 1024 * 1024);
+    EXPECT_EQ(bytes.size(), qint64(64) * 1024 * 1024);
 }

@@ -25,7 +25,6 @@ EndState& state()
 void beginProgramEnd()
 {
     state().ending = true;
-    Forms::setProgramEnding(true);
 }
 
 bool programEnding()
@@ -37,7 +36,6 @@ void endProgram()
 {
     state().ending = true;
     state().ended = true;
-    Forms::setProgramEnding(true);
     if (state().action)
         state().action();
     else
@@ -61,7 +59,6 @@ void setProgramEndAction(std::function<void()> action)
     state().action = std::move(action);
     state().ending = false;
     state().ended = false;
-    Forms::setProgramEnding(false);
 }
 
 }  // namespace quendra
