@@ -31,6 +31,9 @@ namespace {
 
 const QColor Purple(0x80, 0, 0x80);
 
+// The widest value a norm or result cell shows: a negative angle or distance of three digits.
+const QString WidestValue = QStringLiteral("-188.8");
+
 
 QLabel* cellLabel(QWidget* parent, const QString& text, int left, int top, int width,
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
@@ -95,11 +98,20 @@ ReportForm::ReportForm(Report report) : m_design(reportDesign(report))
             [this](int value) { Picture1->move(0, quendra::twipsToPx(value)); });
 
     connect(&cells(), &ReportCells::changed, this, [this](const QString& label) {
-        if (label.isEmpty())
-            showAllCells();
-        else
+        if (!label.isEmpty()) {
             showCell(label);
+            return;
+        }
+        // The report changed hands (a run for another patient wrote into it): its header goes
+        // with it, so the cells are never shown under another patient's name.
+        const qint64 owner = cells().patientId();
+        if (owner != 0 && owner != shownPatient()) {
+            Data1->seekKey(owner);
+            showAgeOfRecord();
+        }
+        showAllCells();
     });
+    connect(Data1, &DataControl::Reposition, this, &ReportForm::showAllCells);
     showAllCells();
     resize(quendra::twipsToPx(10800) + VScroll1->sizeHint().width(), quendra::twipsToPx(8400));
 }
@@ -235,13 +247,15 @@ void ReportForm::buildTable()
                                   ? QString::fromUtf8(d.screenTitles[size_t(idx)])
                                   : QString::fromUtf8(r.title);
         cellLabel(Picture1, title, d.columns[0], top, 3255);
-        m_cells.insert(QString::fromUtf8(r.normLabel),
-                       cellLabel(Picture1, QString(), d.columns[1], top, d.normWidth,
-                                 Qt::AlignRight | Qt::AlignVCenter));
+        QLabel* norm = cellLabel(Picture1, QString(), d.columns[1], top, d.normWidth,
+                                 Qt::AlignRight | Qt::AlignVCenter);
+        widenToHold(norm, WidestValue);
+        m_cells.insert(QString::fromUtf8(r.normLabel), norm);
         cellLabel(Picture1, toleranceText(r), d.columns[2], top, d.toleranceWidth);
-        m_cells.insert(QString::fromUtf8(r.resultLabel),
-                       cellLabel(Picture1, QString(), d.columns[3], top, 495,
-                                 Qt::AlignRight | Qt::AlignVCenter));
+        QLabel* result = cellLabel(Picture1, QString(), d.columns[3], top, 495,
+                                   Qt::AlignRight | Qt::AlignVCenter);
+        widenToHold(result, WidestValue);
+        m_cells.insert(QString::fromUtf8(r.resultLabel), result);
         cellLabel(Picture1, QString::fromUtf8(r.unit), d.columns[4], top, 375);
         m_cells.insert(QString::fromUtf8(r.diagnosisLabel),
                        cellLabel(Picture1, QString(), d.columns[5], top, d.diagnosisWidth));
@@ -281,7 +295,8 @@ void ReportForm::showCell(const QString& label)
     QLabel* l = m_cells.value(label, nullptr);
     if (!l)
         return;
-    const Cell c = cells().cell(label);
+    // Only the cells of the patient in the header; any other patient's read as designed.
+    const Cell c = cells().cellFor(shownPatient(), label);
     l->setText(c.text);
     setTextColour(l, c.color);
 }
@@ -290,6 +305,13 @@ void ReportForm::showAllCells()
 {
     for (auto it = m_cells.constBegin(); it != m_cells.constEnd(); ++it)
         showCell(it.key());
+}
+
+qint64 ReportForm::shownPatient() const
+{
+    if (!Data1->hasCurrentRecord())
+        return 0;
+    return txtFields[9]->text().trimmed().toLongLong();
 }
 
 void ReportForm::showAgeOfRecord()
@@ -310,6 +332,15 @@ void ReportForm::showReport()
     Data1->seekKey(owner != 0 ? owner : CurrentPatient::id());
     showAgeOfRecord();
     Forms::show(*this);
+}
+
+void ReportForm::onLoad()
+{
+    // A report loaded after a run stands on the patient its cells belong to from the start.
+    if (const qint64 owner = cells().patientId(); owner != 0) {
+        Data1->seekKey(owner);
+        showAgeOfRecord();
+    }
 }
 
 void ReportForm::onActivate()

@@ -57,37 +57,42 @@ bool landmarksReadable(const RecordPunti& r)
     return slotIsNumber(r, RecordPunti::TMJ) && slotIsNumber(r, RecordPunti::TMJY);
 }
 
-// The norm captions standing now (the sex-dependent ones are kept when no sex is known).
-NormCaptions standingNorms()
+// The norm captions standing now for the patient (the sex-dependent ones are kept when no sex is
+// known); norms of another patient are never taken over: those read as designed.
+NormCaptions standingNorms(qint64 patient)
 {
     const auto& zav = diagnosis::comparativeRowsModel();
     const auto& mc = reportModel(Report::McNamara);
+    const auto z = [&](const char* label) { return zav.textFor(patient, QString::fromLatin1(label)); };
     NormCaptions n;
-    n.pgToMcNamara = mc.text(QStringLiteral("Label11"));
-    n.pgComparative = zav.text(QStringLiteral("Label160(0)"));
-    n.facialAngle = zav.text(QStringLiteral("Label52"));
-    n.fma = zav.text(QStringLiteral("Label130"));
-    n.mandibleArc = zav.text(QStringLiteral("Label88"));
-    n.convexity = zav.text(QStringLiteral("Label48"));
-    n.molar = zav.text(QStringLiteral("Label17"));
-    n.lowerLip = zav.text(QStringLiteral("Label62"));
-    n.maxillaLength = zav.text(QStringLiteral("Label147"));
-    n.mandibleLength = zav.text(QStringLiteral("Label136"));
-    n.index = zav.text(QStringLiteral("Label154(2)"));
-    n.lowerFaceHeight = zav.text(QStringLiteral("Label9(1)"));
+    n.pgToMcNamara = mc.textFor(patient, QStringLiteral("Label11"));
+    n.pgComparative = z("Label160(0)");
+    n.facialAngle = z("Label52");
+    n.fma = z("Label130");
+    n.mandibleArc = z("Label88");
+    n.convexity = z("Label48");
+    n.molar = z("Label17");
+    n.lowerLip = z("Label62");
+    n.maxillaLength = z("Label147");
+    n.mandibleLength = z("Label136");
+    n.index = z("Label154(2)");
+    n.lowerFaceHeight = z("Label9(1)");
     return n;
 }
 
-// Puts cell writes into the reports' models.
-void applyCells(const std::vector<CellWrite>& writes)
+// Puts cell writes into the reports' models. A report written for the patient becomes the
+// patient's first: what another patient left there goes.
+void applyCells(const std::vector<CellWrite>& writes, qint64 patient)
 {
     auto& zav = diagnosis::comparativeRowsModel();
     for (const CellWrite& w : writes) {
         if (w.form == zav.form()) {
+            zav.claim(patient);
             zav.setText(w.label, w.text);
             if (w.color)
                 zav.setColor(w.label, *w.color);
         } else if (ReportModel* m = reportModel(w.form)) {
+            m->claim(patient);
             m->setText(w.label, w.text);
             if (w.color)
                 m->setColor(w.label, *w.color);
@@ -158,13 +163,13 @@ RunOutcome runResults()
     auto& punti = currentLandmarks();
 
     // Compute everything first.
-    const DriverResult driver = runDriver(punti.record(), months, sex, standingNorms());
+    const DriverResult driver = runDriver(punti.landmarks(), months, sex, standingNorms(patient));
     if (!driver.output.ok())
         return zeroDivisor();
     RecordPunti withPoints = punti.record();
     applySlots(withPoints, driver.output.slotWrites);
     AnalysisInput in;
-    in.punti = withPoints;
+    in.landmarks = LandmarkSet(withPoints);
     in.factor = factor;
     in.norms = driver.norms;
     in.sex = sex;
@@ -177,7 +182,7 @@ RunOutcome runResults()
     case Analysis::Ricketts: analysis = ricketts(in); report = Report::Ricketts; break;
     case Analysis::Downs: analysis = downs(in, true); report = Report::Downs; break;
     case Analysis::Comparative:
-        analysis = diagnosis::analisiComparativa(withPoints, factorText, driver.norms);
+        analysis = diagnosis::analisiComparativa(withPoints, factor, driver.norms);
         break;
     case Analysis::Steiner: analysis = steiner(in); report = Report::Steiner; break;
     case Analysis::McNamara: analysis = mcNamara(in); report = Report::McNamara; break;
@@ -188,8 +193,9 @@ RunOutcome runResults()
         return zeroDivisor();
 
     // Then write: the driver's part.
-    applyCells(driver.output.cells);
+    applyCells(driver.output.cells, patient);
     intake::clearDiagnosisFlags();
+    diagnosis::diagnosisFlags().setFlags(patient, {});
     auto& surface = tracing::tracingSurface();
     if (const auto colour = tracingColour().colour())
         surface.setForeColour(*colour);
@@ -201,13 +207,13 @@ RunOutcome runResults()
 
     // The analysis: its frame, results and judgements, trace.
     hideHub();
-    applyCells(analysis.cells);
+    applyCells(analysis.cells, patient);
     applySlotWrites(punti, analysis.slotWrites);
     intake::storeLandmarks();
     if (report)
-        reportModel(*report).setPatientId(patient);
+        reportModel(*report).claim(patient);
     else
-        diagnosis::comparativeRowsModel().setPatientId(patient);
+        diagnosis::comparativeRowsModel().claim(patient);
     surface.draw(intake::radiograph(), analysis.trace, analysis.method, patient);
     tracing::showTracingOn(patient);
 

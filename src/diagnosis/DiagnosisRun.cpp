@@ -58,16 +58,28 @@ bool runAutomaticDiagnosis()
         return false;
     if (!positionLandmarksOnPatient())
         return false;
-    const DiagnosisState before{landmarkClassFlags(), diagnosisSentences().sentences()};
+    // The flags stored with the patient and the sentences written for the patient: nothing left
+    // from another patient starts this run.
+    auto& flags = diagnosisFlags();
+    flags.setFlags(patient, landmarkClassFlags());
+    const DiagnosisState before{flags.flags(), diagnosisSentences().sentencesOf(patient)};
     const auto after = diagnosiAutomatica(rows, patient, before);
     if (!after)
         return false;
-    diagnosisSentences().setSentences(after->sentences);
-    if (after->flags != before.flags) {
-        setLandmarkClassFlags(after->flags);
-        storeLandmarkRecord();
-    }
+    diagnosisSentences().setSentences(patient, after->sentences);
+    if (after->flags != before.flags)
+        storeClassFlags(patient, after->flags);
     return true;
+}
+
+bool storeClassFlags(qint64 patient, const ClassFlags& flags, QString* error)
+{
+    diagnosisFlags().setFlags(patient, flags);
+    // The landmark record holds the stored flags: it is on the patient, or nothing is written.
+    if (CurrentPatient::id() != patient || !positionLandmarksOnPatient(error))
+        return false;
+    setLandmarkClassFlags(flags);
+    return storeLandmarkRecord(error);
 }
 
 }  // namespace quendra::diagnosis

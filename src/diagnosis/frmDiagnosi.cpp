@@ -10,6 +10,7 @@
 #include "analyses/core/ReportModels.h"
 #include "intake/core/PuntiModel.h"
 #include "intake/port/IntakePort.h"
+#include "patients/core/PatientModels.h"
 #include "patients/port/CurrentPatient.h"
 #include "patients/port/PatientsPort.h"
 #include "patients/port/ProgramEnd.h"
@@ -159,15 +160,26 @@ frmDiagnosi::frmDiagnosi()
 
 void frmDiagnosi::showSentences()
 {
+    // Only the sentences written for the patient in the header. Each label grows downward to
+    // hold its text. A sentence that would run under the sketch is broken beside it instead, and
+    // one that would run into the next sentence pushes that one down: every sentence shows whole.
+    const Sentences shown = diagnosisSentences().sentencesOf(m_patient);
+    const QRect sketch = Picture7->geometry();
+    int below = 0;  // under the last sentence shown
     for (const SentencePlace& s : kSentences) {
         QLabel* l = sentence[s.number];
-        const QString& text = diagnosisSentences().text(s.sentence);
-        if (l->text() == text)
-            continue;
-        l->setText(text);
-        // The label grows downward to hold its text; its width stays.
-        const int height = qMax(tw(255), l->heightForWidth(l->width()));
-        l->resize(l->width(), height);
+        l->setText(shown[s.sentence]);
+        const int left = tw(120);
+        const int top = qMax(tw(s.top), below);
+        int width = tw(s.width);
+        int height = qMax(tw(255), l->heightForWidth(width));
+        if (!l->text().isEmpty() && QRect(left, top, width, height).intersects(sketch)) {
+            width = qMin(width, sketch.left() - left - tw(120));
+            height = qMax(tw(255), l->heightForWidth(width));
+        }
+        l->setGeometry(left, top, width, height);
+        if (!l->text().isEmpty())
+            below = top + height;
     }
     Picture7->raise();
 }
@@ -185,6 +197,8 @@ void frmDiagnosi::onActivate()
 
 void frmDiagnosi::activationSequence()
 {
+    m_patient = CurrentPatient::id();
+    showSentences();
     // A long name is shown smaller in its box rather than cut.
     showWholeLine(Label16, CurrentPatient::firstName(), headerFont());
     showWholeLine(Label17, CurrentPatient::surname(), headerFont());
@@ -203,12 +217,15 @@ void frmDiagnosi::drawSketch()
         return;
     intake::loadLandmarkRecord();
     const QColor tracingColour = analyses::tracingColour().colour().value_or(QColor());
-    const auto out = disegnaTracciato(intake::landmarkRecord().record(), patients::workingFactorText(),
+    const auto out = disegnaTracciato(intake::landmarkRecord().record(), patients::workingCalibration().factor(),
                                       {sketchPen(tracingColour), false});
     // A tracing that cannot be measured leaves the box empty; the comparative analysis has
     // already said why when it met the same landmarks.
     if (!out.ok())
         return;
+    // The sketch is scaled to fit its box whole.
+    const QRectF shown = sketchFit(out.trace, QSizeF(Picture7->size()));
+    Picture7->setScale(shown.left(), shown.top(), shown.width(), shown.height());
     Picture7->replay(out.trace);
     intake::loadLandmarkRecord();
     for (const SlotWrite& w : out.slotWrites)

@@ -236,9 +236,12 @@ void frmZav::buildRows()
         for (int row = s.firstRow; row <= s.lastRow; ++row, rowTop += 360) {
             const ComparativeRow& r = comparativeRow(row);
             add(r.titleLabel, twRect(120, rowTop, 3255, 255), Qt::AlignLeft, true);
-            add(r.normLabel, twRect(3480, rowTop, 495, 255), Qt::AlignRight, true);
+            // The widest value a norm or result shows: a negative number of three digits.
+            widenToHold(add(r.normLabel, twRect(3480, rowTop, 495, 255), Qt::AlignRight, true),
+                        QStringLiteral("-188.8"));
             add(r.toleranceLabel, twRect(4080, rowTop, 375, 255), Qt::AlignLeft, true);
-            add(r.resultLabel, twRect(4560, rowTop, 495, 255), Qt::AlignRight, true);
+            widenToHold(add(r.resultLabel, twRect(4560, rowTop, 495, 255), Qt::AlignRight, true),
+                        QStringLiteral("-188.8"));
             add(r.unitLabel, twRect(5160, rowTop, 375, 255), Qt::AlignLeft, true);
             add(r.diagnosisLabel, twRect(5640, rowTop, 5175, 255), Qt::AlignLeft, true);
         }
@@ -307,31 +310,29 @@ void frmZav::buildMenus()
 
 void frmZav::showRows()
 {
+    // Only the current patient's rows, norms included; rows of another patient (or of none)
+    // read as designed.
     const ComparativeRowsModel& model = comparativeRowsModel();
     const qint64 current = CurrentPatient::id();
-    const bool own = model.patientId() != 0 && model.patientId() == current;
-    const auto show = [&](const char* utf8, bool foreignHidden) {
+    const qint64 shown = current != 0 ? current : -1;
+    const auto show = [&](const char* utf8) {
         QLabel* l = label(QString::fromUtf8(utf8));
-        const Cell c = model.cell(QString::fromUtf8(utf8));
-        const bool hide = foreignHidden && !own;
-        const QString text = hide ? QString() : c.text;
-        if (l->text() != text)
-            l->setText(text);
-        setTextColour(l, hide ? QColor(0, 0, 0) : c.color);
+        const Cell c = model.cellFor(shown, QString::fromUtf8(utf8));
+        if (l->text() != c.text)
+            l->setText(c.text);
+        setTextColour(l, c.color);
     };
     for (const ComparativeRow& r : comparativeRows()) {
-        show(r.titleLabel, false);
-        show(r.normLabel, false);
-        show(r.toleranceLabel, false);
-        show(r.unitLabel, false);
-        show(r.resultLabel, true);
-        show(r.diagnosisLabel, true);
+        show(r.titleLabel);
+        show(r.normLabel);
+        show(r.toleranceLabel);
+        show(r.unitLabel);
+        show(r.resultLabel);
+        show(r.diagnosisLabel);
     }
     for (const ComparativeSection& s : comparativeSections())
-        show(s.titleLabel, false);
-    show("lblLabels(2)", true);
-    if (!own)
-        lblLabels[2]->setText(texts::methodDesignCaption);
+        show(s.titleLabel);
+    show("lblLabels(2)");
 }
 
 void frmZav::hideAndShow(void (*show)())
@@ -427,15 +428,15 @@ void frmZav::diagnosisCommand()
 {
     // The landmark record on the current patient, its flags cleared and stored. A record that
     // cannot be stored keeps its landmarks; the data control has told the user why.
+    const qint64 patient = CurrentPatient::id();
     QString error;
     if (positionLandmarksOnPatient(&error)) {
-        setLandmarkClassFlags({});
-        if (!storeLandmarkRecord(&error))
+        if (!storeClassFlags(patient, {}, &error))
             return;
     } else if (!error.isEmpty()) {
         return;
     }
-    diagnosisSentences().clearForDiagnosis();
+    diagnosisSentences().clearForDiagnosis(patient);
 
     // This report's deactivation runs the rules on the rows as they are, then the diagnostic
     // report's activation draws the sketch and runs them again: called in this order here, not

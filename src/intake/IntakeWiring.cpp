@@ -9,7 +9,9 @@
 #include "intake/frmPunti.h"
 #include "intake/port/ImageWindowLinks.h"
 #include "intake/port/IntakeLinks.h"
+#include "intake/IntakeTexts.h"
 #include "platform/Clipboard.h"
+#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 
 namespace quendra::intake {
@@ -73,16 +75,24 @@ void wireImageWindow()
 void wirePort()
 {
     links::positionRadiographOn = [](const QString& id) { return Forms::get<frmPictura>().positionOn(id); };
-    links::loadLandmarkRecord = [] { Forms::get<frmPunti>(); };
-    links::positionLandmarksOn = [](const QString& id) { return Forms::get<frmPunti>().positionOn(id); };
-    links::landmarkRecordError = [] { return Forms::get<frmPunti>().Data1->lastError().description; };
+    // The landmark record reads and stores itself; its window, when loaded, follows it.
+    landmarkRecord().setErrorHandler([](const QString& description) { Dialogs::msgBox(texts::errorPrefix + description); });
+    links::loadLandmarkRecord = [] { landmarkRecord().ensurePositioned(); };
+    links::positionLandmarksOn = [](const QString& id) { return landmarkRecord().positionOn(id); };
+    links::landmarkRecordError = [] {
+        const QString error = landmarkRecord().lastError();
+        if (!error.isEmpty())
+            return error;
+        auto* punti = Forms::ifLoaded<frmPunti>();
+        return punti ? punti->Data1->lastError().description : QString();
+    };
     links::showLandmarkRecord = [] {
         auto& punti = Forms::get<frmPunti>();
         punti.positionOnCurrentPatient();
         Forms::show(punti);
     };
-    links::storeLandmarks = [] { return Forms::get<frmPunti>().storeNow(); };
-    links::writeEta = [](const QString& eta) { Forms::get<frmPunti>().txtEta->setText(eta); };
+    links::storeLandmarks = [] { return storeLandmarkRecord(); };
+    links::writeEta = [](const QString& eta) { landmarkRecord().setEta(eta); };
     links::clearDiagnosisFlags = [] {
         auto& punti = Forms::get<frmPunti>();
         for (QCheckBox* flag : {punti.CheckBdl12, punti.CheckBdl13, punti.CheckIpermand,

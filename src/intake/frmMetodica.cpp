@@ -222,10 +222,9 @@ void frmMetodica::cmdLocaliza_Click()
         builtIn = builtIn || b->isChecked();
     if (builtIn) {
         // Landmarks are placed only on the record of the patient on the card.
-        auto& puntiWindow = Forms::get<frmPunti>();
-        if (!puntiWindow.positionOnCurrentPatient()) {
-            // a record that could not be stored or read has been told by the window itself
-            if (puntiWindow.Data1->lastError().number == DataError::None)
+        if (!intake::landmarkRecord().positionOn(CurrentPatient::idText())) {
+            // a record that could not be stored or read has been told already
+            if (intake::landmarkRecord().lastError().isEmpty())
                 Dialogs::msgBox(texts::patientNotFound);
             return;
         }
@@ -235,7 +234,7 @@ void frmMetodica::cmdLocaliza_Click()
         LeggiPuntiZavro();
         // Every landmark placed but no radiograph: nothing else opens, so the user is told and
         // goes back to the card rather than being left without a window.
-        auto& punti = Forms::get<frmPunti>().model();
+        auto& punti = intake::landmarkRecord();
         if (punti.isComplete() && !Forms::get<frmPictura>().Picture1->hasPicture()) {
             Dialogs::msgBox(texts::noRadiographToTrace);
             patients::showCard();
@@ -259,7 +258,8 @@ void frmMetodica::cmdLocaliza_Click()
 
 void frmMetodica::RichiediPuntiBase()
 {
-    auto& punti = Forms::get<frmPunti>().model();
+    auto& punti = intake::landmarkRecord();
+    punti.ensurePositioned();
     if (punti.isComplete())
         return;
     auto& pictura = Forms::show<frmPictura>();
@@ -271,7 +271,8 @@ void frmMetodica::RichiediPuntiBase()
 
 void frmMetodica::LeggiPuntiZavro()
 {
-    if (!Forms::get<frmPunti>().model().isComplete())
+    intake::landmarkRecord().ensurePositioned();
+    if (!intake::landmarkRecord().isComplete())
         return;
     if (!Forms::get<frmPictura>().Picture1->hasPicture())
         return;
@@ -282,12 +283,12 @@ void frmMetodica::LeggiPuntiZavro()
 // patient it belongs to.
 void frmMetodica::COORDINA()
 {
-    auto& punti = Forms::get<frmPunti>();
-    if (!punti.positionOnCurrentPatient())
+    auto& punti = intake::landmarkRecord();
+    if (!punti.positionOn(CurrentPatient::idText()))
         return;
     bool ok = false;
     const qint64 id = CurrentPatient::idText().trimmed().toLongLong(&ok);
     if (!ok)
         return;
-    intake::copyToPointStore(punti.model().record(), id, personal::pointStore());
+    intake::copyToPointStore(punti.record(), id, personal::pointStore());
 }

@@ -52,13 +52,14 @@ void whiteLabel(QLabel* l)
 
 intake::PuntiModel& punti()
 {
-    return Forms::get<frmPunti>().model();
+    intake::landmarkRecord().ensurePositioned();
+    return intake::landmarkRecord();
 }
 
 // Every landmark placed or taken back is in the patient row at once.
 void storeLandmarks()
 {
-    Forms::get<frmPunti>().storeNow();
+    punti().store();
 }
 
 }  // namespace
@@ -173,7 +174,30 @@ frmPictura::frmPictura()
 
 bool frmPictura::positionOn(const QVariant& id)
 {
+    if (m_lightBoxPatient && m_lightBoxPatient->toString().trimmed() != id.toString().trimmed())
+        endLightBox();
     return Data1->seekKey(id);
+}
+
+void frmPictura::showLightBox()
+{
+    if (!showsLightBox()) {
+        Data1->unbind(Picture1);
+        m_lightBoxPatient = Data1->hasCurrentRecord() ? Data1->value(QStringLiteral("ID"))
+                                                      : QVariant();
+    }
+    m_dots.clear();
+    Picture1->setPicture(PicBianco->picture());
+}
+
+void frmPictura::endLightBox()
+{
+    if (!showsLightBox())
+        return;
+    m_lightBoxPatient.reset();
+    m_dots.clear();
+    Picture1->clearPicture();
+    Data1->bind(QStringLiteral("TeleRX"), Picture1);  // shows the stored radiograph again
 }
 
 bool frmPictura::positionOnCurrentPatient()
@@ -227,11 +251,9 @@ void frmPictura::Picture1_Click()
     const std::optional<int> slot = record.firstMissingSlot();
     if (!slot)
         return;
-    record.setText(*slot, lblX->text());
-    record.setText(RecordPunti::yOf(*slot), lblY->text());
     if (!lblX->text().isEmpty())
         record.setMarkedSlot(*slot);
-    storeLandmarks();
+    record.place(*slot, lblX->text(), lblY->text());
     VerificaUltimoPunto();
     lblX->clear();
     lblY->clear();
@@ -265,8 +287,7 @@ void frmPictura::EliminaUltimoPunto()
         removeLastDotAt(lblXX->text(), lblYY->text());
     auto& record = punti();
     if (record.markedSlot() >= 0) {
-        record.setText(record.markedSlot(), QString());
-        storeLandmarks();
+        record.remove(record.markedSlot());
     }
 }
 
@@ -313,6 +334,10 @@ void frmPictura::deleteAllLandmarks()
 
 QImage frmPictura::restoreRadiograph()
 {
+    if (showsLightBox()) {
+        showLightBox();  // the light box clean again
+        return Picture1->picture();
+    }
     // The stored bytes are put back as they are, so the radiograph is never re-encoded.
     const QByteArray bytes = Picture1->storedPictureBytes();
     m_dots.clear();
@@ -334,6 +359,7 @@ void frmPictura::deletePicture()
         return;
     }
     patients::unloadMagnifier();
+    endLightBox();  // the stored radiograph is the one deleted
     Picture1->clearPicture();
     m_dots.clear();
     punti().clearLandmarks();

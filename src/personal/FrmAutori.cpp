@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -129,6 +131,8 @@ FrmAutori::FrmAutori()
 
     enterEditMode();
     setFixedSize(sizeHint());
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
 }
 
 // ---- modes ---------------------------------------------------------------------------------

@@ -101,14 +101,14 @@ frmMisure::frmMisure()
     txtFields[8]->hide();
     txtFields[14]->hide();
 
-    Combo1 = editableCombo(m_background, 28);
-    Combo2 = editableCombo(m_background, 28);
-    Combo3 = editableCombo(m_background, 28);
-    Combo4 = editableCombo(m_background, 28);
-    Combo8 = editableCombo(m_background, 28);
-    Combo5 = editableCombo(m_background, 28);
+    Combo1 = editableCombo(m_background, 34);
+    Combo2 = editableCombo(m_background, 34);
+    Combo3 = editableCombo(m_background, 34);
+    Combo4 = editableCombo(m_background, 34);
+    Combo8 = editableCombo(m_background, 34);
+    Combo5 = editableCombo(m_background, 34);
     Combo5->addItems(personal::measureKinds());
-    Combo7 = editableCombo(m_background, 28);
+    Combo7 = editableCombo(m_background, 34);
     Combo7->addItems(personal::constructionKinds());
     Combo6 = editableCombo(m_background, 12);
     Combo6->addItems(personal::colourNames());

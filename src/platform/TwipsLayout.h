@@ -23,6 +23,23 @@ inline void widenToCaption(QLabel* label, int slack = 0)
         label->resize(need, label->height());
 }
 
+// A box for values written later (a result cell) widened, where the installed family needs it,
+// to hold `sample` (the widest value it shows) whole. A right-aligned box grows to the left, so
+// that its numbers stay aligned with the column's heading; any other box grows to the right.
+inline void widenToHold(QLabel* label, const QString& sample)
+{
+    const int need = label->fontMetrics().horizontalAdvance(sample) +
+                     (label->width() - label->contentsRect().width()) + 2 * label->margin();
+    const int grow = need - label->width();
+    if (grow <= 0)
+        return;
+    const QRect g = label->geometry();
+    if (label->alignment() & Qt::AlignRight)
+        label->setGeometry(g.x() - grow, g.y(), need, g.height());
+    else
+        label->setGeometry(g.x(), g.y(), need, g.height());
+}
+
 // A line the user typed (a letterhead line) shown whole in a box of fixed size: in the box's
 // design font when it fits, else in the largest smaller size down to `leastPoints` that holds it
 // on one line or, broken between words, on the lines the box's height holds. The whole text is

@@ -113,7 +113,8 @@ void frmSovrapp::CommandOK_Click()
 void frmSovrapp::BloccaTracciato()
 {
     tracing::TracingCopy& frozen = tracing::FrmPuntiTer();
-    frozen.setRecord(tracing::frozenFrom(tracing::FrmPuntiBis().record(), frozen.record()));
+    const tracing::TracingCopy& working = tracing::FrmPuntiBis();
+    frozen.setRecord(tracing::frozenFrom(working.record(), frozen.record()), working.patientId());
 }
 
 void frmSovrapp::Command3_Click()

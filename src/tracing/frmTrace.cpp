@@ -107,8 +107,9 @@ frmTrace::frmTrace()
     PicDis->setGeometry(0, quendra::twipsToPx(480), 530, 530);
     PicDis->setBackColor(Qt::white);
     PicDis->setAutoRedraw(true);
-    PicDis->setScaleMode(ScaleMode::User);
-    PicDis->setScale(0, 0, 56.27705, 56.24337);
+    // The plain background measures in the radiograph's millimetres, as the radiograph surface
+    // does: a tracing laid on it keeps the size it has over the radiograph and fits whole.
+    PicDis->setScaleMode(ScaleMode::Millimetres);
     Picture1 = new PictureBox(body);
     Picture1->setGeometry(quendra::twipsToPx(120), quendra::twipsToPx(480), 530, 530);
     Picture1->setScaleMode(ScaleMode::Millimetres);

@@ -1,8 +1,8 @@
 #pragma once
 // The tracing form: two stacked drawing surfaces of the same size, the tracing surface Picture1
 // (the radiograph in millimetres, on which the analyses' traces are replayed from the tracing
-// surface model) and PicDis (a background of the user's choice, in user units, for the working
-// tracing), a right-hand panel with the letterhead and the patient header bound to Data1 and its
+// surface model) and PicDis (a background of the user's choice, in the same millimetres, for the
+// working tracing), a right-hand panel with the letterhead and the patient header bound to Data1 and its
 // record navigator, a top strip with the product name and the toolbar, and the menus.
 #include <QAction>
 #include <QIcon>
@@ -152,7 +152,7 @@ private:
     // A tracing copy drawn on PicDis over what is there, its rows and CC written.
     void drawCopy(quendra::tracing::TracingCopy& copy, quendra::tracing::SketchCopy kind);
     void wireRegistration();
-    bool registerOnSella(const quendra::RecordPunti& record);
+    bool registerOnSella(const quendra::RecordPunti& record, qint64 patient);
     void adjustTracing(quendra::tracing::Adjustment how);
 
     quint64 m_shownRevision = ~quint64(0);

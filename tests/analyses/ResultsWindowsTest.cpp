@@ -62,17 +62,17 @@ Expected expectedRun(const RecordPunti& before, std::optional<Report> report)
     const int months = calendarMonths(*parseUserDate(CurrentPatient::birthDate()),
                                       *parseUserDate(CurrentPatient::xrayDate()));
     const QString factorText = Forms::get<frmSetup>().TextTaratura->text();
-    const auto driver = runDriver(before, months, cardSex(), NormCaptions());
+    const auto driver = runDriver(LandmarkSet(before), months, cardSex(), NormCaptions());
     RecordPunti r = before;
     applySlots(r, driver.output.slotWrites);
     AnalysisInput in;
-    in.punti = r;
+    in.landmarks = LandmarkSet(r);
     in.factor = *parseNumber(factorText);
     in.norms = driver.norms;
     in.sex = cardSex();
     AnalysisOutput out;
     if (!report)
-        out = diagnosis::analisiComparativa(r, factorText, driver.norms);
+        out = diagnosis::analisiComparativa(r, parseNumber(factorText), driver.norms);
     else if (*report == Report::Steiner)
         out = steiner(in);
     else if (*report == Report::Ricketts)

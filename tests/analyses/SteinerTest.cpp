@@ -194,7 +194,7 @@ TEST(Steiner, UndefinedOrUnreadableIsOneErrorAndNothingElse)
     EXPECT_TRUE(out.trace.empty());
 
     auto in = sampleInput();
-    in.punti.setText(P::PGC, QStringLiteral("x"));
+    in.landmarks.setCoordinate(P::PGC, std::nullopt);  // no number there
     out = steiner(in);
     EXPECT_EQ(out.error, texts::TypeMismatch);
     EXPECT_TRUE(out.cells.empty());

@@ -161,6 +161,16 @@ TEST_F(ResultsRoad, EveryOtherWindowShowsItsTextsWhole)
     lookAt<frmPunti>(cut);
     lookAt<frmFine>(cut);
     lookAt<frmTrace>(cut);
+    {
+        // The prompts of the plain background, each as the registration shows it.
+        auto& trace = Forms::get<frmTrace>();
+        for (QLabel* l : trace.PicDis->findChildren<QLabel*>()) {
+            const bool was = l->isVisibleTo(trace.PicDis);
+            l->setVisible(true);
+            cut << test::textsThatDoNotFit(*trace.PicDis);
+            l->setVisible(was);
+        }
+    }
     lookAt<frmSovrapp>(cut);
     lookAt<FrmSprite>(cut);
     lookAt<FrmVTO>(cut);
@@ -175,9 +185,9 @@ TEST_F(ResultsRoad, EveryOtherWindowShowsItsTextsWhole)
     EXPECT_TRUE(cut.isEmpty()) << listed(cut);
 }
 
-// The longest texts the cells of the reports can hold: results of five characters either way
-// of zero, and each row's longest judgement (the comparative report), or the longest judgements
-// of the built-in analyses in every row of theirs.
+// The longest texts the cells of the reports can hold: results of five and six characters on
+// either side of zero, and each row's longest judgement (the comparative report), or the longest
+// judgements of the built-in analyses in every row of theirs.
 TEST_F(ResultsRoad, ReportCellsShowTheirLongestTextsWhole)
 {
     frmFine& hub = walkToHub(&frmMetodica::CheckZavro);
@@ -188,7 +198,7 @@ TEST_F(ResultsRoad, ReportCellsShowTheirLongestTextsWhole)
         QStringLiteral("Regular rotation of mandible in relation to cranial base"),
         QStringLiteral("Advanced position of posterior part of mandible")};
     QStringList cut;
-    for (const QString& result : {QStringLiteral("188.8"), QStringLiteral("-88.8")}) {
+    for (const QString& result : {QStringLiteral("188.8"), QStringLiteral("-88.8"), QStringLiteral("-188.8")}) {
         auto& rows = diagnosis::comparativeRowsModel();
         for (const diagnosis::ComparativeRow& r : diagnosis::comparativeRows()) {
             rows.setText(QString::fromUtf8(r.resultLabel), result);
@@ -339,4 +349,111 @@ TEST(WindowFitOnScreen, ComparativeReportShowsItsNumbersWholeOnARealScreen)
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("[       OK ] ResultsRoad.ComparativeReportOnARealScreenChild")))
         << out.toStdString();
+}
+
+#include "diagnosis/core/AutomaticDiagnosis.h"
+#include "diagnosis/core/DiagnosisTexts.h"
+
+namespace {
+
+QString longestJudgementOfRow(int row)
+{
+    const diagnosis::ComparativeRow& r = diagnosis::comparativeRow(row);
+    QString longest = r.normalString();
+    for (const QString& t : {r.lowString(), r.highString()})
+        if (t.size() > longest.size())
+            longest = t;
+    return longest;
+}
+
+}  // namespace
+
+// The diagnostic report with the longest sentence each of its rules can write: every sentence
+// whole, none under the sketch.
+TEST_F(ResultsRoad, DiagnosticReportShowsItsLongestSentencesWhole)
+{
+    walkToHub(&frmMetodica::CheckZavro);
+    namespace s = diagnosis::texts::sentence;
+    using diagnosis::Sentence;
+    diagnosis::Sentences longest;
+    longest[Sentence::Label1] = s::ipermax;
+    longest[Sentence::Label2] = s::ipermand;
+    longest[Sentence::Label3] = s::prevalenceMandible;
+    longest[Sentence::Label4] = s::secondBoth;
+    longest[Sentence::Label5] = s::defined;
+    longest[Sentence::Label6] = s::svdNotConverging;
+    longest[Sentence::Label18] = longestJudgementOfRow(14) + s::onVerticalPlane;
+    longest[Sentence::Label7] = s::goodAesthetics;
+    longest[Sentence::Label8] = s::growthCompensates;
+    longest[Sentence::Label9] = s::correctInclination;
+    longest[Sentence::Label10] = longestJudgementOfRow(30);
+    longest[Sentence::Label19] = s::incisorLimit;
+    auto& report = Forms::show<frmDiagnosi>();
+    diagnosis::diagnosisSentences().setSentences(CurrentPatient::id(), longest);
+    QCoreApplication::processEvents();
+    QStringList cut = test::textsThatDoNotFit(report);
+    // Nothing of a sentence lies under the sketch, nor under another sentence.
+    const QRect sketch = report.Picture7->geometry();
+    for (QLabel* l : report.findChildren<QLabel*>()) {
+        if (!l->objectName().startsWith(QStringLiteral("Label")) || l->text().isEmpty() ||
+            l->parentWidget() != report.Picture7->parentWidget() || l == report.Label15 ||
+            l == report.Label16 || l == report.Label17)
+            continue;
+        if (l->geometry().intersects(sketch))
+            cut << l->objectName() + QStringLiteral(" lies under the sketch");
+        for (QLabel* other : report.findChildren<QLabel*>())
+            if (other != l && other->objectName().startsWith(QStringLiteral("Label")) &&
+                other->parentWidget() == l->parentWidget() && !other->text().isEmpty() &&
+                other->geometry().intersects(l->geometry()))
+                cut << l->objectName() + QStringLiteral(" overlaps ") + other->objectName();
+        if (l->geometry().bottom() >= l->parentWidget()->height())
+            cut << l->objectName() + QStringLiteral(" runs off the page");
+    }
+    EXPECT_TRUE(cut.isEmpty()) << listed(cut);
+}
+
+// The image window's parameter dialogs, each as its command opens it.
+TEST_F(ResultsRoad, ParameterDialogsShowTheirTextsWhole)
+{
+    frmMain& images = Forms::show<frmMain>();
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    images.importPicture(picture);
+    QStringList cut;
+    const auto open = [&](const char* name, void (frmMain::*command)(), bool asksToSave = false) {
+        if (asksToSave)
+            dlg->answerMsgBox(MsgResult::No);  // the picture shown is not saved first
+        dlg->answerModal([&cut, name](QWidget& w) {
+            w.show();
+            QCoreApplication::processEvents();
+            for (const QString& s : test::textsThatDoNotFit(w))
+                cut << QString::fromLatin1(name) + QStringLiteral(": ") + s;
+            if (auto* d = qobject_cast<frmDialog*>(&w))
+                d->cmdCancel->click();
+        });
+        (images.*command)();
+    };
+    open("new image", &frmMain::NewImage, true);
+    open("save settings", &frmMain::ImageSaveSettings);
+    open("alpha", &frmMain::AlphaDisplaySettings);
+    open("dither", &frmMain::DitherErrorSettings);
+    EXPECT_TRUE(cut.isEmpty()) << listed(cut);
+}
+
+#include "intake/ScannerSourceDialog.h"
+
+// The scanner choice with the names a SANE installation gives its devices.
+TEST(WindowFit, ScannerChoiceShowsItsDevicesWhole)
+{
+    const QList<ScannerDevice> devices = {
+        {QStringLiteral("test:0"), QStringLiteral("Noname"), QStringLiteral("frontend-tester"),
+         QStringLiteral("virtual device")},
+        {QStringLiteral("hpaio:/usb/Deskjet_3050_J610_series?serial=CN1AJ4J0Z105XK"),
+         QStringLiteral("Hewlett-Packard"), QStringLiteral("Deskjet_3050_J610_series"),
+         QStringLiteral("all-in-one")}};
+    ScannerSourceDialog choice(devices, QStringLiteral("test:0"));
+    choice.show();
+    QCoreApplication::processEvents();
+    const QStringList cut = test::textsThatDoNotFit(choice);
+    EXPECT_TRUE(cut.isEmpty()) << listed(cut);
 }

@@ -7,15 +7,10 @@
 #include "intake/frmPunti.h"
 #include "platform/Database.h"
 #include "platform/Forms.h"
-#include "platform/LockHolder.h"
-#include "platform/PlatformTexts.h"
 #include "support/DialogScript.h"
 #include "support/TestEnv.h"
 
-#include <QCoreApplication>
 #include <QSqlQuery>
-#include <functional>
-#include <memory>
 #include <gtest/gtest.h>
 
 using namespace quendra;
@@ -167,82 +162,114 @@ TEST_F(RecordTest, DataErrorsAreShownWithTheirDescription)
 
 namespace {
 
-QString storedLandmark(qint64 id, const QString& field)
+QVariant storedField(qint64 id, const char* field)
 {
     QSqlQuery q(Database::open());
-    q.prepare(QStringLiteral("SELECT %1 FROM \"Pazienti\" WHERE \"ID\" = ?").arg(Database::quoted(field)));
+    q.prepare(QStringLiteral("SELECT %1 FROM \"Pazienti\" WHERE \"ID\" = ?").arg(Database::quoted(QString::fromLatin1(field))));
     q.addBindValue(id);
-    return q.exec() && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+    q.exec();
+    return q.next() ? q.value(0) : QVariant();
 }
 
-// Answers the question about an unsaved change at the program's end after running onAsked.
-class EndQuestion : public ScriptedDialogs {
-public:
-    std::function<void()> onAsked;
-    QStringList asked;
-    MsgResult msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override
-    {
-        const QString start = platform::texts::UnsavedAtEnd.left(platform::texts::UnsavedAtEnd.indexOf(u'%'));
-        if (!text.startsWith(start))
-            return ScriptedDialogs::msgBox(text, buttons, icon, title);
-        asked << text;
-        if (onAsked)
-            onAsked();
-        return MsgResult::Yes;
-    }
+struct ItalianLocale {
+    QLocale before;
+    ItalianLocale() { QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy)); }
+    ~ItalianLocale() { QLocale::setDefault(before); }
 };
 
 }  // namespace
 
-// A landmark placed while another program holds a write lock: closing the window keeps the
-// window, still following the landmark record, until the row can be stored.
-TEST_F(RecordTest, ClosingTheLandmarkWindowUnderALockKeepsItAndItsLandmarks)
+TEST_F(RecordTest, TheRecordReadsPlacesAndStoresItselfWithoutAWindow)
 {
-    auto& punti = Forms::get<frmPunti>();
-    ASSERT_TRUE(punti.positionOn(4));
-    punti.model().setText(RecordPunti::N, QStringLiteral("12.5"));
-    test::LockHolder other;
-    ASSERT_TRUE(other.hold(Database::path(), test::LockHolder::Kind::Write));
-    dlg->answerMsgBox(MsgResult::OK);
-    EXPECT_FALSE(Forms::unload(punti));
-    ASSERT_EQ(Forms::ifLoaded<frmPunti>(), &punti);
-    ASSERT_EQ(dlg->messages().size(), 1u);
-    EXPECT_TRUE(dlg->messages()[0].text.endsWith(platform::texts::DataLocked)) << dlg->messages()[0].text.toStdString();
-    // the window still follows the record both ways
-    punti.model().setText(RecordPunti::S, QStringLiteral("30"));
-    EXPECT_EQ(punti.txtFields[RecordPunti::S]->text(), QStringLiteral("30"));
-    EXPECT_EQ(punti.txtFields[RecordPunti::N]->text(), QStringLiteral("12.5"));
-    EXPECT_TRUE(storedLandmark(4, QStringLiteral("N")).isEmpty());
+    const ItalianLocale italian;
+    const quint64 loads = Forms::loadCount();
+    auto& m = intake::landmarkRecord();
+    ASSERT_TRUE(m.positionOn(QStringLiteral("4")));
+    EXPECT_EQ(m.text(RecordPunti::ID), QStringLiteral("4"));
 
-    other.release();
-    QCoreApplication::processEvents();  // the user's next action
-    EXPECT_TRUE(Forms::unload(punti));
-    EXPECT_EQ(storedLandmark(4, QStringLiteral("N")), QStringLiteral("12.5"));
-    EXPECT_EQ(storedLandmark(4, QStringLiteral("S")), QStringLiteral("30"));
-    EXPECT_EQ(dlg->messages().size(), 1u);
+    // placed: shown in the locale, stored with '.' at once
+    EXPECT_TRUE(m.place(RecordPunti::N, QStringLiteral("12,5"), QStringLiteral("30,25")));
+    EXPECT_EQ(storedField(4, "N").toString(), QStringLiteral("12.5"));
+    EXPECT_EQ(storedField(4, "NY").toString(), QStringLiteral("30.25"));
+    m.setEta(QStringLiteral("12,3"));
+    EXPECT_TRUE(m.store());
+    EXPECT_EQ(storedField(4, "Eta").toString(), QStringLiteral("12.3"));
+
+    // taken back: the x field emptied at once
+    EXPECT_TRUE(m.remove(RecordPunti::N));
+    EXPECT_TRUE(storedField(4, "N").isNull());
+
+    // a write not stored yet goes with the patient it was made on when the record moves
+    m.setText(RecordPunti::S, QStringLiteral("1,5"));
+    ASSERT_TRUE(m.positionOn(QStringLiteral("1")));
+    EXPECT_TRUE(m.text(RecordPunti::S).isEmpty());
+    EXPECT_EQ(storedField(4, "S").toString(), QStringLiteral("1.5"));
+    EXPECT_TRUE(storedField(1, "S").isNull());
+    ASSERT_TRUE(m.positionOn(QStringLiteral("4")));
+    EXPECT_EQ(m.text(RecordPunti::S), QStringLiteral("1,5"));
+    EXPECT_EQ(m.eta(), QStringLiteral("12,3"));
+
+    // no such patient: nothing to show, nothing to store
+    EXPECT_FALSE(m.positionOn(QStringLiteral("999")));
+    EXPECT_TRUE(m.text(RecordPunti::S).isEmpty());
+    m.setText(RecordPunti::S, QStringLiteral("2"));
+    EXPECT_FALSE(m.store());
+
+    // a record nobody positioned stands on the first patient, as its window would
+    intake::PuntiModel fresh;
+    fresh.ensurePositioned();
+    EXPECT_EQ(fresh.key(), 1);
+    EXPECT_EQ(Forms::loadCount(), loads);
 }
 
-// The program ends while a landmark could not be stored: the user is asked, and saving again
-// once the other program is done stores it.
-TEST_F(RecordTest, EndingTheProgramWithAnUnstoredLandmarkAsks)
+TEST_F(RecordTest, TheWindowShowsTheRecordWhereItStandsAndMovesItWithItsNavigator)
 {
+    auto& m = intake::landmarkRecord();
+    ASSERT_TRUE(m.positionOn(QStringLiteral("4")));
+    m.setText(RecordPunti::N, QStringLiteral("3.5"));
     auto& punti = Forms::get<frmPunti>();
-    ASSERT_TRUE(punti.positionOn(4));
-    punti.model().setText(RecordPunti::N, QStringLiteral("7.25"));
-    test::LockHolder other;
-    ASSERT_TRUE(other.hold(Database::path(), test::LockHolder::Kind::Write));
-    auto owned = std::make_unique<EndQuestion>();
-    EndQuestion& ask = *owned;
-    ask.setFailureHandler([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
-    ask.onAsked = [&] { other.release(); };
-    const auto previous = Dialogs::install(std::move(owned));
-    Forms::setProgramEnding(true);
-    Forms::unloadAll();
-    Forms::setProgramEnding(false);
-    ASSERT_EQ(ask.asked.size(), 1);
-    EXPECT_TRUE(ask.asked[0].contains(platform::texts::DataLocked)) << ask.asked[0].toStdString();
-    EXPECT_TRUE(ask.messages().empty());
-    EXPECT_EQ(storedLandmark(4, QStringLiteral("N")), QStringLiteral("7.25"));
-    EXPECT_EQ(Forms::ifLoaded<frmPunti>(), nullptr);
-    dlg = &test::scriptDialogs();
+    EXPECT_EQ(punti.txtFields[RecordPunti::ID]->text(), QStringLiteral("4"));
+    EXPECT_EQ(punti.txtFields[RecordPunti::N]->text(), QStringLiteral("3.5"));
+    EXPECT_EQ(punti.Data1->value(QStringLiteral("ID")).toLongLong(), 4);
+
+    ASSERT_TRUE(m.positionOn(QStringLiteral("1")));
+    EXPECT_EQ(punti.Data1->value(QStringLiteral("ID")).toLongLong(), 1);
+    EXPECT_TRUE(punti.txtFields[RecordPunti::N]->text().isEmpty());
+
+    ASSERT_TRUE(punti.Data1->MoveLast());
+    EXPECT_EQ(m.key(), 4);
+    EXPECT_EQ(punti.txtFields[RecordPunti::N]->text(), QStringLiteral("3.5"));
+
+    // what the user typed in a box is stored once the box is left
+    punti.txtFields[RecordPunti::S]->setText(QStringLiteral("7.25"));
+    EXPECT_EQ(m.text(RecordPunti::S), QStringLiteral("7.25"));
+    emit punti.txtFields[RecordPunti::S]->editingFinished();
+    EXPECT_EQ(storedField(4, "S").toString(), QStringLiteral("7.25"));
+
+    // unloading stores what is left and forgets the record
+    m.setText(RecordPunti::A, QStringLiteral("8"));
+    Forms::unload(punti);
+    EXPECT_EQ(storedField(4, "A").toString(), QStringLiteral("8"));
+    EXPECT_FALSE(m.isPositioned());
+    EXPECT_TRUE(m.text(RecordPunti::A).isEmpty());
+}
+
+TEST_F(RecordTest, AStoreTheDatabaseRefusesIsToldAndTheLandmarkStays)
+{
+    QSqlQuery q(Database::open());
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF \"N\" ON \"Pazienti\" "
+                                      "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    auto& m = intake::landmarkRecord();
+    ASSERT_TRUE(m.positionOn(QStringLiteral("4")));
+    dlg->answerMsgBox(MsgResult::OK);
+    EXPECT_FALSE(m.place(RecordPunti::N, QStringLiteral("1"), QStringLiteral("2")));
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_TRUE(dlg->messages()[0].text.startsWith(texts::errorPrefix));
+    EXPECT_TRUE(m.lastError().contains(QStringLiteral("refused")));
+    EXPECT_EQ(m.text(RecordPunti::N), QStringLiteral("1"));
+    EXPECT_TRUE(storedField(4, "N").isNull());
+    // the record cannot leave a patient whose landmarks it cannot store
+    dlg->answerMsgBox(MsgResult::OK);
+    EXPECT_FALSE(m.positionOn(QStringLiteral("1")));
+    EXPECT_EQ(m.key(), 4);
 }

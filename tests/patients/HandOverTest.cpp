@@ -213,16 +213,30 @@ TEST_F(HandOverTest, ReplaceWithoutAPictureOffersTheScreenAsLightBox)
     EXPECT_EQ(stored(id, "TeleRX").toByteArray(), old);
     EXPECT_TRUE(w->isVisible());
 
+    // Yes: the blank light box is traced on, and the stored radiograph is never overwritten.
     dlg->clear();
-    dlg->answerMsgBox(MsgResult::Yes).answerMsgBox(MsgResult::OK);
+    dlg->answerMsgBox(MsgResult::Yes);
     w->Command2->click();
-    ASSERT_EQ(dlg->messages().size(), 2u);
-    EXPECT_EQ(dlg->messages()[1].text, IT::radiographReplaced);
-    const QImage blank = storedRadiograph(id);
-    ASSERT_FALSE(blank.isNull());
-    EXPECT_EQ(blank.pixelColor(blank.width() / 2, blank.height() / 2), QColor(Qt::white));
-    EXPECT_TRUE(card->isVisible());
+    ASSERT_EQ(dlg->messages().size(), 1u);
     EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(Forms::get<frmMetodica>().isVisible());
+    auto& pictura = Forms::get<frmPictura>();
+    ASSERT_TRUE(pictura.showsLightBox());
+    const QImage shown = pictura.Picture1->picture();
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::white));
+    pictura.positionOnCurrentPatient();  // the road to the landmarks stands on the same patient
+    EXPECT_TRUE(pictura.showsLightBox());
+    ASSERT_TRUE(pictura.Data1->UpdateRecord());
+    EXPECT_EQ(stored(id, "TeleRX").toByteArray(), old);
+
+    // Another patient and back: the stored radiograph is shown again, and still stored.
+    const qint64 other = addPatient();
+    ASSERT_TRUE(pictura.positionOn(other));
+    EXPECT_FALSE(pictura.showsLightBox());
+    ASSERT_TRUE(pictura.positionOn(id));
+    EXPECT_EQ(pictura.Picture1->picture().size(), QSize(300, 200));
+    Forms::unloadAll();
+    EXPECT_EQ(stored(id, "TeleRX").toByteArray(), old);
 }
 
 // ---- calibration ---------------------------------------------------------------------------

@@ -168,7 +168,6 @@ TEST_F(StartMenuTest, LabelColoursFollowTheMouse)
 
 TEST_F(StartMenuTest, PictureButtonsRaiseSinkAndGoFlat)
 {
-    wireStandIns();  // button 1 leads to the landmark library as it stands today
     auto& menu = Forms::show<frmInizio>();
     QWidget* box = menu.picButton[0];
     const auto borderShown = [&](int i) { return menu.linTop[i]->isVisibleTo(menu.picButton[i]); };

@@ -183,7 +183,8 @@ TEST_F(Superimposition, TheBackgroundCommandsDropTheFrozenTracingAndOnlyOneKeeps
     frmTrace& t = plainBackground();
     rightClick(t.PicDis, AtA);
     auto freeze = [&] {
-        tracing::FrmPuntiTer().setRecord(tracing::frozenFrom(working(), frozen()));
+        tracing::FrmPuntiTer().setRecord(tracing::frozenFrom(working(), frozen()),
+                                         tracing::FrmPuntiBis().patientId());
         ASSERT_TRUE(tracing::FrmPuntiTer().holdsTracing());
     };
 

@@ -540,12 +540,11 @@ QString normText(const RowStrings& r, const NormLookup& norms)
     return text.isEmpty() ? r.normCaption : text;
 }
 
-AnalysisOutput run(const RecordPunti& punti, const QString& calibrationText,
+AnalysisOutput run(const RecordPunti& punti, std::optional<double> factor,
                    const NormLookup& norms, const QLocale& loc)
 {
     AnalysisOutput out;
     try {
-        const auto factor = parseNumber(calibrationText, loc);
         if (!factor)
             throw analyses::SlotNotANumber("calibration factor");
         ComparativeMeasures m = measureComparative(punti, *factor, loc);
@@ -684,18 +683,18 @@ std::optional<RowJudgement> judgeComparativeRow(int row, const QString& resultTe
     return RowJudgement{rowStrings()[size_t(row - 1)].text(j), j != Judgement::Normal};
 }
 
-AnalysisOutput analisiComparativa(const RecordPunti& punti, const QString& calibrationText,
+AnalysisOutput analisiComparativa(const RecordPunti& punti, std::optional<double> factor,
                                   const ReportCells& norms, const QLocale& loc)
 {
-    return run(punti, calibrationText, [&](const QString& label) { return norms.text(label); },
+    return run(punti, factor, [&](const QString& label) { return norms.text(label); },
                loc);
 }
 
-AnalysisOutput analisiComparativa(const RecordPunti& punti, const QString& calibrationText,
+AnalysisOutput analisiComparativa(const RecordPunti& punti, std::optional<double> factor,
                                   const NormsByLabel& norms, const QLocale& loc)
 {
     return run(
-        punti, calibrationText,
+        punti, factor,
         [&](const QString& label) {
             const auto it = norms.find(label);
             return it == norms.end() ? QString() : it->second;
@@ -703,10 +702,10 @@ AnalysisOutput analisiComparativa(const RecordPunti& punti, const QString& calib
         loc);
 }
 
-AnalysisOutput analisiComparativa(const RecordPunti& punti, const QString& calibrationText,
+AnalysisOutput analisiComparativa(const RecordPunti& punti, std::optional<double> factor,
                                   const analyses::NormCaptions& norms, const QLocale& loc)
 {
-    return analisiComparativa(punti, calibrationText, zavNorms(norms), loc);
+    return analisiComparativa(punti, factor, zavNorms(norms), loc);
 }
 
 NormsByLabel zavNorms(const analyses::NormCaptions& n)

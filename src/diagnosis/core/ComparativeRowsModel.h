@@ -52,8 +52,10 @@ public:
         return cell(QString::fromUtf8(comparativeRow(row).diagnosisLabel));
     }
 
-private:
-    void writeDesignCaptions();
+    Cell designCell(const QString& label) const override;
+
+protected:
+    void writeDesignCaptions() override;
 };
 
 }  // namespace quendra::diagnosis
