@@ -235,5 +235,38 @@ TEST_F(PersonalRunTest, AZeroDivisorSkipsThatMeasureAndKeepsEveryPoint)
     EXPECT_TRUE(Forms::get<frmTraceP>().isVisible());
 }
 
+TEST_F(PersonalRunTest, EndWhileAskingKeepsEveryPlacedPointAndEndsTheProgram)
+{
+    sql(QStringLiteral("INSERT INTO \"Autori\" (\"Nome\") VALUES ('Mine')"));
+    makeMethod();
+    auto& autori = runMode();
+    dlg->answerModal([&](QWidget& w) {
+        auto& asking = static_cast<frmPicturaPersonal&>(w);
+        asking.placePoint(70, 20);
+        asking.mnuEnd->trigger();
+    });
+    autori.Command8_Click();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(rows(), 4);  // N, S, A and the one click
+}
+
+TEST_F(PersonalRunTest, ACodeMissingFromTheLibraryIsNamedOnThePanel)
+{
+    auto& asking = Forms::get<frmPicturaPersonal>();
+    MeasureDefinition m;
+    m.kind = kKindDistance;
+    m.points = {point("Left", 101), point("Nowhere", 555), kExcludedPoint, kExcludedPoint};
+    QStringList names;
+    dlg->answerModal([&](QWidget&) {
+        names << asking.txtName->text();
+        asking.placePoint(10, 10);
+        names << asking.txtName->text() + "|" + asking.txtDefinition->toPlainText();
+        asking.placePoint(20, 20);
+    });
+    EXPECT_TRUE(asking.askForPoints(m, patient));
+    EXPECT_EQ(names, (QStringList{"Left", "Landmark 555|"}));
+    EXPECT_TRUE(PointStore().contains(patient * 1000000 + 555));
+}
+
 }  // namespace
 }  // namespace quendra::test
