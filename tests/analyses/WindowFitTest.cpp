@@ -119,6 +119,7 @@ TEST_F(ResultsRoad, EveryWindowOfTheRoadShowsItsTextsWhole)
 #include "personal/frmPuntiBase.h"
 #include "personal/frmTraceP.h"
 #include "personal/frmPerRep.h"
+#include "personal/FRMCOPRE.h"
 #include "tracing/FrmSprite.h"
 #include "tracing/FrmVTO.h"
 #include "tracing/frmSovrapp.h"
@@ -188,6 +189,7 @@ TEST_F(ResultsRoad, EveryOtherWindowShowsItsTextsWhole)
     lookAt<frmPuntiBase>(cut);
     lookAt<frmTraceP>(cut);
     lookAt<frmPerRep>(cut);
+    lookAt<FRMCOPRE>(cut);
     lookAt<frmSplines>(cut);
     lookAt<FormEtereo>(cut);
     EXPECT_TRUE(cut.isEmpty()) << listed(cut);
