@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "imaging/ImagingTexts.h"
 
@@ -144,23 +145,46 @@ inline float wrapInto(float v, int size)
     return v < 0 ? v + s : v;
 }
 
-// A radial mapping around the centre: within the radius, fn(r, t = r / R, angle) gives the
-// source distance and angle; outside it the picture stays.
+// A radial mapping around the centre: within the radius, fn(r, t = r / R, sr, turn) sets the
+// source distance sr (r on entry) and the turn (radians, added to the angle the pixel comes
+// from); outside it the picture stays. Both depend on the distance alone, so they are worked out
+// once per eighth of a pixel of distance into a table of the source vector's scale and turn,
+// and each pixel costs one square root and a look-up instead of trigonometry.
 template <class Fn>
 Result radial(const Picture& in, const TransformParams& p, const Progress& progress, double radius, const Fn& fn)
 {
-    const float cx = float(in.image.width()) / 2 + float(p.offsetX), cy = float(in.image.height()) / 2 + float(p.offsetY);
-    const float R = float(radius), R2 = R * R;
+    const int w = in.image.width(), h = in.image.height();
+    const double cxd = w / 2.0 + p.offsetX, cyd = h / 2.0 + p.offsetY;
+    // the farthest any pixel lies from the centre: the table need not reach further
+    double far = 0;
+    for (double x : {0.0, double(w)})
+        for (double y : {0.0, double(h)})
+            far = std::max(far, std::hypot(x - cxd, y - cyd));
+    const double reach = std::min(radius, far + 1);
+    constexpr int steps = 8;
+    const size_t n = size_t(std::ceil(reach * steps)) + 2;
+    std::vector<float> ca(n), sa(n);  // the source vector is (ca dx - sa dy, sa dx + ca dy)
+    for (size_t i = 0; i < n; ++i) {
+        const float r = std::max(float(i) / steps, 1e-3f);
+        const float t = std::min(1.0f, r / float(radius));
+        float sr = r, turn = 0;
+        fn(r, t, sr, turn);
+        const float k = sr / r;
+        ca[i] = k * std::cos(turn);
+        sa[i] = k * std::sin(turn);
+    }
+    const float cx = float(cxd), cy = float(cyd), R2 = float(radius) * float(radius);
+    const float* cat = ca.data();
+    const float* sat = sa.data();
+    const size_t last = n - 1;
     return remap(in, kTransform, progress, [=](int x, int y, float& sx, float& sy) {
         const float dx = float(x) - cx, dy = float(y) - cy;
         const float r2 = dx * dx + dy * dy;
         if (r2 >= R2)
             return false;
-        const float r = std::sqrt(r2);
-        float sr = r, a = std::atan2(dy, dx);
-        fn(r, r / R, sr, a);
-        sx = cx + sr * std::cos(a);
-        sy = cy + sr * std::sin(a);
+        const size_t i = std::min(last, size_t(std::sqrt(r2) * steps + 0.5f));
+        sx = cx + cat[i] * dx - sat[i] * dy;
+        sy = cy + sat[i] * dx + cat[i] * dy;
         return true;
     });
 }
@@ -190,7 +214,7 @@ Result transform(const Picture& in, const TransformParams& p, const Progress& pr
         const float turn = float(p.angle) * kPi / 180, period = float(p.period);
         const bool wave = p.kind == K::SpinWave;
         return radial(in, p, progress, p.radius, [=](float, float t, float&, float& a) {
-            a -= wave ? turn * std::sin(2 * kPi * period * t) * (1 - t) : turn * (1 - t);
+            a = -(wave ? turn * std::sin(2 * kPi * period * t) * (1 - t) : turn * (1 - t));
         });
     }
     case K::Lens:
