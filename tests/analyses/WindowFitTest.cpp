@@ -95,6 +95,7 @@ TEST_F(ResultsRoad, EveryWindowOfTheRoadShowsItsTextsWhole)
 }
 
 #include "imaging/frmDialog.h"
+#include "imaging/FormEtereo.h"
 #include "imaging/frmSplines.h"
 #include "intake/frmEXIF.h"
 #include "intake/frmGetWindow.h"
@@ -102,6 +103,7 @@ TEST_F(ResultsRoad, EveryWindowOfTheRoadShowsItsTextsWhole)
 #include "intake/frmProgress.h"
 #include "intake/frmSpooling.h"
 #include "patients/ADO_Form.h"
+#include "patients/ToothSizeForms.h"
 #include "patients/frmCartellaClinica.h"
 #include "patients/frmCerca.h"
 #include "patients/frmElenco.h"
@@ -116,6 +118,7 @@ TEST_F(ResultsRoad, EveryWindowOfTheRoadShowsItsTextsWhole)
 #include "personal/frmPicturaPersonal.h"
 #include "personal/frmPuntiBase.h"
 #include "personal/frmTraceP.h"
+#include "personal/frmPerRep.h"
 #include "tracing/FrmSprite.h"
 #include "tracing/FrmVTO.h"
 #include "tracing/frmSovrapp.h"
@@ -144,6 +147,9 @@ TEST_F(ResultsRoad, EveryOtherWindowShowsItsTextsWhole)
     lookAt<FrmScegli>(cut);
     lookAt<FrmScegliTar>(cut);
     lookAt<frmCartellaClinica>(cut);
+    dlg->answerMsgBox(MsgResult::OK);  // the total form's reset finds no photograph
+    lookAt<frmSchemaOccl>(cut);
+    lookAt<frmDiscrAnt>(cut);
     lookAt<frmCerca>(cut);
     lookAt<frmElenco>(cut);
     lookAt<frmFind>(cut);
@@ -181,7 +187,9 @@ TEST_F(ResultsRoad, EveryOtherWindowShowsItsTextsWhole)
     lookAt<frmPicturaPersonal>(cut);
     lookAt<frmPuntiBase>(cut);
     lookAt<frmTraceP>(cut);
+    lookAt<frmPerRep>(cut);
     lookAt<frmSplines>(cut);
+    lookAt<FormEtereo>(cut);
     EXPECT_TRUE(cut.isEmpty()) << listed(cut);
 }
 
