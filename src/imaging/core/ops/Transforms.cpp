@@ -22,13 +22,6 @@ QString badQuad() { return QStringLiteral("The four points do not make a quadril
 
 constexpr float kPi = 3.14159265358979f;
 
-inline QRgb lerp(QRgb a, QRgb b, unsigned w)  // w in 0..256 towards b
-{
-    const unsigned iw = 256 - w;
-    const unsigned rb = (((a & 0x00FF00FFu) * iw + (b & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
-    const unsigned ag = ((((a >> 8) & 0x00FF00FFu) * iw + ((b >> 8) & 0x00FF00FFu) * w)) & 0xFF00FF00u;
-    return rb | ag;
-}
 
 // The source as the samplers see it: pointer, stride and size taken once before the threads start.
 struct Source {
@@ -46,7 +39,16 @@ struct Source {
         const int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
         const QRgb* r0 = rowOf<QRgb>(bits, bpl, y0);
         const QRgb* r1 = rowOf<QRgb>(bits, bpl, y1);
-        return lerp(lerp(r0[x0], r0[x1], wx), lerp(r1[x0], r1[x1], wx), wy);
+        // the four channels side by side in 16-bit lanes of one 64-bit word: four multiplies
+        const unsigned w11 = (wx * wy) >> 8, w10 = wx - w11, w01 = wy - w11, w00 = 256 - w11 - w10 - w01;
+        const uint64_t acc = spread(r0[x0]) * w00 + spread(r0[x1]) * w10 + spread(r1[x0]) * w01 + spread(r1[x1]) * w11;
+        const uint64_t v = (acc >> 8) & 0x00FF00FF00FF00FFull;
+        return QRgb(uint32_t(v & 0x00FF00FFu) | uint32_t((v >> 24) & 0xFF00FF00u));
+    }
+    static uint64_t spread(QRgb p)
+    {
+        const uint64_t v = p;
+        return (v | (v << 24)) & 0x00FF00FF00FF00FFull;
     }
 };
 
