@@ -97,6 +97,7 @@ TEST_F(ResultsRoad, EveryWindowOfTheRoadShowsItsTextsWhole)
 #include "imaging/frmDialog.h"
 #include "imaging/FormEtereo.h"
 #include "imaging/frmSplines.h"
+#include "imaging/frmTransforms.h"
 #include "intake/frmEXIF.h"
 #include "intake/frmGetWindow.h"
 #include "intake/frmJPEGMarkers.h"
@@ -192,6 +193,11 @@ TEST_F(ResultsRoad, EveryOtherWindowShowsItsTextsWhole)
     lookAt<FRMCOPRE>(cut);
     lookAt<frmSplines>(cut);
     lookAt<FormEtereo>(cut);
+    // the transforms dialog with its longest rows: a style row and five value rows
+    for (const char* type : {"spin wave", "ripple", "offset"}) {
+        Forms::get<frmTransforms>().setTransformType(QString::fromLatin1(type));
+        lookAt<frmTransforms>(cut);
+    }
     EXPECT_TRUE(cut.isEmpty()) << listed(cut);
 }
 
