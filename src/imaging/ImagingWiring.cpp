@@ -61,6 +61,10 @@ void wirePort()
     links::setCurveToolPicture = [](const QImage& picture) {
         Forms::get<frmSplines>().picQuadro->setPicture(picture);
     };
+    links::openCurveTool = [](const QImage& picture) {
+        auto& tool = Forms::show<frmSplines>();
+        tool.picQuadro->setPicture(picture);
+    };
 }
 
 }  // namespace quendra::imaging

@@ -145,7 +145,7 @@ frmPunti::frmPunti() : PuntiLayout(intake::landmarkRecord())
     // the other boxes of the patient row.
     auto& model = this->model();
     txtEta->setText(model.eta());
-    connect(&model, &intake::PuntiModel::etaChanged, txtEta, [this](const QString& eta) {
+    connect(&model, &intake::PuntiModel::etaChanged, this, [this](const QString& eta) {
         if (txtEta->text() != eta)
             txtEta->setText(eta);
     });
@@ -196,8 +196,19 @@ void frmPunti::moveModel()
         key = Data1->value(QStringLiteral("ID")).toLongLong();
     if (model().isPositioned() && model().key() == key)
         return;
+    // What was typed on a new record goes with it once the data control has written it.
+    const bool justAdded = model().isPositioned() && !model().key() && key &&
+                           Data1->LastModified().isValid() && Data1->LastModified().toLongLong() == *key;
+    RecordPunti typed = model().record();
+    const QString typedEta = model().eta();
     m_following = true;
     model().positionOn(key);
+    if (justAdded) {
+        typed.setText(RecordPunti::ID, model().text(RecordPunti::ID));
+        model().setRecord(typed);
+        model().setEta(typedEta);
+        model().store();
+    }
     m_following = false;
 }
 

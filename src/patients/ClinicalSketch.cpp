@@ -21,8 +21,7 @@ struct Undrawable {};
 // Builds the drawing element by element; an element that cannot be drawn leaves nothing behind.
 class Drawing {
 public:
-    Drawing(const RecordPunti& punti, const QLocale& loc, std::vector<DrawCommand>& out)
-        : m_punti(punti), m_loc(loc), m_out(out)
+    Drawing(const LandmarkSet& punti, std::vector<DrawCommand>& out) : m_punti(punti), m_out(out)
     {
     }
 
@@ -36,7 +35,7 @@ public:
         }
         std::optional<QPointF> p;
         try {
-            p = analyses::readPoint(m_punti, xSlot, m_loc);
+            p = analyses::readPoint(m_punti, xSlot);
         } catch (const analyses::SlotNotANumber&) {
         }
         m_points.emplace(xSlot, p);
@@ -61,8 +60,7 @@ public:
     void push(DrawCommand c) { m_out.push_back(std::move(c)); }
 
 private:
-    const RecordPunti& m_punti;
-    const QLocale& m_loc;
+    const LandmarkSet& m_punti;
     std::vector<DrawCommand>& m_out;
     mutable std::map<int, std::optional<QPointF>> m_points;
 };
@@ -83,7 +81,7 @@ std::optional<double> sketchFactor(std::optional<double> working, const QString&
     return std::nullopt;
 }
 
-ClinicalSketch clinicalSketch(const RecordPunti& punti, std::optional<double> factor, const QLocale& loc)
+ClinicalSketch clinicalSketch(const LandmarkSet& punti, std::optional<double> factor, const QLocale& loc)
 {
     using P = RecordPunti;
     namespace t = diagnosis::texts;
@@ -91,7 +89,7 @@ ClinicalSketch clinicalSketch(const RecordPunti& punti, std::optional<double> fa
     r.rows = diagnosis::comparativeRowValues(punti, factor, diagnosis::sketchRows(), loc);
     auto& out = r.commands;
     out.reserve(112);
-    Drawing d(punti, loc, out);
+    Drawing d(punti, out);
 
     const auto line = [&](int a, int b) {
         d.element([&] { d.push(draw::Line{d.pt(a), d.pt(b), std::nullopt}); });

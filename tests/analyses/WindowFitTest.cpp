@@ -95,6 +95,7 @@ TEST_F(ResultsRoad, EveryWindowOfTheRoadShowsItsTextsWhole)
 }
 
 #include "imaging/frmDialog.h"
+#include "imaging/FormEtereo.h"
 #include "imaging/frmSplines.h"
 #include "intake/frmEXIF.h"
 #include "intake/frmGetWindow.h"
@@ -117,6 +118,7 @@ TEST_F(ResultsRoad, EveryWindowOfTheRoadShowsItsTextsWhole)
 #include "personal/frmPicturaPersonal.h"
 #include "personal/frmPuntiBase.h"
 #include "personal/frmTraceP.h"
+#include "personal/frmPerRep.h"
 #include "tracing/FrmSprite.h"
 #include "tracing/FrmVTO.h"
 #include "tracing/frmSovrapp.h"
@@ -186,7 +188,9 @@ TEST_F(ResultsRoad, EveryOtherWindowShowsItsTextsWhole)
     lookAt<frmPicturaPersonal>(cut);
     lookAt<frmPuntiBase>(cut);
     lookAt<frmTraceP>(cut);
+    lookAt<frmPerRep>(cut);
     lookAt<frmSplines>(cut);
+    lookAt<FormEtereo>(cut);
     EXPECT_TRUE(cut.isEmpty()) << listed(cut);
 }
 

@@ -95,7 +95,6 @@ protected:
         return {
             {"image window: Superimposition", imageButton(&frmMain::Command21)},
             {"image window: CAD", imageButton(&frmMain::Command8)},
-            {"image window: Splines", imageButton(&frmMain::Command11)},
             {"image window: Contrast", imageButton(&frmMain::Command7)},
             {"image window: Sharpen", imageButton(&frmMain::Command6sharp)},
             {"image window: Draw profile", imageButton(&frmMain::Command24)},

@@ -9,4 +9,5 @@ extern Link<std::optional<QList<QVariant>>(const QString&, const QList<Parameter
 extern Link<void(ImagingDocument&, int, const ErrorSink&)> effectsCommand;
 extern Link<void(ImagingDocument&, int)> cropCommand;
 extern Link<void(const QImage&)> setCurveToolPicture;
+extern Link<void(const QImage&)> openCurveTool;
 }  // namespace quendra::imaging::links

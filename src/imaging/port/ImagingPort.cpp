@@ -8,11 +8,17 @@ Link<std::optional<QList<QVariant>>(const QString&, const QList<ParameterRow>&)>
 Link<void(ImagingDocument&, int, const ErrorSink&)> effectsCommand{"imaging.effectsCommand"};
 Link<void(ImagingDocument&, int)> cropCommand{"imaging.cropCommand"};
 Link<void(const QImage&)> setCurveToolPicture{"imaging.setCurveToolPicture"};
+Link<void(const QImage&)> openCurveTool{"imaging.openCurveTool"};
 }  // namespace links
 
 void setCurveToolPicture(const QImage& picture)
 {
     links::setCurveToolPicture(picture);
+}
+
+void openCurveTool(const QImage& picture)
+{
+    links::openCurveTool(picture);
 }
 
 std::optional<QList<QVariant>> askParameters(const QString& title, const QList<ParameterRow>& rows)

@@ -45,5 +45,7 @@ void cropCommand(ImagingDocument& doc, int item);
 
 // Puts this picture (or none) into the curve tool's picture box.
 void setCurveToolPicture(const QImage& picture);
+// The image window's "Splines": shows the curve tool with this picture in its drawing square.
+void openCurveTool(const QImage& picture);
 
 }  // namespace quendra::imaging
