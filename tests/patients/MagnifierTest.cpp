@@ -1,7 +1,12 @@
 // The magnifier: the screen rectangle it enlarges, the zoom set by a drag of the thumb only and
 // kept equal in both directions, no focus taken from the window being clicked, and no screen read
 // while it is hidden.
+#include <QApplication>
+#include <QCursor>
 #include <QLineEdit>
+#include <QPainter>
+#include <QProcess>
+#include <QTest>
 
 #include "WindowFixture.h"
 #include "Composition.h"
@@ -85,4 +90,90 @@ TEST_F(MagnifierTest, ItTakesNoFocusAndReadsNoScreenWhileHidden)
     EXPECT_TRUE(lens.PictureBox1->hasPicture());
     patients::unloadMagnifier();
     EXPECT_EQ(Forms::ifLoaded<frmLente>(), nullptr);
+}
+
+namespace {
+
+// Four coloured quarters meeting at the window's centre, with a white stripe 30 to 40 pixels left
+// of the centre in the upper-left quarter.
+class Quarters : public QWidget {
+public:
+    Quarters() : QWidget(nullptr, Qt::FramelessWindowHint) { setFixedSize(400, 400); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(0, 0, 200, 200, QColor(255, 0, 0));
+        p.fillRect(200, 0, 200, 200, QColor(0, 0, 255));
+        p.fillRect(0, 200, 200, 200, QColor(0, 255, 0));
+        p.fillRect(200, 200, 200, 200, QColor(255, 255, 0));
+        p.fillRect(160, 0, 10, 200, QColor(255, 255, 255));
+    }
+};
+
+}  // namespace
+
+// Runs in a child copy of this test program on the X server of QUENDRA_X_DISPLAY.
+TEST_F(MagnifierTest, OnARealScreenChild)
+{
+    if (qEnvironmentVariableIsEmpty("QUENDRA_LENS_CHILD"))
+        GTEST_SKIP() << "only in the child program started by MagnifierOnScreen";
+    wireProgram();
+    Quarters q;
+    q.move(700, 300);
+    q.show();
+    q.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&q, 5000));
+    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&q, 5000));
+    QCursor::setPos(900, 500);
+    QTest::qWait(100);
+    patients::showMagnifier();
+    auto& lens = Forms::get<frmLente>();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lens, 5000));
+    QTest::qWait(300);
+    lens.Timer2_Timer();
+    const QImage view = lens.PictureBox1->picture();
+    ASSERT_FALSE(view.isNull());
+    // at 200 % each quarter fills its quarter of the view, and the stripe lies twice as far out
+    EXPECT_EQ(view.pixelColor(100, 100), QColor(255, 0, 0));
+    EXPECT_EQ(view.pixelColor(300, 100), QColor(0, 0, 255));
+    EXPECT_EQ(view.pixelColor(100, 300), QColor(0, 255, 0));
+    EXPECT_EQ(view.pixelColor(300, 300), QColor(255, 255, 0));
+    EXPECT_EQ(view.pixelColor(126, 100), QColor(255, 255, 255));
+    EXPECT_EQ(view.pixelColor(150, 100), QColor(255, 0, 0));
+    // the window being worked on keeps the focus
+    EXPECT_EQ(QGuiApplication::focusWindow(), q.windowHandle());
+    EXPECT_EQ(QApplication::activeWindow(), &q);
+}
+
+TEST(MagnifierOnScreen, ShowsTheScreenAroundThePointerAndTakesNoFocus)
+{
+    const QString display = qEnvironmentVariable("QUENDRA_X_DISPLAY");
+    if (display.isEmpty())
+        GTEST_SKIP() << "no X server: QUENDRA_X_DISPLAY is not set (scripts/test.sh starts Xvfb)";
+    if (!qEnvironmentVariableIsEmpty("QUENDRA_LENS_CHILD"))
+        GTEST_SKIP() << "the child runs only the magnifier itself";
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("QUENDRA_LENS_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=MagnifierTest.OnARealScreenChild")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    if (!child.waitForFinished(120000)) {
+        child.kill();
+        child.waitForFinished(5000);
+        FAIL() << "the child did not end";
+    }
+    const QString out = QString::fromLocal8Bit(child.readAll());
+    if (out.contains(QStringLiteral("could not connect to display")) ||
+        out.contains(QStringLiteral("Could not load the Qt platform plugin")))
+        GTEST_SKIP() << "the X server cannot be reached: " << out.left(300).toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("[       OK ] MagnifierTest.OnARealScreenChild"))) << out.toStdString();
 }
