@@ -24,7 +24,7 @@ using namespace quendra::analyses;
 namespace {
 
 
-const QColor Purple(0x80, 0, 0x80);
+const QColor kFormPurple(0x80, 0, 0x80);
 
 
 QLabel* cellLabel(QWidget* parent, const QString& text, int left, int top, int width,
@@ -160,7 +160,7 @@ void ReportForm::buildHeader()
     product.setItalic(true);
     Label200->setFont(product);
     Label200->adjustSize();
-    setTextColour(Label200, Purple);
+    setTextColour(Label200, kFormPurple);
 
     lblLabels.add(0, placeLabel(Picture3, QStringLiteral("Methodology:"), 3360, 360));
     lblLabels.add(2, placeLabel(Picture3, QStringLiteral("Tipo metodica"), d.methodLeft, 360,

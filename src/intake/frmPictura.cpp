@@ -55,7 +55,7 @@ intake::PuntiModel& punti()
 }
 
 // Every landmark placed or taken back is in the patient row at once.
-void storeLandmarks()
+void storePlacedLandmarks()
 {
     Forms::get<frmPunti>().storeNow();
 }
@@ -226,7 +226,7 @@ void frmPictura::Picture1_Click()
     record.setText(RecordPunti::yOf(*slot), lblY->text());
     if (!lblX->text().isEmpty())
         record.setMarkedSlot(*slot);
-    storeLandmarks();
+    storePlacedLandmarks();
     VerificaUltimoPunto();
     lblX->clear();
     lblY->clear();
@@ -261,7 +261,7 @@ void frmPictura::EliminaUltimoPunto()
     auto& record = punti();
     if (record.markedSlot() >= 0) {
         record.setText(record.markedSlot(), QString());
-        storeLandmarks();
+        storePlacedLandmarks();
     }
 }
 
@@ -294,7 +294,7 @@ void frmPictura::deleteAllLandmarks()
     if (Dialogs::msgBox(texts::deleteAllQuestion, MsgButtons::YesNo, MsgIcon::None, texts::attention)
         == MsgResult::Yes) {
         punti().clearLandmarks();
-        storeLandmarks();
+        storePlacedLandmarks();
         // The radiograph without the dots; the blank light box is not put back.
         analyses::setHubThumbnail(Picture1->picture());
         m_dots.clear();
@@ -332,7 +332,7 @@ void frmPictura::deletePicture()
     Picture1->clearPicture();
     m_dots.clear();
     punti().clearLandmarks();
-    storeLandmarks();
+    storePlacedLandmarks();
     if (Data1->hasCurrentRecord())
         Data1->UpdateRecord();  // the radiograph goes from the patient row now
     Forms::hide(*this);
