@@ -11,27 +11,33 @@ jobs=${QUENDRA_JOBS:-$(nproc)}
 # figures the README's build budget is kept by.
 phase_wall=$SECONDS
 phase_cpu=0
-cpu_seconds() {
-  local f; f=$(mktemp); times >"$f"
-  awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.0f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$f"
-  rm -f "$f"
-}
+times_file=$(mktemp)
 phase() {
-  local cpu; cpu=$(cpu_seconds)
+  # `times` in this shell (not in a subshell, whose children's times start at zero)
+  times >"$times_file"
+  local cpu
+  cpu=$(awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/)
+                       printf "%.0f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$times_file")
   printf '== %s: %d s wall, %d s CPU\n' "$1" $((SECONDS - phase_wall)) $((cpu - phase_cpu))
   phase_wall=$SECONDS
   phase_cpu=$cpu
 }
 
-# Tests that need a real X server (screen capture) find it through QUENDRA_X_DISPLAY.
+# Tests that need a real X server (screen capture) find it through QUENDRA_X_DISPLAY. The server
+# takes the first free display and names it, so two runs on one machine do not meet.
 xvfb_pid=""
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
+display_file=$(mktemp)
+cleanup() { rm -f "$times_file" "$display_file"; [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
 trap cleanup EXIT
 if command -v Xvfb >/dev/null 2>&1; then
-  Xvfb :77 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
   xvfb_pid=$!
-  sleep 1
-  if kill -0 "$xvfb_pid" 2>/dev/null; then export QUENDRA_X_DISPLAY=:77; else xvfb_pid=""; fi
+  for _ in $(seq 50); do [ -s "$display_file" ] && break; sleep 0.1; done
+  if [ -s "$display_file" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+    export QUENDRA_X_DISPLAY=":$(tr -d '[:space:]' <"$display_file")"
+  else
+    xvfb_pid=""
+  fi
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDRA_WERROR=ON >/dev/null
