@@ -4,15 +4,10 @@
 #include "common/Link.h"
 #include "diagnosis/DiagnosisWiring.h"
 #include "imaging/ImagingWiring.h"
+#include "imaging/core/EffectsMenu.h"
+#include "imaging/port/ImagingPort.h"
 #include "intake/IntakeWiring.h"
-#include "imaging/frmSplines.h"
-#include "intake/HandOver.h"
-#include "intake/port/ImageWindowLinks.h"
 #include "intake/frmMain.h"
-#include "patients/ADO_Form.h"
-#include "patients/frmCartellaClinica.h"
-#include "patients/frmFind.h"
-#include "patients/frmSetup.h"
 #include "platform/Forms.h"
 #include "patients/PatientsWiring.h"
 #include "patients/port/CurrentPatient.h"
@@ -24,43 +19,26 @@ namespace quendra {
 
 namespace {
 
+// What the image window asks of the patients and imaging subsystems.
 void wireImageWindow()
 {
     auto& l = frmMain::links();
-    l.showStartMenu = [] { patients::showStartMenu(); };
-    l.showPatientCard = [] { patients::showCard(); };
-    l.patientFirstName = [] { return CurrentPatient::firstName(); };
-    l.patientSurname = [] { return CurrentPatient::surname(); };
-    l.startTracing = [] { intake::handover::startTracing(Forms::get<frmMain>()); };
-    l.replaceRadiograph = [] { intake::handover::replaceRadiograph(Forms::get<frmMain>()); };
-    // "Calibration": the calibration form on the current patient with the image window's picture.
-    l.calibration = [] {
-        frmMain& w = Forms::get<frmMain>();
-        Forms::hide(w);
-        Forms::get<frmSetup>().openWith(w.picture());
-    };
-    // "Superimposition": the patient's stored drawing in the drawing editor, with the patient
-    // finder for the second patient; nothing without a stored drawing.
-    l.superimposition = [] {
-        auto& record = Forms::get<frmCartellaClinica>();
-        CurrentPatient::positionOn(*record.Data1);
-        if (!record.imgDisegno1->hasPicture())
-            return;
-        auto& editor = Forms::get<ADO_Form>();
-        editor.DrawCanvas1->clearPicture();
-        editor.DrawCanvas1->setPicture(record.imgDisegno1->image());
-        Forms::hide(Forms::get<frmMain>());
-        Forms::show(editor);
-        Forms::show<frmFind>();
-    };
-    imagewindow::links::copyPictureToCurveTool = [] {
-        auto* w = Forms::ifLoaded<frmMain>();
-        Forms::get<frmSplines>().picQuadro->setPicture(w ? w->picture() : QImage());
+    l.showStartMenu = &patients::showStartMenu;
+    l.showPatientCard = &patients::showCard;
+    l.patientFirstName = &CurrentPatient::firstName;
+    l.patientSurname = &CurrentPatient::surname;
+    l.calibration = &patients::openCalibration;
+    // "Resize": the Effects menu's Resize command.
+    l.resizeDialog = [](ImagingDocument& d) {
+        imaging::effectsCommand(d, imaging::effects::Resize,
+                                [](const ImagingError& e) { Forms::get<frmMain>().RaiseError(e); });
     };
     // The windows behind these commands are not built yet; their buttons stay disabled.
     for (LinkBase* notYet : std::initializer_list<LinkBase*>{
-             &l.drawingEditor, &l.enlargeWindows, &l.splines, &l.brightContrast, &l.resizeDialog,
-             &l.sharpen, &l.edgeDetect, &l.oilPainting})
+             &l.drawingEditor, &l.enlargeWindows, &l.splines, &l.brightContrast,
+             &l.sharpen, &l.edgeDetect, &l.oilPainting, &l.imageEditing,
+             // "Superimposition" lays the patient's stored drawing in the drawing editor
+             &l.superimposition})
         notYet->setNotBuilt();
 }
 
@@ -76,6 +54,12 @@ void wireProgram()
     tracing::wirePort();
     imaging::wirePort();
     wireImageWindow();
+}
+
+void wireStandIns()
+{
+    patients::wireStandIns();
+    frmMain::links().superimposition = &patients::openSuperimposition;
 }
 
 QStringList unsetLinksAfterWiring()

@@ -45,12 +45,20 @@ RecordPunti patient()
     return r;
 }
 
+// The record with the driver's constructed points, as the comparative analysis reads it.
+RecordPunti drivenRecord()
+{
+    RecordPunti punti = patient();
+    applySlots(punti, runDriver(LandmarkSet(punti), 130, Sex::Male, NormCaptions()).output.slotWrites);
+    return punti;
+}
+
 AnalysisInput driven()
 {
     AnalysisInput in;
-    in.punti = patient();
-    const auto d = runDriver(in.punti, 130, Sex::Male, NormCaptions());
-    applySlots(in.punti, d.output.slotWrites);
+    const RecordPunti punti = patient();
+    const auto d = runDriver(LandmarkSet(punti), 130, Sex::Male, NormCaptions());
+    in.landmarks = LandmarkSet(drivenRecord());
     in.norms = d.norms;
     in.sex = Sex::Male;
     in.factor = 1.185;
@@ -61,7 +69,7 @@ void BM_Driver(benchmark::State& state)
 {
     const RecordPunti punti = patient();
     for (auto _ : state)
-        benchmark::DoNotOptimize(runDriver(punti, 130, Sex::Male, NormCaptions()));
+        benchmark::DoNotOptimize(runDriver(LandmarkSet(punti), 130, Sex::Male, NormCaptions()));
 }
 BENCHMARK(BM_Driver);
 
@@ -77,7 +85,8 @@ void BM_Analysis(benchmark::State& state)
 AnalysisOutput downsChosen(const AnalysisInput& in) { return downs(in, true); }
 AnalysisOutput comparative(const AnalysisInput& in)
 {
-    return diagnosis::analisiComparativa(in.punti, QStringLiteral("1.185"), in.norms);
+    static const RecordPunti punti = drivenRecord();
+    return diagnosis::analisiComparativa(punti, 1.185, in.norms);
 }
 BENCHMARK(BM_Analysis<steiner>)->Name("BM_Steiner");
 BENCHMARK(BM_Analysis<downsChosen>)->Name("BM_Downs");
@@ -92,9 +101,10 @@ void BM_DriverAndAllFive(benchmark::State& state)
     const RecordPunti punti = patient();
     for (auto _ : state) {
         AnalysisInput in;
-        in.punti = punti;
-        const auto d = runDriver(in.punti, 130, Sex::Male, NormCaptions());
-        applySlots(in.punti, d.output.slotWrites);
+        RecordPunti withPoints = punti;
+        const auto d = runDriver(LandmarkSet(withPoints), 130, Sex::Male, NormCaptions());
+        applySlots(withPoints, d.output.slotWrites);
+        in.landmarks = LandmarkSet(withPoints);
         in.norms = d.norms;
         in.sex = Sex::Male;
         in.factor = 1.185;
@@ -102,7 +112,7 @@ void BM_DriverAndAllFive(benchmark::State& state)
         benchmark::DoNotOptimize(downs(in, true));
         benchmark::DoNotOptimize(mcNamara(in));
         benchmark::DoNotOptimize(ricketts(in));
-        const auto z = comparative(in);
+        const auto z = diagnosis::analisiComparativa(withPoints, 1.185, in.norms);
         benchmark::DoNotOptimize(incongruent(z.cells));
     }
 }

@@ -48,7 +48,7 @@ void BM_ComparativeAnalysis(benchmark::State& state)
 {
     const RecordPunti rec = tracing();
     const auto n = norms();
-    const QString factor = QStringLiteral("1.000");
+    const double factor = 1.000;
     for (auto _ : state) {
         auto out = quendra::diagnosis::analisiComparativa(rec, factor, n);
         benchmark::DoNotOptimize(out);
@@ -63,7 +63,7 @@ void BM_ComparativeAnalysisIntoModel(benchmark::State& state)
     quendra::diagnosis::ComparativeRowsModel model;
     for (const auto& [label, text] : norms())
         model.setText(label, text);
-    const QString factor = QStringLiteral("1.000");
+    const double factor = 1.000;
     for (auto _ : state) {
         model.resetJudgements();
         const auto out = quendra::diagnosis::analisiComparativa(rec, factor, model);

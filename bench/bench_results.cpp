@@ -41,6 +41,14 @@ void applyCells(const std::vector<CellWrite>& writes)
     }
 }
 
+// The record the run stands on, with the driver's constructed points.
+RecordPunti drivenRecord()
+{
+    RecordPunti r = demoRecord();
+    applySlots(r, runDriver(LandmarkSet(r), 150, Sex::Male, NormCaptions()).output.slotWrites);
+    return r;
+}
+
 template <class Analysis>
 void oneRun(benchmark::State& state, Analysis analysis)
 {
@@ -51,11 +59,11 @@ void oneRun(benchmark::State& state, Analysis analysis)
     surface.setFixedSize(530, 530);
     surface.setAutoRedraw(true);
     for (auto _ : state) {
-        const DriverResult d = runDriver(record, 150, Sex::Male, NormCaptions());
+        const DriverResult d = runDriver(LandmarkSet(record), 150, Sex::Male, NormCaptions());
         RecordPunti r = record;
         applySlots(r, d.output.slotWrites);
         AnalysisInput in;
-        in.punti = r;
+        in.landmarks = LandmarkSet(r);
         in.factor = 1.185;
         in.norms = d.norms;
         in.sex = Sex::Male;
@@ -77,7 +85,8 @@ BENCHMARK(BM_RickettsRun)->Unit(benchmark::kMillisecond);
 void BM_ComparativeRun(benchmark::State& state)
 {
     oneRun(state, [](const AnalysisInput& in) {
-        return diagnosis::analisiComparativa(in.punti, QStringLiteral("1.185"), in.norms);
+        static const RecordPunti record = drivenRecord();
+        return diagnosis::analisiComparativa(record, 1.185, in.norms);
     });
 }
 BENCHMARK(BM_ComparativeRun)->Unit(benchmark::kMillisecond);

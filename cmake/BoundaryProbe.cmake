@@ -16,12 +16,15 @@ set_tests_properties(boundary_forbidden PROPERTIES
 # Both probes run the build tool in the build folder: never at the same time.
 set_tests_properties(boundary_allowed boundary_forbidden PROPERTIES RUN_SERIAL TRUE)
 
-# The window libraries that used to reach other subsystems' windows see only their own now: each
-# probe is compiled with the include roots of one of them and includes another subsystem's window.
+# Every window library sees only its own windows: each probe is compiled with the include roots
+# of one of them and includes another subsystem's window (intake's is boundary_forbidden above).
+set(_probe_window_patients intake/frmMain.h)
 set(_probe_window_analyses tracing/frmTrace.h)
 set(_probe_window_diagnosis intake/frmPunti.h)
 set(_probe_window_tracing analyses/frmFine.h)
-foreach(_s analyses diagnosis tracing)
+set(_probe_window_personal tracing/frmTrace.h)
+set(_probe_window_imaging intake/frmMain.h)
+foreach(_s patients analyses diagnosis tracing personal imaging)
   set(_t boundary_probe_window_${_s})
   add_library(${_t} OBJECT EXCLUDE_FROM_ALL ${_probe_dir}/forbidden_window.cpp)
   get_target_property(_deps quendra_${_s} LINK_LIBRARIES)
@@ -32,4 +35,70 @@ foreach(_s analyses diagnosis tracing)
            COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${_t})
   set_tests_properties(boundary_forbidden_${_s} PROPERTIES
       PASS_REGULAR_EXPRESSION "${_probe_window_${_s}}: No such file or directory" RUN_SERIAL TRUE)
+endforeach()
+
+# A core sees the cores it declares and no other: each probe is compiled with the include roots
+# of one core and includes the header of a core it does not need.
+set(_probe_core_patients intake/core/AnalysisChoice.h)
+set(_probe_core_intake patients/core/Letterhead.h)
+set(_probe_core_analyses intake/core/AnalysisChoice.h)
+set(_probe_core_diagnosis tracing/core/SuperimpositionColour.h)
+set(_probe_core_tracing personal/core/PersonalTables.h)
+set(_probe_core_personal analyses/core/AnalysisInput.h)
+set(_probe_core_imaging patients/core/Letterhead.h)
+foreach(_s patients intake analyses diagnosis tracing personal imaging)
+  set(_t boundary_probe_core_${_s})
+  add_library(${_t} OBJECT EXCLUDE_FROM_ALL ${_probe_dir}/forbidden_window.cpp)
+  target_link_libraries(${_t} PRIVATE quendra_${_s}_core)
+  target_compile_definitions(${_t} PRIVATE "QUENDRA_PROBE_WINDOW=\"${_probe_core_${_s}}\"")
+  add_test(NAME boundary_forbidden_core_${_s}
+           COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${_t})
+  set_tests_properties(boundary_forbidden_core_${_s} PROPERTIES
+      PASS_REGULAR_EXPRESSION "${_probe_core_${_s}}: No such file or directory" RUN_SERIAL TRUE)
+endforeach()
+
+# A port sees its own core and nothing of the widget platform: a probe compiled with the include
+# roots of the patients port includes the forms registry.
+add_library(boundary_probe_port_widgets OBJECT EXCLUDE_FROM_ALL ${_probe_dir}/forbidden_window.cpp)
+target_link_libraries(boundary_probe_port_widgets PRIVATE quendra_patients_port)
+target_compile_definitions(boundary_probe_port_widgets PRIVATE "QUENDRA_PROBE_WINDOW=\"platform/Forms.h\"")
+add_test(NAME boundary_forbidden_port_widgets
+         COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target boundary_probe_port_widgets)
+set_tests_properties(boundary_forbidden_port_widgets PROPERTIES
+    PASS_REGULAR_EXPRESSION "platform/Forms.h: No such file or directory" RUN_SERIAL TRUE)
+
+# What include roots cannot hide is read from the sources (cmake/CheckIncludes.cmake): an include
+# with "..", a widget header in a core, a port or src/common (Qt's own include folder holds
+# QtWidgets too), a window header across subsystems. `include_walls` checks src/ and app/; each
+# probe tree under tests/boundaries/walls holds one such include, and its entry passes only on the
+# fault it names.
+set(_widget_dirs "")
+foreach(_qt Qt6::Widgets Qt6::PrintSupport)
+  get_target_property(_dirs ${_qt} INTERFACE_INCLUDE_DIRECTORIES)
+  foreach(_d ${_dirs})
+    if(_d MATCHES "/Qt(Widgets|PrintSupport)$")
+      list(APPEND _widget_dirs ${_d})
+    endif()
+  endforeach()
+endforeach()
+get_property(_subsystems GLOBAL PROPERTY QUENDRA_SUBSYSTEMS)
+string(REPLACE ";" "," _subsystems_arg "${_subsystems}")
+string(REPLACE ";" "," _widget_dirs_arg "${_widget_dirs}")
+function(quendra_include_check name root)
+  add_test(NAME ${name}
+           COMMAND ${CMAKE_COMMAND} -DROOT=${root} -DSUBSYSTEMS=${_subsystems_arg}
+                   -DWIDGET_DIRS=${_widget_dirs_arg} -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake)
+endfunction()
+quendra_include_check(include_walls ${PROJECT_SOURCE_DIR})
+set(_walls ${_probe_dir}/walls)
+set(_probe_fault_dotdot "src/intake/frmProbe.cpp:2: '..' in an include: ../patients/frmScheda.h")
+set(_probe_fault_widget_core "src/analyses/core/Probe.cpp:2: widget header in widget-free code: QtWidgets/QLabel")
+set(_probe_fault_widget_common "src/common/Probe.h:2: widget header in widget-free code: QWidget")
+set(_probe_fault_widget_port "src/tracing/port/Probe.h:2: widget header in widget-free code: QLabel")
+set(_probe_fault_window "src/intake/frmProbe.cpp:2: window header of another subsystem: patients/frmScheda.h")
+set(_probe_fault_core_window "src/diagnosis/core/Probe.cpp:2: window header in a core: diagnosis/frmZav.h")
+foreach(_k dotdot widget_core widget_common widget_port window core_window)
+  quendra_include_check(include_walls_probe_${_k} ${_walls}/${_k})
+  string(REPLACE "." "\\." _expected "${_probe_fault_${_k}}")
+  set_tests_properties(include_walls_probe_${_k} PROPERTIES PASS_REGULAR_EXPRESSION "${_expected}")
 endforeach()

@@ -39,6 +39,9 @@ if command -v Xvfb >/dev/null 2>&1; then
     xvfb_pid=""
   fi
 fi
+# Windows grabbed from that X server (the comparative report of the demonstration patient) are
+# kept here for a look.
+export QUENDRA_SCREEN_GRABS="$PWD/build/screen-grabs"
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDRA_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"

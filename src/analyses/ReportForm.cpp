@@ -5,18 +5,23 @@
 #include <QStyle>
 
 #include "common/Units.h"
-#include "analyses/AnalysesNeighbours.h"
 #include "analyses/AnalysesTexts.h"
 #include "analyses/ReportPrint.h"
 #include "analyses/frmFine.h"
+#include "intake/port/IntakePort.h"
 #include "patients/core/CardRules.h"
 #include "patients/core/Letterhead.h"
 #include "patients/core/PatientModels.h"
+#include "patients/port/CurrentPatient.h"
+#include "patients/port/PatientsPort.h"
+#include "patients/port/ProgramEnd.h"
+#include "platform/DataControl.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/LinePrinter.h"
 #include "platform/TextBinding.h"
 #include "platform/TwipsLayout.h"
+#include "tracing/port/TracingPort.h"
 
 using namespace quendra;
 using namespace quendra::analyses;
@@ -25,6 +30,9 @@ namespace {
 
 
 const QColor kFormPurple(0x80, 0, 0x80);
+
+// The widest value a norm or result cell shows: a negative angle or distance of three digits.
+const QString WidestValue = QStringLiteral("-188.8");
 
 
 QLabel* cellLabel(QWidget* parent, const QString& text, int left, int top, int width,
@@ -76,6 +84,7 @@ ReportForm::ReportForm(Report report) : m_design(reportDesign(report))
     buildButtonBar();
     if (m_design.hasMenu)
         buildMenus();
+    enableBuiltCommands();
 
     // The scroll bar runs from the page's first top (at the top of the bar) to its last.
     VScroll1->setRange(qMin(m_design.scrollFrom, m_design.scrollTo),
@@ -89,11 +98,20 @@ ReportForm::ReportForm(Report report) : m_design(reportDesign(report))
             [this](int value) { Picture1->move(0, quendra::twipsToPx(value)); });
 
     connect(&cells(), &ReportCells::changed, this, [this](const QString& label) {
-        if (label.isEmpty())
-            showAllCells();
-        else
+        if (!label.isEmpty()) {
             showCell(label);
+            return;
+        }
+        // The report changed hands (a run for another patient wrote into it): its header goes
+        // with it, so the cells are never shown under another patient's name.
+        const qint64 owner = cells().patientId();
+        if (owner != 0 && owner != shownPatient()) {
+            Data1->seekKey(owner);
+            showAgeOfRecord();
+        }
+        showAllCells();
     });
+    connect(Data1, &DataControl::Reposition, this, &ReportForm::showAllCells);
     showAllCells();
     resize(quendra::twipsToPx(10800) + VScroll1->sizeHint().width(), quendra::twipsToPx(8400));
 }
@@ -165,8 +183,13 @@ void ReportForm::buildHeader()
     lblLabels.add(0, placeLabel(Picture3, QStringLiteral("Methodology:"), 3360, 360));
     lblLabels.add(2, placeLabel(Picture3, QStringLiteral("Tipo metodica"), d.methodLeft, 360,
                                 2175));
-    Label199 = placeLabel(Picture3, QString(), 1560, 900, 1695);
-    Label8.add(2, placeLabel(Picture3, QString(), 3360, 900, 2655));
+    // The names are two lines high, so a long first name or surname goes on below, whole.
+    Label199 = placeLabel(Picture3, QString(), 1560, 900, 1695, 495);
+    Label8.add(2, placeLabel(Picture3, QString(), 3360, 900, 2655, 495));
+    for (QLabel* name : {Label199, Label8[2]}) {
+        name->setWordWrap(true);
+        name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
     Label201 = placeLabel(Picture3, QStringLiteral("Age:"), 6120, 900);
     Label2.add(1, placeLabel(Picture3, QString(), 6480, 900, 240));
     Label202 = placeLabel(Picture3, QString::fromUtf8(d.yearsText), 6720, 900);
@@ -224,13 +247,15 @@ void ReportForm::buildTable()
                                   ? QString::fromUtf8(d.screenTitles[size_t(idx)])
                                   : QString::fromUtf8(r.title);
         cellLabel(Picture1, title, d.columns[0], top, 3255);
-        m_cells.insert(QString::fromUtf8(r.normLabel),
-                       cellLabel(Picture1, QString(), d.columns[1], top, d.normWidth,
-                                 Qt::AlignRight | Qt::AlignVCenter));
+        QLabel* norm = cellLabel(Picture1, QString(), d.columns[1], top, d.normWidth,
+                                 Qt::AlignRight | Qt::AlignVCenter);
+        widenToHold(norm, WidestValue);
+        m_cells.insert(QString::fromUtf8(r.normLabel), norm);
         cellLabel(Picture1, toleranceText(r), d.columns[2], top, d.toleranceWidth);
-        m_cells.insert(QString::fromUtf8(r.resultLabel),
-                       cellLabel(Picture1, QString(), d.columns[3], top, 495,
-                                 Qt::AlignRight | Qt::AlignVCenter));
+        QLabel* result = cellLabel(Picture1, QString(), d.columns[3], top, 495,
+                                   Qt::AlignRight | Qt::AlignVCenter);
+        widenToHold(result, WidestValue);
+        m_cells.insert(QString::fromUtf8(r.resultLabel), result);
         cellLabel(Picture1, QString::fromUtf8(r.unit), d.columns[4], top, 375);
         m_cells.insert(QString::fromUtf8(r.diagnosisLabel),
                        cellLabel(Picture1, QString(), d.columns[5], top, d.diagnosisWidth));
@@ -270,7 +295,8 @@ void ReportForm::showCell(const QString& label)
     QLabel* l = m_cells.value(label, nullptr);
     if (!l)
         return;
-    const Cell c = cells().cell(label);
+    // Only the cells of the patient in the header; any other patient's read as designed.
+    const Cell c = cells().cellFor(shownPatient(), label);
     l->setText(c.text);
     setTextColour(l, c.color);
 }
@@ -279,6 +305,13 @@ void ReportForm::showAllCells()
 {
     for (auto it = m_cells.constBegin(); it != m_cells.constEnd(); ++it)
         showCell(it.key());
+}
+
+qint64 ReportForm::shownPatient() const
+{
+    if (!Data1->hasCurrentRecord())
+        return 0;
+    return txtFields[9]->text().trimmed().toLongLong();
 }
 
 void ReportForm::showAgeOfRecord()
@@ -296,23 +329,33 @@ void ReportForm::showAgeOfRecord()
 void ReportForm::showReport()
 {
     const qint64 owner = cells().patientId();
-    neighbours::positionOnPatient(*Data1, owner != 0 ? owner : neighbours::patientId());
+    Data1->seekKey(owner != 0 ? owner : CurrentPatient::id());
     showAgeOfRecord();
     Forms::show(*this);
+}
+
+void ReportForm::onLoad()
+{
+    // A report loaded after a run stands on the patient its cells belong to from the start.
+    if (const qint64 owner = cells().patientId(); owner != 0) {
+        Data1->seekKey(owner);
+        showAgeOfRecord();
+    }
 }
 
 void ReportForm::onActivate()
 {
     if (m_design.hasMenu)
         Picture2->raise();
+    enableBuiltCommands();
 }
 
 void ReportForm::onUnload(bool&)
 {
     Data1->unload();
     // Closing a report ends the program.
-    if (!neighbours::programIsEnding())
-        neighbours::endProgram();
+    if (!programEnding())
+        unloadAllAndEnd();
 }
 
 void ReportForm::CommandStampa_Click()
@@ -337,37 +380,47 @@ void ReportForm::CommandScheda_Click()
 {
     Dialogs::msgBox(texts::ComparativeNeeded);
     Forms::hide(*this);
-    neighbours::showMethodologyWithComparative();
+    intake::showMethodologyWithComparative();
 }
 
 void ReportForm::CommandTrace_Click()
 {
     if (m_design.showTracingFirst) {
-        neighbours::showTracing();
+        tracing::showTracing();
         Forms::hide(*this);
     } else {
         Forms::hide(*this);
-        neighbours::showTracing();
+        tracing::showTracing();
     }
 }
 
 void ReportForm::Command1_Click()
 {
     Forms::hide(*this);
-    neighbours::showPatientCard();
+    patients::showCard();
+}
+
+void ReportForm::enableBuiltCommands()
+{
+    // The clinical record's button and menu are greyed while that window is not built.
+    const bool record = patients::clinicalRecordBuilt();
+    Command3->setEnabled(record);
+    if (mnuCartcl)
+        mnuCartcl->setEnabled(record);
 }
 
 void ReportForm::Command3_Click()
 {
     Forms::hide(*this);
-    neighbours::showClinicalRecord();
+    patients::positionClinicalRecord();
+    patients::showClinicalRecord();
 }
 
 void ReportForm::Command7_Click()
 {
     if (m_design.hasMenu)
         hide();
-    neighbours::endProgram();
+    unloadAllAndEnd();
 }
 
 void ReportForm::mnuDietro_Click()

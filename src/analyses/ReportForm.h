@@ -70,6 +70,8 @@ public:
     // Positions the header on the patient the results belong to (the current patient when no
     // run has written them yet) and shows the window.
     void showReport();
+    // The ID of the patient the header stands on; 0 when none.
+    qint64 shownPatient() const;
 
     void CommandStampa_Click();
     void CommandScheda_Click();
@@ -80,7 +82,10 @@ public:
     void mnuDietro_Click();
     void mnuEsci_Click();
 
+    void onLoad() override;
     void onActivate() override;
+    // Commands whose windows are part of the program are enabled, the others greyed.
+    void enableBuiltCommands();
     void onUnload(bool& cancel) override;
 
 private:

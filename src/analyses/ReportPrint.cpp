@@ -11,6 +11,15 @@ bool printReport(LinePrinter& p, const ReportDesign& d, const ReportModel& cells
                  const ReportPrintHeader& h)
 {
     p.setFontName(QStringLiteral("times new roman"));
+    // The columns narrow so that the diagnosis column holds its heading and the texts of the
+    // cells as they stand; a text still wider goes on within its column on the next line.
+    p.setFontSize(11);
+    for (const ReportRow& row : reportRows(d.report))
+        p.fitColumns(67, cells.text(QString::fromUtf8(row.diagnosisLabel)));
+    p.setFontBold(true);
+    p.fitColumns(70, QStringLiteral("Diagnosis based on single value"));
+    p.setFontBold(false);
+
     p.setFontSize(24);
     p.setFontItalic(true);
     p.setForeColor(d.printHeadColour);

@@ -1,6 +1,5 @@
 #include "analyses/ResultsRun.h"
 
-#include "analyses/AnalysesNeighbours.h"
 #include "analyses/AnalysesTexts.h"
 #include "analyses/core/AnalysesTexts.h"
 #include "analyses/core/Downs.h"
@@ -15,16 +14,30 @@
 #include "common/NumberText.h"
 #include "diagnosis/core/ComparativeAnalysis.h"
 #include "diagnosis/core/DiagnosisModels.h"
+#include "intake/core/AnalysisChoice.h"
 #include "intake/core/PuntiModel.h"
+#include "intake/port/IntakePort.h"
+#include "patients/port/CurrentPatient.h"
+#include "patients/port/PatientsPort.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "tracing/port/TracingPort.h"
 #include "tracing/core/TracingSurface.h"
 
 namespace quendra::analyses {
 
 namespace {
 
-using Choice = neighbours::Choice;
+using intake::Analysis;
+
+Sex currentSex()
+{
+    if (CurrentPatient::male())
+        return Sex::Male;
+    if (CurrentPatient::female())
+        return Sex::Female;
+    return Sex::None;
+}
 
 bool slotIsNumber(const RecordPunti& r, int slot)
 {
@@ -44,42 +57,45 @@ bool landmarksReadable(const RecordPunti& r)
     return slotIsNumber(r, RecordPunti::TMJ) && slotIsNumber(r, RecordPunti::TMJY);
 }
 
-// The norm captions standing now (the sex-dependent ones are kept when no sex is known).
-NormCaptions standingNorms()
+// The norm captions standing now for the patient (the sex-dependent ones are kept when no sex is
+// known); norms of another patient are never taken over: those read as designed.
+NormCaptions standingNorms(qint64 patient)
 {
-    const auto& zav = neighbours::comparativeRows();
+    const auto& zav = diagnosis::comparativeRowsModel();
     const auto& mc = reportModel(Report::McNamara);
+    const auto z = [&](const char* label) { return zav.textFor(patient, QString::fromLatin1(label)); };
     NormCaptions n;
-    n.pgToMcNamara = mc.text(QStringLiteral("Label11"));
-    n.pgComparative = zav.text(QStringLiteral("Label160(0)"));
-    n.facialAngle = zav.text(QStringLiteral("Label52"));
-    n.fma = zav.text(QStringLiteral("Label130"));
-    n.mandibleArc = zav.text(QStringLiteral("Label88"));
-    n.convexity = zav.text(QStringLiteral("Label48"));
-    n.molar = zav.text(QStringLiteral("Label17"));
-    n.lowerLip = zav.text(QStringLiteral("Label62"));
-    n.maxillaLength = zav.text(QStringLiteral("Label147"));
-    n.mandibleLength = zav.text(QStringLiteral("Label136"));
-    n.index = zav.text(QStringLiteral("Label154(2)"));
-    n.lowerFaceHeight = zav.text(QStringLiteral("Label9(1)"));
+    n.pgToMcNamara = mc.textFor(patient, QStringLiteral("Label11"));
+    n.pgComparative = z("Label160(0)");
+    n.facialAngle = z("Label52");
+    n.fma = z("Label130");
+    n.mandibleArc = z("Label88");
+    n.convexity = z("Label48");
+    n.molar = z("Label17");
+    n.lowerLip = z("Label62");
+    n.maxillaLength = z("Label147");
+    n.mandibleLength = z("Label136");
+    n.index = z("Label154(2)");
+    n.lowerFaceHeight = z("Label9(1)");
     return n;
 }
 
-// Puts cell writes into the reports' models and the tracing surface's method caption.
-void applyCells(const std::vector<CellWrite>& writes)
+// Puts cell writes into the reports' models. A report written for the patient becomes the
+// patient's first: what another patient left there goes.
+void applyCells(const std::vector<CellWrite>& writes, qint64 patient)
 {
-    auto& zav = neighbours::comparativeRows();
+    auto& zav = diagnosis::comparativeRowsModel();
     for (const CellWrite& w : writes) {
         if (w.form == zav.form()) {
+            zav.claim(patient);
             zav.setText(w.label, w.text);
             if (w.color)
                 zav.setColor(w.label, *w.color);
         } else if (ReportModel* m = reportModel(w.form)) {
+            m->claim(patient);
             m->setText(w.label, w.text);
             if (w.color)
                 m->setColor(w.label, *w.color);
-        } else if (w.form == QLatin1String("frmTrace")) {
-            tracing::tracingSurface().setMethod(w.text);
         }
     }
 }
@@ -88,14 +104,6 @@ void applySlotWrites(intake::PuntiModel& punti, const std::vector<SlotWrite>& wr
 {
     for (const SlotWrite& w : writes)
         punti.setText(w.slot, w.text);
-}
-
-QString methodOf(const AnalysisOutput& out)
-{
-    for (const CellWrite& w : out.cells)
-        if (w.form == QLatin1String("frmTrace") && w.label == QLatin1String("lblLabels(5)"))
-            return w.text;
-    return {};
 }
 
 void hideHub()
@@ -110,25 +118,31 @@ RunOutcome zeroDivisor()
 {
     Dialogs::msgBox(texts::ZeroDivisor, MsgButtons::OK, MsgIcon::Critical);
     frmFine::CancellaPunti();
-    neighbours::showPatientCard();
-    neighbours::hideTracing();
+    patients::showCard();
+    tracing::hideTracing();
     hideHub();
     return RunOutcome::ZeroDivisor;
 }
 
 }  // namespace
 
+intake::PuntiModel& currentLandmarks()
+{
+    intake::positionLandmarksOn(CurrentPatient::idText());
+    return intake::landmarkRecord();
+}
+
 QString checkRunInput()
 {
-    if (!landmarksReadable(neighbours::landmarkRecord().record()))
+    if (!landmarksReadable(currentLandmarks().record()))
         return texts::MissingLandmarks;
-    if (!parseUserDate(neighbours::birthDateText()))
+    if (!parseUserDate(CurrentPatient::birthDate()))
         return texts::BirthDateNotADate;
-    if (!parseUserDate(neighbours::xrayDateText()))
+    if (!parseUserDate(CurrentPatient::xrayDate()))
         return texts::XrayDateNotADate;
-    if (neighbours::sex() == Sex::None)
+    if (currentSex() == Sex::None)
         return texts::NoSex;
-    const auto factor = parseNumber(neighbours::workingFactorText());
+    const auto factor = parseNumber(patients::workingFactorText());
     if (!factor || !(*factor > 0))
         return texts::NoFactor;
     return {};
@@ -140,78 +154,80 @@ RunOutcome runResults()
         Dialogs::msgBox(problem, MsgButtons::OK, MsgIcon::Exclamation);
         return RunOutcome::InputRefused;
     }
-    const qint64 patient = neighbours::patientId();
-    const Sex sex = neighbours::sex();
-    const QString factorText = neighbours::workingFactorText();
+    const qint64 patient = CurrentPatient::id();
+    const Sex sex = currentSex();
+    const QString factorText = patients::workingFactorText();
     const double factor = *parseNumber(factorText);
-    const int months = calendarMonths(*parseUserDate(neighbours::birthDateText()),
-                                      *parseUserDate(neighbours::xrayDateText()));
-    auto& punti = neighbours::landmarkRecord();
+    const int months = calendarMonths(*parseUserDate(CurrentPatient::birthDate()),
+                                      *parseUserDate(CurrentPatient::xrayDate()));
+    auto& punti = currentLandmarks();
 
     // Compute everything first.
-    const DriverResult driver = runDriver(punti.record(), months, sex, standingNorms());
+    const DriverResult driver = runDriver(punti.landmarks(), months, sex, standingNorms(patient));
     if (!driver.output.ok())
         return zeroDivisor();
     RecordPunti withPoints = punti.record();
     applySlots(withPoints, driver.output.slotWrites);
     AnalysisInput in;
-    in.punti = withPoints;
+    in.landmarks = LandmarkSet(withPoints);
     in.factor = factor;
     in.norms = driver.norms;
     in.sex = sex;
 
-    const Choice choice = neighbours::analysisChoice();
+    // A methodology dialog never loaded has nothing chosen.
+    const std::optional<Analysis> choice = intake::analysisChoice().chosen();
     AnalysisOutput analysis;
     std::optional<Report> report;
-    switch (choice) {
-    case Choice::Ricketts: analysis = ricketts(in); report = Report::Ricketts; break;
-    case Choice::Downs: analysis = downs(in, true); report = Report::Downs; break;
-    case Choice::Comparative:
-        analysis = diagnosis::analisiComparativa(withPoints, factorText, driver.norms);
+    switch (choice.value_or(Analysis::Personal)) {
+    case Analysis::Ricketts: analysis = ricketts(in); report = Report::Ricketts; break;
+    case Analysis::Downs: analysis = downs(in, true); report = Report::Downs; break;
+    case Analysis::Comparative:
+        analysis = diagnosis::analisiComparativa(withPoints, factor, driver.norms);
         break;
-    case Choice::Steiner: analysis = steiner(in); report = Report::Steiner; break;
-    case Choice::McNamara: analysis = mcNamara(in); report = Report::McNamara; break;
+    case Analysis::Steiner: analysis = steiner(in); report = Report::Steiner; break;
+    case Analysis::McNamara: analysis = mcNamara(in); report = Report::McNamara; break;
     default: break;
     }
-    const bool runsAnalysis = report.has_value() || choice == Choice::Comparative;
+    const bool runsAnalysis = report.has_value() || choice == Analysis::Comparative;
     if (runsAnalysis && !analysis.ok())
         return zeroDivisor();
 
     // Then write: the driver's part.
-    applyCells(driver.output.cells);
-    neighbours::clearDiagnosisFlags();
+    applyCells(driver.output.cells, patient);
+    intake::clearDiagnosisFlags();
+    diagnosis::diagnosisFlags().setFlags(patient, {});
     auto& surface = tracing::tracingSurface();
     if (const auto colour = tracingColour().colour())
         surface.setForeColour(*colour);
     applySlotWrites(punti, driver.output.slotWrites);
-    neighbours::writeEta(driver.eta);
-    neighbours::storeLandmarks();
+    intake::writeEta(driver.eta);
+    intake::storeLandmarks();
     if (!runsAnalysis)
         return RunOutcome::NoAnalysis;
 
     // The analysis: its frame, results and judgements, trace.
     hideHub();
-    applyCells(analysis.cells);
+    applyCells(analysis.cells, patient);
     applySlotWrites(punti, analysis.slotWrites);
-    neighbours::storeLandmarks();
+    intake::storeLandmarks();
     if (report)
-        reportModel(*report).setPatientId(patient);
+        reportModel(*report).claim(patient);
     else
-        neighbours::comparativeRows().setPatientId(patient);
-    surface.draw(neighbours::radiograph(), analysis.trace, methodOf(analysis), patient);
-    neighbours::showTracingOn(patient);
+        diagnosis::comparativeRowsModel().claim(patient);
+    surface.draw(intake::radiograph(), analysis.trace, analysis.method, patient);
+    tracing::showTracingOn(patient);
 
-    if (choice == Choice::Comparative && incongruent(analysis.cells)) {
+    if (choice == Analysis::Comparative && incongruent(analysis.cells)) {
         Dialogs::msgBox(texts::Incongruent);
-        neighbours::hideTracing();
+        tracing::hideTracing();
         punti.clearLandmarks();
-        neighbours::storeLandmarks();
-        const QImage before = neighbours::radiograph();
-        neighbours::restoreRadiograph();
+        intake::storeLandmarks();
+        const QImage before = intake::radiograph();
+        intake::restoreRadiograph();
         if (auto* hub = Forms::ifLoaded<frmFine>())
             hub->Image1->setPicture(before);
         hideHub();
-        neighbours::showPatientCard();
+        patients::showCard();
         return RunOutcome::Incongruent;
     }
     return RunOutcome::Drawn;

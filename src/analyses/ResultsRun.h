@@ -13,6 +13,8 @@
 // tracing form. After the comparative analysis nine of its results are checked for plausibility.
 #include <QString>
 
+namespace quendra::intake { class PuntiModel; }
+
 namespace quendra::analyses {
 
 enum class RunOutcome {
@@ -27,5 +29,8 @@ RunOutcome runResults();
 
 // The input check alone: empty when the run may go on, else the message saying what to fix.
 QString checkRunInput();
+
+// The landmark record, positioned on the current patient.
+intake::PuntiModel& currentLandmarks();
 
 }  // namespace quendra::analyses

@@ -7,18 +7,35 @@
 #include <QStyle>
 
 #include "common/Units.h"
-#include "analyses/AnalysesNeighbours.h"
 #include "analyses/AnalysesTexts.h"
 #include "analyses/core/ReportModels.h"
+#include "analyses/ResultsRun.h"
+#include "diagnosis/port/DiagnosisPort.h"
 #include "intake/core/PuntiModel.h"
+#include "intake/port/IntakePort.h"
 #include "patients/core/Letterhead.h"
+#include "patients/core/ProgramVersion.h"
+#include "patients/port/CurrentPatient.h"
+#include "patients/port/PatientsPort.h"
+#include "patients/port/ProgramEnd.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "tracing/port/TracingPort.h"
+#include "platform/TwipsLayout.h"
 
 using namespace quendra;
 using namespace quendra::analyses;
 
 namespace {
+
+// The letterhead lines of the header: MS Sans Serif 13.5 pt italic.
+QFont letterheadFont()
+{
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(13.5);
+    f.setItalic(true);
+    return f;
+}
 
 
 HoverButton* hubButton(const QString& caption, double points, QWidget* parent)
@@ -85,9 +102,7 @@ frmFine::frmFine()
     frame->setGeometry(Image1->geometry().adjusted(-1, -1, 1, 1));
     frame->lower();
 
-    QFont head(QStringLiteral("MS Sans Serif"));
-    head.setPointSizeF(13.5);
-    head.setItalic(true);
+    const QFont head = letterheadFont();
     Label198.add(1, new QLabel(body));
     Label55.add(0, new QLabel(body));
     Label199.add(1, new QLabel(body));
@@ -155,7 +170,7 @@ void frmFine::showLetterhead()
     const QColor colour = head.textColour(QPalette().color(QPalette::WindowText));
     const QList<QLabel*> labels = {Label198[1], Label55[0], Label199[1], Label199[2]};
     for (int n = 0; n < labels.size(); ++n) {
-        labels[n]->setText(head.line(n + 1));
+        showWholeLine(labels[n], head.line(n + 1), letterheadFont());
         QPalette p = labels[n]->palette();
         p.setColor(QPalette::WindowText, colour);
         labels[n]->setPalette(p);
@@ -164,23 +179,26 @@ void frmFine::showLetterhead()
 
 void frmFine::onLoad()
 {
-    neighbours::unloadLandmarkCards();
+    toolbarButton(QStringLiteral("Rectangle"))->setEnabled(patients::clinicalRecordBuilt());
+    intake::unloadLandmarkCards();
 }
 
 void frmFine::onActivate()
 {
-    neighbours::hideDiagnosticReport();
-    Label1->setText(neighbours::firstName());
-    Label2->setText(neighbours::surname());
-    Image1->setPicture(neighbours::radiograph());
+    // "Case history" is greyed while the clinical record is not built.
+    toolbarButton(QStringLiteral("Rectangle"))->setEnabled(patients::clinicalRecordBuilt());
+    diagnosis::hideDiagnosticReport();
+    Label1->setText(CurrentPatient::firstName());
+    Label2->setText(CurrentPatient::surname());
+    Image1->setPicture(intake::radiograph());
     showLetterhead();
 }
 
 void frmFine::onUnload(bool&)
 {
     // The hub's end is the program's end: every window goes, nothing is left running unseen.
-    if (!neighbours::programIsEnding())
-        neighbours::endProgram();
+    if (!programEnding())
+        unloadAllAndEnd();
 }
 
 RunOutcome frmFine::CmdRisultati_Click()
@@ -196,10 +214,11 @@ void frmFine::tbToolBar_ButtonClick(const QString& key)
         lblLista_Click();
     else if (key == QLatin1String("Properties")) {
         Forms::hide(*this);
-        neighbours::showPatientCard();
+        patients::showCard();
     } else if (key == QLatin1String("Rectangle")) {
         Forms::hide(*this);
-        neighbours::showClinicalRecord();
+        patients::positionClinicalRecord();
+        patients::showClinicalRecord();
     } else if (key == QLatin1String("Forward"))
         CmdRisultati_Click();
 }
@@ -207,19 +226,19 @@ void frmFine::tbToolBar_ButtonClick(const QString& key)
 void frmFine::lblLista_Click()
 {
     Forms::hide(*this);
-    neighbours::showPatientList();
+    patients::showPatientList();
 }
 
 void frmFine::lblCerca_Click()
 {
     Forms::hide(*this);
-    neighbours::showSearch();
+    patients::showSearch();
 }
 
 void frmFine::lblMnu_Click()
 {
     Forms::hide(*this);
-    neighbours::showStartMenu();
+    patients::showStartMenu();
 }
 
 void frmFine::Command6_Click()
@@ -232,7 +251,7 @@ void frmFine::Command6_Click()
 
 void frmFine::mnuHelpAbout_Click()
 {
-    Dialogs::msgBox(texts::VersionPrefix + neighbours::versionText(), MsgButtons::OK,
+    Dialogs::msgBox(texts::VersionPrefix + quendra::versionText(), MsgButtons::OK,
                     MsgIcon::None, texts::ProgramName);
 }
 
@@ -241,30 +260,30 @@ void frmFine::mnureset_Click()
     if (Dialogs::msgBox(texts::EraseLandmarksQuestion, MsgButtons::YesNo, MsgIcon::None,
                         texts::Attention) != MsgResult::Yes)
         return;
-    neighbours::landmarkRecord().clearLandmarks();
-    neighbours::storeLandmarks();
-    Image1->setPicture(neighbours::radiograph());
-    neighbours::restoreRadiograph();
+    currentLandmarks().clearLandmarks();
+    intake::storeLandmarks();
+    Image1->setPicture(intake::radiograph());
+    intake::restoreRadiograph();
     Forms::hide(*this);
-    neighbours::showPatientCard();
+    patients::showCard();
 }
 
 void frmFine::Command5_Click()
 {
-    neighbours::hideSuperimposition();
+    tracing::hideSuperimposition();
     if (Dialogs::msgBox(texts::DeletePictureQuestion, MsgButtons::YesNo, MsgIcon::None,
                         texts::Attention) != MsgResult::Yes)
         return;
-    neighbours::deleteRadiograph();
-    neighbours::landmarkRecord().clearLandmarks();
-    neighbours::storeLandmarks();
+    intake::deleteRadiograph();
+    currentLandmarks().clearLandmarks();
+    intake::storeLandmarks();
     Forms::hide(*this);
-    neighbours::showPatientCard();
+    patients::showCard();
 }
 
 void frmFine::CancellaPunti()
 {
-    neighbours::landmarkRecord().clearLandmarks();
-    neighbours::storeLandmarks();
-    neighbours::showPatientCard();
+    currentLandmarks().clearLandmarks();
+    intake::storeLandmarks();
+    patients::showCard();
 }

@@ -23,6 +23,9 @@ struct AnalysisOutput {
     // Not named "slots": Qt defines that word as a macro wherever QObject is included.
     std::vector<SlotWrite> slotWrites;
     std::vector<DrawCommand> trace;
+    // The method the run names ("Steiner", "Comparative analyses"): the tracing shows it beside
+    // the trace. Empty when the run names none.
+    QString method;
     // Non-empty when the run could not compute; then the lists above are to be ignored.
     QString error;
 

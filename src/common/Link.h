@@ -31,13 +31,19 @@ public:
     bool isDecided() const { return isSet() || notBuilt_; }
     virtual bool isSet() const = 0;
     // The window behind the link is not built yet: the composition root says so instead of
-    // filling it, and the caller shows its command disabled.
-    void setNotBuilt() { notBuilt_ = true; }
+    // filling it, and the caller shows its command disabled. A target filled before (a test's
+    // stand-in) is dropped, so every wiring starts from the program's own state.
+    void setNotBuilt()
+    {
+        clearTarget();
+        notBuilt_ = true;
+    }
     bool notBuilt() const { return notBuilt_ && !isSet(); }
 
 protected:
     // Reports a call of an unset link (fatal in a debug build).
     void reportUnset() const;
+    virtual void clearTarget() = 0;
 
 private:
     const char* name_;
@@ -84,6 +90,9 @@ public:
         else
             unsetWithoutResult();
     }
+
+protected:
+    void clearTarget() override { f_ = nullptr; }
 
 private:
     [[noreturn]] void unsetWithoutResult() const;

@@ -6,6 +6,7 @@
 // The last writer wins, as with any label.
 #include <QColor>
 #include <QObject>
+#include <QSignalBlocker>
 #include <QString>
 #include <map>
 #include <optional>
@@ -45,6 +46,22 @@ public:
         return it == m_cells.end() ? Cell{} : it->second;
     }
     QString text(const QString& label) const { return cell(label).text; }
+    // What a window or a printout showing `patient` shows of a label: the cell when the cells are
+    // that patient's, else the report's design caption (never another patient's value).
+    Cell cellFor(qint64 patient, const QString& label) const
+    {
+        return patient == m_patientId ? cell(label) : designCell(label);
+    }
+    // A label as the design shows it, before any computation.
+    virtual Cell designCell(const QString& label) const
+    {
+        (void)label;
+        return {};
+    }
+    QString textFor(qint64 patient, const QString& label) const
+    {
+        return cellFor(patient, label).text;
+    }
     QColor color(const QString& label) const { return cell(label).color; }
 
     void setText(const QString& label, const QString& text)
@@ -75,7 +92,7 @@ public:
         }
     }
 
-    // The patient the results were computed for; 0 when none.
+    // The patient the cells belong to; 0 when none (the design captions only).
     qint64 patientId() const { return m_patientId; }
     void setPatientId(qint64 id)
     {
@@ -85,6 +102,24 @@ public:
         emit changed(QString());
     }
 
+    // Makes the cells the patient's before a computation for that patient writes into them: cells
+    // of another patient (or of none) go back to the design captions first, so no value of one
+    // patient is ever shown, printed or judged beside another's. Cells already the patient's stay.
+    // True when the cells changed hands.
+    bool claim(qint64 patient)
+    {
+        if (m_patientId == patient)
+            return false;
+        {
+            QSignalBlocker block(this);
+            m_cells.clear();
+            writeDesignCaptions();
+            m_patientId = patient;
+        }
+        emit changed(QString());
+        return true;
+    }
+
     // Forgets every written caption (the window was unloaded).
     void reset()
     {
@@ -92,6 +127,10 @@ public:
         m_patientId = 0;
         emit changed(QString());
     }
+
+protected:
+    // The captions the report's design gives its labels (none here).
+    virtual void writeDesignCaptions() {}
 
 signals:
     // A label changed; an empty name: anything may have changed.

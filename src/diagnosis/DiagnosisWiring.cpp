@@ -13,7 +13,7 @@ void wirePort()
     links::hideDiagnosticReport = [] { Forms::hide(Forms::ifLoaded<frmDiagnosi>()); };
     links::showComparativeReport = [] {
         auto& zav = Forms::get<frmZav>();
-        CurrentPatient::positionOn(*zav.Data1);
+        zav.Data1->seekKey(CurrentPatient::idText());
         Forms::show(zav);
     };
 }

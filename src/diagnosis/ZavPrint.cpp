@@ -1,11 +1,13 @@
 #include "diagnosis/ZavPrint.h"
 
-#include "diagnosis/DiagnosisNeighbours.h"
 #include "diagnosis/core/ComparativePrint.h"
 #include "diagnosis/core/ComparativeRows.h"
 #include "diagnosis/core/DiagnosisModels.h"
 #include "diagnosis/core/DiagnosisTexts.h"
+#include "patients/port/CurrentPatient.h"
 #include "platform/LinePrinter.h"
+#include "tracing/core/TracingSurface.h"
+#include "tracing/port/TracingPort.h"
 
 namespace quendra::diagnosis {
 
@@ -20,13 +22,22 @@ const QColor kBlack(0, 0, 0);
 void printComparativeLines(LinePrinter& p)
 {
     namespace t = texts::print;
-    const auto patient = neighbours::currentPatient();
-    const QStringList head = neighbours::letterhead();
+    const QStringList head = tracing::letterheadShown();
     const auto line = [&](int i) { return i < head.size() ? head[i] : QString(); };
     const ComparativeRowsModel& rows = comparativeRowsModel();
-    const bool own = rows.patientId() != 0 && rows.patientId() == patient.idNumber;
+    const bool own = rows.patientId() != 0 && rows.patientId() == CurrentPatient::id();
 
     p.setFontName(t::fontName);
+    // The columns narrow so that the diagnosis column holds its heading and the texts of the
+    // rows as they stand; a text still wider goes on within its column on the next line.
+    p.setFontSize(11);
+    for (const ComparativeSection& s : comparativeSections())
+        for (int row = s.firstRow; row <= s.lastRow; ++row)
+            p.fitColumns(67, printedRow(rows, row, own).diagnosis);
+    p.setFontBold(true);
+    p.fitColumns(70, t::diagnosis);
+    p.setFontBold(false);
+
     p.setFontSize(24);
     p.setForeColor(kBlue);
     p.setFontItalic(true);
@@ -50,19 +61,19 @@ void printComparativeLines(LinePrinter& p)
     p.setFontSize(12);
     p.setForeColor(kBlack);
     p.print(t::methodology);
-    p.print(neighbours::tracingMethod());
+    p.print(tracing::tracingSurface().method());
     p.tab(60);
     p.print(t::xrayDate);
-    p.printLine(patient.xrayDate);
+    p.printLine(CurrentPatient::xrayDate());
     p.print(t::patient);
-    p.print(patient.firstName);
+    p.print(CurrentPatient::firstName());
     p.spc(2);
-    p.print(patient.surname);
+    p.print(CurrentPatient::surname());
     p.tab(60);
     p.print(t::age);
-    p.print(patient.ageYears);
+    p.print(CurrentPatient::ageYears());
     p.print(t::years);
-    p.print(patient.ageMonths);
+    p.print(CurrentPatient::ageMonths());
     p.printLine(t::months);
 
     p.setFontSize(11);

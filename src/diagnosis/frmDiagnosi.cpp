@@ -2,20 +2,36 @@
 
 #include <QMenuBar>
 
-#include "diagnosis/DiagnosisNeighbours.h"
 #include "diagnosis/DiagnosisRun.h"
 #include "diagnosis/core/DiagnosisModels.h"
 #include "diagnosis/core/DiagnosisTexts.h"
 #include "diagnosis/core/DiagnosticSketch.h"
 #include "diagnosis/frmZav.h"
+#include "analyses/core/ReportModels.h"
+#include "intake/core/PuntiModel.h"
+#include "intake/port/IntakePort.h"
+#include "patients/core/PatientModels.h"
+#include "patients/port/CurrentPatient.h"
+#include "patients/port/PatientsPort.h"
+#include "patients/port/ProgramEnd.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/TwipsLayout.h"
 #include "platform/LinePrinter.h"
+#include "tracing/port/TracingPort.h"
 
 using namespace quendra;
 using namespace quendra::diagnosis;
 
 namespace {
+
+// The header's heading and names: Times New Roman 11.25 pt.
+QFont headerFont()
+{
+    QFont f(QStringLiteral("Times New Roman"));
+    f.setPointSizeF(11.25);
+    return f;
+}
 
 int tw(int twips)
 {
@@ -69,8 +85,7 @@ frmDiagnosi::frmDiagnosi()
     page->setFixedSize(tw(11565), tw(8700));
     colour(page, Qt::black, kWhite);
 
-    QFont times(QStringLiteral("Times New Roman"));
-    times.setPointSizeF(11.25);
+    const QFont times = headerFont();
     const auto headerLabel = [&](const QString& caption, QRect r) {
         auto* l = new QLabel(caption, page);
         l->setGeometry(r);
@@ -124,18 +139,18 @@ frmDiagnosi::frmDiagnosi()
     mnuinf = menuBar()->addAction(QStringLiteral("&?"));
     connect(mnuEsci, &QAction::triggered, this, [this] {
         Forms::hide(*this);
-        neighbours::endProgram();
+        unloadAllAndEnd();
     });
-    connect(mnuScheda, &QAction::triggered, this, [this] { hideAndShow(&neighbours::showCard); });
+    connect(mnuScheda, &QAction::triggered, this, [this] { hideAndShow(&patients::showCard); });
     connect(MnuStampa, &QAction::triggered, this, [this] { printCommand(); });
-    connect(mnuTrace, &QAction::triggered, this, [this] { hideAndShow(&neighbours::showTracing); });
+    connect(mnuTrace, &QAction::triggered, this, [this] { hideAndShow(&tracing::showTracing); });
     connect(mnuReport, &QAction::triggered, this, [this] {
         Forms::hide(*this);
         Forms::show<frmZav>();
     });
     connect(mnuEle, &QAction::triggered, this,
-            [this] { hideAndShow(&neighbours::showPatientList); });
-    connect(mnucerca, &QAction::triggered, this, [this] { hideAndShow(&neighbours::showSearch); });
+            [this] { hideAndShow(&patients::showPatientList); });
+    connect(mnucerca, &QAction::triggered, this, [this] { hideAndShow(&patients::showSearch); });
     connect(mnuinf, &QAction::triggered, this, [this] { calibrationWarning(); });
 
     connect(&diagnosisSentences(), &DiagnosisSentencesModel::changed, this,
@@ -145,15 +160,26 @@ frmDiagnosi::frmDiagnosi()
 
 void frmDiagnosi::showSentences()
 {
+    // Only the sentences written for the patient in the header. Each label grows downward to
+    // hold its text. A sentence that would run under the sketch is broken beside it instead, and
+    // one that would run into the next sentence pushes that one down: every sentence shows whole.
+    const Sentences shown = diagnosisSentences().sentencesOf(m_patient);
+    const QRect sketch = Picture7->geometry();
+    int below = 0;  // under the last sentence shown
     for (const SentencePlace& s : kSentences) {
         QLabel* l = sentence[s.number];
-        const QString& text = diagnosisSentences().text(s.sentence);
-        if (l->text() == text)
-            continue;
-        l->setText(text);
-        // The label grows downward to hold its text; its width stays.
-        const int height = qMax(tw(255), l->heightForWidth(l->width()));
-        l->resize(l->width(), height);
+        l->setText(shown[s.sentence]);
+        const int left = tw(120);
+        const int top = qMax(tw(s.top), below);
+        int width = tw(s.width);
+        int height = qMax(tw(255), l->heightForWidth(width));
+        if (!l->text().isEmpty() && QRect(left, top, width, height).intersects(sketch)) {
+            width = qMin(width, sketch.left() - left - tw(120));
+            height = qMax(tw(255), l->heightForWidth(width));
+        }
+        l->setGeometry(left, top, width, height);
+        if (!l->text().isEmpty())
+            below = top + height;
     }
     Picture7->raise();
 }
@@ -171,42 +197,51 @@ void frmDiagnosi::onActivate()
 
 void frmDiagnosi::activationSequence()
 {
-    const auto patient = neighbours::currentPatient();
-    Label16->setText(patient.firstName);
-    Label17->setText(patient.surname);
+    m_patient = CurrentPatient::id();
+    showSentences();
+    // A long name is shown smaller in its box rather than cut.
+    showWholeLine(Label16, CurrentPatient::firstName(), headerFont());
+    showWholeLine(Label17, CurrentPatient::surname(), headerFont());
     Picture7->clearPicture();
     Picture7->cls();
     drawSketch();
-    txtID[9]->setText(patient.id);
-    lblLabels[0]->setText(patient.xrayDate);
+    txtID[9]->setText(CurrentPatient::idText());
+    lblLabels[0]->setText(CurrentPatient::xrayDate());
     runAutomaticDiagnosis();
 }
 
 void frmDiagnosi::drawSketch()
 {
-    const auto patient = neighbours::currentPatient();
-    if (!neighbours::positionLandmarks())
+    const qint64 patient = CurrentPatient::id();
+    if (!positionLandmarksOnPatient())
         return;
-    const auto out = disegnaTracciato(neighbours::landmarks(), neighbours::workingFactorText(),
-                                      {sketchPen(neighbours::tracingColour()), false});
+    intake::loadLandmarkRecord();
+    const QColor tracingColour = analyses::tracingColour().colour().value_or(QColor());
+    const auto out = disegnaTracciato(intake::landmarkRecord().record(), patients::workingCalibration().factor(),
+                                      {sketchPen(tracingColour), false});
     // A tracing that cannot be measured leaves the box empty; the comparative analysis has
     // already said why when it met the same landmarks.
     if (!out.ok())
         return;
+    // The sketch is scaled to fit its box whole.
+    const QRectF shown = sketchFit(out.trace, QSizeF(Picture7->size()));
+    Picture7->setScale(shown.left(), shown.top(), shown.width(), shown.height());
     Picture7->replay(out.trace);
-    neighbours::writeLandmarkSlots(out.slotWrites);
+    intake::loadLandmarkRecord();
+    for (const SlotWrite& w : out.slotWrites)
+        intake::landmarkRecord().setText(w.slot, w.text);
     // The nine rows are rewritten only when they are this patient's.
     ComparativeRowsModel& rows = comparativeRowsModel();
-    if (patient.idNumber != 0 && rows.patientId() == patient.idNumber)
+    if (patient != 0 && rows.patientId() == patient)
         rows.apply(out.cells);
 }
 
 void frmDiagnosi::onUnload(bool& cancel)
 {
     (void)cancel;
-    if (neighbours::programEnding())
+    if (programEnding())
         return;
-    neighbours::endProgram();
+    unloadAllAndEnd();
 }
 
 void frmDiagnosi::printCommand()

@@ -1,7 +1,8 @@
 #pragma once
 // The diagnostic report: the current patient's names, ID and X-ray date, the twelve sentences of
 // the automatic diagnosis and beside them a sketch of the tracing. The sentences are shown from
-// diagnosis::diagnosisSentences(); the header is a copy taken at each activation.
+// diagnosis::diagnosisSentences() when they were written for the patient in the header; the
+// header is a copy taken at each activation.
 #include <QLabel>
 #include <QLineEdit>
 
@@ -47,4 +48,6 @@ private:
     void showSentences();
     void drawSketch();
     void hideAndShow(void (*show)());
+
+    qint64 m_patient = 0;  // the patient in the header
 };

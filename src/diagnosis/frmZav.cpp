@@ -7,18 +7,23 @@
 #include <QPainter>
 #include <QRegularExpression>
 
-#include "diagnosis/DiagnosisNeighbours.h"
 #include "diagnosis/DiagnosisRun.h"
 #include "diagnosis/ZavPrint.h"
 #include "diagnosis/core/ComparativeRows.h"
 #include "diagnosis/core/DiagnosisModels.h"
 #include "diagnosis/core/DiagnosisTexts.h"
 #include "diagnosis/frmDiagnosi.h"
+#include "analyses/port/AnalysesPort.h"
+#include "intake/port/IntakePort.h"
 #include "patients/core/PatientModels.h"
+#include "patients/port/CurrentPatient.h"
+#include "patients/port/PatientsPort.h"
+#include "patients/port/ProgramEnd.h"
 #include "platform/Dialogs.h"
 #include "platform/TextBinding.h"
 #include "platform/TwipsLayout.h"
 #include "platform/Forms.h"
+#include "tracing/port/TracingPort.h"
 
 using namespace quendra;
 using namespace quendra::diagnosis;
@@ -158,6 +163,9 @@ void frmZav::buildHeader()
     txtFields.add(9, id);
     Label199 = add(QStringLiteral("Label199"), {}, zavRect(1560, 900, 1695, 495));
     QLabel* surname = add(QStringLiteral("Label8(2)"), {}, zavRect(3360, 900, 2415, 495));
+    // The names are two lines high, so a long first name or surname goes on below, whole.
+    Label199->setWordWrap(true);
+    surname->setWordWrap(true);
     add(QStringLiteral("Label201"), QStringLiteral("Age:"), zavRect(6120, 900, 375, 255));
     Label2.add(1, add(QStringLiteral("Label2(1)"), {}, zavRect(6480, 900, 255, 255)));
     add(QStringLiteral("Label202"), QStringLiteral("years   "), zavRect(6720, 900, 495, 255));
@@ -228,9 +236,12 @@ void frmZav::buildRows()
         for (int row = s.firstRow; row <= s.lastRow; ++row, rowTop += 360) {
             const ComparativeRow& r = comparativeRow(row);
             add(r.titleLabel, zavRect(120, rowTop, 3255, 255), Qt::AlignLeft, true);
-            add(r.normLabel, zavRect(3480, rowTop, 495, 255), Qt::AlignRight, true);
+            // The widest value a norm or result shows: a negative number of three digits.
+            widenToHold(add(r.normLabel, zavRect(3480, rowTop, 495, 255), Qt::AlignRight, true),
+                        QStringLiteral("-188.8"));
             add(r.toleranceLabel, zavRect(4080, rowTop, 375, 255), Qt::AlignLeft, true);
-            add(r.resultLabel, zavRect(4560, rowTop, 495, 255), Qt::AlignRight, true);
+            widenToHold(add(r.resultLabel, zavRect(4560, rowTop, 495, 255), Qt::AlignRight, true),
+                        QStringLiteral("-188.8"));
             add(r.unitLabel, zavRect(5160, rowTop, 375, 255), Qt::AlignLeft, true);
             add(r.diagnosisLabel, zavRect(5640, rowTop, 5175, 255), Qt::AlignLeft, true);
         }
@@ -260,10 +271,10 @@ void frmZav::buildButtons()
     Command3 = add("Command3", "Case history\\Record examination", "C", 4005);
     CommandScheda = add("CommandScheda", "Diagnostic report", "D", 4920);
 
-    connect(Command7, &QPushButton::clicked, this, [] { neighbours::endProgram(); });
+    connect(Command7, &QPushButton::clicked, this, [] { unloadAllAndEnd(); });
     connect(CommandStampa, &QPushButton::clicked, this, [this] { printCommand(); });
-    connect(CommandTrace, &QPushButton::clicked, this, [this] { hideAndShow(&neighbours::showTracing); });
-    connect(Command1, &QPushButton::clicked, this, [this] { hideAndShow(&neighbours::showCard); });
+    connect(CommandTrace, &QPushButton::clicked, this, [this] { hideAndShow(&tracing::showTracing); });
+    connect(Command1, &QPushButton::clicked, this, [this] { hideAndShow(&patients::showCard); });
     connect(Command3, &QPushButton::clicked, this, [this] { caseHistoryCommand(); });
     connect(CommandScheda, &QPushButton::clicked, this, [this] { diagnosisCommand(); });
 }
@@ -283,14 +294,14 @@ void frmZav::buildMenus()
     MnuDiagnosi = menuBar()->addAction(QStringLiteral("&Diagnosis"));
     mnupunti = menuBar()->addAction(QStringLiteral("Punti"));
 
-    connect(mnuScheda, &QAction::triggered, this, [this] { hideAndShow(&neighbours::showCard); });
+    connect(mnuScheda, &QAction::triggered, this, [this] { hideAndShow(&patients::showCard); });
     connect(mnuCartCl, &QAction::triggered, this, [this] { caseHistoryCommand(); });
     connect(mnuelenco, &QAction::triggered, this,
-            [this] { hideAndShow(&neighbours::showPatientList); });
+            [this] { hideAndShow(&patients::showPatientList); });
     connect(mnuIndietro, &QAction::triggered, this,
-            [this] { hideAndShow(&neighbours::showResultsHub); });
-    connect(mnucerca, &QAction::triggered, this, [this] { hideAndShow(&neighbours::showSearch); });
-    connect(mnumnu, &QAction::triggered, this, [this] { hideAndShow(&neighbours::showStartMenu); });
+            [this] { hideAndShow(&analyses::showResultsHub); });
+    connect(mnucerca, &QAction::triggered, this, [this] { hideAndShow(&patients::showSearch); });
+    connect(mnumnu, &QAction::triggered, this, [this] { hideAndShow(&patients::showStartMenu); });
     connect(mnuerror, &QAction::triggered, this, [this] { errorsMessage(); });
     connect(mnuStampa, &QAction::triggered, this, [this] { printCommand(); });
     connect(MnuDiagnosi, &QAction::triggered, this, [this] { diagnosisCommand(); });
@@ -299,31 +310,29 @@ void frmZav::buildMenus()
 
 void frmZav::showRows()
 {
+    // Only the current patient's rows, norms included; rows of another patient (or of none)
+    // read as designed.
     const ComparativeRowsModel& model = comparativeRowsModel();
-    const qint64 current = neighbours::currentPatient().idNumber;
-    const bool own = model.patientId() != 0 && model.patientId() == current;
-    const auto show = [&](const char* utf8, bool foreignHidden) {
+    const qint64 current = CurrentPatient::id();
+    const qint64 shown = current != 0 ? current : -1;
+    const auto show = [&](const char* utf8) {
         QLabel* l = label(QString::fromUtf8(utf8));
-        const Cell c = model.cell(QString::fromUtf8(utf8));
-        const bool hide = foreignHidden && !own;
-        const QString text = hide ? QString() : c.text;
-        if (l->text() != text)
-            l->setText(text);
-        setTextColour(l, hide ? QColor(0, 0, 0) : c.color);
+        const Cell c = model.cellFor(shown, QString::fromUtf8(utf8));
+        if (l->text() != c.text)
+            l->setText(c.text);
+        setTextColour(l, c.color);
     };
     for (const ComparativeRow& r : comparativeRows()) {
-        show(r.titleLabel, false);
-        show(r.normLabel, false);
-        show(r.toleranceLabel, false);
-        show(r.unitLabel, false);
-        show(r.resultLabel, true);
-        show(r.diagnosisLabel, true);
+        show(r.titleLabel);
+        show(r.normLabel);
+        show(r.toleranceLabel);
+        show(r.unitLabel);
+        show(r.resultLabel);
+        show(r.diagnosisLabel);
     }
     for (const ComparativeSection& s : comparativeSections())
-        show(s.titleLabel, false);
-    show("lblLabels(2)", true);
-    if (!own)
-        lblLabels[2]->setText(texts::methodDesignCaption);
+        show(s.titleLabel);
+    show("lblLabels(2)");
 }
 
 void frmZav::hideAndShow(void (*show)())
@@ -334,16 +343,25 @@ void frmZav::hideAndShow(void (*show)())
 
 void frmZav::onLoad()
 {
+    enableBuiltCommands();
     Data1->setIndex(QStringLiteral("PrimaryKey"));
+}
+
+void frmZav::enableBuiltCommands()
+{
+    // "Case history" is greyed while the clinical record is not built.
+    const bool record = patients::clinicalRecordBuilt();
+    Command3->setEnabled(record);
+    mnuCartCl->setEnabled(record);
 }
 
 void frmZav::onActivate()
 {
+    enableBuiltCommands();
     Picture2->raise();
     VScroll1->raise();
     // The header is the current patient's, whoever showed the report.
-    const auto patient = neighbours::currentPatient();
-    Data1->seekKey(patient.id);
+    Data1->seekKey(CurrentPatient::idText());
     showRows();
 }
 
@@ -360,9 +378,9 @@ void frmZav::onUnload(bool& cancel)
 {
     (void)cancel;
     // Closing the report ends the program: every other window goes too.
-    if (neighbours::programEnding())
+    if (programEnding())
         return;
-    neighbours::endProgram();
+    unloadAllAndEnd();
 }
 
 bool frmZav::eventFilter(QObject* watched, QEvent* event)
@@ -388,7 +406,7 @@ void frmZav::printCommand()
 
 void frmZav::caseHistoryCommand()
 {
-    if (!neighbours::showCaseHistory()) {
+    if (!showCaseHistory()) {
         Dialogs::msgBox(texts::caseHistoryNotFound, MsgButtons::OK, MsgIcon::Exclamation);
         return;
     }
@@ -403,22 +421,22 @@ void frmZav::errorsMessage()
 
 void frmZav::puntiCommand()
 {
-    neighbours::showLandmarkRecord();
+    intake::showLandmarkRecord();
 }
 
 void frmZav::diagnosisCommand()
 {
     // The landmark record on the current patient, its flags cleared and stored. A record that
     // cannot be stored keeps its landmarks; the data control has told the user why.
+    const qint64 patient = CurrentPatient::id();
     QString error;
-    if (neighbours::positionLandmarks(&error)) {
-        neighbours::setClassFlags({});
-        if (!neighbours::storeLandmarks(&error))
+    if (positionLandmarksOnPatient(&error)) {
+        if (!storeClassFlags(patient, {}, &error))
             return;
     } else if (!error.isEmpty()) {
         return;
     }
-    diagnosisSentences().clearForDiagnosis();
+    diagnosisSentences().clearForDiagnosis(patient);
 
     // This report's deactivation runs the rules on the rows as they are, then the diagnostic
     // report's activation draws the sketch and runs them again: called in this order here, not

@@ -20,6 +20,13 @@ inline QString typeName(int index)
 inline QString noImage() { return QStringLiteral("There is no image."); }
 inline QString badIndex() { return QStringLiteral("The image index is out of range."); }
 inline QString badSize() { return QStringLiteral("The picture size is not valid."); }
+inline QString badEditSize()
+{
+    return QStringLiteral("The picture size is not valid: width and height must lie between 1 and 32767 pixels, "
+                          "and a picture may hold at most 100000000 pixels.");
+}
+inline QString badParameter() { return QStringLiteral("Invalid procedure call or argument."); }
+inline QString emptyCrop() { return QStringLiteral("The cropping area lies outside the picture."); }
 inline QString tooLarge() { return QStringLiteral("The picture is larger than the memory allowed for one picture."); }
 inline QString outOfMemory() { return QStringLiteral("Out of memory."); }
 inline QString fileNotFound() { return QStringLiteral("File not found."); }
@@ -46,6 +53,16 @@ inline QString undoEdit() { return QStringLiteral("Edit Image"); }
 
 // Downloads (their failures are described by the web download service).
 inline QString downloadText() { return QStringLiteral("Downloading Image"); }
+
+// The Effects menu's commands.
+namespace effects {
+inline QString selectCropArea() { return QStringLiteral("You must select a cropping area with the mouse"); }
+inline QString warpPrompt() { return QStringLiteral("Drag a line to warp the image"); }
+inline QString errorPrefix() { return QStringLiteral("Error: "); }
+inline QString sourcePrefix() { return QStringLiteral("Source: "); }
+// The source of errors raised by the commands themselves (a typed value that does not fit).
+inline QString commandSource() { return QStringLiteral("Quendra"); }
+}  // namespace effects
 
 inline QString loadingText() { return QStringLiteral("Loading Image"); }
 

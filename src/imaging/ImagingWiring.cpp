@@ -1,6 +1,8 @@
 #include "imaging/ImagingWiring.h"
 
+#include "imaging/EffectsCommands.h"
 #include "imaging/frmDialog.h"
+#include "imaging/frmSplines.h"
 #include "imaging/port/ImagingLinks.h"
 #include "platform/Forms.h"
 
@@ -54,6 +56,11 @@ std::optional<QList<QVariant>> runDialog(const QString& title, const QList<Param
 void wirePort()
 {
     links::askParameters = &runDialog;
+    links::effectsCommand = &runEffectsCommand;
+    links::cropCommand = &runCropCommand;
+    links::setCurveToolPicture = [](const QImage& picture) {
+        Forms::get<frmSplines>().picQuadro->setPicture(picture);
+    };
 }
 
 }  // namespace quendra::imaging

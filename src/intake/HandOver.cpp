@@ -34,6 +34,7 @@ frmPictura& radiographOnPatient(bool* found = nullptr)
 // Stores the picture as the patient's radiograph at once.
 void storeRadiograph(frmPictura& pictura, const QImage& picture)
 {
+    pictura.endLightBox();
     pictura.Picture1->setPicture(picture);
     if (pictura.Data1->hasCurrentRecord())
         pictura.Data1->UpdateRecord();
@@ -96,16 +97,20 @@ void replaceRadiograph(frmMain& w)
         return;
     }
     if (w.noImage()) {
-        // no picture: the blank screen may stand in as a light box for the radiograph
+        // No picture: the blank screen may stand in as a light box to trace on. The radiograph
+        // the patient has stored is never overwritten by the blank: it stays, and the light box
+        // is shown for tracing only.
         if (Dialogs::msgBox(T::negatoscopeQuestion, MsgButtons::YesNo, MsgIcon::None, T::handOverAttention)
             != MsgResult::Yes) {
             Forms::show(w);
             return;
         }
-        storeRadiograph(pictura, pictura.PicBianco->picture());
-    } else {
-        storeRadiograph(pictura, w.picture());
+        pictura.showLightBox();
+        Forms::hide(w);
+        Forms::show<frmMetodica>();
+        return;
     }
+    storeRadiograph(pictura, w.picture());
     Forms::hide(w);
     patients::showCard();
     hideMethodology();

@@ -1,5 +1,6 @@
 #include "intake/IntakeWiring.h"
 
+#include "intake/HandOver.h"
 #include "intake/LandmarkCards.h"
 #include "intake/core/AnalysisChoice.h"
 #include "intake/frmMain.h"
@@ -8,7 +9,9 @@
 #include "intake/frmPunti.h"
 #include "intake/port/ImageWindowLinks.h"
 #include "intake/port/IntakeLinks.h"
+#include "intake/IntakeTexts.h"
 #include "platform/Clipboard.h"
+#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 
 namespace quendra::intake {
@@ -18,7 +21,15 @@ namespace {
 void wireImageWindow()
 {
     namespace l = imagewindow::links;
+    // The image window's hand-over commands are this subsystem's own.
+    frmMain::links().startTracing = [] { handover::startTracing(Forms::get<frmMain>()); };
+    frmMain::links().replaceRadiograph = [] { handover::replaceRadiograph(Forms::get<frmMain>()); };
     l::emptyPicture = [] { Forms::get<frmMain>().removeCurrentImage(); };
+    l::hide = [] { Forms::hide(Forms::ifLoaded<frmMain>()); };
+    l::picture = [] {
+        auto* w = Forms::ifLoaded<frmMain>();
+        return w ? w->picture() : QImage();
+    };
     l::showFree = [] {
         frmMain& w = Forms::get<frmMain>();
         w.setFreeMode();
@@ -64,16 +75,24 @@ void wireImageWindow()
 void wirePort()
 {
     links::positionRadiographOn = [](const QString& id) { return Forms::get<frmPictura>().positionOn(id); };
-    links::loadLandmarkRecord = [] { Forms::get<frmPunti>(); };
-    links::positionLandmarksOn = [](const QString& id) { return Forms::get<frmPunti>().positionOn(id); };
-    links::landmarkRecordError = [] { return Forms::get<frmPunti>().Data1->lastError().description; };
+    // The landmark record reads and stores itself; its window, when loaded, follows it.
+    landmarkRecord().setErrorHandler([](const QString& description) { Dialogs::msgBox(texts::errorPrefix + description); });
+    links::loadLandmarkRecord = [] { landmarkRecord().ensurePositioned(); };
+    links::positionLandmarksOn = [](const QString& id) { return landmarkRecord().positionOn(id); };
+    links::landmarkRecordError = [] {
+        const QString error = landmarkRecord().lastError();
+        if (!error.isEmpty())
+            return error;
+        auto* punti = Forms::ifLoaded<frmPunti>();
+        return punti ? punti->Data1->lastError().description : QString();
+    };
     links::showLandmarkRecord = [] {
         auto& punti = Forms::get<frmPunti>();
         punti.positionOnCurrentPatient();
         Forms::show(punti);
     };
-    links::storeLandmarks = [] { return Forms::get<frmPunti>().storeNow(); };
-    links::writeEta = [](const QString& eta) { Forms::get<frmPunti>().txtEta->setText(eta); };
+    links::storeLandmarks = [] { return storeLandmarkRecord(); };
+    links::writeEta = [](const QString& eta) { landmarkRecord().setEta(eta); };
     links::clearDiagnosisFlags = [] {
         auto& punti = Forms::get<frmPunti>();
         for (QCheckBox* flag : {punti.CheckBdl12, punti.CheckBdl13, punti.CheckIpermand,

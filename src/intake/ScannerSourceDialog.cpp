@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QStyle>
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include "intake/IntakeTexts.h"
@@ -41,7 +43,10 @@ ScannerSourceDialog::ScannerSourceDialog(const QList<quendra::ScannerDevice>& de
         Cancelled = true;
         hide();
     });
-    resize(420, 240);
+    // Wide enough for the longest device name to show whole.
+    const int chrome = 2 * lstSources->frameWidth() + 2 * v->contentsMargins().left() +
+                       lstSources->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lstSources);
+    resize(std::max(420, lstSources->sizeHintForColumn(0) + chrome), 240);
 }
 
 QString ScannerSourceDialog::chosen() const

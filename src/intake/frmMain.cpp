@@ -13,6 +13,7 @@
 #include <QStyle>
 
 #include "common/Units.h"
+#include "imaging/core/EffectsMenu.h"
 #include "imaging/port/ImagingPort.h"
 #include "intake/Globals.h"
 #include "intake/IntakeTexts.h"
@@ -212,9 +213,8 @@ void frmMain::buildColumn()
     Command10->setIcon(rotationIcon(true));
     Command10->setIconSize(QSize(28, 28));
     Command10->setToolTip(T::rotatePlus30Tip);
-    unbuiltButtonWatch_ = {Command8, Command11, Command7, Command15, Command6sharp, Command24, Command20, Command14};
-    for (QPushButton* b : unbuiltButtonWatch_)
-        b->installEventFilter(this);
+    for (const auto& linked : linkedButtons())
+        linked.first->installEventFilter(this);
     // a caption longer than its button is drawn in a smaller type, never cut
     for (QPushButton* b : Picture1->findChildren<QPushButton*>())
         fitCaption(b);
@@ -314,6 +314,7 @@ void frmMain::buildMenus()
     mnuMetadata.add(4, item(mnuMetadataMenu, T::metadataCopyMarkers));
     mnuHelpAbout = item(mnuHelpMenu, T::helpAbout);
     buildViewMenus();
+    buildEffectsMenu();
 }
 
 // ---- what other windows use ---------------------------------------------------------------------
@@ -368,24 +369,36 @@ void frmMain::setPatientMode(const QString& firstName, const QString& surname, c
     showPatientLabels(firstName, surname, id);
 }
 
+std::vector<std::pair<QPushButton*, const quendra::LinkBase*>> frmMain::linkedButtons() const
+{
+    const Links& l = links();
+    return {{Command8, &l.drawingEditor},   {Command11, &l.splines},       {Command7, &l.brightContrast},
+            {Command15, &l.resizeDialog},   {Command6sharp, &l.sharpen},   {Command24, &l.edgeDetect},
+            {Command20, &l.oilPainting},    {Command14, &l.enlargeWindows}, {Command2, &l.replaceRadiograph},
+            {Command17, &l.startTracing},   {Command21, &l.superimposition}};
+}
+
+bool frmMain::isBuilt(const QPushButton* button) const
+{
+    for (const auto& [b, link] : linkedButtons())
+        if (b == button)
+            return link->isSet();
+    return true;
+}
+
 void frmMain::disableUnbuiltButtons()
 {
     // a button whose window is not part of the program would strand the user or do nothing:
     // it stays disabled until its window is linked in
-    const Links& l = links();
-    const std::pair<QPushButton*, bool> unbuilt[] = {
-        {Command8, bool(l.drawingEditor)}, {Command11, bool(l.splines)},       {Command7, bool(l.brightContrast)},
-        {Command15, bool(l.resizeDialog)}, {Command6sharp, bool(l.sharpen)},   {Command24, bool(l.edgeDetect)},
-        {Command20, bool(l.oilPainting)},  {Command14, bool(l.enlargeWindows)}, {Command2, bool(l.replaceRadiograph)},
-        {Command17, bool(l.startTracing)}, {Command21, bool(l.superimposition)}};
     // these also follow the mode (patient, free, tracing)
     const QPushButton* byMode[] = {Command14, Command17, Command21};
-    for (const auto& [button, built] : unbuilt) {
-        if (!built)
+    for (const auto& [button, link] : linkedButtons()) {
+        if (!link->isSet())
             button->setEnabled(false);
         else if (std::find(std::begin(byMode), std::end(byMode), button) == std::end(byMode))
             button->setEnabled(true);
     }
+    EnableImageMenus(!noImage());
 }
 
 void frmMain::showEvent(QShowEvent* event)
@@ -407,6 +420,78 @@ void frmMain::setTracingMode(const QString& firstName, const QString& surname, c
     Command17->setEnabled(true);
     Command21->setEnabled(true);
     setPatientMode(firstName, surname, id);
+}
+
+void frmMain::buildEffectsMenu()
+{
+    namespace fx = imaging::effects;
+    mnuEffectsAutoDeskew = mnuEffectsMenu->addAction(fx::autoDeskewCaption());
+    mnuEffectsAutoDeskew->setEnabled(false);  // 1-bit deskewing is not part of the program yet
+    const auto& items = fx::items();
+    for (int i = 0; i < items.size(); ++i) {
+        const fx::MenuItem& it = items[i];
+        QAction* a = nullptr;
+        if (it.kind == fx::ItemKind::Separator) {
+            a = mnuEffectsMenu->addSeparator();
+        } else if (it.kind == fx::ItemKind::Submenu) {
+            QMenu* sub = mnuEffectsMenu->addMenu(it.caption);
+            if (i == fx::Crop)
+                mnuEffectsCropMenu = sub;
+            else if (i == fx::Flip)
+                mnuFlipMenu = sub;
+            a = sub->menuAction();
+            if (!it.built)
+                a->setEnabled(false);  // its presets are not part of the program yet
+        } else {
+            a = mnuEffectsMenu->addAction(it.caption);
+            connect(a, &QAction::triggered, this, [this, i] { mnuEffects_Click(i); });
+        }
+        mnuEffects.add(i, a);
+    }
+    const QStringList crop = fx::cropItems();
+    for (int i = 0; i < crop.size(); ++i) {
+        QAction* a = crop[i] == QLatin1String("-") ? mnuEffectsCropMenu->addSeparator()
+                                                    : mnuEffectsCropMenu->addAction(crop[i]);
+        if (crop[i] != QLatin1String("-"))
+            connect(a, &QAction::triggered, this, [this, i] { mnuEffectsCrop_Click(i); });
+        mnuEffectsCrop.add(i, a);
+    }
+    const QStringList flip = fx::flipItems();
+    for (int i = 0; i < flip.size(); ++i) {
+        QAction* a = mnuFlipMenu->addAction(flip[i]);
+        connect(a, &QAction::triggered, this, [this, i] { mnuFlip_Click(i); });
+        mnuFlip.add(i, a);
+    }
+}
+
+void frmMain::mnuEffects_Open()
+{
+    const bool image = !noImage();
+    mnuEffectsCrop[0]->setEnabled(image && doc().hasSelection());
+    mnuEffects[imaging::effects::Crop]->setEnabled(image && imaging::effects::cropEnabled(doc().width(), doc().height()));
+}
+
+void frmMain::mnuEffects_Click(int index)
+{
+    if (noImage())
+        return;
+    if (index == imaging::effects::WarpImage) {
+        Dialogs::msgBox(imaging::texts::effects::warpPrompt(), MsgButtons::OK, MsgIcon::None);
+        ArmWarp([](ImagingDocument& d, int x1, int y1, int x2, int y2) { return d.lineWarp(x1, y1, x2, y2, QString()); });
+        return;
+    }
+    imaging::effectsCommand(doc(), index, [this](const ImagingError& e) { RaiseError(e); });
+}
+
+void frmMain::mnuEffectsCrop_Click(int index)
+{
+    if (!noImage())
+        imaging::cropCommand(doc(), index);
+}
+
+void frmMain::mnuFlip_Click(int index)
+{
+    withImage([index](ImagingDocument& d) { return d.flip(index, QString()); });
 }
 
 void frmMain::RaiseError(const ImagingError& er)
@@ -451,6 +536,7 @@ void frmMain::connectCommands()
         connect(a, &QAction::triggered, this, [this, i = i] { ConvertImageType(i); });
     connect(mnuEditMenu, &QMenu::aboutToShow, this, &frmMain::mnuEdit_Open);
     connect(mnuImagesMenu, &QMenu::aboutToShow, this, &frmMain::mnuImages_Open);
+    connect(mnuEffectsMenu, &QMenu::aboutToShow, this, &frmMain::mnuEffects_Open);
 
     auto click = [this](QPushButton* b, std::function<void()> fn) { connect(b, &QPushButton::clicked, this, fn); };
     click(Command1Gammap, [this] { withImage([](ImagingDocument& d) { return d.gamma(1.1, QString()); }); });
@@ -496,7 +582,7 @@ void frmMain::connectCommands()
     click(Command23, [this] { CaptureRectangle(); });
     click(Command15, [this] {
         if (!noImage() && links().resizeDialog)
-            links().resizeDialog(doc());
+            links().resizeDialog(doc());  // the Effects menu's Resize
     });
     click(Command12, [this] { withImage([](ImagingDocument& d) { return d.flip(0, QString()); }); });
     click(Command22, [this] { withImage([](ImagingDocument& d) { return d.flip(1, QString()); }); });
@@ -974,9 +1060,12 @@ void frmMain::RefreshImageStatus()
 
 void frmMain::EnableImageMenus(bool on)
 {
-    for (QMenu* m : {mnuTransformsMenu, mnuFiltersMenu, mnuEffectsMenu, mnuImagesMenu, mnuDrawMenu, mnuChannelsMenu,
-                     mnuDemosMenu, mnuMetadataMenu})
+    for (QMenu* m : {mnuImagesMenu, mnuMetadataMenu, mnuEffectsMenu})
         m->menuAction()->setEnabled(on);
+    // the other editing menus have no commands until their part of image editing is in the program
+    const bool editing = on && links().imageEditing.isSet();
+    for (QMenu* m : {mnuTransformsMenu, mnuFiltersMenu, mnuDrawMenu, mnuChannelsMenu, mnuDemosMenu})
+        m->menuAction()->setEnabled(editing);
     mnuFile[5]->setEnabled(on);
     mnuFile[6]->setEnabled(on);
 }
@@ -1039,6 +1128,8 @@ void frmMain::onLoad()
     cmbMouseTool->setCurrentIndex(1);
     openFilter_ = T::openFilter;
     ShowImageInfo();
+    if (links().imageEditing)
+        links().imageEditing(menuBar());
     EnableImageMenus(false);
     Imaging->setBackgroundImage(QImage());
     Globals::SplitFiltersMenu(menuBar());
@@ -1072,15 +1163,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
     // whoever enables a button whose window is not built yet, it goes back to disabled
     if (event->type() == QEvent::EnabledChange) {
-        if (auto* b = qobject_cast<QPushButton*>(watched); b && b->isEnabled() && unbuiltButtonWatch_.contains(b)) {
-            const Links& l = links();
-            const bool built = b == Command8 ? bool(l.drawingEditor) : b == Command11 ? bool(l.splines)
-                             : b == Command7 ? bool(l.brightContrast) : b == Command15 ? bool(l.resizeDialog)
-                             : b == Command6sharp ? bool(l.sharpen) : b == Command24 ? bool(l.edgeDetect)
-                             : b == Command20 ? bool(l.oilPainting) : bool(l.enlargeWindows);
-            if (!built)
-                b->setEnabled(false);
-        }
+        if (auto* b = qobject_cast<QPushButton*>(watched); b && b->isEnabled() && !isBuilt(b))
+            b->setEnabled(false);
     }
     if (watched == centralWidget() && event->type() == QEvent::Resize)
         layoutImaging();

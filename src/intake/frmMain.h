@@ -12,9 +12,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "common/Link.h"
 #include "platform/ControlArray.h"
@@ -122,6 +125,14 @@ public:
     quendra::ControlArray<QAction> mnuUndo;  // the Edit menu's undo list
     quendra::ControlArray<QAction> mnuRedo;  // and its redo list
     QAction* mnuHelpAbout = nullptr;
+    // The Effects menu: "AutoDeskew", then the item array (separators included) and the Crop and
+    // Flip submenus.
+    QAction* mnuEffectsAutoDeskew = nullptr;
+    quendra::ControlArray<QAction> mnuEffects;
+    QMenu* mnuEffectsCropMenu = nullptr;
+    quendra::ControlArray<QAction> mnuEffectsCrop;
+    QMenu* mnuFlipMenu = nullptr;
+    quendra::ControlArray<QAction> mnuFlip;
 
     // ---- what other windows use -----------------------------------------------------------------
     quendra::ImagingDocument& doc() { return Imaging->document(); }
@@ -175,6 +186,9 @@ public:
         quendra::Link<bool(quendra::ImagingDocument&)> sharpen{"frmMain.sharpen"};              // "Sharpen"
         quendra::Link<bool(quendra::ImagingDocument&, int strength)> edgeDetect{"frmMain.edgeDetect"};  // "Draw profile"
         quendra::Link<bool(quendra::ImagingDocument&)> oilPainting{"frmMain.oilPainting"};      // "3 D Image"
+        // Fills the Channels, Draw, Filters, Transforms and Demos menus with their commands;
+        // until it is set those menus stay disabled.
+        quendra::Link<void(QMenuBar*)> imageEditing{"frmMain.imageEditing"};
 
     };
     static Links& links();
@@ -213,6 +227,13 @@ public:
     // Opening the Edit and Images menus (enables their items).
     void mnuEdit_Open();
     void mnuImages_Open();
+    // Opening the Effects menu, from the menu bar or over the image: "&Crop" needs a picture
+    // wider and taller than 20 pixels, its "Selection" a selection.
+    void mnuEffects_Open();
+    // An item of the Effects menu, of its Crop submenu, of its Flip submenu.
+    void mnuEffects_Click(int index);
+    void mnuEffectsCrop_Click(int index);
+    void mnuFlip_Click(int index);
 
     // The handler of the imaging object's image-changed event.
     void RefreshImageStatus();
@@ -315,6 +336,7 @@ private:
     void withImage(const std::function<bool(quendra::ImagingDocument&)>& op);
     void addCaptured(const QImage& picture);
     void buildViewMenus();
+    void buildEffectsMenu();
     void connectViewCommands();
     void connectMetadataCommands();
     void rebuildUndoLists();
@@ -356,5 +378,7 @@ private:
     std::function<void()> effectsOpening_;
     QPointer<frmEXIF> exifWindow_;
     QPointer<ZoomWindow> zoomWindow_;
-    QList<QPushButton*> unbuiltButtonWatch_;
+    // the buttons that lead through a link, each with its link
+    std::vector<std::pair<QPushButton*, const quendra::LinkBase*>> linkedButtons() const;
+    bool isBuilt(const QPushButton* button) const;
 };

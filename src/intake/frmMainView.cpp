@@ -308,6 +308,7 @@ void frmMain::Imaging_MouseDown(Qt::MouseButton button, double x, double y)
     const int tool = Imaging->mouseTool();
     if ((!floodFill_.pending && button == Qt::RightButton && tool == 2) ||
         (tool == 0 && !overlay_.on && !floodFill_.pending)) {
+        mnuEffects_Open();
         if (effectsOpening_)
             effectsOpening_();
         // a pop-up, never a wait

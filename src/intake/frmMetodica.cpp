@@ -166,6 +166,8 @@ void frmMetodica::onBoxToggled(QCheckBox* box, bool ticked)
 
 void frmMetodica::onLoad()
 {
+    // "More Analysis" runs a personal method: greyed while the personal analyses are not built.
+    Check1->setEnabled(personal::personalAnalysesBuilt());
     CheckZavro->setChecked(true);
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
@@ -173,6 +175,7 @@ void frmMetodica::onLoad()
 
 void frmMetodica::onActivate()
 {
+    Check1->setEnabled(personal::personalAnalysesBuilt());
     CheckZavro->setChecked(true);
     patients::hideCard();
 }
@@ -218,7 +221,7 @@ void frmMetodica::cmdLocaliza_Click()
         builtIn = builtIn || b->isChecked();
     if (builtIn) {
         // Landmarks are placed only on the record of the patient on the card.
-        if (!Forms::get<frmPunti>().positionOnCurrentPatient()) {
+        if (!intake::landmarkRecord().positionOn(CurrentPatient::idText())) {
             Dialogs::msgBox(texts::patientNotFound);
             return;
         }
@@ -228,7 +231,7 @@ void frmMetodica::cmdLocaliza_Click()
         LeggiPuntiZavro();
         // Every landmark placed but no radiograph: nothing else opens, so the user is told and
         // goes back to the card rather than being left without a window.
-        auto& punti = Forms::get<frmPunti>().model();
+        auto& punti = intake::landmarkRecord();
         if (punti.isComplete() && !Forms::get<frmPictura>().Picture1->hasPicture()) {
             Dialogs::msgBox(texts::noRadiographToTrace);
             patients::showCard();
@@ -251,7 +254,8 @@ void frmMetodica::cmdLocaliza_Click()
 
 void frmMetodica::RichiediPuntiBase()
 {
-    auto& punti = Forms::get<frmPunti>().model();
+    auto& punti = intake::landmarkRecord();
+    punti.ensurePositioned();
     if (punti.isComplete())
         return;
     auto& pictura = Forms::show<frmPictura>();
@@ -263,7 +267,8 @@ void frmMetodica::RichiediPuntiBase()
 
 void frmMetodica::LeggiPuntiZavro()
 {
-    if (!Forms::get<frmPunti>().model().isComplete())
+    intake::landmarkRecord().ensurePositioned();
+    if (!intake::landmarkRecord().isComplete())
         return;
     if (!Forms::get<frmPictura>().Picture1->hasPicture())
         return;
@@ -274,12 +279,12 @@ void frmMetodica::LeggiPuntiZavro()
 // patient it belongs to.
 void frmMetodica::COORDINA()
 {
-    auto& punti = Forms::get<frmPunti>();
-    if (!punti.positionOnCurrentPatient())
+    auto& punti = intake::landmarkRecord();
+    if (!punti.positionOn(CurrentPatient::idText()))
         return;
     bool ok = false;
     const qint64 id = CurrentPatient::idText().trimmed().toLongLong(&ok);
     if (!ok)
         return;
-    intake::copyToPointStore(punti.model().record(), id, personal::pointStore());
+    intake::copyToPointStore(punti.record(), id, personal::pointStore());
 }

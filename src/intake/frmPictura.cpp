@@ -13,6 +13,7 @@
 #include "analyses/port/AnalysesPort.h"
 #include "patients/port/CurrentPatient.h"
 #include "patients/port/PatientsPort.h"
+#include "patients/port/ProgramEnd.h"
 #include "intake/IntakeTexts.h"
 #include "intake/LandmarkCards.h"
 #include "intake/frmPunti.h"
@@ -51,13 +52,14 @@ void whiteLabel(QLabel* l)
 
 intake::PuntiModel& punti()
 {
-    return Forms::get<frmPunti>().model();
+    intake::landmarkRecord().ensurePositioned();
+    return intake::landmarkRecord();
 }
 
 // Every landmark placed or taken back is in the patient row at once.
 void storePlacedLandmarks()
 {
-    Forms::get<frmPunti>().storeNow();
+    punti().store();
 }
 
 }  // namespace
@@ -146,6 +148,8 @@ frmPictura::frmPictura()
     connect(mnuDeletePicture, &QAction::triggered, this, &frmPictura::deletePicture);
     connect(mnuZoomShow, &QAction::triggered, this, [] { patients::showMagnifier(); });
     connect(mnuZoomRemove, &QAction::triggered, this, [] { patients::unloadMagnifier(); });
+    // The magnifier's menu is greyed while the magnifier is not built.
+    mnuZoom->menuAction()->setEnabled(patients::magnifierBuilt());
 
     connect(Picture1, &PictureBox::mouseDown, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers, double x, double y) { Picture1_MouseDown(b, x, y); });
@@ -170,7 +174,30 @@ frmPictura::frmPictura()
 
 bool frmPictura::positionOn(const QVariant& id)
 {
+    if (m_lightBoxPatient && m_lightBoxPatient->toString().trimmed() != id.toString().trimmed())
+        endLightBox();
     return Data1->seekKey(id);
+}
+
+void frmPictura::showLightBox()
+{
+    if (!showsLightBox()) {
+        Data1->unbind(Picture1);
+        m_lightBoxPatient = Data1->hasCurrentRecord() ? Data1->value(QStringLiteral("ID"))
+                                                      : QVariant();
+    }
+    m_dots.clear();
+    Picture1->setPicture(PicBianco->picture());
+}
+
+void frmPictura::endLightBox()
+{
+    if (!showsLightBox())
+        return;
+    m_lightBoxPatient.reset();
+    m_dots.clear();
+    Picture1->clearPicture();
+    Data1->bind(QStringLiteral("TeleRX"), Picture1);  // shows the stored radiograph again
 }
 
 bool frmPictura::positionOnCurrentPatient()
@@ -193,7 +220,9 @@ void frmPictura::onUnload(bool&)
 {
     patients::unloadMagnifier();
     intake::cards::unloadAll();
-    patients::showCard();
+    // unloaded by the end of the program, it shows nothing more
+    if (!programEnding())
+        patients::showCard();
 }
 
 void frmPictura::Picture1_MouseDown(Qt::MouseButton button, double x, double y)
@@ -222,11 +251,9 @@ void frmPictura::Picture1_Click()
     const std::optional<int> slot = record.firstMissingSlot();
     if (!slot)
         return;
-    record.setText(*slot, lblX->text());
-    record.setText(RecordPunti::yOf(*slot), lblY->text());
     if (!lblX->text().isEmpty())
         record.setMarkedSlot(*slot);
-    storePlacedLandmarks();
+    record.place(*slot, lblX->text(), lblY->text());
     VerificaUltimoPunto();
     lblX->clear();
     lblY->clear();
@@ -260,8 +287,7 @@ void frmPictura::EliminaUltimoPunto()
         removeLastDotAt(lblXX->text(), lblYY->text());
     auto& record = punti();
     if (record.markedSlot() >= 0) {
-        record.setText(record.markedSlot(), QString());
-        storePlacedLandmarks();
+        record.remove(record.markedSlot());
     }
 }
 
@@ -308,6 +334,10 @@ void frmPictura::deleteAllLandmarks()
 
 QImage frmPictura::restoreRadiograph()
 {
+    if (showsLightBox()) {
+        showLightBox();  // the light box clean again
+        return Picture1->picture();
+    }
     // The stored bytes are put back as they are, so the radiograph is never re-encoded.
     const QByteArray bytes = Picture1->storedPictureBytes();
     m_dots.clear();
@@ -329,6 +359,7 @@ void frmPictura::deletePicture()
         return;
     }
     patients::unloadMagnifier();
+    endLightBox();  // the stored radiograph is the one deleted
     Picture1->clearPicture();
     m_dots.clear();
     punti().clearLandmarks();

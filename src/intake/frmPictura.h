@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // The digitising form: the patient's radiograph on a drawing surface in millimetres, where every
 // left click stores the first missing landmark of the acquisition order into the landmark record,
 // while a help card shows which landmark is wanted next.
@@ -42,9 +43,18 @@ public:
     QAction* mnuZoomShow = nullptr;
     QAction* mnuZoomRemove = nullptr;
 
-    // Index "PrimaryKey", seek "=" the ID. True when the patient was found.
+    // Index "PrimaryKey", seek "=" the ID. True when the patient was found. Another patient ends
+    // the light box (below).
     bool positionOn(const QVariant& id);
     bool positionOnCurrentPatient();
+
+    // The blank light box on the surface, to trace over a film laid on the screen, for the
+    // patient the form stands on. The patient's stored radiograph is kept: while the light box
+    // shows, the surface is not bound to it, so nothing stores the blank over it.
+    void showLightBox();
+    // Back to the stored radiograph (bound again); nothing when no light box shows.
+    void endLightBox();
+    bool showsLightBox() const { return m_lightBoxPatient.has_value(); }
 
     // Mouse on the radiograph, in millimetres.
     void Picture1_MouseDown(Qt::MouseButton button, double x, double y);
@@ -72,4 +82,5 @@ private:
     void removeLastDotAt(const QString& x, const QString& y);
 
     QVector<QPointF> m_dots;
+    std::optional<QVariant> m_lightBoxPatient;  // the patient the light box shows for
 };

@@ -67,6 +67,11 @@ PuntiLayout::PuntiLayout(intake::PuntiModel& model) : m_model(model)
             m_model.setText(i, text);
             m_syncing = false;
         });
+        // what the user typed is stored once the box is left
+        connect(box, &QLineEdit::editingFinished, this, [this] {
+            if (!m_detached)
+                m_model.store();
+        });
     }
     connect(&m_model, &intake::PuntiModel::slotChanged, this, [this](int slot, const QString& text) {
         if (m_syncing)
@@ -94,6 +99,7 @@ PuntiLayout::PuntiLayout(intake::PuntiModel& model) : m_model(model)
 // never reaches the boxes and through them the data control that saves the row.
 void PuntiLayout::onUnload(bool&)
 {
+    m_model.store();
     m_detached = true;
     disconnect(&m_model, nullptr, this, nullptr);
     m_model.reset();
@@ -135,13 +141,16 @@ frmPunti::frmPunti() : PuntiLayout(intake::landmarkRecord())
     grid->addWidget(cmdClose, ++row, 5);
     grid->addWidget(Data1->createNavigator(m_page), ++row, 4, 1, 2);
 
-    // Bindings: every slot with a field, then the other boxes of the patient row.
-    for (const auto& [slot, box] : txtFields) {
-        const QString field = RecordPunti::fieldName(slot);
-        if (!field.isEmpty())
-            Data1->bind(field, box);
-    }
-    Data1->bind(QStringLiteral("Eta"), txtEta);
+    // The landmark slots and the age show the model, which stores them; the data control holds
+    // the other boxes of the patient row.
+    auto& model = this->model();
+    txtEta->setText(model.eta());
+    connect(&model, &intake::PuntiModel::etaChanged, txtEta, [this](const QString& eta) {
+        if (txtEta->text() != eta)
+            txtEta->setText(eta);
+    });
+    connect(txtEta, &QLineEdit::textEdited, this, [this](const QString& eta) { this->model().setEta(eta); });
+    connect(txtEta, &QLineEdit::editingFinished, this, [this] { this->model().store(); });
     Data1->bind(QStringLiteral("Nome"), Text1);
     Data1->bind(QStringLiteral("Cognome"), Text2);
     const char* flagFields[] = {"prima",   "seconda", "terza",   "ipomand", "normomand", "ipermand",
@@ -153,8 +162,43 @@ frmPunti::frmPunti() : PuntiLayout(intake::landmarkRecord())
     connect(cmdDelete, &QPushButton::clicked, this, &frmPunti::cmdDelete_Click);
     connect(cmdClose, &QPushButton::clicked, this, [this] { Forms::hide(*this); });
     connect(Data1, &DataControl::Error, this, &frmPunti::onDataError);
-    connect(Data1, &DataControl::Reposition, this, [] { defaultPointer(); });
+    connect(Data1, &DataControl::Reposition, this, [this] {
+        defaultPointer();
+        moveModel();
+    });
     connect(Data1, &DataControl::Validate, this, [](DataControl::Action, bool*) { defaultPointer(); });
+    connect(&model, &intake::PuntiModel::positioned, this, &frmPunti::followModel);
+    // The window stands where the record stands (a record nobody positioned: the first patient).
+    model.ensurePositioned();
+    followModel(model.key());
+}
+
+// The model moved: the data control goes to the same patient.
+void frmPunti::followModel(std::optional<qint64> key)
+{
+    if (m_following)
+        return;
+    const QVariant here = Data1->hasCurrentRecord() ? Data1->value(QStringLiteral("ID")) : QVariant();
+    if (here.isValid() && key && here.toLongLong() == *key)
+        return;
+    m_following = true;
+    Data1->seekKey(key.value_or(-1));
+    m_following = false;
+}
+
+// The user stepped to another record here: the model goes with the data control.
+void frmPunti::moveModel()
+{
+    if (m_following)
+        return;
+    std::optional<qint64> key;
+    if (Data1->hasCurrentRecord())
+        key = Data1->value(QStringLiteral("ID")).toLongLong();
+    if (model().isPositioned() && model().key() == key)
+        return;
+    m_following = true;
+    model().positionOn(key);
+    m_following = false;
 }
 
 QList<QCheckBox*> frmPunti::diagnosisFlags() const
@@ -165,7 +209,7 @@ QList<QCheckBox*> frmPunti::diagnosisFlags() const
 
 bool frmPunti::positionOn(const QVariant& id)
 {
-    return Data1->seekKey(id);
+    return model().positionOn(id.toString());
 }
 
 bool frmPunti::positionOnCurrentPatient()
@@ -175,9 +219,17 @@ bool frmPunti::positionOnCurrentPatient()
 
 bool frmPunti::storeNow()
 {
+    const bool landmarks = model().store();
     if (!Data1->hasCurrentRecord())
         return false;
-    return Data1->UpdateRecord();
+    return Data1->UpdateRecord() && landmarks;
+}
+
+bool storeLandmarkRecord()
+{
+    if (auto* punti = Forms::ifLoaded<frmPunti>())
+        return punti->storeNow();
+    return intake::landmarkRecord().store();
 }
 
 // Adding or deleting a whole patient row from this form is asked first, and the reserved record

@@ -2,11 +2,13 @@
 // The landmark record of the current patient (frmPunti, bound to the patient table). The tracing
 // view's working and frozen copies are models of the tracing core, without windows.
 //
-// The record itself is a model of the intake core (intake::landmarkRecord()); the window's
-// 77 text boxes txtFields(0..76) show it and every write goes both ways, so a caller may
-// use either. Unloading a window forgets its record. Other windows use the model:
-//     auto& punti = Forms::get<frmPunti>();
-//     punti.positionOnCurrentPatient();
+// The record itself is a model of the intake core (intake::landmarkRecord()), which reads and
+// stores the landmark fields and the age of the patient row; the window's 77 text boxes
+// txtFields(0..76) and txtEta show it, and what the user types goes to the model. The window's
+// data control follows the model's patient (and moves it when the user steps through the
+// records); it keeps the names and the eleven diagnosis flags. Unloading the window stores the
+// record and forgets it. Other windows use the model, never this window:
+//     intake::landmarkRecord().positionOn(CurrentPatient::idText());
 //     if (intake::landmarkRecord().isComplete()) ...
 #include <QCheckBox>
 #include <QLabel>
@@ -39,6 +41,11 @@ private:
     bool m_syncing = false;
     bool m_detached = false;
 };
+
+// Stores the landmark record now: through the landmark-record window when it is loaded (its
+// diagnosis flags with it), else the model alone. False when it stands on no patient or the
+// database refused.
+bool storeLandmarkRecord();
 
 class frmPunti : public PuntiLayout {
     Q_OBJECT
@@ -83,5 +90,8 @@ public:
 
 private:
     void onDataError(int number, const QString& description);
+    void followModel(std::optional<qint64> key);
+    void moveModel();
+    bool m_following = false;
 };
 

@@ -1,7 +1,9 @@
 #include "patients/PatientSearchForm.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "patients/PatientTexts.h"
@@ -85,12 +87,26 @@ bool PatientSearchForm::searchText(const QString& text, bool tellNoMatch, const 
     }
     const bool none = outcome.hits.empty();
     entries->setHits(std::move(outcome.hits));
+    widenForEntries();
     if (none && tellNoMatch) {
         Dialogs::msgBox(f == patients::NameField::Surname ? patients::texts::NoMatchSurname : patients::texts::NoMatchName,
                         MsgButtons::OK, MsgIcon::Exclamation, patients::texts::NoMatchTitle);
         afterNoMatch();
     }
     return true;
+}
+
+void PatientSearchForm::widenForEntries()
+{
+    if (entries->count() == 0)
+        return;
+    if (QLayout* layout = centralWidget()->layout())
+        layout->activate();
+    const int need = List1->sizeHintForColumn(0) +
+                     List1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, List1);
+    const int room = List1->viewport()->width();
+    if (need > room)
+        resize(width() + need - room, height());
 }
 
 void PatientSearchForm::typed(const QString& text)

@@ -68,6 +68,8 @@ protected:
 
 private:
     void typed(const QString& text);
+    // Widens the window, where it is narrower, so that the widest entry of the list shows whole.
+    void widenForEntries();
 };
 
 }  // namespace quendra

@@ -2,11 +2,18 @@
 
 #include "common/NumberText.h"
 #include "common/Units.h"
+#include "intake/port/ImageWindowPort.h"
+#include "patients/ADO_Form.h"
 #include "patients/ProgramClose.h"
+#include "patients/PatientTexts.h"
 #include "patients/core/PatientModels.h"
+#include "patients/core/StoredCalibration.h"
+#include "platform/Dialogs.h"
+#include "platform/FieldCodec.h"
 #include "patients/frmCartellaClinica.h"
 #include "patients/frmCerca.h"
 #include "patients/frmElenco.h"
+#include "patients/frmFind.h"
 #include "patients/frmInizio.h"
 #include "patients/frmLente.h"
 #include "patients/frmScheda.h"
@@ -14,33 +21,57 @@
 #include "patients/frmSetup.h"
 #include "patients/port/CurrentPatient.h"
 #include "patients/port/PatientsLinks.h"
+#include "patients/PatientTexts.h"
+#include "patients/port/ProgramEnd.h"
+#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 
 namespace quendra::patients {
 
 namespace {
 
-void chooseWorkingFactor()
+void chooseWorkingFactorForCurrent()
 {
-    auto& setup = Forms::get<frmSetup>();
-    CurrentPatient::positionOn(*setup.Data1);
-    // The patient's own factor is bound to the patient row: filled from the usual one, it becomes
-    // the patient's stored factor.
-    if (setup.TextQuestaAnalisi->text().isEmpty())
-        setup.TextQuestaAnalisi->setText(setup.TextAbituale->text());
-    if (!setup.TextQuestaAnalisi->text().isEmpty()) {
-        const QString shown = setup.TextQuestaAnalisi->text();
-        if (const auto factor = parseNumber(shown))
-            workingCalibration().setFactor(*factor, shown);
-    }
+    QString error;
+    if (!patients::chooseWorkingFactor(fieldcodec::key(CurrentPatient::idText()), &error))
+        Dialogs::msgBox(texts::EnginePrefix + error, MsgButtons::OK);
+    // A calibration form already loaded shows the stored factors again.
+    if (auto* setup = Forms::ifLoaded<frmSetup>())
+        setup->Data1->seekKey(CurrentPatient::idText());
 }
 
 }  // namespace
 
 void wirePort()
 {
-    links::loadCard = [] { Forms::get<frmScheda>(); };
-    links::cardCursor = []() -> DataControl* { return Forms::get<frmScheda>().Data1; };
+    links::unloadAllWindows = [] { Forms::unloadAll(); };
+    links::openCalibration = [] {
+        const QImage picture = imagewindow::picture();
+        imagewindow::hide();
+        Forms::get<frmSetup>().openWith(picture);
+    };
+    links::openSuperimposition = [] {
+        auto& record = Forms::get<frmCartellaClinica>();
+        record.Data1->seekKey(CurrentPatient::idText());
+        if (!record.imgDisegno1->hasPicture())
+            return;
+        auto& editor = Forms::get<ADO_Form>();
+        editor.DrawCanvas1->clearPicture();
+        editor.DrawCanvas1->setPicture(record.imgDisegno1->image());
+        imagewindow::hide();
+        Forms::show(editor);
+        Forms::show<frmFind>();
+    };
+    // The card is the current patient's cursor while it is loaded; without it the model moves.
+    links::makeCurrent = [](qint64 id) {
+        if (auto* card = Forms::ifLoaded<frmScheda>())
+            return card->Data1->seekKey(id);
+        return currentPatient().positionOn(id);
+    };
+    links::saveCardEdits = [] {
+        if (auto* card = Forms::ifLoaded<frmScheda>(); card && card->Data1->hasCurrentRecord())
+            card->Data1->UpdateRecord();
+    };
     links::showCard = [] { Forms::show<frmScheda>(); };
     links::hideCard = [] {
         if (auto* card = Forms::ifLoaded<frmScheda>())
@@ -49,30 +80,41 @@ void wirePort()
     links::showStartMenu = [] { Forms::show<frmInizio>(); };
     links::showPatientList = [] { Forms::show<frmElenco>(); };
     links::showSearch = [] { Forms::show<frmCerca>(); };
-    links::positionClinicalRecord = [] { return CurrentPatient::positionOn(*Forms::get<frmCartellaClinica>().Data1); };
+    links::positionClinicalRecord = [] { return Forms::get<frmCartellaClinica>().Data1->seekKey(CurrentPatient::idText()); };
     links::showClinicalRecord = [] { Forms::show<frmCartellaClinica>(); };
     links::storedDrawing = [] {
         auto& record = Forms::get<frmCartellaClinica>();
-        CurrentPatient::positionOn(*record.Data1);
+        record.Data1->seekKey(CurrentPatient::idText());
         return record.imgDisegno1->hasPicture() ? record.imgDisegno1->image() : QImage();
     };
     links::storeDrawing = [](const QByteArray& bytes) {
         auto& record = Forms::get<frmCartellaClinica>();
-        CurrentPatient::positionOn(*record.Data1);
-        if (!record.imgDisegno1->setPictureBytes(bytes))
+        record.Data1->seekKey(CurrentPatient::idText());
+        if (!record.Data1->hasCurrentRecord() || !record.imgDisegno1->setPictureBytes(bytes))
             return false;
-        if (record.Data1->hasCurrentRecord())
-            record.Data1->UpdateRecord();
+        if (!record.Data1->UpdateRecord()) {
+            // the drawing is not the patient's: the record's data control has told why, and the
+            // record shows what it holds
+            record.Data1->CancelUpdate();
+            return false;
+        }
         return true;
     };
-    links::chooseWorkingCalibration = &chooseWorkingFactor;
+    links::chooseWorkingCalibration = &chooseWorkingFactorForCurrent;
     // The analyses use the working factor as the calibration form shows it (a reset of the
     // points empties it); the model holds it whether or not that form was ever loaded.
     links::workingFactorText = [] { return workingCalibration().factorText(); };
-    links::showMagnifier = [] { Forms::show<frmLente>().move(twipsToPx(100), twipsToPx(1000)); };
+    // The magnifier's window is not built yet: its menu stays disabled.
+    links::showMagnifier.setNotBuilt();
     links::unloadMagnifier = [] { Forms::unload<frmLente>(); };
     links::parkAndEmptyPictureHolders = &parkAndEmptyPictureHolders;
     links::showTracingSearch = [] { Forms::show<frmSelez>(); };
+}
+
+void wireStandIns()
+{
+    links::showClinicalRecord = [] { Forms::show<frmCartellaClinica>(); };
+    links::showMagnifier = [] { Forms::show<frmLente>().move(twipsToPx(100), twipsToPx(1000)); };
 }
 
 }  // namespace quendra::patients

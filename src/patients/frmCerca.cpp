@@ -60,7 +60,7 @@ void frmCerca::pick(int row)
         return;
     }
     TextID->setText(QString::number(*id));
-    DataControl& card = CurrentPatient::cursor();
+    DataControl& card = *Forms::get<frmScheda>().Data1;
     if (!card.seekKey(*id) &&
         card.lastError().number == DataError::ActionCancelled) {
         Dialogs::msgBox(patients::texts::SearchError, MsgButtons::OK, MsgIcon::Critical);

@@ -1,4 +1,7 @@
+#include "patients/WindowPrint.h"
 #include "patients/frmElenco.h"
+
+#include <algorithm>
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -17,6 +20,7 @@
 #include "patients/frmInizio.h"
 #include "patients/frmScheda.h"
 #include "platform/Dialogs.h"
+#include "platform/LinePrinter.h"
 #include "platform/Forms.h"
 
 using namespace quendra;
@@ -50,12 +54,17 @@ frmElenco::frmElenco()
     MSFlexGrid1->verticalHeader()->hide();
     MSFlexGrid1->verticalHeader()->setDefaultSectionSize(MSFlexGrid1->fontMetrics().height() + 4);
     // the widths hold for every reading of the query
+    // A column holding a longer text than its width grows to show it whole.
     auto widths = [this] {
         MSFlexGrid1->setColumnWidth(0, 12);
-        for (int c = 1; c <= 5; ++c)
-            MSFlexGrid1->setColumnWidth(c, twipsToPx(kWidthsTwips[c - 1]));
+        for (int c = 1; c <= 5; ++c) {
+            MSFlexGrid1->resizeColumnToContents(c);
+            MSFlexGrid1->setColumnWidth(
+                c, std::max(twipsToPx(kWidthsTwips[c - 1]), MSFlexGrid1->columnWidth(c)));
+        }
     };
     connect(rows, &QAbstractItemModel::modelReset, this, widths);
+    connect(rows, &QAbstractItemModel::rowsInserted, this, widths);
     col->addWidget(MSFlexGrid1, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -115,8 +124,7 @@ void frmElenco::gridDoubleClick(int row, int column)
         Dialogs::msgBox(patients::texts::ListNotId);
         return;
     }
-    DataControl& card = CurrentPatient::cursor();
-    card.seekKey(*id);
+    Forms::get<frmScheda>().Data1->seekKey(*id);
     Forms::show<frmScheda>();
     Forms::hide(*this);
 }
@@ -126,16 +134,8 @@ void frmElenco::print()
     QPrinter printer;
     if (!Dialogs::print(printer))
         return;  // cancelled: nothing more
-    const QPixmap image = grab();
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return;
-    const QRect page = painter.viewport();
-    const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
-    painter.setViewport(page.x(), page.y(), size.width(), size.height());
-    painter.setWindow(image.rect());
-    painter.drawPixmap(0, 0, image);
-    painter.end();
+    keepMinimumMargins(printer);
+    patients::printWindowPicture(printer, grab());
 }
 
 QColor frmElenco::gridBackground() const

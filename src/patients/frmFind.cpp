@@ -79,7 +79,7 @@ void frmFind::pick(int row)
     const bool laid = editor.addPicture(drawing);
     // the clinical record goes back to the current patient: what is edited there next belongs
     // to the current patient, not to the partner
-    CurrentPatient::positionOn(*record.Data1);
+    record.Data1->seekKey(CurrentPatient::idText());
     if (!laid) {
         Dialogs::msgBox(patients::texts::FindNoDrawing);
         return;

@@ -98,6 +98,7 @@ frmInizio::frmInizio()
         linBottom.add(i, makeLine(box))->setGeometry(0, 54, 64, 2);
         linRight.add(i, makeLine(box))->setGeometry(62, 0, 2, 56);
     }
+    enableBuiltButtons();
     Label7 = new QLabel(m_back);
     Label7->setGeometry(120, 30, 418, 32);
     Label7->setAlignment(Qt::AlignCenter);
@@ -194,6 +195,15 @@ void frmInizio::onActivate()
     Forms::get<frmScheda>().Data1->Refresh();
     for (QLabel* l : menuLabels())
         setLabelLook(l, normalText(), Qt::black);
+    enableBuiltButtons();
+}
+
+void frmInizio::enableBuiltButtons()
+{
+    // The method button opens the personal analyses: greyed and deaf while they are not built.
+    const bool built = personal::personalAnalysesBuilt();
+    picButton[1]->setEnabled(built);
+    imgButton[1]->setEnabled(built);
 }
 
 void frmInizio::onDeactivate()
@@ -239,6 +249,8 @@ bool frmInizio::eventFilter(QObject* watched, QEvent* event)
 
     bool isImage = false;
     const int button = buttonIndexOf(watched, &isImage);
+    if (button >= 0 && !picButton[button]->isEnabled())
+        return mouse;
     if (button >= 0) {
         if (t == QEvent::Leave) {
             // The pointer left a captured button: it sees a move outside itself and goes flat.

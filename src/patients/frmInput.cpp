@@ -56,7 +56,7 @@ frmInput::frmInput()
             Letterhead::instance().setLine(n, text);
         });
         // what was typed is stored once the box is left
-        connect(box, &QLineEdit::editingFinished, this, [] { Letterhead::instance().save(); });
+        connect(box, &QLineEdit::editingFinished, this, [this] { saveLetterhead(); });
     }
     connect(&head, &Letterhead::changed, this, &frmInput::showModel);
     connect(cmdClose, &QPushButton::clicked, this, &frmInput::closeHeading);
@@ -107,19 +107,33 @@ void frmInput::chooseColour()
     if (!chosen.accepted)
         return;
     head.setColourNumber(toVbColor(chosen.color));
-    head.save();
+    saveLetterhead();
+}
+
+bool frmInput::saveLetterhead()
+{
+    Letterhead& head = Letterhead::instance();
+    if (head.save())
+        return true;
+    Dialogs::msgBox(patients::texts::EnginePrefix + head.lastError(), MsgButtons::OK, MsgIcon::Critical);
+    return false;
 }
 
 void frmInput::closeHeading()
 {
-    Letterhead::instance().save();
+    // a letterhead the database refused stays on screen with what was typed, to close again
+    if (!saveLetterhead())
+        return;
     Forms::hide(*this);
     Forms::show<frmInizio>();
 }
 
 void frmInput::onUnload(bool& cancel)
 {
-    Letterhead::instance().save();
+    if (!saveLetterhead() && !programEnding()) {
+        cancel = true;
+        return;
+    }
     if (!programEnding())
         Forms::show<frmInizio>();
     Data2->unload();

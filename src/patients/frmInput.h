@@ -36,6 +36,8 @@ public:
     void chooseColour();
     // "&Close" and "&Exit": keep what was typed, hide, back to the start menu.
     void closeHeading();
+    // Stores the letterhead; a refused save is told and gives false.
+    bool saveLetterhead();
 
 private:
     void showModel();

@@ -1,4 +1,6 @@
+#include "patients/WindowPrint.h"
 #include "patients/frmScheda.h"
+#include "imaging/port/ImagingPort.h"
 #include "intake/port/ImageWindowPort.h"
 
 #include <QApplication>
@@ -16,12 +18,14 @@
 #include "patients/PatientTexts.h"
 #include "patients/core/PatientModels.h"
 #include "patients/frmCartellaClinica.h"
+#include "patients/port/PatientsPort.h"
 #include "patients/port/ProgramEnd.h"
 #include "patients/StartPictures.h"
 #include "patients/frmCerca.h"
 #include "patients/frmElenco.h"
 #include "patients/frmInizio.h"
 #include "platform/Dialogs.h"
+#include "platform/LinePrinter.h"
 #include "personal/port/PersonalPort.h"
 #include "platform/Forms.h"
 #include "platform/TextBinding.h"
@@ -54,6 +58,9 @@ frmScheda::frmScheda()
         connect(txtFields[i], &QLineEdit::textChanged, this, [this] { publishCurrentPatient(); });
     for (QCheckBox* box : {Check1, Check2})
         connect(box, &QCheckBox::toggled, this, [this] { publishCurrentPatient(); });
+    // A patient made current while the card was not loaded is the one it stands on.
+    if (const auto key = patients::currentPatient().positionedKey())
+        Data1->seekKey(*key);
     publishCurrentPatient();
 }
 
@@ -102,6 +109,7 @@ void frmScheda::buildControls()
         const QString key = buttons[i].first;
         connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
     }
+    enableBuiltCommands();
 
     auto* back = new QWidget(this);
     back->setObjectName(QStringLiteral("cardBackground"));
@@ -413,6 +421,18 @@ void frmScheda::onReposition()
     Data1->setCaption(card::recordCaption(count, percent));
     QApplication::restoreOverrideCursor();
     showViewers();
+    offerDeleteOfIncompleteRecord();
+}
+
+void frmScheda::offerDeleteOfIncompleteRecord()
+{
+    // A stored patient whose required fields are not all filled cannot be left until they are;
+    // so that the user is never held there, such a record can always be deleted instead. (The
+    // reserved record keeps its own refusal.)
+    if (Data1->editMode() == DataControl::EditMode::AddNew || !Data1->hasCurrentRecord())
+        return;
+    if (!CampiCompleti() && !card::isReservedId(txtFields[0]->text()))
+        Toolbar1Buttons[3]->setEnabled(true);
 }
 
 void frmScheda::onSexBoxChanged(QCheckBox* box)
@@ -482,8 +502,17 @@ bool frmScheda::eventFilter(QObject* watched, QEvent* event)
     return Form::eventFilter(watched, event);
 }
 
+void frmScheda::enableBuiltCommands()
+{
+    // "Case history" opens the clinical record: greyed while that window is not built.
+    const bool record = patients::clinicalRecordBuilt();
+    mnuCartella->setEnabled(record);
+    Toolbar1Buttons[6]->setEnabled(record);
+}
+
 void frmScheda::onActivate()
 {
+    enableBuiltCommands();
     showViewers();
     CalcolaEta();
 }
@@ -493,7 +522,7 @@ void frmScheda::onDeactivate()
     // The viewers are only shown copies: the fields keep the bytes they hold, so a picture the
     // program cannot show is never emptied or re-encoded here.
     if (!programEnding())
-        imagewindow::copyPictureToCurveTool();
+        imaging::setCurveToolPicture(imagewindow::picture());
     ImagingCtrl1->clear();
     ImagingCtrl2->clear();
 }
@@ -647,17 +676,9 @@ void frmScheda::Print()
 {
     QPrinter printer;
     if (!Dialogs::print(printer))
-        return;
-    const QPixmap image = grab();
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return;
-    const QRect page = painter.viewport();
-    const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
-    painter.setViewport(page.x(), page.y(), size.width(), size.height());
-    painter.setWindow(image.rect());
-    painter.drawPixmap(0, 0, image);
-    painter.end();
+        return;  // cancelled: nothing more
+    keepMinimumMargins(printer);
+    patients::printWindowPicture(printer, grab());
 }
 
 void frmScheda::CaseHistory()

@@ -15,6 +15,7 @@
 #include "platform/PictureFile.h"
 
 #include "patients/core/PatientModels.h"
+#include "patients/core/StoredCalibration.h"
 #include "platform/TextBinding.h"
 
 using namespace quendra;
@@ -123,6 +124,9 @@ frmSetup::frmSetup()
     TextTaratura->setEnabled(false);
     Data1->bind(QStringLiteral("Taratura"), TextQuestaAnalisi);
     Datasetup->bind(QStringLiteral("Taratura"), TextAbituale);
+    // a record that cannot be read or stored is told, never passed over
+    for (DataControl* data : {Data1, Datasetup})
+        connect(data, &DataControl::Error, this, [this](int, const QString& description) { tellDataError(description); });
     // The working factor is a number of the patients core; this box only shows it.
     auto& working = patients::workingCalibration();
     showText(TextTaratura, &working, &patients::CalibrationModel::changed, [&working] { return working.factorText(); });
@@ -144,7 +148,7 @@ frmSetup::frmSetup()
 
 void frmSetup::openWith(const QImage& picture)
 {
-    CurrentPatient::positionOn(*Data1);
+    Data1->seekKey(CurrentPatient::idText());
     cboX->clear();
     cboY->clear();
     Picture1->cls();
@@ -289,15 +293,26 @@ void frmSetup::BackToImageWindow()
     imagewindow::show();
 }
 
-void frmSetup::storeFactor(const QString& text, bool future)
+bool frmSetup::storeFactor(const QString& text, bool future)
 {
-    if (future)
-        TextAbituale->setText(text);
-    TextQuestaAnalisi->setText(text);
-    if (Data1->hasCurrentRecord() && Data1->Edit())
-        Data1->Update();
-    if (Datasetup->hasCurrentRecord() && Datasetup->Edit())
-        Datasetup->Update();
+    // The factor is stored and made the working factor by the patients core; the hidden boxes
+    // then show the stored values again.
+    std::optional<qint64> patient;
+    if (Data1->hasCurrentRecord())
+        patient = Data1->value(QStringLiteral("ID")).toLongLong();
+    QString error;
+    const bool stored = patients::storeFactor(patient, text, future, &error);
+    if (patient)
+        Data1->seekKey(*patient);
+    Datasetup->Refresh();
+    if (!stored)
+        Dialogs::msgBox(T::EnginePrefix + error, MsgButtons::OK);
+    return stored;
+}
+
+void frmSetup::tellDataError(const QString& description)
+{
+    Dialogs::msgBox(T::EnginePrefix + description, MsgButtons::OK, MsgIcon::Critical);
 }
 
 void frmSetup::StoreTwoPointFactor(bool future)
@@ -315,8 +330,13 @@ void frmSetup::StoreTwoPointFactor(bool future)
         Dialogs::msgBox(text, MsgButtons::OK, MsgIcon::Exclamation);
         return;
     }
+    // the choice box goes first, so a refused save is told over the calibration form, which
+    // stays open to try again
+    if (auto* box = Forms::ifLoaded<FrmScegli>())
+        Forms::hide(*box);
+    if (!storeFactor(r.text, future))
+        return;
     Forms::hide(*this);
-    storeFactor(r.text, future);
     BackToImageWindow();
 }
 
@@ -329,8 +349,11 @@ void frmSetup::StoreQuickFactor(bool future)
         Dialogs::msgBox(T::SetupBadFactor, MsgButtons::OK, MsgIcon::Exclamation);
         return;
     }
+    if (auto* box = Forms::ifLoaded<FrmScegliTar>())
+        Forms::hide(*box);
+    if (!storeFactor(text, future))
+        return;
     Forms::hide(*this);
-    storeFactor(text, future);
     BackToImageWindow();
 }
 

@@ -76,8 +76,12 @@ protected:
 private:
     void updateSaveEnabled();
     void resetPoints();
-    // Writes this tracing's factor (and the usual one) through the bound boxes.
-    void storeFactor(const QString& text, bool future);
+    // Stores the factor as this tracing's (and as the usual one when `future`) through the
+    // patients core. False when the database refused it: the user has been told why, and the
+    // boxes show again what the records hold.
+    bool storeFactor(const QString& text, bool future);
+    // A record of the form that cannot be read or stored is told.
+    void tellDataError(const QString& description);
     void unloadChoiceBoxes();
 };
 

@@ -1,52 +1,433 @@
 #include "personal/FrmAutori.h"
 
+#include <QEvent>
+#include <QFile>
+#include <QFocusEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <algorithm>
 
-#include "patients/port/ProgramEnd.h"
 #include "patients/port/PatientsPort.h"
+#include "patients/port/ProgramEnd.h"
+#include "personal/MethodFileStore.h"
+#include "personal/PersonalTexts.h"
+#include "personal/core/LandmarkLibrary.h"
+#include "personal/core/MethodFiles.h"
+#include "personal/core/PersonalData.h"
+#include "personal/frmMisure.h"
+#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 
 using namespace quendra;
+namespace T = quendra::personal::texts;
+namespace A = quendra::personal::texts::methods;
+
+namespace {
+
+// Sorted as a sorted list sorts: without regard to case.
+void sortEntries(QStringList& entries)
+{
+    std::stable_sort(entries.begin(), entries.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+}
+
+}  // namespace
 
 FrmAutori::FrmAutori()
 {
-    setWindowTitle(QStringLiteral("Quendra"));
+    setWindowTitle(A::Caption);
+    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     auto* body = new QWidget(this);
-    auto* grid = new QGridLayout(body);
+
     Data1 = new DataControl(this);
     Data1->setRecordSource(QStringLiteral("Autori"));
+    Data1->setCaption(A::Scroll);
+
+    Text1 = new QLineEdit(body);
+    lblName = new QLabel(A::NameLabel, body);
+    Label1 = new QLabel(A::NameLabel, body);
+    Label2 = new QLabel(A::ListLabel, body);
+    Combo2 = new QComboBox(body);
+    Combo2->setMinimumContentsLength(30);
+    Combo2->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Combo1 = new DropDownCombo(body);
+    Combo1->setMinimumContentsLength(40);
+    Combo1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Combo1->beforePopup = [this] { Combo1_DropDown(); };
+
     List1 = new QListWidget(body);
     List2 = new QListWidget(body);
-    Command1 = new QPushButton(QStringLiteral(">>>>"), body);
-    Command2 = new QPushButton(QStringLiteral("<<<<"), body);
-    cmdAdd = new QPushButton(QStringLiteral("&New"), body);
-    cmdDelete = new QPushButton(QStringLiteral("&Delete"), body);
-    Command7 = new QPushButton(QStringLiteral("&Load"), body);
-    Command8 = new QPushButton(QStringLiteral("Run Cephalometric analysis"), body);
-    Text1 = new QLineEdit(body);
-    Label1 = new QLabel(QStringLiteral("Methodology name:"), body);
-    Label2 = new QLabel(QStringLiteral("List:"), body);
-    Combo2 = new QComboBox(body);
-    Combo2->setInsertPolicy(QComboBox::InsertAlphabetically);
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(Text1, 0, 1);
-    grid->addWidget(Label2, 1, 0);
-    grid->addWidget(Combo2, 1, 1);
-    grid->addWidget(List1, 2, 0);
-    grid->addWidget(List2, 2, 1);
-    grid->addWidget(Command1, 3, 0);
-    grid->addWidget(Command2, 3, 1);
-    grid->addWidget(cmdAdd, 4, 0);
-    grid->addWidget(cmdDelete, 4, 1);
-    grid->addWidget(Command7, 5, 0);
-    grid->addWidget(Command8, 5, 1);
-    grid->addWidget(Data1->createNavigator(body), 6, 0, 1, 2);
-    setCentralWidget(body);
+    for (QListWidget* l : {List1, List2})
+        l->setMinimumSize(340, 260);
+    List1->installEventFilter(this);
+
+    Command1 = new QPushButton(A::Add, body);
+    Command2 = new QPushButton(A::Remove, body);
+    cmdAdd = new QPushButton(A::New, body);
+    cmdDelete = new QPushButton(A::Delete, body);
+    Command7 = new QPushButton(A::Load, body);
+    Command3 = new QPushButton(A::Ok, body);
+    Command8 = new QPushButton(A::Run, body);
+    Command8->setIcon(QIcon::fromTheme(QStringLiteral("system-run")));
+    // The run of a method comes with the run itself; until then its button is visibly disabled.
+    Command8->setEnabled(false);
+
     Data1->bind(QStringLiteral("Nome"), Text1);
+
+    auto* names = new QGridLayout();
+    names->addWidget(lblName, 0, 0);
+    names->addWidget(Text1, 0, 1);
+    names->addWidget(Label1, 1, 0);
+    names->addWidget(Combo2, 1, 1);
+    names->addWidget(Label2, 2, 0);
+    names->addWidget(Combo1, 2, 1);
+
+    auto* arrows = new QVBoxLayout();
+    arrows->addStretch(1);
+    arrows->addWidget(Command1);
+    arrows->addWidget(Command2);
+    arrows->addStretch(1);
+
+    auto* lists = new QHBoxLayout();
+    lists->addWidget(List1, 1);
+    lists->addLayout(arrows);
+    lists->addWidget(List2, 1);
+
+    auto* commands = new QHBoxLayout();
+    for (QPushButton* b : {cmdAdd, cmdDelete, Command7})
+        commands->addWidget(b);
+    commands->addStretch(1);
+    commands->addWidget(Command8);
+    commands->addWidget(Command3);
+
+    navigator = Data1->createNavigator(body);
+    auto* col = new QVBoxLayout(body);
+    col->addLayout(names);
+    col->addLayout(lists, 1);
+    col->addLayout(commands);
+    col->addWidget(navigator);
+    setCentralWidget(body);
+
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(List2, &QListWidget::itemDoubleClicked, this, [this] { List2_DblClick(); });
+    connect(Combo2, qOverload<int>(&QComboBox::activated), this, [this](int i) { Combo2_Click(i); });
+    connect(Data1, &DataControl::Reposition, this, [this] { List2->clear(); });
+    connect(Data1, &DataControl::Validate, this,
+            [this](DataControl::Action action, bool* cancel) { onValidate(action, cancel); });
+    connect(Data1, &DataControl::Error, this, [](int number, const QString& description) {
+        // a refused name was told already
+        if (number != DataError::ActionCancelled)
+            Dialogs::msgBox(QStringLiteral("Error:") + description, MsgButtons::OK);
+    });
+
+    enterEditMode();
+    setFixedSize(sizeHint());
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
 }
 
-void FrmAutori::onUnload(bool&)
+// ---- modes ---------------------------------------------------------------------------------
+
+void FrmAutori::enterEditMode()
 {
-    if (!programEnding())
-        patients::showStartMenu();
+    m_runMode = false;
+    for (QWidget* w : {static_cast<QWidget*>(List1), static_cast<QWidget*>(List2),
+                       static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2),
+                       static_cast<QWidget*>(cmdAdd), static_cast<QWidget*>(cmdDelete),
+                       static_cast<QWidget*>(Command7), static_cast<QWidget*>(Text1),
+                       static_cast<QWidget*>(lblName), navigator})
+        w->setVisible(true);
+    Data1->setVisible(true);
+    for (QWidget* w : {static_cast<QWidget*>(Combo2), static_cast<QWidget*>(Command8),
+                       static_cast<QWidget*>(Label1)})
+        w->setVisible(false);
+    Label2->setVisible(true);
+    List1->clear();
+}
+
+void FrmAutori::enterRunMode()
+{
+    m_runMode = true;
+    for (QWidget* w : {static_cast<QWidget*>(List1), static_cast<QWidget*>(List2),
+                       static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2),
+                       static_cast<QWidget*>(cmdAdd), static_cast<QWidget*>(cmdDelete),
+                       static_cast<QWidget*>(Command7), static_cast<QWidget*>(Text1),
+                       static_cast<QWidget*>(lblName), navigator})
+        w->setVisible(false);
+    Data1->setVisible(false);
+    for (QWidget* w : {static_cast<QWidget*>(Combo2), static_cast<QWidget*>(Command8),
+                       static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2)})
+        w->setVisible(true);
+
+    Combo2->clear();
+    QString error;
+    std::optional<QStringList> names = personal::methodNames(&error);
+    if (!names) {
+        Dialogs::msgBox(QStringLiteral("Error:") + error, MsgButtons::OK);
+        names = QStringList();
+    }
+    sortEntries(*names);
+    Combo2->addItems(*names);
+    Combo2->setCurrentIndex(-1);
+    Combo1->clear();
+    m_chosen = 0;
+}
+
+void FrmAutori::fillAllMeasures()
+{
+    List1->clear();
+    QStringList entries;
+    for (const personal::MeasureRef& m : personal::allMeasures().value_or(std::vector<personal::MeasureRef>()))
+        entries << personal::methodEntry(m.description, m.id);
+    sortEntries(entries);
+    List1->addItems(entries);
+}
+
+// ---- the method's list ---------------------------------------------------------------------
+
+QStringList FrmAutori::methodEntries() const
+{
+    QStringList entries;
+    for (int i = 0; i < List2->count(); ++i)
+        entries << List2->item(i)->text();
+    return entries;
+}
+
+void FrmAutori::loadMethodList()
+{
+    const QString name = Text1->text().trimmed();
+    if (name.isEmpty())
+        return;
+    List2->clear();
+    QString error;
+    const std::optional<QStringList> entries = personal::readMethodFile(name, &error);
+    if (!entries) {
+        Dialogs::msgBox(QStringLiteral("Error:") + error, MsgButtons::OK);
+        return;
+    }
+    List2->addItems(*entries);
+}
+
+void FrmAutori::fillListFromFile(const QString& name)
+{
+    Combo1->clear();
+    if (!QFile::exists(personal::methodFilePath(name))) {
+        Dialogs::msgBox(A::NoMeasuresFor + QStringLiteral("  ") + name, MsgButtons::OK);
+        return;
+    }
+    QString error;
+    const std::optional<QStringList> entries = personal::readMethodFile(name, &error);
+    if (!entries) {
+        Dialogs::msgBox(QStringLiteral("Error:") + error, MsgButtons::OK);
+        return;
+    }
+    Combo1->addItems(*entries);
+}
+
+bool FrmAutori::writeMethodList()
+{
+    const QString name = Text1->text().trimmed();
+    if (!personal::storeMethodFile(name, methodEntries()))
+        return false;
+    Combo1->clear();
+    Combo1->addItems(personal::readMethodFile(name).value_or(QStringList()));
+    return true;
+}
+
+// ---- name checks ---------------------------------------------------------------------------
+
+// The name is the name of the method's file: a name that is no file name, or another method's,
+// is refused when the method is written, and the window stays on it.
+void FrmAutori::onValidate(DataControl::Action action, bool* cancel)
+{
+    if (action == DataControl::Action::Delete || Data1->editMode() == DataControl::EditMode::None)
+        return;
+    const bool isNew = Data1->editMode() == DataControl::EditMode::AddNew;
+    if (isNew && Text1->text().trimmed().isEmpty() && Text1->text().isEmpty())
+        return;  // a new method nobody named is dropped
+    const qint64 own = isNew ? 0 : Data1->value(QStringLiteral("ID")).toLongLong();
+    QString error;
+    const auto problem = personal::checkMethodNameInTable(Text1->text(), own, &error);
+    if (!problem) {
+        Dialogs::msgBox(QStringLiteral("Error:") + error, MsgButtons::OK);
+        *cancel = true;
+        return;
+    }
+    if (*problem != personal::MethodNameProblem::None) {
+        Dialogs::msgBox(personal::methodNameProblemText(*problem), MsgButtons::OK);
+        *cancel = true;
+    }
+}
+
+// ---- events and commands -------------------------------------------------------------------
+
+void FrmAutori::onActivate()
+{
+    if (!m_runMode)
+        loadMethodList();
+}
+
+void FrmAutori::List1_GotFocus()
+{
+    loadMethodList();
+}
+
+void FrmAutori::Command7_Click()
+{
+    loadMethodList();
+}
+
+void FrmAutori::Command1_Click()
+{
+    QListWidgetItem* chosen = List1->currentItem();
+    if (Text1->text().trimmed().isEmpty() || !chosen || !chosen->isSelected())
+        return;
+    // the method is a row before it is a file: a name that cannot be kept stops here
+    if (!Data1->UpdateRecord())
+        return;
+    List2->addItem(chosen->text());
+    if (!writeMethodList())
+        delete List2->takeItem(List2->count() - 1);  // the list stays what the file holds
+}
+
+void FrmAutori::Command2_Click()
+{
+    QListWidgetItem* chosen = List2->currentItem();
+    if (!chosen || !chosen->isSelected() || Text1->text().trimmed().isEmpty())
+        return;
+    if (!Data1->UpdateRecord())
+        return;
+    const int row = List2->row(chosen);
+    QListWidgetItem* taken = List2->takeItem(row);
+    if (!writeMethodList()) {
+        List2->insertItem(row, taken);  // the list stays what the file holds
+        return;
+    }
+    delete taken;
+}
+
+void FrmAutori::List2_DblClick()
+{
+    if (!List2->currentItem())
+        return;
+    // the measure editor opens on the measure chosen here
+    Forms::show<frmMisure>();
+    Forms::hide(*this);
+}
+
+void FrmAutori::Combo1_DropDown()
+{
+    if (m_runMode) {
+        if (Combo2->currentText().isEmpty()) {
+            Dialogs::msgBox(A::NoSelection, MsgButtons::OK);
+            return;
+        }
+        if (m_chosen == 0) {
+            Combo1->clear();
+            return;  // the name chosen is no method's: told when it was chosen
+        }
+        fillListFromFile(Combo2->currentText().trimmed());
+        return;
+    }
+    const QString name = Text1->text().trimmed();
+    if (name.isEmpty()) {
+        Dialogs::msgBox(A::NeedName, MsgButtons::OK);
+        Combo2->clear();
+        return;
+    }
+    fillListFromFile(name);
+}
+
+// The method is found by its name as a bound value, so any character of a name is just a
+// character; a name that is no method's leaves no method chosen, never the one chosen before.
+void FrmAutori::Combo2_Click(int index)
+{
+    m_chosen = 0;
+    Combo1->clear();
+    if (index < 0)
+        return;
+    const QString name = Combo2->itemText(index).trimmed();
+    QString error;
+    const std::optional<qint64> id = personal::findMethod(name, &error);
+    if (!id) {
+        Dialogs::msgBox(QStringLiteral("Error:") + error, MsgButtons::OK);
+        return;
+    }
+    if (*id == 0 || !Data1->seekKey(*id)) {
+        Dialogs::msgBox(A::NoSuchMethod + QStringLiteral("  ") + name, MsgButtons::OK);
+        return;
+    }
+    m_chosen = *id;
+}
+
+void FrmAutori::cmdAdd_Click()
+{
+    if (!Data1->AddNew())
+        return;
+    List2->clear();
+    Text1->setFocus();
+}
+
+void FrmAutori::cmdDelete_Click()
+{
+    if (Dialogs::msgBox(T::AskDelete + QStringLiteral("  ") + Text1->text(), MsgButtons::YesNo, MsgIcon::None,
+                        T::AttentionTitle) != MsgResult::Yes)
+        return;
+    if (Data1->editMode() == DataControl::EditMode::AddNew) {
+        Data1->CancelUpdate();
+        return;
+    }
+    if (!Data1->Delete())
+        return;
+    // the method file stays in the folder
+    Data1->MoveLast();
+    if (Data1->EOF_() && Data1->RecordCount() > 0)
+        Data1->MovePrevious();
+    if (Data1->RecordCount() == 0)
+        Dialogs::msgBox(T::EmptyTable, MsgButtons::OK, MsgIcon::Information, T::EmptyTableTitle);
+}
+
+void FrmAutori::Command3_Click()
+{
+    // moving saves what was typed; a name that cannot be kept keeps the user here
+    if (Data1->RecordCount() > 0 && !Data1->MoveFirst())
+        return;
+    Forms::hide(*this);
+    patients::showStartMenu();
+}
+
+void FrmAutori::onUnload(bool& cancel)
+{
+    if (programEnding()) {
+        Data1->unload();
+        return;
+    }
+    if (Data1->hasCurrentRecord() || Data1->editMode() == DataControl::EditMode::AddNew) {
+        if (!Data1->UpdateRecord()) {
+            cancel = true;
+            return;
+        }
+    }
+    cancel = true;
+    Forms::hide(*this);
+    patients::showStartMenu();
+}
+
+bool FrmAutori::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == List1 && event->type() == QEvent::FocusIn) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            List1_GotFocus();
+    }
+    return Form::eventFilter(watched, event);
 }

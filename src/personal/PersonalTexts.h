@@ -34,11 +34,64 @@ inline const QString AskDeletePicture = QStringLiteral("Do you really want to de
 inline const QString RecordCaption = QStringLiteral("Record: ");
 }  // namespace library
 
-// The measure editor (as far as it is built).
+// The measure editor.
 namespace measures {
-inline const QString Caption = QStringLiteral("Variables");
-inline const QString NotBuilt = QStringLiteral("The variables editor is not available yet.");
+inline const QString Caption = QStringLiteral("Variable");
+inline const QString PickerText = QStringLiteral("Lista delle variabili  (Punti costruiti, misure e titoli)");
+inline const QString IdLabel = QStringLiteral("ID:");
+inline const QString NormLabel = QStringLiteral("Normal value:");
+inline const QString DeviationLabel = QStringLiteral("\u00B1 :");
+inline const QString DescriptionLabel = QStringLiteral("Description:");
+inline const QString EditFrame = QStringLiteral("Edit result:");
+inline const QString Multiply = QStringLiteral("x ");
+inline const QString Divide = QStringLiteral(":");
+inline const QString Add = QStringLiteral("+ ");
+inline const QString Subtract = QStringLiteral("- ");
+inline const QString ValueLabel = QStringLiteral("Value:");
+inline const QString DrawNothing = QStringLiteral("Do not draw enything:");
+inline const QString NoLine1 = QStringLiteral("Do not draw line 1:");
+inline const QString NoLine2 = QStringLiteral("Do not draw line 2:");
+inline const QString NoLabel = QStringLiteral("Do not draw label  %1:");
+inline const QString PointLabel = QStringLiteral("Point%1:");
+inline const QString FunctionLabel = QStringLiteral("Function:");
+inline const QString ConstructionLabel = QStringLiteral("Kind constructed landmark:");
+inline const QString ConstructedLabel = QStringLiteral("Name constructed landmark:");
+inline const QString ColourLabel = QStringLiteral("Tracing color:");
+inline const QString NormalTextLabel = QStringLiteral("Normal value:");
+inline const QString OverTextLabel = QStringLiteral("Over normal value:");
+inline const QString UnderTextLabel = QStringLiteral("Under normal value:");
+inline const QString New = QStringLiteral("&New");
+inline const QString Delete = QStringLiteral("&Delete");
+inline const QString DoNotSave = QStringLiteral("&Do not save");
+inline const QString Analysis = QStringLiteral("> Analysis >");
+// The checks when the focus enters the first three points (the second and third with a leading
+// blank).
+inline const QString NeedFunction = QStringLiteral("You must have  the function selected!");
+inline const QString NeedDescription = QStringLiteral("You must write the description");
+inline const QString NeedFunction2 = QStringLiteral(" You must have  the function selected!");
+inline const QString NeedDescription2 = QStringLiteral(" You must write the description");
+inline const QString CompleteFields = QStringLiteral("You must complete all necessary fields!");
 }  // namespace measures
+
+// The method editor.
+namespace methods {
+inline const QString Caption = QStringLiteral("Methods creators");
+inline const QString Scroll = QStringLiteral("Scroll methods");
+inline const QString Add = QStringLiteral(">>>>");
+inline const QString Remove = QStringLiteral("<<<<");
+inline const QString New = QStringLiteral("&New");
+inline const QString Delete = QStringLiteral("&Delete");
+inline const QString Load = QStringLiteral("&Load");
+inline const QString Ok = QStringLiteral("&OK");
+inline const QString ListLabel = QStringLiteral("List:");
+inline const QString NameLabel = QStringLiteral("Methodology name:");
+inline const QString Run = QStringLiteral("Run Cephalometric analysis");
+inline const QString NoSelection = QStringLiteral(" No selection made!");
+inline const QString NeedName = QStringLiteral(" You must indicate a name for the new method!");
+// Followed by two blanks and the method's name.
+inline const QString NoMeasuresFor = QStringLiteral("No measures for:");
+inline const QString NoSuchMethod = QStringLiteral("There is no method of this name:");
+}  // namespace methods
 
 // Method names and method files.
 inline const QString MethodNameEmpty = QStringLiteral("The method needs a name.");

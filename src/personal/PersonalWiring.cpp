@@ -1,7 +1,5 @@
 #include "personal/PersonalWiring.h"
 
-#include <QComboBox>
-
 #include "common/NumberText.h"
 #include "intake/core/PointStoreCopy.h"
 #include "personal/FrmAutori.h"
@@ -18,38 +16,17 @@ namespace quendra::personal {
 
 namespace {
 
-// The method list in run mode: the editing controls hidden, the run command and the list of
-// methods shown, every method name once in alphabetical order.
+// The method editor in run mode: the editing controls hidden, the method picker and the run
+// command shown, every method name once in alphabetical order.
 void putInRunMode(const QImage& radiograph)
 {
     auto& digitising = Forms::get<frmPicturaPersonal>();
     digitising.Picture1->setPicture(radiograph);
-
-    auto& autori = Forms::show<FrmAutori>();
-    for (QWidget* w : {static_cast<QWidget*>(autori.List1), static_cast<QWidget*>(autori.List2),
-                       static_cast<QWidget*>(autori.Command1), static_cast<QWidget*>(autori.Command2),
-                       static_cast<QWidget*>(autori.cmdAdd), static_cast<QWidget*>(autori.cmdDelete),
-                       static_cast<QWidget*>(autori.Command7), static_cast<QWidget*>(autori.Text1)})
-        w->setVisible(false);
-    autori.Data1->setVisible(false);
-    for (QWidget* w : {static_cast<QWidget*>(autori.Command8), static_cast<QWidget*>(autori.Label1),
-                       static_cast<QWidget*>(autori.Label2), static_cast<QWidget*>(autori.Combo2)})
-        w->setVisible(true);
-
+    auto& autori = Forms::get<FrmAutori>();
+    autori.enterRunMode();
+    Forms::show<FrmAutori>();
     digitising.cboX->clear();
     digitising.cboY->clear();
-
-    autori.Combo2->clear();
-    autori.Data1->MoveLast();
-    const int n = autori.Data1->RecordCount();
-    for (int i = 0; i < n; ++i) {
-        if (autori.Data1->EOF_())
-            autori.Data1->MoveFirst();
-        autori.Combo2->addItem(autori.Text1->text());
-        autori.Data1->MoveNext();
-    }
-    autori.Combo2->model()->sort(0);
-
     // The personal tracing form shows the age through the age model; loading it is all it needs.
     Forms::get<frmTraceP>();
 }

@@ -24,6 +24,7 @@ struct Registry {
     std::vector<Entry> entries;  // load order
     std::vector<Entry> kept;     // reusable windows unloaded, hidden, waiting for their next load
     QPointer<Form> active;
+    quint64 loads = 0;
 };
 
 Registry& registry()
@@ -82,6 +83,12 @@ Form* Forms::find(std::type_index type)
 void Forms::add(std::type_index type, Form* form)
 {
     registry().entries.push_back(Entry{type, form});
+    ++registry().loads;
+}
+
+quint64 Forms::loadCount()
+{
+    return registry().loads;
 }
 
 void Forms::forget(Form* form)

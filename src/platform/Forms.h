@@ -88,6 +88,9 @@ public:
 
     // Registered forms in load order.
     static QList<Form*> loaded();
+    // How many times a window has been loaded since the program started (a reusable window
+    // loaded again counts again). Reading shared state must load none.
+    static quint64 loadCount();
     // The form our code last activated (nullptr when none / it was hidden or unloaded).
     static Form* active();
 

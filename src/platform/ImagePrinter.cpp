@@ -1,5 +1,7 @@
 #include "platform/ImagePrinter.h"
 
+#include "platform/LinePrinter.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
@@ -101,6 +103,7 @@ bool ImagePrinter::print(const QList<QImage>& pictures, const QString& jobName, 
             return false;
         }
     }
+    keepMinimumMargins(*printer_);
     QPainter painter;
     if (!painter.begin(printer_.get())) {
         error_ = {kPrintFailed, QStringLiteral("The printer could not be opened."), source};
@@ -118,6 +121,8 @@ bool ImagePrinter::print(const QList<QImage>& pictures, const QString& jobName, 
         }
         const QImage& pic = pictures[i];
         if (!pic.isNull()) {
+            // A picture larger than the printable area at its own size stops at the margins.
+            painter.setClipRect(area);
             painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
             painter.drawImage(placement(pic, area, dpi, centred, fitted), pic);
         }

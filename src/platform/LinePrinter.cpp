@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "common/Units.h"
@@ -46,6 +47,18 @@ std::shared_ptr<PrintRecord>& installedRecord()
 
 }  // namespace
 
+void keepMinimumMargins(QPrinter& printer)
+{
+    // In whole points, rounded up: a PDF page lays out its margins in points, and 10 mm is
+    // 28.35 of them.
+    const double least = std::ceil(MinimumMarginMm * 72.0 / 25.4);
+    const QMarginsF now = printer.pageLayout().margins(QPageLayout::Point);
+    const QMarginsF wanted(std::max(now.left(), least), std::max(now.top(), least),
+                           std::max(now.right(), least), std::max(now.bottom(), least));
+    if (wanted != now)
+        printer.setPageMargins(wanted, QPageLayout::Point);
+}
+
 PrintBackend::~PrintBackend() = default;
 
 // ---------------------------------------------------------------- QPrinter back-end
@@ -57,6 +70,7 @@ struct QPrinterBackend::Painter {
 QPrinterBackend::QPrinterBackend(std::unique_ptr<QPrinter> printer)
     : m_printer(std::move(printer))
 {
+    keepMinimumMargins(*m_printer);
 }
 
 QPrinterBackend::~QPrinterBackend()
@@ -330,10 +344,8 @@ void LinePrinter::breakPageIfNeeded(double height)
         newPage();
 }
 
-void LinePrinter::print(const QString& text)
+void LinePrinter::put(const QString& text)
 {
-    if (!ensureOpen())
-        return;
     const double h = textHeight();
     if (m_lineEmpty)
         breakPageIfNeeded(h);
@@ -342,6 +354,53 @@ void LinePrinter::print(const QString& text)
     if (!text.isEmpty())
         m_backend->drawText(QPointF(m_x, m_y), text, m_font, m_color);
     m_x += textWidth(text);
+}
+
+void LinePrinter::print(const QString& text)
+{
+    if (!ensureOpen())
+        return;
+    const double right = m_backend->pageSize().width();
+    constexpr double kSlack = 0.5;
+    if (m_x + textWidth(text) <= right + kSlack) {
+        put(text);
+        return;
+    }
+    // The text goes on below where it began; one that began past the room of a single
+    // character goes on from the left margin.
+    const double indent = m_x + textWidth(QStringLiteral("M")) <= right ? m_x : 0.0;
+    QString rest = text;
+    while (!rest.isEmpty()) {
+        const double room = right - m_x;
+        if (textWidth(rest) <= room + kSlack) {
+            put(rest);
+            return;
+        }
+        // The longest start that fits, ending before a blank where there is one.
+        int fits = 0;
+        while (fits < rest.size() && textWidth(rest.left(fits + 1)) <= room + kSlack)
+            ++fits;
+        int cut = fits;
+        while (cut > 0 && !rest[cut].isSpace())
+            --cut;
+        if (cut == 0) {
+            if (m_x > indent + kSlack) {
+                // Not even the first word fits here: it starts the next line.
+                newLine();
+                m_x = indent;
+                continue;
+            }
+            cut = std::max(fits, 1);  // one word wider than the whole room
+        }
+        put(rest.left(cut));
+        rest = rest.mid(cut);
+        while (!rest.isEmpty() && rest.front().isSpace())
+            rest.remove(0, 1);
+        if (rest.isEmpty())
+            return;
+        newLine();
+        m_x = indent;
+    }
 }
 
 void LinePrinter::printLine(const QString& text)
@@ -363,9 +422,24 @@ void LinePrinter::newLine()
     m_lineEmpty = true;
 }
 
+double LinePrinter::columnWidth() const
+{
+    return averageCharWidth() * m_columnScale;
+}
+
+void LinePrinter::fitColumns(int column, const QString& text, double leastScale)
+{
+    const double before = std::max(0, column - 1) * averageCharWidth();
+    if (before <= 0)
+        return;
+    const double room = m_backend->pageSize().width() - textWidth(text);
+    const double scale = std::clamp(room / before, leastScale, 1.0);
+    m_columnScale = std::min(m_columnScale, scale);
+}
+
 void LinePrinter::tab(int column)
 {
-    const double x = std::max(0, column - 1) * averageCharWidth();
+    const double x = std::max(0, column - 1) * columnWidth();
     if (m_x > x + 0.5)
         newLine();
     m_x = x;
@@ -379,7 +453,7 @@ void LinePrinter::spc(int count)
 
 void LinePrinter::nextZone()
 {
-    const double zone = kPrintZoneColumns * averageCharWidth();
+    const double zone = kPrintZoneColumns * columnWidth();
     const double next = (std::floor(m_x / zone + 1e-9) + 1) * zone;
     if (next >= m_backend->pageSize().width()) {
         newLine();

@@ -16,7 +16,14 @@
 // column n (1 = the left margin) counted in average character widths of the current font; when
 // the position is already past that column, printing goes on at column n of the next line.
 // spc(n) moves n blanks on; nextZone() is the "," separator (print zones of 14 columns).
+// A column is an average character width of the current font, narrowed for the whole document by
+// fitColumns() so that a report's columns fit across the page. A text that would run past the
+// right edge of the printable area goes on, broken between words, on the next line at the
+// position where it began (by characters where one word alone is wider than that room).
 // A line that would not fit on the page starts a new page.
+//
+// Every page keeps margins of at least MinimumMarginMm on each side, whatever the printer's own
+// margins: nothing printed ever reaches the edge of the paper.
 // Font and colour may change between items; a line advances by the tallest font used on it.
 //
 // The document is opened with the first output. When the printer cannot be opened, the user
@@ -35,6 +42,13 @@ class QPrinter;
 class QWidget;
 
 namespace quendra {
+
+// The least margin of a printed page, on each side.
+constexpr double MinimumMarginMm = 10.0;
+
+// Widens the printer's page margins to MinimumMarginMm where they are narrower. Every print
+// command calls it before it starts painting, so its output stays inside those margins.
+void keepMinimumMargins(QPrinter& printer);
 
 // Where a line printer's output goes.
 class PrintBackend {
@@ -150,6 +164,12 @@ public:
     void printLine(const QString& text = {});    // print(text) then newLine()
     void newLine();
     void tab(int column);
+    // Narrows the column (never widens it) so that `text`, printed in the current font at
+    // `column`, ends inside the page; no narrower than `leastScale` of the average character
+    // width. Holds for every font of the rest of the document.
+    void fitColumns(int column, const QString& text, double leastScale = 0.6);
+    // The width of one column in the current font (twips).
+    double columnWidth() const;
     void spc(int count);
     void nextZone();
     void newPage();
@@ -178,12 +198,14 @@ public:
 private:
     bool ensureOpen();
     void breakPageIfNeeded(double height);
+    void put(const QString& text);
 
     std::unique_ptr<PrintBackend> m_backend;
     QFont m_font;
     QColor m_color = Qt::black;
     double m_x = 0, m_y = 0;
     double m_lineHeight = 0;  // tallest item on the current line
+    double m_columnScale = 1.0;
     bool m_open = false;
     bool m_failed = false;
     bool m_lineEmpty = true;

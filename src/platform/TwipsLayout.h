@@ -23,6 +23,56 @@ inline void widenToCaption(QLabel* label, int slack = 0)
         label->resize(need, label->height());
 }
 
+// A box for values written later (a result cell) widened, where the installed family needs it,
+// to hold `sample` (the widest value it shows) whole. A right-aligned box grows to the left, so
+// that its numbers stay aligned with the column's heading; any other box grows to the right.
+inline void widenToHold(QLabel* label, const QString& sample)
+{
+    const int need = label->fontMetrics().horizontalAdvance(sample) +
+                     (label->width() - label->contentsRect().width()) + 2 * label->margin();
+    const int grow = need - label->width();
+    if (grow <= 0)
+        return;
+    const QRect g = label->geometry();
+    if (label->alignment() & Qt::AlignRight)
+        label->setGeometry(g.x() - grow, g.y(), need, g.height());
+    else
+        label->setGeometry(g.x(), g.y(), need, g.height());
+}
+
+// A line the user typed (a letterhead line) shown whole in a box of fixed size: in the box's
+// design font when it fits, else in the largest smaller size down to `leastPoints` that holds it
+// on one line or, broken between words, on the lines the box's height holds. The whole text is
+// also the box's tool tip when it had to be made smaller.
+inline void showWholeLine(QLabel* label, const QString& text, const QFont& design,
+                          double leastPoints = 7.0)
+{
+    label->setText(text);
+    label->setWordWrap(false);
+    label->setFont(design);
+    label->setToolTip(QString());
+    const QRect room = label->contentsRect();
+    QFont f = design;
+    for (double size = design.pointSizeF(); size >= leastPoints - 1e-9; size -= 0.25) {
+        f.setPointSizeF(size);
+        const QFontMetrics fm(f);
+        if (fm.horizontalAdvance(text) <= room.width()) {
+            label->setFont(f);
+            break;
+        }
+        const QRect wrapped = fm.boundingRect(QRect(0, 0, room.width(), 100000),
+                                              Qt::TextWordWrap | int(label->alignment()), text);
+        if (wrapped.width() <= room.width() && wrapped.height() <= room.height()) {
+            label->setFont(f);
+            label->setWordWrap(true);
+            break;
+        }
+        label->setFont(f);  // the smallest size, when none holds it
+    }
+    if (label->font().pointSizeF() < design.pointSizeF())
+        label->setToolTip(text);
+}
+
 // A label at (left, top); with a width it gets that width and height, without one it takes the
 // size of its text.
 inline QLabel* placeLabel(QWidget* parent, const QString& text, int left, int top, int width = 0,

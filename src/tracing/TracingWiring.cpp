@@ -1,5 +1,6 @@
 #include "tracing/TracingWiring.h"
 
+#include "patients/core/PatientModels.h"
 #include "patients/port/CurrentPatient.h"
 #include "platform/Forms.h"
 #include "tracing/FrmSprite.h"
@@ -10,11 +11,35 @@
 
 namespace quendra::tracing {
 
+namespace {
+
+// The working tracing is one patient's: when another patient becomes current it goes, so a move
+// or a sketch never takes the previous patient's tracing for the new one's.
+void emptyWorkingTracingOnPatientChange()
+{
+    static bool connected = false;
+    if (connected)
+        return;
+    connected = true;
+    auto& current = patients::currentPatient();
+    QObject::connect(&current, &patients::CurrentPatientModel::changed, &FrmPuntiBis(),
+                     [&current, last = current.id()]() mutable {
+                         if (current.id() == last)
+                             return;
+                         last = current.id();
+                         if (FrmPuntiBis().isLoaded())
+                             FrmPuntiBis().unload();
+                     });
+}
+
+}  // namespace
+
 void wirePort()
 {
+    emptyWorkingTracingOnPatientChange();
     links::takeRadiograph = [](const QImage& radiograph) {
         auto& trace = Forms::get<frmTrace>();
-        CurrentPatient::positionOn(*trace.Data1);
+        trace.Data1->seekKey(CurrentPatient::idText());
         trace.PicDis->clearPicture();
         trace.Picture1->raise();
         trace.Picture1->setPicture(radiograph);

@@ -113,7 +113,8 @@ void frmSovrapp::CommandOK_Click()
 void frmSovrapp::BloccaTracciato()
 {
     tracing::TracingCopy& frozen = tracing::FrmPuntiTer();
-    frozen.setRecord(tracing::frozenFrom(tracing::FrmPuntiBis().record(), frozen.record()));
+    const tracing::TracingCopy& working = tracing::FrmPuntiBis();
+    frozen.setRecord(tracing::frozenFrom(working.record(), frozen.record()), working.patientId());
 }
 
 void frmSovrapp::Command3_Click()
@@ -122,8 +123,7 @@ void frmSovrapp::Command3_Click()
     // patient (a double click on another record may have moved them)
     const QString id = Forms::get<frmTrace>().txtFields[9]->text().trimmed();
     if (!id.isEmpty()) {
-        DataControl& card = CurrentPatient::cursor();
-        card.seekKey(id);
+        CurrentPatient::makeCurrent(id);
         intake::positionRadiographOn(id);
         intake::positionLandmarksOn(id);
     }

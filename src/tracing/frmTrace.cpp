@@ -1,5 +1,6 @@
 #include "tracing/frmTrace.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenuBar>
@@ -8,27 +9,43 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "analyses/port/AnalysesPort.h"
 #include "common/Units.h"
+#include "diagnosis/port/DiagnosisPort.h"
+#include "intake/core/AnalysisChoice.h"
+#include "intake/port/IntakePort.h"
 #include "patients/core/Letterhead.h"
 #include "patients/core/PatientModels.h"
+#include "patients/port/CurrentPatient.h"
+#include "patients/port/PatientsPort.h"
+#include "patients/port/ProgramEnd.h"
+#include "platform/DataControl.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/LinePrinter.h"
 #include "platform/TextBinding.h"
 #include "platform/TwipsLayout.h"
-#include "tracing/TracingNeighbours.h"
+#include "tracing/core/SuperimpositionColour.h"
 #include "tracing/core/TracingCopies.h"
 #include "tracing/core/TracingSurface.h"
+#include "tracing/frmSovrapp.h"
 
 using namespace quendra;
-namespace neighbours = quendra::tracing::neighbours;
 
 namespace {
+
+// The letterhead lines of the panel: MS Sans Serif 13.5 pt italic.
+QFont letterheadFont()
+{
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(13.5);
+    f.setItalic(true);
+    return f;
+}
 
 
 const QColor Purple(0x80, 0, 0x80);
 const QColor LightYellow(0xFF, 0xFF, 0xC0);
-
 
 QLabel* prompt(QWidget* parent, const QString& text, int left, int top, int width, int height)
 {
@@ -89,8 +106,9 @@ frmTrace::frmTrace()
     PicDis->setGeometry(0, quendra::twipsToPx(480), 530, 530);
     PicDis->setBackColor(Qt::white);
     PicDis->setAutoRedraw(true);
-    PicDis->setScaleMode(ScaleMode::User);
-    PicDis->setScale(0, 0, 56.27705, 56.24337);
+    // The plain background measures in the radiograph's millimetres, as the radiograph surface
+    // does: a tracing laid on it keeps the size it has over the radiograph and fits whole.
+    PicDis->setScaleMode(ScaleMode::Millimetres);
     Picture1 = new PictureBox(body);
     Picture1->setGeometry(quendra::twipsToPx(120), quendra::twipsToPx(480), 530, 530);
     Picture1->setScaleMode(ScaleMode::Millimetres);
@@ -131,9 +149,7 @@ frmTrace::frmTrace()
     QFont small = Picture3->font();
     small.setPointSizeF(8);
     Picture3->setFont(small);
-    QFont head(QStringLiteral("MS Sans Serif"));
-    head.setPointSizeF(13.5);
-    head.setItalic(true);
+    const QFont head = letterheadFont();
     Label198.add(1, placeLabel(Picture3, {}, 120, 360, 3375, 375));
     Label55.add(0, placeLabel(Picture3, {}, 120, 765, 3375, 375));
     Label199.add(1, placeLabel(Picture3, {}, 120, 1155, 3375, 375));
@@ -244,11 +260,11 @@ frmTrace::frmTrace()
     mnusovrbianco = images->addAction(QStringLiteral("Superinposition on plain background"));
     mnuDisegno = images->addAction(QStringLiteral("&Load picture"));
     mnuDisegno->setVisible(false);
-    connect(mnucerca, &QAction::triggered, this, [this] { navigate(&neighbours::showSearch); });
+    connect(mnucerca, &QAction::triggered, this, [this] { navigate(&patients::showSearch); });
     connect(mnuelenco, &QAction::triggered, this,
-            [this] { navigate(&neighbours::showPatientList); });
-    connect(mnumenu, &QAction::triggered, this, [this] { navigate(&neighbours::showStartMenu); });
-    connect(mnuback, &QAction::triggered, this, [this] { navigate(&neighbours::showResultsHub); });
+            [this] { navigate(&patients::showPatientList); });
+    connect(mnumenu, &QAction::triggered, this, [this] { navigate(&patients::showStartMenu); });
+    connect(mnuback, &QAction::triggered, this, [this] { navigate(&analyses::showResultsHub); });
     connect(mnuScheda, &QAction::triggered, this, &frmTrace::mnuScheda_Click);
     connect(mnuStampa, &QAction::triggered, this, &frmTrace::mnuStampa_Click);
     connect(mnucopia, &QAction::triggered, this, &frmTrace::mnucopia_Click);
@@ -313,14 +329,24 @@ void frmTrace::showSurface()
     }
 }
 
+void frmTrace::enableBuiltCommands()
+{
+    // "Case history" is greyed while the clinical record is not built.
+    for (QAction* a : tbToolBar->actions())
+        if (a->objectName() == QLatin1String("Rectangle"))
+            a->setEnabled(patients::clinicalRecordBuilt());
+}
+
 void frmTrace::onLoad()
 {
+    enableBuiltCommands();
     mnuTracesuRx_Click();
-    neighbours::unloadLandmarkCards();
+    intake::unloadLandmarkCards();
 }
 
 void frmTrace::onActivate()
 {
+    enableBuiltCommands();
     Picture2->raise();
     Picture3->raise();
     showLetterhead();
@@ -329,7 +355,8 @@ void frmTrace::onActivate()
 void frmTrace::onDeactivate()
 {
     // The current patient follows the record shown here.
-    neighbours::makeCurrent(txtFields[9]->text());
+    if (const QString id = txtFields[9]->text().trimmed(); !id.isEmpty())
+        CurrentPatient::makeCurrent(id);
 }
 
 void frmTrace::onUnload(bool&)
@@ -337,17 +364,17 @@ void frmTrace::onUnload(bool&)
     Data1->unload();
     tracing::tracingSurface().reset();
     hide();
-    if (!neighbours::programIsEnding())
-        neighbours::showStartMenu();
+    if (!programEnding())
+        patients::showStartMenu();
 }
 
 void frmTrace::showLetterhead()
 {
     auto& head = patients::Letterhead::instance();
-    Label198[1]->setText(head.line(1));
-    Label55[0]->setText(head.line(2));
-    Label199[1]->setText(head.line(3));
-    Label199[2]->setText(head.line(4));
+    showWholeLine(Label198[1], head.line(1), letterheadFont());
+    showWholeLine(Label55[0], head.line(2), letterheadFont());
+    showWholeLine(Label199[1], head.line(3), letterheadFont());
+    showWholeLine(Label199[2], head.line(4), letterheadFont());
 }
 
 void frmTrace::setPrompt(bool click, bool doubleClick, bool bis)
@@ -367,15 +394,73 @@ void frmTrace::navigate(void (*show)())
 {
     Forms::hide(*this);
     show();
-    neighbours::unloadSuperimposition();
+    unloadSuperimposition();
+}
+
+void frmTrace::unloadSuperimposition()
+{
+    Forms::unload<frmSovrapp>();
+    // Its colour goes with it.
+    tracing::superimpositionColour().reset();
+}
+
+void frmTrace::showSuperimposition(const QString& id, const QString& entry)
+{
+    auto& s = Forms::get<frmSovrapp>();
+    Forms::show(s);
+    s.TextID->setText(id);
+    s.Label2->setText(entry);
+}
+
+QString frmTrace::chosenMethodName()
+{
+    // The methodology dialog's boxes show the choice; a dialog never loaded has nothing chosen.
+    switch (intake::analysisChoice().chosen().value_or(intake::Analysis::Personal)) {
+    case intake::Analysis::Ricketts:
+        return QStringLiteral("Ricketts");
+    case intake::Analysis::Downs:
+        return QStringLiteral("Downs");
+    case intake::Analysis::Steiner:
+        return QStringLiteral("Steiner");
+    case intake::Analysis::McNamara:
+        return QStringLiteral("McNamara");
+    case intake::Analysis::Comparative:
+    case intake::Analysis::Personal:
+        break;
+    }
+    return {};
+}
+
+bool frmTrace::showChosenReport()
+{
+    switch (intake::analysisChoice().chosen().value_or(intake::Analysis::Personal)) {
+    case intake::Analysis::Comparative:
+        diagnosis::showComparativeReport();
+        return true;
+    case intake::Analysis::Ricketts:
+        analyses::showReport(analyses::Report::Ricketts);
+        return true;
+    case intake::Analysis::Downs:
+        analyses::showReport(analyses::Report::Downs);
+        return true;
+    case intake::Analysis::Steiner:
+        analyses::showReport(analyses::Report::Steiner);
+        return true;
+    case intake::Analysis::McNamara:
+        analyses::showReport(analyses::Report::McNamara);
+        return true;
+    case intake::Analysis::Personal:
+        break;
+    }
+    return false;
 }
 
 void frmTrace::mnuTracesuRx_Click()
 {
-    neighbours::unloadSuperimposition();
+    unloadSuperimposition();
     PicDis->lower();
     m_picDisFront = false;
-    const QString name = neighbours::chosenMethodName();
+    const QString name = chosenMethodName();
     if (!name.isEmpty())
         tracing::tracingSurface().setMethod(name);
 }
@@ -384,7 +469,7 @@ void frmTrace::mnufreefile_Click()
 {
     showMoveButtons();
     tracing::FrmPuntiTer().unload();
-    neighbours::unloadSuperimposition();
+    unloadSuperimposition();
     PicDis->raise();
     m_picDisFront = true;
     PicDis->clearPicture();
@@ -397,8 +482,8 @@ void frmTrace::mnuTracesuDisegno_Click()
 {
     showMoveButtons();
     tracing::FrmPuntiTer().unload();
-    neighbours::unloadSuperimposition();
-    const QImage drawing = neighbours::storedDrawing();
+    unloadSuperimposition();
+    const QImage drawing = patients::storedDrawing();
     if (!drawing.isNull()) {
         PicDis->setPicture(drawing);
         setPrompt(true, false, true);
@@ -428,9 +513,10 @@ void frmTrace::mnuDisegno_Click()
     // The dialog's patterns match upper and lower case alike (*.BMP takes x.bmp too).
     if (!fileFilterMatches(f.fileName, o.filter, f.filterIndex))
         return;
-    if (!neighbours::storeDrawingFile(f.fileName))
+    QFile file(f.fileName);
+    if (!file.open(QIODevice::ReadOnly) || !patients::storeDrawing(file.readAll()))
         return;
-    PicDis->setPicture(neighbours::storedDrawing());
+    PicDis->setPicture(patients::storedDrawing());
     PicDis->raise();
     m_picDisFront = true;
     Picture2->raise();
@@ -447,14 +533,14 @@ void frmTrace::mnusovrbianco_Click()
     setPrompt(false, false, false);
     Picture2->raise();
     Picture3->raise();
-    neighbours::showSuperimposition(neighbours::patientIdText(),
-                                    neighbours::firstName() + QStringLiteral(",   ") +
-                                        neighbours::surname());
+    showSuperimposition(CurrentPatient::idText(),
+                                    CurrentPatient::firstName() + QStringLiteral(",   ") +
+                                        CurrentPatient::surname());
 }
 
 void frmTrace::mnuReport_Click()
 {
-    neighbours::unloadSuperimposition();
-    if (neighbours::showChosenReport())
+    unloadSuperimposition();
+    if (showChosenReport())
         Forms::hide(*this);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The tracing form: two stacked drawing surfaces of the same size, the tracing surface Picture1
 // (the radiograph in millimetres, on which the analyses' traces are replayed from the tracing
-// surface model) and PicDis (a background of the user's choice, in user units, for the working
-// tracing), a right-hand panel with the letterhead and the patient header bound to Data1 and its
+// surface model) and PicDis (a background of the user's choice, in the same millimetres, for the
+// working tracing), a right-hand panel with the letterhead and the patient header bound to Data1 and its
 // record navigator, a top strip with the product name and the toolbar, and the menus.
 #include <QAction>
 #include <QIcon>
@@ -129,6 +129,8 @@ public:
 
     void onLoad() override;
     void onActivate() override;
+    // Commands whose windows are part of the program are enabled, the others greyed.
+    void enableBuiltCommands();
     void onDeactivate() override;
     void onUnload(bool& cancel) override;
 
@@ -137,11 +139,20 @@ private:
     void setPrompt(bool click, bool doubleClick, bool bis);
     void showMoveButtons();
     void navigate(void (*show)());
+    // The superimposition form, this subsystem's own: unloaded with its colour, or shown with
+    // the patient whose tracing it starts from.
+    static void unloadSuperimposition();
+    static void showSuperimposition(const QString& id, const QString& entry);
+    // The method named by the analysis chosen ("Ricketts", "Downs", "Steiner", "McNamara");
+    // empty when none of the four is chosen.
+    static QString chosenMethodName();
+    // Shows the report of the chosen analysis; false when none is chosen.
+    static bool showChosenReport();
     void Picture1_MouseDown(Qt::MouseButton button);
     // A tracing copy drawn on PicDis over what is there, its rows and CC written.
     void drawCopy(quendra::tracing::TracingCopy& copy, quendra::tracing::SketchCopy kind);
     void wireRegistration();
-    bool registerOnSella(const quendra::RecordPunti& record);
+    bool registerOnSella(const quendra::RecordPunti& record, qint64 patient);
     void adjustTracing(quendra::tracing::Adjustment how);
 
     quint64 m_shownRevision = ~quint64(0);

@@ -7,18 +7,17 @@
 #include <vector>
 
 #include "intake/port/ImageWindowPort.h"
+#include "patients/port/PatientsPort.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/LinePrinter.h"
 #include "platform/PlatformTexts.h"
 #include "common/Units.h"
-#include "tracing/TracingNeighbours.h"
 #include "tracing/TracingTexts.h"
 #include "tracing/frmTrace.h"
 
 using namespace quendra;
-namespace neighbours = quendra::tracing::neighbours;
 
 namespace {
 
@@ -58,7 +57,7 @@ void busyClipboard()
 
 void frmTrace::mnuStampa_Click()
 {
-    neighbours::unloadSuperimposition();
+    unloadSuperimposition();
     auto printer = LinePrinter::choose();
     if (!printer)
         return;  // cancelled: nothing hidden, nothing printed
@@ -101,14 +100,14 @@ void frmTrace::mnucopia_Click()
     }
     imagewindow::setForTracing(Label7[0]->text(), Label7[1]->text(), txtFields[9]->text());
     Forms::hide(*this);
-    neighbours::unloadSuperimposition();
+    unloadSuperimposition();
 }
 
 void frmTrace::mnuScheda_Click()
 {
     Forms::hide(*this);
-    neighbours::showPatientCard();
-    neighbours::unloadSuperimposition();
+    patients::showCard();
+    unloadSuperimposition();
 }
 
 void frmTrace::Picture1_MouseDown(Qt::MouseButton button)
@@ -122,18 +121,18 @@ void frmTrace::tbToolBar_ButtonClick(const QString& key)
 {
     if (key == QLatin1String("Report")) {
         mnuReport_Click();
-        neighbours::unloadSuperimposition();
+        unloadSuperimposition();
     } else if (key == QLatin1String("Print")) {
         mnuStampa_Click();
-        neighbours::unloadSuperimposition();
+        unloadSuperimposition();
     } else if (key == QLatin1String("Properties")) {
         mnuScheda_Click();
     } else if (key == QLatin1String("Rectangle")) {
         // The clinical record is placed on the current patient before this form lets go of it.
-        neighbours::positionClinicalRecord();
+        patients::positionClinicalRecord();
         Forms::hide(*this);
-        neighbours::showClinicalRecord();
-        neighbours::unloadSuperimposition();
+        patients::showClinicalRecord();
+        unloadSuperimposition();
     } else if (key == QLatin1String("Freeform")) {
         OnlyTrace();
     }

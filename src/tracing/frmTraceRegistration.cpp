@@ -55,7 +55,7 @@ void frmTrace::PicDis_MouseDown(Qt::MouseButton button, double x, double y)
 
 // The working tracing from `record`, with S on the last pressed point. A record with a point
 // that cannot be read is not placed: one message, and nothing changes.
-bool frmTrace::registerOnSella(const RecordPunti& record)
+bool frmTrace::registerOnSella(const RecordPunti& record, qint64 patient)
 {
     const auto x = parseNumber(lblX->text());
     const auto y = parseNumber(lblY->text());
@@ -73,7 +73,7 @@ bool frmTrace::registerOnSella(const RecordPunti& record)
         return false;
     }
     tracing::TracingCopy& working = tracing::FrmPuntiBis();
-    working.setRecord(*tracing::registeredOnSella(record, *x, *y, working.record()));
+    working.setRecord(*tracing::registeredOnSella(record, *x, *y, working.record()), patient);
     return true;
 }
 
@@ -84,8 +84,11 @@ void frmTrace::PicDis_Click(Qt::MouseButton button)
     tracing::tracingSurface().setMethod(texts::registrationMethod);
     if (LabelClick->isHidden() || !Label2Click->isHidden())
         return;
-    // the current patient's landmarks as the landmark record holds them
-    if (!registerOnSella(intake::landmarkRecord().record()))
+    // The current patient's landmarks, whatever record the landmark record stood on before.
+    const qint64 patient = CurrentPatient::id();
+    if (patient == 0 || !intake::positionLandmarksOn(CurrentPatient::idText()))
+        return;
+    if (!registerOnSella(intake::landmarkRecord().record(), patient))
         return;
     LabelClick->hide();
     LabelClickBis->hide();
@@ -103,16 +106,13 @@ void frmTrace::PicDis_DblClick(Qt::MouseButton button)
     // The landmark record visits the chosen record only for the copy and is back on the current
     // patient at once, so nothing later reads or stores another patient's landmarks as this one's.
     const QString current = CurrentPatient::idText().trimmed();
-    RecordPunti record = intake::landmarkRecord().record();
-    bool found = true;
-    if (parseNumber(id) != parseNumber(current)) {
-        found = intake::positionLandmarksOn(id);
-        record = intake::landmarkRecord().record();
+    const bool found = intake::positionLandmarksOn(id);
+    const RecordPunti record = intake::landmarkRecord().record();
+    if (parseNumber(id) != parseNumber(current))
         intake::positionLandmarksOn(current);
-    }
     if (!found)
         Dialogs::msgBox(texts::recordNotFound, MsgButtons::OK, MsgIcon::Exclamation);
-    if (!found || !registerOnSella(record)) {
+    if (!found || !registerOnSella(record, id.toLongLong())) {
         // the prompt stays; the form comes back so that another tracing can be chosen
         Forms::show(partner);
         return;
@@ -130,7 +130,7 @@ void frmTrace::adjustTracing(Adjustment how)
     RecordPunti moved = working.record();
     if (!tracing::adjust(moved, how))
         return;
-    working.setRecord(moved);
+    working.setRecord(moved, working.patientId());
     PicDis->cls();
     Schizzo();
     SchizzoTer();

@@ -2,6 +2,9 @@
 #include "tracing/frmTrace.h"
 
 #include "analyses/core/ReportModels.h"
+#include "analyses/core/ResultsDriver.h"
+#include "common/Age.h"
+#include "common/DateText.h"
 #include "common/NumberText.h"
 #include "diagnosis/core/ComparativeAnalysis.h"
 #include "diagnosis/core/DiagnosisModels.h"
@@ -11,7 +14,6 @@
 #include "patients/core/PatientModels.h"
 #include "patients/port/CurrentPatient.h"
 #include "platform/Forms.h"
-#include "tracing/TracingNeighbours.h"
 #include "tracing/TracingTexts.h"
 #include "tracing/core/PlainSketch.h"
 #include "tracing/core/SuperimpositionColour.h"
@@ -20,7 +22,6 @@
 #include "tracing/frmSovrapp.h"
 
 using namespace quendra;
-namespace neighbours = quendra::tracing::neighbours;
 
 namespace {
 
@@ -31,15 +32,36 @@ void writeCC(RecordPunti& record, const QPointF& cc)
     record.setText(RecordPunti::CCY, formatSingle(float(cc.y())));
 }
 
-// The nine rows of a plain sketch, written only while the rows are the current patient's: another
-// patient's results never get numbers of this one mixed in.
-void writeSketchRows(const diagnosis::ComparativeRowValues& values)
+// The nine rows of a plain sketch, written only from the current patient's own working tracing
+// and only while the rows are that patient's: the frozen tracing, a partner's tracing or a
+// tracing left from another patient is drawn but never measured into this patient's rows.
+void writeSketchRows(const tracing::TracingCopy& copy, tracing::SketchCopy kind,
+                     const diagnosis::ComparativeRowValues& values)
 {
     auto& rows = diagnosis::comparativeRowsModel();
     const qint64 patient = CurrentPatient::id();
-    if (patient == 0 || rows.patientId() != patient)
+    if (kind != tracing::SketchCopy::Working || patient == 0 || copy.patientId() != patient ||
+        rows.patientId() != patient)
         return;
     rows.apply(diagnosis::comparativeResultWrites(values, diagnosis::sketchRows()));
+}
+
+// The age and sex norms of the current patient into the comparative rows, as the results driver
+// computes them; nothing when the card gives no age (they then stay as designed).
+void writeCurrentNorms(diagnosis::ComparativeRowsModel& rows)
+{
+    const auto birth = parseUserDate(CurrentPatient::birthDate());
+    const auto xray = parseUserDate(CurrentPatient::xrayDate());
+    if (!birth || !xray)
+        return;
+    const Sex sex = CurrentPatient::male()     ? Sex::Male
+                    : CurrentPatient::female() ? Sex::Female
+                                               : Sex::None;
+    const auto years = parseNumber(analyses::etaText(calendarMonths(*birth, *xray), sex));
+    if (!years)
+        return;
+    // The rows were just claimed: the norms standing are the designed ones.
+    rows.apply(analyses::normWrites(analyses::computeNorms(*years, sex, {}), sex));
 }
 
 }  // namespace
@@ -51,16 +73,16 @@ void frmTrace::drawCopy(tracing::TracingCopy& copy, tracing::SketchCopy kind)
         kind == tracing::SketchCopy::Working
             ? tracing::workingPen(hub, tracing::superimpositionColour().colour())
             : hub;
-    CurrentPatient::positionOn(*Data1);
+    Data1->seekKey(CurrentPatient::idText());
     Forms::show(*this);
     const auto sketch = tracing::plainSketch(copy.record(), kind, pen,
                                              patients::workingCalibration().factor());
     PicDis->replay(sketch.commands);
-    writeSketchRows(sketch.rows);
+    writeSketchRows(copy, kind, sketch.rows);
     if (sketch.rows.cc) {
         RecordPunti record = copy.record();
         writeCC(record, *sketch.rows.cc);
-        copy.setRecord(record);
+        copy.setRecord(record, copy.patientId());
     }
 }
 
@@ -85,7 +107,7 @@ void frmTrace::OnlyTrace()
     // A superimposition in progress is abandoned: the frozen tracing and the dialog (with its
     // colour) go.
     tracing::FrmPuntiTer().unload();
-    neighbours::unloadSuperimposition();
+    unloadSuperimposition();
 
     // A plain white PicDis in front; no registration, no movement.
     PicDis->raise();
@@ -98,11 +120,10 @@ void frmTrace::OnlyTrace()
         b->hide();
     const QColor ink = analyses::tracingColour().colour().value_or(tracing::onlyTraceDefaultInk());
 
-    CurrentPatient::positionOn(*Data1);
+    Data1->seekKey(CurrentPatient::idText());
     Forms::show(*this);
     tracing::tracingSurface().setMethod(tracing::texts::onlyTraceMethod);
     auto& rows = diagnosis::comparativeRowsModel();
-    rows.setText(QStringLiteral("lblLabels(2)"), tracing::texts::onlyTraceMethod);
 
     // The live landmarks of the current patient.
     const qint64 patient = CurrentPatient::id();
@@ -112,12 +133,13 @@ void frmTrace::OnlyTrace()
     const auto sketch = tracing::onlyTraceSketch(live.record(), ink,
                                                  patients::workingCalibration().factor());
 
-    // All 45 results (norms, judgements and colours stay); the rows are this patient's from now
-    // on, so judgements left from another patient go first.
-    if (rows.patientId() != patient)
-        rows.resetJudgements();
+    // All 45 results (norms, judgements and colours stay). Rows of another patient become this
+    // patient's first: that patient's results, judgements and age and sex norms go, and this
+    // patient's norms stand beside this patient's results.
+    if (rows.claim(patient))
+        writeCurrentNorms(rows);
+    rows.setMethod(tracing::texts::onlyTraceMethod);
     rows.apply(diagnosis::comparativeResultWrites(sketch.rows, diagnosis::comparativeRowNumbers()));
-    rows.setPatientId(patient);
 
     // CC into the patient's record, stored at once.
     if (sketch.rows.cc) {

@@ -65,9 +65,10 @@ inline AnalysisInput sampleInput(std::map<int, QPointF> pts = samplePoints(), do
                                  int months = 108, Sex sex = Sex::Male)
 {
     AnalysisInput in;
-    in.punti = recordOf(pts);
-    const auto d = analyses::runDriver(in.punti, months, sex, analyses::NormCaptions());
-    analyses::applySlots(in.punti, d.output.slotWrites);
+    RecordPunti rec = recordOf(pts);
+    const auto d = analyses::runDriver(LandmarkSet(rec), months, sex, analyses::NormCaptions());
+    analyses::applySlots(rec, d.output.slotWrites);
+    in.landmarks = LandmarkSet(rec);
     in.norms = d.norms;
     in.sex = sex;
     in.factor = factor;

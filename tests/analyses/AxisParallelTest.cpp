@@ -40,8 +40,8 @@ TEST(AxisParallel, EveryAnalysisComputesEveryRow)
                rickettsExpected(pts, 1.2), "Ricketts");
 
     // CF: the foot of PT on a level Frankfort line.
-    EXPECT_EQ(float(*parseNumber(in.punti.text(P::CF))), float(pts.at(P::PT).x()));
-    EXPECT_EQ(float(*parseNumber(in.punti.text(P::CFY))), float(pts.at(P::PO).y()));
+    EXPECT_EQ(float(*in.landmarks.coordinate(P::CF)), float(pts.at(P::PT).x()));
+    EXPECT_EQ(float(*in.landmarks.coordinate(P::CFY)), float(pts.at(P::PO).y()));
     // SNA with A straight below N is a real angle, not a missing one.
     const auto s = steiner(in);
     EXPECT_EQ(caption(s, QStringLiteral("frmSteiner"), QStringLiteral("Label13(0)")),

@@ -8,7 +8,7 @@
 #include "Expected.h"
 #include "analyses/core/AnalysesTexts.h"
 #include "analyses/core/Downs.h"
-#include "../common/LocaleText.h"
+#include "common/LocaleText.h"
 
 using namespace quendra;
 using namespace quendra::analyses;
@@ -34,8 +34,7 @@ TEST(Downs, RowsMatchAnIndependentReckoningAndIgnoreTheFactor)
     expectRows(out, Form, downsRows(), downsExpected(samplePoints(), 1.0));
     const auto calibrated = downs(sampleInput(samplePoints(), 1.7), true);
     EXPECT_EQ(calibrated.cells, out.cells);
-    EXPECT_EQ(caption(out, QStringLiteral("frmTrace"), QStringLiteral("lblLabels(5)")),
-              QStringLiteral("Downs"));
+    EXPECT_EQ(out.method, QStringLiteral("Downs"));
 }
 
 TEST(Downs, NotChosenChangesNothing)

@@ -8,7 +8,7 @@
 #include "Expected.h"
 #include "analyses/core/AnalysesTexts.h"
 #include "analyses/core/McNamara.h"
-#include "../common/LocaleText.h"
+#include "common/LocaleText.h"
 
 using namespace quendra;
 using namespace quendra::analyses;

@@ -4,7 +4,7 @@
 #include "AnalysesFixture.h"
 #include "analyses/core/AnalysesTexts.h"
 #include "analyses/core/ResultsDriver.h"
-#include "../common/LocaleText.h"
+#include "common/LocaleText.h"
 
 using namespace quendra;
 using namespace quendra::analyses;
@@ -24,7 +24,7 @@ QString cellText(const std::vector<CellWrite>& cells, const char* form, const ch
 
 TEST(ResultsDriver, NormsOfANineYearOldBoyInEveryLabel)
 {
-    const auto r = runDriver(test::recordOf(test::samplePoints()), 108, Sex::Male, NormCaptions());
+    const auto r = runDriver(LandmarkSet(test::recordOf(test::samplePoints())), 108, Sex::Male, NormCaptions());
     ASSERT_TRUE(r.output.ok()) << r.output.error.toStdString();
     EXPECT_EQ(r.eta, localized("9"));
     const struct {
@@ -70,7 +70,7 @@ TEST(ResultsDriver, AgeIsCappedStrictlyBySex)
         {1, Sex::Female, "0.0833333333333333", "84.0", "11.9"},
     };
     for (const auto& c : cases) {
-        const auto r = runDriver(test::recordOf(test::samplePoints()), c.months, c.sex,
+        const auto r = runDriver(LandmarkSet(test::recordOf(test::samplePoints())), c.months, c.sex,
                                  NormCaptions());
         EXPECT_EQ(r.eta, localized(c.eta)) << c.months;
         EXPECT_EQ(r.norms.facialAngle, localized(c.facialAngle)) << c.months;
@@ -81,21 +81,21 @@ TEST(ResultsDriver, AgeIsCappedStrictlyBySex)
 TEST(ResultsDriver, GirlsNormsAndNoSexKeepsTheEarlierCaptions)
 {
     const auto girl =
-        runDriver(test::recordOf(test::samplePoints()), 120, Sex::Female, NormCaptions());
+        runDriver(LandmarkSet(test::recordOf(test::samplePoints())), 120, Sex::Female, NormCaptions());
     EXPECT_EQ(girl.norms.maxillaLength, localized("85.2"));
     EXPECT_EQ(girl.norms.mandibleLength, localized("105.8"));
     EXPECT_EQ(girl.norms.lowerFaceHeight, localized("60.2"));
     EXPECT_EQ(girl.norms.index, localized("80.5"));  // 85.2 / 105.8
 
     // A patient with no sex: the four sex-dependent captions are neither written nor changed.
-    const auto none = runDriver(test::recordOf(test::samplePoints()), 60, Sex::None, girl.norms);
+    const auto none = runDriver(LandmarkSet(test::recordOf(test::samplePoints())), 60, Sex::None, girl.norms);
     EXPECT_EQ(none.norms.maxillaLength, girl.norms.maxillaLength);
     EXPECT_EQ(none.norms.index, girl.norms.index);
     EXPECT_EQ(none.norms.facialAngle, localized("85.7"));
     for (const char* label : {"Label147", "Label136", "Label154(2)", "Label9(1)"})
         EXPECT_EQ(cellText(none.output.cells, "frmZav", label), QStringLiteral("<none>"));
     // Never written at all: the index keeps its design caption.
-    EXPECT_EQ(runDriver(test::recordOf(test::samplePoints()), 60, Sex::None, NormCaptions())
+    EXPECT_EQ(runDriver(LandmarkSet(test::recordOf(test::samplePoints())), 60, Sex::None, NormCaptions())
                   .norms.index,
               QStringLiteral("81"));
 }
@@ -111,7 +111,7 @@ TEST(ResultsDriver, ConstructedPointsInSinglePrecisionText)
     pts[P::GN] = {121.7, 177.1};
     pts[P::BA] = {52.2, 98.8};
     pts[P::N] = {128.2, 52.3};
-    const auto r = runDriver(test::recordOf(pts), 108, Sex::Male, NormCaptions());
+    const auto r = runDriver(LandmarkSet(test::recordOf(pts)), 108, Sex::Male, NormCaptions());
     ASSERT_TRUE(r.output.ok());
     const QPointF cc = test::crossing(pts[P::GN], pts[P::PT], pts[P::BA], pts[P::N]);
     std::map<int, QString> written;
@@ -134,7 +134,7 @@ TEST(ResultsDriver, UndefinedOrUnreadableGeometryIsOneError)
 {
     std::map<int, QPointF> pts = test::samplePoints();
     pts[P::OR] = pts[P::PO];  // no Frankfort line
-    auto r = runDriver(test::recordOf(pts), 108, Sex::Male, NormCaptions());
+    auto r = runDriver(LandmarkSet(test::recordOf(pts)), 108, Sex::Male, NormCaptions());
     EXPECT_EQ(r.output.error, texts::ZeroDivisor);
     EXPECT_TRUE(r.output.cells.empty());
     EXPECT_TRUE(r.output.slotWrites.empty());
@@ -146,12 +146,12 @@ TEST(ResultsDriver, UndefinedOrUnreadableGeometryIsOneError)
     pts[P::N] = {128, 52};
     pts[P::PT] = {72, 78};
     pts[P::GN] = {148, 32};
-    r = runDriver(test::recordOf(pts), 108, Sex::Male, NormCaptions());
+    r = runDriver(LandmarkSet(test::recordOf(pts)), 108, Sex::Male, NormCaptions());
     EXPECT_EQ(r.output.error, texts::ZeroDivisor);
 
     RecordPunti rec = test::recordOf(test::samplePoints());
     rec.setText(P::PT, QString());
-    r = runDriver(rec, 108, Sex::Male, NormCaptions());
+    r = runDriver(LandmarkSet(rec), 108, Sex::Male, NormCaptions());
     EXPECT_EQ(r.output.error, texts::TypeMismatch);
     EXPECT_TRUE(r.output.cells.empty());
 }
@@ -166,7 +166,7 @@ TEST(ResultsDriver, EveryDiagnosisCellIsResetFirst)
     }
     EXPECT_EQ(resets.front().label, QStringLiteral("Label8(0)"));
     EXPECT_EQ(resets.back().form, QStringLiteral("frmMcNamara"));
-    const auto r = runDriver(test::recordOf(test::samplePoints()), 108, Sex::Male, NormCaptions());
+    const auto r = runDriver(LandmarkSet(test::recordOf(test::samplePoints())), 108, Sex::Male, NormCaptions());
     ASSERT_GE(r.output.cells.size(), resets.size());
     EXPECT_TRUE(std::equal(resets.begin(), resets.end(), r.output.cells.begin()));
 }

@@ -73,9 +73,7 @@ protected:
     frmFine& walkToHub(QCheckBox* frmMetodica::*box)
     {
         auto& card = Forms::show<frmScheda>();
-        DataControl& cur = CurrentPatient::cursor();
-        cur.setIndex(QStringLiteral("PrimaryKey"));
-        cur.Seek(QStringLiteral("="), 4);
+        card.Data1->seekKey(4);
         card.Analysis();
         auto& m = Forms::get<frmMetodica>();
         (m.*box)->click();

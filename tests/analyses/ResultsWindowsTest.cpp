@@ -62,17 +62,17 @@ Expected expectedRun(const RecordPunti& before, std::optional<Report> report)
     const int months = calendarMonths(*parseUserDate(CurrentPatient::birthDate()),
                                       *parseUserDate(CurrentPatient::xrayDate()));
     const QString factorText = Forms::get<frmSetup>().TextTaratura->text();
-    const auto driver = runDriver(before, months, cardSex(), NormCaptions());
+    const auto driver = runDriver(LandmarkSet(before), months, cardSex(), NormCaptions());
     RecordPunti r = before;
     applySlots(r, driver.output.slotWrites);
     AnalysisInput in;
-    in.punti = r;
+    in.landmarks = LandmarkSet(r);
     in.factor = *parseNumber(factorText);
     in.norms = driver.norms;
     in.sex = cardSex();
     AnalysisOutput out;
     if (!report)
-        out = diagnosis::analisiComparativa(r, factorText, driver.norms);
+        out = diagnosis::analisiComparativa(r, parseNumber(factorText), driver.norms);
     else if (*report == Report::Steiner)
         out = steiner(in);
     else if (*report == Report::Ricketts)
@@ -166,8 +166,6 @@ TEST_F(ResultsRoad, EachAnalysisFillsItsReportAndDrawsOverTheRadiograph)
 
         // Every cell the core wrote, as the models hold it.
         for (const auto& [key, cell] : e.cells) {
-            if (key.first == QLatin1String("frmTrace"))
-                continue;
             const ReportCells* m = modelOf(key.first);
             ASSERT_NE(m, nullptr) << key.first.toStdString();
             EXPECT_EQ(m->text(key.second), cell.text) << key.first.toStdString() << "."
@@ -442,8 +440,7 @@ TEST_F(ResultsRoad, ReportHeaderButtonsAndMenus)
     ASSERT_EQ(hub.CmdRisultati_Click(), RunOutcome::Drawn);
     const QString first = CurrentPatient::firstName();
     // The card moves to the reserved record.
-    DataControl& cur = CurrentPatient::cursor();
-    cur.Seek(QStringLiteral("="), 1);
+    CurrentPatient::makeCurrent(1);
     auto& w = Forms::get<frmRicketts>();
     w.showReport();
     EXPECT_EQ(w.Label199->text(), first);

@@ -8,7 +8,7 @@
 #include "Expected.h"
 #include "analyses/core/AnalysesTexts.h"
 #include "analyses/core/Ricketts.h"
-#include "../common/LocaleText.h"
+#include "common/LocaleText.h"
 
 using namespace quendra;
 using namespace quendra::analyses;
@@ -60,8 +60,8 @@ TEST(Ricketts, StoresCCAndCFAsTheDriverDoes)
     EXPECT_EQ(out.slotWrites[1].slot, P::CCY);
     EXPECT_EQ(out.slotWrites[2].slot, P::CF);
     EXPECT_EQ(out.slotWrites[3].slot, P::CFY);
-    for (const SlotWrite& w : out.slotWrites)
-        EXPECT_EQ(w.text, in.punti.text(w.slot)) << w.slot;  // what the driver wrote
+    for (const SlotWrite& w : out.slotWrites)  // what the driver wrote
+        EXPECT_EQ(parseNumber(w.text), in.landmarks.coordinate(w.slot)) << w.slot;
 }
 
 struct Example {
@@ -121,7 +121,7 @@ TEST(Ricketts, WorkedExamplesAndLimits)
 TEST(Ricketts, OnlyTheXOf6SIsRead)
 {
     auto in = sampleInput();
-    in.punti.setText(RecordPunti::yOf(P::M6S), QString());
+    in.landmarks.setCoordinate(RecordPunti::yOf(P::M6S), std::nullopt);
     EXPECT_TRUE(ricketts(in).ok());
 }
 

@@ -6,7 +6,7 @@
 #include "Expected.h"
 #include "analyses/core/AnalysesTexts.h"
 #include "analyses/core/Steiner.h"
-#include "../common/LocaleText.h"
+#include "common/LocaleText.h"
 
 using namespace quendra;
 using namespace quendra::analyses;
@@ -47,8 +47,7 @@ TEST(Steiner, RowsMatchAnIndependentReckoning)
             ASSERT_NE(d, nullptr) << row;
             EXPECT_FALSE(d->text.isEmpty()) << row;
         }
-        EXPECT_EQ(caption(out, QStringLiteral("frmTrace"), QStringLiteral("lblLabels(5)")),
-                  texts::Steiner);
+        EXPECT_EQ(out.method, texts::Steiner);
         EXPECT_EQ(caption(out, Form, QStringLiteral("lblLabels(2)")), texts::Steiner);
         EXPECT_TRUE(out.slotWrites.empty());
     }
@@ -195,7 +194,7 @@ TEST(Steiner, UndefinedOrUnreadableIsOneErrorAndNothingElse)
     EXPECT_TRUE(out.trace.empty());
 
     auto in = sampleInput();
-    in.punti.setText(P::PGC, QStringLiteral("x"));
+    in.landmarks.setCoordinate(P::PGC, std::nullopt);  // no number there
     out = steiner(in);
     EXPECT_EQ(out.error, texts::TypeMismatch);
     EXPECT_TRUE(out.cells.empty());

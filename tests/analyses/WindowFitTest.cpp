@@ -1,6 +1,10 @@
 // Every text the program shows is whole: each window along the demonstration patient's road,
 // and every other window, shown with its data, has no text wider than its box.
 #include "analyses/ReportForm.h"
+#include "patients/frmCerca.h"
+#include "patients/frmElenco.h"
+#include "patients/frmFind.h"
+#include "patients/frmSelez.h"
 #include "analyses/ResultsRun.h"
 #include "diagnosis/frmDiagnosi.h"
 #include "diagnosis/frmZav.h"
@@ -35,6 +39,21 @@ TEST_F(ResultsRoad, EveryWindowOfTheRoadShowsItsTextsWhole)
         for (const QString& s : test::textsThatDoNotFitInVisibleWindows())
             cut << QString::fromLatin1(step) + QStringLiteral(": ") + s;
     };
+    // A letterhead of a real practice's length, shown in the hub's and the tracing form's header.
+    auto& head = patients::Letterhead::instance();
+    head.setLine(1, QStringLiteral("Studio Dentistico Associato Dott.ssa Maria Grazia Bellini"));
+    head.setLine(2, QStringLiteral("Via Giuseppe Garibaldi 128, 40124 Bologna (BO)"));
+    head.setLine(3, QStringLiteral("Specialista in Ortognatodonzia"));
+    head.setLine(4, QStringLiteral("Tel. 051 234 5678 - studio.bellini@example.com"));
+    // Names as long as the card takes them (30 letters each).
+    {
+        QSqlQuery q(Database::open());
+        q.prepare(QStringLiteral(
+            "UPDATE \"Pazienti\" SET \"Cognome\" = ?, \"Nome\" = ? WHERE \"ID\" = 4"));
+        q.addBindValue(QStringLiteral("Della Valle Montecatini-Rossis"));
+        q.addBindValue(QStringLiteral("Maria Alessandra Giovanna Pia"));
+        ASSERT_TRUE(q.exec());
+    }
     Forms::show<frmInizio>();
     look("start menu");
     frmFine& hub = walkToHub(&frmMetodica::CheckZavro);
@@ -55,6 +74,23 @@ TEST_F(ResultsRoad, EveryWindowOfTheRoadShowsItsTextsWhole)
         Forms::get<frmTrace>().mnuReport_Click();
         look(r.name);
     }
+    Forms::show<frmDiagnosi>();
+    look("diagnostic report");
+    Forms::show<frmElenco>();
+    look("patient list");
+    Forms::show<frmMain>();
+    look("image window");
+    // The search windows with the long name found.
+    const auto searchFor = [&](PatientSearchForm& w, const char* step) {
+        w.OptionCogno->setChecked(true);
+        w.ComboCerca->setEditText(QStringLiteral("Della Valle"));
+        ASSERT_TRUE(w.search());
+        look(step);
+        Forms::hide(w);
+    };
+    searchFor(Forms::show<frmCerca>(), "search");
+    searchFor(Forms::show<frmFind>(), "find");
+    searchFor(Forms::show<frmSelez>(), "tracing search");
     EXPECT_TRUE(cut.isEmpty()) << listed(cut);
 }
 
@@ -125,6 +161,16 @@ TEST_F(ResultsRoad, EveryOtherWindowShowsItsTextsWhole)
     lookAt<frmPunti>(cut);
     lookAt<frmFine>(cut);
     lookAt<frmTrace>(cut);
+    {
+        // The prompts of the plain background, each as the registration shows it.
+        auto& trace = Forms::get<frmTrace>();
+        for (QLabel* l : trace.PicDis->findChildren<QLabel*>()) {
+            const bool was = l->isVisibleTo(trace.PicDis);
+            l->setVisible(true);
+            cut << test::textsThatDoNotFit(*trace.PicDis);
+            l->setVisible(was);
+        }
+    }
     lookAt<frmSovrapp>(cut);
     lookAt<FrmSprite>(cut);
     lookAt<FrmVTO>(cut);
@@ -139,9 +185,9 @@ TEST_F(ResultsRoad, EveryOtherWindowShowsItsTextsWhole)
     EXPECT_TRUE(cut.isEmpty()) << listed(cut);
 }
 
-// The longest texts the cells of the reports can hold: results of five characters either way
-// of zero, and each row's longest judgement (the comparative report), or the longest judgements
-// of the built-in analyses in every row of theirs.
+// The longest texts the cells of the reports can hold: results of five and six characters on
+// either side of zero, and each row's longest judgement (the comparative report), or the longest
+// judgements of the built-in analyses in every row of theirs.
 TEST_F(ResultsRoad, ReportCellsShowTheirLongestTextsWhole)
 {
     frmFine& hub = walkToHub(&frmMetodica::CheckZavro);
@@ -152,7 +198,7 @@ TEST_F(ResultsRoad, ReportCellsShowTheirLongestTextsWhole)
         QStringLiteral("Regular rotation of mandible in relation to cranial base"),
         QStringLiteral("Advanced position of posterior part of mandible")};
     QStringList cut;
-    for (const QString& result : {QStringLiteral("188.8"), QStringLiteral("-88.8")}) {
+    for (const QString& result : {QStringLiteral("188.8"), QStringLiteral("-88.8"), QStringLiteral("-188.8")}) {
         auto& rows = diagnosis::comparativeRowsModel();
         for (const diagnosis::ComparativeRow& r : diagnosis::comparativeRows()) {
             rows.setText(QString::fromUtf8(r.resultLabel), result);
@@ -202,5 +248,212 @@ TEST_F(ResultsRoad, LandmarkCardsShowTheirTextsWhole)
             cut << name + QStringLiteral(": ") + s;
         intake::cards::unloadAll();
     }
+    EXPECT_TRUE(cut.isEmpty()) << listed(cut);
+}
+
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+// A number with one decimal as the report shows it in the user's locale.
+QString shown(QString number)
+{
+    return number.replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
+
+// The label of the comparative report that shows `number` as a result, or nullptr.
+QLabel* resultShowing(const frmZav& zav, const QString& number)
+{
+    const QString text = shown(number);
+    for (const diagnosis::ComparativeRow& r : diagnosis::comparativeRows())
+        if (QLabel* l = zav.label(QString::fromUtf8(r.resultLabel)); l && l->text() == text)
+            return l;
+    return nullptr;
+}
+
+// Dark pixels in the column just inside the left frame of a label: a right-aligned number that
+// is cut touches it.
+int inkAtTheLeftEdge(const QImage& grab, const QLabel& l, const QWidget& window)
+{
+    const QRect r(l.mapTo(&window, QPoint(0, 0)), l.size());
+    const qreal dpr = grab.devicePixelRatio();
+    int dark = 0;
+    for (int y = r.top() + 2; y < r.bottom() - 1; ++y) {
+        const QColor c = grab.pixelColor(int((r.left() + 1) * dpr), int(y * dpr));
+        dark += c.lightness() < 128;
+    }
+    return dark;
+}
+
+}  // namespace
+
+// Runs in a child copy of this test program on the X server of QUENDRA_X_DISPLAY.
+TEST_F(ResultsRoad, ComparativeReportOnARealScreenChild)
+{
+    if (qEnvironmentVariableIsEmpty("QUENDRA_FIT_CHILD"))
+        GTEST_SKIP() << "only in the child program started by ComparativeReportShowsItsNumbersWholeOnARealScreen";
+    frmFine& hub = walkToHub(&frmMetodica::CheckZavro);
+    ASSERT_EQ(hub.CmdRisultati_Click(), RunOutcome::Drawn);
+    Forms::get<frmTrace>().mnuReport_Click();
+    auto& zav = Forms::get<frmZav>();
+    ASSERT_TRUE(zav.isVisible());
+    // The demonstration patient's angle of convexity is 181.3. Its Wits distance is a small
+    // negative number; a patient of the third class has one of -10.5, shown in its place.
+    ASSERT_NE(resultShowing(zav, QStringLiteral("181.3")), nullptr);
+    diagnosis::comparativeRowsModel().setText(QStringLiteral("Label155(0)"), shown(QStringLiteral("-10.5")));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&zav, 5000));
+    QTest::qWait(300);
+    const QStringList cut = test::textsThatDoNotFit(zav);
+    EXPECT_TRUE(cut.isEmpty()) << listed(cut);
+    const QImage grab = zav.grab().toImage();
+    const QString folder = qEnvironmentVariable("QUENDRA_SCREEN_GRABS");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        EXPECT_TRUE(grab.save(folder + QStringLiteral("/comparative-report.png")));
+    }
+    for (const QString& value : {QStringLiteral("181.3"), QStringLiteral("-10.5")}) {
+        QLabel* l = resultShowing(zav, value);
+        ASSERT_NE(l, nullptr) << value.toStdString();
+        EXPECT_EQ(inkAtTheLeftEdge(grab, *l, zav), 0) << value.toStdString();
+    }
+}
+
+TEST(WindowFitOnScreen, ComparativeReportShowsItsNumbersWholeOnARealScreen)
+{
+    const QString display = qEnvironmentVariable("QUENDRA_X_DISPLAY");
+    if (display.isEmpty())
+        GTEST_SKIP() << "no X server: QUENDRA_X_DISPLAY is not set (scripts/test.sh starts Xvfb)";
+    if (!qEnvironmentVariableIsEmpty("QUENDRA_FIT_CHILD"))
+        GTEST_SKIP() << "the child runs only the report itself";
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("QUENDRA_FIT_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=ResultsRoad.ComparativeReportOnARealScreenChild")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    if (!child.waitForFinished(120000)) {
+        child.kill();
+        child.waitForFinished(5000);
+        FAIL() << "the child did not end";
+    }
+    const QString out = QString::fromLocal8Bit(child.readAll());
+    if (out.contains(QStringLiteral("could not connect to display")) ||
+        out.contains(QStringLiteral("Could not load the Qt platform plugin")))
+        GTEST_SKIP() << "the X server cannot be reached: " << out.left(300).toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("[       OK ] ResultsRoad.ComparativeReportOnARealScreenChild")))
+        << out.toStdString();
+}
+
+#include "diagnosis/core/AutomaticDiagnosis.h"
+#include "diagnosis/core/DiagnosisTexts.h"
+
+namespace {
+
+QString longestJudgementOfRow(int row)
+{
+    const diagnosis::ComparativeRow& r = diagnosis::comparativeRow(row);
+    QString longest = r.normalString();
+    for (const QString& t : {r.lowString(), r.highString()})
+        if (t.size() > longest.size())
+            longest = t;
+    return longest;
+}
+
+}  // namespace
+
+// The diagnostic report with the longest sentence each of its rules can write: every sentence
+// whole, none under the sketch.
+TEST_F(ResultsRoad, DiagnosticReportShowsItsLongestSentencesWhole)
+{
+    walkToHub(&frmMetodica::CheckZavro);
+    namespace s = diagnosis::texts::sentence;
+    using diagnosis::Sentence;
+    diagnosis::Sentences longest;
+    longest[Sentence::Label1] = s::ipermax;
+    longest[Sentence::Label2] = s::ipermand;
+    longest[Sentence::Label3] = s::prevalenceMandible;
+    longest[Sentence::Label4] = s::secondBoth;
+    longest[Sentence::Label5] = s::defined;
+    longest[Sentence::Label6] = s::svdNotConverging;
+    longest[Sentence::Label18] = longestJudgementOfRow(14) + s::onVerticalPlane;
+    longest[Sentence::Label7] = s::goodAesthetics;
+    longest[Sentence::Label8] = s::growthCompensates;
+    longest[Sentence::Label9] = s::correctInclination;
+    longest[Sentence::Label10] = longestJudgementOfRow(30);
+    longest[Sentence::Label19] = s::incisorLimit;
+    auto& report = Forms::show<frmDiagnosi>();
+    diagnosis::diagnosisSentences().setSentences(CurrentPatient::id(), longest);
+    QCoreApplication::processEvents();
+    QStringList cut = test::textsThatDoNotFit(report);
+    // Nothing of a sentence lies under the sketch, nor under another sentence.
+    const QRect sketch = report.Picture7->geometry();
+    for (QLabel* l : report.findChildren<QLabel*>()) {
+        if (!l->objectName().startsWith(QStringLiteral("Label")) || l->text().isEmpty() ||
+            l->parentWidget() != report.Picture7->parentWidget() || l == report.Label15 ||
+            l == report.Label16 || l == report.Label17)
+            continue;
+        if (l->geometry().intersects(sketch))
+            cut << l->objectName() + QStringLiteral(" lies under the sketch");
+        for (QLabel* other : report.findChildren<QLabel*>())
+            if (other != l && other->objectName().startsWith(QStringLiteral("Label")) &&
+                other->parentWidget() == l->parentWidget() && !other->text().isEmpty() &&
+                other->geometry().intersects(l->geometry()))
+                cut << l->objectName() + QStringLiteral(" overlaps ") + other->objectName();
+        if (l->geometry().bottom() >= l->parentWidget()->height())
+            cut << l->objectName() + QStringLiteral(" runs off the page");
+    }
+    EXPECT_TRUE(cut.isEmpty()) << listed(cut);
+}
+
+// The image window's parameter dialogs, each as its command opens it.
+TEST_F(ResultsRoad, ParameterDialogsShowTheirTextsWhole)
+{
+    frmMain& images = Forms::show<frmMain>();
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    images.importPicture(picture);
+    QStringList cut;
+    const auto open = [&](const char* name, void (frmMain::*command)(), bool asksToSave = false) {
+        if (asksToSave)
+            dlg->answerMsgBox(MsgResult::No);  // the picture shown is not saved first
+        dlg->answerModal([&cut, name](QWidget& w) {
+            w.show();
+            QCoreApplication::processEvents();
+            for (const QString& s : test::textsThatDoNotFit(w))
+                cut << QString::fromLatin1(name) + QStringLiteral(": ") + s;
+            if (auto* d = qobject_cast<frmDialog*>(&w))
+                d->cmdCancel->click();
+        });
+        (images.*command)();
+    };
+    open("new image", &frmMain::NewImage, true);
+    open("save settings", &frmMain::ImageSaveSettings);
+    open("alpha", &frmMain::AlphaDisplaySettings);
+    open("dither", &frmMain::DitherErrorSettings);
+    EXPECT_TRUE(cut.isEmpty()) << listed(cut);
+}
+
+#include "intake/ScannerSourceDialog.h"
+
+// The scanner choice with the names a SANE installation gives its devices.
+TEST(WindowFit, ScannerChoiceShowsItsDevicesWhole)
+{
+    const QList<ScannerDevice> devices = {
+        {QStringLiteral("test:0"), QStringLiteral("Noname"), QStringLiteral("frontend-tester"),
+         QStringLiteral("virtual device")},
+        {QStringLiteral("hpaio:/usb/Deskjet_3050_J610_series?serial=CN1AJ4J0Z105XK"),
+         QStringLiteral("Hewlett-Packard"), QStringLiteral("Deskjet_3050_J610_series"),
+         QStringLiteral("all-in-one")}};
+    ScannerSourceDialog choice(devices, QStringLiteral("test:0"));
+    choice.show();
+    QCoreApplication::processEvents();
+    const QStringList cut = test::textsThatDoNotFit(choice);
     EXPECT_TRUE(cut.isEmpty()) << listed(cut);
 }

@@ -7,6 +7,7 @@
 #include "diagnosis/core/AutomaticDiagnosis.h"
 #include "diagnosis/core/ComparativeRows.h"
 #include "diagnosis/core/ComparativeRowsModel.h"
+#include "diagnosis/core/DiagnosisModels.h"
 #include "diagnosis/core/DiagnosisTexts.h"
 
 using namespace quendra;
@@ -337,6 +338,37 @@ TEST(AutomaticDiagnosis, OnlyOnTheCurrentPatientsFilledRows)
 
 // Each caption is read in the locale that wrote it: a comma-decimal 135,5 is 135.5, as 135.5 is,
 // never 135 (rows 21, 32 and 33 included).
+// The sentences and the flags are one patient's: another patient reads none of them, and the
+// Diagnosis command for another patient keeps not even the sentence it keeps for the same one.
+TEST(DiagnosisModels, SentencesAndFlagsBelongToTheirPatient)
+{
+    DiagnosisSentencesModel sentences;
+    Sentences s;
+    s[Sentence::Label1] = QStringLiteral("maxilla");
+    s[Sentence::Label18] = QStringLiteral("vertical plane");
+    sentences.setSentences(7, s);
+    EXPECT_EQ(sentences.sentencesOf(7), s);
+    EXPECT_EQ(sentences.sentencesOf(8), Sentences{});
+    EXPECT_EQ(sentences.sentencesOf(0), Sentences{});
+
+    sentences.clearForDiagnosis(7);
+    EXPECT_EQ(sentences.sentencesOf(7)[Sentence::Label1], QString());
+    EXPECT_EQ(sentences.sentencesOf(7)[Sentence::Label18], QStringLiteral("vertical plane"));
+    sentences.clearForDiagnosis(8);
+    EXPECT_EQ(sentences.patientId(), 8);
+    EXPECT_EQ(sentences.sentences(), Sentences{});
+
+    DiagnosisFlagsModel flags;
+    ClassFlags f;
+    f.tick(ClassFlag::Seconda);
+    flags.setFlags(7, f);
+    EXPECT_TRUE(flags.flagsOf(7)[ClassFlag::Seconda]);
+    EXPECT_FALSE(flags.flagsOf(8)[ClassFlag::Seconda]);
+    flags.reset();
+    EXPECT_EQ(flags.patientId(), 0);
+    EXPECT_FALSE(flags.flagsOf(7).any());
+}
+
 TEST(AutomaticDiagnosis, CommaDecimalsCountTheirDecimals)
 {
     for (const QLocale& loc : {QLocale(QLocale::Italian, QLocale::Italy), QLocale::c()}) {

@@ -81,7 +81,7 @@ TEST(ComparativeRowValues, EqualTheWholeAnalysis)
 {
     const RecordPunti rec = recordOf(comparativeTracing());
     for (const char* factor : {"1.000", "1.264", "0.875"}) {
-        const auto analysis = analisiComparativa(rec, localized(factor), normsBoyOf9());
+        const auto analysis = analisiComparativa(rec, parseNumber(localized(factor)), normsBoyOf9());
         ASSERT_TRUE(analysis.ok());
         const auto values = comparativeRowValues(rec, parseNumber(localized(factor)));
         for (int row = 1; row <= 45; ++row) {
@@ -116,7 +116,7 @@ TEST(ComparativeRowValues, AMissingLandmarkEmptiesOnlyItsRows)
         }
         const bool ccNeeds = slot == P::GN || slot == P::PT || slot == P::BA || slot == P::N;
         EXPECT_EQ(values.cc.has_value(), !ccNeeds);
-        EXPECT_FALSE(analisiComparativa(rec, localized("1.264"), normsBoyOf9()).ok());
+        EXPECT_FALSE(analisiComparativa(rec, 1.264, normsBoyOf9()).ok());
     }
 }
 

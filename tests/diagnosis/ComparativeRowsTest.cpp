@@ -6,6 +6,7 @@
 
 #include "common/LocaleText.h"
 #include "diagnosis/core/ComparativeAnalysis.h"
+#include "diagnosis/core/ComparativePrint.h"
 #include "diagnosis/core/ComparativeRows.h"
 #include "diagnosis/core/ComparativeRowsModel.h"
 
@@ -157,6 +158,54 @@ TEST(ComparativeRowsModel, ResetsJudgementsAndTheWholeReport)
 
 // Judgement of single rows from their shown texts, in the locale: limits are normal, the normal
 // text is black, a finding red.
+// The rows belong to one patient: a write for another patient claims them first, and what the
+// first patient had (results, judgements, age norms, the method line) is gone; a window or a
+// printout for any other patient reads the design captions.
+TEST(ComparativeRowsModel, BelongToOnePatientAtATime)
+{
+    ComparativeRowsModel m;
+    const QString row1Norm = QStringLiteral("Label9(0)");  // designed "82"
+    const QString facialNorm = QStringLiteral("Label52");  // an age norm, designed empty
+    const QString row1Result = QStringLiteral("Label13(0)");
+    const QString row1Judgement = QString::fromUtf8(comparativeRow(1).diagnosisLabel);
+    EXPECT_TRUE(m.claim(7));
+    m.setText(facialNorm, QStringLiteral("88.2"));
+    m.setText(row1Norm, QStringLiteral("83"));
+    m.setText(row1Result, QStringLiteral("81.4"));
+    m.setText(row1Judgement, QStringLiteral("judged"));
+    m.setText(QStringLiteral("lblLabels(2)"), QStringLiteral("Comparative analyses"));
+    EXPECT_FALSE(m.claim(7)) << "the same patient keeps its cells";
+    EXPECT_EQ(m.text(row1Result), QStringLiteral("81.4"));
+
+    // Another patient: shown and printed as designed.
+    EXPECT_EQ(m.textFor(8, facialNorm), QString());
+    EXPECT_EQ(m.textFor(8, row1Norm), QStringLiteral("82"));
+    EXPECT_EQ(m.textFor(8, row1Result), QString());
+    EXPECT_EQ(m.textFor(8, QStringLiteral("lblLabels(2)")), QStringLiteral("Tipo metodica"));
+    EXPECT_EQ(m.textFor(7, facialNorm), QStringLiteral("88.2"));
+    int facialRow = 0;
+    for (const ComparativeRow& r : comparativeRows())
+        if (QString::fromUtf8(r.normLabel) == facialNorm)
+            facialRow = r.row;
+    ASSERT_NE(facialRow, 0);
+    EXPECT_EQ(printedRow(m, facialRow, false).norm,
+              QString::fromUtf8(comparativeRow(facialRow).tolerance));
+    EXPECT_EQ(printedRow(m, facialRow, true).norm,
+              QStringLiteral("88.2") + QString::fromUtf8(comparativeRow(facialRow).tolerance));
+
+    QSignalSpy spy(&m, &ReportCells::changed);
+    EXPECT_TRUE(m.claim(8));
+    EXPECT_EQ(m.patientId(), 8);
+    EXPECT_EQ(m.text(facialNorm), QString());
+    EXPECT_EQ(m.text(row1Norm), QStringLiteral("82"));
+    EXPECT_EQ(m.text(row1Result), QString());
+    EXPECT_EQ(m.text(row1Judgement), QString());
+    EXPECT_EQ(m.text(QStringLiteral("lblLabels(2)")), QStringLiteral("Tipo metodica"));
+    EXPECT_EQ(m.title(1).text, comparativeRow(1).titleText());
+    ASSERT_EQ(spy.size(), 1) << "one notice for the whole change of hands";
+    EXPECT_EQ(spy[0][0].toString(), QString());
+}
+
 TEST(ComparativeJudgement, EdgesOfEveryKindOfRow)
 {
     const struct {

@@ -1,5 +1,6 @@
 // The comparative report (frmZav), its printout and the diagnostic report (frmDiagnosi) on a
 // fresh database, with the comparative rows of a traced patient.
+#include "Composition.h"
 #include <QMenuBar>
 #include <QProcess>
 #include <QStandardPaths>
@@ -8,7 +9,6 @@
 
 #include "ComparativeTracing.h"
 #include "common/LocaleText.h"
-#include "diagnosis/DiagnosisNeighbours.h"
 #include "diagnosis/ZavPrint.h"
 #include "diagnosis/core/ComparativeAnalysis.h"
 #include "diagnosis/core/ComparativePrint.h"
@@ -19,7 +19,9 @@
 #include "diagnosis/frmDiagnosi.h"
 #include "patients/core/PatientModels.h"
 #include "diagnosis/frmZav.h"
+#include "intake/core/PuntiModel.h"
 #include "intake/frmPunti.h"
+#include "intake/port/IntakePort.h"
 #include "patients/port/CurrentPatient.h"
 #include "patients/WindowFixture.h"
 #include "patients/frmCartellaClinica.h"
@@ -37,6 +39,13 @@ using quendra::test::recordOf;
 using quendra::test::zavResultWritten;
 
 namespace {
+
+// The landmark record as it stands now (loaded, not repositioned).
+RecordPunti landmarkRecordNow()
+{
+    intake::loadLandmarkRecord();
+    return intake::landmarkRecord().record();
+}
 
 const char* kFlagFields[] = {"prima",  "seconda",  "terza",   "ipomand", "normomand", "ipermand",
                              "Ipomax", "Normomax", "Ipermax", "BL1_2",   "BL1_3"};
@@ -71,9 +80,7 @@ protected:
 
     static void makeCurrent(qint64 id)
     {
-        DataControl& card = CurrentPatient::cursor();
-        card.setIndex(QStringLiteral("PrimaryKey"));
-        ASSERT_TRUE(card.Seek(QStringLiteral("="), id));
+        ASSERT_TRUE(CurrentPatient::makeCurrent(id));
         ASSERT_EQ(CurrentPatient::id(), id);
     }
 
@@ -93,7 +100,7 @@ protected:
         auto& rows = comparativeRowsModel();
         for (const auto& [label, text] : normsBoyOf9())
             rows.setText(label, text);
-        const auto out = analisiComparativa(recordOf(comparativeTracing()), localized("1.000"), rows);
+        const auto out = analisiComparativa(recordOf(comparativeTracing()), 1.000, rows);
         EXPECT_TRUE(out.ok());
         rows.resetJudgements();
         rows.apply(out.cells);
@@ -208,6 +215,41 @@ TEST_F(DiagnosisWindows, AnotherPatientsReportShowsThatPatientAndNoForeignNumber
     }
     // Anna's rows keep Anna's values: the sketch drawn for Bruno did not write into them.
     EXPECT_EQ(comparativeRowsModel().patientId(), anna);
+}
+
+// Anna's diagnosis written, the report opened for Bruno shows none of Anna's twelve sentences,
+// whether opened by the Diagnosis command or brought forward again; Anna's come back with her.
+TEST_F(DiagnosisWindows, TheReportOfAnotherPatientKeepsNoneOfThePreviousSentences)
+{
+    makeCurrent(anna);
+    computeRowsFor(anna);
+    auto& zav = Forms::show<frmZav>();
+    zav.diagnosisCommand();
+    auto& report = Forms::get<frmDiagnosi>();
+    ASSERT_FALSE(report.sentence[18]->text().isEmpty());
+    ASSERT_FALSE(report.sentence[1]->text().isEmpty());
+    const QString annasFirst = report.sentence[1]->text();
+
+    // by the Diagnosis command
+    report.mnuReport->trigger();
+    makeCurrent(bruno);
+    Forms::show(zav);
+    zav.diagnosisCommand();
+    EXPECT_EQ(report.Label17->text(), QStringLiteral("Verdi"));
+    for (const auto& [n, l] : report.sentence)
+        EXPECT_TRUE(l->text().isEmpty()) << "Label" << n;
+
+    // brought forward from the card
+    report.mnuScheda->trigger();
+    makeCurrent(anna);
+    Forms::show(report);
+    EXPECT_EQ(report.sentence[1]->text(), annasFirst);
+    report.mnuScheda->trigger();
+    makeCurrent(bruno);
+    Forms::show(report);
+    for (const auto& [n, l] : report.sentence)
+        EXPECT_TRUE(l->text().isEmpty()) << "Label" << n;
+    EXPECT_EQ(storedFlags(bruno), (std::array<bool, 11>{}));
 }
 
 TEST_F(DiagnosisWindows, DiagnosisCommandStoresFlagsAndGivesTheSameResultTwice)
@@ -370,6 +412,7 @@ TEST_F(DiagnosisWindows, PrintCancelIsSilentAndAFailureIsToldAndClosed)
 
 TEST_F(DiagnosisWindows, CaseHistoryNeedsTheClinicalRecord)
 {
+    wireStandIns();  // the road to the clinical record as it stands today
     makeCurrent(anna);
     auto& zav = Forms::show<frmZav>();
     zav.Command3->click();
@@ -473,8 +516,8 @@ TEST_F(DiagnosisWindows, DatabaseFailureKeepsTheLandmarks)
     EXPECT_EQ(Forms::ifLoaded<frmDiagnosi>() ? Forms::get<frmDiagnosi>().isVisible() : false,
               false);
     const RecordPunti rec = recordOf(comparativeTracing());
-    EXPECT_EQ(neighbours::landmarks().text(RecordPunti::N), rec.text(RecordPunti::N));
-    EXPECT_EQ(neighbours::landmarks().text(RecordPunti::TMJY), rec.text(RecordPunti::TMJY));
+    EXPECT_EQ(landmarkRecordNow().text(RecordPunti::N), rec.text(RecordPunti::N));
+    EXPECT_EQ(landmarkRecordNow().text(RecordPunti::TMJY), rec.text(RecordPunti::TMJY));
     EXPECT_FALSE(stored(anna, QStringLiteral("N")).toString().isEmpty());
     EXPECT_TRUE(storedFlags(anna)[10]);
     sql(QStringLiteral("DROP TRIGGER \"jam\""));
@@ -538,6 +581,39 @@ TEST_F(DiagnosisWindows, SketchColoursAndAnUnmeasurableTracing)
     EXPECT_FALSE(holds(report.Picture7->image(), QColor(255, 0, 0)));
     EXPECT_EQ(comparativeRowsModel().text(QStringLiteral("Label122")), row12);
     EXPECT_TRUE(messageTexts().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The diagnostic report's sketch of a full-size tracing is scaled to fit its box: every landmark
+// it draws lies inside the box, with the same scale across and down, and its red dot is there.
+TEST_F(DiagnosisWindows, TheSketchOfAFullTracingFitsItsBox)
+{
+    makeCurrent(anna);
+    computeRowsFor(anna);
+    auto& zav = Forms::show<frmZav>();
+    zav.diagnosisCommand();
+    auto& report = Forms::get<frmDiagnosi>();
+    const PictureBox& box = *report.Picture7;
+    const QPointF origin = box.toPixels(QPointF(0, 0));
+    const QPointF unit = box.toPixels(QPointF(1, 1)) - origin;
+    EXPECT_NEAR(unit.x(), unit.y(), 1e-6);
+    const QImage sketch = box.image();
+    for (const auto& [slot, p] : comparativeTracing()) {
+        // the E-line's ends are drawn on the clinical record only
+        if (slot == RecordPunti::EN || slot == RecordPunti::PGC)
+            continue;
+        SCOPED_TRACE(RecordPunti::landmarkName(slot).toStdString());
+        const QPointF px = box.toPixels(QPointF(float(p.x()), float(p.y())));
+        EXPECT_GE(px.x(), 0);
+        EXPECT_LT(px.x(), box.width());
+        EXPECT_GE(px.y(), 0);
+        EXPECT_LT(px.y(), box.height());
+    }
+    const QPointF b = box.toPixels(comparativeTracing().at(RecordPunti::B));
+    EXPECT_EQ(sketch.pixelColor(b.toPoint()), QColor(255, 0, 0));
 }
 
 }  // namespace

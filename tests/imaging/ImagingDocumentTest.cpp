@@ -361,6 +361,25 @@ TEST(ImagingDocument, LoadingAFileTakesEveryPageAndCanBeCancelled)
     EXPECT_FALSE(doc.changed());
     EXPECT_EQ(doc.undoCount(), 0);
 
+    // The progress of the pages: 0 before the first, each page's share, 100 at the end; a
+    // cancelled load ends at 100 as well, so whoever showed a box takes it down.
+    for (const int cancelAt : {-1, 0, 33}) {
+        SCOPED_TRACE(cancelAt);
+        ImagingDocument watched;
+        fill(watched, 1);
+        QList<int> seen;
+        watched.setProgressHandler([&](int percent, const QString&, bool& cancel) {
+            seen << percent;
+            cancel = percent == cancelAt;
+        });
+        EXPECT_EQ(watched.loadFile(file), cancelAt < 0);
+        const QList<int> expected = cancelAt < 0    ? QList<int>{0, 33, 66, 100}
+                                    : cancelAt == 0 ? QList<int>{0, 100}
+                                                    : QList<int>{0, 33, 100};
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(widths(watched), cancelAt < 0 ? (QList<int>{30, 31, 32}) : (QList<int>{10}));
+    }
+
     ImagingDocument cancelled;
     fill(cancelled, 1);
     cancelled.setProgressHandler([](int percent, const QString&, bool& cancel) { cancel = percent >= 50; });

@@ -37,9 +37,7 @@ TEST(DemoRoad, TheDemonstrationPatientIsTracedFromTheCardToTheResultsHub)
         QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/" + name + ".png");
     };
     auto& card = Forms::show<frmScheda>();
-    DataControl& cur = CurrentPatient::cursor();
-    cur.setIndex("PrimaryKey");
-    cur.Seek("=", 4);
+    card.Data1->seekKey(4);
     shot("1_card");
     card.Analysis();
     shot("2_methodology");

@@ -159,3 +159,117 @@ TEST_F(RecordTest, DataErrorsAreShownWithTheirDescription)
     EXPECT_EQ(dlg->messages()[0].text, QStringLiteral("Error:No current record."));
     EXPECT_EQ(dlg->messages()[0].buttons, MsgButtons::OK);
 }
+
+namespace {
+
+QVariant storedField(qint64 id, const char* field)
+{
+    QSqlQuery q(Database::open());
+    q.prepare(QStringLiteral("SELECT %1 FROM \"Pazienti\" WHERE \"ID\" = ?").arg(Database::quoted(QString::fromLatin1(field))));
+    q.addBindValue(id);
+    q.exec();
+    return q.next() ? q.value(0) : QVariant();
+}
+
+struct ItalianLocale {
+    QLocale before;
+    ItalianLocale() { QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy)); }
+    ~ItalianLocale() { QLocale::setDefault(before); }
+};
+
+}  // namespace
+
+TEST_F(RecordTest, TheRecordReadsPlacesAndStoresItselfWithoutAWindow)
+{
+    const ItalianLocale italian;
+    const quint64 loads = Forms::loadCount();
+    auto& m = intake::landmarkRecord();
+    ASSERT_TRUE(m.positionOn(QStringLiteral("4")));
+    EXPECT_EQ(m.text(RecordPunti::ID), QStringLiteral("4"));
+
+    // placed: shown in the locale, stored with '.' at once
+    EXPECT_TRUE(m.place(RecordPunti::N, QStringLiteral("12,5"), QStringLiteral("30,25")));
+    EXPECT_EQ(storedField(4, "N").toString(), QStringLiteral("12.5"));
+    EXPECT_EQ(storedField(4, "NY").toString(), QStringLiteral("30.25"));
+    m.setEta(QStringLiteral("12,3"));
+    EXPECT_TRUE(m.store());
+    EXPECT_EQ(storedField(4, "Eta").toString(), QStringLiteral("12.3"));
+
+    // taken back: the x field emptied at once
+    EXPECT_TRUE(m.remove(RecordPunti::N));
+    EXPECT_TRUE(storedField(4, "N").isNull());
+
+    // a write not stored yet goes with the patient it was made on when the record moves
+    m.setText(RecordPunti::S, QStringLiteral("1,5"));
+    ASSERT_TRUE(m.positionOn(QStringLiteral("1")));
+    EXPECT_TRUE(m.text(RecordPunti::S).isEmpty());
+    EXPECT_EQ(storedField(4, "S").toString(), QStringLiteral("1.5"));
+    EXPECT_TRUE(storedField(1, "S").isNull());
+    ASSERT_TRUE(m.positionOn(QStringLiteral("4")));
+    EXPECT_EQ(m.text(RecordPunti::S), QStringLiteral("1,5"));
+    EXPECT_EQ(m.eta(), QStringLiteral("12,3"));
+
+    // no such patient: nothing to show, nothing to store
+    EXPECT_FALSE(m.positionOn(QStringLiteral("999")));
+    EXPECT_TRUE(m.text(RecordPunti::S).isEmpty());
+    m.setText(RecordPunti::S, QStringLiteral("2"));
+    EXPECT_FALSE(m.store());
+
+    // a record nobody positioned stands on the first patient, as its window would
+    intake::PuntiModel fresh;
+    fresh.ensurePositioned();
+    EXPECT_EQ(fresh.key(), 1);
+    EXPECT_EQ(Forms::loadCount(), loads);
+}
+
+TEST_F(RecordTest, TheWindowShowsTheRecordWhereItStandsAndMovesItWithItsNavigator)
+{
+    auto& m = intake::landmarkRecord();
+    ASSERT_TRUE(m.positionOn(QStringLiteral("4")));
+    m.setText(RecordPunti::N, QStringLiteral("3.5"));
+    auto& punti = Forms::get<frmPunti>();
+    EXPECT_EQ(punti.txtFields[RecordPunti::ID]->text(), QStringLiteral("4"));
+    EXPECT_EQ(punti.txtFields[RecordPunti::N]->text(), QStringLiteral("3.5"));
+    EXPECT_EQ(punti.Data1->value(QStringLiteral("ID")).toLongLong(), 4);
+
+    ASSERT_TRUE(m.positionOn(QStringLiteral("1")));
+    EXPECT_EQ(punti.Data1->value(QStringLiteral("ID")).toLongLong(), 1);
+    EXPECT_TRUE(punti.txtFields[RecordPunti::N]->text().isEmpty());
+
+    ASSERT_TRUE(punti.Data1->MoveLast());
+    EXPECT_EQ(m.key(), 4);
+    EXPECT_EQ(punti.txtFields[RecordPunti::N]->text(), QStringLiteral("3.5"));
+
+    // what the user typed in a box is stored once the box is left
+    punti.txtFields[RecordPunti::S]->setText(QStringLiteral("7.25"));
+    EXPECT_EQ(m.text(RecordPunti::S), QStringLiteral("7.25"));
+    emit punti.txtFields[RecordPunti::S]->editingFinished();
+    EXPECT_EQ(storedField(4, "S").toString(), QStringLiteral("7.25"));
+
+    // unloading stores what is left and forgets the record
+    m.setText(RecordPunti::A, QStringLiteral("8"));
+    Forms::unload(punti);
+    EXPECT_EQ(storedField(4, "A").toString(), QStringLiteral("8"));
+    EXPECT_FALSE(m.isPositioned());
+    EXPECT_TRUE(m.text(RecordPunti::A).isEmpty());
+}
+
+TEST_F(RecordTest, AStoreTheDatabaseRefusesIsToldAndTheLandmarkStays)
+{
+    QSqlQuery q(Database::open());
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF \"N\" ON \"Pazienti\" "
+                                      "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    auto& m = intake::landmarkRecord();
+    ASSERT_TRUE(m.positionOn(QStringLiteral("4")));
+    dlg->answerMsgBox(MsgResult::OK);
+    EXPECT_FALSE(m.place(RecordPunti::N, QStringLiteral("1"), QStringLiteral("2")));
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_TRUE(dlg->messages()[0].text.startsWith(texts::errorPrefix));
+    EXPECT_TRUE(m.lastError().contains(QStringLiteral("refused")));
+    EXPECT_EQ(m.text(RecordPunti::N), QStringLiteral("1"));
+    EXPECT_TRUE(storedField(4, "N").isNull());
+    // the record cannot leave a patient whose landmarks it cannot store
+    dlg->answerMsgBox(MsgResult::OK);
+    EXPECT_FALSE(m.positionOn(QStringLiteral("1")));
+    EXPECT_EQ(m.key(), 4);
+}

@@ -1,5 +1,6 @@
 // The methodology dialog: the exclusive choice, activation, "Show tracing" and its two roads,
 // and the copy of the landmarks into the personal point store.
+#include "Composition.h"
 #include "common/RecordPunti.h"
 #include "intake/DemoPatient.h"
 #include "intake/IntakeTexts.h"
@@ -84,9 +85,7 @@ void addPatient(qint64 id, bool landmarks, bool radiograph, const QString& tarat
 // Makes a patient current, as the card's search does.
 void makeCurrent(qint64 id)
 {
-    DataControl& card = CurrentPatient::cursor();
-    card.setIndex(QStringLiteral("PrimaryKey"));
-    ASSERT_TRUE(card.Seek(QStringLiteral("="), id));
+    ASSERT_TRUE(CurrentPatient::makeCurrent(id));
     ASSERT_EQ(CurrentPatient::id(), id);
 }
 
@@ -298,7 +297,10 @@ TEST_F(MetodicaTest, WorkingCalibrationFactor)
     makeCurrent(40);
     auto& m = openDialog(40);
     m.cmdLocaliza->click();
+    // the factor is decided without the calibration form, which then shows what was stored
+    EXPECT_EQ(Forms::ifLoaded<frmSetup>(), nullptr);
     auto& setup = Forms::get<frmSetup>();
+    setup.Data1->seekKey(CurrentPatient::idText());
     ASSERT_FALSE(setup.TextAbituale->text().isEmpty());
     EXPECT_EQ(setup.TextQuestaAnalisi->text(), setup.TextAbituale->text());
     EXPECT_EQ(setup.TextTaratura->text(), setup.TextAbituale->text());
@@ -348,6 +350,10 @@ TEST_F(MetodicaTest, PersonalRoadCopiesTheLandmarksUnderTheCurrentPatient)
     EXPECT_FALSE(autori.List1->isVisible());
     EXPECT_FALSE(autori.cmdAdd->isVisible());
     EXPECT_TRUE(autori.Command8->isVisible());
+    EXPECT_FALSE(autori.Command8->isEnabled());  // the run comes with the run itself
+    EXPECT_TRUE(autori.Combo2->isVisible());
+    EXPECT_TRUE(autori.Label1->isVisible());
+    EXPECT_FALSE(autori.Text1->isVisible());
     QStringList names;
     for (int i = 0; i < autori.Combo2->count(); ++i)
         names << autori.Combo2->itemText(i);

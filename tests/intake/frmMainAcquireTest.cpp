@@ -15,6 +15,7 @@
 #include "imaging/frmDialog.h"
 #include "intake/ScannerSourceDialog.h"
 #include "intake/frmMain.h"
+#include "intake/frmProgress.h"
 #include "patients/port/ProgramEnd.h"
 #include "platform/Clipboard.h"
 #include "platform/Forms.h"
@@ -216,6 +217,65 @@ TEST_F(frmMainAcquire, NewAsksBeforeDiscardingAChangedImage)
     f.NewImage();
     EXPECT_TRUE(QFile::exists(saved + QStringLiteral(".png")));
     EXPECT_EQ(f.picture().size(), QSize(640, 480));
+}
+
+// Opening a file of several pages shows the progress box from 0, before the first page, and its
+// "&Annulla" stops the load: the list stays as it was and the window is usable again.
+TEST_F(frmMainAcquire, MultiPageLoadShowsItsProgressFromZeroAndCanBeCancelled)
+{
+    frmMain& f = window();
+    Forms::show(f);
+    f.importPicture(pattern(7, 7));
+    frmProgress& box = Forms::get<frmProgress>();
+    struct Watch : QObject {
+        frmProgress* box = nullptr;
+        bool cancel = false;
+        int shown = 0;
+        int widthAtShow = -1;
+        bool windowEnabledAtShow = true;
+        QWidget* window = nullptr;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show) {
+                ++shown;
+                widthAtShow = box->picInner->width();
+                windowEnabledAtShow = window->isEnabled();
+                // the user presses "&Annulla" while the pages are read
+                if (cancel)
+                    QTimer::singleShot(0, box->btnCancel, [b = box->btnCancel] { b->click(); });
+            }
+            return false;
+        }
+    } watch;
+    watch.box = &box;
+    watch.window = &f;
+    box.installEventFilter(&watch);
+
+    // Read to the end: the box comes up at 0 and goes away at the end.
+    dlg->answerOpenFile(threePageTiff());
+    f.OpenImageFile();
+    EXPECT_EQ(watch.shown, 1);
+    EXPECT_EQ(watch.widthAtShow, 1);
+    EXPECT_FALSE(watch.windowEnabledAtShow);
+    ASSERT_EQ(f.doc().count(), 3);
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_TRUE(f.isEnabled());
+
+    // Cancelled: nothing of the file is taken.
+    f.Command9->click();  // "Undo": back to the one picture
+    ASSERT_EQ(f.doc().count(), 1);
+    watch.cancel = true;
+    watch.shown = 0;
+    dlg->answerOpenFile(threePageTiff());
+    f.OpenImageFile();
+    EXPECT_EQ(watch.shown, 1);
+    EXPECT_TRUE(box.Cancelled);
+    EXPECT_EQ(f.doc().count(), 1);
+    EXPECT_EQ(f.picture().size(), QSize(7, 7));
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_TRUE(f.isEnabled());
+    EXPECT_TRUE(dlg->messages().empty());
+    box.removeEventFilter(&watch);
 }
 
 TEST_F(frmMainAcquire, UndoReturnsToThePreviousListAndRedoRestoresIt)

@@ -32,12 +32,17 @@ TEST(WiringTest, EveryLinkIsFilledOrDeclaredNotBuilt)
 {
     wireProgram();
     EXPECT_EQ(unsetLinksAfterWiring(), QStringList()) << "links the composition root forgot";
-    // Only the image window's commands of windows still to come are declared not built; every
-    // port link leads somewhere.
-    for (const QString& name : notBuiltLinks())
-        EXPECT_TRUE(name.startsWith(QLatin1String("frmMain."))) << name.toStdString();
-    EXPECT_TRUE(notBuiltLinks().contains(QStringLiteral("frmMain.drawingEditor")));
-    EXPECT_FALSE(notBuiltLinks().contains(QStringLiteral("frmMain.startTracing")));
+    // Exactly the commands of windows still to come are declared not built.
+    const QStringList notBuilt{"frmMain.brightContrast", "frmMain.drawingEditor",   "frmMain.edgeDetect",
+                               "frmMain.enlargeWindows", "frmMain.imageEditing",    "frmMain.oilPainting",
+                               "frmMain.sharpen",         "frmMain.splines",
+                               "frmMain.superimposition", "patients.showMagnifier"};
+    EXPECT_EQ(notBuiltLinks(), notBuilt);
+    // The stand-ins that tests may wire in are dropped by the next wiring.
+    wireStandIns();
+    EXPECT_FALSE(notBuiltLinks().contains(QStringLiteral("patients.showMagnifier")));
+    wireProgram();
+    EXPECT_EQ(notBuiltLinks(), notBuilt);
 }
 
 TEST(LinkTest, AnUnsetLinkGivesAnEmptyResultAndAnAssignmentKeepsTheName)
@@ -164,8 +169,8 @@ TEST_F(BoundariesTest, ImageWindowButtonsOfWindowsNotBuiltAreDisabled)
     frmMain& w = Forms::get<frmMain>();
     w.setTracingMode("Luca", "Verdi", "5");
     Forms::show(w);
-    for (QPushButton* b : {w.Command8, w.Command11, w.Command7, w.Command20})
+    for (QPushButton* b : {w.Command8, w.Command11, w.Command7, w.Command20, w.Command21})
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
-    for (QPushButton* b : {w.Command17, w.Command21, w.Command2, w.Command26})
+    for (QPushButton* b : {w.Command17, w.Command2, w.Command26})
         EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
 }

@@ -1,5 +1,6 @@
 // The patient card driven through its controls: new patients, the checks, the age and its
 // copies, deleting, the reserved record, the commands that leave the card.
+#include "Composition.h"
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -377,6 +378,7 @@ TEST_F(CardTest, IdsBeyondSixteenBitsWorkInEveryCommand)
     ASSERT_EQ(id, 65537);
     addComplete("After");
 
+    wireStandIns();  // the road through the clinical record as it stands today
     frmScheda& c = cardOn(id);
     c.txtFields[9]->setText("Dr. House");
     c.mnuCartella->trigger();
@@ -717,4 +719,58 @@ TEST_F(CardTest, SexBoxesTickOnCharacterKeysAndLetTabMoveOn)
     EXPECT_EQ(QApplication::focusWidget(), c.Check1);
     QTest::keyClick(c.Check1, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), c.txtFields[2]);
+}
+
+// A new patient left with only a surname is stored when the card closes; coming back to it, the
+// card keeps it until it is complete, but the user is never held there: it can be completed, or
+// deleted even though "Add new patient" greyed the Delete button.
+TEST_F(CardTest, AnIncompleteStoredPatientCanBeCompletedOrDeleted)
+{
+    for (const bool complete : {false, true}) {
+        SCOPED_TRACE(complete ? "completed" : "deleted");
+        auto& menu = Forms::show<frmInizio>();
+        click(menu.lblNuovo);
+        frmScheda* c = &Forms::get<frmScheda>();
+        c->txtFields[1]->setText("Solo");
+        const qint64 before = patientCount();
+        c->close();
+        Forms::flushDestroyed();
+        ASSERT_EQ(patientCount(), before + 1);
+        const qint64 id = scalar("SELECT MAX(\"ID\") FROM \"Pazienti\" WHERE \"cognome\" = 'Solo'").toLongLong();
+        ASSERT_TRUE(Forms::get<frmInizio>().isVisible());
+
+        // "Add new patient" again greys Delete; the navigator of the new record reaches the stored one.
+        click(Forms::get<frmInizio>().lblNuovo);
+        c = &Forms::get<frmScheda>();
+        EXPECT_FALSE(c->Toolbar1Buttons[3]->isEnabled());
+        c->Data1->setIndex("PrimaryKey");
+        ASSERT_TRUE(c->Data1->Seek("=", id));
+        EXPECT_EQ(c->txtFields[1]->text(), "Solo");
+        // Leaving is still refused while it is incomplete.
+        dlg->clear();
+        dlg->answerMsgBox(MsgResult::OK);
+        c->Toolbar1_ButtonClick("Menu");
+        EXPECT_EQ(messageTexts(), QStringList{"You must complete all necessary fields!"});
+        EXPECT_TRUE(c->isVisible());
+        EXPECT_TRUE(c->Toolbar1Buttons[3]->isEnabled());
+
+        dlg->clear();
+        if (complete) {
+            fillRequired(*c, "Solo");
+            c->Toolbar1_ButtonClick("Menu");
+            EXPECT_TRUE(dlg->messages().empty()) << messageTexts().join(" | ").toStdString();
+            EXPECT_FALSE(c->isVisible());
+            EXPECT_EQ(stored(id, "Nome").toString(), "Anna");
+        } else {
+            dlg->answerMsgBox(MsgResult::Yes);
+            c->Toolbar1Buttons[3]->trigger();
+            EXPECT_EQ(dlg->pending(), 0);
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM \"Pazienti\" WHERE \"ID\" = ?", {id}).toInt(), 0);
+            EXPECT_NE(c->txtFields[0]->text(), QString::number(id));
+        }
+        beginProgramEnd();
+        Forms::unloadAll();
+        Forms::flushDestroyed();
+        setProgramEndAction([this] { ++ends; });
+    }
 }

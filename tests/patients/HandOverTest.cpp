@@ -1,8 +1,11 @@
 // The image window hands its picture over: to tracing ("Start Tracing"), as a replacement of the
 // stored radiograph ("Download from Clipboard"), and to the calibration form.
 #include <QBuffer>
+#include <QTest>
 
 #include "WindowFixture.h"
+#include "platform/LockHolder.h"
+#include "platform/PlatformTexts.h"
 #include "intake/IntakeTexts.h"
 #include "intake/frmMain.h"
 #include "intake/frmMetodica.h"
@@ -80,6 +83,36 @@ TEST_F(HandOverTest, StartTracingStoresAPictureUpTo530PixelsAndOpensTheMethodolo
     EXPECT_TRUE(m.isVisible());
     for (QCheckBox* b : {m.CheckZavro, m.CheckRicketts, m.CheckStainer, m.CheckDowns, m.CheckMcNamara})
         EXPECT_FALSE(b->isChecked());
+}
+
+TEST_F(HandOverTest, ALargeRadiographCroppedToASelectionMadeWithTheMouseIsAcceptedForTracing)
+{
+    const qint64 id = addPatient();
+    auto& m = Forms::get<frmMetodica>();
+    ASSERT_TRUE(w->importPicture(filled(2000, 2500)));
+    // the mouse tool "Select", then a drag over the picture
+    w->cmbMouseTool->setCurrentIndex(w->cmbMouseTool->findText(QStringLiteral("Select")));
+    ASSERT_EQ(w->Imaging->mouseTool(), 1);
+    w->Imaging->setZoom(0.25);
+    QWidget* view = w->Imaging->viewport();
+    const QPoint from = w->Imaging->imageToView(QPointF(100, 100)).toPoint();
+    const QPoint to = w->Imaging->imageToView(QPointF(600, 620)).toPoint();
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    QTest::mouseMove(view, (from + to) / 2);
+    QTest::mouseMove(view, to);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+    ASSERT_EQ(w->doc().selection(), QRect(100, 100, 500, 520));
+    // Effects, Crop, Selection
+    w->mnuEffects_Open();
+    ASSERT_TRUE(w->mnuEffects[0]->isEnabled());
+    ASSERT_TRUE(w->mnuEffectsCrop[0]->isEnabled());
+    w->mnuEffectsCrop[0]->trigger();
+    EXPECT_EQ(w->picture().size(), QSize(500, 520));
+    EXPECT_FALSE(w->doc().hasSelection());
+    w->Command17->click();
+    EXPECT_TRUE(dlg->messages().empty());
+    EXPECT_EQ(storedRadiograph(id).size(), QSize(500, 520));
+    EXPECT_TRUE(m.isVisible());
 }
 
 TEST_F(HandOverTest, TooBigPicturesAreRefusedEnglishWithResizeByStartTracingItalianWithoutByReplace)
@@ -180,16 +213,30 @@ TEST_F(HandOverTest, ReplaceWithoutAPictureOffersTheScreenAsLightBox)
     EXPECT_EQ(stored(id, "TeleRX").toByteArray(), old);
     EXPECT_TRUE(w->isVisible());
 
+    // Yes: the blank light box is traced on, and the stored radiograph is never overwritten.
     dlg->clear();
-    dlg->answerMsgBox(MsgResult::Yes).answerMsgBox(MsgResult::OK);
+    dlg->answerMsgBox(MsgResult::Yes);
     w->Command2->click();
-    ASSERT_EQ(dlg->messages().size(), 2u);
-    EXPECT_EQ(dlg->messages()[1].text, IT::radiographReplaced);
-    const QImage blank = storedRadiograph(id);
-    ASSERT_FALSE(blank.isNull());
-    EXPECT_EQ(blank.pixelColor(blank.width() / 2, blank.height() / 2), QColor(Qt::white));
-    EXPECT_TRUE(card->isVisible());
+    ASSERT_EQ(dlg->messages().size(), 1u);
     EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(Forms::get<frmMetodica>().isVisible());
+    auto& pictura = Forms::get<frmPictura>();
+    ASSERT_TRUE(pictura.showsLightBox());
+    const QImage shown = pictura.Picture1->picture();
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::white));
+    pictura.positionOnCurrentPatient();  // the road to the landmarks stands on the same patient
+    EXPECT_TRUE(pictura.showsLightBox());
+    ASSERT_TRUE(pictura.Data1->UpdateRecord());
+    EXPECT_EQ(stored(id, "TeleRX").toByteArray(), old);
+
+    // Another patient and back: the stored radiograph is shown again, and still stored.
+    const qint64 other = addPatient();
+    ASSERT_TRUE(pictura.positionOn(other));
+    EXPECT_FALSE(pictura.showsLightBox());
+    ASSERT_TRUE(pictura.positionOn(id));
+    EXPECT_EQ(pictura.Picture1->picture().size(), QSize(300, 200));
+    Forms::unloadAll();
+    EXPECT_EQ(stored(id, "TeleRX").toByteArray(), old);
 }
 
 // ---- calibration ---------------------------------------------------------------------------
@@ -235,11 +282,45 @@ TEST_F(CalibrationTest, TwoPointsStoreTheFactorForThisTracingOrAlsoAsTheUsualOne
         EXPECT_EQ(dlg->pending(), 0);
         EXPECT_EQ(stored(id, "Taratura").toString(), "1.185");
         EXPECT_EQ(usual(), button == 2 ? "1.185" : "1.000");
+        EXPECT_EQ(patients::workingCalibration().factor(), 1.185);  // the analyses use it at once
         EXPECT_FALSE(s.isVisible());
         EXPECT_TRUE(w->isVisible());
         EXPECT_TRUE(dlg->messages().empty());
         Forms::unload(s);
     }
+}
+
+// A database that refuses the save: the form stays open with the message, and nothing shows as
+// stored; once the database is free again the same measurement is stored.
+TEST_F(CalibrationTest, ARefusedSaveIsToldAndTheFormStaysOpen)
+{
+    frmSetup& s = open();
+    s.Picture1_MouseDown(Qt::LeftButton, 10, 20);
+    s.Picture1_MouseDown(Qt::LeftButton, 10, 104.4);
+    moveOver(s.CmdDist);
+    const QString usualBefore = s.TextAbituale->text();
+    LockHolder other;
+    ASSERT_TRUE(other.hold(Database::path(), LockHolder::Kind::Write));
+    choose(2);
+    dlg->answerMsgBox(MsgResult::OK);
+    s.CmdDist->click();
+    ASSERT_EQ(dlg->messages().size(), 1u) << messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(dlg->messages()[0].text, patients::texts::EnginePrefix + platform::texts::DataLocked);
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(s.TextQuestaAnalisi->text().isEmpty());  // what the patient's record holds
+    EXPECT_EQ(s.TextAbituale->text(), usualBefore);
+    other.release();
+    EXPECT_TRUE(stored(id, "Taratura").isNull());
+    EXPECT_EQ(usual(), "1.000");
+
+    dlg->clear();
+    choose(1);
+    s.CmdDist->click();
+    EXPECT_TRUE(dlg->messages().empty()) << messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(stored(id, "Taratura").toString(), "1.185");
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_TRUE(w->isVisible());
 }
 
 TEST_F(CalibrationTest, QuickCalibrationBy75DpiStoresItForThisTracing)
@@ -322,6 +403,8 @@ TEST_F(CalibrationTest, CloseAndTheMarkerDefault)
 TEST_F(HandOverTest, SuperimpositionOpensTheStoredDrawingWithTheFinderOrDoesNothing)
 {
     const qint64 id = addPatient();
+    wireStandIns();  // the road to the drawing editor's stand-in
+    w->setTracingMode("Ugo", "Raggi", QString::number(id));
     w->Command21->click();
     EXPECT_TRUE(dlg->messages().empty());
     EXPECT_TRUE(w->isVisible());

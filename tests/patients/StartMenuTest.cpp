@@ -1,4 +1,5 @@
 // Start-up, the splash window, the start menu and the two ways the program ends.
+#include "Composition.h"
 #include <QBuffer>
 #include <QFile>
 #include <QSqlRecord>

@@ -314,7 +314,7 @@ TEST_F(LandmarkLibraryTest, VariablesFillsTheMeasureEditorsListsAndKeepsTheStore
     for (QComboBox* list : {m->Combo1, m->Combo2, m->Combo3, m->Combo4, m->Combo8}) {
         EXPECT_EQ(list->count(), landmarkCount());
         EXPECT_GE(list->findText(QStringLiteral("Mine         101")), 0);
-        EXPECT_FALSE(list->isEnabled());
+        EXPECT_TRUE(list->isEnabled());
     }
     EXPECT_EQ(w.txtFields[0]->text(), QStringLiteral("101"));  // the library on its last row
     // twice: the lists are refilled, not grown

@@ -115,7 +115,7 @@ TEST(LinePrinterTest, TabPastTheColumnGoesToThatColumnOnTheNextLine)
     LinePrinter& p = r.printer;
     p.setFontSize(11);
     const double col = 47 * p.averageCharWidth();
-    const QString longTitle(60, QLatin1Char('M'));
+    const QString longTitle(50, QLatin1Char('M'));  // past column 48, within the page
     p.print(longTitle);
     const double lineHeight = p.textHeight();
     p.tab(48);
@@ -292,4 +292,81 @@ TEST(LinePrinterTest, ReportPrintedToPdfReadsBackInOrderAndColumns)
         EXPECT_NEAR(l.indexOf(expect[i][1]), normCol, 1) << text.toStdString();
         EXPECT_NEAR(l.indexOf(expect[i][2]), resultCol, 1) << l.toStdString();
     }
+}
+
+// A text that would run past the right edge goes on below where it began, broken between words;
+// a word wider than all the room there is broken by characters; nothing passes the edge and
+// nothing is lost.
+TEST(LinePrinterTest, TextPastTheRightEdgeGoesOnBelowWhereItBegan)
+{
+    struct Case {
+        const char* name;
+        int column;
+        QString text;
+        bool byWords;
+    } const cases[] = {
+        {"judgement in the last column", 70,
+         QStringLiteral("Forward rotation of mandible in relation to cranial base"), true},
+        {"one long word", 70, QString(80, QLatin1Char('W')), false},
+        {"long line from the margin (the tab goes to the next line)", 1,
+         QStringLiteral("Software for cephalometric analyses and clinical treatment of orthodontic "
+                        "patient, printed twice: Software for cephalometric analyses and clinical "
+                        "treatment of orthodontic patient"),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorded r;
+        LinePrinter& p = r.printer;
+        p.setFontName(QStringLiteral("times new roman"));
+        p.setFontSize(11);
+        p.print(QStringLiteral("Title"));
+        p.tab(c.column);
+        const double start = p.currentX();
+        p.printLine(c.text);
+        const double right = r.record->pageSize.width();
+        const auto t = r.record->texts();
+        ASSERT_GE(t.size(), 3u);
+        QString joined;
+        double lastTop = -1;
+        for (size_t i = 1; i < t.size(); ++i) {
+            EXPECT_NEAR(t[i].at.x(), start, 0.01);
+            EXPECT_GT(t[i].at.y(), lastTop);
+            lastTop = t[i].at.y();
+            p.setFontSize(11);
+            EXPECT_LE(t[i].at.x() + p.textWidth(t[i].text), right + 0.5) << t[i].text.toStdString();
+            joined += c.byWords && !joined.isEmpty() ? QStringLiteral(" ") + t[i].text : t[i].text;
+        }
+        EXPECT_EQ(joined, c.text);
+    }
+}
+
+TEST(LinePrinterTest, ColumnsNarrowToFitTheirWidestTextAndNoFurther)
+{
+    Recorded r;
+    LinePrinter& p = r.printer;
+    p.setFontName(QStringLiteral("times new roman"));
+    p.setFontSize(11);
+    const double average = p.averageCharWidth();
+    const double page = r.record->pageSize.width();
+    p.fitColumns(10, QStringLiteral("short"));  // fits already: columns stay as wide as they were
+    EXPECT_DOUBLE_EQ(p.columnWidth(), average);
+    const QString heading = QStringLiteral("Diagnosis based on single value, and more words after it");
+    p.fitColumns(70, heading);
+    EXPECT_LT(p.columnWidth(), average);
+    EXPECT_NEAR(69 * p.columnWidth() + p.textWidth(heading), page, 0.5);
+    const double fitted = p.columnWidth();
+    p.fitColumns(70, QStringLiteral("x"));  // a narrower text never widens them again
+    EXPECT_DOUBLE_EQ(p.columnWidth(), fitted);
+    p.fitColumns(70, QString(400, QLatin1Char('W')), 0.6);  // no narrower than the least scale
+    EXPECT_NEAR(p.columnWidth(), 0.6 * average, 1e-9);
+    // Every font of the document keeps the same proportion.
+    p.setFontSize(18);
+    EXPECT_NEAR(p.columnWidth(), 0.6 * p.averageCharWidth(), 1e-9);
+    p.print(QStringLiteral("a"));
+    p.tab(36);
+    p.print(QStringLiteral("b"));
+    const auto t = r.record->texts();
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_NEAR(t[1].at.x(), 35 * 0.6 * p.averageCharWidth(), 0.01);
 }

@@ -229,14 +229,16 @@ struct Finder {
                 // Item views draw their text with a margin of the focus frame each side.
                 const int margin = v.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &v) + 1;
                 const int wide = fm.horizontalAdvance(text) + 2 * margin;
-                if (wide > r.width())
+                // A list's entry is as wide as its text; what passes the view's edge is cut.
+                const int room = std::min(r.right(), viewport.right()) - r.left() + 1;
+                if (wide > room)
                     out << QStringLiteral("%1 cell (%2,%3) \"%4\": %5 px wide in %6")
                                .arg(nameOf(v))
                                .arg(row)
                                .arg(col)
                                .arg(text)
                                .arg(wide)
-                               .arg(r.width());
+                               .arg(room);
             }
         }
     }

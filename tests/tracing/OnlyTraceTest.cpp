@@ -122,7 +122,7 @@ TEST_F(DemoOnlyTrace, WritesTheComparativeResultsAndStoresCc)
     punti.model().setText(P::CCY, QString());
     ASSERT_TRUE(punti.storeNow());
     ASSERT_TRUE(storedRow().value(QStringLiteral("CCX")).toString().isEmpty());
-    tracing::FrmPuntiTer().setRecord(landmarks());
+    tracing::FrmPuntiTer().setRecord(landmarks(), 4);
     Forms::show<frmSovrapp>();
     superimpositionColour().choose(QColor(0, 200, 0));
 

@@ -127,7 +127,8 @@ TEST_F(Registration, TheSixButtonsMoveEveryPointButNeverTheFrozenOrTheLiveRecord
     EXPECT_FALSE(tracing::FrmPuntiBis().holdsTracing());
 
     rightClick(t.PicDis, At);
-    tracing::FrmPuntiTer().setRecord(tracing::frozenFrom(working(), frozen()));
+    tracing::FrmPuntiTer().setRecord(tracing::frozenFrom(working(), frozen()),
+                                         tracing::FrmPuntiBis().patientId());
     const RecordPunti frozenBefore = frozen();
     const RecordPunti liveBefore = live();
     const double c = std::cos(3.1415 / 2000), s = std::sin(3.1415 / 2000);
@@ -186,4 +187,39 @@ TEST_F(Registration, EachButtonShowsItsOwnDirection)
                 << i << " " << j;
     for (const QPushButton* b : all)
         EXPECT_TRUE(b->text().isEmpty());
+}
+
+// The plain background measures in the radiograph's millimetres: a tracing registered with S
+// where S lies on the radiograph is drawn the size it has there and lies whole on the surface.
+TEST_F(Registration, APlainTracingHasItsRadiographSizeAndFits)
+{
+    const qint64 a = addTraced(QStringLiteral("Rossi"), QStringLiteral("Anna"));
+    makeCurrent(a);
+    frmTrace& t = plainBackground();
+    const QPointF corner(t.PicDis->width(), t.PicDis->height());
+    EXPECT_EQ(t.PicDis->fromPixels(corner), t.Picture1->fromPixels(corner));
+    // 530 pixels of 25.4/96 mm
+    EXPECT_NEAR(t.PicDis->fromPixels(corner).x(), 530 * 25.4 / 96, 1e-9);
+
+    const double sx = *parseNumber(live().text(RecordPunti::S));
+    const double sy = *parseNumber(live().text(RecordPunti::yOf(RecordPunti::S)));
+    const QPoint atS = t.PicDis->toPixels(QPointF(sx, sy)).toPoint();
+    rightClick(t.PicDis, atS);
+    ASSERT_TRUE(tracing::FrmPuntiBis().holdsTracing());
+    const QPointF far = t.PicDis->fromPixels(corner);
+    for (int x : tracing::workingPointSlots()) {
+        if (x == RecordPunti::LS)
+            continue;
+        const double px = *parseNumber(working().text(x));
+        const double py = *parseNumber(working().text(RecordPunti::yOf(x)));
+        EXPECT_GT(px, 0) << RecordPunti::landmarkName(x).toStdString();
+        EXPECT_LT(px, far.x()) << RecordPunti::landmarkName(x).toStdString();
+        EXPECT_GT(py, 0) << RecordPunti::landmarkName(x).toStdString();
+        EXPECT_LT(py, far.y()) << RecordPunti::landmarkName(x).toStdString();
+        // the same place as on the radiograph, within the click's pixel (CC is the drawing's)
+        if (x != RecordPunti::CC) {
+            EXPECT_NEAR(px, *parseNumber(live().text(x)), 0.3);
+            EXPECT_NEAR(py, *parseNumber(live().text(RecordPunti::yOf(x))), 0.3);
+        }
+    }
 }

@@ -136,9 +136,7 @@ protected:
 
     static void makeCurrent(qint64 id)
     {
-        DataControl& card = CurrentPatient::cursor();
-        card.setIndex(QStringLiteral("PrimaryKey"));
-        ASSERT_TRUE(card.Seek(QStringLiteral("="), id));
+        ASSERT_TRUE(CurrentPatient::makeCurrent(id));
         ASSERT_EQ(CurrentPatient::id(), id);
     }
 

@@ -109,7 +109,7 @@ TEST(PlainSketch, FrozenTracingInBlackDarkAndYellow)
 TEST(PlainSketch, NineRowsAndCcAsTheComparativeAnalysis)
 {
     const RecordPunti rec = recordOf(comparativeTracing());
-    const auto analysis = diagnosis::analisiComparativa(rec, localized("1.264"), normsBoyOf9());
+    const auto analysis = diagnosis::analisiComparativa(rec, 1.264, normsBoyOf9());
     ASSERT_TRUE(analysis.ok());
     for (SketchCopy copy : {SketchCopy::Working, SketchCopy::Frozen}) {
         const auto s = plainSketch(rec, copy, std::nullopt, 1.264);
@@ -191,7 +191,7 @@ TEST_F(SketchWindows, SchizzoWritesTheNineRowsAndCc)
 {
     const auto points = smallTracing();
     const RecordPunti rec = recordOf(points);
-    FrmPuntiBis().setRecord(rec);
+    FrmPuntiBis().setRecord(rec, patient);
     auto& rows = diagnosis::comparativeRowsModel();
     rows.setText(QStringLiteral("Label51"), QStringLiteral("untouched"));
     auto& trace = Forms::get<frmTrace>();
@@ -200,7 +200,7 @@ TEST_F(SketchWindows, SchizzoWritesTheNineRowsAndCc)
 
     trace.Schizzo();
 
-    const auto analysis = diagnosis::analisiComparativa(rec, localized("1.264"), normsBoyOf9());
+    const auto analysis = diagnosis::analisiComparativa(rec, 1.264, normsBoyOf9());
     ASSERT_TRUE(analysis.ok());
     for (int row : diagnosis::sketchRows())
         EXPECT_EQ(resultOf(row), zavResultWritten(analysis.cells, row)) << "row " << row;
@@ -235,7 +235,7 @@ TEST_F(SketchWindows, ColourPrecedence)
     const Case cases[] = {
         {std::nullopt, std::nullopt, before}, {hub, std::nullopt, hub}, {std::nullopt, sup, sup},
         {hub, sup, sup}};
-    FrmPuntiBis().setRecord(recordOf(smallTracing()));
+    FrmPuntiBis().setRecord(recordOf(smallTracing()), patient);
     auto& trace = Forms::get<frmTrace>();
     for (const Case& c : cases) {
         analyses::tracingColour().choose(c.hub);
@@ -251,7 +251,7 @@ TEST_F(SketchWindows, ColourPrecedence)
     }
 
     // The frozen copy: the pen follows the hub only, the lines are black.
-    FrmPuntiTer().setRecord(recordOf(smallTracing()));
+    FrmPuntiTer().setRecord(recordOf(smallTracing()), patient);
     analyses::tracingColour().choose(hub);
     superimpositionColour().choose(sup);
     trace.PicDis->clearPicture();
@@ -289,23 +289,23 @@ TEST_F(SketchWindows, SchizzoTerWithoutAFrozenTracingDoesNothing)
     EXPECT_FALSE(FrmPuntiTer().isLoaded());
 }
 
-// After a move both copies are drawn, the frozen one last: the rows hold its values and each copy
-// holds its own CC.
-TEST_F(SketchWindows, TheFrozenTracingWritesLast)
+// After a move both copies are drawn, the frozen one last: it is drawn but measured into no row,
+// so the rows keep the working tracing's values; each copy holds its own CC.
+TEST_F(SketchWindows, TheFrozenTracingWritesNoRow)
 {
     const RecordPunti working = recordOf(smallTracing(0.3));
     const RecordPunti frozen = recordOf(smallTracing(0.25));
-    FrmPuntiBis().setRecord(working);
-    FrmPuntiTer().setRecord(frozen);
+    FrmPuntiBis().setRecord(working, patient);
+    FrmPuntiTer().setRecord(frozen, patient);
     auto& trace = Forms::get<frmTrace>();
     trace.Schizzo();
     trace.SchizzoTer();
-    const auto expected = diagnosis::comparativeRowValues(frozen, 1.264);
+    const auto expected = diagnosis::comparativeRowValues(working, 1.264);
     for (int row : diagnosis::sketchRows())
         EXPECT_EQ(resultOf(row), formatOneDecimal(*expected.value(row))) << "row " << row;
-    EXPECT_EQ(FrmPuntiTer().record().text(P::CC), formatSingle(float(expected.cc->x())));
-    const auto own = diagnosis::comparativeRowValues(working, 1.264);
-    EXPECT_EQ(FrmPuntiBis().record().text(P::CC), formatSingle(float(own.cc->x())));
+    const auto own = diagnosis::comparativeRowValues(frozen, 1.264);
+    EXPECT_EQ(FrmPuntiTer().record().text(P::CC), formatSingle(float(own.cc->x())));
+    EXPECT_EQ(FrmPuntiBis().record().text(P::CC), formatSingle(float(expected.cc->x())));
 }
 
 // A row the copy cannot give is emptied with its judgement; rows of another patient are never
@@ -322,7 +322,7 @@ TEST_F(SketchWindows, RowsWithoutValueAreEmptiedAndForeignRowsKept)
     }
     RecordPunti rec = recordOf(smallTracing());
     rec.setText(P::PC, QString());
-    FrmPuntiBis().setRecord(rec);
+    FrmPuntiBis().setRecord(rec, patient);
     auto& trace = Forms::get<frmTrace>();
     trace.Schizzo();
     for (int row : {34, 35, 36, 37}) {
@@ -339,7 +339,7 @@ TEST_F(SketchWindows, RowsWithoutValueAreEmptiedAndForeignRowsKept)
     // The rows belong to another patient: the sketch leaves them alone.
     rows.setPatientId(patient + 1);
     rows.setText(QStringLiteral("Label122"), QStringLiteral("other"));
-    FrmPuntiBis().setRecord(recordOf(smallTracing()));
+    FrmPuntiBis().setRecord(recordOf(smallTracing()), patient);
     trace.Schizzo();
     EXPECT_EQ(resultOf(12), QStringLiteral("other"));
     EXPECT_FALSE(FrmPuntiBis().record().text(P::CC).isEmpty());

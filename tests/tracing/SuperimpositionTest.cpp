@@ -51,7 +51,7 @@ TEST_F(Superimposition, ASecondPatientsTracingIsLaidOverTheFrozenFirstAndEveryth
 
     // only trace: a plain surface that takes no registration (it stores A's CC as it draws it)
     frmTrace& t = Forms::show<frmTrace>();
-    CurrentPatient::positionOn(*t.Data1);
+    t.Data1->seekKey(CurrentPatient::idText());
     t.toolbarButton(QStringLiteral("Freeform"))->trigger();
     rightClick(t.PicDis, AtA);
     EXPECT_FALSE(tracing::FrmPuntiBis().holdsTracing());
@@ -183,7 +183,8 @@ TEST_F(Superimposition, TheBackgroundCommandsDropTheFrozenTracingAndOnlyOneKeeps
     frmTrace& t = plainBackground();
     rightClick(t.PicDis, AtA);
     auto freeze = [&] {
-        tracing::FrmPuntiTer().setRecord(tracing::frozenFrom(working(), frozen()));
+        tracing::FrmPuntiTer().setRecord(tracing::frozenFrom(working(), frozen()),
+                                         tracing::FrmPuntiBis().patientId());
         ASSERT_TRUE(tracing::FrmPuntiTer().holdsTracing());
     };
 
@@ -234,7 +235,7 @@ TEST_F(Superimposition, APartnerWithoutItsPointsIsRefusedAndNothingMoves)
     makeCurrent(a);
     const RecordPunti liveA = live();
     frmTrace& t = Forms::show<frmTrace>();
-    CurrentPatient::positionOn(*t.Data1);
+    t.Data1->seekKey(CurrentPatient::idText());
     t.mnusovrbianco->trigger();
     frmSovrapp& s = Forms::get<frmSovrapp>();
 
@@ -265,12 +266,11 @@ TEST_F(Superimposition, CancelPutsTheWindowsBackOnTheTracingFormsPatient)
     const qint64 b = addTraced(QStringLiteral("Bianchi"), QStringLiteral("Bice"));
     makeCurrent(a);
     frmTrace& t = Forms::show<frmTrace>();
-    CurrentPatient::positionOn(*t.Data1);
+    t.Data1->seekKey(CurrentPatient::idText());
     t.mnusovrbianco->trigger();
     frmSovrapp& s = Forms::get<frmSovrapp>();
     // the card and the landmark record wandered off to B
-    DataControl& card = CurrentPatient::cursor();
-    card.Seek(QStringLiteral("="), b);
+    CurrentPatient::makeCurrent(b);
     intake::positionLandmarksOn(QString::number(b));
     ASSERT_EQ(CurrentPatient::idText(), QString::number(b));
     QTest::mouseClick(s.Command3, Qt::LeftButton);

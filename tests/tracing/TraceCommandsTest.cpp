@@ -2,6 +2,7 @@
 // the print (to PDF: the page holds the form without its toolbar, ID box, navigator and move
 // buttons, which get their own visibility back), "&Edit" into the image window, the navigation,
 // the tracing surface's mouse and the toolbar's dispatch by key.
+#include "Composition.h"
 #include <QEvent>
 #include <QMenu>
 #include <QProcess>
@@ -276,7 +277,8 @@ TEST_F(TraceCommands, EditHandsTheTracingSurfaceToTheImageWindow)
     frmMain& w = Forms::get<frmMain>();
     EXPECT_EQ(w.picture().convertToFormat(QImage::Format_RGB32), surface);
     EXPECT_TRUE(w.Command17->isEnabled());
-    EXPECT_TRUE(w.Command21->isEnabled());
+    // "Superimposition" too, as far as the drawing editor is part of the program.
+    EXPECT_EQ(w.Command21->isEnabled(), bool(frmMain::links().superimposition));
     EXPECT_TRUE(w.Command29tara->isEnabled());
     EXPECT_TRUE(w.Command26->isEnabled());
     // "Enlarge Windows" is enabled as far as its window is part of the program.
@@ -326,6 +328,7 @@ TEST_F(TraceCommands, EditWhoseImportFindsTheClipboardEngagedSaysSo)
 
 TEST_F(TraceCommands, NavigationHidesTheFormShowsItsWindowAndClosesTheSuperimposition)
 {
+    wireStandIns();  // the road to the clinical record as it stands today
     frmTrace& trace = traceWithDowns();
     const std::tuple<const char*, std::function<void()>, std::function<bool()>> entries[] = {
         {"&Find", [&] { trace.mnucerca->trigger(); }, shown<frmCerca>},
@@ -411,6 +414,7 @@ TEST_F(TraceCommands, ToolbarButtonsShowOurIconsWithTheirTooltips)
 // The click's key chooses the command by exact comparison; any other key does nothing at all.
 TEST_F(TraceCommands, ToolbarDispatchesByExactKey)
 {
+    wireStandIns();  // the road to the clinical record as it stands today
     frmTrace& trace = traceWithDowns();
     const struct {
         const char* key;

@@ -85,9 +85,7 @@ protected:
     // The patient becomes current: the card's cursor and the landmark record on it.
     static void makeCurrent(qint64 id)
     {
-        DataControl& cur = CurrentPatient::cursor();
-        cur.setIndex(QStringLiteral("PrimaryKey"));
-        cur.Seek(QStringLiteral("="), id);
+        CurrentPatient::makeCurrent(id);
         intake::positionLandmarksOn(QString::number(id));
     }
 
@@ -95,7 +93,7 @@ protected:
     static frmTrace& plainBackground()
     {
         frmTrace& t = Forms::show<frmTrace>();
-        CurrentPatient::positionOn(*t.Data1);
+        t.Data1->seekKey(CurrentPatient::idText());
         t.mnufreefile->trigger();
         return t;
     }

@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "common/Age.h"
-#include "common/RecordPunti.h"
+#include "common/LandmarkSet.h"
 
 namespace quendra::analyses {
 
@@ -32,8 +32,8 @@ struct NormCaptions {
 };
 
 struct AnalysisInput {
-    // Slots read as numbers in `locale` (a '.' decimal is read too).
-    RecordPunti punti;
+    // The landmarks with the driver's constructed points, as numbers.
+    LandmarkSet landmarks;
     // The working calibration factor (true millimetres per picture millimetre).
     double factor = 1.0;
     NormCaptions norms;

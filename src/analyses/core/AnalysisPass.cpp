@@ -60,6 +60,22 @@ QPointF readPoint(const RecordPunti& punti, int xSlot, const QLocale& loc)
     return {readSlot(punti, xSlot, loc), readSlot(punti, RecordPunti::yOf(xSlot), loc)};
 }
 
+float readSlot(const LandmarkSet& landmarks, int slot)
+{
+    const auto v = landmarks.coordinate(slot);
+    if (!v)
+        throw SlotNotANumber("slot " + std::to_string(slot));
+    const float f = static_cast<float>(*v);
+    if (!std::isfinite(f))
+        throw SlotNotANumber("slot " + std::to_string(slot));
+    return f;
+}
+
+QPointF readPoint(const LandmarkSet& landmarks, int xSlot)
+{
+    return {readSlot(landmarks, xSlot), readSlot(landmarks, RecordPunti::yOf(xSlot))};
+}
+
 AnalysisPass::AnalysisPass(const AnalysisInput& in, QString form, std::span<const ReportRow> rows)
     : m_in(in), m_form(std::move(form)), m_rows(rows)
 {
@@ -71,7 +87,7 @@ QPointF AnalysisPass::pt(int xSlot)
 {
     const auto i = static_cast<size_t>(xSlot);
     if (!m_read[i]) {
-        m_points[i] = readPoint(m_in.punti, xSlot, m_in.locale);
+        m_points[i] = readPoint(m_in.landmarks, xSlot);
         m_read[i] = true;
     }
     return m_points[i];
@@ -79,7 +95,7 @@ QPointF AnalysisPass::pt(int xSlot)
 
 void AnalysisPass::method(const QString& name)
 {
-    m_out.cells.push_back({QStringLiteral("frmTrace"), QStringLiteral("lblLabels(5)"), name, {}});
+    m_out.method = name;
     m_out.cells.push_back({m_form, QStringLiteral("lblLabels(2)"), name, {}});
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The frame every built-in analysis runs in: it reads landmarks from the record, writes results
 // and judgements into its report as the report shows them, and records the trace. A pass that
-// meets undefined geometry or a slot without a number ends with one error and nothing else.
+// meets undefined geometry or a slot without a number ends with one error and nothing else,
+// except in a construction that is only drawn, which is then left out of the drawing.
 #include <QColor>
 #include <QPointF>
 #include <array>
@@ -39,9 +40,12 @@ double shownSingle(double v, double factor = 1.0);
 // The single-precision value shown with one decimal in the locale.
 QString singleOneDecimal(double v, const QLocale& loc);
 
-// Reads a slot as a single-precision number (locale decimal sign or '.'); throws SlotNotANumber.
-float readSlot(const RecordPunti& punti, int slot, const QLocale& loc);
+// A coordinate as a single-precision number; throws SlotNotANumber when it has no value.
+float readSlot(const LandmarkSet& landmarks, int slot);
 // The point whose x slot is given (y at its y slot).
+QPointF readPoint(const LandmarkSet& landmarks, int xSlot);
+// The same on a record's texts (locale decimal sign or '.').
+float readSlot(const RecordPunti& punti, int slot, const QLocale& loc);
 QPointF readPoint(const RecordPunti& punti, int xSlot, const QLocale& loc);
 
 class AnalysisPass {
@@ -75,6 +79,19 @@ public:
     // A constructed point: green outline; with `fill` the fill colour changes for it and goes
     // back to red afterwards; with a name, the name is printed at its centre.
     void constructed(QPointF p, const std::optional<QColor>& fill, const QString& name = {});
+
+    // A construction the trace only draws, no value depending on it: drawn when its geometry is
+    // defined, left out of the drawing when not (parallel lines, say). It never ends the pass.
+    template <typename Draw>
+    void drawOnly(Draw&& draw)
+    {
+        const size_t mark = m_out.trace.size();
+        try {
+            draw();
+        } catch (const GeometryError&) {
+            m_out.trace.resize(mark);
+        }
+    }
 
     void slot(int slot, const QString& text) { m_out.slotWrites.push_back({slot, text}); }
 

@@ -77,24 +77,30 @@ AnalysisOutput downs(const AnalysisInput& in, bool chosen)
         p.line(facial, PG);
 
         const QPointF OCLP = p.pt(P::OCLP), OCLA = p.pt(P::OCLA);
-        p.constructed(Proiezione(OCLP, OCLA, A), Green);
-        p.constructed(Proiezione(OCLP, OCLA, B), Green);
+        p.drawOnly([&] { p.constructed(Proiezione(OCLP, OCLA, A), Green); });
+        p.drawOnly([&] { p.constructed(Proiezione(OCLP, OCLA, B), Green); });
         p.line(OCLA, OCLP);
 
         const QPointF SNA = p.pt(P::SNA), SNP = p.pt(P::SNP), GO = p.pt(P::GO), GN = p.pt(P::GN);
         p.landmark(SNA, m::Sna);
         p.landmark(SNP, m::Snp);
-        const QPointF palatal = Intersezione(SNA, SNP, GO, GN);
-        p.line(palatal, GN);
-        p.line(palatal, SNA);
+        p.drawOnly([&] {
+            const QPointF palatal = Intersezione(SNA, SNP, GO, GN);
+            p.line(palatal, GN);
+            p.line(palatal, SNA);
+        });
 
-        const QPointF frankfort = Intersezione(PO, OR, GN, GO);
-        p.line(frankfort, GN);
-        p.line(frankfort, OR);
+        p.drawOnly([&] {
+            const QPointF frankfort = Intersezione(PO, OR, GN, GO);
+            p.line(frankfort, GN);
+            p.line(frankfort, OR);
+        });
 
-        const QPointF facialPlane = Intersezione(N, PG, GN, GO);
-        p.line(facialPlane, N);
-        p.line(facialPlane, GO);
+        p.drawOnly([&] {
+            const QPointF facialPlane = Intersezione(N, PG, GN, GO);
+            p.line(facialPlane, N);
+            p.line(facialPlane, GO);
+        });
 
         p.line(S, GN);
         const QPointF snGoGn = Intersezione(N, S, GN, GO);

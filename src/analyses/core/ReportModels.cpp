@@ -60,6 +60,15 @@ void ReportModel::writeDesignCaptions()
     setText(QStringLiteral("lblLabels(2)"), QStringLiteral("Tipo metodica"));
 }
 
+Cell ReportModel::designCell(const QString& label) const
+{
+    // One model per report that nothing writes: the captions as designed.
+    static const ReportModel* designs[] = {
+        new ReportModel(Report::Steiner), new ReportModel(Report::Downs),
+        new ReportModel(Report::McNamara), new ReportModel(Report::Ricketts)};
+    return designs[static_cast<int>(m_report)]->cell(label);
+}
+
 ReportModel& reportModel(Report report)
 {
     static ReportModel* models[] = {

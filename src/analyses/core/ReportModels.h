@@ -36,8 +36,12 @@ public:
     // The caption a row's norm shows: its fixed norm, or the age norm written by the driver.
     QString normCaption(const ReportRow& row) const;
 
+    Cell designCell(const QString& label) const override;
+
+protected:
+    void writeDesignCaptions() override;
+
 private:
-    void writeDesignCaptions();
     Report m_report;
 };
 

@@ -124,12 +124,12 @@ std::vector<CellWrite> normWrites(const NormCaptions& n, Sex sex)
     return out;
 }
 
-DriverResult runDriver(const RecordPunti& punti, int ageMonths, Sex sex,
+DriverResult runDriver(const LandmarkSet& landmarks, int ageMonths, Sex sex,
                        const NormCaptions& previous, const QLocale& loc)
 {
     DriverResult r;
     try {
-        auto pt = [&](int slot) { return readPoint(punti, slot, loc); };
+        auto pt = [&](int slot) { return readPoint(landmarks, slot); };
         const QPointF cf = Proiezione(pt(P::PO), pt(P::OR), pt(P::PT));
         const QPointF cc = Intersezione(pt(P::GN), pt(P::PT), pt(P::BA), pt(P::N));
         const QPointF ocla = PuntoMedio(pt(P::IS), pt(P::II));

@@ -53,7 +53,7 @@ struct DriverResult {
 
 // One run of the driver's arithmetic. `previous` holds the norm captions standing before it (the
 // sex-dependent ones are kept when no sex is known).
-DriverResult runDriver(const RecordPunti& punti, int ageMonths, Sex sex,
+DriverResult runDriver(const LandmarkSet& landmarks, int ageMonths, Sex sex,
                        const NormCaptions& previous, const QLocale& loc = QLocale());
 
 // The record as the analyses read it: the driver's slot writes applied.

@@ -91,9 +91,11 @@ AnalysisOutput ricketts(const AnalysisInput& in)
         const QPointF SNA = p.pt(P::SNA), SNP = p.pt(P::SNP), GO = p.pt(P::GO);
         p.landmark(SNA, m::Sna);
         p.landmark(SNP, m::Snp);
-        const QPointF palatal = Intersezione(SNA, SNP, GO, GN);
-        p.line(palatal, GN);
-        p.line(palatal, SNA);
+        p.drawOnly([&] {
+            const QPointF palatal = Intersezione(SNA, SNP, GO, GN);
+            p.line(palatal, GN);
+            p.line(palatal, SNA);
+        });
 
         const QPointF fma = Intersezione(PO, OR, GN, GO);
         p.result(4, AngoloVertice(fma, GN, OR));
@@ -124,7 +126,7 @@ AnalysisOutput ricketts(const AnalysisInput& in)
         p.line(p.pt(P::IS), p.pt(P::AIS));
 
         // Only the x of 6S is measured: its horizontal distance from the vertical through PT.
-        const float x6S = readSlot(p.input().punti, P::M6S, loc);
+        const float x6S = readSlot(p.input().landmarks, P::M6S);
         p.result(10, Distanza(PT, QPointF(x6S, PT.y())));
 
         const QPointF EN = p.pt(P::EN), PGC = p.pt(P::PGC);

@@ -81,8 +81,8 @@ AnalysisOutput steiner(const AnalysisInput& in)
         p.landmark(PG, m::Pg);
 
         const QPointF OCLP = p.pt(P::OCLP), OCLA = p.pt(P::OCLA);
-        p.constructed(Proiezione(OCLP, OCLA, A), Green);
-        p.constructed(Proiezione(OCLP, OCLA, B), Green);
+        p.drawOnly([&] { p.constructed(Proiezione(OCLP, OCLA, A), Green); });
+        p.drawOnly([&] { p.constructed(Proiezione(OCLP, OCLA, B), Green); });
         p.line(OCLA, OCLP);
 
         const QPointF TMJ = p.pt(P::TMJ), SNA = p.pt(P::SNA), SNP = p.pt(P::SNP);
@@ -91,9 +91,11 @@ AnalysisOutput steiner(const AnalysisInput& in)
         p.landmark(SNP, m::Snp);
 
         const QPointF GO = p.pt(P::GO), GN = p.pt(P::GN);
-        const QPointF palatal = Intersezione(SNA, SNP, GO, GN);
-        p.line(palatal, GN);
-        p.line(palatal, SNA);
+        p.drawOnly([&] {
+            const QPointF palatal = Intersezione(SNA, SNP, GO, GN);
+            p.line(palatal, GN);
+            p.line(palatal, SNA);
+        });
 
         const QPointF snGoGn = Intersezione(N, S, GN, GO);
         p.result(10, AngoloVertice(snGoGn, GN, N));

@@ -17,7 +17,6 @@ namespace quendra::diagnosis {
 namespace {
 
 const QString kZav = QStringLiteral("frmZav");
-const QString kTrace = QStringLiteral("frmTrace");
 
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 255, 0);
@@ -541,18 +540,17 @@ QString normText(const RowStrings& r, const NormLookup& norms)
     return text.isEmpty() ? r.normCaption : text;
 }
 
-AnalysisOutput run(const RecordPunti& punti, const QString& calibrationText,
+AnalysisOutput run(const RecordPunti& punti, std::optional<double> factor,
                    const NormLookup& norms, const QLocale& loc)
 {
     AnalysisOutput out;
     try {
-        const auto factor = parseNumber(calibrationText, loc);
         if (!factor)
             throw analyses::SlotNotANumber("calibration factor");
         ComparativeMeasures m = measureComparative(punti, *factor, loc);
 
-        out.cells.reserve(2 + 2 * 45);
-        out.cells.push_back({kTrace, QStringLiteral("lblLabels(5)"), texts::methodName, {}});
+        out.cells.reserve(1 + 2 * 45);
+        out.method = texts::methodName;
         out.cells.push_back({kZav, QStringLiteral("lblLabels(2)"), texts::methodName, {}});
         const auto& strings = rowStrings();
         for (const int row : comparativeComputingOrder()) {
@@ -685,18 +683,18 @@ std::optional<RowJudgement> judgeComparativeRow(int row, const QString& resultTe
     return RowJudgement{rowStrings()[size_t(row - 1)].text(j), j != Judgement::Normal};
 }
 
-AnalysisOutput analisiComparativa(const RecordPunti& punti, const QString& calibrationText,
+AnalysisOutput analisiComparativa(const RecordPunti& punti, std::optional<double> factor,
                                   const ReportCells& norms, const QLocale& loc)
 {
-    return run(punti, calibrationText, [&](const QString& label) { return norms.text(label); },
+    return run(punti, factor, [&](const QString& label) { return norms.text(label); },
                loc);
 }
 
-AnalysisOutput analisiComparativa(const RecordPunti& punti, const QString& calibrationText,
+AnalysisOutput analisiComparativa(const RecordPunti& punti, std::optional<double> factor,
                                   const NormsByLabel& norms, const QLocale& loc)
 {
     return run(
-        punti, calibrationText,
+        punti, factor,
         [&](const QString& label) {
             const auto it = norms.find(label);
             return it == norms.end() ? QString() : it->second;
@@ -704,10 +702,10 @@ AnalysisOutput analisiComparativa(const RecordPunti& punti, const QString& calib
         loc);
 }
 
-AnalysisOutput analisiComparativa(const RecordPunti& punti, const QString& calibrationText,
+AnalysisOutput analisiComparativa(const RecordPunti& punti, std::optional<double> factor,
                                   const analyses::NormCaptions& norms, const QLocale& loc)
 {
-    return analisiComparativa(punti, calibrationText, zavNorms(norms), loc);
+    return analisiComparativa(punti, factor, zavNorms(norms), loc);
 }
 
 NormsByLabel zavNorms(const analyses::NormCaptions& n)

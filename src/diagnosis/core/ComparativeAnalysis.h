@@ -157,25 +157,25 @@ using NormsByLabel = std::map<QString, QString>;
 NormsByLabel zavNorms(const analyses::NormCaptions& norms);
 
 // One run of the comparative analysis, for the results driver. Inputs: the landmark record with
-// the driver's slot writes applied (OCLA and TMJ read from it), the text of the working
-// calibration factor, and the report's norm captions as they stand after the driver wrote the
+// the driver's slot writes applied (OCLA and TMJ read from it), the working calibration factor
+// (none when it could not be read), and the report's norm captions as they stand after the driver wrote the
 // age- and sex-dependent ones (the rows model itself, a map by label, or the driver's
 // NormCaptions).
 //
 // Output, when the run succeeds, in this order:
-// - cells: "Comparative analyses" into frmTrace lblLabels(5) and frmZav lblLabels(2); the 45
+// - cells: "Comparative analyses" as the method and into frmZav lblLabels(2); the 45
 //   results of frmZav in computing order; then the diagnoses of frmZav in row order, each with
 //   its colour (red out of range, black otherwise). A row whose norm caption is not a number (a
 //   sex-dependent norm never written) is left unjudged: no diagnosis write.
 // - slotWrites: CC (61 and 69) in the full digits of a single-precision number;
 // - trace: the drawing commands in millimetres of the radiograph, in drawing order.
-// When the geometry is undefined, error is analyses::texts::ZeroDivisor; when a landmark slot or
-// the factor text is not a number, analyses::texts::TypeMismatch; then every list is empty.
-AnalysisOutput analisiComparativa(const RecordPunti& punti, const QString& calibrationText,
+// When the geometry is undefined, error is analyses::texts::ZeroDivisor; when a landmark slot is
+// not a number or there is no factor, analyses::texts::TypeMismatch; then every list is empty.
+AnalysisOutput analisiComparativa(const RecordPunti& punti, std::optional<double> factor,
                                   const ReportCells& norms, const QLocale& loc = QLocale());
-AnalysisOutput analisiComparativa(const RecordPunti& punti, const QString& calibrationText,
+AnalysisOutput analisiComparativa(const RecordPunti& punti, std::optional<double> factor,
                                   const NormsByLabel& norms, const QLocale& loc = QLocale());
-AnalysisOutput analisiComparativa(const RecordPunti& punti, const QString& calibrationText,
+AnalysisOutput analisiComparativa(const RecordPunti& punti, std::optional<double> factor,
                                   const analyses::NormCaptions& norms,
                                   const QLocale& loc = QLocale());
 

@@ -98,7 +98,10 @@ PrintedRowTexts printedRow(const ReportCells& rows, int row, bool showResults)
     const PrintedRow& p = printedRows()[size_t(row - 1)];
     PrintedRowTexts t;
     t.title = p.title;
-    t.norm = rows.text(QString::fromUtf8(r.normLabel)) + QString::fromUtf8(r.tolerance);
+    // Norms too are the patient's (age and sex): rows of another patient print as designed.
+    const QString normLabel = QString::fromUtf8(r.normLabel);
+    t.norm = (showResults ? rows.text(normLabel) : rows.designCell(normLabel).text) +
+             QString::fromUtf8(r.tolerance);
     t.result = (showResults ? rows.text(QString::fromUtf8(r.resultLabel)) : QString()) + p.unit;
     if (showResults) {
         const Cell d = rows.cell(QString::fromUtf8(r.diagnosisLabel));

@@ -27,8 +27,8 @@ const std::array<PrintedRow, 45>& printedRows();
 QString printedSectionTitle(int firstRow);
 
 // The texts of one printed row from the report's cells. Results and diagnoses are left empty
-// (and the row black) when `showResults` is false: rows computed for another patient are never
-// printed under this one's name.
+// (and the row black), and the norm is the designed one, when `showResults` is false: rows
+// computed for another patient are never printed under this one's name.
 struct PrintedRowTexts {
     QString title;
     QString norm;    // norm caption + tolerance

@@ -26,6 +26,13 @@ void ComparativeRowsModel::resetJudgements()
         setText(QString::fromUtf8(r.diagnosisLabel), QString());
 }
 
+Cell ComparativeRowsModel::designCell(const QString& label) const
+{
+    // A model that nothing writes: the captions as designed.
+    static const ComparativeRowsModel* design = new ComparativeRowsModel;
+    return design->cell(label);
+}
+
 void ComparativeRowsModel::writeDesignCaptions()
 {
     for (const ComparativeRow& r : comparativeRows()) {

@@ -21,6 +21,7 @@ class ComparativeRowsModel : public ReportCells {
     Q_OBJECT
 public:
     static constexpr const char* FormName = "frmZav";
+    static constexpr const char* MethodLabel = "lblLabels(2)";
 
     explicit ComparativeRowsModel(QObject* parent = nullptr);
 
@@ -32,6 +33,10 @@ public:
     // The results driver's reset before every computation: every diagnosis of the 45 rows becomes
     // black, then empty. Results and norms stay.
     void resetJudgements();
+
+    // The method line of the report ("Tipo metodica" until a run names its method).
+    QString method() const { return text(QString::fromLatin1(MethodLabel)); }
+    void setMethod(const QString& name) { setText(QString::fromLatin1(MethodLabel), name); }
 
     // The cells of a row (1..45) by their part.
     Cell title(int row) const { return cell(QString::fromUtf8(comparativeRow(row).titleLabel)); }
@@ -47,8 +52,10 @@ public:
         return cell(QString::fromUtf8(comparativeRow(row).diagnosisLabel));
     }
 
-private:
-    void writeDesignCaptions();
+    Cell designCell(const QString& label) const override;
+
+protected:
+    void writeDesignCaptions() override;
 };
 
 }  // namespace quendra::diagnosis

@@ -2,19 +2,29 @@
 
 namespace quendra::diagnosis {
 
-void DiagnosisSentencesModel::setSentences(const Sentences& sentences)
+void DiagnosisSentencesModel::setSentences(qint64 patient, const Sentences& sentences)
 {
-    if (m_sentences == sentences)
+    if (m_patientId == patient && m_sentences == sentences)
         return;
+    m_patientId = patient;
     m_sentences = sentences;
     emit changed();
 }
 
-void DiagnosisSentencesModel::clearForDiagnosis()
+void DiagnosisSentencesModel::clearForDiagnosis(qint64 patient)
 {
-    Sentences s = m_sentences;
+    Sentences s = sentencesOf(patient);
     s.clearForDiagnosis();
-    setSentences(s);
+    setSentences(patient, s);
+}
+
+void DiagnosisFlagsModel::setFlags(qint64 patient, const ClassFlags& flags)
+{
+    if (m_patientId == patient && m_flags == flags)
+        return;
+    m_patientId = patient;
+    m_flags = flags;
+    emit changed();
 }
 
 ComparativeRowsModel& comparativeRowsModel()
@@ -26,6 +36,12 @@ ComparativeRowsModel& comparativeRowsModel()
 DiagnosisSentencesModel& diagnosisSentences()
 {
     static DiagnosisSentencesModel model;
+    return model;
+}
+
+DiagnosisFlagsModel& diagnosisFlags()
+{
+    static DiagnosisFlagsModel model;
     return model;
 }
 

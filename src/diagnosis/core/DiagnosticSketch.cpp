@@ -194,12 +194,11 @@ const std::array<int, 9>& sketchRows()
     return rows;
 }
 
-AnalysisOutput disegnaTracciato(const RecordPunti& punti, const QString& calibrationText,
+AnalysisOutput disegnaTracciato(const RecordPunti& punti, std::optional<double> factor,
                                 const SketchOptions& options, const QLocale& loc)
 {
     AnalysisOutput out;
     try {
-        const auto factor = parseNumber(calibrationText, loc);
         if (!factor)
             throw analyses::SlotNotANumber("calibration factor");
         out.trace.reserve(112);
@@ -213,6 +212,40 @@ AnalysisOutput disegnaTracciato(const RecordPunti& punti, const QString& calibra
         out.error = analyses::texts::TypeMismatch;
     }
     return out;
+}
+
+QRectF sketchFit(const std::vector<DrawCommand>& trace, const QSizeF& boxSize)
+{
+    QRectF drawn;
+    bool any = false;
+    const auto take = [&](const QRectF& r) {
+        drawn = any ? drawn.united(r) : r;
+        any = true;
+    };
+    for (const DrawCommand& c : trace) {
+        if (const auto* l = std::get_if<draw::Line>(&c))
+            take(QRectF(l->from, l->to).normalized());
+        else if (const auto* m = std::get_if<draw::Circle>(&c))
+            take(QRectF(m->centre - QPointF(m->radius, m->radius),
+                        m->centre + QPointF(m->radius, m->radius)));
+        else if (const auto* p = std::get_if<draw::PSet>(&c))
+            take(QRectF(p->at, p->at));
+        else if (const auto* t = std::get_if<draw::Text>(&c); t && t->at)
+            take(QRectF(*t->at, *t->at));
+    }
+    const double mmPerPixel = 25.4 / 96;
+    if (!any || boxSize.isEmpty())
+        return QRectF(0, 0, boxSize.width() * mmPerPixel, boxSize.height() * mmPerPixel);
+    const double margin = std::max(drawn.width(), drawn.height()) / 10 + 1;
+    drawn.adjust(-margin, -margin, margin, margin);
+    // One scale for both directions: the box's shape around the drawing, centred on it.
+    const double boxAspect = boxSize.width() / boxSize.height();
+    QSizeF shown = drawn.size();
+    if (shown.width() / shown.height() < boxAspect)
+        shown.setWidth(shown.height() * boxAspect);
+    else
+        shown.setHeight(shown.width() / boxAspect);
+    return QRectF(drawn.center() - QPointF(shown.width() / 2, shown.height() / 2), shown);
 }
 
 }  // namespace quendra::diagnosis

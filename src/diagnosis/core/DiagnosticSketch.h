@@ -25,8 +25,11 @@
 // (slots 61 and 69, all the digits of the single-precision value).
 #include <QColor>
 #include <QLocale>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <array>
+#include <optional>
 
 #include "common/AnalysisOutput.h"
 #include "common/RecordPunti.h"
@@ -45,13 +48,19 @@ struct SketchOptions {
 QColor sketchPen(const QColor& tracingColour);
 
 // The sketch of the landmarks in `punti` (the current patient's record) with the working factor
-// given as its text. Output: cells = the nine results above (form "frmZav", one decimal in the
-// locale), slotWrites = CC, trace = the drawing. When a landmark (or OCLA, TMJ, the factor) is not
-// a number the error is analyses::texts::TypeMismatch, when the geometry is undefined
+// (none when it could not be read). Output: cells = the nine results above (form "frmZav", one
+// decimal in the locale), slotWrites = CC, trace = the drawing. When a landmark (or OCLA, TMJ) is
+// not a number or there is no factor the error is analyses::texts::TypeMismatch, when the geometry is undefined
 // analyses::texts::ZeroDivisor; then every list is empty.
-AnalysisOutput disegnaTracciato(const RecordPunti& punti, const QString& calibrationText,
+AnalysisOutput disegnaTracciato(const RecordPunti& punti, std::optional<double> factor,
                                 const SketchOptions& options = {},
                                 const QLocale& loc = QLocale());
+
+// The part of the plane a box of `boxSize` pixels shows so that the whole of `trace` (every line,
+// dot and caption anchor, with a margin of a tenth of its size on each side for the captions and
+// dots) lies inside it at one scale in both directions, centred: the user scale of the
+// diagnostic report's box. An empty drawing gives the millimetres of the box itself.
+QRectF sketchFit(const std::vector<DrawCommand>& trace, const QSizeF& boxSize);
 
 // The rows the sketch rewrites, in the order it writes them.
 const std::array<int, 9>& sketchRows();

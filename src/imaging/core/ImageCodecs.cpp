@@ -1,4 +1,5 @@
 #include "imaging/core/ImageCodecs.h"
+#include "imaging/core/PageProgress.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -100,6 +101,11 @@ DecodeResult readWithQt(const QByteArray& data, const QByteArray& formatHint, co
     }
     res.formatCode = codeForQtFormat(rd.format());
     const int count = rd.supportsAnimation() ? 1 : std::max(1, rd.imageCount());
+    detail::PageProgress pageProgress(progress, std::min(count, kMaxPages));
+    if (!pageProgress.start()) {
+        res.error = ImagingError{imaging_errors::Cancelled, imaging::texts::cancelled(), kReadSource};
+        return res;
+    }
     for (int i = 0; i < count && i < kMaxPages; ++i) {
         const QSize s = rd.size();
         if (s.isValid() && !imaging::checkSize(s.width(), s.height(), &res.error, kReadSource))
@@ -119,14 +125,10 @@ DecodeResult readWithQt(const QByteArray& data, const QByteArray& formatHint, co
             res.pages.clear();
             return res;
         }
-        if (progress && count > 1) {
-            bool cancel = false;
-            progress(int(100LL * (i + 1) / count), imaging::texts::loadingText(), cancel);
-            if (cancel) {
-                res.pages.clear();
-                res.error = ImagingError{imaging_errors::Cancelled, imaging::texts::cancelled(), kReadSource};
-                return res;
-            }
+        if (!pageProgress.pagesDone(i + 1)) {
+            res.pages.clear();
+            res.error = ImagingError{imaging_errors::Cancelled, imaging::texts::cancelled(), kReadSource};
+            return res;
         }
         if (i + 1 < count && !rd.jumpToNextImage())
             break;

@@ -9,6 +9,10 @@
 #include <cmath>
 
 #include "imaging/ImagingTexts.h"
+#include "imaging/core/ops/Artistic.h"
+#include "imaging/core/ops/Geometry.h"
+#include "imaging/core/ops/Resample.h"
+#include "imaging/core/ops/Tone.h"
 #include "platform/Clipboard.h"
 #include "platform/acquire/WebFetch.h"
 
@@ -378,6 +382,44 @@ int ImagingDocument::paletteIndex(int x, int y) const
     }
 }
 
+QRgb ImagingDocument::paletteEntry(int index) const
+{
+    const ImageItem* it = current();
+    if (!it || index < 0)
+        return 0;
+    switch (it->type) {
+    case ImageType::Bilevel:
+    case ImageType::Palette8:
+    case ImageType::Palette8Alpha: {
+        const auto table = it->image.colorTable();
+        return index < table.size() ? table.at(index) : 0;
+    }
+    case ImageType::Grey8:
+    case ImageType::Grey16Alpha: return index < 256 ? qRgb(index, index, index) : 0;
+    default: return 0;
+    }
+}
+
+bool ImagingDocument::setPaletteEntry(int index, QRgb colour, const QString& undoText)
+{
+    const QString source = QStringLiteral("Imaging.PaletteEntry");
+    const ImageItem* it = current();
+    if (!requireImage(source))
+        return false;
+    const bool paletted = it->type == ImageType::Bilevel || it->type == ImageType::Palette8 ||
+                          it->type == ImageType::Palette8Alpha;
+    if (!paletted || index < 0 || index >= it->image.colorCount())
+        return fail(E::InvalidArgument, T::badParameter(), source);
+    return applyToCurrent(undoText, T::undoEdit(), source, [index, colour](QImage& img, ImageType& t, ImagingError&) {
+        img.setColor(index, colour);
+        if (qAlpha(colour) != 255 && t != ImageType::Palette8Alpha) {
+            img = img.convertToFormat(QImage::Format_Indexed8);
+            t = ImageType::Palette8Alpha;
+        }
+        return true;
+    });
+}
+
 bool ImagingDocument::hasSelection() const { return current() && !current()->selection.isEmpty(); }
 QRect ImagingDocument::selection() const { return current() ? current()->selection : QRect(); }
 
@@ -603,6 +645,27 @@ bool ImagingDocument::appendToTiff(const QString& path)
 
 // ---- operations ----------------------------------------------------------------------------------
 
+bool ImagingDocument::commitPicture(const QImage& img, ImageType type, const QString& undoText,
+                                    const QString& defaultUndoText, const QString& source)
+{
+    if (img.isNull())
+        return fail(E::OutOfMemory, T::outOfMemory(), source);
+    const ImagingError sizeErr = ops::checkEditSize(img.width(), img.height(), source);
+    if (sizeErr.isSet())
+        return fail(sizeErr);
+    const QImage typed = imaging::toType(img, type);
+    if (!imaging::checkAllocated(typed, &error_, source))
+        return false;
+    pushUndo(undoText, defaultUndoText);
+    ImageItem& it = items_[current_];
+    it.image = typed;
+    it.type = type;
+    it.changed = true;
+    it.selection = it.selection.intersected(typed.rect());
+    commitChange();
+    return true;
+}
+
 bool ImagingDocument::applyToCurrent(const QString& undoText, const QString& defaultUndoText, const QString& source,
                                      const EditFn& fn)
 {
@@ -618,194 +681,200 @@ bool ImagingDocument::applyToCurrent(const QString& undoText, const QString& def
             err.source = source;
         return fail(err);
     }
-    if (img.isNull())
-        return fail(E::OutOfMemory, T::outOfMemory(), source);
-    if (!imaging::checkSize(img.width(), img.height(), &error_, source))
+    return commitPicture(img, type, undoText, defaultUndoText, source);
+}
+
+bool ImagingDocument::applyOperation(ops::OpId id, const QString& undoText, const OpFn& run)
+{
+    const ops::OpInfo& op = ops::info(id);
+    if (!requireImage(op.source))
         return false;
-    const QImage typed = imaging::toType(img, type);
-    if (!imaging::checkAllocated(typed, &error_, source))
-        return false;
-    pushUndo(undoText, defaultUndoText);
-    ImageItem& it = items_[current_];
-    it.image = typed;
-    it.type = type;
-    it.changed = true;
-    it.selection = it.selection.intersected(typed.rect());
-    commitChange();
-    return true;
+    const ImageItem& it = items_[current_];
+    ops::Progress progress;
+    bool opened = false;
+    if (progress_ && qint64(it.image.width()) * it.image.height() >= progressThreshold_) {
+        progress = [this, &op, &opened](int percent) {
+            bool cancel = false;
+            opened = percent < 100;
+            progress_(percent, op.name, cancel);
+            return !cancel;
+        };
+    }
+    ops::Result r = run(ops::Picture{it.image, it.type}, progress);
+    if (opened) {  // a stopped or failed run still closes the progress box
+        bool ignored = false;
+        progress_(100, op.name, ignored);
+    }
+    if (!r.ok()) {
+        if (r.error.source.isEmpty())
+            r.error.source = op.source;
+        return fail(r.error);
+    }
+    return commitPicture(r.picture.image, r.picture.type, undoText, op.undoText, op.source);
 }
 
 bool ImagingDocument::convertTo(ImageType type, const QString& undoText)
 {
+    const ops::OpInfo& op = ops::info(ops::OpId::ImageType);
     if (!imaging::isValidType(int(type)))
-        return fail(E::InvalidArgument, T::badType(), QStringLiteral("Imaging.ImageType"));
-    return applyToCurrent(undoText, T::undoType(), QStringLiteral("Imaging.ImageType"),
-                          [type](QImage& img, ImageType& t, ImagingError&) {
-                              img = imaging::toType(img, type);
-                              t = type;
-                              return true;
-                          });
+        return fail(E::InvalidArgument, T::badType(), op.source);
+    return applyToCurrent(undoText, T::undoType(), op.source, [type](QImage& img, ImageType& t, ImagingError&) {
+        img = imaging::toType(img, type);
+        t = type;
+        return true;
+    });
 }
 
 bool ImagingDocument::flip(int direction, const QString& undoText)
 {
-    if (direction != 0 && direction != 1)
-        return fail(E::InvalidArgument, T::badSize(), QStringLiteral("Imaging.Effects.Flip"));
-    return applyToCurrent(undoText, QStringLiteral("Flip"), QStringLiteral("Imaging.Effects.Flip"),
-                          [direction](QImage& img, ImageType&, ImagingError&) {
-                              img = img.mirrored(direction == 0, direction == 1);
-                              return true;
-                          });
+    return applyOperation(ops::OpId::Flip, undoText, [direction](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::flip(in, {direction}, pr);
+    });
 }
 
 bool ImagingDocument::rotate(double degrees, const QString& undoText)
 {
-    const QString source = QStringLiteral("Imaging.Effects.Rotate");
-    if (!std::isfinite(degrees))
-        return fail(E::InvalidArgument, T::badSize(), source);
     const QColor bg = background();
-    return applyToCurrent(undoText, QStringLiteral("Rotate"), source,
-                          [degrees, bg, source](QImage& img, ImageType& t, ImagingError& err) {
-                              const double a = std::fmod(degrees, 360.0);
-                              const double norm = a < 0 ? a + 360.0 : a;
-                              if (norm == 0.0)
-                                  return true;
-                              const QTransform tr = QTransform().rotate(norm);
-                              if (norm == 90.0 || norm == 180.0 || norm == 270.0) {
-                                  img = img.transformed(tr);
-                                  return sizeOk(img, err, source);
-                              }
-                              const QRect box = tr.mapRect(QRectF(img.rect())).toAlignedRect();
-                              if (!imaging::checkSize(box.width(), box.height(), &err, source))
-                                  return false;
-                              const bool alpha = imaging::typeHasAlpha(t);
-                              QImage out(box.size(), alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-                              if (!sizeOk(out, err, source))
-                                  return false;
-                              out.fill(alpha ? QColor(0, 0, 0, 0) : bg);
-                              QPainter p(&out);
-                              p.setRenderHint(QPainter::SmoothPixmapTransform);
-                              p.translate(box.width() / 2.0, box.height() / 2.0);
-                              p.rotate(norm);
-                              p.translate(-img.width() / 2.0, -img.height() / 2.0);
-                              p.drawImage(0, 0, workingCopy(img));
-                              p.end();
-                              img = out;
-                              return true;
-                          });
+    const QRgb fill = current() && imaging::typeHasAlpha(current()->type) ? qRgba(0, 0, 0, 0) : (bg.rgb() | 0xFF000000u);
+    return rotate(degrees, fill, undoText);
+}
+
+bool ImagingDocument::rotate(double degrees, QRgb background, const QString& undoText)
+{
+    return applyOperation(ops::OpId::Rotate, undoText, [=](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::rotate(in, {degrees, background}, pr);
+    });
 }
 
 bool ImagingDocument::negative(const QString& undoText)
 {
-    return applyToCurrent(undoText, QStringLiteral("Negative"), QStringLiteral("Imaging.Filters.Negative"),
-                          [](QImage& img, ImageType&, ImagingError&) {
-                              if (img.format() == QImage::Format_Indexed8 || img.format() == QImage::Format_Mono) {
-                                  auto t = img.colorTable();
-                                  for (auto& c : t)
-                                      c = qRgba(255 - qRed(c), 255 - qGreen(c), 255 - qBlue(c), qAlpha(c));
-                                  img.setColorTable(t);
-                              } else {
-                                  img.invertPixels(QImage::InvertRgb);
-                              }
-                              return true;
-                          });
+    return applyOperation(ops::OpId::Negative, undoText,
+                          [](const ops::Picture& in, const ops::Progress& pr) { return ops::negative(in, pr); });
 }
 
 bool ImagingDocument::gamma(double gamma, const QString& undoText)
 {
-    const QString source = QStringLiteral("Imaging.Filters.Gamma");
-    if (!(gamma > 0.0) || !std::isfinite(gamma))
-        return fail(E::InvalidArgument, T::badSize(), source);
-    return applyToCurrent(undoText, QStringLiteral("Gamma"), source, [gamma](QImage& img, ImageType&, ImagingError&) {
-        uchar lut[256];
-        for (int i = 0; i < 256; ++i)
-            lut[i] = uchar(std::clamp(std::lround(255.0 * std::pow(i / 255.0, 1.0 / gamma)), 0L, 255L));
-        if (img.format() == QImage::Format_Indexed8 || img.format() == QImage::Format_Mono) {
-            auto t = img.colorTable();
-            for (auto& c : t)
-                c = qRgba(lut[qRed(c)], lut[qGreen(c)], lut[qBlue(c)], qAlpha(c));
-            img.setColorTable(t);
-        } else if (img.format() == QImage::Format_Grayscale8) {
-            for (int y = 0; y < img.height(); ++y) {
-                uchar* l = img.scanLine(y);
-                for (int x = 0; x < img.width(); ++x)
-                    l[x] = lut[l[x]];
-            }
-        } else {
-            for (int y = 0; y < img.height(); ++y) {
-                QRgb* l = reinterpret_cast<QRgb*>(img.scanLine(y));
-                for (int x = 0; x < img.width(); ++x)
-                    l[x] = qRgba(lut[qRed(l[x])], lut[qGreen(l[x])], lut[qBlue(l[x])], qAlpha(l[x]));
-            }
-        }
-        return true;
+    return applyOperation(ops::OpId::Gamma, undoText, [gamma](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::gamma(in, {gamma}, pr);
     });
 }
 
 bool ImagingDocument::resize(int width, int height, const QString& undoText)
 {
-    const QString source = QStringLiteral("Imaging.Effects.Resize");
-    if (!imaging::checkSize(width, height, &error_, source))
-        return false;
-    return applyToCurrent(undoText, QStringLiteral("Resize"), source,
-                          [width, height, source](QImage& img, ImageType& t, ImagingError& err) {
-                              const QImage src = (t == ImageType::Bilevel || t == ImageType::Palette8 ||
-                                                  t == ImageType::Palette8Alpha)
-                                                     ? workingCopy(img)
-                                                     : img;
-                              img = src.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-                              return sizeOk(img, err, source);
-                          });
+    return resize(width, height, int(ops::ResizeMethod::Default), undoText);
+}
+
+bool ImagingDocument::resize(int width, int height, int method, const QString& undoText)
+{
+    return applyOperation(ops::OpId::Resize, undoText, [=](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::resize(in, {width, height, method}, pr);
+    });
 }
 
 bool ImagingDocument::crop(const QRect& rect, const QString& undoText)
 {
-    const QString source = QStringLiteral("Imaging.Effects.Crop");
-    return applyToCurrent(undoText, QStringLiteral("Crop"), source, [rect, source](QImage& img, ImageType&, ImagingError& err) {
-        const QRect r = rect.normalized().intersected(img.rect());
-        if (r.isEmpty()) {
-            err = ImagingError{E::InvalidArgument, T::badSize(), source};
-            return false;
-        }
-        img = img.copy(r);
-        return sizeOk(img, err, source);
+    return applyOperation(ops::OpId::Crop, undoText, [rect](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::crop(in, {rect}, pr);
     });
 }
 
 bool ImagingDocument::setConstantAlpha(int alpha, int mergeType, const QString& undoText)
 {
-    const QString source = QStringLiteral("Imaging.Channels.Alpha");
-    if (alpha < 0 || alpha > 255 || mergeType < 0 || mergeType > 2)
-        return fail(E::InvalidArgument, T::badSize(), source);
-    auto merge = [alpha, mergeType](int a) {
-        switch (mergeType) {
-        case 1: return std::max(a, alpha);
-        case 2: return std::min(a, alpha);
-        default: return alpha;
-        }
-    };
-    return applyToCurrent(undoText, QStringLiteral("Set Alpha"), source,
-                          [merge](QImage& img, ImageType& t, ImagingError&) {
-                              if (t == ImageType::Bilevel || t == ImageType::Palette8 || t == ImageType::Palette8Alpha) {
-                                  QImage pal = img.convertToFormat(QImage::Format_Indexed8);
-                                  auto ct = pal.colorTable();
-                                  for (auto& c : ct)
-                                      c = qRgba(qRed(c), qGreen(c), qBlue(c), merge(qAlpha(c)));
-                                  pal.setColorTable(ct);
-                                  img = pal;
-                                  t = ImageType::Palette8Alpha;
-                                  return true;
-                              }
-                              img = img.convertToFormat(QImage::Format_ARGB32);
-                              for (int y = 0; y < img.height(); ++y) {
-                                  QRgb* l = reinterpret_cast<QRgb*>(img.scanLine(y));
-                                  for (int x = 0; x < img.width(); ++x)
-                                      l[x] = qRgba(qRed(l[x]), qGreen(l[x]), qBlue(l[x]), merge(qAlpha(l[x])));
-                              }
-                              t = (t == ImageType::Grey8 || t == ImageType::Grey16Alpha) ? ImageType::Grey16Alpha
-                                                                                         : ImageType::Rgba32;
-                              return true;
-                          });
+    return applyOperation(ops::OpId::ConstantAlpha, undoText, [=](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::constantAlpha(in, {alpha, mergeType}, pr);
+    });
+}
+
+bool ImagingDocument::resizeCanvas(int width, int height, QRgb colour, int offsetX, int offsetY, const QString& undoText)
+{
+    return applyOperation(ops::OpId::Canvas, undoText, [=](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::canvas(in, {width, height, colour, offsetX, offsetY}, pr);
+    });
+}
+
+bool ImagingDocument::skew(int direction, int offset, QRgb background, bool fast, const QString& undoText)
+{
+    return applyOperation(ops::OpId::Skew, undoText, [=](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::skew(in, {direction, offset, background, fast}, pr);
+    });
+}
+
+bool ImagingDocument::replaceColour(QRgb oldColour, QRgb newColour, double tolerance, bool opaque,
+                                    const QString& undoText)
+{
+    return applyOperation(ops::OpId::ReplaceColour, undoText, [=](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::replaceColour(in, {oldColour, newColour, tolerance, opaque}, pr);
+    });
+}
+
+bool ImagingDocument::autoCrop(double tolerance, const QString& undoText)
+{
+    return applyOperation(ops::OpId::AutoCrop, undoText, [=](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::autoCrop(in, {tolerance, false, 0}, pr);
+    });
+}
+
+bool ImagingDocument::bevel(int size, int left, int top, int right, int bottom, double smoothness, const QString& undoText)
+{
+    return applyOperation(ops::OpId::Bevel, undoText, [=](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::bevel(in, {size, left, top, right, bottom, smoothness}, pr);
+    });
+}
+
+bool ImagingDocument::crackle(int depth, int mode, const QString& undoText)
+{
+    return applyOperation(ops::OpId::Crackle, undoText, [=](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::crackle(in, {depth, mode}, pr);
+    });
+}
+
+bool ImagingDocument::histogramStretch(int low, int high, int channels, const QString& undoText)
+{
+    return applyOperation(ops::OpId::HistogramStretch, undoText, [=](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::histogramStretch(in, {low, high, channels}, pr);
+    });
+}
+
+bool ImagingDocument::histogramEqualize(int low, int high, int channels, const QString& undoText)
+{
+    return applyOperation(ops::OpId::HistogramEqualize, undoText, [=](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::histogramEqualize(in, {low, high, channels}, pr);
+    });
+}
+
+bool ImagingDocument::motionBlur(double distance, int steps, double angle, int style, const QString& undoText)
+{
+    return applyOperation(ops::OpId::MotionBlur, undoText, [=](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::motionBlur(in, {distance, steps, angle, style}, pr);
+    });
+}
+
+bool ImagingDocument::embossShape(int depth, int angle, int softness, QRgb shadow, QRgb highlight, const QString& undoText)
+{
+    return applyOperation(ops::OpId::EmbossShape, undoText, [=](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::embossShape(in, {depth, angle, softness, shadow, highlight}, pr);
+    });
+}
+
+bool ImagingDocument::hugoNoise(int width, int height, int octaves, int smoothness, int size, const QString& undoText)
+{
+    return applyOperation(ops::OpId::HugoNoise, undoText, [=](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::hugoNoise(in, {width, height, octaves, smoothness, size}, pr);
+    });
+}
+
+bool ImagingDocument::perlinNoise(int width, int height, int size, const QString& undoText)
+{
+    return applyOperation(ops::OpId::PerlinNoise, undoText, [=](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::perlinNoise(in, {width, height, size}, pr);
+    });
+}
+
+bool ImagingDocument::lineWarp(int x1, int y1, int x2, int y2, const QString& undoText)
+{
+    return applyOperation(ops::OpId::LineWarp, undoText, [=](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::lineWarp(in, {x1, y1, x2, y2}, pr);
+    });
 }
 
 bool ImagingDocument::drawPicture(const QImage& picture, int x, int y, double opacity, const QString& undoText)

@@ -20,6 +20,8 @@
 #include "imaging/core/ImageMetadata.h"
 #include "imaging/core/ImageTypes.h"
 #include "imaging/core/ImagingError.h"
+#include "imaging/core/ops/Operation.h"
+#include "imaging/core/ops/Registry.h"
 
 namespace quendra {
 
@@ -75,6 +77,12 @@ public:
     void setName(const QString& name);
     QRgb pixel(int x, int y) const;       // ARGB; 0 outside the picture
     int paletteIndex(int x, int y) const;  // palette index, grey value for grey types, else 0
+    // Entry i of the palette (palette and bilevel types; the grey ramp for grey types), ARGB;
+    // 0 beyond the palette or for types without one.
+    QRgb paletteEntry(int index) const;
+    // Sets entry i of a palette picture's palette, as one editing step; other types and entries
+    // beyond the palette are an error. An entry with alpha makes an opaque palette one with alpha.
+    bool setPaletteEntry(int index, QRgb colour, const QString& undoText);
     QImage picture() const;                // the current picture, null without an image
     QColor background() const;
     void setBackground(const QColor& c);
@@ -115,22 +123,50 @@ public:
     const SaveOptions& saveOptions() const { return saveOptions_; }
 
     // ---- operations on the current image --------------------------------------------------------
+    // Each runs one operation of imaging/core/ops in the editing frame (applyOperation). Sizes
+    // are in pixels, colours ARGB. What each parameter means: docs/imaging-operations.md.
     bool convertTo(ImageType type, const QString& undoText);
     bool flip(int direction, const QString& undoText);  // 0 horizontal, 1 vertical
-    bool rotate(double degrees, const QString& undoText);  // clockwise on screen
+    // Clockwise on screen; the corners take the image's background colour (transparent for
+    // types with alpha).
+    bool rotate(double degrees, const QString& undoText);
+    bool rotate(double degrees, QRgb background, const QString& undoText);
     bool negative(const QString& undoText);
     bool gamma(double gamma, const QString& undoText);
-    bool resize(int width, int height, const QString& undoText);
+    bool resize(int width, int height, const QString& undoText);  // the default method
+    bool resize(int width, int height, int method, const QString& undoText);
     bool crop(const QRect& rect, const QString& undoText);
     // Constant alpha: merge 0 replaces the alpha, 1 keeps the more opaque, 2 the more transparent.
     bool setConstantAlpha(int alpha, int mergeType, const QString& undoText);
+    bool resizeCanvas(int width, int height, QRgb colour, int offsetX, int offsetY, const QString& undoText);
+    bool skew(int direction, int offset, QRgb background, bool fast, const QString& undoText);
+    bool replaceColour(QRgb oldColour, QRgb newColour, double tolerance, bool opaque, const QString& undoText);
+    bool autoCrop(double tolerance, const QString& undoText);
+    bool bevel(int size, int left, int top, int right, int bottom, double smoothness, const QString& undoText);
+    bool crackle(int depth, int mode, const QString& undoText);
+    bool histogramStretch(int low, int high, int channels, const QString& undoText);
+    bool histogramEqualize(int low, int high, int channels, const QString& undoText);
+    bool motionBlur(double distance, int steps, double angle, int style, const QString& undoText);
+    bool embossShape(int depth, int angle, int softness, QRgb shadow, QRgb highlight, const QString& undoText);
+    bool hugoNoise(int width, int height, int octaves, int smoothness, int size, const QString& undoText);
+    bool perlinNoise(int width, int height, int size, const QString& undoText);
+    bool lineWarp(int x1, int y1, int x2, int y2, const QString& undoText);
     // Draws a picture onto the current image at (x, y) with the given opacity (0..1).
     bool drawPicture(const QImage& picture, int x, int y, double opacity, const QString& undoText);
 
-    // The frame every editing operation sits on: checks there is an image, records the undo step,
-    // runs fn on a copy of the picture and its type, checks the result's size, brings it into its
-    // type's storage format, marks the image changed and tells the views. fn returns false and
-    // fills err to fail; the image is then left as it was.
+    // The one editing frame: checks there is an image, runs the operation on the current picture
+    // with progress (pictures of progressThreshold() pixels or more) and cancel, refuses a result
+    // whose size is outside 1..32767 a side or above 10^8 pixels, brings it into its type's
+    // storage format, records the undo step (under the operation's undo text when undoText is
+    // empty), marks the image changed and tells the views. On any failure the image and the
+    // undo list stay as they were and lastError() tells why.
+    using OpFn = std::function<ops::Result(const ops::Picture& in, const ops::Progress& progress)>;
+    bool applyOperation(ops::OpId id, const QString& undoText, const OpFn& run);
+    qint64 progressThreshold() const { return progressThreshold_; }
+    void setProgressThreshold(qint64 pixels) { progressThreshold_ = pixels; }
+
+    // The older form of the frame, for edits written in place: fn changes a copy of the picture
+    // and its type, or returns false with err filled.
     using EditFn = std::function<bool(QImage& picture, ImageType& type, ImagingError& err)>;
     bool applyToCurrent(const QString& undoText, const QString& defaultUndoText, const QString& source,
                         const EditFn& fn);
@@ -197,7 +233,10 @@ private:
     SaveOptions saveOptions_;
     quint32 markersMask_ = kAllAppMarkers;
     int ditherError_ = 120;
+    qint64 progressThreshold_ = 512 * 512;
     ImagingError error_;
+    bool commitPicture(const QImage& img, ImageType type, const QString& undoText, const QString& defaultUndoText,
+                       const QString& source);
     bool writeMarkers(const QByteArray& jpeg, const QList<JpegSegment>& markers, const QString& target,
                       const QString& source);
 };

@@ -7,6 +7,7 @@
 #include "imaging/core/CodecUtil.h"
 #include <vector>
 #include "imaging/core/ImageCodecs.h"
+#include "imaging/core/PageProgress.h"
 #include "imaging/ImagingTexts.h"
 
 #ifdef QUENDRA_HAVE_TIFF
@@ -258,6 +259,13 @@ bool readTiff(const QByteArray& data, DecodeResult& res, const ProgressFn& progr
     qint64 total = 0;
     bool unsupported = false;
     int index = 0;
+    detail::PageProgress pageProgress(progress, std::min(count, 4096));
+    if (!pageProgress.start()) {
+        TIFFClose(tif);
+        res = DecodeResult{};
+        res.error = ImagingError{imaging_errors::Cancelled, imaging::texts::cancelled(), kTiffSource};
+        return true;
+    }
     do {
         DecodedPage page;
         ImagingError err;
@@ -279,15 +287,11 @@ bool readTiff(const QByteArray& data, DecodeResult& res, const ProgressFn& progr
         }
         out.pages.push_back(page);
         ++index;
-        if (progress && count > 1) {
-            bool cancel = false;
-            progress(int(100LL * index / count), imaging::texts::loadingText(), cancel);
-            if (cancel) {
-                TIFFClose(tif);
-                res = DecodeResult{};
-                res.error = ImagingError{imaging_errors::Cancelled, imaging::texts::cancelled(), kTiffSource};
-                return true;
-            }
+        if (!pageProgress.pagesDone(index)) {
+            TIFFClose(tif);
+            res = DecodeResult{};
+            res.error = ImagingError{imaging_errors::Cancelled, imaging::texts::cancelled(), kTiffSource};
+            return true;
         }
     } while (index < 4096 && TIFFReadDirectory(tif));
     TIFFClose(tif);

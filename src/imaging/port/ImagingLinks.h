@@ -6,4 +6,7 @@
 
 namespace quendra::imaging::links {
 extern Link<std::optional<QList<QVariant>>(const QString&, const QList<ParameterRow>&)> askParameters;
+extern Link<void(ImagingDocument&, int, const ErrorSink&)> effectsCommand;
+extern Link<void(ImagingDocument&, int)> cropCommand;
+extern Link<void(const QImage&)> setCurveToolPicture;
 }  // namespace quendra::imaging::links

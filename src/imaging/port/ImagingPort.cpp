@@ -5,11 +5,29 @@ namespace quendra::imaging {
 namespace links {
 Link<std::optional<QList<QVariant>>(const QString&, const QList<ParameterRow>&)> askParameters{
     "imaging.askParameters"};
+Link<void(ImagingDocument&, int, const ErrorSink&)> effectsCommand{"imaging.effectsCommand"};
+Link<void(ImagingDocument&, int)> cropCommand{"imaging.cropCommand"};
+Link<void(const QImage&)> setCurveToolPicture{"imaging.setCurveToolPicture"};
 }  // namespace links
+
+void setCurveToolPicture(const QImage& picture)
+{
+    links::setCurveToolPicture(picture);
+}
 
 std::optional<QList<QVariant>> askParameters(const QString& title, const QList<ParameterRow>& rows)
 {
     return links::askParameters(title, rows);
+}
+
+void effectsCommand(ImagingDocument& doc, int item, const ErrorSink& raise)
+{
+    links::effectsCommand(doc, item, raise);
+}
+
+void cropCommand(ImagingDocument& doc, int item)
+{
+    links::cropCommand(doc, item);
 }
 
 }  // namespace quendra::imaging

@@ -1,11 +1,15 @@
 #pragma once
 // What other subsystems may ask of the imaging subsystem. Free functions with no widget types;
 // the composition root connects them to the windows.
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
+
+#include "imaging/core/ImagingDocument.h"
 
 namespace quendra::imaging {
 
@@ -22,5 +26,24 @@ struct ParameterRow {
 // Shows the parameter dialog modally with these rows under `title`. The answer holds one value
 // per row (the text, the QColor, the list's index, the check state); nothing when cancelled.
 std::optional<QList<QVariant>> askParameters(const QString& title, const QList<ParameterRow>& rows);
+
+// Where a command's error goes: the image window's error box ("Error: " description, line break,
+// "Source: " source).
+using ErrorSink = std::function<void(const ImagingError&)>;
+
+// Runs item `item` of the Effects menu that asks its values in the parameter dialog (Resize,
+// Resize Canvas, Rotate, Skew, Replace a Color, Add Border, Bevel Edge, Crackle, the histogram
+// items, Motion Blur, Emboss Shape and the two noises) on `doc`: the dialog, then one operation
+// with one undo step. Cancel or the close box change nothing; a value that does not fit and any
+// failure of the operation go to `raise`; a stopped operation ends silently. Other items do
+// nothing.
+void effectsCommand(ImagingDocument& doc, int item, const ErrorSink& raise);
+
+// Item `item` of the Effects menu's Crop submenu (0 Selection, 1 AutoCrop, 3..7 the corner and
+// centre presets) on `doc`; it shows its own messages.
+void cropCommand(ImagingDocument& doc, int item);
+
+// Puts this picture (or none) into the curve tool's picture box.
+void setCurveToolPicture(const QImage& picture);
 
 }  // namespace quendra::imaging

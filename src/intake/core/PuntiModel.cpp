@@ -1,15 +1,43 @@
 #include "intake/core/PuntiModel.h"
 
+#include "platform/FieldCodec.h"
+#include "platform/RecordCursor.h"
+
 namespace quendra::intake {
 
+namespace {
+
+const QString kTable = QStringLiteral("Pazienti");
+const QString kEta = QStringLiteral("Eta");
+
+bool isStored(int slot)
+{
+    return !RecordPunti::fieldName(slot).isEmpty();
+}
+
+}  // namespace
+
 PuntiModel::PuntiModel(QObject* parent) : QObject(parent) {}
+
+PuntiModel::~PuntiModel() = default;
 
 void PuntiModel::setText(int slot, const QString& text)
 {
     if (m_record.text(slot) == text)
         return;
     m_record.setText(slot, text);
+    m_landmarks.reset();
     emit slotChanged(slot, text);
+}
+
+const LandmarkSet& PuntiModel::landmarks() const
+{
+    const QLocale loc;
+    if (!m_landmarks || m_landmarksLocale != loc.name()) {
+        m_landmarks = LandmarkSet(m_record, loc);
+        m_landmarksLocale = loc.name();
+    }
+    return *m_landmarks;
 }
 
 void PuntiModel::setRecord(const RecordPunti& record)
@@ -25,9 +53,24 @@ void PuntiModel::clearLandmarks()
     setRecord(cleared);
 }
 
+void PuntiModel::setEta(const QString& eta)
+{
+    if (m_eta == eta)
+        return;
+    m_eta = eta;
+    emit etaChanged(eta);
+}
+
 void PuntiModel::reset()
 {
+    m_positioned = false;
+    m_key.reset();
+    if (m_cursor)
+        m_cursor->close();
     setRecord(RecordPunti());
+    m_loaded = RecordPunti();
+    setEta(QString());
+    m_loadedEta.clear();
     setMarkedSlot(-1);
 }
 
@@ -37,6 +80,137 @@ void PuntiModel::setMarkedSlot(int xSlot)
         return;
     m_marked = xSlot;
     emit markChanged(xSlot);
+}
+
+bool PuntiModel::fail(const QString& description)
+{
+    m_error = description;
+    if (m_onError)
+        m_onError(description);
+    return false;
+}
+
+bool PuntiModel::ensureCursor()
+{
+    if (!m_cursor)
+        m_cursor = std::make_unique<RecordCursor>();
+    if (m_cursor->isOpen())
+        return true;
+    m_cursor->setTable(kTable);
+    if (!m_cursor->open())
+        return false;
+    // opened again (the database was closed meanwhile): back on the patient it stood on
+    if (m_key && m_cursor->seekKey(m_key) != RecordCursor::Seek::Found)
+        m_cursor->moveNowhere(true);
+    return true;
+}
+
+void PuntiModel::readRow()
+{
+    const RecordCursor& c = *m_cursor;
+    const bool found = c.hasCurrent();
+    auto shown = [&c, found](const QString& field) {
+        if (!found)
+            return QString();
+        const QString canonical = c.resolveField(field);
+        if (canonical.isEmpty())
+            return QString();
+        return fieldcodec::shown(c.fieldKind(canonical), c.value(canonical)).toString();
+    };
+    m_key = found ? std::optional(c.bookmark().toLongLong()) : std::nullopt;
+    RecordPunti read = m_record;  // the spare slots are stored nowhere and stay
+    for (int slot = 0; slot < RecordPunti::SlotCount; ++slot)
+        if (isStored(slot))
+            read.setText(slot, shown(RecordPunti::fieldName(slot)));
+    m_loaded = read;
+    m_loadedEta = shown(kEta);
+    setRecord(read);
+    setEta(m_loadedEta);
+}
+
+bool PuntiModel::positionOn(std::optional<qint64> key)
+{
+    m_error.clear();
+    if (!ensureCursor())
+        return fail(m_cursor->lastError().description);
+    // leaving a patient stores what changed; a refused save keeps the record where it is
+    if (m_positioned && m_key && !store())
+        return false;
+    if (m_cursor->seekKey(key ? key : std::optional<qint64>(-1)) == RecordCursor::Seek::Failed)
+        return fail(m_cursor->lastError().description);
+    readRow();
+    m_positioned = true;
+    emit positioned(m_key);
+    return m_key.has_value();
+}
+
+bool PuntiModel::positionOn(const QString& idText)
+{
+    const std::optional<qint64> key = fieldcodec::key(idText);
+    return positionOn(key ? key : std::optional<qint64>(-1));
+}
+
+void PuntiModel::ensurePositioned()
+{
+    if (m_positioned)
+        return;
+    m_error.clear();
+    m_key.reset();
+    if (m_cursor)
+        m_cursor->close();
+    if (!ensureCursor()) {  // stands on the first record
+        fail(m_cursor->lastError().description);
+        return;
+    }
+    readRow();
+    m_positioned = true;
+    emit positioned(m_key);
+}
+
+bool PuntiModel::store()
+{
+    m_error.clear();
+    if (!m_positioned || !m_key)
+        return false;
+    if (!ensureCursor())
+        return fail(m_cursor->lastError().description);
+    if (!m_cursor->hasCurrent())
+        return false;
+    QStringList fields;
+    QVariantList values;
+    auto put = [&](const QString& field, const QString& shown) {
+        const QString canonical = m_cursor->resolveField(field);
+        if (canonical.isEmpty())
+            return;
+        fields << canonical;
+        values << fieldcodec::stored(m_cursor->fieldKind(canonical), shown);
+    };
+    for (int slot = 0; slot < RecordPunti::SlotCount; ++slot)
+        if (slot != RecordPunti::ID && isStored(slot) && m_record.text(slot) != m_loaded.text(slot))
+            put(RecordPunti::fieldName(slot), m_record.text(slot));
+    if (m_eta != m_loadedEta)
+        put(kEta, m_eta);
+    if (fields.isEmpty())
+        return true;
+    if (!m_cursor->write(fields, values))
+        return fail(m_cursor->lastError().description);
+    m_cursor->reread();
+    m_loaded = m_record;
+    m_loadedEta = m_eta;
+    return true;
+}
+
+bool PuntiModel::place(int xSlot, const QString& x, const QString& y)
+{
+    setText(xSlot, x);
+    setText(RecordPunti::yOf(xSlot), y);
+    return store();
+}
+
+bool PuntiModel::remove(int xSlot)
+{
+    setText(xSlot, QString());
+    return store();
 }
 
 PuntiModel& landmarkRecord()

@@ -13,5 +13,6 @@ extern Link<ClipboardImport()> importClipboardPicture;
 extern Link<void(const QString&, const QString&, const QString&)> setForTracing;
 extern Link<void()> show;
 extern Link<bool()> isShown;
-extern Link<void()> copyPictureToCurveTool;
+extern Link<QImage()> picture;
+extern Link<void()> hide;
 }  // namespace quendra::imagewindow::links

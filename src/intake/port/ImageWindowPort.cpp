@@ -11,7 +11,8 @@ Link<ClipboardImport()> importClipboardPicture{"imagewindow.importClipboardPictu
 Link<void(const QString&, const QString&, const QString&)> setForTracing{"imagewindow.setForTracing"};
 Link<void()> show{"imagewindow.show"};
 Link<bool()> isShown{"imagewindow.isShown"};
-Link<void()> copyPictureToCurveTool{"imagewindow.copyPictureToCurveTool"};
+Link<QImage()> picture{"imagewindow.picture"};
+Link<void()> hide{"imagewindow.hide"};
 }  // namespace links
 
 void emptyPicture()
@@ -54,9 +55,14 @@ bool isShown()
     return links::isShown();
 }
 
-void copyPictureToCurveTool()
+QImage picture()
 {
-    links::copyPictureToCurveTool();
+    return links::picture();
+}
+
+void hide()
+{
+    links::hide();
 }
 
 }  // namespace quendra::imagewindow

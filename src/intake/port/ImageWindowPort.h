@@ -10,8 +10,10 @@ namespace quendra::imagewindow {
 // What an import of the clipboard's picture came to.
 enum class ClipboardImport { Imported, NoPicture, ClipboardBusy };
 
-// The image window's current picture (or none) into the curve tool's picture box.
-void copyPictureToCurveTool();
+// The image window's current picture; none when the window is not loaded or shows no picture.
+QImage picture();
+// Hides the image window (it stays loaded).
+void hide();
 
 // Removes the image window's current picture.
 void emptyPicture();

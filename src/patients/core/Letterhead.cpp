@@ -111,9 +111,12 @@ void Letterhead::setColourNumber(quint32 vbColour)
 bool Letterhead::save()
 {
     ensureLoaded();
+    m_lastError.clear();
     QSqlDatabase db = Database::open();
-    if (!db.isOpen())
+    if (!db.isOpen()) {
+        m_lastError = Database::lastOpenError();
         return false;
+    }
     const QVariant colour = m_colour ? QVariant(QString::number(*m_colour)) : QVariant(QString());
     QSqlQuery q(db);
     if (const auto id = settingsRecordId(db)) {
@@ -132,7 +135,10 @@ bool Letterhead::save()
             q.addBindValue(l);
         q.addBindValue(colour);
     }
-    return q.exec();
+    if (q.exec())
+        return true;
+    m_lastError = Database::describeError(q.lastError());
+    return false;
 }
 
 void Letterhead::reset()

@@ -39,6 +39,8 @@ public:
     // Writes the four lines and the colour into the settings record. False when the database
     // refused it (nothing was changed in the model).
     bool save();
+    // Why the last save() failed, in words for the user (empty after a save that succeeded).
+    QString lastError() const { return m_lastError; }
     // Forgets the lines and colour read so far; the next use reads the record again.
     void reset();
 
@@ -50,6 +52,7 @@ private:
     void ensureLoaded();
 
     bool m_loaded = false;
+    QString m_lastError;
     std::array<QString, kLines> m_lines;
     std::optional<quint32> m_colour;
 };

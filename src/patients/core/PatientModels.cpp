@@ -1,6 +1,8 @@
 #include "patients/core/PatientModels.h"
 
 #include "common/NumberText.h"
+#include "platform/FieldCodec.h"
+#include "platform/RecordCursor.h"
 
 namespace quendra::patients {
 
@@ -11,12 +13,73 @@ qint64 CurrentPatientModel::id() const
     return ok ? v : 0;
 }
 
+CurrentPatientModel::CurrentPatientModel(QObject* parent) : QObject(parent) {}
+
+CurrentPatientModel::~CurrentPatientModel() = default;
+
 void CurrentPatientModel::setFields(const Fields& fields)
 {
+    m_known = true;
+    m_positionedKey.reset();
     if (fields == m_fields)
         return;
     m_fields = fields;
     emit changed();
+}
+
+void CurrentPatientModel::reset()
+{
+    m_known = false;
+    m_positionedKey.reset();
+    if (m_cursor)
+        m_cursor->close();
+    if (m_fields == Fields{})
+        return;
+    m_fields = {};
+    emit changed();
+}
+
+bool CurrentPatientModel::readRow(RecordCursor& cursor)
+{
+    Fields fields;
+    const bool found = cursor.hasCurrent();
+    if (found) {
+        auto shown = [&cursor](const char* field) {
+            const QString canonical = cursor.resolveField(QString::fromLatin1(field));
+            return fieldcodec::shown(cursor.fieldKind(canonical), cursor.value(canonical));
+        };
+        fields = {shown("ID").toString(),          shown("cognome").toString(), shown("Nome").toString(),
+                  shown("Data di nascita").toString(), shown("Data RX").toString(), shown("Maschile").toBool(),
+                  shown("Femminile").toBool()};
+    }
+    const std::optional<qint64> key = found ? std::optional(cursor.bookmark().toLongLong()) : std::nullopt;
+    setFields(fields);
+    m_positionedKey = key;
+    return found;
+}
+
+bool CurrentPatientModel::positionOn(std::optional<qint64> key)
+{
+    if (!m_cursor)
+        m_cursor = std::make_unique<RecordCursor>();
+    if (!m_cursor->isOpen()) {
+        m_cursor->setTable(QStringLiteral("Pazienti"));
+        m_cursor->open();
+    }
+    if (m_cursor->isOpen() && m_cursor->seekKey(key ? key : std::optional<qint64>(-1)) == RecordCursor::Seek::Failed)
+        m_cursor->moveNowhere(true);
+    return readRow(*m_cursor);
+}
+
+void CurrentPatientModel::ensurePositioned()
+{
+    if (m_known)
+        return;
+    if (!m_cursor)
+        m_cursor = std::make_unique<RecordCursor>();
+    m_cursor->setTable(QStringLiteral("Pazienti"));
+    m_cursor->open();  // stands on the first record
+    readRow(*m_cursor);
 }
 
 void AgeModel::setAge(int years, int months)

@@ -8,14 +8,20 @@
 // Each has one instance for the program (currentPatient(), age(), workingCalibration()).
 #include <QObject>
 #include <QString>
+#include <memory>
 #include <optional>
+
+namespace quendra {
+class RecordCursor;
+}
 
 namespace quendra::patients {
 
 class CurrentPatientModel : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit CurrentPatientModel(QObject* parent = nullptr);
+    ~CurrentPatientModel() override;
 
     // The fields as the card shows them (dates day first, as typed).
     struct Fields {
@@ -40,15 +46,34 @@ public:
     bool male() const { return m_fields.male; }
     bool female() const { return m_fields.female; }
 
+    // The card writes what its boxes show; the last writer wins.
     void setFields(const Fields& fields);
     // No patient (the card was unloaded).
-    void reset() { setFields({}); }
+    void reset();
+
+    // Positions the model's own cursor on the patient with this key and takes the fields from
+    // the stored row, as the card would show them; false (and no patient) when there is none.
+    // The card, loaded later, stands on this patient.
+    bool positionOn(std::optional<qint64> key);
+    // Makes sure there is a patient to read: a model nobody has written or positioned stands on
+    // the first record of the table, where the card stands when it is loaded.
+    void ensurePositioned();
+    // The patient the model's own cursor was positioned on (none once the card wrote or the
+    // model was reset).
+    std::optional<qint64> positionedKey() const { return m_positionedKey; }
+    // Written or positioned since the last reset.
+    bool isKnown() const { return m_known; }
 
 signals:
     void changed();
 
 private:
+    bool readRow(RecordCursor& cursor);
+
     Fields m_fields;
+    bool m_known = false;
+    std::optional<qint64> m_positionedKey;
+    std::unique_ptr<RecordCursor> m_cursor;
 };
 
 class AgeModel : public QObject {

@@ -1,15 +1,15 @@
 #include "patients/port/CurrentPatient.h"
 
 #include "patients/core/PatientModels.h"
-#include "patients/port/PatientsPort.h"
-#include "platform/DataControl.h"
+#include "patients/port/PatientsLinks.h"
+#include "platform/FieldCodec.h"
 
 namespace quendra::CurrentPatient {
 
 namespace {
 const patients::CurrentPatientModel& model()
 {
-    patients::loadCard();
+    patients::currentPatient().ensurePositioned();
     return patients::currentPatient();
 }
 }  // namespace
@@ -56,25 +56,28 @@ bool female()
 
 QString ageYears()
 {
-    patients::loadCard();
     return patients::age().yearsText();
 }
 
 QString ageMonths()
 {
-    patients::loadCard();
     return patients::age().monthsText();
 }
 
-DataControl& cursor()
+bool makeCurrent(const QString& id)
 {
-    return patients::cardCursor();
+    const std::optional<qint64> key = fieldcodec::key(id);
+    return makeCurrent(key ? *key : qint64(-1));
 }
 
-bool positionOn(DataControl& data)
+bool makeCurrent(qint64 id)
 {
-    const QString id = idText();
-    return data.seekKey(id);
+    return patients::links::makeCurrent(id);
+}
+
+void saveCardEdits()
+{
+    patients::links::saveCardEdits();
 }
 
 }  // namespace quendra::CurrentPatient

@@ -1,14 +1,13 @@
 #pragma once
-// The current patient: the record the patient card's data control stands on. Other windows ask
-// here instead of reaching into the card. The values come from the card's model
-// (patients/core/PatientModels.h), which the card keeps equal to what its boxes show. Every call
-// first makes sure the card is loaded (hidden), which puts it on the first record of the table,
-// exactly as any reference to the card would.
+// The current patient: the record the patient card stands on. Other windows ask here instead of
+// reaching into the card. The values come from the patients core's model
+// (patients/core/PatientModels.h): the card keeps it equal to what its boxes show while it is
+// loaded; without the card the model reads the patient's row through a cursor of its own, standing
+// on the first record of the table as the card would when it is loaded. Reading never loads a
+// window.
 #include <QString>
 
 namespace quendra {
-
-class DataControl;
 
 namespace CurrentPatient {
 
@@ -26,12 +25,13 @@ bool female();
 QString ageYears();
 QString ageMonths();
 
-// The card's data control, the current-patient cursor (others seek it to make a patient current).
-DataControl& cursor();
-
-// Positions another data control on the current patient: index "PrimaryKey", seek "=" the ID.
-// True when the patient was found.
-bool positionOn(DataControl& data);
+// Makes the patient with this ID (as text or number) current: the card moves to it when it is
+// loaded (saving what it holds first), else the model; the card loaded later stands on it. True
+// when the patient was found.
+bool makeCurrent(const QString& id);
+bool makeCurrent(qint64 id);
+// Saves the edits pending on the card (nothing when the card is not loaded).
+void saveCardEdits();
 
 }  // namespace CurrentPatient
 }  // namespace quendra

@@ -7,13 +7,9 @@
 
 #include "common/Link.h"
 
-namespace quendra {
-class DataControl;
-}
-
 namespace quendra::patients::links {
-extern Link<void()> loadCard;
-extern Link<DataControl*()> cardCursor;
+extern Link<bool(qint64)> makeCurrent;
+extern Link<void()> saveCardEdits;
 extern Link<void()> showCard;
 extern Link<void()> hideCard;
 extern Link<void()> showStartMenu;
@@ -29,4 +25,8 @@ extern Link<void()> showMagnifier;
 extern Link<void()> unloadMagnifier;
 extern Link<void()> parkAndEmptyPictureHolders;
 extern Link<void()> showTracingSearch;
+extern Link<void()> openCalibration;
+extern Link<void()> openSuperimposition;
+// Unloads every window (the program's end).
+extern Link<void()> unloadAllWindows;
 }  // namespace quendra::patients::links

@@ -5,8 +5,8 @@
 namespace quendra::patients {
 
 namespace links {
-Link<void()> loadCard{"patients.loadCard"};
-Link<DataControl*()> cardCursor{"patients.cardCursor"};
+Link<bool(qint64)> makeCurrent{"patients.makeCurrent"};
+Link<void()> saveCardEdits{"patients.saveCardEdits"};
 Link<void()> showCard{"patients.showCard"};
 Link<void()> hideCard{"patients.hideCard"};
 Link<void()> showStartMenu{"patients.showStartMenu"};
@@ -22,10 +22,11 @@ Link<void()> showMagnifier{"patients.showMagnifier"};
 Link<void()> unloadMagnifier{"patients.unloadMagnifier"};
 Link<void()> parkAndEmptyPictureHolders{"patients.parkAndEmptyPictureHolders"};
 Link<void()> showTracingSearch{"patients.showTracingSearch"};
+Link<void()> openCalibration{"patients.openCalibration"};
+Link<void()> openSuperimposition{"patients.openSuperimposition"};
+Link<void()> unloadAllWindows{"patients.unloadAllWindows"};
 }  // namespace links
 
-void loadCard() { links::loadCard(); }
-DataControl& cardCursor() { return *links::cardCursor(); }
 void showCard() { links::showCard(); }
 void hideCard() { links::hideCard(); }
 void showStartMenu() { links::showStartMenu(); }
@@ -33,13 +34,18 @@ void showPatientList() { links::showPatientList(); }
 void showSearch() { links::showSearch(); }
 bool positionClinicalRecord() { return links::positionClinicalRecord(); }
 void showClinicalRecord() { links::showClinicalRecord(); }
+bool clinicalRecordBuilt() { return links::showClinicalRecord.isSet(); }
 QImage storedDrawing() { return links::storedDrawing(); }
 bool storeDrawing(const QByteArray& bytes) { return links::storeDrawing(bytes); }
 void chooseWorkingCalibration() { links::chooseWorkingCalibration(); }
 QString workingFactorText() { return links::workingFactorText(); }
 void showMagnifier() { links::showMagnifier(); }
+bool magnifierBuilt() { return links::showMagnifier.isSet(); }
 void unloadMagnifier() { links::unloadMagnifier(); }
 void parkAndEmptyPictureHolders() { links::parkAndEmptyPictureHolders(); }
 void showTracingSearch() { links::showTracingSearch(); }
+
+void openCalibration() { links::openCalibration(); }
+void openSuperimposition() { links::openSuperimposition(); }
 
 }  // namespace quendra::patients

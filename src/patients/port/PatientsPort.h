@@ -9,14 +9,8 @@
 
 namespace quendra {
 
-class DataControl;
-
 namespace patients {
 
-// Loads the patient card (hidden) if it is not loaded yet.
-void loadCard();
-// The card's data control: the current-patient cursor.
-DataControl& cardCursor();
 void showCard();
 // Hides the card when it is loaded.
 void hideCard();
@@ -27,6 +21,9 @@ void showSearch();
 bool positionClinicalRecord();
 // Shows the clinical record where it stands.
 void showClinicalRecord();
+// Whether the clinical record is part of the program yet: until it is, the commands that would
+// show it are disabled.
+bool clinicalRecordBuilt();
 // The current patient's stored drawing on the clinical record (none: a null image).
 QImage storedDrawing();
 // Stores these picture bytes as the current patient's drawing, as they are; false (nothing
@@ -44,6 +41,8 @@ QString workingFactorText();
 // The screen magnifier.
 void showMagnifier();
 void unloadMagnifier();
+// Whether the magnifier is part of the program yet (its menu is disabled until it is).
+bool magnifierBuilt();
 
 // Parks the picture-holding data controls on the reserved record and empties every picture
 // holder of the program (the orderly end before the windows are unloaded).
@@ -52,6 +51,13 @@ void parkAndEmptyPictureHolders();
 // The tracing search ("Cerca tracciato"): its double click makes the chosen patient the
 // superimposition's partner (tracing::showPartner).
 void showTracingSearch();
+
+// The image window's "Calibration": the image window hidden and the calibration form opened on
+// the current patient with the image window's picture.
+void openCalibration();
+// The image window's "Superimposition": the current patient's stored drawing in the drawing
+// editor, with the patient finder for the second patient; nothing without a stored drawing.
+void openSuperimposition();
 
 }  // namespace patients
 }  // namespace quendra

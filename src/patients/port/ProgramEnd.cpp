@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "platform/Forms.h"
+#include "patients/port/PatientsLinks.h"
 
 namespace quendra {
 
@@ -50,7 +50,7 @@ bool programEnded()
 void unloadAllAndEnd()
 {
     beginProgramEnd();
-    Forms::unloadAll();
+    patients::links::unloadAllWindows();
     endProgram();
 }
 

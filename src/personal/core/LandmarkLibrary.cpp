@@ -43,6 +43,20 @@ std::optional<std::vector<MeasureRef>> measuresUsingLandmark(qint64 code, QStrin
     return using_;
 }
 
+std::optional<std::vector<MeasureRef>> allMeasures(QString* error)
+{
+    QSqlQuery q(Database::open());
+    if (!q.exec(QStringLiteral("SELECT \"ID\", \"Dicitura\" FROM \"Misure\" ORDER BY \"ID\""))) {
+        if (error)
+            *error = q.lastError().isValid() ? Database::describeError(q.lastError()) : Database::lastOpenError();
+        return std::nullopt;
+    }
+    std::vector<MeasureRef> all;
+    while (q.next())
+        all.push_back({q.value(0).toLongLong(), q.value(1).toString()});
+    return all;
+}
+
 QString measureList(const std::vector<MeasureRef>& measures)
 {
     QStringList lines;

@@ -21,6 +21,10 @@ struct MeasureRef {
 // order. No value when the measures cannot be read (`error` then says why).
 std::optional<std::vector<MeasureRef>> measuresUsingLandmark(qint64 code, QString* error = nullptr);
 
+// Every measure, in ID order: what the measure editor's picker and the method editor's list of
+// all measures show. No value when the measures cannot be read.
+std::optional<std::vector<MeasureRef>> allMeasures(QString* error = nullptr);
+
 // "description (ID n)" for each measure, one per line: how a message names them.
 QString measureList(const std::vector<MeasureRef>& measures);
 

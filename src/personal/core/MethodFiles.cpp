@@ -106,6 +106,20 @@ std::optional<qint64> findMethod(const QString& name, QString* error)
     return 0;
 }
 
+std::optional<QStringList> methodNames(QString* error)
+{
+    QSqlQuery q(Database::open());
+    if (!q.exec(QStringLiteral("SELECT \"Nome\" FROM \"Autori\" ORDER BY \"ID\""))) {
+        if (error)
+            *error = q.lastError().isValid() ? Database::describeError(q.lastError()) : Database::lastOpenError();
+        return std::nullopt;
+    }
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
 QString methodNameProblemText(MethodNameProblem problem)
 {
     switch (problem) {

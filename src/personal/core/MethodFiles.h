@@ -39,6 +39,9 @@ std::optional<MethodNameProblem> checkMethodNameInTable(const QString& name, qin
 // character is just a character. 0 when there is none; no value when the table cannot be read.
 std::optional<qint64> findMethod(const QString& name, QString* error = nullptr);
 
+// The names of every method, as stored. No value when the table cannot be read.
+std::optional<QStringList> methodNames(QString* error = nullptr);
+
 // The text a user is shown for a problem (empty for None).
 QString methodNameProblemText(MethodNameProblem problem);
 

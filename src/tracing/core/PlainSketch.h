@@ -1,7 +1,7 @@
 #pragma once
-// The sketches drawn on the tracing form's plain background (PicDis, in its own user units: the
-// landmark millimetres are drawn as they are, so the sketch comes out larger than on the
-// radiograph):
+// The sketches drawn on the tracing form's plain background (PicDis, in the radiograph surface's
+// millimetres: the landmark millimetres are drawn as they are, so a sketch has the size of the
+// tracing over the radiograph and fits the surface):
 //
 //  - plainSketch(): the working tracing (the copy registered on S, moved and turned) or the
 //    frozen first tracing of a superimposition; 30 lines, 13 landmark markers (PO twice) and 5

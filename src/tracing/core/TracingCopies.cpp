@@ -8,10 +8,11 @@ RecordPunti& TracingCopy::load()
     return m_record;
 }
 
-void TracingCopy::setRecord(const RecordPunti& record)
+void TracingCopy::setRecord(const RecordPunti& record, qint64 patient)
 {
     m_loaded = true;
     m_record = record;
+    m_patientId = patient;
     emit changed();
 }
 
@@ -19,6 +20,7 @@ void TracingCopy::unload()
 {
     m_loaded = false;
     m_record = RecordPunti();
+    m_patientId = 0;
     emit changed();
 }
 

@@ -3,6 +3,8 @@
 // moved and turned, drawn on the plain background) and the frozen first tracing of a
 // superimposition. A copy exists once something loads it and is gone after unload(): a copy that
 // is not loaded reads as a record of empty slots, so "slot 0 is empty" means "no tracing here".
+// Each copy knows whose tracing it holds. The tracing windows empty the working tracing whenever
+// the current patient changes, so no tracing is ever taken for the next patient's.
 #include <QObject>
 
 #include "common/RecordPunti.h"
@@ -19,8 +21,10 @@ public:
     const RecordPunti& record() const { return m_record; }
     // Loads the copy if needed and gives the record to write into.
     RecordPunti& load();
-    // Replaces the whole record (loading the copy).
-    void setRecord(const RecordPunti& record);
+    // The patient whose tracing the copy holds; 0 when none.
+    qint64 patientId() const { return m_patientId; }
+    // Replaces the whole record (loading the copy) with a tracing of `patient`.
+    void setRecord(const RecordPunti& record, qint64 patient);
     // Drops the copy: not loaded, every slot empty.
     void unload();
     // True when slot 0 (x of N) holds a text: the copy holds a tracing to draw or move.
@@ -32,6 +36,7 @@ signals:
 private:
     RecordPunti m_record;
     bool m_loaded = false;
+    qint64 m_patientId = 0;
 };
 
 // The working tracing (the design's FrmPuntiBis).

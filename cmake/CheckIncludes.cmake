@@ -1,0 +1,144 @@
+# The walls between the layers, read from the sources themselves. The include roots of the build
+# already hide what a library may not see; this check closes what a root cannot:
+#   - an include written with ".." walks out of any root, so none is allowed;
+#   - Qt's own include folder holds QtWidgets too, so <QtWidgets/QLabel> would be found from a core:
+#     widget-free code (every core/, every port/ and src/common) includes no widget header;
+#   - a subsystem's files include no window header of another subsystem, and its core and port
+#     none of its own windows; src/common includes no subsystem, the platform only the image core.
+# Tests and benchmarks are held to the first rule only.
+# Run as a script:
+#   cmake -DROOT=<tree holding src/, app/, tests/, bench/> -DSUBSYSTEMS=<a,b,...>
+#         -DWIDGET_DIRS=<Qt's widget include folders, comma separated> -P CheckIncludes.cmake
+# Every fault is listed as "<file>:<line>: <kind>: <include>"; any fault fails the script.
+
+cmake_minimum_required(VERSION 3.22)
+
+if(NOT ROOT OR NOT SUBSYSTEMS)
+  message(FATAL_ERROR "CheckIncludes.cmake needs ROOT and SUBSYSTEMS")
+endif()
+string(REPLACE "," ";" SUBSYSTEMS "${SUBSYSTEMS}")
+string(REPLACE "," ";" WIDGET_DIRS "${WIDGET_DIRS}")
+
+set(_faults "")
+set(_count 0)
+
+function(_fault file line kind what)
+  file(RELATIVE_PATH _rel ${ROOT} ${file})
+  set(_faults "${_faults}${_rel}:${line}: ${kind}: ${what}\n" PARENT_SCOPE)
+endfunction()
+
+# True (in `out`) when the header named <name> is one of Qt's widget headers.
+function(_is_widget_header name out)
+  set(${out} FALSE PARENT_SCOPE)
+  if(name MATCHES "^(QtWidgets|QtPrintSupport)(/|$)")
+    set(${out} TRUE PARENT_SCOPE)
+    return()
+  endif()
+  if(name MATCHES "/")
+    return()
+  endif()
+  foreach(_d ${WIDGET_DIRS})
+    if(EXISTS "${_d}/${name}" AND NOT IS_DIRECTORY "${_d}/${name}")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
+# True when <path> (as included, "<subsystem>/...") names a window header: a file of the
+# subsystem's own folder, neither in core/ nor in port/ nor its texts file.
+function(_is_window_header path out)
+  set(${out} FALSE PARENT_SCOPE)
+  foreach(_s ${SUBSYSTEMS})
+    if(path MATCHES "^${_s}/(.*)$")
+      set(_rest ${CMAKE_MATCH_1})
+      if(NOT _rest MATCHES "^(core|port)/" AND NOT _rest MATCHES "^[A-Za-z]*Texts\\.h$")
+        set(${out} ${_s} PARENT_SCOPE)
+      endif()
+      return()
+    endif()
+  endforeach()
+endfunction()
+
+function(_is_subsystem_header path out)
+  set(${out} FALSE PARENT_SCOPE)
+  foreach(_s ${SUBSYSTEMS})
+    if(path MATCHES "^${_s}/")
+      set(${out} TRUE PARENT_SCOPE)
+    endif()
+  endforeach()
+endfunction()
+
+file(GLOB_RECURSE _files LIST_DIRECTORIES false
+     "${ROOT}/src/*.h" "${ROOT}/src/*.cpp" "${ROOT}/app/*.h" "${ROOT}/app/*.cpp"
+     "${ROOT}/tests/*.h" "${ROOT}/tests/*.cpp" "${ROOT}/bench/*.h" "${ROOT}/bench/*.cpp")
+# The probe trees hold the faults on purpose; they are checked by their own entries.
+list(FILTER _files EXCLUDE REGEX "^${ROOT}/tests/boundaries/walls/")
+list(SORT _files)
+foreach(_file ${_files})
+  file(RELATIVE_PATH _rel ${ROOT} ${_file})
+  # Where the file stands: its subsystem, and whether it is widget-free code.
+  set(_own "")
+  set(_part "")
+  if(_rel MATCHES "^src/([^/]+)/(.*)$")
+    set(_top ${CMAKE_MATCH_1})
+    set(_inner ${CMAKE_MATCH_2})
+    if(_top IN_LIST SUBSYSTEMS)
+      set(_own ${_top})
+      if(_inner MATCHES "^(core|port)/")
+        set(_part ${CMAKE_MATCH_1})
+      else()
+        set(_part windows)
+      endif()
+    else()
+      set(_part ${_top})
+    endif()
+  endif()
+  set(_widget_free FALSE)
+  if(_part STREQUAL "core" OR _part STREQUAL "port" OR _part STREQUAL "common")
+    set(_widget_free TRUE)
+  endif()
+
+  file(STRINGS ${_file} _lines)
+  set(_n 0)
+  foreach(_line IN LISTS _lines)
+    math(EXPR _n "${_n} + 1")
+    if(NOT _line MATCHES "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]*)[>\"]")
+      continue()
+    endif()
+    set(_name ${CMAKE_MATCH_2})
+    if(_name MATCHES "(^|/)\\.\\.(/|$)")
+      _fault(${_file} ${_n} "'..' in an include" "${_name}")
+      continue()
+    endif()
+    if(_widget_free)
+      _is_widget_header("${_name}" _w)
+      if(_w)
+        _fault(${_file} ${_n} "widget header in widget-free code" "${_name}")
+        continue()
+      endif()
+    endif()
+    _is_window_header("${_name}" _win)
+    if(_win)
+      if(_own AND NOT _win STREQUAL _own)
+        _fault(${_file} ${_n} "window header of another subsystem" "${_name}")
+      elseif(_own AND NOT _part STREQUAL "windows")
+        _fault(${_file} ${_n} "window header in a ${_part}" "${_name}")
+      endif()
+    endif()
+    if(_part STREQUAL "common" OR _part STREQUAL "platform")
+      _is_subsystem_header("${_name}" _sub)
+      if(_sub AND NOT (_part STREQUAL "platform" AND _name MATCHES "^imaging/core/"))
+        _fault(${_file} ${_n} "subsystem header in src/${_part}" "${_name}")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
+if(_faults)
+  # One line per fault, unwrapped, so a reader (and a probe) finds each whole.
+  message("${_faults}")
+  message(FATAL_ERROR "Includes that cross a wall: see the list above.")
+endif()
+list(LENGTH _files _total)
+message(STATUS "include walls: ${_total} files, no include crosses a wall")

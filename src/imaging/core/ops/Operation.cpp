@@ -1,0 +1,220 @@
+#include "imaging/core/ops/Operation.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "imaging/ImagingTexts.h"
+
+namespace quendra::ops {
+
+Result failure(long number, const QString& description, const QString& source)
+{
+    Result r;
+    r.error = ImagingError{number, description, source};
+    return r;
+}
+
+Result success(QImage image, ImageType type)
+{
+    Result r;
+    r.picture = Picture{std::move(image), type};
+    return r;
+}
+
+Result cancelled(const QString& source)
+{
+    return failure(imaging_errors::Cancelled, imaging::texts::cancelled(), source);
+}
+
+bool sizeAllowed(qint64 width, qint64 height)
+{
+    return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+}
+
+ImagingError checkEditSize(qint64 width, qint64 height, const QString& source)
+{
+    if (!sizeAllowed(width, height))
+        return ImagingError{imaging_errors::InvalidArgument, imaging::texts::badEditSize(), source};
+    ImagingError err;
+    if (!imaging::checkSize(width, height, &err, source))
+        return err;
+    return {};
+}
+
+namespace {
+// Large pictures are made in buffers that go back to a small pool when their last picture is
+// gone: fresh memory costs the system far more (a page fault per page) than one pass over it, and
+// an editing session frees pictures of the sizes it will ask for next. The pool keeps at most a
+// few buffers and a bounded number of bytes; anything beyond is freed at once.
+constexpr size_t kPoolMinBytes = size_t(1) << 20;
+constexpr size_t kPoolMaxBuffers = 3;
+constexpr size_t kPoolMaxBytes = size_t(256) << 20;
+
+struct Buffer {
+    uchar* data = nullptr;
+    size_t size = 0;
+};
+
+struct Pool {
+    std::mutex lock;
+    std::vector<Buffer> idle;
+    size_t bytes = 0;
+};
+
+Pool& pool()
+{
+    static Pool* p = new Pool;  // never destroyed: pictures may outlive static destruction
+    return *p;
+}
+
+void giveBack(void* info)
+{
+    auto* b = static_cast<Buffer*>(info);
+    Pool& p = pool();
+    {
+        std::lock_guard<std::mutex> guard(p.lock);
+        if (p.idle.size() < kPoolMaxBuffers && p.bytes + b->size <= kPoolMaxBytes) {
+            p.idle.push_back(*b);
+            p.bytes += b->size;
+            delete b;
+            return;
+        }
+    }
+    std::free(b->data);
+    delete b;
+}
+
+uchar* takeBuffer(size_t size)
+{
+    Pool& p = pool();
+    {
+        std::lock_guard<std::mutex> guard(p.lock);
+        for (size_t i = 0; i < p.idle.size(); ++i)
+            if (p.idle[i].size == size) {
+                uchar* data = p.idle[i].data;
+                p.bytes -= size;
+                p.idle.erase(p.idle.begin() + qsizetype(i));
+                return data;
+            }
+    }
+    return static_cast<uchar*>(std::malloc(size));
+}
+}  // namespace
+
+void releasePooledBuffers()
+{
+    Pool& p = pool();
+    std::lock_guard<std::mutex> guard(p.lock);
+    for (const Buffer& b : p.idle)
+        std::free(b.data);
+    p.idle.clear();
+    p.bytes = 0;
+}
+
+QImage allocate(int width, int height, QImage::Format format, ImagingError& err, const QString& source)
+{
+    err = checkEditSize(width, height, source);
+    if (err.isSet())
+        return {};
+    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+    const qsizetype bytesPerLine = ((qsizetype(width) * depth + 31) / 32) * 4;
+    const size_t size = size_t(bytesPerLine) * size_t(height);
+    QImage img;
+    if (size >= kPoolMinBytes && format != QImage::Format_Indexed8 && format != QImage::Format_Mono) {
+        if (uchar* data = takeBuffer(size)) {
+            auto* info = new Buffer{data, size};
+            img = QImage(data, width, height, bytesPerLine, format, &giveBack, info);
+            if (img.isNull())
+                giveBack(info);
+        }
+    } else {
+        img = QImage(width, height, format);
+    }
+    if (img.isNull())
+        err = ImagingError{imaging_errors::OutOfMemory, imaging::texts::outOfMemory(), source};
+    return img;
+}
+
+QImage working32(const QImage& image)
+{
+    if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32)
+        return image;
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+}
+
+ImageType promote(ImageType from, bool colour, bool alpha)
+{
+    switch (from) {
+    case ImageType::Grey8:
+        if (colour)
+            return alpha ? ImageType::Rgba32 : ImageType::Rgb24;
+        return alpha ? ImageType::Grey16Alpha : ImageType::Grey8;
+    case ImageType::Grey16Alpha:
+        return colour ? ImageType::Rgba32 : ImageType::Grey16Alpha;
+    case ImageType::Rgba32:
+    case ImageType::Palette8Alpha:
+        return ImageType::Rgba32;
+    case ImageType::Bilevel:
+    case ImageType::Palette8:
+    case ImageType::Rgb24:
+        break;
+    }
+    return alpha ? ImageType::Rgba32 : ImageType::Rgb24;
+}
+
+bool parallelRows(int rows, qint64 pixelsPerRow, const Progress& progress,
+                  const std::function<void(int first, int end)>& body)
+{
+    if (rows <= 0)
+        return !progress || (progress(0) && progress(100));
+    if (progress && !progress(0))
+        return false;
+    // bands of about 64k pixels, at least one row
+    // bands of about 64k pixels and at most a 32nd of the picture, so progress moves in steps
+    const int band = int(std::clamp<qint64>(std::min<qint64>(65536 / std::max<qint64>(1, pixelsPerRow), (rows + 31) / 32),
+                                            1, 256));
+    const int bands = (rows + band - 1) / band;
+    const qint64 work = qint64(rows) * pixelsPerRow;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const int threads = work < 200000 ? 1 : int(std::min<unsigned>({cores, 8u, unsigned(bands)}));
+    std::atomic<int> next{0};
+    std::atomic<int> rowsDone{0};
+    std::atomic<bool> stop{false};
+    auto worker = [&] {
+        for (int b = next.fetch_add(1); b < bands && !stop.load(std::memory_order_relaxed); b = next.fetch_add(1)) {
+            const int first = b * band, end = std::min(rows, first + band);
+            body(first, end);
+            rowsDone.fetch_add(end - first, std::memory_order_relaxed);
+        }
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(size_t(threads - 1));
+    for (int i = 1; i < threads; ++i)
+        helpers.emplace_back(worker);
+    // the calling thread: its own bands, with progress between them
+    int lastReported = 0;
+    for (int b = next.fetch_add(1); b < bands && !stop.load(std::memory_order_relaxed); b = next.fetch_add(1)) {
+        const int first = b * band, end = std::min(rows, first + band);
+        body(first, end);
+        rowsDone.fetch_add(end - first, std::memory_order_relaxed);
+        if (progress) {
+            const int percent = int(qint64(rowsDone.load(std::memory_order_relaxed)) * 100 / rows);
+            if (percent > lastReported && percent < 100) {
+                lastReported = percent;
+                if (!progress(percent))
+                    stop = true;
+            }
+        }
+    }
+    for (auto& t : helpers)
+        t.join();
+    if (stop)
+        return false;
+    return !progress || progress(100);
+}
+
+}  // namespace quendra::ops

@@ -1,0 +1,42 @@
+#include "imaging/core/ops/Registry.h"
+
+namespace quendra::ops {
+
+const std::vector<OpInfo>& registry()
+{
+    static const std::vector<OpInfo> all = [] {
+        auto op = [](OpId id, const char* name, const char* undo, const char* source) {
+            return OpInfo{id, QString::fromLatin1(name), QString::fromLatin1(undo), QString::fromLatin1(source)};
+        };
+        // in the order of OpId
+        return std::vector<OpInfo>{
+            op(OpId::Flip, "Flip", "Flip", "Imaging.Effects.Flip"),
+            op(OpId::Rotate, "Rotate", "Rotate", "Imaging.Effects.Rotate"),
+            op(OpId::Negative, "Negative", "Negative", "Imaging.Filters.Negative"),
+            op(OpId::Gamma, "Gamma", "Gamma", "Imaging.Filters.Gamma"),
+            op(OpId::Resize, "Resize", "Resize", "Imaging.Effects.Resize"),
+            op(OpId::Crop, "Crop", "Crop", "Imaging.Effects.Crop"),
+            op(OpId::ConstantAlpha, "Constant Alpha", "Set Alpha", "Imaging.Channels.Alpha"),
+            op(OpId::Canvas, "Resize Canvas", "Resize Canvas", "Imaging.Effects.ResizeCanvas"),
+            op(OpId::Skew, "Skew", "Skew", "Imaging.Effects.Skew"),
+            op(OpId::ReplaceColour, "Replace Color", "Replace Color", "Imaging.Effects.ReplaceColor"),
+            op(OpId::AutoCrop, "AutoCrop", "AutoCrop", "Imaging.Effects.AutoCrop"),
+            op(OpId::Bevel, "Bevel Edge", "Bevel Edge", "Imaging.Effects.Bevel"),
+            op(OpId::Crackle, "Crackle", "Crackle", "Imaging.Effects.Crackle"),
+            op(OpId::HistogramStretch, "Histogram Stretch", "Histogram Stretch", "Imaging.Effects.HistogramStretch"),
+            op(OpId::HistogramEqualize, "Histogram Equalize", "Histogram Equalize", "Imaging.Effects.HistogramEqualize"),
+            op(OpId::MotionBlur, "Motion Blur", "Motion Blur", "Imaging.Effects.MotionBlur"),
+            op(OpId::EmbossShape, "Emboss Shape", "Emboss Shape", "Imaging.Effects.EmbossShape"),
+            op(OpId::HugoNoise, "Hugo Noise", "Hugo Noise", "Imaging.Effects.HugoNoise"),
+            op(OpId::PerlinNoise, "Perlin Noise", "Perlin Noise", "Imaging.Effects.PerlinNoise"),
+            op(OpId::LineWarp, "Warp Image", "Warp Image", "Imaging.Effects.LineWarp"),
+            op(OpId::ImageType, "Image Type", "Change Image Type", "Imaging.ImageType"),
+            op(OpId::DrawPicture, "Draw Image", "Draw Image", "Imaging.Draw.Image"),
+        };
+    }();
+    return all;
+}
+
+const OpInfo& info(OpId id) { return registry().at(size_t(id)); }
+
+}  // namespace quendra::ops

@@ -1,0 +1,209 @@
+// Every printed report stays whole inside the page: on A4 and on Letter, with long letterhead
+// lines and the longest judgements in the cells, every text of the report is printed, in order,
+// and no word comes closer than 10 mm to an edge of the paper.
+#include <QPageSize>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include "analyses/ReportForm.h"
+#include "analyses/ResultsRun.h"
+#include "diagnosis/core/ComparativePrint.h"
+#include "diagnosis/core/ComparativeRows.h"
+#include "diagnosis/frmZav.h"
+#include "support/PdfWords.h"
+
+#include "analyses/ResultsRoadFixture.h"
+
+using namespace quendra;
+using namespace quendra::analyses;
+using test::ResultsRoad;
+
+namespace {
+
+struct Paper {
+    const char* name;
+    QPageSize::PageSizeId size;
+};
+const Paper Papers[] = {{"A4", QPageSize::A4}, {"Letter", QPageSize::Letter}};
+
+struct Analysis {
+    const char* name;
+    QCheckBox* frmMetodica::*box;
+    Report report;
+};
+const Analysis Analyses[] = {{"Steiner", &frmMetodica::CheckStainer, Report::Steiner},
+                    {"Downs", &frmMetodica::CheckDowns, Report::Downs},
+                    {"McNamara", &frmMetodica::CheckMcNamara, Report::McNamara},
+                    {"Ricketts", &frmMetodica::CheckRicketts, Report::Ricketts}};
+
+ReportForm& reportWindow(Report r)
+{
+    switch (r) {
+    case Report::Steiner: return Forms::get<frmSteiner>();
+    case Report::Downs: return Forms::get<frmDowns>();
+    case Report::McNamara: return Forms::get<frmMcNamara>();
+    case Report::Ricketts: return Forms::get<frmRicketts>();
+    }
+    return Forms::get<frmSteiner>();
+}
+
+// Letterhead lines of a real practice's length: the first one longer than the room before the
+// second column.
+const QString Letterhead[] = {
+    QStringLiteral("Studio Dentistico Associato Dott.ssa Maria Grazia Bellini"),
+    QStringLiteral("Via Giuseppe Garibaldi 128, 40124 Bologna (BO)"),
+    QStringLiteral("Specialista in Ortognatodonzia"),
+    QStringLiteral("Tel. 051 234 5678 - studio.bellini@example.com")};
+
+// The longest judgement of the built-in analyses, written into every diagnosis cell of one run.
+const QString LongestJudgement =
+    QStringLiteral("Forward rotation of mandible in relation to cranial base");
+
+}  // namespace
+
+TEST_F(ResultsRoad, EveryReportPrintsWholeInsideTheMarginsOfA4AndLetter)
+{
+    if (!test::havePdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    auto& head = patients::Letterhead::instance();
+    for (int i = 0; i < 4; ++i)
+        head.setLine(i + 1, Letterhead[i]);
+    frmFine& hub = walkToHub(&frmMetodica::CheckStainer);
+    QTemporaryDir dir;
+    for (const Analysis& run : Analyses) {
+        choose(run.box);
+        Forms::show(hub);
+        ASSERT_EQ(hub.CmdRisultati_Click(), RunOutcome::Drawn) << run.name;
+        ReportModel& cells = reportModel(run.report);
+        // One row keeps its own judgement; the others get the longest one.
+        const auto rows = reportRows(run.report);
+        for (size_t i = 1; i < rows.size(); ++i)
+            cells.setText(QString::fromUtf8(rows[i].diagnosisLabel), LongestJudgement);
+        ReportForm& w = reportWindow(run.report);
+        w.showReport();
+        for (const Paper& paper : Papers) {
+            SCOPED_TRACE(std::string(run.name) + " on " + paper.name);
+            const QString pdf = dir.filePath(QString::fromLatin1(run.name) + paper.name + ".pdf");
+            dlg->answerPrintWith(pdf, [&paper](QPrinter& p) { p.setPageSize(QPageSize(paper.size)); });
+            w.CommandStampa_Click();
+            const test::PdfWords words = test::readPdfWords(pdf);
+            ASSERT_TRUE(words.read);
+            ASSERT_FALSE(words.pages.empty());
+            const QSizeF expected = QPageSize(paper.size).size(QPageSize::Point);
+            EXPECT_NEAR(words.pages[0].width(), expected.width(), 1.0);
+            EXPECT_NEAR(words.pages[0].height(), expected.height(), 1.0);
+            const QStringList outside = words.outsideMargins(10.0);
+            EXPECT_TRUE(outside.isEmpty()) << outside.join(QStringLiteral("\n")).toStdString();
+
+            QStringList texts = {
+                QStringLiteral("Quendra"),
+                QStringLiteral("Software for cephalometric analyses and clinical treatment of "
+                               "orthodontic patient"),
+                QStringLiteral("Methodology: ") + cells.text(QStringLiteral("lblLabels(2)")),
+                QStringLiteral("X-Ray date: ") + CurrentPatient::xrayDate(),
+                QStringLiteral("Patient: ") + CurrentPatient::firstName() + QStringLiteral(" ") +
+                    CurrentPatient::surname(),
+                QStringLiteral("Measurement Normal Result Diagnosis based on single value")};
+            for (const QString& line : Letterhead)
+                texts << line;
+            for (const ReportRow& row : rows) {
+                texts << QString::fromUtf8(row.title)
+                      << cells.normCaption(row) + toleranceText(row)
+                      << cells.text(QString::fromUtf8(row.resultLabel)) + QString::fromUtf8(row.unit)
+                      << cells.text(QString::fromUtf8(row.diagnosisLabel));
+            }
+            for (const QString& t : texts)
+                EXPECT_TRUE(words.contains(t)) << t.toStdString();
+        }
+    }
+    EXPECT_TRUE(dlg->unexpected().empty()) << dlg->unexpected().join(" | ").toStdString();
+}
+
+// The comparative report of the demonstration patient, every row judged with its longest text.
+TEST_F(ResultsRoad, ComparativeReportPrintsWholeInsideTheMarginsOfA4AndLetter)
+{
+    if (!test::havePdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    auto& head = patients::Letterhead::instance();
+    for (int i = 0; i < 4; ++i)
+        head.setLine(i + 1, Letterhead[i]);
+    frmFine& hub = walkToHub(&frmMetodica::CheckZavro);
+    ASSERT_EQ(hub.CmdRisultati_Click(), RunOutcome::Drawn);
+    auto& rows = diagnosis::comparativeRowsModel();
+    for (const diagnosis::ComparativeRow& r : diagnosis::comparativeRows()) {
+        QString longest = r.normalString();
+        for (const QString& t : {r.lowString(), r.highString()})
+            if (t.size() > longest.size())
+                longest = t;
+        rows.setText(QString::fromUtf8(r.diagnosisLabel), longest);
+    }
+    auto& zav = Forms::show<frmZav>();
+    QTemporaryDir dir;
+    for (const Paper& paper : Papers) {
+        SCOPED_TRACE(paper.name);
+        const QString pdf = dir.filePath(QString::fromLatin1(paper.name) + ".pdf");
+        dlg->answerPrintWith(pdf, [&paper](QPrinter& p) { p.setPageSize(QPageSize(paper.size)); });
+        zav.CommandStampa->click();
+        const test::PdfWords words = test::readPdfWords(pdf);
+        ASSERT_TRUE(words.read);
+        const QStringList outside = words.outsideMargins(10.0);
+        EXPECT_TRUE(outside.isEmpty()) << outside.join(QStringLiteral("\n")).toStdString();
+        QStringList texts = {QStringLiteral("Quendra"),
+                             QStringLiteral("Methodology: Comparative analyses"),
+                             QStringLiteral("Measurement Normal Result Diagnosis based on single value"),
+                             QStringLiteral("SKELETAL VERTICAL DIMENSION"),
+                             QStringLiteral("DENTO DENTAL AND DENTO BASAL RELATIONS"),
+                             QStringLiteral("PROFILE AESTHETICS RATIO"),
+                             QStringLiteral("GROWTH ANALYSIS")};
+        for (const QString& line : Letterhead)
+            texts << line;
+        for (const diagnosis::PrintedRow& p : diagnosis::printedRows()) {
+            const diagnosis::PrintedRowTexts t = diagnosis::printedRow(rows, p.row, true);
+            texts << t.title << t.norm << t.result << t.diagnosis;
+        }
+        for (const QString& t : texts)
+            EXPECT_TRUE(words.contains(t)) << t.toStdString();
+    }
+    EXPECT_TRUE(dlg->unexpected().empty()) << dlg->unexpected().join(" | ").toStdString();
+}
+
+#include "diagnosis/frmDiagnosi.h"
+#include "intake/frmMain.h"
+#include "patients/frmElenco.h"
+#include "tracing/frmTrace.h"
+
+// The printouts that print a window as shown (the card, the patient list, the diagnostic report,
+// the tracing) and the image window's pictures, the largest one at its own size too: nothing on
+// any page comes closer than 10 mm to the paper's edge, on A4 and on Letter.
+TEST_F(ResultsRoad, WindowPrintoutsKeepTheMarginsOfA4AndLetter)
+{
+    if (!test::havePdfToPpm())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    frmFine& hub = walkToHub(&frmMetodica::CheckZavro);
+    ASSERT_EQ(hub.CmdRisultati_Click(), RunOutcome::Drawn);
+    QImage big(2400, 3600, QImage::Format_RGB32);
+    big.fill(Qt::black);
+    QTemporaryDir dir;
+    for (const Paper& paper : Papers) {
+        const auto print = [&](const char* name, const std::function<void()>& command) {
+            SCOPED_TRACE(std::string(name) + " on " + paper.name);
+            const QString pdf = dir.filePath(QString::fromLatin1(name) + paper.name + ".pdf");
+            dlg->answerPrintWith(pdf, [&paper](QPrinter& p) { p.setPageSize(QPageSize(paper.size)); });
+            command();
+            ASSERT_TRUE(QFileInfo::exists(pdf));
+            const QStringList inked = test::inkNearTheEdges(pdf, 10.0);
+            EXPECT_TRUE(inked.isEmpty()) << inked.join(QStringLiteral("\n")).toStdString();
+        };
+        print("card", [] { Forms::show<frmScheda>().Print(); });
+        print("list", [] { Forms::show<frmElenco>().print(); });
+        print("diagnosis", [] { Forms::show<frmDiagnosi>().printCommand(); });
+        print("tracing", [] { Forms::show<frmTrace>().mnuStampa_Click(); });
+        frmMain& images = Forms::show<frmMain>();
+        images.importPicture(big);
+        print("picture", [&] { images.mnuFilePrint[0]->trigger(); });
+        print("picturecentred", [&] { images.mnuFilePrint[1]->trigger(); });
+        print("picturefitted", [&] { images.mnuFilePrint[2]->trigger(); });
+        Forms::unload(images);
+    }
+    EXPECT_TRUE(dlg->unexpected().empty()) << dlg->unexpected().join(" | ").toStdString();
+}

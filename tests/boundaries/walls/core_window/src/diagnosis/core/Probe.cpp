@@ -1,0 +1,2 @@
+// A core including a window of its own subsystem.
+#include "diagnosis/frmZav.h"

@@ -1,0 +1,2 @@
+// Shared widget-free code including a widget class header.
+#include <QWidget>

@@ -1,0 +1,2 @@
+// A port handing out a widget type.
+#include <QLabel>

@@ -1,0 +1,2 @@
+// An intake window including the patient card's header.
+#include "patients/frmScheda.h"

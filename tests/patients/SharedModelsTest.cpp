@@ -1,0 +1,145 @@
+// The shared models of the patients subsystem take their data from the database, not from
+// windows: deciding, storing and reading them loads no window.
+#include "WindowFixture.h"
+#include "common/DateText.h"
+#include "patients/core/PatientModels.h"
+#include "patients/core/StoredCalibration.h"
+#include "patients/frmScheda.h"
+#include "patients/port/CurrentPatient.h"
+
+using namespace quendra;
+using namespace quendra::test;
+
+namespace {
+
+class StoredCalibrationTest : public WindowTest {
+protected:
+    qint64 addPatient(const QVariant& factor)
+    {
+        return sql(QStringLiteral("INSERT INTO \"Pazienti\" (\"cognome\", \"Taratura\") VALUES ('Conti', ?)"),
+                   {factor})
+            .lastInsertId()
+            .toLongLong();
+    }
+    static void setUsual(const QVariant& factor)
+    {
+        sql(QStringLiteral("UPDATE \"Impost-Taratura\" SET \"Taratura\" = ?"), {factor});
+    }
+    static QVariant usual() { return scalar(QStringLiteral("SELECT \"Taratura\" FROM \"Impost-Taratura\"")); }
+    static QString shown(double v) { return QLocale().toString(v, 'f', 3); }
+    patients::CalibrationModel& working = patients::workingCalibration();
+};
+
+TEST_F(StoredCalibrationTest, TheWorkingFactorIsThePatientsOwnElseTheUsualOneWhichHeThenKeeps)
+{
+    struct Case {
+        const char* name;
+        QVariant patient;
+        QVariant usual;
+        std::optional<double> before;
+        std::optional<double> working;  // expected
+        QVariant storedAfter;           // the patient's stored factor afterwards
+    } cases[] = {
+        {"own factor", QStringLiteral("1.185"), QStringLiteral("1.000"), std::nullopt, 1.185, QStringLiteral("1.185")},
+        {"usual one", QVariant(), QStringLiteral("1.264"), std::nullopt, 1.264, QStringLiteral("1.264")},
+        {"neither", QVariant(), QVariant(), 0.954, 0.954, QVariant()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setUsual(c.usual);
+        const qint64 id = addPatient(c.patient);
+        working.setFactor(c.before);
+        const quint64 loads = Forms::loadCount();
+        EXPECT_TRUE(patients::chooseWorkingFactor(id));
+        EXPECT_EQ(Forms::loadCount(), loads);
+        EXPECT_EQ(working.factor(), c.working);
+        EXPECT_EQ(stored(id, QStringLiteral("Taratura")).toString(), c.storedAfter.toString());
+        if (c.working && c.working != c.before) {
+            EXPECT_EQ(working.factorText(), shown(*c.working));
+        }
+    }
+}
+
+TEST_F(StoredCalibrationTest, AnUnknownPatientTakesTheUsualFactorAndStoresNothing)
+{
+    setUsual(QStringLiteral("1.355"));
+    EXPECT_TRUE(patients::chooseWorkingFactor(9999));
+    EXPECT_EQ(working.factor(), 1.355);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM \"Pazienti\" WHERE \"Taratura\" IS NOT NULL")).toInt(), 0);
+}
+
+TEST_F(StoredCalibrationTest, AStoredFactorIsTheWorkingFactorAtOnceAndTheUsualOneOnlyForTheFuture)
+{
+    setUsual(QStringLiteral("1.000"));
+    const qint64 id = addPatient(QVariant());
+    const quint64 loads = Forms::loadCount();
+
+    EXPECT_TRUE(patients::storeFactor(id, shown(1.185), false));
+    EXPECT_EQ(stored(id, QStringLiteral("Taratura")).toString(), QStringLiteral("1.185"));
+    EXPECT_EQ(usual().toString(), QStringLiteral("1.000"));
+    EXPECT_EQ(working.factor(), 1.185);
+
+    EXPECT_TRUE(patients::storeFactor(id, shown(2.0), true));
+    EXPECT_EQ(stored(id, QStringLiteral("Taratura")).toString(), QStringLiteral("2.000"));
+    EXPECT_EQ(usual().toString(), QStringLiteral("2.000"));
+    EXPECT_EQ(working.factorText(), shown(2.0));
+
+    // no patient: only the usual factor can be stored
+    EXPECT_TRUE(patients::storeFactor(std::nullopt, shown(1.264), true));
+    EXPECT_EQ(usual().toString(), QStringLiteral("1.264"));
+    EXPECT_EQ(stored(id, QStringLiteral("Taratura")).toString(), QStringLiteral("2.000"));
+    EXPECT_EQ(Forms::loadCount(), loads);
+}
+
+TEST_F(StoredCalibrationTest, AWriteTheDatabaseRefusesIsReported)
+{
+    const qint64 id = addPatient(QVariant());
+    sql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF \"Taratura\" ON \"Pazienti\" "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    QString error;
+    EXPECT_FALSE(patients::storeFactor(id, shown(1.185), false, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("refused"))) << error.toStdString();
+    EXPECT_TRUE(stored(id, QStringLiteral("Taratura")).isNull());
+}
+
+// ---- the current patient ------------------------------------------------------------------
+
+class CurrentPatientModelTest : public WindowTest {};
+
+TEST_F(CurrentPatientModelTest, ReadingAndMakingCurrentLoadNoWindowAndTheCardFollowsWhenLoaded)
+{
+    const qint64 id = sql(QStringLiteral("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\", \"Femminile\", "
+                                         "\"Data di nascita\") VALUES ('Neri', 'Lia', 1, '2010-03-04')"))
+                          .lastInsertId()
+                          .toLongLong();
+    const quint64 loads = Forms::loadCount();
+    // nobody made a patient current: the first record, where the card would stand
+    EXPECT_EQ(CurrentPatient::id(), 1);
+    EXPECT_TRUE(CurrentPatient::makeCurrent(id));
+    EXPECT_EQ(CurrentPatient::idText(), QString::number(id));
+    EXPECT_EQ(CurrentPatient::surname(), QStringLiteral("Neri"));
+    EXPECT_EQ(CurrentPatient::firstName(), QStringLiteral("Lia"));
+    EXPECT_TRUE(CurrentPatient::female());
+    EXPECT_FALSE(CurrentPatient::male());
+    EXPECT_EQ(CurrentPatient::birthDate(), formatDisplayDate(QDate(2010, 3, 4)));
+    EXPECT_TRUE(CurrentPatient::ageYears().isEmpty());
+    CurrentPatient::saveCardEdits();
+    EXPECT_EQ(Forms::loadCount(), loads);
+    EXPECT_EQ(Forms::ifLoaded<frmScheda>(), nullptr);
+
+    // an unknown patient: none is current
+    EXPECT_FALSE(CurrentPatient::makeCurrent(9999));
+    EXPECT_EQ(CurrentPatient::id(), 0);
+    EXPECT_TRUE(CurrentPatient::makeCurrent(QStringLiteral(" %1 ").arg(id)));
+
+    // the card loaded now stands on the current patient and from then on is its cursor
+    auto& card = Forms::get<frmScheda>();
+    EXPECT_EQ(card.txtFields[0]->text(), QString::number(id));
+    EXPECT_TRUE(CurrentPatient::makeCurrent(1));
+    EXPECT_EQ(card.txtFields[0]->text(), QStringLiteral("1"));
+    EXPECT_EQ(CurrentPatient::id(), 1);
+    card.txtFields[2]->setText(QStringLiteral("Typed"));
+    EXPECT_EQ(CurrentPatient::firstName(), QStringLiteral("Typed"));  // as the card shows it
+}
+
+}  // namespace

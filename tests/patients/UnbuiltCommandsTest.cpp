@@ -1,0 +1,234 @@
+// Commands whose windows are not part of the program yet are greyed, in every window that offers
+// them; wiring the windows in enables them, so each is enabled in one place. No close box leaves
+// the program running without a window on screen.
+#include <QApplication>
+#include <QCheckBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <functional>
+
+#include "Composition.h"
+#include "WindowFixture.h"
+#include "analyses/frmDowns.h"
+#include "analyses/frmFine.h"
+#include "analyses/frmMcNamara.h"
+#include "analyses/frmRicketts.h"
+#include "analyses/frmSteiner.h"
+#include "diagnosis/frmDiagnosi.h"
+#include "diagnosis/frmZav.h"
+#include "intake/DemoPatient.h"
+#include "intake/frmEXIF.h"
+#include "intake/frmJPEGMarkers.h"
+#include "intake/frmMain.h"
+#include "intake/frmMetodica.h"
+#include "intake/frmPictura.h"
+#include "patients/frmCerca.h"
+#include "patients/frmElenco.h"
+#include "patients/frmInizio.h"
+#include "patients/frmInput.h"
+#include "patients/frmScheda.h"
+#include "patients/frmSelez.h"
+#include "patients/frmSetup.h"
+#include "patients/port/CurrentPatient.h"
+#include "tracing/frmSovrapp.h"
+#include "tracing/frmTrace.h"
+
+using namespace quendra;
+using namespace quendra::test;
+
+namespace {
+
+QAction* menuNamed(QMenuBar* bar, const QString& title)
+{
+    for (QAction* a : bar->actions())
+        if (a->text() == title)
+            return a;
+    return nullptr;
+}
+
+bool anyWindowVisible()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->isHidden())
+            return true;
+    return false;
+}
+
+class UnbuiltCommandsTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        // The demonstration patient is current: every window has a patient to stand on.
+        auto& card = Forms::get<frmScheda>();
+        card.Data1->setIndex(QStringLiteral("PrimaryKey"));
+        card.Data1->Seek(QStringLiteral("="), intake::demoPatientId);
+    }
+
+    struct Command {
+        const char* what;
+        std::function<bool()> enabled;  // opens its window as the program does and reads the state
+    };
+
+    // Every command of the program whose window or command is not built yet.
+    std::vector<Command> unbuiltCommands()
+    {
+        const auto imageWindow = [] {
+            frmMain& w = Forms::get<frmMain>();
+            w.setTracingMode(QStringLiteral("Ugo"), QStringLiteral("Raggi"), QStringLiteral("4"));
+            QImage picture(20, 20, QImage::Format_RGB32);
+            picture.fill(Qt::gray);
+            if (w.noImage())
+                w.importPicture(picture);
+            Forms::show(w);
+            return &w;
+        };
+        const auto imageButton = [imageWindow](QPushButton* frmMain::*button) {
+            return [imageWindow, button] { return (imageWindow()->*button)->isEnabled(); };
+        };
+        const auto imageMenu = [imageWindow](const char* title) {
+            return [imageWindow, title] {
+                QAction* m = menuNamed(imageWindow()->menuBar(), QString::fromUtf8(title));
+                return m && m->isEnabled();
+            };
+        };
+        return {
+            {"image window: Superimposition", imageButton(&frmMain::Command21)},
+            {"image window: CAD", imageButton(&frmMain::Command8)},
+            {"image window: Splines", imageButton(&frmMain::Command11)},
+            {"image window: Contrast", imageButton(&frmMain::Command7)},
+            {"image window: Sharpen", imageButton(&frmMain::Command6sharp)},
+            {"image window: Draw profile", imageButton(&frmMain::Command24)},
+            {"image window: 3 D Image", imageButton(&frmMain::Command20)},
+            {"image window: Enlarge Windows", imageButton(&frmMain::Command14)},
+            {"image window: &Channels", imageMenu("&Channels")},
+            {"image window: &Draw", imageMenu("&Draw")},
+            {"image window: Filters", imageMenu("Filters")},
+            {"image window: Transforms", imageMenu("Transforms")},
+            {"image window: Demos", imageMenu("Demos")},
+            {"digitising form: Zoom",
+             [] { return Forms::show<frmPictura>().mnuZoom->menuAction()->isEnabled(); }},
+        };
+    }
+
+    // The commands that open the clinical record, from every window that offers it.
+    std::vector<Command> clinicalRecordCommands()
+    {
+        const auto report = [](auto form) {
+            return [form] {
+                auto* r = form();
+                Forms::show(*r);
+                return r->Command3->isEnabled() || (r->mnuCartcl && r->mnuCartcl->isEnabled());
+            };
+        };
+        return {
+            {"patient card: &Case history", [] { return Forms::show<frmScheda>().mnuCartella->isEnabled(); }},
+            {"patient card: toolbar Case history",
+             [] { return Forms::show<frmScheda>().Toolbar1Buttons[6]->isEnabled(); }},
+            {"results hub: Case history",
+             [] { return Forms::show<frmFine>().toolbarButton(QStringLiteral("Rectangle"))->isEnabled(); }},
+            {"Steiner report: Record examination", report([] { return &Forms::get<frmSteiner>(); })},
+            {"Downs report: Record examination", report([] { return &Forms::get<frmDowns>(); })},
+            {"McNamara report: Record examination", report([] { return &Forms::get<frmMcNamara>(); })},
+            {"Ricketts report: Record examination", report([] { return &Forms::get<frmRicketts>(); })},
+            {"comparative report: Case history",
+             [] {
+                 auto& zav = Forms::show<frmZav>();
+                 return zav.Command3->isEnabled() || zav.mnuCartCl->isEnabled();
+             }},
+            {"tracing form: Case history",
+             [] { return Forms::show<frmTrace>().toolbarButton(QStringLiteral("Rectangle"))->isEnabled(); }},
+        };
+    }
+};
+
+}  // namespace
+
+TEST_F(UnbuiltCommandsTest, EveryCommandOfAWindowNotBuiltIsGreyedUntilItsWindowIsWiredIn)
+{
+    for (const Command& c : unbuiltCommands()) {
+        EXPECT_FALSE(c.enabled()) << c.what;
+        beginProgramEnd();
+        Forms::unloadAll();
+        Forms::flushDestroyed();
+        setProgramEndAction([this] { ++ends; });
+    }
+    // The image window's editing and the drawing editor have no stand-in that opens anything; the
+    // windows that do stand in are enabled by filling their links, and by nothing else.
+    wireStandIns();
+    const QStringList byStandIns{"image window: Superimposition", "digitising form: Zoom"};
+    for (const Command& c : unbuiltCommands()) {
+        if (!byStandIns.contains(QString::fromUtf8(c.what)))
+            continue;
+        EXPECT_TRUE(c.enabled()) << c.what << " (wired in)";
+        beginProgramEnd();
+        Forms::unloadAll();
+        Forms::flushDestroyed();
+        setProgramEndAction([this] { ++ends; });
+    }
+}
+
+// The clinical record is part of the program: every command that opens it is enabled by the
+// program's own wiring.
+TEST_F(UnbuiltCommandsTest, EveryCommandThatOpensTheClinicalRecordIsEnabled)
+{
+    for (const Command& c : clinicalRecordCommands()) {
+        EXPECT_TRUE(c.enabled()) << c.what;
+        beginProgramEnd();
+        Forms::unloadAll();
+        Forms::flushDestroyed();
+        setProgramEndAction([this] { ++ends; });
+    }
+}
+
+// Whatever window the user closes with its close box, the program either ends or shows a window.
+TEST_F(UnbuiltCommandsTest, EveryCloseBoxLeadsToAVisibleWindowOrTheEnd)
+{
+    const struct {
+        const char* what;
+        std::function<Form*()> open;
+        std::function<Form*()> openedFrom = {};  // the window that stays beside it, if any
+    } windows[] = {
+        {"start menu", [] { return &Forms::show<frmInizio>(); }},
+        {"patient card", [] { return &Forms::show<frmScheda>(); }},
+        {"patient search", [] { return &Forms::show<frmCerca>(); }},
+        {"patient list", [] { return &Forms::show<frmElenco>(); }},
+        {"letterhead", [] { return &Forms::show<frmInput>(); }},
+        {"tracing search", [] { return &Forms::show<frmSelez>(); }},
+        {"calibration", [] { return &Forms::show<frmSetup>(); }},
+        {"image window", [] { return &Forms::show<frmMain>(); }},
+        {"methodology", [] { return &Forms::show<frmMetodica>(); }},
+        {"digitising form", [] { return &Forms::show<frmPictura>(); }},
+        // the image window's metadata windows stand beside it
+        {"EXIF", [] { return &Forms::show<frmEXIF>(); }, [] { return &Forms::show<frmMain>(); }},
+        {"JPEG markers", [] { return &Forms::show<frmJPEGMarkers>(); }, [] { return &Forms::show<frmMain>(); }},
+        {"results hub", [] { return &Forms::show<frmFine>(); }},
+        {"Steiner report", [] { return &Forms::show<frmSteiner>(); }},
+        {"Downs report", [] { return &Forms::show<frmDowns>(); }},
+        {"McNamara report", [] { return &Forms::show<frmMcNamara>(); }},
+        {"Ricketts report", [] { return &Forms::show<frmRicketts>(); }},
+        {"comparative report", [] { return &Forms::show<frmZav>(); }},
+        {"diagnostic report", [] { return &Forms::show<frmDiagnosi>(); }},
+        {"tracing form", [] { return &Forms::show<frmTrace>(); }},
+        // the superimposition dialog stands over the tracing form
+        {"superimposition", [] { return &Forms::show<frmSovrapp>(); }, [] { return &Forms::show<frmTrace>(); }},
+    };
+    for (const auto& c : windows) {
+        ends = 0;
+        Form* from = c.openedFrom ? c.openedFrom() : nullptr;
+        Form* w = c.open();
+        // It is the only window on screen, but for the one it was opened from.
+        for (Form* other : Forms::loaded())
+            if (other != w && other != from)
+                Forms::hide(*other);
+        ASSERT_TRUE(w->isVisible()) << c.what;
+        w->close();
+        Forms::flushDestroyed();
+        EXPECT_TRUE(ends > 0 || anyWindowVisible()) << c.what << ": no window left on screen";
+        dlg->clear();
+        beginProgramEnd();
+        Forms::unloadAll();
+        Forms::flushDestroyed();
+        setProgramEndAction([this] { ++ends; });
+    }
+}
