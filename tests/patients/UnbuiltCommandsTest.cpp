@@ -105,7 +105,6 @@ protected:
             {"image window: &Channels", imageMenu("&Channels")},
             {"image window: &Draw", imageMenu("&Draw")},
             {"image window: Filters", imageMenu("Filters")},
-            {"image window: Transforms", imageMenu("Transforms")},
             {"image window: Demos", imageMenu("Demos")},
         };
     }
