@@ -35,11 +35,7 @@ public:
                 throw Undrawable{};
             return *it->second;
         }
-        std::optional<QPointF> p;
-        try {
-            p = analyses::readPoint(m_punti, xSlot);
-        } catch (const analyses::SlotNotANumber&) {
-        }
+        const std::optional<QPointF> p = m_punti.point(xSlot);
         m_points.emplace(xSlot, p);
         if (!p)
             throw Undrawable{};
@@ -88,12 +84,12 @@ ClinicalSketch clinicalSketch(const RecordPunti& punti, std::optional<double> fa
     using P = RecordPunti;
     namespace t = diagnosis::texts;
     ClinicalSketch r;
-    // the texts are read once; the drawing and the rows take the numbers
-    const LandmarkSet points(punti, loc);
-    r.rows = diagnosis::comparativeRowValues(points, factor, diagnosis::sketchRows(), loc);
+    // The texts are read once; every row and element works on the numbers.
+    const LandmarkSet set(punti, loc);
+    r.rows = diagnosis::comparativeRowValues(set, factor, diagnosis::sketchRows(), loc);
     auto& out = r.commands;
     out.reserve(112);
-    Drawing d(points, out);
+    Drawing d(set, out);
 
     const auto line = [&](int a, int b) {
         d.element([&] { d.push(draw::Line{d.pt(a), d.pt(b), std::nullopt}); });

@@ -97,6 +97,7 @@ TEST_F(ResultsRoad, EveryWindowOfTheRoadShowsItsTextsWhole)
 #include "imaging/frmDialog.h"
 #include "imaging/FormEtereo.h"
 #include "imaging/frmSplines.h"
+#include "imaging/frmTransforms.h"
 #include "intake/frmEXIF.h"
 #include "intake/frmGetWindow.h"
 #include "intake/frmJPEGMarkers.h"
@@ -119,6 +120,7 @@ TEST_F(ResultsRoad, EveryWindowOfTheRoadShowsItsTextsWhole)
 #include "personal/frmPuntiBase.h"
 #include "personal/frmTraceP.h"
 #include "personal/frmPerRep.h"
+#include "personal/FRMCOPRE.h"
 #include "tracing/FrmSprite.h"
 #include "tracing/FrmVTO.h"
 #include "tracing/frmSovrapp.h"
@@ -188,8 +190,14 @@ TEST_F(ResultsRoad, EveryOtherWindowShowsItsTextsWhole)
     lookAt<frmPuntiBase>(cut);
     lookAt<frmTraceP>(cut);
     lookAt<frmPerRep>(cut);
+    lookAt<FRMCOPRE>(cut);
     lookAt<frmSplines>(cut);
     lookAt<FormEtereo>(cut);
+    // the transforms dialog with its longest rows: a style row and five value rows
+    for (const char* type : {"spin wave", "ripple", "offset"}) {
+        Forms::get<frmTransforms>().setTransformType(QString::fromLatin1(type));
+        lookAt<frmTransforms>(cut);
+    }
     EXPECT_TRUE(cut.isEmpty()) << listed(cut);
 }
 

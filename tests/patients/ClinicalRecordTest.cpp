@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 
+#include "common/LandmarkSet.h"
 #include "WindowFixture.h"
 #include "Composition.h"
 #include "diagnosis/ComparativeTracing.h"
