@@ -231,12 +231,14 @@ void frmPunti::moveModel()
                            Data1->LastModified().isValid() && Data1->LastModified().toLongLong() == *key;
     RecordPunti typed = model().record();
     const QString typedEta = model().eta();
+    const QList<bool> typedFlags = model().flags();
     m_following = true;
     model().positionOn(key);
     if (justAdded) {
         typed.setText(RecordPunti::ID, model().text(RecordPunti::ID));
         model().setRecord(typed);
         model().setEta(typedEta);
+        model().setFlags(typedFlags);
         model().store();
     }
     m_following = false;

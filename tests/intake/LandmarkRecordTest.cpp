@@ -324,9 +324,12 @@ TEST_F(RecordTest, LandmarksTypedOnANewRecordAreStoredWithIt)
     ASSERT_EQ(punti.Data1->editMode(), DataControl::EditMode::AddNew);
     punti.Text2->setText(QStringLiteral("New"));
     punti.txtFields[RecordPunti::N]->setText(QStringLiteral("4.5"));
+    punti.CheckTerza->click();
     ASSERT_TRUE(punti.Data1->Update());
     const qint64 added = punti.Data1->LastModified().toLongLong();
     EXPECT_EQ(intake::landmarkRecord().key(), added);
     EXPECT_EQ(storedField(added, "N").toString(), QStringLiteral("4.5"));
     EXPECT_EQ(storedField(added, "Cognome").toString(), QStringLiteral("New"));
+    EXPECT_TRUE(storedField(added, "terza").toBool());
+    EXPECT_TRUE(punti.CheckTerza->isChecked());
 }
