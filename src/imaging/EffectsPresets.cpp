@@ -126,6 +126,17 @@ void runEffectsPreset(ImagingDocument& doc, int submenu, int item, bool ditherPa
     if (!!doc.noImage())
         return;
     switch (submenu) {
+    case -1:
+        // only scanned pages of black and white can be set upright
+        if (doc.bitsPerPixel() != 1) {
+            Dialogs::msgBox(QStringLiteral("You can only use AutoDeskew on 1-bit images."), MsgButtons::OK,
+                            MsgIcon::None);
+            return;
+        }
+        if (!edits::deskew(doc, doc.hasSelection() ? doc.selection() : QRect(), QString()) &&
+            doc.lastError().number != imaging_errors::Cancelled)
+            raise(doc.lastError());
+        break;
     case fx::ApplyPalette:
         if (item == P::DisplayPaletteFile)
             displayPaletteFile(doc);

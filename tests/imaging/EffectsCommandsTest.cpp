@@ -241,7 +241,7 @@ TEST_F(EffectsCommandsTest, TheMenuEnablesCropBySizeAndSelectionBySelection)
     // the submenus of presets not in the program yet are shown disabled
     for (int item : {fx::DropShadow, fx::Gauzy, fx::Scribble, fx::Stipple})
         EXPECT_FALSE(w->mnuEffects[item]->isEnabled()) << item;
-    EXPECT_FALSE(w->mnuEffectsAutoDeskew->isEnabled());
+    EXPECT_TRUE(w->mnuEffectsAutoDeskew->isEnabled());
     EXPECT_EQ(w->mnuEffects[fx::HugoNoise]->text(), QStringLiteral("HugoNoise"));
 }
 

@@ -312,3 +312,25 @@ TEST_F(TransformsDialogTest, ThePresetSubmenusAndTheTransformsMenuAreEnabled)
     EXPECT_EQ(w->mnuTransforms.count(), 15);
     EXPECT_TRUE(w->mnuEffectsDitherPalette->isChecked());
 }
+
+TEST_F(TransformsDialogTest, AutoDeskewWorksOnOneBitPicturesOnly)
+{
+    load(40, 30);
+    const QImage colour = w->picture();
+    dlg->answerMsgBox(MsgResult::OK);
+    w->mnuEffectsAutoDeskew->trigger();
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text, QStringLiteral("You can only use AutoDeskew on 1-bit images."));
+    EXPECT_EQ(w->picture(), colour);
+    EXPECT_EQ(w->doc().undoCount(), 0);
+
+    dlg->clear();
+    QImage page(60, 40, QImage::Format_Mono);
+    page.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    page.fill(1);
+    ASSERT_TRUE(w->importPicture(page));
+    ASSERT_EQ(w->doc().bitsPerPixel(), 1);
+    w->mnuEffectsAutoDeskew->trigger();
+    EXPECT_TRUE(dlg->messages().empty());
+    EXPECT_EQ(w->doc().bitsPerPixel(), 1);
+}

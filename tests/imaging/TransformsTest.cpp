@@ -1,6 +1,8 @@
 // The geometric transforms, the four-point mappings and the palettes on small pictures made here,
 // with expected pixels worked out by hand.
 #include <QTemporaryDir>
+#include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 
 #include "imaging/core/ImagingDocument.h"
@@ -378,4 +380,37 @@ TEST(Palettes, DitherTakesTwoTo256ColoursOnly)
     EXPECT_EQ(doc.picture(), in);
     EXPECT_FALSE(imaging::edits::applyPalette(doc, QVector<QRgb>{qRgb(0, 0, 0)}, true, QString()));
     EXPECT_EQ(doc.undoCount(), 0);
+}
+
+// ---- deskew -------------------------------------------------------------------------------------
+
+namespace {
+// A white page with black lines of text falling by `degrees` to the right.
+QImage skewedPage(double degrees)
+{
+    QImage img(300, 200, QImage::Format_RGB32);
+    img.fill(qRgb(255, 255, 255));
+    const double t = std::tan(degrees * M_PI / 180.0);
+    for (int line = 30; line < 180; line += 25)
+        for (int x = 20; x < 280; ++x)
+            for (int k = 0; k < 3; ++k)
+                img.setPixel(x, int(std::lround(line + k + (x - 150) * t)), qRgb(0, 0, 0));
+    return img.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither | Qt::MonoOnly);
+}
+}  // namespace
+
+TEST(Deskew, MeasuresTheSkewAndSetsTheLinesLevel)
+{
+    for (double degrees : {0.0, 2.0, -3.5}) {
+        SCOPED_TRACE(degrees);
+        const QImage page = skewedPage(degrees);
+        EXPECT_NEAR(ops::skewAngle(page, QRect()), degrees, 0.1);
+        const ops::Result r = ops::deskew(ops::Picture{page, ImageType::Bilevel}, {});
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r.picture.type, ImageType::Bilevel);
+        EXPECT_EQ(r.picture.image.size(), page.size());
+        EXPECT_NEAR(ops::skewAngle(r.picture.image, QRect()), 0.0, 0.1);
+    }
+    // only 1-bit pictures
+    EXPECT_FALSE(ops::deskew(rgb(xy(20, 20)), {}).ok());
 }

@@ -44,6 +44,13 @@ bool dither(ImagingDocument& doc, int colours, const QString& undoText)
     });
 }
 
+bool deskew(ImagingDocument& doc, const QRect& region, const QString& undoText)
+{
+    return doc.applyOperation(OpId::Deskew, undoText, [region](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::deskew(in, {region}, pr);
+    });
+}
+
 namespace {
 double nearest(double v) { return std::nearbyint(v); }  // halves to the even neighbour
 }

@@ -19,6 +19,8 @@ bool perspective(ImagingDocument& doc, const ops::Quad& corners, const QString& 
 bool polygonWarp(ImagingDocument& doc, const ops::Quad& source, const ops::Quad& target, const QString& undoText);
 bool applyPalette(ImagingDocument& doc, const QVector<QRgb>& palette, bool dither, const QString& undoText);
 bool dither(ImagingDocument& doc, int colours, const QString& undoText);
+// Measures the skew in the region (empty: the whole picture) of a 1-bit picture and turns it upright.
+bool deskew(ImagingDocument& doc, const QRect& region, const QString& undoText);
 
 // The four points of the perspective presets "Example1".."Example6" (item 0..5) on a W x H
 // picture, in the order bottom-left, top-left, top-right, bottom-right.

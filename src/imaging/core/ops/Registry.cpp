@@ -37,6 +37,7 @@ const std::vector<OpInfo>& registry()
             op(OpId::PolygonWarp, "Polygon Warp", "Polygon Warp", "Imaging.Effects.PolygonWarp"),
             op(OpId::ApplyPalette, "Apply Palette", "Apply Palette", "Imaging.Effects.ApplyPalette"),
             op(OpId::Dither, "Dither", "Dither", "Imaging.Effects.Dither"),
+            op(OpId::Deskew, "AutoDeskew", "AutoDeskew", "Imaging.Effects.Deskew"),
         };
     }();
     return all;
