@@ -16,6 +16,7 @@
 #include "imaging/FormEtereo.h"
 #include "intake/port/ImageWindowPort.h"
 #include "patients/port/PatientsPort.h"
+#include "patients/port/ProgramEnd.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -143,7 +144,9 @@ void frmSplines::onUnload(bool& cancel)
     if (auto* t = Forms::ifLoaded<FormEtereo>())
         Forms::hide(*t);
     patients::unloadMagnifier();
-    patients::showStartMenu();
+    // At the program's end every window goes; the menu is not brought back then.
+    if (!programEnding())
+        patients::showStartMenu();
 }
 
 void frmSplines::changeEvent(QEvent* event)

@@ -17,6 +17,7 @@
 #include "personal/core/LandmarkLibrary.h"
 #include "personal/core/MethodFiles.h"
 #include "personal/core/PersonalData.h"
+#include "personal/FRMCOPRE.h"
 #include "personal/frmMisure.h"
 #include "personal/frmPerRep.h"
 #include "personal/frmPicturaPersonal.h"
@@ -460,8 +461,17 @@ void FrmAutori::Command8_Click()
     personal::PointStore store;
     const double factor = patients::workingCalibration().factor().value_or(1.0);
     personal::MethodRun run(patientId, factor, store, asking);
+    // a blank cover over the other windows while the points are asked for
+    auto& cover = Forms::get<FRMCOPRE>();
+    Forms::show(cover);
     const personal::MethodRunResult result = run.run(name);
     using Status = personal::MethodRunResult::Status;
+    // "&End" in the asking window unloads every window: nothing of them is touched then
+    if (programEnding())
+        return;
+    Forms::hide(cover);
+    if (result.status == Status::Stopped)
+        return;
     if (result.status == Status::NoMethodFile) {
         Dialogs::msgBox(result.error, MsgButtons::OK);
         return;
@@ -479,8 +489,6 @@ void FrmAutori::Command8_Click()
     }
     trace.Picture1->replay(result.drawing);
     report.addLines(result.lines);
-    if (result.status == Status::Stopped)
-        return;  // the program is ending
     Forms::show(trace);
     Forms::hide(*this);
 }

@@ -112,18 +112,24 @@ void frmPerRep::redraw()
     const double column = fm.averageCharWidth();
     const double height = fm.lineSpacing();
     // the sheet grows with its lines: every line can be scrolled to
+    // and widens for a long line, so that every text is whole
     int rows = 0;
+    double widest = 0;
+    QFont boldFont = plain;
+    boldFont.setBold(true);
+    const QFontMetricsF boldMetrics(boldFont);
     for (const Line& l : lines) {
         double x = 0;
         for (const Item& i : l.items) {
             const double at = (i.column - 1) * column;
             if (at < x)
                 ++rows;
-            x = qMax(at, 0.0) + fm.horizontalAdvance(i.text);
+            x = qMax(at, 0.0) + (l.bold ? boldMetrics : fm).horizontalAdvance(i.text);
+            widest = qMax(widest, x);
         }
         ++rows;
     }
-    Picture1->setFixedSize(kSheetWidth, qMax(200, int((rows + 2) * height)));
+    Picture1->setFixedSize(qMax(kSheetWidth, int(widest + 2 * column)), qMax(200, int((rows + 2) * height)));
     Picture1->cls();
     double y = 0;
     for (const Line& l : lines) {

@@ -120,6 +120,7 @@ TEST_F(ResultsRoad, EveryWindowOfTheRoadShowsItsTextsWhole)
 #include "personal/frmPuntiBase.h"
 #include "personal/frmTraceP.h"
 #include "personal/frmPerRep.h"
+#include "personal/FRMCOPRE.h"
 #include "tracing/FrmSprite.h"
 #include "tracing/FrmVTO.h"
 #include "tracing/frmSovrapp.h"
@@ -189,6 +190,7 @@ TEST_F(ResultsRoad, EveryOtherWindowShowsItsTextsWhole)
     lookAt<frmPuntiBase>(cut);
     lookAt<frmTraceP>(cut);
     lookAt<frmPerRep>(cut);
+    lookAt<FRMCOPRE>(cut);
     lookAt<frmSplines>(cut);
     lookAt<FormEtereo>(cut);
     // the transforms dialog with its longest rows: a style row and five value rows

@@ -235,5 +235,63 @@ TEST_F(PersonalRunTest, AZeroDivisorSkipsThatMeasureAndKeepsEveryPoint)
     EXPECT_TRUE(Forms::get<frmTraceP>().isVisible());
 }
 
+TEST_F(PersonalRunTest, EndWhileAskingKeepsEveryPlacedPointAndEndsTheProgram)
+{
+    sql(QStringLiteral("INSERT INTO \"Autori\" (\"Nome\") VALUES ('Mine')"));
+    makeMethod();
+    auto& autori = runMode();
+    dlg->answerModal([&](QWidget& w) {
+        auto& asking = static_cast<frmPicturaPersonal&>(w);
+        asking.placePoint(70, 20);
+        asking.mnuEnd->trigger();
+    });
+    autori.Command8_Click();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(rows(), 4);  // N, S, A and the one click
+}
+
+TEST_F(PersonalRunTest, ACodeMissingFromTheLibraryIsNamedOnThePanel)
+{
+    auto& asking = Forms::get<frmPicturaPersonal>();
+    MeasureDefinition m;
+    m.kind = kKindDistance;
+    m.points = {point("Left", 101), point("Nowhere", 555), kExcludedPoint, kExcludedPoint};
+    QStringList names;
+    dlg->answerModal([&](QWidget&) {
+        names << asking.txtName->text();
+        asking.placePoint(10, 10);
+        names << asking.txtName->text() + "|" + asking.txtDefinition->toPlainText();
+        asking.placePoint(20, 20);
+    });
+    EXPECT_TRUE(asking.askForPoints(m, patient));
+    EXPECT_EQ(names, (QStringList{"Left", "Landmark 555|"}));
+    EXPECT_TRUE(PointStore().contains(patient * 1000000 + 555));
+}
+
+TEST_F(PersonalRunTest, TheReportPrintsEveryLineOnAsManyPagesAsItNeeds)
+{
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    auto& report = Forms::get<frmPerRep>();
+    report.startReport({QStringLiteral("Long"), {}, QStringLiteral("Anna"), QStringLiteral("Rossi"), {}, {}});
+    std::vector<ReportLine> lines;
+    for (int i = 1; i <= 150; ++i)
+        lines.push_back({false, QStringLiteral("Measure number %1").arg(i), QStringLiteral("10  \u00B11"),
+                         QStringLiteral("12.0"), QStringLiteral("Over Normal Value"), QColor(Qt::red)});
+    report.addLines(lines);
+    // the sheet grows so that the last line can be scrolled to
+    EXPECT_GT(report.Picture1->height(), 150 * QFontMetrics(report.Picture1->drawFont()).height());
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
+    dlg->answerPrint(pdf);
+    report.printReport();
+    const PdfWords words = readPdfWords(pdf);
+    ASSERT_TRUE(words.read);
+    EXPECT_GT(words.pages.size(), 1u);
+    for (int i : {1, 75, 150})
+        EXPECT_TRUE(words.contains(QStringLiteral("Measure number %1 10 \u00B11 12.0 Over Normal Value").arg(i))) << i;
+    EXPECT_TRUE(words.outsideMargins(9).isEmpty());
+}
+
 }  // namespace
 }  // namespace quendra::test
