@@ -477,6 +477,7 @@ void frmMain::buildPresetMenu(QMenu* sub, int submenu)
     case fx::ApplyPalette: captions = P::paletteItems(); break;
     case fx::Dither: captions = P::ditherItems(); break;
     case fx::Perspective: captions = P::perspectiveItems(); break;
+    case fx::DropShadow: captions = P::dropShadowItems(); break;
     case fx::Thumbnail: captions = P::thumbnailItems(); break;
     default: return;
     }

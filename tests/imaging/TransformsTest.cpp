@@ -414,3 +414,42 @@ TEST(Deskew, MeasuresTheSkewAndSetsTheLinesLevel)
     // only 1-bit pictures
     EXPECT_FALSE(ops::deskew(rgb(xy(20, 20)), {}).ok());
 }
+
+// ---- drop shadow --------------------------------------------------------------------------------
+
+#include "imaging/core/ops/Shadow.h"
+
+TEST(DropShadow, TheShadowLiesUnderThePictureAtItsOffset)
+{
+    QImage red(20, 10, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    struct Case {
+        int x, y;
+        bool grow;
+        QSize size;
+        QPoint picture;  // where the picture's top-left lands
+        QPoint inShadow;  // a pixel of shadow only
+    };
+    const Case cases[] = {
+        {5, 5, true, {25, 15}, {0, 0}, {22, 12}},
+        {-5, 5, true, {25, 15}, {5, 0}, {2, 12}},
+        {5, -3, true, {25, 13}, {0, 3}, {22, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        const ops::Result r = ops::dropShadow(rgb(red), {c.x, c.y, qRgba(0, 0, 0, 255), 0, c.grow});
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r.picture.image.size(), c.size);
+        EXPECT_EQ(r.picture.image.pixel(c.picture), qRgb(255, 0, 0));
+        EXPECT_EQ(r.picture.image.pixel(c.inShadow), qRgb(0, 0, 0));
+    }
+    // without a larger canvas an opaque picture hides its shadow
+    const ops::Result same = ops::dropShadow(rgb(red), {5, 5, qRgba(0, 0, 0, 255), 0, false});
+    ASSERT_TRUE(same.ok());
+    EXPECT_EQ(same.picture.image, red);
+    // half-opaque shadow on white
+    const ops::Result half = ops::dropShadow(rgb(red), {5, 5, qRgba(0, 0, 0, 128), 0, true});
+    EXPECT_NEAR(qRed(half.picture.image.pixel(22, 12)), 127, 2);
+    for (double blur : {-1.0, 256.0, std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_FALSE(ops::dropShadow(rgb(red), {5, 5, qRgba(0, 0, 0, 255), blur, true}).ok());
+}

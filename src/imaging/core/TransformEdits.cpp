@@ -44,6 +44,13 @@ bool dither(ImagingDocument& doc, int colours, const QString& undoText)
     });
 }
 
+bool dropShadow(ImagingDocument& doc, const ops::DropShadowParams& p, const QString& undoText)
+{
+    return doc.applyOperation(OpId::DropShadow, undoText, [p](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::dropShadow(in, p, pr);
+    });
+}
+
 bool deskew(ImagingDocument& doc, const QRect& region, const QString& undoText)
 {
     return doc.applyOperation(OpId::Deskew, undoText, [region](const ops::Picture& in, const ops::Progress& pr) {

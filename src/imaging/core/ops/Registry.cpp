@@ -38,6 +38,7 @@ const std::vector<OpInfo>& registry()
             op(OpId::ApplyPalette, "Apply Palette", "Apply Palette", "Imaging.Effects.ApplyPalette"),
             op(OpId::Dither, "Dither", "Dither", "Imaging.Effects.Dither"),
             op(OpId::Deskew, "AutoDeskew", "AutoDeskew", "Imaging.Effects.Deskew"),
+            op(OpId::DropShadow, "Drop Shadow", "Drop Shadow", "Imaging.Effects.DropShadow"),
         };
     }();
     return all;
