@@ -8,6 +8,7 @@
 #include "imaging/core/ImagingDocument.h"
 #include "imaging/core/TransformEdits.h"
 #include "imaging/core/ops/Palette.h"
+#include "imaging/core/ops/Shadow.h"
 #include "imaging/core/ops/Transforms.h"
 
 using namespace quendra;
@@ -417,7 +418,6 @@ TEST(Deskew, MeasuresTheSkewAndSetsTheLinesLevel)
 
 // ---- drop shadow --------------------------------------------------------------------------------
 
-#include "imaging/core/ops/Shadow.h"
 
 TEST(DropShadow, TheShadowLiesUnderThePictureAtItsOffset)
 {
