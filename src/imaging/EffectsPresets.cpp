@@ -152,6 +152,39 @@ void dropShadow(ImagingDocument& doc, int item, const ErrorSink& raise)
         raise(doc.lastError());
 }
 
+void gauzy(ImagingDocument& doc, int item, const ErrorSink& raise)
+{
+    ops::GauzyParams p;
+    if (item == 0) {
+        const auto a = askParameters(
+            QStringLiteral("Gauzy"),
+            {ParameterRow{QStringLiteral("Blur [0..100]:"), QStringLiteral("20"), ParameterRow::Text, {}},
+             ParameterRow{QStringLiteral("Sharpen [0..100]:"), QStringLiteral("20"), ParameterRow::Text, {}},
+             ParameterRow{QStringLiteral("Clarity [0..100]:"), QStringLiteral("20"), ParameterRow::Text, {}},
+             ParameterRow{QStringLiteral("Mode:"), 0, ParameterRow::List,
+                          {QStringLiteral("Desaturated"), QStringLiteral("Full Color"), QStringLiteral("High Contrast"),
+                           QStringLiteral("Max"), QStringLiteral("Min")}}});
+        if (!a)
+            return;
+        std::optional<int> v[3];
+        for (int i = 0; i < 3; ++i) {
+            v[i] = command::nearestWhole(command::leadingNumber(a->at(i).toString()));
+            if (!v[i]) {
+                raise(command::overflowError(ops::info(ops::OpId::Gauzy).source));
+                return;
+            }
+        }
+        p = {*v[0], *v[1], *v[2], a->at(3).toInt()};
+    } else {
+        static const ops::GauzyParams examples[] = {{50, 60, 50, 0}, {50, 60, 100, 2}, {50, 60, 50, 1}, {20, 60, 50, 3}};
+        if (item < 2 || item > 5)
+            return;
+        p = examples[item - 2];
+    }
+    if (!edits::gauzy(doc, p, QString()) && doc.lastError().number != imaging_errors::Cancelled)
+        raise(doc.lastError());
+}
+
 void perspective(ImagingDocument& doc, int item)
 {
     const ops::Quad q = edits::perspectivePreset(item, doc.width(), doc.height());
@@ -198,6 +231,9 @@ void runEffectsPreset(ImagingDocument& doc, int submenu, int item, bool ditherPa
         break;
     case fx::DropShadow:
         dropShadow(doc, item, raise);
+        break;
+    case fx::Gauzy:
+        gauzy(doc, item, raise);
         break;
     case fx::Perspective:
         if (item >= 0 && item < 6)

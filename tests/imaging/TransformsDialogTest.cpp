@@ -369,3 +369,22 @@ TEST_F(TransformsDialogTest, DropShadowExamplesAndItsDialog)
     ASSERT_EQ(dlg->messages().size(), 1u);
     EXPECT_EQ(w->doc().undoCount(), 1);
 }
+
+TEST_F(TransformsDialogTest, GauzyExamplesAndItsDialog)
+{
+    load(30, 30);
+    for (int item = 2; item <= 5; ++item)
+        w->mnuEffectsPreset_Click(fx::Gauzy, item);
+    EXPECT_EQ(w->doc().undoCount(), 4);
+    dlg->answerModal([](QWidget& box) {
+        auto& d = static_cast<frmDialog&>(box);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Gauzy"));
+        EXPECT_EQ(d.cmbCombo[3]->count(), 5);
+        d.txtText[0]->setText(QStringLiteral("150"));  // outside 0..100
+        d.cmdOK->click();
+    });
+    dlg->answerMsgBox(MsgResult::OK);
+    w->mnuEffectsPreset_Click(fx::Gauzy, 0);
+    EXPECT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(w->doc().undoCount(), 4);
+}

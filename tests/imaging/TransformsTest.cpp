@@ -453,3 +453,23 @@ TEST(DropShadow, TheShadowLiesUnderThePictureAtItsOffset)
     for (double blur : {-1.0, 256.0, std::numeric_limits<double>::quiet_NaN()})
         EXPECT_FALSE(ops::dropShadow(rgb(red), {5, 5, qRgba(0, 0, 0, 255), blur, true}).ok());
 }
+
+TEST(Gauzy, AGlowOverTheSharpenedPicture)
+{
+    QImage flat(20, 20, QImage::Format_RGB32);
+    flat.fill(qRgb(100, 100, 100));
+    // a flat grey: sharpening and blurring change nothing; the screen of 100 over 100 is 161
+    const ops::Result full = ops::gauzy(rgb(flat), {20, 20, 0, 1});
+    ASSERT_TRUE(full.ok());
+    EXPECT_NEAR(qRed(full.picture.image.pixel(10, 10)), 161, 1);
+    // clarity 100 shows the sharp picture alone; max and min of equal values are the value
+    for (const ops::GauzyParams& p : {ops::GauzyParams{20, 20, 100, 1}, ops::GauzyParams{20, 0, 0, 3},
+                                      ops::GauzyParams{20, 0, 0, 4}}) {
+        const ops::Result r = ops::gauzy(rgb(flat), p);
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r.picture.image.pixel(10, 10), qRgb(100, 100, 100));
+    }
+    for (const ops::GauzyParams& p : {ops::GauzyParams{101, 0, 0, 0}, ops::GauzyParams{0, -1, 0, 0},
+                                      ops::GauzyParams{0, 0, 0, 5}})
+        EXPECT_FALSE(ops::gauzy(rgb(flat), p).ok());
+}

@@ -37,6 +37,14 @@ QStringList dropShadowItems()
     return l;
 }
 
+QStringList fourExampleItems()
+{
+    QStringList l{QStringLiteral("Custom..."), QStringLiteral("-")};
+    for (int i = 1; i <= 4; ++i)
+        l << QStringLiteral("Example %1").arg(i);
+    return l;
+}
+
 QStringList perspectiveItems()
 {
     QStringList l;

@@ -51,6 +51,13 @@ bool dropShadow(ImagingDocument& doc, const ops::DropShadowParams& p, const QStr
     });
 }
 
+bool gauzy(ImagingDocument& doc, const ops::GauzyParams& p, const QString& undoText)
+{
+    return doc.applyOperation(OpId::Gauzy, undoText, [p](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::gauzy(in, p, pr);
+    });
+}
+
 bool deskew(ImagingDocument& doc, const QRect& region, const QString& undoText)
 {
     return doc.applyOperation(OpId::Deskew, undoText, [region](const ops::Picture& in, const ops::Progress& pr) {

@@ -21,6 +21,7 @@ bool polygonWarp(ImagingDocument& doc, const ops::Quad& source, const ops::Quad&
 bool applyPalette(ImagingDocument& doc, const QVector<QRgb>& palette, bool dither, const QString& undoText);
 bool dither(ImagingDocument& doc, int colours, const QString& undoText);
 bool dropShadow(ImagingDocument& doc, const ops::DropShadowParams& p, const QString& undoText);
+bool gauzy(ImagingDocument& doc, const ops::GauzyParams& p, const QString& undoText);
 // Measures the skew in the region (empty: the whole picture) of a 1-bit picture and turns it upright.
 bool deskew(ImagingDocument& doc, const QRect& region, const QString& undoText);
 

@@ -39,6 +39,7 @@ const std::vector<OpInfo>& registry()
             op(OpId::Dither, "Dither", "Dither", "Imaging.Effects.Dither"),
             op(OpId::Deskew, "AutoDeskew", "AutoDeskew", "Imaging.Effects.Deskew"),
             op(OpId::DropShadow, "Drop Shadow", "Drop Shadow", "Imaging.Effects.DropShadow"),
+            op(OpId::Gauzy, "Gauzy", "Gauzy", "Imaging.Effects.Gauzy"),
         };
     }();
     return all;

@@ -1,6 +1,7 @@
 #include "imaging/core/ops/Shadow.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "imaging/ImagingTexts.h"
@@ -71,6 +72,60 @@ Result dropShadow(const Picture& in, const DropShadowParams& p, const Progress& 
     if (alpha)
         out = out.convertToFormat(QImage::Format_ARGB32);
     return success(out, promote(in.type, !isGreyColour(p.colour), alpha));
+}
+
+}  // namespace quendra::ops
+
+namespace quendra::ops {
+
+Result gauzy(const Picture& in, const GauzyParams& p, const Progress& progress)
+{
+    static const QString kGauzy = QStringLiteral("Imaging.Effects.Gauzy");
+    if (in.image.isNull())
+        return failure(imaging_errors::NoImage, imaging::texts::noImage(), kGauzy);
+    auto inRange = [](int v) { return v >= 0 && v <= 100; };
+    if (!inRange(p.blur) || !inRange(p.sharpen) || !inRange(p.clarity) || p.mode < 0 || p.mode > 4)
+        return failure(imaging_errors::InvalidArgument, imaging::texts::badParameter(), kGauzy);
+    const Picture base{working32(in.image), in.type};
+    Result sharp = p.sharpen > 0 ? unsharpMask(base, {0, 1.0, p.sharpen / 50.0}) : success(base.image, in.type);
+    if (!sharp.ok())
+        return sharp;
+    Result glow = gaussianBlur(base, {p.blur / 10.0, false}, progress);
+    if (!glow.ok())
+        return glow;
+    const QImage s = working32(sharp.picture.image), g = working32(glow.picture.image);
+    const int w = s.width(), h = s.height();
+    ImagingError err;
+    QImage out = allocate(w, h, s.format(), err, kGauzy);
+    if (out.isNull())
+        return Result{{}, err};
+    const int keep = p.clarity;  // percent of the sharp picture
+    for (int y = 0; y < h; ++y) {
+        const QRgb* a = reinterpret_cast<const QRgb*>(s.constScanLine(y));
+        const QRgb* b = reinterpret_cast<const QRgb*>(g.constScanLine(y));
+        QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            int sc[3] = {qRed(a[x]), qGreen(a[x]), qBlue(a[x])};
+            int gc[3] = {qRed(b[x]), qGreen(b[x]), qBlue(b[x])};
+            if (p.mode == 0) {
+                const int grey = (gc[0] * 299 + gc[1] * 587 + gc[2] * 114) / 1000;
+                gc[0] = gc[1] = gc[2] = grey;
+            }
+            int o[3];
+            for (int k = 0; k < 3; ++k) {
+                int m;
+                switch (p.mode) {
+                case 2: m = std::clamp((gc[k] - 128) * 2 + 128, 0, 255); m = 255 - (255 - sc[k]) * (255 - m) / 255; break;
+                case 3: m = std::max(sc[k], gc[k]); break;
+                case 4: m = std::min(sc[k], gc[k]); break;
+                default: m = 255 - (255 - sc[k]) * (255 - gc[k]) / 255; break;  // screen: the glow lightens
+                }
+                o[k] = (sc[k] * keep + m * (100 - keep) + 50) / 100;
+            }
+            d[x] = qRgba(o[0], o[1], o[2], qAlpha(a[x]));
+        }
+    }
+    return success(out, mixedType(in.type, qRgb(0, 0, 0), in.image.hasAlphaChannel()));
 }
 
 }  // namespace quendra::ops

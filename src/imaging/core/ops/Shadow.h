@@ -17,3 +17,17 @@ struct DropShadowParams {
 Result dropShadow(const Picture& in, const DropShadowParams& p, const Progress& progress = {});
 
 }  // namespace quendra::ops
+
+namespace quendra::ops {
+
+struct GauzyParams {
+    int blur = 20;     // 0..100: the glow's spread (a Gaussian of sigma blur / 10 pixels)
+    int sharpen = 20;  // 0..100: how much the picture under the glow is sharpened first
+    int clarity = 20;  // 0..100: how much of the sharp picture shows through the glow
+    int mode = 0;      // 0 desaturated glow, 1 full colour, 2 high contrast, 3 lighter of the two, 4 darker
+};
+// A soft-focus glow: a blurred copy laid over the sharpened picture. Values outside their ranges
+// are refused.
+Result gauzy(const Picture& in, const GauzyParams& p, const Progress& progress = {});
+
+}  // namespace quendra::ops
