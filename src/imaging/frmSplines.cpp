@@ -1,6 +1,7 @@
 #include "imaging/frmSplines.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -139,11 +140,17 @@ frmSplines::frmSplines()
 void frmSplines::onUnload(bool& cancel)
 {
     (void)cancel;
-    // the close box: back to the start menu, never without a window
+    // the template window lives only as long as the curve tool
     if (auto* t = Forms::ifLoaded<FormEtereo>())
         Forms::hide(*t);
+}
+
+void frmSplines::closeEvent(QCloseEvent* event)
+{
+    // the close box: back to the start menu, never without a window; the tool starts afresh
     patients::unloadMagnifier();
     patients::showStartMenu();
+    Form::closeEvent(event);
 }
 
 void frmSplines::changeEvent(QEvent* event)
