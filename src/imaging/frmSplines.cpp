@@ -53,6 +53,15 @@ QString upToThreeDecimals(double v)
     return s;
 }
 
+// "#0.0##": one to three decimals
+QString oneToThreeDecimals(double v)
+{
+    QString s = upToThreeDecimals(v);
+    if (!s.contains(QLocale().decimalPoint()))
+        s += QLocale().decimalPoint() + QLatin1Char('0');
+    return s;
+}
+
 // v brought to three decimals, halves to the even digit
 double round3(double v) { return std::nearbyint(v * 1000.0) / 1000.0; }
 
@@ -190,7 +199,7 @@ bool frmSplines::Quadro(PictureBox& target, double xmin, double xmax, double ymi
                         MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Quadro"));
         return false;
     }
-    (void)labelFormat;
+    (void)labelFormat;  // the window always passes "#0.0##"
     target.setDrawFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     const auto axis = [](double lo, double hi, double& a0, double& a1) {
         const float r = float(hi - lo);
@@ -215,8 +224,8 @@ bool frmSplines::Quadro(PictureBox& target, double xmin, double xmax, double ymi
     const double r = xName.isEmpty() ? w / 20.0 : w / 10.0;
     // left margin from the widths of the y labels, in pixels of the target
     const QFontMetricsF fm(target.drawFont());
-    const double lPx = std::max(fm.horizontalAdvance(QLatin1Char(' ') + upToThreeDecimals(y0)),
-                                fm.horizontalAdvance(QLatin1Char(' ') + upToThreeDecimals(y1)));
+    const double lPx = std::max(fm.horizontalAdvance(QLatin1Char(' ') + oneToThreeDecimals(y0)),
+                                fm.horizontalAdvance(QLatin1Char(' ') + oneToThreeDecimals(y1)));
     const double sPx = target.width();
     double l = sPx > lPx ? lPx * (w + r) / (sPx - lPx) : w / 10.0;
     if (w / 10.0 > l)
