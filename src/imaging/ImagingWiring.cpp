@@ -1,6 +1,7 @@
 #include "imaging/ImagingWiring.h"
 
 #include "imaging/EffectsCommands.h"
+#include "imaging/EffectsPresets.h"
 #include "imaging/frmDialog.h"
 #include "imaging/frmSplines.h"
 #include "imaging/port/ImagingLinks.h"
@@ -58,6 +59,8 @@ void wirePort()
     links::askParameters = &runDialog;
     links::effectsCommand = &runEffectsCommand;
     links::cropCommand = &runCropCommand;
+    links::effectsPreset = &runEffectsPreset;
+    links::transformsCommand = &runTransformsCommand;
     links::setCurveToolPicture = [](const QImage& picture) {
         Forms::get<frmSplines>().picQuadro->setPicture(picture);
     };

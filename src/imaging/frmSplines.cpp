@@ -17,6 +17,7 @@
 #include "imaging/FormEtereo.h"
 #include "intake/port/ImageWindowPort.h"
 #include "patients/port/PatientsPort.h"
+#include "patients/port/ProgramEnd.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -163,7 +164,9 @@ void frmSplines::closeEvent(QCloseEvent* event)
 {
     // the close box: back to the start menu, never without a window; the tool starts afresh
     patients::unloadMagnifier();
-    patients::showStartMenu();
+    // at the program's end every window goes; the menu is not brought back then
+    if (!programEnding())
+        patients::showStartMenu();
     Form::closeEvent(event);
 }
 

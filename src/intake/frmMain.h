@@ -133,6 +133,8 @@ public:
     quendra::ControlArray<QAction> mnuEffectsCrop;
     QMenu* mnuFlipMenu = nullptr;
     quendra::ControlArray<QAction> mnuFlip;
+    QAction* mnuEffectsDitherPalette = nullptr;  // "Dither Palette", a check mark
+    quendra::ControlArray<QAction> mnuTransforms;
 
     // ---- what other windows use -----------------------------------------------------------------
     quendra::ImagingDocument& doc() { return Imaging->document(); }
@@ -186,7 +188,7 @@ public:
         quendra::Link<bool(quendra::ImagingDocument&)> sharpen{"frmMain.sharpen"};              // "Sharpen"
         quendra::Link<bool(quendra::ImagingDocument&, int strength)> edgeDetect{"frmMain.edgeDetect"};  // "Draw profile"
         quendra::Link<bool(quendra::ImagingDocument&)> oilPainting{"frmMain.oilPainting"};      // "3 D Image"
-        // Fills the Channels, Draw, Filters, Transforms and Demos menus with their commands;
+        // Fills the Channels, Draw, Filters and Demos menus with their commands;
         // until it is set those menus stay disabled.
         quendra::Link<void(QMenuBar*)> imageEditing{"frmMain.imageEditing"};
 
@@ -234,6 +236,8 @@ public:
     void mnuEffects_Click(int index);
     void mnuEffectsCrop_Click(int index);
     void mnuFlip_Click(int index);
+    void mnuEffectsPreset_Click(int submenu, int index);
+    void mnuTransforms_Click(int index);
 
     // The handler of the imaging object's image-changed event.
     void RefreshImageStatus();
@@ -337,6 +341,8 @@ private:
     void addCaptured(const QImage& picture);
     void buildViewMenus();
     void buildEffectsMenu();
+    void buildPresetMenu(QMenu* sub, int submenu);
+    void buildTransformsMenu();
     void connectViewCommands();
     void connectMetadataCommands();
     void rebuildUndoLists();

@@ -32,6 +32,8 @@
 #include "patients/port/CurrentPatient.h"
 #include "tracing/frmSovrapp.h"
 #include "tracing/frmTrace.h"
+#include "personal/frmPerRep.h"
+#include "personal/frmTraceP.h"
 
 using namespace quendra;
 using namespace quendra::test;
@@ -211,6 +213,8 @@ TEST_F(UnbuiltCommandsTest, EveryCloseBoxLeadsToAVisibleWindowOrTheEnd)
         {"tracing form", [] { return &Forms::show<frmTrace>(); }},
         // the superimposition dialog stands over the tracing form
         {"superimposition", [] { return &Forms::show<frmSovrapp>(); }, [] { return &Forms::show<frmTrace>(); }},
+        {"personal tracing", [] { return &Forms::show<frmTraceP>(); }},
+        {"personal report", [] { return &Forms::show<frmPerRep>(); }},
     };
     for (const auto& c : windows) {
         ends = 0;

@@ -8,6 +8,8 @@ namespace quendra::imaging::links {
 extern Link<std::optional<QList<QVariant>>(const QString&, const QList<ParameterRow>&)> askParameters;
 extern Link<void(ImagingDocument&, int, const ErrorSink&)> effectsCommand;
 extern Link<void(ImagingDocument&, int)> cropCommand;
+extern Link<void(ImagingDocument&, int, int, bool, const ErrorSink&)> effectsPreset;
+extern Link<void(ImagingDocument&, int)> transformsCommand;
 extern Link<void(const QImage&)> setCurveToolPicture;
 extern Link<void(const QImage&)> openCurveTool;
 }  // namespace quendra::imaging::links

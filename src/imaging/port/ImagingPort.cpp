@@ -7,6 +7,8 @@ Link<std::optional<QList<QVariant>>(const QString&, const QList<ParameterRow>&)>
     "imaging.askParameters"};
 Link<void(ImagingDocument&, int, const ErrorSink&)> effectsCommand{"imaging.effectsCommand"};
 Link<void(ImagingDocument&, int)> cropCommand{"imaging.cropCommand"};
+Link<void(ImagingDocument&, int, int, bool, const ErrorSink&)> effectsPreset{"imaging.effectsPreset"};
+Link<void(ImagingDocument&, int)> transformsCommand{"imaging.transformsCommand"};
 Link<void(const QImage&)> setCurveToolPicture{"imaging.setCurveToolPicture"};
 Link<void(const QImage&)> openCurveTool{"imaging.openCurveTool"};
 }  // namespace links
@@ -34,6 +36,16 @@ void effectsCommand(ImagingDocument& doc, int item, const ErrorSink& raise)
 void cropCommand(ImagingDocument& doc, int item)
 {
     links::cropCommand(doc, item);
+}
+
+void effectsPreset(ImagingDocument& doc, int submenu, int item, bool ditherPalette, const ErrorSink& raise)
+{
+    links::effectsPreset(doc, submenu, item, ditherPalette, raise);
+}
+
+void transformsCommand(ImagingDocument& doc, int item)
+{
+    links::transformsCommand(doc, item);
 }
 
 }  // namespace quendra::imaging

@@ -1,0 +1,133 @@
+// Speed of the neighbourhood filters on a 4000 x 3000 32-bit picture, against one copy of the
+// picture into a new image (QImage::copy()), all measured in the same run. After the run a table
+// gives each ratio and its target; the program fails when one is missed.
+//   3 x 3 convolution: within 3x of the copy
+//   Gaussian blur: the same cost per pixel at any spread (within 1.5x between sigma 2 and 50)
+//   median of radius 3 (a 7 x 7 window): within 10x of the copy
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "imaging/core/ops/Filters.h"
+
+using namespace quendra;
+
+namespace {
+
+QImage makePicture(int w, int h)
+{
+    QImage p(w, h, QImage::Format_RGB32);
+    QPainter g(&p);
+    QLinearGradient lin(0, 0, w, h);
+    lin.setColorAt(0, QColor(30, 60, 90));
+    lin.setColorAt(1, QColor(220, 200, 160));
+    g.fillRect(p.rect(), lin);
+    for (int i = 0; i < 40; ++i) {
+        g.setBrush(QColor((i * 50) % 256, (i * 90) % 256, (i * 130) % 256));
+        g.setPen(Qt::NoPen);
+        g.drawEllipse(QPointF((i * 733) % w, (i * 419) % h), 40 + (i * 37) % 200, 30 + (i * 53) % 150);
+    }
+    return p;
+}
+
+const ops::Picture& big()
+{
+    static const ops::Picture p{makePicture(4000, 3000), ImageType::Rgb24};
+    return p;
+}
+
+template <class Fn>
+void run(benchmark::State& state, Fn fn)
+{
+    for (auto _ : state) {
+        QImage out = fn();
+        benchmark::DoNotOptimize(out.constBits());
+    }
+}
+
+ops::ConvolutionParams sharpen3()
+{
+    ops::ConvolutionParams p;
+    p.kernel = {-1, -1, -1, -1, 9, -1, -1, -1, -1};
+    p.divisor = 1;
+    return p;
+}
+
+void Copy(benchmark::State& s) { run(s, [] { return big().image.copy(); }); }
+void Convolve3x3(benchmark::State& s) { run(s, [] { return ops::convolve(big(), sharpen3()).picture.image; }); }
+void Gaussian2(benchmark::State& s) { run(s, [] { return ops::gaussianBlur(big(), {2.0}).picture.image; }); }
+void Gaussian50(benchmark::State& s) { run(s, [] { return ops::gaussianBlur(big(), {50.0}).picture.image; }); }
+void Median7(benchmark::State& s)
+{
+    run(s, [] { return ops::orderStatistic(big(), {7, ops::Rank::Median, true}).picture.image; });
+}
+void Maximum7(benchmark::State& s)
+{
+    run(s, [] { return ops::orderStatistic(big(), {7, ops::Rank::Maximum, true}).picture.image; });
+}
+void Dilation3x3(benchmark::State& s) { run(s, [] { return ops::morphology(big(), {}).picture.image; }); }
+void Threshold(benchmark::State& s) { run(s, [] { return ops::threshold(big(), {30, 200}).picture.image; }); }
+
+#define OPS_BENCH(f) BENCHMARK(f)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.3)
+OPS_BENCH(Copy);
+OPS_BENCH(Convolve3x3);
+OPS_BENCH(Gaussian2);
+OPS_BENCH(Gaussian50);
+OPS_BENCH(Median7);
+OPS_BENCH(Maximum7);
+OPS_BENCH(Dilation3x3);
+OPS_BENCH(Threshold);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+                times[r.run_name.function_name] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    struct Ratio {
+        const char* what;
+        const char* ours;
+        const char* base;
+        double target;
+    };
+    const Ratio ratios[] = {
+        {"3 x 3 convolution / copy", "Convolve3x3", "Copy", 3.0},
+        {"gaussian sigma 50 / sigma 2", "Gaussian50", "Gaussian2", 1.5},
+        {"median 7 x 7 / copy", "Median7", "Copy", 10.0},
+    };
+    bool ok = true;
+    std::printf("\n%-46s %10s %10s %7s %7s\n", "ratio", "ours (ms)", "base (ms)", "ratio", "target");
+    for (const Ratio& r : ratios) {
+        const auto a = reporter.times.find(r.ours);
+        const auto b = reporter.times.find(r.base);
+        if (a == reporter.times.end() || b == reporter.times.end())
+            continue;
+        const double ratio = a->second / b->second;
+        const bool met = ratio <= r.target;
+        std::printf("%-46s %10.2f %10.2f %7.2f %7.2f%s\n", r.what, a->second, b->second, ratio, r.target,
+                    met ? "" : "  MISSED");
+        ok = ok && met;
+    }
+    benchmark::Shutdown();
+    return ok ? 0 : 1;
+}
