@@ -164,7 +164,7 @@ void frmSplines::closeEvent(QCloseEvent* event)
 {
     // the close box: back to the start menu, never without a window; the tool starts afresh
     patients::unloadMagnifier();
-    // at the program's end every window goes; the menu is not brought back then
+    // at the program's end every window goes: none is shown again
     if (!programEnding())
         patients::showStartMenu();
     Form::closeEvent(event);

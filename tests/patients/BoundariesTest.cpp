@@ -36,7 +36,7 @@ TEST(WiringTest, EveryLinkIsFilledOrDeclaredNotBuilt)
     const QStringList notBuilt{"frmMain.brightContrast", "frmMain.drawingEditor",   "frmMain.edgeDetect",
                                "frmMain.enlargeWindows", "frmMain.imageEditing",    "frmMain.oilPainting",
                                "frmMain.sharpen",
-                               "frmMain.superimposition", "patients.showMagnifier"};
+                               "frmMain.superimposition"};
     EXPECT_EQ(notBuiltLinks(), notBuilt);
     // The stand-ins that tests may wire in are dropped by the next wiring.
     wireStandIns();
