@@ -1,6 +1,7 @@
 #include "imaging/frmSplines.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -50,6 +51,15 @@ QString upToThreeDecimals(double v)
         s.chop(1);
     if (s == QStringLiteral("-0"))
         s = QStringLiteral("0");
+    return s;
+}
+
+// "#0.0##": one to three decimals
+QString oneToThreeDecimals(double v)
+{
+    QString s = upToThreeDecimals(v);
+    if (!s.contains(QLocale().decimalPoint()))
+        s += QLocale().decimalPoint() + QLatin1Char('0');
     return s;
 }
 
@@ -117,8 +127,13 @@ frmSplines::frmSplines()
     connect(mnuExit, &QAction::triggered, this, [this] { Exit_Click(); });
     connect(mnuZoomShow, &QAction::triggered, this, [] { patients::showMagnifier(); });
     connect(mnuZoomRemove, &QAction::triggered, this, [] { patients::unloadMagnifier(); });
-    mnuZoomShow->setEnabled(patients::magnifierBuilt());
-    mnuZoomRemove->setEnabled(patients::magnifierBuilt());
+    // greyed while the magnifier is not part of the program
+    const auto zoomState = [this] {
+        mnuZoomShow->setEnabled(patients::magnifierBuilt());
+        mnuZoomRemove->setEnabled(patients::magnifierBuilt());
+    };
+    zoomState();
+    connect(zoom, &QMenu::aboutToShow, this, zoomState);
 
     connect(picQuadro, &PictureBox::mouseDown, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers, double x, double y) { squareMouseDown(b, x, y); });
@@ -140,13 +155,19 @@ frmSplines::frmSplines()
 void frmSplines::onUnload(bool& cancel)
 {
     (void)cancel;
-    // the close box: back to the start menu, never without a window
+    // the template window lives only as long as the curve tool
     if (auto* t = Forms::ifLoaded<FormEtereo>())
         Forms::hide(*t);
+}
+
+void frmSplines::closeEvent(QCloseEvent* event)
+{
+    // the close box: back to the start menu, never without a window; the tool starts afresh
     patients::unloadMagnifier();
     // at the program's end every window goes: none is shown again
     if (!programEnding())
         patients::showStartMenu();
+    Form::closeEvent(event);
 }
 
 void frmSplines::changeEvent(QEvent* event)
@@ -181,7 +202,7 @@ bool frmSplines::Quadro(PictureBox& target, double xmin, double xmax, double ymi
                         MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Quadro"));
         return false;
     }
-    (void)labelFormat;
+    (void)labelFormat;  // the window always passes "#0.0##"
     target.setDrawFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     const auto axis = [](double lo, double hi, double& a0, double& a1) {
         const float r = float(hi - lo);
@@ -206,8 +227,8 @@ bool frmSplines::Quadro(PictureBox& target, double xmin, double xmax, double ymi
     const double r = xName.isEmpty() ? w / 20.0 : w / 10.0;
     // left margin from the widths of the y labels, in pixels of the target
     const QFontMetricsF fm(target.drawFont());
-    const double lPx = std::max(fm.horizontalAdvance(QLatin1Char(' ') + upToThreeDecimals(y0)),
-                                fm.horizontalAdvance(QLatin1Char(' ') + upToThreeDecimals(y1)));
+    const double lPx = std::max(fm.horizontalAdvance(QLatin1Char(' ') + oneToThreeDecimals(y0)),
+                                fm.horizontalAdvance(QLatin1Char(' ') + oneToThreeDecimals(y1)));
     const double sPx = target.width();
     double l = sPx > lPx ? lPx * (w + r) / (sPx - lPx) : w / 10.0;
     if (w / 10.0 > l)

@@ -6,6 +6,7 @@
 
 #include "imaging/core/CubicSpline.h"
 #include "imaging/core/PictureRotation.h"
+#include "imaging/core/TemplatePicture.h"
 
 using namespace quendra::imaging;
 
@@ -182,6 +183,22 @@ TEST(PictureRotation, NullSourceDrawsNothingAndEdgesCut)
     EXPECT_EQ(dest, before);
     drawRotated(dest, 0, 0, filled(40, 40, qRgb(0, 0, 0)), 30);  // larger, at the corner: no crash
     EXPECT_EQ(dest.pixel(0, 0), qRgb(0, 0, 0));
+}
+
+TEST(TemplatePicture, CentimetreTicksLieAt75Dpi)
+{
+    const QImage t = makeTemplatePicture();
+    EXPECT_EQ(t.pixel(0, 0), qRgb(255, 255, 255));
+    // only the centimetre ticks (12 pixels long) reach 10 pixels above the ruler's line, which
+    // lies 30 pixels above the bottom edge; at 75 DPI a centimetre is 29.53 pixels
+    const int y = t.height() - 30 - 10;
+    std::vector<int> ticks;
+    for (int x = 0; x < t.width(); ++x)
+        if (qGray(t.pixel(x, y)) < 128)
+            ticks.push_back(x);
+    ASSERT_EQ(ticks.size(), 11u);
+    for (std::size_t k = 0; k < ticks.size(); ++k)
+        EXPECT_NEAR(ticks[k], 30 + k * 75.0 / 2.54, 1.0) << k;
 }
 
 }  // namespace

@@ -93,6 +93,24 @@ TEST_F(CurveToolTest, LeftClicksPlaceThreePointsThenAppend)
     EXPECT_EQ(t.Pi[1], (imaging::SplinePoint{1, 1}));
 }
 
+TEST_F(CurveToolTest, PlacementDoesNotDependOnTheDecimalSign)
+{
+    const QLocale was;
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    Forms::unloadAll();
+    Forms::flushDestroyed();
+    auto& t = tool();
+    EXPECT_EQ(t.tableX[0], QStringLiteral("10,000"));
+    leftClick(-5, 0);
+    leftClick(0, 3);
+    leftClick(5, 0);
+    leftClick(6, 1);
+    EXPECT_EQ(t.NPI, 4);
+    EXPECT_EQ(t.Pi[2], (imaging::SplinePoint{5, 0}));
+    EXPECT_EQ(t.Pi[3], (imaging::SplinePoint{6, 1}));
+    QLocale::setDefault(was);
+}
+
 TEST_F(CurveToolTest, AClickOnTheSquarePlacesAPointWhereItIs)
 {
     auto& t = tool();
@@ -228,6 +246,10 @@ TEST_F(CurveToolTest, TemplatesSwitchShowsAndEveryCommandClosesIt)
     Forms::show(t);
     t.CheckTemplate->click();
     ASSERT_NE(Forms::ifLoaded<FormEtereo>(), nullptr);
+    EXPECT_TRUE(Forms::ifLoaded<FormEtereo>()->isVisible());
+    // a click on the template hides it; releasing the button over the picture brings it back
+    Forms::hide(*Forms::ifLoaded<FormEtereo>());
+    t.squareMouseUp();
     EXPECT_TRUE(Forms::ifLoaded<FormEtereo>()->isVisible());
     t.Command9->click();
     Forms::flushDestroyed();

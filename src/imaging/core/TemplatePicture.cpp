@@ -54,7 +54,7 @@ QImage makeTemplatePicture()
             p.drawText(QRectF(x - 10, y0 + 2, 20, 12), Qt::AlignHCenter | Qt::AlignTop, t);
         }
     }
-    p.drawText(QRectF(x0 + 100 * kPxPerMm + 4, y0 + 2, 24, 12), Qt::AlignLeft | Qt::AlignTop,
+    p.drawText(QRectF(x0 + 100 * kPxPerMm + 10, y0 + 2, 24, 12), Qt::AlignLeft | Qt::AlignTop,
                QStringLiteral("cm"));
 
     // protractor: a half circle of radius 45 mm over the ruler's middle
@@ -68,7 +68,8 @@ QImage makeTemplatePicture()
         const QPointF dir(std::cos(a), -std::sin(a));
         p.drawLine(centre + dir * r, centre + dir * (r - len));
         if (deg % 30 == 0) {
-            const QPointF at = centre + dir * (r - 20);
+            // the end labels sit just above the base line
+            const QPointF at = centre + dir * (r - 20) - QPointF(0, deg % 180 == 0 ? 8 : 0);
             p.drawText(QRectF(at.x() - 12, at.y() - 6, 24, 12), Qt::AlignCenter, QString::number(deg));
         }
     }
