@@ -71,6 +71,9 @@ int main(int argc, char** argv)
     ::testing::UnitTest::GetInstance()->listeners().Append(new TestBoundaries);
     // No dialog may wait for a user: unexpected ones fail the running test.
     quendra::test::scriptDialogs();
+    // The program's links are in place even when no test runs (CTest lists the tests of each
+    // program by starting it with --gtest_list_tests), so its end finds them filled.
+    quendra::wireProgram();
     const int result = RUN_ALL_TESTS();
     // Windows the last test left loaded go as they go at the program's end, and every window is
     // destroyed while the application still exists (each test may be its program's only one).
