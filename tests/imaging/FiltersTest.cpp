@@ -461,3 +461,32 @@ TEST(Filters, RedEyeChangesRedPixelsInsideTheAreaOnly)
     ASSERT_TRUE(half.ok());
     EXPECT_EQ(qRed(half.picture.image.pixel(0, 0)), 120);  // halfway from 200 to 40
 }
+
+TEST(Filters, EmbossLightsALevelPictureByTheElevation)
+{
+    const QImage flat = filled(5, 5, qRgb(200, 100, 50));
+    struct Case {
+        int elevation;
+        int grey;
+    };
+    const Case cases[] = {{90, 255}, {60, 221}, {0, 0}};  // 255 sin(elevation): 220.8 for 60
+    for (const Case& c : cases) {
+        const ops::Result r = ops::emboss(rgb(flat), {45, c.elevation, 4, false});
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r.picture.image.pixel(2, 2) & 0xFFFFFFu, qRgb(c.grey, c.grey, c.grey) & 0xFFFFFFu) << c.elevation;
+    }
+    // a step rising to the east: its edge faces a light from the west and turns from one from the east
+    QImage step = filled(6, 3, qRgb(0, 0, 0));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 3; x < 6; ++x)
+            step.setPixel(x, y, qRgb(255, 255, 255));
+    const ops::Result east = ops::emboss(rgb(step), {0, 45, 4, false});
+    const ops::Result west = ops::emboss(rgb(step), {180, 45, 4, false});
+    ASSERT_TRUE(east.ok() && west.ok());
+    EXPECT_LT(qRed(east.picture.image.pixel(3, 1)), qRed(east.picture.image.pixel(0, 1)));
+    EXPECT_GT(qRed(west.picture.image.pixel(3, 1)), qRed(west.picture.image.pixel(0, 1)));
+    // with texture the colours are shaded: at elevation 90 a level picture is unchanged
+    const ops::Result tex = ops::emboss(rgb(flat), {45, 90, 4, true});
+    ASSERT_TRUE(tex.ok());
+    EXPECT_EQ(tex.picture.image.pixel(2, 2), flat.pixel(2, 2));
+}

@@ -32,6 +32,7 @@ const QString kHighPass = QStringLiteral("Imaging.Filters.HighPass");
 const QString kUnsharp = QStringLiteral("Imaging.Filters.UnsharpMask");
 const QString kNormalized = QStringLiteral("Imaging.Filters.NormalizedDifference");
 const QString kRedEye = QStringLiteral("Imaging.Filters.RedEyeReduction");
+const QString kEmboss = QStringLiteral("Imaging.Filters.Emboss");
 
 int wrapIndex(int i, int n)
 {
@@ -812,6 +813,58 @@ Result redEye(const Picture& in, const RedEyeParams& p, const Progress& progress
     if (!rp.done())
         return cancelled(kRedEye);
     return success(out, promote(in.type, true, out.hasAlphaChannel()));
+}
+
+Result emboss(const Picture& in, const EmbossParams& p, const Progress& progress)
+{
+    if (p.elevation < 0 || p.elevation > 90 || p.depth < 0 || p.depth > 100)
+        return failure(E::InvalidArgument, T::badParameter(), kEmboss);
+    const QImage src = working32(in.image);
+    const int w = src.width(), h = src.height();
+    ImagingError err;
+    QImage out = allocate(w, h, src.format(), err, kEmboss);
+    if (out.isNull())
+        return Result{{}, err};
+    std::vector<int> lum(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            lum[size_t(y) * size_t(w) + size_t(x)] = qGray(s[x]);
+    }
+    const double az = p.angle * M_PI / 180.0, el = p.elevation * M_PI / 180.0;
+    // the light in picture coordinates (y grows downwards)
+    const double lx = std::cos(el) * std::cos(az), ly = -std::cos(el) * std::sin(az), lz = std::sin(el);
+    const double scale = p.depth / 4.0;
+    auto at = [&](int x, int y) { return lum[size_t(std::clamp(y, 0, h - 1)) * size_t(w) + size_t(std::clamp(x, 0, w - 1))]; };
+    const uchar* sb = src.constBits();
+    uchar* db = out.bits();
+    const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
+    const bool ok = parallelRows(h, qint64(w) * 4, progress, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const QRgb* s = rowOf<QRgb>(sb, sbpl, y);
+            QRgb* d = rowOf<QRgb>(db, dbpl, y);
+            for (int x = 0; x < w; ++x) {
+                const int gx = (at(x + 1, y - 1) + 2 * at(x + 1, y) + at(x + 1, y + 1)) -
+                               (at(x - 1, y - 1) + 2 * at(x - 1, y) + at(x - 1, y + 1));
+                const int gy = (at(x - 1, y + 1) + 2 * at(x, y + 1) + at(x + 1, y + 1)) -
+                               (at(x - 1, y - 1) + 2 * at(x, y - 1) + at(x + 1, y - 1));
+                // the surface's normal: brightness rises as height, 255 a level step of one pixel
+                const double nx = -gx * scale / 4.0, ny = -gy * scale / 4.0, nz = 255.0;
+                const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+                const double shade = std::max(0.0, (nx * lx + ny * ly + nz * lz) / len);
+                const int v = std::clamp(int(std::lround(shade * 255.0)), 0, 255);
+                if (p.texture) {
+                    const QRgb c = s[x];
+                    d[x] = qRgba(qRed(c) * v / 255, qGreen(c) * v / 255, qBlue(c) * v / 255, qAlpha(c));
+                } else {
+                    d[x] = (s[x] & 0xFF000000u) | (QRgb(v) << 16) | (QRgb(v) << 8) | QRgb(v);
+                }
+            }
+        }
+    });
+    if (!ok)
+        return cancelled(kEmboss);
+    return success(out, promote(in.type, p.texture && !isGreyType(in.type), out.hasAlphaChannel()));
 }
 
 }  // namespace quendra::ops

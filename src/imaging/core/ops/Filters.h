@@ -138,4 +138,14 @@ struct RedEyeParams {
 };
 Result redEye(const Picture& in, const RedEyeParams& p, const Progress& progress = {});
 
+struct EmbossParams {
+    int angle = 45;      // the light's direction in degrees, counter-clockwise from the x axis
+    int elevation = 45;  // the light's height above the picture in degrees, 0..90
+    int depth = 4;       // how steep the relief is, 0..100
+    bool texture = false;  // the picture's colours shaded by the relief; otherwise grey relief only
+};
+// A relief of the picture's brightness lit from the given direction: flat areas take the
+// brightness the light gives a level surface (255 times the sine of the elevation).
+Result emboss(const Picture& in, const EmbossParams& p, const Progress& progress = {});
+
 }  // namespace quendra::ops
