@@ -33,10 +33,12 @@ void wireImageWindow()
         imaging::effectsCommand(d, imaging::effects::Resize,
                                 [](const ImagingError& e) { Forms::get<frmMain>().RaiseError(e); });
     };
+    l.sharpen = &imaging::sharpenPicture;
+    l.edgeDetect = &imaging::edgeProfile;
+    l.oilPainting = &imaging::oilPainting;
     // The windows behind these commands are not built yet; their buttons stay disabled.
     for (LinkBase* notYet : std::initializer_list<LinkBase*>{
-             &l.drawingEditor, &l.enlargeWindows, &l.splines, &l.brightContrast,
-             &l.sharpen, &l.edgeDetect, &l.oilPainting, &l.imageEditing,
+             &l.drawingEditor, &l.enlargeWindows, &l.splines, &l.brightContrast, &l.imageEditing,
              // "Superimposition" lays the patient's stored drawing in the drawing editor
              &l.superimposition})
         notYet->setNotBuilt();

@@ -1,6 +1,7 @@
 #include "imaging/ImagingWiring.h"
 
 #include "imaging/EffectsCommands.h"
+#include "imaging/FiltersCommands.h"
 #include "imaging/frmDialog.h"
 #include "imaging/frmSplines.h"
 #include "imaging/port/ImagingLinks.h"
@@ -58,6 +59,11 @@ void wirePort()
     links::askParameters = &runDialog;
     links::effectsCommand = &runEffectsCommand;
     links::cropCommand = &runCropCommand;
+    links::filtersCommand = &runFiltersCommand;
+    links::filterPreset = &runFilterPreset;
+    links::sharpenPicture = &runSharpenButton;
+    links::edgeProfile = &runEdgeProfile;
+    links::oilPainting = &runOilPainting;
     links::setCurveToolPicture = [](const QImage& picture) {
         Forms::get<frmSplines>().picQuadro->setPicture(picture);
     };

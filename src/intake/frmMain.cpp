@@ -315,6 +315,7 @@ void frmMain::buildMenus()
     mnuHelpAbout = item(mnuHelpMenu, T::helpAbout);
     buildViewMenus();
     buildEffectsMenu();
+    buildFiltersMenu();
 }
 
 // ---- what other windows use ---------------------------------------------------------------------
@@ -1060,11 +1061,11 @@ void frmMain::RefreshImageStatus()
 
 void frmMain::EnableImageMenus(bool on)
 {
-    for (QMenu* m : {mnuImagesMenu, mnuMetadataMenu, mnuEffectsMenu})
+    for (QMenu* m : {mnuImagesMenu, mnuMetadataMenu, mnuEffectsMenu, mnuFiltersMenu})
         m->menuAction()->setEnabled(on);
     // the other editing menus have no commands until their part of image editing is in the program
     const bool editing = on && links().imageEditing.isSet();
-    for (QMenu* m : {mnuTransformsMenu, mnuFiltersMenu, mnuDrawMenu, mnuChannelsMenu, mnuDemosMenu})
+    for (QMenu* m : {mnuTransformsMenu, mnuDrawMenu, mnuChannelsMenu, mnuDemosMenu})
         m->menuAction()->setEnabled(editing);
     mnuFile[5]->setEnabled(on);
     mnuFile[6]->setEnabled(on);

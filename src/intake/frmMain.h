@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -133,6 +134,10 @@ public:
     quendra::ControlArray<QAction> mnuEffectsCrop;
     QMenu* mnuFlipMenu = nullptr;
     quendra::ControlArray<QAction> mnuFlip;
+    // The Filters menu: the item array (separators included) and the entries of each preset
+    // submenu, by the item that heads it.
+    quendra::ControlArray<QAction> mnuFilters;
+    std::map<int, quendra::ControlArray<QAction>> mnuFiltersPresets;
 
     // ---- what other windows use -----------------------------------------------------------------
     quendra::ImagingDocument& doc() { return Imaging->document(); }
@@ -234,6 +239,9 @@ public:
     void mnuEffects_Click(int index);
     void mnuEffectsCrop_Click(int index);
     void mnuFlip_Click(int index);
+    // An item of the Filters menu, and an entry of one of its preset submenus.
+    void mnuFilters_Click(int index);
+    void mnuFiltersPreset_Click(int item, int preset);
 
     // The handler of the imaging object's image-changed event.
     void RefreshImageStatus();
@@ -337,6 +345,7 @@ private:
     void addCaptured(const QImage& picture);
     void buildViewMenus();
     void buildEffectsMenu();
+    void buildFiltersMenu();
     void connectViewCommands();
     void connectMetadataCommands();
     void rebuildUndoLists();

@@ -33,9 +33,8 @@ TEST(WiringTest, EveryLinkIsFilledOrDeclaredNotBuilt)
     wireProgram();
     EXPECT_EQ(unsetLinksAfterWiring(), QStringList()) << "links the composition root forgot";
     // Exactly the commands of windows still to come are declared not built.
-    const QStringList notBuilt{"frmMain.brightContrast", "frmMain.drawingEditor",   "frmMain.edgeDetect",
-                               "frmMain.enlargeWindows", "frmMain.imageEditing",    "frmMain.oilPainting",
-                               "frmMain.sharpen",         "frmMain.splines",
+    const QStringList notBuilt{"frmMain.brightContrast", "frmMain.drawingEditor", "frmMain.enlargeWindows",
+                               "frmMain.imageEditing",   "frmMain.splines",
                                "frmMain.superimposition", "patients.showClinicalRecord",
                                "patients.showMagnifier"};
     EXPECT_EQ(notBuiltLinks(), notBuilt);

@@ -9,4 +9,9 @@ extern Link<std::optional<QList<QVariant>>(const QString&, const QList<Parameter
 extern Link<void(ImagingDocument&, int, const ErrorSink&)> effectsCommand;
 extern Link<void(ImagingDocument&, int)> cropCommand;
 extern Link<void(const QImage&)> setCurveToolPicture;
+extern Link<void(ImagingDocument&, int, const ErrorSink&)> filtersCommand;
+extern Link<void(ImagingDocument&, int, int, const ErrorSink&)> filterPreset;
+extern Link<bool(ImagingDocument&)> sharpenPicture;
+extern Link<bool(ImagingDocument&, int)> edgeProfile;
+extern Link<bool(ImagingDocument&)> oilPainting;
 }  // namespace quendra::imaging::links

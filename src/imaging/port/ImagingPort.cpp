@@ -8,6 +8,11 @@ Link<std::optional<QList<QVariant>>(const QString&, const QList<ParameterRow>&)>
 Link<void(ImagingDocument&, int, const ErrorSink&)> effectsCommand{"imaging.effectsCommand"};
 Link<void(ImagingDocument&, int)> cropCommand{"imaging.cropCommand"};
 Link<void(const QImage&)> setCurveToolPicture{"imaging.setCurveToolPicture"};
+Link<void(ImagingDocument&, int, const ErrorSink&)> filtersCommand{"imaging.filtersCommand"};
+Link<void(ImagingDocument&, int, int, const ErrorSink&)> filterPreset{"imaging.filterPreset"};
+Link<bool(ImagingDocument&)> sharpenPicture{"imaging.sharpenPicture"};
+Link<bool(ImagingDocument&, int)> edgeProfile{"imaging.edgeProfile"};
+Link<bool(ImagingDocument&)> oilPainting{"imaging.oilPainting"};
 }  // namespace links
 
 void setCurveToolPicture(const QImage& picture)
@@ -29,5 +34,19 @@ void cropCommand(ImagingDocument& doc, int item)
 {
     links::cropCommand(doc, item);
 }
+
+void filtersCommand(ImagingDocument& doc, int item, const ErrorSink& raise)
+{
+    links::filtersCommand(doc, item, raise);
+}
+
+void filterPreset(ImagingDocument& doc, int item, int preset, const ErrorSink& raise)
+{
+    links::filterPreset(doc, item, preset, raise);
+}
+
+bool sharpenPicture(ImagingDocument& doc) { return links::sharpenPicture(doc); }
+bool edgeProfile(ImagingDocument& doc, int strength) { return links::edgeProfile(doc, strength); }
+bool oilPainting(ImagingDocument& doc) { return links::oilPainting(doc); }
 
 }  // namespace quendra::imaging

@@ -43,6 +43,17 @@ void effectsCommand(ImagingDocument& doc, int item, const ErrorSink& raise);
 // centre presets) on `doc`; it shows its own messages.
 void cropCommand(ImagingDocument& doc, int item);
 
+// Item `item` of the Filters menu on `doc` (items with a dialog ask their values first); a value
+// that does not fit and any failure go to `raise`. Items not in the program do nothing.
+void filtersCommand(ImagingDocument& doc, int item, const ErrorSink& raise);
+// Entry `preset` of the preset submenu headed by Filters item `item`, with its fixed values.
+void filterPreset(ImagingDocument& doc, int item, int preset, const ErrorSink& raise);
+// The image window's "Sharpen", "Draw profile" and "3 D Image" buttons; false with the document's
+// last error set when the filter failed.
+bool sharpenPicture(ImagingDocument& doc);
+bool edgeProfile(ImagingDocument& doc, int strength);
+bool oilPainting(ImagingDocument& doc);
+
 // Puts this picture (or none) into the curve tool's picture box.
 void setCurveToolPicture(const QImage& picture);
 
