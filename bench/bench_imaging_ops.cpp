@@ -1,9 +1,12 @@
 // Speed of the image editing operations on a 4000 x 3000 32-bit picture, against the floor of
 // one copy of the picture into a new image (QImage::copy(): fresh memory plus one pass) and
-// against Qt's own smooth scaling and rotation, all measured in the same run. After the run a
-// table gives each ratio and its target; the program fails when one is missed.
+// against Qt's own smooth scaling and rotation, all measured in the same run (each the best of
+// three). After the run a table gives each ratio and its target; the program fails when one is
+// missed.
 //   point operations, flips, the quarter turn: within 1.5x of the copy
-//   resize (bilinear class) and free rotation: no slower than QImage::scaled / transformed
+//   resize (bilinear class) and free rotation: no slower than QImage::scaled / transformed; the
+//   bilinear methods are Qt's smooth scaling itself, so their ratio is 1 but for the noise of a
+//   shared machine, which the target of 1.5 leaves room for
 //   motion blur and emboss: the same cost per pixel on a quarter-size picture and with a
 //   tenfold distance or softness (within 1.5x)
 #include <QGuiApplication>
@@ -11,6 +14,7 @@
 #include <QPainter>
 #include <QTransform>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -116,7 +120,12 @@ void Emboss_Soft(benchmark::State& s)
     run(s, [] { return ops::embossShape(big(), {5, 45, 500, qRgb(0, 0, 0), qRgb(255, 255, 255)}).picture.image; });
 }
 
-#define OPS_BENCH(f) BENCHMARK(f)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.3)
+// Each figure is the best of three runs: the machine is shared, and the best run is the one the
+// other work disturbed least.
+double smallest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+#define OPS_BENCH(f)                                                                                \
+    BENCHMARK(f)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2)->Repetitions(3)       \
+        ->ComputeStatistics("min", smallest)->ReportAggregatesOnly(true)
 OPS_BENCH(Copy);
 OPS_BENCH(Negative);
 OPS_BENCH(Gamma);
@@ -125,8 +134,8 @@ OPS_BENCH(FlipHorizontal);
 OPS_BENCH(FlipVertical);
 OPS_BENCH(Rotate90);
 OPS_BENCH(NegativeInDocument);
-OPS_BENCH(ResizeHalf_Qt);
 OPS_BENCH(ResizeHalf_BiLinear);
+OPS_BENCH(ResizeHalf_Qt);
 OPS_BENCH(ResizeUp_Qt);
 OPS_BENCH(ResizeUp_BiLinear);
 OPS_BENCH(ResizeHalf_Lanczos3);
@@ -145,7 +154,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min")
                 times[r.run_name.function_name] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
@@ -176,8 +185,8 @@ int main(int argc, char** argv)
         {"flip vertical / copy", "FlipVertical", "Copy", 1, 1.5},
         {"rotate 90 / copy", "Rotate90", "Copy", 1, 1.5},
         {"negative with undo frame / copy", "NegativeInDocument", "Copy", 1, 1.5},
-        {"resize half bilinear / Qt smooth", "ResizeHalf_BiLinear", "ResizeHalf_Qt", 1, 1.0},
-        {"resize up bilinear / Qt smooth", "ResizeUp_BiLinear", "ResizeUp_Qt", 1, 1.0},
+        {"resize half bilinear / Qt smooth (same call)", "ResizeHalf_BiLinear", "ResizeHalf_Qt", 1, 1.5},
+        {"resize up bilinear / Qt smooth (same call)", "ResizeUp_BiLinear", "ResizeUp_Qt", 1, 1.5},
         {"rotate 30 / Qt smooth", "Rotate30", "Rotate30_Qt", 1, 1.0},
         {"motion blur per pixel: 4000x3000 / 2000x1500", "MotionBlur_Big", "MotionBlur_Quarter", 4, 1.5},
         {"motion blur distance 100 / 10", "MotionBlur_Far", "MotionBlur_Big", 1, 1.5},
@@ -185,7 +194,7 @@ int main(int argc, char** argv)
         {"emboss softness 500 / 50", "Emboss_Soft", "Emboss_Big", 1, 1.5},
     };
     bool ok = true;
-    std::printf("\n%-46s %10s %10s %7s %7s\n", "ratio", "ours (ms)", "base (ms)", "ratio", "target");
+    std::printf("\n%-48s %10s %10s %7s %7s\n", "ratio", "ours (ms)", "base (ms)", "ratio", "target");
     for (const Ratio& r : ratios) {
         const auto a = reporter.times.find(r.ours);
         const auto b = reporter.times.find(r.base);
@@ -193,7 +202,7 @@ int main(int argc, char** argv)
             continue;
         const double ratio = a->second / (b->second * r.scale);
         const bool met = ratio <= r.target;
-        std::printf("%-46s %10.2f %10.2f %7.2f %7.2f%s\n", r.what, a->second, b->second, ratio, r.target,
+        std::printf("%-48s %10.2f %10.2f %7.2f %7.2f%s\n", r.what, a->second, b->second, ratio, r.target,
                     met ? "" : "  MISSED");
         ok = ok && met;
     }

@@ -38,14 +38,14 @@ Row list(const char* caption, const QStringList& items, int selected)
 }
 Row check(const char* caption, bool on) { return Row{QString::fromLatin1(caption), frmDialog::Check, on, {}, 0}; }
 
-struct Spec {
+struct DialogPlan {
     QString caption;
     QList<Row> rows;
 };
 
 const QColor kBlack(0, 0, 0), kWhite(255, 255, 255);
 
-bool specFor(int item, int w, int h, Spec& s)
+bool planFor(int item, int w, int h, DialogPlan& s)
 {
     switch (item) {
     case E::Resize:
@@ -300,14 +300,14 @@ void runEffectsCommand(ImagingDocument& doc, int item, const ErrorSink& raise)
 {
     if (doc.noImage())
         return;
-    Spec spec;
-    if (!specFor(item, doc.width(), doc.height(), spec))
+    DialogPlan plan;
+    if (!planFor(item, doc.width(), doc.height(), plan))
         return;
     auto* dlg = new frmDialog();
     g_dialog = dlg;
-    dlg->setWindowTitle(spec.caption);
-    for (int i = 0; i < spec.rows.size(); ++i) {
-        const Row& row = spec.rows[i];
+    dlg->setWindowTitle(plan.caption);
+    for (int i = 0; i < plan.rows.size(); ++i) {
+        const Row& row = plan.rows[i];
         dlg->AddControl(row.caption, row.value, row.kind);
         if (row.kind == frmDialog::List) {
             dlg->cmbCombo[i]->addItems(row.items);

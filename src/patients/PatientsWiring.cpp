@@ -81,8 +81,7 @@ void wirePort()
     links::showPatientList = [] { Forms::show<frmElenco>(); };
     links::showSearch = [] { Forms::show<frmCerca>(); };
     links::positionClinicalRecord = [] { return Forms::get<frmCartellaClinica>().Data1->seekKey(CurrentPatient::idText()); };
-    // The clinical record's window is not built yet: the commands that show it stay disabled.
-    links::showClinicalRecord.setNotBuilt();
+    links::showClinicalRecord = [] { Forms::show<frmCartellaClinica>(); };
     links::storedDrawing = [] {
         auto& record = Forms::get<frmCartellaClinica>();
         record.Data1->seekKey(CurrentPatient::idText());
@@ -94,9 +93,8 @@ void wirePort()
         if (!record.Data1->hasCurrentRecord() || !record.imgDisegno1->setPictureBytes(bytes))
             return false;
         if (!record.Data1->UpdateRecord()) {
-            // the drawing is not the patient's: told, and the record shows what it holds
-            Dialogs::msgBox(texts::EnginePrefix + record.Data1->lastError().description, MsgButtons::OK,
-                            MsgIcon::Critical);
+            // the drawing is not the patient's: the record's data control has told why, and the
+            // record shows what it holds
             record.Data1->CancelUpdate();
             return false;
         }

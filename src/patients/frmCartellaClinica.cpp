@@ -1,28 +1,92 @@
 #include "patients/frmCartellaClinica.h"
 
+#include <QApplication>
+#include <QDate>
+#include <QEvent>
+#include <QFile>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QMenuBar>
-#include <QTabWidget>
+#include <QScrollArea>
+#include <QSettings>
+#include <QTextDocument>
+#include <QVBoxLayout>
 
-#include "patients/port/ProgramEnd.h"
+#include "diagnosis/core/ComparativeRowsModel.h"
+#include "diagnosis/core/DiagnosisModels.h"
+#include "diagnosis/core/DiagnosticSketch.h"
+#include "intake/core/PuntiModel.h"
+#include "intake/port/IntakePort.h"
+#include "common/NumberText.h"
+#include "common/Units.h"
+#include "patients/ClinicalSketch.h"
+#include "patients/PatientTexts.h"
 #include "patients/StartPictures.h"
-#include "patients/frmInizio.h"
-#include "patients/frmScheda.h"
 #include "patients/core/PatientModels.h"
+#include "patients/core/StoredCalibration.h"
+#include "patients/frmCerca.h"
+#include "patients/frmElenco.h"
+#include "patients/frmInizio.h"
+#include "patients/frmInput.h"
+#include "patients/frmScheda.h"
+#include "patients/port/CurrentPatient.h"
+#include "patients/port/ProgramEnd.h"
+#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/TextBinding.h"
 
 using namespace quendra;
 
+namespace {
+
+const QString kCodeReset = QStringLiteral("Quendra");
+
+// The code that shows the bookkeeping notes. It keeps prying eyes off the page and is no access
+// control: anyone may change the setting.
+QString bookkeepingCode()
+{
+    QSettings s(QStringLiteral("Quendra"), QStringLiteral("Quendra"));
+    return s.value(QStringLiteral("clinicalRecord/bookkeepingCode"), QStringLiteral("917")).toString();
+}
+
+QWidget* page(QTabWidget* tabs, const QString& title)
+{
+    auto* w = new QWidget(tabs);
+    tabs->addTab(w, title);
+    return w;
+}
+
+}  // namespace
+
 frmCartellaClinica::frmCartellaClinica()
 {
     setWindowTitle(QStringLiteral("Examination record"));
-    mnuMnu = menuBar()->addAction(QStringLiteral("&Menu"));
+    auto* file = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuelenco = file->addAction(QStringLiteral("&List"));
+    mnuMnu = file->addAction(QStringLiteral("&Menu"));
+    mnucerca = file->addAction(QStringLiteral("&Find"));
+    mnusetup = file->addAction(QStringLiteral("Se&tup"));
+    file->addSeparator();
+    mnuEsci = file->addAction(QStringLiteral("Ex&it"));
     mnuScheda = menuBar()->addAction(QStringLiteral("&Patient form"));
+    connect(mnuelenco, &QAction::triggered, this, [this] {
+        leave();
+        Forms::show<frmElenco>();
+    });
     connect(mnuMnu, &QAction::triggered, this, [this] {
-        Forms::hide(*this);
+        leave();
         Forms::show<frmInizio>();
     });
+    connect(mnucerca, &QAction::triggered, this, [this] {
+        leave();
+        Forms::show<frmCerca>();
+    });
+    connect(mnusetup, &QAction::triggered, this, [this] {
+        Forms::show<frmInput>();
+        leave();
+    });
+    connect(mnuEsci, &QAction::triggered, this, [] { unloadAllAndEnd(); });
     connect(mnuScheda, &QAction::triggered, this, [this] {
         Data1->UpdateRecord();
         Data1->setBookmark(Data1->LastModified());
@@ -32,57 +96,515 @@ frmCartellaClinica::frmCartellaClinica()
 
     Data1 = new DataControl(this);
     Data1->setRecordSource(QStringLiteral("Pazienti"));
+    connect(Data1, &DataControl::Error, this, [](int, const QString& description) {
+        Dialogs::msgBox(patients::texts::EnginePrefix + description, MsgButtons::OK);
+    });
+    connect(Data1, &DataControl::Reposition, this, [] { QApplication::restoreOverrideCursor(); });
+
     auto* central = new QWidget(this);
-    auto* grid = new QGridLayout(central);
+    auto* outer = new QVBoxLayout(central);
+    auto* header = new QHBoxLayout;
+    outer->addLayout(header);
     Label199 = new QLabel(central);
     Label8.add(2, new QLabel(central));
     txtFields.add(9, new QLineEdit(central));
     txtFields[9]->setEnabled(false);
     txtFields[9]->setAlignment(Qt::AlignCenter);
+    txtFields[9]->setMaximumWidth(90);
+    txtFields.add(8, new QLineEdit(central));
+    txtFields[8]->setReadOnly(true);
+    txtFields[8]->setMaximumWidth(120);
+    txtFields[8]->setToolTip(QStringLiteral("La data di compilazione della cartella clinica corrisponde a quella "
+                                            "riportata nell'ultima casella della scheda paziente."));
     Label49 = new QLabel(central);
     Label48 = new QLabel(central);
     auto& age = patients::age();
     showText(Label49, &age, &patients::AgeModel::changed, [&age] { return age.yearsText(); });
     showText(Label48, &age, &patients::AgeModel::changed, [&age] { return age.monthsText(); });
-    grid->addWidget(Label199, 0, 0);
-    grid->addWidget(Label8[2], 0, 1);
-    grid->addWidget(txtFields[9], 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Age:"), central), 0, 3);
-    grid->addWidget(Label49, 0, 4);
-    grid->addWidget(new QLabel(QStringLiteral("years   "), central), 0, 5);
-    grid->addWidget(Label48, 0, 6);
+    header->addWidget(Label199);
+    header->addWidget(Label8[2]);
+    header->addWidget(txtFields[9]);
+    header->addWidget(new QLabel(QStringLiteral("Date:"), central));
+    header->addWidget(txtFields[8]);
+    header->addWidget(new QLabel(QStringLiteral("Age:"), central));
+    header->addWidget(Label49);
+    header->addWidget(new QLabel(QStringLiteral("years   "), central));
+    header->addWidget(Label48);
+    header->addWidget(new QLabel(QStringLiteral("months"), central));
+    header->addStretch(1);
 
-    auto* pages = new QTabWidget(central);
-    auto holder = [pages](const QString& title) {
-        auto* h = new PictureHolder(pages);
-        h->setAlignment(Qt::AlignCenter);
-        h->setMinimumSize(320, 240);
-        pages->addTab(h, title);
-        return h;
+    SSTab1 = new QTabWidget(central);
+    outer->addWidget(SSTab1, 1);
+
+    // Builders of bound controls.
+    auto check = [this](QWidget* parent, const char* field, const QString& caption) {
+        auto* c = new QCheckBox(caption, parent);
+        checks[QString::fromLatin1(field)] = c;
+        return c;
     };
-    imgDisegno1 = holder(QStringLiteral(" Base for tracing"));
-    Image1 = holder(QStringLiteral("X Ray"));
-    ImgSovr = holder(QStringLiteral("Superimposition"));
-    ImgGipso = holder(QStringLiteral("Plaster model"));
-    Picture8 = holder(QStringLiteral("Orthopantomography"));
-    Picture4 = holder(QStringLiteral("Image1"));
-    Picture5 = holder(QStringLiteral("Image 2"));
-    Image2 = holder(QStringLiteral("QD image"));
-    Picture7 = new PictureBox(pages);
-    Picture7->setAutoRedraw(true);
-    pages->addTab(Picture7, QStringLiteral("Tracing"));
-    Image3 = new PictureHolder(central);
-    Image3->hide();
+    auto list = [this](QWidget* parent, const char* field, const QStringList& items) {
+        auto* c = new QComboBox(parent);
+        c->addItem(QString());
+        c->addItems(items);
+        lists[QString::fromLatin1(field)] = c;
+        return c;
+    };
+    auto shortText = [this](QWidget* parent, const char* field) {
+        auto* t = new QLineEdit(parent);
+        t->setMaxLength(50);
+        texts[QString::fromLatin1(field)] = t;
+        return t;
+    };
+    auto note = [this](QWidget* parent, const char* field) {
+        auto* t = new QTextEdit(parent);
+        t->setAcceptRichText(true);
+        t->setMinimumHeight(60);
+        notes[QString::fromLatin1(field)] = t;
+        return t;
+    };
+    auto frame = [](QWidget* parent, const QString& title) { return new QGroupBox(title, parent); };
+    const QStringList classes{QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III")};
+    const QStringList grades{QStringLiteral("Very bad"), QStringLiteral("Bad"), QStringLiteral("Sufficient"),
+                             QStringLiteral("Good"), QStringLiteral("Very good!")};
+
+    // 1. History case.
+    {
+        QWidget* p = page(SSTab1, QStringLiteral("History case"));
+        auto* g = new QVBoxLayout(p);
+        auto promptsBeside = [&](QGroupBox* box, const char* field, const QStringList& prompts) {
+            auto* l = new QHBoxLayout(box);
+            auto* col = new QVBoxLayout;
+            for (const QString& s : prompts)
+                col->addWidget(new QLabel(s, box));
+            col->addStretch(1);
+            l->addLayout(col);
+            l->addWidget(note(box, field), 1);
+        };
+        auto* general = frame(p, QStringLiteral("General"));
+        promptsBeside(general, "esanamngener",
+                      {QStringLiteral("Stated diseases:"), QStringLiteral("Medicine:"), QStringLiteral("Anaesthesia:"),
+                       QStringLiteral("Haemorrhage:"), QStringLiteral("infectious diseases:"),
+                       QStringLiteral("Allergy:"), QStringLiteral("Other:")});
+        g->addWidget(general, 1);
+        g->addWidget(check(p, "ansia", QStringLiteral("Anxious subject")));
+        auto* stom = frame(p, QStringLiteral("Stomatognatic"));
+        promptsBeside(stom, "esanamnstom",
+                      {QStringLiteral("Periodontium:"), QStringLiteral("Displacement:"),
+                       QStringLiteral("Supernum.\\Missing:"), QStringLiteral("Diastema\\Frenulum:"),
+                       QStringLiteral("Filling\\Prosthesis:"), QStringLiteral("Avulsions:"), QStringLiteral("Other:")});
+        g->addWidget(stom, 1);
+        g->addWidget(check(p, "pregr", QStringLiteral("Previous treatment")));
+    }
+
+    // 2. Plaster model.
+    QGroupBox* dentoBasal = nullptr;
+    {
+        QWidget* p = page(SSTab1, QStringLiteral("Plaster model"));
+        auto* g = new QGridLayout(p);
+        g->addWidget(check(p, "devlineamed", QStringLiteral("Midline deviation")), 0, 0);
+        g->addWidget(check(p, "asimm", QStringLiteral("Asymmetry")), 1, 0);
+        auto* cross = frame(p, QStringLiteral("Cross bite"));
+        auto* cl = new QVBoxLayout(cross);
+        cl->addWidget(check(cross, "cbant", QStringLiteral("Anterior")));
+        cl->addWidget(check(cross, "cbdx", QStringLiteral("Right")));
+        cl->addWidget(check(cross, "cbsx", QStringLiteral("Left")));
+        g->addWidget(cross, 2, 0);
+        auto* dental = frame(p, QStringLiteral("Dental class"));
+        auto* dl = new QGridLayout(dental);
+        const std::pair<const char*, QString> classRows[] = {
+            {"clmoldx", QStringLiteral("Right   molar class")},
+            {"clmolsx", QStringLiteral("Left     molar class")},
+            {"clcandx", QStringLiteral("Right      cuspid class")},
+            {"clcansx", QStringLiteral("Left      cuspid class")},
+        };
+        int r = 0;
+        for (const auto& [field, caption] : classRows) {
+            dl->addWidget(new QLabel(caption, dental), r, 0);
+            dl->addWidget(list(dental, field, classes), r, 1);
+            ++r;
+        }
+        g->addWidget(dental, 0, 1, 3, 1);
+        g->addWidget(check(p, "macrod", QStringLiteral("Macrodontia")), 3, 0);
+        g->addWidget(check(p, "microd", QStringLiteral("Microdontia")), 4, 0);
+        auto* lee = new QHBoxLayout;
+        lee->addWidget(new QLabel(QStringLiteral("Leeway"), p));
+        lee->addWidget(shortText(p, "leeway"));
+        lee->addWidget(new QLabel(QStringLiteral("Spee's curve"), p));
+        lee->addWidget(shortText(p, "spee"));
+        g->addLayout(lee, 3, 1, 2, 1);
+        dentoBasal = frame(p, QStringLiteral("Dento-basal discrepance"));
+        g->addWidget(dentoBasal, 5, 0, 1, 2);
+        g->setRowStretch(6, 1);
+    }
+
+    // 3. Functional examination.
+    {
+        QWidget* p = page(SSTab1, QStringLiteral("Functional examination"));
+        auto* g = new QGridLayout(p);
+        g->addWidget(new QLabel(QStringLiteral("Centric occlusion"), p), 0, 0);
+        g->addWidget(shortText(p, "occlabituale"), 0, 1);
+        g->addWidget(new QLabel(QStringLiteral("Rest position"), p), 1, 0);
+        g->addWidget(shortText(p, "posizrip"), 1, 1);
+        const std::pair<const char*, QString> findings[] = {
+            {"ipermob", QStringLiteral("Hypermobility")},
+            {"limitaz", QStringLiteral("Functional limitation")},
+            {"precont", QStringLiteral("Occlusal prematurities")},
+            {"postlingbass", QStringLiteral("Low position of tongue")},
+            {"disloc", QStringLiteral("Dislodgement of mandible")},
+            {"aden", QStringLiteral("Adenopathy")},
+            {"dolore", QStringLiteral("Myofacial pain disfunction")},
+            {"click", QStringLiteral("Click")},
+            {"incoord", QStringLiteral("Condylo-disk pathology")},
+            {"fonesi", QStringLiteral("Alteration of  phonetics")},
+            {"deglutat", QStringLiteral("Infantile swallowing ")},
+            {"respor", QStringLiteral("Mouth breathing")},
+        };
+        int i = 0;
+        for (const auto& [field, caption] : findings) {
+            g->addWidget(check(p, field, caption), 2 + i % 6, i / 6);
+            ++i;
+        }
+        auto* habit = frame(p, QStringLiteral("Parafunctional habit"));
+        (new QVBoxLayout(habit))->addWidget(note(habit, "abitviz"));
+        g->addWidget(habit, 8, 0);
+        auto* lips = frame(p, QStringLiteral("Soft tissue:  lips"));
+        auto* ll = new QVBoxLayout(lips);
+        chkCompetent = check(lips, "compet", QStringLiteral("Competent"));
+        chkIncompetent = new QCheckBox(QStringLiteral("Incompetent"), lips);
+        ll->addWidget(chkCompetent);
+        ll->addWidget(chkIncompetent);
+        ll->addWidget(check(lips, "ipot", QStringLiteral("Hypotonic")));
+        ll->addWidget(check(lips, "ipert", QStringLiteral("Hypertonic")));
+        g->addWidget(lips, 8, 1);
+        g->setRowStretch(8, 1);
+        // One field, two boxes that exclude each other: "Incompetent" is "Competent" not ticked.
+        chkIncompetent->setChecked(true);
+        connect(chkCompetent, &QCheckBox::toggled, this, [this](bool on) {
+            const QSignalBlocker b(chkIncompetent);
+            chkIncompetent->setChecked(!on);
+        });
+        connect(chkIncompetent, &QCheckBox::toggled, this, [this](bool on) { chkCompetent->setChecked(!on); });
+    }
+
+    // 4. Pre-puberal growth.
+    {
+        QWidget* p = page(SSTab1, QStringLiteral("Pre-puberal growth"));
+        auto* g = new QVBoxLayout(p);
+        g->addWidget(check(p, "puberta", QStringLiteral("Puberty")));
+        g->addWidget(check(p, "menarca", QStringLiteral("First menstruation")));
+        g->addWidget(check(p, "ultimoper", QStringLiteral("The patient has recently undergone a period of growth")));
+        auto* hand = frame(p, QStringLiteral("X-Ray of the hand and wrist"));
+        auto* hl = new QHBoxLayout(hand);
+        hl->addWidget(check(hand, "rxmanodarich", QStringLiteral("To request")));
+        hl->addWidget(check(hand, "rxmrich", QStringLiteral("Requested")));
+        hl->addWidget(check(hand, "rxmeseg", QStringLiteral("Done")));
+        g->addWidget(hand);
+        auto* result = frame(p, QStringLiteral("X-Ray of the hand and wrist result"));
+        (new QVBoxLayout(result))->addWidget(note(result, "esitorxmano"));
+        g->addWidget(result, 1);
+    }
+
+    // 5. Current treatment.
+    {
+        QWidget* p = page(SSTab1, QStringLiteral("Current treatment"));
+        auto* g = new QGridLayout(p);
+        const std::pair<const char*, QString> gradeRows[] = {
+            {"collab", QStringLiteral("Cooperation")},
+            {"igiene", QStringLiteral("Dental hygiene ")},
+            {"motiv", QStringLiteral("Motivation")},
+        };
+        int r = 0;
+        for (const auto& [field, caption] : gradeRows) {
+            g->addWidget(new QLabel(caption, p), r, 0);
+            g->addWidget(list(p, field, grades), r, 1);
+            ++r;
+        }
+        auto* myo = frame(p, QStringLiteral("Myofunctional therapy"));
+        auto* ml = new QVBoxLayout(myo);
+        ml->addWidget(check(myo, "tfdaatt", QStringLiteral("To do")));
+        ml->addWidget(check(myo, "tfinatto", QStringLiteral("Underway")));
+        ml->addWidget(check(myo, "tfsost", QStringLiteral("Suspended")));
+        g->addWidget(myo, 3, 0, 1, 2);
+        auto* rem = frame(p, QStringLiteral("Don't forget...\\Band number\\Prescriptions"));
+        (new QVBoxLayout(rem))->addWidget(note(rem, "remember"));
+        g->addWidget(rem, 0, 2, 4, 1);
+        auto* extr = frame(p, QStringLiteral("Extractions"));
+        auto* el = new QVBoxLayout(extr);
+        el->addWidget(check(extr, "estrdaeseg", QStringLiteral("To do")));
+        el->addWidget(check(extr, "estreseg", QStringLiteral("Done")));
+        g->addWidget(extr, 4, 0);
+        auto* elastics = frame(p, QStringLiteral("Elastics"));
+        auto* ell = new QGridLayout(elastics);
+        ell->addWidget(new QLabel(QStringLiteral("II class"), elastics), 0, 0);
+        ell->addWidget(check(elastics, "el2d", QStringLiteral("R")), 0, 1);
+        ell->addWidget(check(elastics, "el2s", QStringLiteral("L")), 0, 2);
+        ell->addWidget(new QLabel(QStringLiteral("III class"), elastics), 1, 0);
+        ell->addWidget(check(elastics, "el3d", QStringLiteral("R")), 1, 1);
+        ell->addWidget(check(elastics, "el3s", QStringLiteral("L")), 1, 2);
+        g->addWidget(elastics, 4, 1);
+        auto* ortho = frame(p, QStringLiteral("Orthopaedic devices"));
+        auto* ol = new QGridLayout(ortho);
+        ol->addWidget(check(ortho, "teo", QStringLiteral("TEO")), 0, 0);
+        ol->addWidget(check(ortho, "del", QStringLiteral("Delaire")), 1, 0);
+        ol->addWidget(check(ortho, "daapplteo", QStringLiteral("To do")), 0, 1);
+        ol->addWidget(check(ortho, "inusoteo", QStringLiteral("Underway")), 1, 1);
+        ol->addWidget(check(ortho, "sospteo", QStringLiteral("Suspended")), 2, 1);
+        g->addWidget(ortho, 4, 2);
+        g->addWidget(new QLabel(QStringLiteral("Diagnosis \\ Prognosis"), p), 5, 0);
+        g->addWidget(note(p, "conclus"), 6, 0);
+        g->addWidget(new QLabel(QStringLiteral("Fixation\\ Bite"), p), 5, 1);
+        g->addWidget(note(p, "conten"), 6, 1);
+        remember2 = new QTextEdit(p);
+        remember2->setDocument(notes[QStringLiteral("remember")]->document());
+        remember2->setMinimumHeight(60);
+        g->addWidget(remember2, 6, 2);
+        g->setRowStretch(6, 1);
+    }
+
+    // 6. Diary.
+    {
+        QWidget* p = page(SSTab1, QStringLiteral("Diary"));
+        auto* g = new QGridLayout(p);
+        g->addWidget(note(p, "Diario clinico"), 0, 0, 1, 4);
+        g->addWidget(new QLabel(QStringLiteral("Today:"), p), 1, 0);
+        lblToday = new QLabel(p);
+        g->addWidget(lblToday, 1, 1);
+        Text6.add(2, new QLineEdit(p));
+        Text6[2]->setMaxLength(50);
+        Text6[2]->setAlignment(Qt::AlignCenter);
+        Text6[2]->setEchoMode(QLineEdit::Normal);
+        g->addWidget(Text6[2], 1, 2);
+        Command4 = new QPushButton(QStringLiteral("OK"), p);
+        Command4->installEventFilter(this);
+        Command4->setMouseTracking(true);
+        g->addWidget(Command4, 1, 3);
+        Label54 = new QLabel(QStringLiteral("Bookkeeping"), p);
+        RichTextBox4 = note(p, "inf");
+        Label54->hide();
+        RichTextBox4->hide();
+        g->addWidget(Label54, 2, 0, 1, 4);
+        g->addWidget(RichTextBox4, 3, 0, 1, 4);
+        Image3 = new PictureHolder(p);
+        Image3->hide();
+        g->addWidget(Image3, 4, 0, 1, 4, Qt::AlignCenter);
+        g->setRowStretch(0, 2);
+        g->setRowStretch(3, 1);
+        connect(Command4, &QPushButton::pressed, this, [this] { Image3->setVisible(true); });
+        connect(Command4, &QPushButton::released, this, [this] { Image3->hide(); });
+        connect(Command4, &QPushButton::clicked, this, [this] { okClicked(); });
+    }
+
+    // 7. Treatment planning.
+    {
+        QWidget* p = page(SSTab1, QStringLiteral("Treatment planning"));
+        (new QVBoxLayout(p))->addWidget(note(p, "Piano di tratt"));
+    }
+
+    // 8. Biomechanics.
+    {
+        QWidget* p = page(SSTab1, QStringLiteral("Biomechanics"));
+        auto* g = new QGridLayout(p);
+        auto* slot = frame(p, QStringLiteral("Slot"));
+        auto* sl = new QVBoxLayout(slot);
+        sl->addWidget(check(slot, "18", QStringLiteral(".018")));
+        sl->addWidget(check(slot, "185", QStringLiteral(".0185")));
+        sl->addWidget(check(slot, "22", QStringLiteral(".022")));
+        sl->addWidget(check(slot, "broussard", QStringLiteral("+ Broussard           (vertical)")));
+        g->addWidget(slot, 0, 0);
+        auto* type = frame(p, QStringLiteral("Type of orthodontic"));
+        (new QVBoxLayout(type))->addWidget(note(type, "tipologia"));
+        g->addWidget(type, 0, 1, 2, 1);
+        auto* devices = frame(p, QString());
+        auto* dl = new QVBoxLayout(devices);
+        dl->addWidget(check(devices, "Disg", QStringLiteral("Device for diastasis")));
+        dl->addWidget(check(devices, "cleat", QStringLiteral("Molar cleat")));
+        dl->addWidget(check(devices, "ganciocan", QStringLiteral("Cuspid clasp")));
+        dl->addWidget(check(devices, "ganprem", QStringLiteral("Premolar clasp")));
+        g->addWidget(devices, 1, 0);
+        auto* dia = new QHBoxLayout;
+        dia->addWidget(new QLabel(QStringLiteral("Diameter \\ force elastics:"), p));
+        dia->addWidget(shortText(p, "Diametro"));
+        g->addLayout(dia, 2, 0, 1, 2);
+        g->setRowStretch(3, 1);
+    }
+
+    // 9. Images folder.
+    {
+        QWidget* p = page(SSTab1, QStringLiteral("Images folder"));
+        auto* l = new QVBoxLayout(p);
+        SSTab2 = new QTabWidget(p);
+        l->addWidget(SSTab2);
+        auto picturePage = [this](const QString& title, bool commands) {
+            QWidget* pg = page(SSTab2, title);
+            auto* pl = new QVBoxLayout(pg);
+            auto* h = new PictureHolder(pg);
+            h->setAlignment(Qt::AlignCenter);
+            h->setMinimumSize(320, 240);
+            pl->addWidget(h, 1);
+            if (commands) {
+                auto* row = new QHBoxLayout;
+                auto* load = new QPushButton(QStringLiteral("Load picture"), pg);
+                auto* remove = new QPushButton(QStringLiteral("Delete"), pg);
+                row->addWidget(load);
+                row->addWidget(remove);
+                row->addStretch(1);
+                pl->addLayout(row);
+                connect(load, &QPushButton::clicked, this, [this, h] { loadPicture(h); });
+                connect(remove, &QPushButton::clicked, this, [this, h] { deletePicture(h); });
+                picturePages.push_back({h, load, remove});
+            }
+            return h;
+        };
+        imgDisegno1 = picturePage(QStringLiteral(" Base for tracing"), true);
+        Image1 = picturePage(QStringLiteral("X Ray"), false);
+        ImgSovr = picturePage(QStringLiteral("Superimposition"), true);
+        ImgGipso = picturePage(QStringLiteral("Plaster model"), true);
+        {
+            QWidget* pg = page(SSTab2, QStringLiteral("Patient form"));
+            auto* fl = new QGridLayout(pg);
+            const std::pair<const char*, QString> cardRows[] = {
+                {"ID", QStringLiteral("ID:")},
+                {"cognome", QStringLiteral("Last name:")},
+                {"Nome", QStringLiteral("First name:")},
+                {"IndirIZZO", QStringLiteral("Address:")},
+                {"Telefono", QStringLiteral("Phone:")},
+                {"Data di nascita", QStringLiteral("Birth date:")},
+                {"Data RX", QStringLiteral("X Ray date:")},
+                {"Data tracciato", QStringLiteral("Date:")},
+            };
+            int r = 0;
+            for (const auto& [field, caption] : cardRows) {
+                fl->addWidget(new QLabel(caption, pg), r, 0);
+                auto* t = new QLineEdit(pg);
+                t->setEnabled(false);
+                fl->addWidget(t, r, 1);
+                Data1->bind(QString::fromLatin1(field), t);
+                ++r;
+            }
+            fl->addWidget(new QLabel(QStringLiteral("Sex:"), pg), r, 0);
+            auto* male = new QCheckBox(QStringLiteral("Male"), pg);
+            auto* female = new QCheckBox(QStringLiteral("Female"), pg);
+            male->setEnabled(false);
+            female->setEnabled(false);
+            auto* sex = new QHBoxLayout;
+            sex->addWidget(male);
+            sex->addWidget(female);
+            fl->addLayout(sex, r, 1);
+            Data1->bind(QStringLiteral("Maschile"), male);
+            Data1->bind(QStringLiteral("Femminile"), female);
+            fl->setRowStretch(r + 1, 1);
+        }
+        Picture8 = picturePage(QStringLiteral("Orthopantomography"), true);
+        Picture4 = picturePage(QStringLiteral("Image1"), true);
+        Picture5 = picturePage(QStringLiteral("Image 2"), true);
+        Image2 = picturePage(QStringLiteral("QD image"), false);
+        Image2->installEventFilter(this);
+        Picture7 = new PictureBox(SSTab2);
+        Picture7->setAutoRedraw(true);
+        Picture7->setFixedSize(twipsToPx(7455), twipsToPx(5295));
+        Picture7->setScaleMode(ScaleMode::User);
+        Picture7->setScale(0, 0, 37.14277, 34.90005);
+        auto* tracingPage = page(SSTab2, QStringLiteral("Tracing"));
+        (new QVBoxLayout(tracingPage))->addWidget(Picture7, 0, Qt::AlignLeft | Qt::AlignTop);
+    }
+
+    // 10. Bolton index.
+    QGroupBox* bolton = nullptr;
+    {
+        QWidget* p = page(SSTab1, QStringLiteral("Bolton index"));
+        auto* l = new QVBoxLayout(p);
+        bolton = frame(p, QStringLiteral("Dento-dental discrepance  (Bolton index)"));
+        l->addWidget(bolton);
+        l->addStretch(1);
+    }
     const QImage logo = startpictures::splashEmblem().toImage();
     Image2->setPicture(logo);
     Image3->setPicture(logo);
-    grid->addWidget(pages, 1, 0, 1, 8);
-    grid->setColumnStretch(7, 1);
+
+    // The tooth-size results.
+    auto result = [](QWidget* parent, bool enabled) {
+        auto* t = new QLineEdit(parent);
+        t->setReadOnly(true);
+        t->setEnabled(enabled);
+        t->setMaximumWidth(90);
+        return t;
+    };
+    {
+        auto* g = new QGridLayout(bolton);
+        Text7.add(0, result(bolton, false));
+        Text6.add(0, result(bolton, false));
+        Text7.add(1, result(bolton, false));
+        Text6.add(1, result(bolton, false));
+        for (int i = 0; i < 4; ++i)
+            Label18.add(i, new QLabel(i < 2 ? QString() : QString(), nullptr));
+        Label18[0]->setParent(bolton);
+        Label18[1]->setParent(bolton);
+        Label21 = new QLabel(bolton);
+        Label26 = new QLabel(bolton);
+        for (QLabel* j : {Label21, Label26}) {
+            j->setFrameShape(QFrame::Box);
+            j->setMinimumWidth(200);
+        }
+        g->addWidget(new QLabel(QStringLiteral("TOTAL RATIO:"), bolton), 0, 0, 1, 2);
+        g->addWidget(new QLabel(QStringLiteral("16 - 26:"), bolton), 1, 0);
+        g->addWidget(Text7[0], 1, 1);
+        g->addWidget(new QLabel(QStringLiteral("36 - 46:"), bolton), 2, 0);
+        g->addWidget(Text6[0], 2, 1);
+        g->addWidget(new QLabel(QStringLiteral("Result"), bolton), 3, 0);
+        g->addWidget(Label18[0], 3, 1);
+        g->addWidget(new QLabel(QStringLiteral("Average"), bolton), 4, 0);
+        g->addWidget(new QLabel(QStringLiteral("91,3 ± 0,26      S.D.  1,91"), bolton), 4, 1);
+        g->addWidget(Label21, 5, 0, 1, 2);
+        g->addWidget(new QLabel(QStringLiteral("ANTERIOR RATIO:"), bolton), 0, 2, 1, 2);
+        g->addWidget(new QLabel(QStringLiteral("13 - 23:"), bolton), 1, 2);
+        g->addWidget(Text7[1], 1, 3);
+        g->addWidget(new QLabel(QStringLiteral("33 - 43:"), bolton), 2, 2);
+        g->addWidget(Text6[1], 2, 3);
+        g->addWidget(new QLabel(QStringLiteral("Result"), bolton), 3, 2);
+        g->addWidget(Label18[1], 3, 3);
+        g->addWidget(new QLabel(QStringLiteral("Average"), bolton), 4, 2);
+        g->addWidget(new QLabel(QStringLiteral("77,3 ± 0,22 S.D.  1,65"), bolton), 4, 3);
+        g->addWidget(Label26, 5, 2, 1, 2);
+        cmdBolton = new QPushButton(QStringLiteral("Calculate  &Bolton index"), bolton);
+        cmdDiscrAnt = new QPushButton(QStringLiteral("&Calculate anterior ratio"), bolton);
+        g->addWidget(cmdBolton, 6, 0, 1, 2);
+        g->addWidget(cmdDiscrAnt, 6, 2, 1, 2);
+    }
+    {
+        auto* g = new QGridLayout(dentoBasal);
+        Text6.add(3, result(dentoBasal, true));
+        Text6.add(4, result(dentoBasal, true));
+        Text6.add(6, result(dentoBasal, true));
+        Text6.add(7, result(dentoBasal, true));
+        Label18[2]->setParent(dentoBasal);
+        Label18[3]->setParent(dentoBasal);
+        g->addWidget(new QLabel(QStringLiteral("UPPER ARCH"), dentoBasal), 0, 0, 1, 2);
+        g->addWidget(new QLabel(QStringLiteral("Free way space"), dentoBasal), 1, 0);
+        g->addWidget(Text6[3], 1, 1);
+        g->addWidget(new QLabel(QStringLiteral("Necessary space"), dentoBasal), 2, 0);
+        g->addWidget(Text6[4], 2, 1);
+        g->addWidget(new QLabel(QStringLiteral("DB Discrepance  upper arch mm."), dentoBasal), 3, 0);
+        g->addWidget(Label18[2], 3, 1);
+        g->addWidget(new QLabel(QStringLiteral("LOWER ARCH"), dentoBasal), 0, 2, 1, 2);
+        g->addWidget(new QLabel(QStringLiteral("Free way space"), dentoBasal), 1, 2);
+        g->addWidget(Text6[6], 1, 3);
+        g->addWidget(new QLabel(QStringLiteral("Necessary space"), dentoBasal), 2, 2);
+        g->addWidget(Text6[7], 2, 3);
+        g->addWidget(new QLabel(QStringLiteral("DB Discrepance  lower arch mm."), dentoBasal), 3, 2);
+        g->addWidget(Label18[3], 3, 3);
+        Command1 = new QPushButton(QStringLiteral("&Calculate"), dentoBasal);
+        g->addWidget(Command1, 4, 0, 1, 4, Qt::AlignRight);
+    }
+    // The tooth-size forms are not part of the program yet: their buttons stay greyed.
+    for (QPushButton* b : {cmdBolton, cmdDiscrAnt, Command1})
+        b->setEnabled(false);
     setCentralWidget(central);
 
+    // Bindings.
     Data1->bind(QStringLiteral("Nome"), Label199);
     Data1->bind(QStringLiteral("Cognome"), Label8[2]);
     Data1->bind(QStringLiteral("ID"), txtFields[9]);
+    Data1->bind(QStringLiteral("Data tracciato"), txtFields[8]);
     Data1->bind(QStringLiteral("Foto3"), Picture4);
     Data1->bind(QStringLiteral("imm1"), Picture5);
     Data1->bind(QStringLiteral("Foto2"), Picture8);
@@ -90,11 +612,130 @@ frmCartellaClinica::frmCartellaClinica()
     Data1->bind(QStringLiteral("Disegno1"), imgDisegno1);
     Data1->bind(QStringLiteral("Sovrapp"), ImgSovr);
     Data1->bind(QStringLiteral("Modgesso"), ImgGipso);
-    resize(760, 560);
+    for (const auto& [field, w] : checks)
+        Data1->bind(field, w);
+    for (const auto& [field, w] : lists)
+        Data1->bind(field, w);
+    for (const auto& [field, w] : texts)
+        Data1->bind(field, w);
+    for (const auto& [field, w] : notes)
+        Data1->bind(field, w);
+    Data1->bind(QStringLiteral("16 26"), Text7[0]);
+    Data1->bind(QStringLiteral("13 23"), Text7[1]);
+    Data1->bind(QStringLiteral("36 46"), Text6[0]);
+    Data1->bind(QStringLiteral("33 43"), Text6[1]);
+    Data1->bind(QStringLiteral("spdissup"), Text6[3]);
+    Data1->bind(QStringLiteral("spnecsup"), Text6[4]);
+    Data1->bind(QStringLiteral("spdisinf"), Text6[6]);
+    Data1->bind(QStringLiteral("spnecinf"), Text6[7]);
+    Data1->bind(QStringLiteral("risrapptot"), Label18[0]);
+    Data1->bind(QStringLiteral("risrappant"), Label18[1]);
+    Data1->bind(QStringLiteral("dissup"), Label18[2]);
+    Data1->bind(QStringLiteral("disinf"), Label18[3]);
+    Data1->bind(QStringLiteral("labeltot"), Label21);
+    Data1->bind(QStringLiteral("labelant"), Label26);
+    resize(900, 680);
+}
+
+frmCartellaClinica::~frmCartellaClinica()
+{
+    // The second view of "remember" lets go of the first one's document before that goes.
+    if (remember2)
+        remember2->setDocument(new QTextDocument(remember2));
+}
+
+void frmCartellaClinica::leave()
+{
+    // What was typed is the patient's as soon as the record is left.
+    if (Data1->hasCurrentRecord())
+        Data1->UpdateRecord();
+    Forms::hide(*this);
+}
+
+void frmCartellaClinica::loadPicture(PictureHolder* holder)
+{
+    FileDialogOptions options;
+    options.filter = patients::texts::PictureFilter;
+    const FileDialogResult chosen = Dialogs::openFile(options);
+    if (!chosen.accepted || !Data1->hasCurrentRecord())
+        return;
+    QFile file(chosen.fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.readAll();
+    // A file that is no picture leaves the page as it was.
+    if (bytes.isEmpty() || !holder->setPictureBytes(bytes))
+        return;
+    Data1->UpdateRecord();
+}
+
+void frmCartellaClinica::deletePicture(PictureHolder* holder)
+{
+    if (Dialogs::msgBox(QStringLiteral("Do you really want to delete the picture?"), MsgButtons::YesNo,
+                        MsgIcon::None, QStringLiteral("Attention!"))
+        != MsgResult::Yes)
+        return;
+    holder->clearPicture();
+    if (Data1->hasCurrentRecord())
+        Data1->UpdateRecord();
+}
+
+void frmCartellaClinica::okClicked()
+{
+    if (auto* list = Forms::ifLoaded<frmElenco>(); list && !list->Image1->pixmap().isNull())
+        Image3->setPicture(list->Image1->pixmap().toImage());
+    const bool show = Text6[2]->text() == bookkeepingCode();
+    Label54->setVisible(show);
+    RichTextBox4->setVisible(show);
+}
+
+bool frmCartellaClinica::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Command4 && (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)) {
+        if (!RichTextBox4->isHidden())
+            Text6[2]->setText(kCodeReset);
+    } else if (watched == Image2 && event->type() == QEvent::MouseButtonRelease) {
+        Image2->setPicture(startpictures::splashEmblem().toImage());
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void frmCartellaClinica::drawSketch()
+{
+    Picture7->clearPicture();
+    const QString id = CurrentPatient::idText();
+    const qint64 patient = CurrentPatient::id();
+    if (patient == 0 || !intake::positionLandmarksOn(id))
+        return;
+    auto& live = intake::landmarkRecord();
+    if (live.text(RecordPunti::N).isEmpty() || live.text(RecordPunti::OCLA).isEmpty())
+        return;
+    const patients::StoredFactors stored = patients::readStoredFactors(patient);
+    const auto factor = patients::sketchFactor(patients::workingCalibration().factor(), stored.patient, stored.usual);
+    const auto sketch = patients::clinicalSketch(live.record(), factor);
+    Picture7->replay(sketch.commands);
+    // Only while the comparative rows are this patient's: another patient's results never get
+    // numbers of this one mixed in.
+    auto& rows = diagnosis::comparativeRowsModel();
+    if (rows.patientId() == patient)
+        rows.apply(diagnosis::comparativeResultWrites(sketch.rows, diagnosis::sketchRows()));
+    if (sketch.rows.cc) {
+        live.setText(RecordPunti::CC, formatSingle(float(sketch.rows.cc->x())));
+        live.setText(RecordPunti::CCY, formatSingle(float(sketch.rows.cc->y())));
+        intake::storeLandmarks();
+    }
+}
+
+void frmCartellaClinica::onActivate()
+{
+    Text6[2]->setText(kCodeReset);
+    lblToday->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    drawSketch();
 }
 
 void frmCartellaClinica::onUnload(bool& cancel)
 {
+    (void)cancel;
     // Closing the record ends the program.
     if (!programEnding())
         unloadAllAndEnd();

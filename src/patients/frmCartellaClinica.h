@@ -1,8 +1,14 @@
 #pragma once
 // The clinical examination record: the patient's case sheet and the program's picture store.
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <map>
 
 #include "platform/BoundControl.h"
 #include "platform/ControlArray.h"
@@ -14,13 +20,16 @@ class frmCartellaClinica : public quendra::Form {
     Q_OBJECT
 public:
     frmCartellaClinica();
+    ~frmCartellaClinica() override;
 
     quendra::DataControl* Data1 = nullptr;
     QLabel* Label199 = nullptr;                 // first name
     quendra::ControlArray<QLabel> Label8;       // (2): surname
-    quendra::ControlArray<QLineEdit> txtFields; // (9): ID
+    quendra::ControlArray<QLineEdit> txtFields; // (8): date of the record, (9): ID
     QLabel* Label49 = nullptr;                  // age: whole years
     QLabel* Label48 = nullptr;                  // age: remaining months
+    QTabWidget* SSTab1 = nullptr;               // the record's pages
+    QTabWidget* SSTab2 = nullptr;               // the picture folder
     // Pictures, each bound to its field of the patient record unless said otherwise.
     quendra::PictureHolder* Picture4 = nullptr;     // Foto3
     quendra::PictureHolder* Picture5 = nullptr;     // imm1
@@ -28,12 +37,67 @@ public:
     quendra::PictureHolder* Picture8 = nullptr;     // Foto2
     quendra::PictureHolder* Image1 = nullptr;       // TeleRX
     quendra::PictureHolder* Image2 = nullptr;       // unbound
-    quendra::PictureHolder* Image3 = nullptr;       // unbound
+    quendra::PictureHolder* Image3 = nullptr;       // unbound, shown while "OK" is held down
     quendra::PictureHolder* imgDisegno1 = nullptr;  // Disegno1
     quendra::PictureHolder* ImgSovr = nullptr;      // Sovrapp
     quendra::PictureHolder* ImgGipso = nullptr;     // Modgesso
+
+    // Every finding, choice, short text and note, by the field it is bound to (the second
+    // "remember" box shares the first one's document and is not listed).
+    std::map<QString, QCheckBox*> checks;
+    std::map<QString, QComboBox*> lists;
+    std::map<QString, QLineEdit*> texts;
+    std::map<QString, QTextEdit*> notes;
+    QCheckBox* chkCompetent = nullptr;    // compet ticked
+    QCheckBox* chkIncompetent = nullptr;  // compet not ticked
+    QTextEdit* remember2 = nullptr;       // the second view of "remember"
+
+    // The tooth-size results (written by the tooth-size forms).
+    quendra::ControlArray<QLineEdit> Text7;  // (0) 16 26, (1) 13 23
+    quendra::ControlArray<QLineEdit> Text6;  // (0) 36 46, (1) 33 43, (2) access code, (3) (4) (6) (7) spaces
+    quendra::ControlArray<QLabel> Label18;   // (0) total ratio, (1) anterior ratio, (2) (3) discrepancies
+    QLabel* Label21 = nullptr;               // judgement of the total ratio
+    QLabel* Label26 = nullptr;               // judgement of the anterior ratio
+    QPushButton* cmdBolton = nullptr;
+    QPushButton* cmdDiscrAnt = nullptr;
+    QPushButton* Command1 = nullptr;         // dento-basal "&Calculate"
+
+    // The diary page.
+    QLabel* lblToday = nullptr;
+    QPushButton* Command4 = nullptr;  // "OK" beside the access code
+    QLabel* Label54 = nullptr;        // "Bookkeeping"
+    QTextEdit* RichTextBox4 = nullptr;  // the bookkeeping notes (inf)
+
+    // Picture commands: each page's "Load picture" and "Delete".
+    struct PicturePage {
+        quendra::PictureHolder* holder;
+        QPushButton* load;
+        QPushButton* remove;
+    };
+    std::vector<PicturePage> picturePages;
+
+    QAction* mnuelenco = nullptr;
     QAction* mnuMnu = nullptr;
+    QAction* mnucerca = nullptr;
+    QAction* mnusetup = nullptr;
+    QAction* mnuEsci = nullptr;
     QAction* mnuScheda = nullptr;
 
+    // "Load picture" and "Delete" of a page.
+    void loadPicture(quendra::PictureHolder* holder);
+    void deletePicture(quendra::PictureHolder* holder);
+    // "OK" beside the access code.
+    void okClicked();
+    // The sketch on the "Tracing" page for the current patient (nothing without computed landmarks).
+    void drawSketch();
+
+    void onActivate() override;
     void onUnload(bool& cancel) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Leaves the record for another window: what was typed is stored first.
+    void leave();
 };

@@ -17,6 +17,7 @@ void registerMigrationSteps(bool demonstrationPatient)
     if (demonstrationPatient)
         Database::addMigrationStep(intake::demoPatientStep());
     Database::addMigrationStep(patients::searchIndexesStep());
+    Database::addMigrationStep(patients::leftCuspidClassStep());
 }
 
 void prepareProgram()

@@ -10,6 +10,7 @@
 #include "intake/frmMain.h"
 #include "platform/Forms.h"
 #include "support/DialogScript.h"
+#include "support/TextFit.h"
 
 using namespace quendra;
 namespace fx = quendra::imaging::effects;
@@ -148,7 +149,14 @@ TEST_F(EffectsCommandsTest, EveryDialogItemRunsWithItsDefaultsAsOneStep)
     for (int item : items) {
         SCOPED_TRACE(item);
         load(60, 40);
-        answer({});
+        answer([](frmDialog& d) {
+            EXPECT_EQ(test::textsThatDoNotFit(d), QStringList());
+            // no label runs into its input
+            for (int i = 0; i < d.rowCount(); ++i)
+                if (d.lblLabel[i]->isVisibleTo(&d)) {
+                    EXPECT_LT(d.lblLabel[i]->geometry().right(), twipsToPx(2100)) << d.lblLabel[i]->text().toStdString();
+                }
+        });
         w->mnuEffects_Click(item);
         EXPECT_TRUE(dlg->messages().empty());
         EXPECT_EQ(w->doc().undoCount(), 1);
@@ -292,4 +300,33 @@ TEST_F(EffectsCommandsTest, WarpImageAsksForALineAndWarpsAlongIt)
     EXPECT_NE(w->picture(), original);
     // the far corner is out of the warp's reach
     EXPECT_EQ(w->picture().pixel(79, 0), original.pixel(79, 0));
+}
+
+TEST_F(EffectsCommandsTest, AColourRowTakesTheChosenColourAndACancelledChoiceChangesNothing)
+{
+    load(40, 30);
+    QStringList changes;
+    answer([&](frmDialog& d) {
+        QObject::connect(&d, &frmDialog::ControlChanged, &d, [&](QWidget*, int row) { changes << QString::number(row); });
+        dlg->cancelColor();
+        d.cmdColor[1]->click();
+        EXPECT_EQ(d.cmdColor[1]->BackColor(), QColor(0, 0, 0));
+        dlg->answerColor(QColor(0, 0, 255));
+        d.cmdColor[1]->click();
+        EXPECT_EQ(d.cmdColor[1]->BackColor(), QColor(0, 0, 255));
+        d.txtText[0]->setText(QStringLiteral("180"));
+    });
+    w->mnuEffects_Click(fx::Rotate);
+    EXPECT_EQ(changes, QStringList({"1", "0"}));  // the cancelled choice raised nothing
+    EXPECT_EQ(w->doc().width(), 40);
+    EXPECT_EQ(at(w->picture(), 0, 0), QPoint(39, 29));
+    // a turn of 45 degrees shows the chosen colour in the corners
+    load(40, 30);
+    answer([&](frmDialog& d) {
+        dlg->answerColor(QColor(0, 0, 255));
+        d.cmdColor[1]->click();
+        d.txtText[0]->setText(QStringLiteral("45"));
+    });
+    w->mnuEffects_Click(fx::Rotate);
+    EXPECT_EQ(w->picture().pixel(0, 0), qRgb(0, 0, 255));
 }

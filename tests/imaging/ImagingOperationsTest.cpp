@@ -1,11 +1,14 @@
 // The editing operations on small pictures made here, with the expected pixels worked out by
 // hand, and the document's editing frame around them (undo, progress, cancel, size guards).
+#include <QSignalSpy>
+#include <limits>
 #include <gtest/gtest.h>
 
 #include "ImagingTestPictures.h"
 #include "imaging/core/CommandValues.h"
 #include "imaging/core/EffectsMenu.h"
 #include "imaging/core/ImagingDocument.h"
+#include "imaging/core/SupportColor.h"
 #include "imaging/core/ops/Artistic.h"
 #include "imaging/core/ops/Geometry.h"
 #include "imaging/core/ops/Registry.h"
@@ -272,6 +275,26 @@ TEST(ImagingOperations, NeighbourhoodEffectsAndNoisesKeepTheirPromises)
     EXPECT_EQ(sk.picture.image.pixel(0, 4), qRgb(255, 255, 255));
 }
 
+TEST(ImagingOperations, ExtremeParametersFinishWithoutTakingMemory)
+{
+    // typed values far beyond the picture must neither overflow nor ask for huge tables
+    QImage flat(16, 12, QImage::Format_RGB32);
+    flat.fill(qRgb(100, 100, 100));
+    const ops::Result bevel = ops::bevel(rgb(flat), {2000000000, 140, 140, 80, 80, 0});
+    ASSERT_TRUE(bevel.ok());
+    EXPECT_EQ(bevel.picture.image.pixel(0, 6), qRgb(140, 140, 140));
+    const ops::Result blur = ops::motionBlur(rgb(flat), {1e12, 64, 33, 0});
+    ASSERT_TRUE(blur.ok());
+    EXPECT_EQ(blur.picture.image, flat);
+    const ops::Result far = ops::canvas(rgb(flat), {20, 20, qRgb(1, 2, 3), 2147483647, -2147483647 - 1});
+    ASSERT_TRUE(far.ok());
+    EXPECT_EQ(far.picture.image.pixel(19, 0), qRgb(1, 2, 3));
+    EXPECT_TRUE(ops::embossShape(rgb(flat), {2147483647, 2147483647, 2147483647, 0, 0}).ok());
+    EXPECT_TRUE(ops::crackle(rgb(flat), {2147483647, 4}).ok());
+    EXPECT_TRUE(ops::lineWarp(rgb(flat), {-2000000000, 5, 2000000000, 5}).ok());
+    EXPECT_FALSE(ops::rotate(rgb(flat), {std::numeric_limits<double>::infinity()}).ok());
+}
+
 TEST(ImagingOperations, AutoCropCutsTheBorderColourAway)
 {
     QImage in(30, 20, QImage::Format_RGB32);
@@ -351,6 +374,30 @@ TEST(ImagingEditingFrame, ACancelledOrRefusedOperationLeavesPictureAndUndoAsThey
     EXPECT_EQ(doc.undoCount(), 0);
 }
 
+TEST(ImagingEditingFrame, AChangeIsAnnouncedOnceAndAFailureNotAtAllAndNoUndoRecordsNothing)
+{
+    ImagingDocument doc;
+    ASSERT_TRUE(doc.importImage(xy(30, 20), QStringLiteral("no undo")));
+    QSignalSpy changed(&doc, &ImagingDocument::imageChanged);
+    EXPECT_TRUE(doc.flip(0, QString()));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(doc.flip(2, QString()));
+    EXPECT_EQ(doc.lastError().source, QStringLiteral("Imaging.Effects.Flip"));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(doc.negative(QStringLiteral("No Undo")));
+    EXPECT_EQ(doc.undoCount(), 1);
+    EXPECT_TRUE(doc.crackle(50, 1, QStringLiteral("Cracks")));
+    EXPECT_EQ(doc.undoDescription(0), QStringLiteral("Cracks"));
+    // inside a batch the changes are announced once, when it ends
+    doc.setBatch(true);
+    EXPECT_TRUE(doc.bevel(3, 140, 140, 80, 80, 100, QString()));
+    EXPECT_TRUE(doc.skew(1, 5, qRgb(0, 0, 0), false, QString()));
+    EXPECT_EQ(changed.count(), 3);
+    doc.setBatch(false);
+    EXPECT_EQ(changed.count(), 4);
+    EXPECT_EQ(doc.height(), 25);
+}
+
 TEST(ImagingEditingFrame, SmallPicturesRunWithoutTheProgressBox)
 {
     ImagingDocument doc;
@@ -403,4 +450,89 @@ TEST(ImagingEffectsMenu, CropPresetsAndEnabling)
     EXPECT_EQ(fx::items().size(), 28);
     EXPECT_EQ(fx::resizeMethods().size(), 22);
     EXPECT_EQ(fx::resizeMethods().at(3), QStringLiteral("Decimate"));
+}
+
+TEST(ImagingControl, ColoursPaletteEntriesAndSelection)
+{
+    // &H00FFFF is yellow: red in the low byte
+    EXPECT_EQ(imaging::supportColor(0x00FFFFu, 127), qRgba(255, 255, 0, 127));
+    EXPECT_EQ(imaging::supportColor(0xC08040u, 300), qRgba(0x40, 0x80, 0xC0, 255));
+    EXPECT_EQ(imaging::supportColorRGB(255, 128, 192, 127), qRgba(255, 128, 192, 127));
+
+    ImagingDocument doc;
+    ASSERT_TRUE(doc.importImage(test::testPicture(ImageType::Palette8, 6, 4), QStringLiteral("no undo")));
+    ASSERT_EQ(doc.type(), ImageType::Palette8);
+    const QRgb before = doc.paletteEntry(3);
+    EXPECT_EQ(before, qRgb(48, 207, (3 * 77) % 256));
+    EXPECT_EQ(doc.paletteEntry(300), 0u);
+    ASSERT_TRUE(doc.setPaletteEntry(3, qRgb(1, 2, 3), QString()));
+    EXPECT_EQ(doc.paletteEntry(3), qRgb(1, 2, 3));
+    EXPECT_EQ(doc.type(), ImageType::Palette8);
+    ASSERT_TRUE(doc.setPaletteEntry(3, qRgba(1, 2, 3, 40), QString()));
+    EXPECT_EQ(doc.type(), ImageType::Palette8Alpha);
+    EXPECT_EQ(doc.undoCount(), 2);
+    ASSERT_TRUE(doc.undo(2));
+    EXPECT_EQ(doc.paletteEntry(3), before);
+    EXPECT_FALSE(doc.setPaletteEntry(16, qRgb(0, 0, 0), QString()));
+    EXPECT_EQ(doc.lastError().number, imaging_errors::InvalidArgument);
+
+    ASSERT_TRUE(doc.importImage(test::testPicture(ImageType::Grey8, 6, 4), QStringLiteral("no undo")));
+    EXPECT_EQ(doc.paletteEntry(200), qRgb(200, 200, 200));
+    EXPECT_FALSE(doc.setPaletteEntry(1, qRgb(0, 0, 0), QString()));
+
+    // the selection is clipped to the picture, and a crop keeps what lies inside it
+    doc.setSelection(QRect(4, 2, 10, 10));
+    EXPECT_EQ(doc.selection(), QRect(4, 2, 2, 2));
+    doc.clearSelection();
+    EXPECT_FALSE(doc.hasSelection());
+}
+
+TEST(ImagingOperations, LargeResultsReuseTheMemoryOfPicturesThatAreGone)
+{
+    ops::releasePooledBuffers();
+    ImagingError err;
+    const uchar* first = nullptr;
+    const uchar* second = nullptr;
+    {
+        QImage a = ops::allocate(1000, 600, QImage::Format_RGB32, err, QStringLiteral("test"));
+        ASSERT_FALSE(a.isNull());
+        first = a.constBits();
+        a.fill(qRgb(1, 2, 3));
+        QImage shared = a;  // a copy keeps the buffer alive
+        a = QImage();
+        QImage b = ops::allocate(1000, 600, QImage::Format_RGB32, err, QStringLiteral("test"));
+        second = b.constBits();
+        EXPECT_NE(second, first);  // still in use by `shared`
+        EXPECT_EQ(shared.pixel(999, 599), qRgb(1, 2, 3));
+    }
+    // both buffers are free again: the next picture of that size takes one of them
+    QImage again = ops::allocate(1000, 600, QImage::Format_RGB32, err, QStringLiteral("test"));
+    EXPECT_TRUE(again.constBits() == first || again.constBits() == second);
+    // a picture written into keeps its own pixels when copied and changed
+    again.fill(qRgb(9, 9, 9));
+    QImage copy = again;
+    copy.setPixel(0, 0, qRgb(7, 7, 7));
+    EXPECT_EQ(again.pixel(0, 0), qRgb(9, 9, 9));
+    ops::releasePooledBuffers();
+}
+
+TEST(ImagingOperations, ResultTypesFollowThePromotionRules)
+{
+    using T = ImageType;
+    struct Case {
+        T from;
+        bool colour, alpha;
+        T to;
+    };
+    const Case cases[] = {
+        {T::Bilevel, false, false, T::Rgb24},       {T::Palette8, true, false, T::Rgb24},
+        {T::Palette8, false, true, T::Rgba32},      {T::Palette8Alpha, false, false, T::Rgba32},
+        {T::Grey8, false, false, T::Grey8},         {T::Grey8, false, true, T::Grey16Alpha},
+        {T::Grey8, true, false, T::Rgb24},          {T::Grey8, true, true, T::Rgba32},
+        {T::Grey16Alpha, false, false, T::Grey16Alpha}, {T::Grey16Alpha, true, false, T::Rgba32},
+        {T::Rgb24, false, false, T::Rgb24},         {T::Rgb24, true, true, T::Rgba32},
+        {T::Rgba32, false, false, T::Rgba32},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ops::promote(c.from, c.colour, c.alpha), c.to) << int(c.from) << c.colour << c.alpha;
 }

@@ -92,6 +92,24 @@ protected:
                 return m && m->isEnabled();
             };
         };
+        return {
+            {"image window: Superimposition", imageButton(&frmMain::Command21)},
+            {"image window: CAD", imageButton(&frmMain::Command8)},
+            {"image window: Splines", imageButton(&frmMain::Command11)},
+            {"image window: Contrast", imageButton(&frmMain::Command7)},
+            {"image window: Enlarge Windows", imageButton(&frmMain::Command14)},
+            {"image window: &Channels", imageMenu("&Channels")},
+            {"image window: &Draw", imageMenu("&Draw")},
+            {"image window: Transforms", imageMenu("Transforms")},
+            {"image window: Demos", imageMenu("Demos")},
+            {"digitising form: Zoom",
+             [] { return Forms::show<frmPictura>().mnuZoom->menuAction()->isEnabled(); }},
+        };
+    }
+
+    // The commands that open the clinical record, from every window that offers it.
+    std::vector<Command> clinicalRecordCommands()
+    {
         const auto report = [](auto form) {
             return [form] {
                 auto* r = form();
@@ -100,24 +118,9 @@ protected:
             };
         };
         return {
-            {"image window: Superimposition", imageButton(&frmMain::Command21)},
-            {"image window: CAD", imageButton(&frmMain::Command8)},
-            {"image window: Splines", imageButton(&frmMain::Command11)},
-            {"image window: Contrast", imageButton(&frmMain::Command7)},
-            {"image window: Sharpen", imageButton(&frmMain::Command6sharp)},
-            {"image window: Draw profile", imageButton(&frmMain::Command24)},
-            {"image window: 3 D Image", imageButton(&frmMain::Command20)},
-            {"image window: Enlarge Windows", imageButton(&frmMain::Command14)},
-            {"image window: &Channels", imageMenu("&Channels")},
-            {"image window: &Draw", imageMenu("&Draw")},
-            {"image window: Filters", imageMenu("Filters")},
-            {"image window: Transforms", imageMenu("Transforms")},
-            {"image window: Demos", imageMenu("Demos")},
             {"patient card: &Case history", [] { return Forms::show<frmScheda>().mnuCartella->isEnabled(); }},
             {"patient card: toolbar Case history",
              [] { return Forms::show<frmScheda>().Toolbar1Buttons[6]->isEnabled(); }},
-            {"digitising form: Zoom",
-             [] { return Forms::show<frmPictura>().mnuZoom->menuAction()->isEnabled(); }},
             {"results hub: Case history",
              [] { return Forms::show<frmFine>().toolbarButton(QStringLiteral("Rectangle"))->isEnabled(); }},
             {"Steiner report: Record examination", report([] { return &Forms::get<frmSteiner>(); })},
@@ -149,16 +152,24 @@ TEST_F(UnbuiltCommandsTest, EveryCommandOfAWindowNotBuiltIsGreyedUntilItsWindowI
     // The image window's editing and the drawing editor have no stand-in that opens anything; the
     // windows that do stand in are enabled by filling their links, and by nothing else.
     wireStandIns();
-    const QStringList byStandIns{"image window: Superimposition", "patient card: &Case history",
-                                 "patient card: toolbar Case history", "digitising form: Zoom",
-                                 "results hub: Case history", "Steiner report: Record examination",
-                                 "Downs report: Record examination", "McNamara report: Record examination",
-                                 "Ricketts report: Record examination", "comparative report: Case history",
-                                 "tracing form: Case history"};
+    const QStringList byStandIns{"image window: Superimposition", "digitising form: Zoom"};
     for (const Command& c : unbuiltCommands()) {
         if (!byStandIns.contains(QString::fromUtf8(c.what)))
             continue;
         EXPECT_TRUE(c.enabled()) << c.what << " (wired in)";
+        beginProgramEnd();
+        Forms::unloadAll();
+        Forms::flushDestroyed();
+        setProgramEndAction([this] { ++ends; });
+    }
+}
+
+// The clinical record is part of the program: every command that opens it is enabled by the
+// program's own wiring.
+TEST_F(UnbuiltCommandsTest, EveryCommandThatOpensTheClinicalRecordIsEnabled)
+{
+    for (const Command& c : clinicalRecordCommands()) {
+        EXPECT_TRUE(c.enabled()) << c.what;
         beginProgramEnd();
         Forms::unloadAll();
         Forms::flushDestroyed();

@@ -382,6 +382,44 @@ int ImagingDocument::paletteIndex(int x, int y) const
     }
 }
 
+QRgb ImagingDocument::paletteEntry(int index) const
+{
+    const ImageItem* it = current();
+    if (!it || index < 0)
+        return 0;
+    switch (it->type) {
+    case ImageType::Bilevel:
+    case ImageType::Palette8:
+    case ImageType::Palette8Alpha: {
+        const auto table = it->image.colorTable();
+        return index < table.size() ? table.at(index) : 0;
+    }
+    case ImageType::Grey8:
+    case ImageType::Grey16Alpha: return index < 256 ? qRgb(index, index, index) : 0;
+    default: return 0;
+    }
+}
+
+bool ImagingDocument::setPaletteEntry(int index, QRgb colour, const QString& undoText)
+{
+    const QString source = QStringLiteral("Imaging.PaletteEntry");
+    const ImageItem* it = current();
+    if (!requireImage(source))
+        return false;
+    const bool paletted = it->type == ImageType::Bilevel || it->type == ImageType::Palette8 ||
+                          it->type == ImageType::Palette8Alpha;
+    if (!paletted || index < 0 || index >= it->image.colorCount())
+        return fail(E::InvalidArgument, T::badParameter(), source);
+    return applyToCurrent(undoText, T::undoEdit(), source, [index, colour](QImage& img, ImageType& t, ImagingError&) {
+        img.setColor(index, colour);
+        if (qAlpha(colour) != 255 && t != ImageType::Palette8Alpha) {
+            img = img.convertToFormat(QImage::Format_Indexed8);
+            t = ImageType::Palette8Alpha;
+        }
+        return true;
+    });
+}
+
 bool ImagingDocument::hasSelection() const { return current() && !current()->selection.isEmpty(); }
 QRect ImagingDocument::selection() const { return current() ? current()->selection : QRect(); }
 

@@ -77,6 +77,12 @@ public:
     void setName(const QString& name);
     QRgb pixel(int x, int y) const;       // ARGB; 0 outside the picture
     int paletteIndex(int x, int y) const;  // palette index, grey value for grey types, else 0
+    // Entry i of the palette (palette and bilevel types; the grey ramp for grey types), ARGB;
+    // 0 beyond the palette or for types without one.
+    QRgb paletteEntry(int index) const;
+    // Sets entry i of a palette picture's palette, as one editing step; other types and entries
+    // beyond the palette are an error. An entry with alpha makes an opaque palette one with alpha.
+    bool setPaletteEntry(int index, QRgb colour, const QString& undoText);
     QImage picture() const;                // the current picture, null without an image
     QColor background() const;
     void setBackground(const QColor& c);

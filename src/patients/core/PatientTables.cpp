@@ -159,4 +159,15 @@ MigrationStep patientTablesStep()
     return MigrationStep{1, QStringLiteral("tables, view and starting rows"), &createPatientTables};
 }
 
+MigrationStep leftCuspidClassStep()
+{
+    return MigrationStep{4, QStringLiteral("left cuspid class of the clinical record"),
+                         [](QSqlDatabase& db, QString& error) {
+                             return schema::exec(db,
+                                                 QStringLiteral("ALTER TABLE \"Pazienti\" ADD COLUMN \"clcansx\" %1")
+                                                     .arg(schema::declaredType(FieldKind::Text)),
+                                                 error);
+                         }};
+}
+
 }  // namespace quendra::patients

@@ -27,4 +27,8 @@ bool createPatientTables(QSqlDatabase& db, QString& error);
 // The step that creates them: the first of the file's history.
 MigrationStep patientTablesStep();
 
+// The step that gives the clinical record's left cuspid class a field of its own (`clcansx`;
+// before it the left boxes of the dental class shared the right molar's field).
+MigrationStep leftCuspidClassStep();
+
 }  // namespace quendra::patients

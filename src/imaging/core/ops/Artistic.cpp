@@ -109,7 +109,8 @@ Result bevel(const Picture& in, const BevelParams& p, const Progress& progress)
     QImage out = allocate(w, h, src.format(), err, kBevel);
     if (out.isNull())
         return Result{{}, err};
-    const int size = std::max(1, p.size);
+    // a band wider than the picture is the whole picture: the table never grows beyond it
+    const int size = std::clamp(p.size, 1, std::max(w, h));
     const double exponent = std::clamp(p.smoothness, 0.0, 500.0) / 100.0;
     // the brightness factor (in 1/256) of each edge's band by depth into the band
     const int pct[4] = {p.leftPercent, p.topPercent, p.rightPercent, p.bottomPercent};
@@ -215,7 +216,8 @@ Result motionBlur(const Picture& in, const MotionBlurParams& p, const Progress& 
         return Result{{}, err};
     const int steps = std::clamp(p.steps, 1, 64);
     const int samples = 2 * steps + 1;
-    const double half = std::abs(p.distance) / 2.0;
+    // a streak longer than the picture reaches nothing more: it is held to the picture's size
+    const double half = std::min(std::abs(p.distance), 2.0 * std::max(w, h)) / 2.0;
     const double rad = p.angle * M_PI / 180.0;
     std::vector<int> ox(static_cast<size_t>(samples)), oy(static_cast<size_t>(samples));
     for (int k = -steps; k <= steps; ++k) {
@@ -308,7 +310,8 @@ Result embossShape(const Picture& in, const EmbossShapeParams& p, const Progress
         for (int x = 0; x < w; ++x)
             l[x] = uchar((qRed(s[x]) * 77 + qGreen(s[x]) * 150 + qBlue(s[x]) * 29) >> 8);
     }
-    boxBlurPlane(lum, w, h, std::max(0, p.softness) / 25);
+    // a blur wider than the picture is held to its size, so typed values cannot make it crawl
+    boxBlurPlane(lum, w, h, std::min(std::max(0, p.softness) / 25, std::max(w, h)));
     const double rad = p.angle * M_PI / 180.0;
     const int depth = std::clamp(p.depth, 0, 1000);
     const int ddx = int(std::lround(depth * std::cos(rad))), ddy = int(std::lround(-depth * std::sin(rad)));

@@ -211,12 +211,15 @@ Result canvas(const Picture& in, const CanvasParams& p, const Progress& progress
     if (out.isNull())
         return Result{{}, err};
     out.fill(alpha ? p.colour : (p.colour | 0xFF000000u));
-    const QRect target = QRect(p.offsetX, p.offsetY, src.width(), src.height()).intersected(out.rect());
+    // an offset beyond the canvas leaves only the new colour; held so the arithmetic stays in range
+    const int offX = std::clamp(p.offsetX, -2 * kMaxSide, 2 * kMaxSide);
+    const int offY = std::clamp(p.offsetY, -2 * kMaxSide, 2 * kMaxSide);
+    const QRect target = QRect(offX, offY, src.width(), src.height()).intersected(out.rect());
     RowProgress rp(progress, target.height());
     for (int y = target.top(); y <= target.bottom(); ++y) {
         if (!rp.row(y - target.top()))
             return cancelled(kCanvas);
-        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y - p.offsetY)) + (target.left() - p.offsetX);
+        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y - offY)) + (target.left() - offX);
         QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y)) + target.left();
         if (alpha && !src.hasAlphaChannel()) {
             for (int x = 0; x < target.width(); ++x)
@@ -330,7 +333,7 @@ Result lineWarp(const Picture& in, const LineWarpParams& p, const Progress& prog
 {
     const QImage src = working32(in.image);
     const int w = src.width(), h = src.height();
-    const double vx = p.x2 - p.x1, vy = p.y2 - p.y1;
+    const double vx = double(p.x2) - p.x1, vy = double(p.y2) - p.y1;
     const double reach = std::hypot(vx, vy);
     if (reach < 0.5)
         return success(in.image, in.type);
@@ -345,9 +348,9 @@ Result lineWarp(const Picture& in, const LineWarpParams& p, const Progress& prog
             return cancelled(kWarp);
         const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
-        const double ey = y - p.y2;
+        const double ey = y - double(p.y2);
         for (int x = 0; x < w; ++x) {
-            const double ex = x - p.x2;
+            const double ex = x - double(p.x2);
             const double q = (ex * ex + ey * ey) / r2;
             if (q >= 1.0) {
                 d[x] = s[x];

@@ -51,8 +51,8 @@ namespace {
 // an editing session frees pictures of the sizes it will ask for next. The pool keeps at most a
 // few buffers and a bounded number of bytes; anything beyond is freed at once.
 constexpr size_t kPoolMinBytes = size_t(1) << 20;
-constexpr size_t kPoolMaxBuffers = 4;
-constexpr size_t kPoolMaxBytes = size_t(384) << 20;
+constexpr size_t kPoolMaxBuffers = 3;
+constexpr size_t kPoolMaxBytes = size_t(256) << 20;
 
 struct Buffer {
     uchar* data = nullptr;
