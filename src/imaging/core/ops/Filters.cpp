@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <numeric>
 #include <random>
@@ -33,6 +34,11 @@ const QString kUnsharp = QStringLiteral("Imaging.Filters.UnsharpMask");
 const QString kNormalized = QStringLiteral("Imaging.Filters.NormalizedDifference");
 const QString kRedEye = QStringLiteral("Imaging.Filters.RedEyeReduction");
 const QString kEmboss = QStringLiteral("Imaging.Filters.Emboss");
+
+// Four floats handled as one (the compiler's vector extension: SSE on x86, NEON on ARM).
+typedef float Float4 __attribute__((vector_size(16)));
+typedef int Int4 __attribute__((vector_size(16)));
+typedef unsigned char Byte4 __attribute__((vector_size(4)));
 
 int wrapIndex(int i, int n)
 {
@@ -116,6 +122,8 @@ Result convolve(const Picture& in, const ConvolutionParams& p, const Progress& p
     for (size_t i = 0; i < weights.size(); ++i)
         weights[i] = float(p.kernel[i] / divisor);
     const float offset = float(p.offset);
+    const Float4 offset4 = {offset, offset, offset, offset}, zero4 = {0, 0, 0, 0}, top4 = {255, 255, 255, 255},
+                 half4 = {0.5f, 0.5f, 0.5f, 0.5f};
     const uchar* sb = src.constBits();
     uchar* db = out.bits();
     const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
@@ -137,12 +145,12 @@ Result convolve(const Picture& in, const ConvolutionParams& p, const Progress& p
                 holds[slot] = virtualRow;
                 const QRgb* s = rowOf<QRgb>(sb, sbpl, edgeIndex(virtualRow, h, edges));
                 for (int i = 0; i < padded; ++i) {
-                    const QRgb c = s[edgeIndex(i - rx, w, edges)];
-                    float* d = &buf[size_t(i) * 4];
-                    d[0] = float(c & 0xFF);
-                    d[1] = float((c >> 8) & 0xFF);
-                    d[2] = float((c >> 16) & 0xFF);
-                    d[3] = float(c >> 24);
+                    const int sx = (i >= rx && i < w + rx) ? i - rx : edgeIndex(i - rx, w, edges);
+                    Byte4 bytes;  // b, g, r, a in memory order on little-endian machines
+                    const QRgb c = s[sx];
+                    bytes = Byte4{uchar(c & 0xFF), uchar((c >> 8) & 0xFF), uchar((c >> 16) & 0xFF), uchar(c >> 24)};
+                    const Float4 f = __builtin_convertvector(bytes, Float4);
+                    std::memcpy(&buf[size_t(i) * 4], &f, sizeof f);
                 }
             }
             return buf.data();
@@ -157,22 +165,24 @@ Result convolve(const Picture& in, const ConvolutionParams& p, const Progress& p
             for (int ky = 0; ky < kh; ++ky)
                 rows[size_t(ky)] = fill(y - ry + ky);
             for (int x = 0; x < w; ++x) {
-                float acc[4] = {0, 0, 0, 0};
+                // the four channels of a pixel as one vector: one multiply-add per tap
+                Float4 acc = {0, 0, 0, 0};
                 for (int ky = 0; ky < kh; ++ky) {
                     const float* r = rows[size_t(ky)] + size_t(x) * 4;
                     const float* k = &weights[size_t(ky) * size_t(kw)];
                     for (int kx = 0; kx < kw; ++kx) {
-                        const float wt = k[kx];
-                        const float* px = r + kx * 4;
-                        for (int c = 0; c < 4; ++c)
-                            acc[c] += wt * px[c];
+                        Float4 px;
+                        std::memcpy(&px, r + kx * 4, sizeof px);
+                        acc += k[kx] * px;
                     }
                 }
-                auto byte = [offset](float v) {
-                    return QRgb(std::clamp(v + offset, 0.0f, 255.0f) + 0.5f);
-                };
-                const QRgb a = alpha ? byte(acc[3]) : (s[x] >> 24);
-                const QRgb c = (a << 24) | (byte(acc[2]) << 16) | (byte(acc[1]) << 8) | byte(acc[0]);
+                acc += offset4;
+                acc = acc < zero4 ? zero4 : acc;
+                acc = acc > top4 ? top4 : acc;
+                acc += half4;
+                const Int4 v = __builtin_convertvector(acc, Int4);
+                const QRgb a = alpha ? QRgb(v[3]) : (s[x] >> 24);
+                const QRgb c = (a << 24) | (QRgb(v[2]) << 16) | (QRgb(v[1]) << 8) | QRgb(v[0]);
                 d[x] = (c & keepMask) | (s[x] & ~keepMask);
             }
             if (edges == Edges::Keep) {
