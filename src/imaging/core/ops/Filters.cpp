@@ -333,14 +333,12 @@ struct RankHistogram {
     void add(int v)
     {
         ++bins[size_t(v)];
-        if (v < value)
-            ++below;
+        below += int(v < value);
     }
     void remove(int v)
     {
         --bins[size_t(v)];
-        if (v < value)
-            --below;
+        below -= int(v < value);
     }
     int find(int rank)
     {
@@ -426,8 +424,18 @@ Result orderStatistic(const Picture& in, const OrderParams& p, const Progress& p
                     c |= QRgb(hist[size_t(k)].find(rank)) << (8 * k);
                 d[x] = c;
                 if (x + 1 < w) {
-                    column(x - r, false);
-                    column(x + r + 1, true);
+                    // the column leaving and the one coming in, channel by channel
+                    const int out = std::clamp(x - r, 0, w - 1), in = std::clamp(x + r + 1, 0, w - 1);
+                    if (out != in) {
+                        for (int k = 0; k < channels; ++k) {
+                            RankHistogram& hk = hist[size_t(k)];
+                            const int shift = 8 * k;
+                            for (const QRgb* row : rows) {
+                                hk.remove(int((row[out] >> shift) & 0xFF));
+                                hk.add(int((row[in] >> shift) & 0xFF));
+                            }
+                        }
+                    }
                 }
             }
         }
