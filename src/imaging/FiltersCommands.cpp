@@ -405,6 +405,11 @@ void runFilterPreset(ImagingDocument& doc, int item, int preset, const ErrorSink
     case F::Soften:
         ok = soften(doc, percents[preset]);
         break;
+    case F::Vibration: {
+        const int amount = percents[preset];
+        ok = apply(doc, QString(), X::vibration(), [amount](const Picture& in) { return ops::vibration(in, {amount}); });
+        break;
+    }
     case F::Gamma: {
         static const double g[] = {0.75, 0.5, 1.25, 1.5};
         ok = doc.gamma(g[preset], QString());

@@ -9,6 +9,7 @@ inline QString gaussian() { return QStringLiteral("Gaussian Blur"); }
 inline QString soften() { return QStringLiteral("Soften"); }
 inline QString sharpen() { return QStringLiteral("Sharpen"); }
 inline QString edgeDetection() { return QStringLiteral("Edge Detection"); }
+inline QString vibration() { return QStringLiteral("Vibration"); }
 inline QString intensity() { return QStringLiteral("Intensity"); }
 inline QString negative() { return QStringLiteral("Negative"); }
 inline QString unsharpMask() { return QStringLiteral("Unsharp Mask"); }

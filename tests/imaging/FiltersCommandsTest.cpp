@@ -77,7 +77,7 @@ TEST_F(FiltersCommandsTest, TheMenuRunsInOrderWithASeparatorWhereTheSecondColumn
     EXPECT_EQ(w->mnuFilters[2]->text(), QStringLiteral("Brightness && Contrast..."));
     // what is not in the program yet is shown disabled
     for (int item : {fl::BrightnessContrast, fl::Colorize, fl::HarmonicMean, fl::YpMean, fl::GeometricMean, fl::Canny,
-                     fl::Duotone, fl::Halftone, fl::Tint, fl::Saturation, fl::Vibration})
+                     fl::Duotone, fl::Halftone, fl::Tint, fl::Saturation})
         EXPECT_FALSE(w->mnuFilters[item]->isEnabled()) << item;
     EXPECT_FALSE(w->mnuFiltersPresets[fl::Negative][6]->isEnabled());
     EXPECT_TRUE(w->mnuFiltersPresets[fl::Negative][0]->isEnabled());
@@ -185,7 +185,7 @@ TEST_F(FiltersCommandsTest, NegativePresetsAndTheNormalizedDifferenceKeepTheList
 TEST_F(FiltersCommandsTest, EveryPresetIsOneStepThatUndoTakesBack)
 {
     for (int item : {fl::Blur, fl::EdgeDetection, fl::Gamma, fl::Intensity, fl::Morphology, fl::Negative, fl::Sharpen,
-                     fl::Soften, fl::UnsharpMask, fl::CustomFilter, fl::CustomMatrix}) {
+                     fl::Soften, fl::UnsharpMask, fl::Vibration, fl::CustomFilter, fl::CustomMatrix}) {
         const auto presets = fl::presets(item);
         for (int k = 0; k < presets.size(); ++k) {
             if (presets[k].caption == QLatin1String("-") || !presets[k].built)

@@ -490,3 +490,25 @@ TEST(Filters, EmbossLightsALevelPictureByTheElevation)
     ASSERT_TRUE(tex.ok());
     EXPECT_EQ(tex.picture.image.pixel(2, 2), flat.pixel(2, 2));
 }
+
+TEST(Filters, VibrationTakesEveryPixelFromNearby)
+{
+    // pixel (x, y) holds red = 10 x, green = 10 y: each result tells where it came from
+    QImage in(20, 20, QImage::Format_RGB32);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            in.setPixel(x, y, qRgb(10 * x, 10 * y, 0));
+    const ops::Result still = ops::vibration(rgb(in), {0, 3});
+    ASSERT_TRUE(still.ok());
+    EXPECT_EQ(still.picture.image, in);
+    const ops::Result r = ops::vibration(rgb(in), {50, 3});  // up to 3 pixels away
+    ASSERT_TRUE(r.ok());
+    EXPECT_NE(r.picture.image, in);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const QRgb c = r.picture.image.pixel(x, y);
+            EXPECT_LE(std::abs(qRed(c) / 10 - x), 3);
+            EXPECT_LE(std::abs(qGreen(c) / 10 - y), 3);
+        }
+    EXPECT_FALSE(ops::vibration(rgb(in), {101}).ok());
+}

@@ -13,7 +13,7 @@ const QList<MenuItem>& items()
             cmd("Colorize...", false), cmd("Despeckle", true), sub("Edge Detection", true), cmd("Emboss...", true),
             sub("Gamma", true), sub("Intensity", true), cmd("Median Cut", true), sub("Morpological Filters", true),
             cmd("Mosaic", true), sub("Negative", true), cmd("Red Eye Reduction", true), sub("Sharpen", true),
-            sub("Soften", true), sub("Unsharp Mask", true), sub("Vibration", false), sep,
+            sub("Soften", true), sub("Unsharp Mask", true), sub("Vibration", true), sep,
             sub("Custom Filter", true), sub("Custom Matrix", true), sep, sub("Complex Filter Demos", true),
             cmd("Normalized Difference", true), cmd("Arithmetic Mean", true), cmd("Harmonic Mean", false),
             cmd("Yp Mean", false), cmd("Midpoint", true), cmd("Maximum", true), cmd("Minimum", true),

@@ -34,6 +34,7 @@ const QString kUnsharp = QStringLiteral("Imaging.Filters.UnsharpMask");
 const QString kNormalized = QStringLiteral("Imaging.Filters.NormalizedDifference");
 const QString kRedEye = QStringLiteral("Imaging.Filters.RedEyeReduction");
 const QString kEmboss = QStringLiteral("Imaging.Filters.Emboss");
+const QString kVibration = QStringLiteral("Imaging.Filters.Vibration");
 
 // Four floats handled as one (the compiler's vector extension: SSE on x86, NEON on ARM).
 typedef float Float4 __attribute__((vector_size(16)));
@@ -883,6 +884,37 @@ Result emboss(const Picture& in, const EmbossParams& p, const Progress& progress
     if (!ok)
         return cancelled(kEmboss);
     return success(out, promote(in.type, p.texture && !isGreyType(in.type), out.hasAlphaChannel()));
+}
+
+Result vibration(const Picture& in, const VibrationParams& p, const Progress& progress)
+{
+    if (p.amount < 0 || p.amount > 100)
+        return failure(E::InvalidArgument, T::badParameter(), kVibration);
+    const QImage src = working32(in.image);
+    const int w = src.width(), h = src.height();
+    ImagingError err;
+    QImage out = allocate(w, h, src.format(), err, kVibration);
+    if (out.isNull())
+        return Result{{}, err};
+    const int reach = p.amount == 0 ? 0 : p.amount / 25 + 1;
+    const quint32 seed = p.seed != 0 ? p.seed : QRandomGenerator::global()->generate();
+    const uchar* sb = src.constBits();
+    uchar* db = out.bits();
+    const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
+    const bool ok = parallelRows(h, qint64(w) * 4, progress, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            std::mt19937 gen(seed ^ (quint32(y) * 2654435761u));
+            std::uniform_int_distribution<int> step(-reach, reach);
+            QRgb* d = rowOf<QRgb>(db, dbpl, y);
+            for (int x = 0; x < w; ++x) {
+                const int sx = std::clamp(x + step(gen), 0, w - 1), sy = std::clamp(y + step(gen), 0, h - 1);
+                d[x] = rowOf<QRgb>(sb, sbpl, sy)[sx];
+            }
+        }
+    });
+    if (!ok)
+        return cancelled(kVibration);
+    return success(out, resultType(in, out.hasAlphaChannel()));
 }
 
 }  // namespace quendra::ops

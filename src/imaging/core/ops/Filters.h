@@ -148,4 +148,11 @@ struct EmbossParams {
 // brightness the light gives a level surface (255 times the sine of the elevation).
 Result emboss(const Picture& in, const EmbossParams& p, const Progress& progress = {});
 
+struct VibrationParams {
+    int amount = 25;    // 0..100: each pixel takes one from up to amount / 25 + 1 pixels away
+    quint32 seed = 0;   // 0 draws a fresh one
+};
+// Shakes the picture: every pixel is replaced by a pixel picked at random near it.
+Result vibration(const Picture& in, const VibrationParams& p, const Progress& progress = {});
+
 }  // namespace quendra::ops
