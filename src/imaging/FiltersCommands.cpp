@@ -205,11 +205,17 @@ void finish(ImagingDocument& doc, Answer& a, const std::function<bool()>& op, co
 void neighbourhood(ImagingDocument& doc, int item, const ErrorSink& raise)
 {
     const QString caption = F::items()[item].caption;
-    auto a = ask(caption, {text("Filter Size:", "3"), check("Ignore Alpha", true)});
+    const bool yp = item == F::YpMean;
+    QList<Row> rows{text("Filter Size:", "3")};
+    if (yp)
+        rows << check("Remove Positive Outliers", false);
+    rows << check("Ignore Alpha", true);
+    auto a = ask(caption, rows);
     if (!a)
         return;
     const int size = a->whole(0);
-    const bool ignoreAlpha = a->checks[1];
+    const bool outliers = yp && a->checks[1];
+    const bool ignoreAlpha = a->checks[yp ? 2 : 1];
     finish(doc, *a, [&] {
         return apply(doc, QString(), caption, [&](const Picture& in) {
             if (item == F::ArithmeticMean) {
@@ -223,6 +229,12 @@ void neighbourhood(ImagingDocument& doc, int item, const ErrorSink& raise)
                 p.divisor = 0;
                 p.includeAlpha = !ignoreAlpha;
                 return ops::convolve(in, p);
+            }
+            if (item == F::HarmonicMean || item == F::GeometricMean || yp) {
+                const ops::MeanKind kind = item == F::HarmonicMean    ? ops::MeanKind::Harmonic
+                                           : item == F::GeometricMean ? ops::MeanKind::Geometric
+                                                                      : ops::MeanKind::Yp;
+                return ops::windowMean(in, {size, kind, outliers, ignoreAlpha});
             }
             const ops::Rank rank = item == F::Midpoint  ? ops::Rank::Midpoint
                                    : item == F::Maximum ? ops::Rank::Maximum

@@ -453,7 +453,8 @@ TEST_F(ResultsRoad, FilterDialogsShowTheirTextsWhole)
     images.doc().setSelection(QRect(4, 4, 10, 10));  // Red Eye asks only with a selection
     QStringList cut;
     for (int item : {fl::AutoBrightness, fl::Emboss, fl::MedianCut, fl::Mosaic, fl::RedEye, fl::ArithmeticMean,
-                     fl::Midpoint, fl::Maximum, fl::Minimum, fl::Noise, fl::Threshold, fl::HighPass}) {
+                     fl::HarmonicMean, fl::YpMean, fl::Midpoint, fl::Maximum, fl::Minimum, fl::GeometricMean,
+                     fl::Noise, fl::Threshold, fl::HighPass}) {
         dlg->answerModal([&cut, item](QWidget& w) {
             w.show();
             QCoreApplication::processEvents();

@@ -55,9 +55,9 @@ protected:
     frmMain* w = nullptr;
 };
 
-const int kDialogItems[] = {fl::AutoBrightness, fl::Emboss,   fl::MedianCut, fl::Mosaic,   fl::ArithmeticMean,
-                            fl::Midpoint,       fl::Maximum,  fl::Minimum,   fl::Noise,    fl::Threshold,
-                            fl::HighPass};
+const int kDialogItems[] = {fl::AutoBrightness, fl::Emboss,      fl::MedianCut,    fl::Mosaic,  fl::ArithmeticMean,
+                            fl::HarmonicMean,   fl::YpMean,      fl::Midpoint,     fl::Maximum, fl::Minimum,
+                            fl::GeometricMean,  fl::Noise,       fl::Threshold,    fl::HighPass};
 
 }  // namespace
 
@@ -76,7 +76,7 @@ TEST_F(FiltersCommandsTest, TheMenuRunsInOrderWithASeparatorWhereTheSecondColumn
     // a doubled ampersand shows one
     EXPECT_EQ(w->mnuFilters[2]->text(), QStringLiteral("Brightness && Contrast..."));
     // what is not in the program yet is shown disabled
-    for (int item : {fl::BrightnessContrast, fl::Colorize, fl::HarmonicMean, fl::YpMean, fl::GeometricMean, fl::Canny,
+    for (int item : {fl::BrightnessContrast, fl::Colorize, fl::Canny,
                      fl::Duotone, fl::Halftone, fl::Tint, fl::Saturation})
         EXPECT_FALSE(w->mnuFilters[item]->isEnabled()) << item;
     EXPECT_FALSE(w->mnuFiltersPresets[fl::Negative][6]->isEnabled());
@@ -108,11 +108,16 @@ TEST_F(FiltersCommandsTest, EveryDialogItemRunsWithItsDefaultsAsOneStepAndCancel
 TEST_F(FiltersCommandsTest, TheNeighbourhoodDialogsAreCaptionedByTheirItem)
 {
     loadPattern();
-    for (int item : {fl::ArithmeticMean, fl::Midpoint, fl::Maximum, fl::Minimum}) {
-        QString caption;
-        answer([&caption](frmDialog& d) { caption = d.windowTitle(); });
+    for (int item : {fl::ArithmeticMean, fl::HarmonicMean, fl::YpMean, fl::Midpoint, fl::Maximum, fl::Minimum,
+                     fl::GeometricMean}) {
+        QString caption, alphaRow;
+        answer([&](frmDialog& d) {
+            caption = d.windowTitle();
+            alphaRow = d.chkCheck[item == fl::YpMean ? 2 : 1]->text();
+        });
         w->mnuFilters_Click(item);
         EXPECT_EQ(caption, fl::items()[item].caption);
+        EXPECT_EQ(alphaRow, QStringLiteral("Ignore Alpha"));
     }
 }
 

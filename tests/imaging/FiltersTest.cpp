@@ -512,3 +512,38 @@ TEST(Filters, VibrationTakesEveryPixelFromNearby)
         }
     EXPECT_FALSE(ops::vibration(rgb(in), {101}).ok());
 }
+
+TEST(Filters, HarmonicGeometricAndYpMeansOfAWindow)
+{
+    // one row 0, 8, 0 and a window of 3: the middle pixel sees 0, 8, 0
+    QImage in(3, 1, QImage::Format_RGB32);
+    in.setPixel(0, 0, qRgb(0, 0, 0));
+    in.setPixel(1, 0, qRgb(8, 8, 8));
+    in.setPixel(2, 0, qRgb(0, 0, 0));
+    struct Case {
+        ops::MeanKind kind;
+        bool removePositive;
+        int middle;  // at x = 1, of the values plus one 1, 9, 1
+    };
+    const Case cases[] = {
+        {ops::MeanKind::Harmonic, false, 0},   // 3 / (1 + 1/9 + 1) - 1 = 0.42
+        {ops::MeanKind::Geometric, false, 1},  // (1 * 9 * 1)^(1/3) - 1 = 1.08
+        {ops::MeanKind::Yp, false, 4},         // sqrt((1 + 81 + 1) / 3) - 1 = 4.26
+        {ops::MeanKind::Yp, true, 0},          // ((1 + 1/81 + 1) / 3)^(-1/2) - 1 = 0.22
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        const ops::Result r = ops::windowMean(rgb(in), {3, c.kind, c.removePositive, true});
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(qRed(r.picture.image.pixel(1, 0)), c.middle);
+    }
+    // the outer pixels see 0, 0, 8 (1, 1, 9): Yp with the power 2 gives sqrt(83 / 3) - 1 as well
+    const ops::Result yp = ops::windowMean(rgb(in), {3, ops::MeanKind::Yp, false, true});
+    EXPECT_EQ(qRed(yp.picture.image.pixel(0, 0)), 4);
+    const QImage flat = filled(5, 5, qRgb(60, 60, 60));
+    for (auto kind : {ops::MeanKind::Harmonic, ops::MeanKind::Geometric, ops::MeanKind::Yp}) {
+        const ops::Result r = ops::windowMean(rgb(flat), {5, kind, false, true});
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r.picture.image, flat);
+    }
+}

@@ -15,9 +15,9 @@ const QList<MenuItem>& items()
             cmd("Mosaic", true), sub("Negative", true), cmd("Red Eye Reduction", true), sub("Sharpen", true),
             sub("Soften", true), sub("Unsharp Mask", true), sub("Vibration", true), sep,
             sub("Custom Filter", true), sub("Custom Matrix", true), sep, sub("Complex Filter Demos", true),
-            cmd("Normalized Difference", true), cmd("Arithmetic Mean", true), cmd("Harmonic Mean", false),
-            cmd("Yp Mean", false), cmd("Midpoint", true), cmd("Maximum", true), cmd("Minimum", true),
-            cmd("Geometric Mean", false), cmd("Noise", true), cmd("Threshold", true), cmd("Canny Edge Detector", false),
+            cmd("Normalized Difference", true), cmd("Arithmetic Mean", true), cmd("Harmonic Mean", true),
+            cmd("Yp Mean", true), cmd("Midpoint", true), cmd("Maximum", true), cmd("Minimum", true),
+            cmd("Geometric Mean", true), cmd("Noise", true), cmd("Threshold", true), cmd("Canny Edge Detector", false),
             cmd("Duotone", false), cmd("Posterize", true), cmd("Halftone", false), cmd("Solarize", true),
             cmd("Tint", false), cmd("Saturation", false), cmd("HighPass", true)};
     }();

@@ -35,6 +35,7 @@ const QString kNormalized = QStringLiteral("Imaging.Filters.NormalizedDifference
 const QString kRedEye = QStringLiteral("Imaging.Filters.RedEyeReduction");
 const QString kEmboss = QStringLiteral("Imaging.Filters.Emboss");
 const QString kVibration = QStringLiteral("Imaging.Filters.Vibration");
+const QString kMean = QStringLiteral("Imaging.Filters.Mean");
 
 // Four floats handled as one (the compiler's vector extension: SSE on x86, NEON on ARM).
 typedef float Float4 __attribute__((vector_size(16)));
@@ -914,6 +915,62 @@ Result vibration(const Picture& in, const VibrationParams& p, const Progress& pr
     });
     if (!ok)
         return cancelled(kVibration);
+    return success(out, resultType(in, out.hasAlphaChannel()));
+}
+
+Result windowMean(const Picture& in, const MeanParams& p, const Progress& progress)
+{
+    const int kind = int(p.kind);
+    if (p.size < 1 || p.size > 63 || kind < 0 || kind > 2)
+        return failure(E::InvalidArgument, T::badParameter(), kMean);
+    const QImage src = working32(in.image);
+    const int w = src.width(), h = src.height();
+    ImagingError err;
+    QImage out = allocate(w, h, src.format(), err, kMean);
+    if (out.isNull())
+        return Result{{}, err};
+    const double power = p.removePositiveOutliers ? -2.0 : 2.0;
+    // each value's transform, and the way back
+    std::array<double, 256> forward{};
+    for (int v = 0; v < 256; ++v) {
+        const double x = v + 1.0;
+        forward[size_t(v)] = p.kind == MeanKind::Harmonic ? 1.0 / x : p.kind == MeanKind::Geometric ? std::log(x)
+                                                                                                 : std::pow(x, power);
+    }
+    auto back = [&](double mean) {
+        const double x = p.kind == MeanKind::Harmonic ? 1.0 / mean : p.kind == MeanKind::Geometric ? std::exp(mean)
+                                                                                                : std::pow(mean, 1.0 / power);
+        return QRgb(std::clamp(int(std::lround(x - 1.0)), 0, 255));
+    };
+    const int r = p.size / 2;
+    const double n = double(2 * r + 1) * double(2 * r + 1);
+    const int channels = (!p.ignoreAlpha && src.hasAlphaChannel()) ? 4 : 3;
+    const uchar* sb = src.constBits();
+    uchar* db = out.bits();
+    const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
+    const bool ok = parallelRows(h, qint64(w) * (2 * r + 1) * (2 * r + 1), progress, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const QRgb* own = rowOf<QRgb>(sb, sbpl, y);
+            QRgb* d = rowOf<QRgb>(db, dbpl, y);
+            for (int x = 0; x < w; ++x) {
+                double sum[4] = {0, 0, 0, 0};
+                for (int dy = -r; dy <= r; ++dy) {
+                    const QRgb* row = rowOf<QRgb>(sb, sbpl, std::clamp(y + dy, 0, h - 1));
+                    for (int dx = -r; dx <= r; ++dx) {
+                        const QRgb c = row[std::clamp(x + dx, 0, w - 1)];
+                        for (int k = 0; k < channels; ++k)
+                            sum[k] += forward[(c >> (8 * k)) & 0xFF];
+                    }
+                }
+                QRgb c = channels == 4 ? 0 : (own[x] & 0xFF000000u);
+                for (int k = 0; k < channels; ++k)
+                    c |= back(sum[k] / n) << (8 * k);
+                d[x] = c;
+            }
+        }
+    });
+    if (!ok)
+        return cancelled(kMean);
     return success(out, resultType(in, out.hasAlphaChannel()));
 }
 

@@ -155,4 +155,15 @@ struct VibrationParams {
 // Shakes the picture: every pixel is replaced by a pixel picked at random near it.
 Result vibration(const Picture& in, const VibrationParams& p, const Progress& progress = {});
 
+enum class MeanKind : int { Harmonic = 0, Geometric = 1, Yp = 2 };
+struct MeanParams {
+    int size = 3;  // the side of the square window, 1..63 (an even size grows by one)
+    MeanKind kind = MeanKind::Geometric;
+    bool removePositiveOutliers = false;  // Yp only: the power -2 (else 2), which pulls towards dark values
+    bool ignoreAlpha = true;
+};
+// Each channel's mean over the window, of the values plus one less one (so 0 stays usable):
+// harmonic n / sum(1 / v), geometric exp(mean(log v)), Yp (mean(v^p))^(1/p).
+Result windowMean(const Picture& in, const MeanParams& p, const Progress& progress = {});
+
 }  // namespace quendra::ops
