@@ -376,6 +376,22 @@ void runFiltersCommand(ImagingDocument& doc, int item, const ErrorSink& raise)
     case F::Solarize:
         run([](const Picture& in) { return ops::solarize(in, {0}); });
         return;
+    case F::Tint: {
+        auto a = ask(QStringLiteral("Tint"), {text("Tint [-100..100]:", "0")});
+        if (!a)
+            return;
+        const int t = a->whole(0);
+        finish(doc, *a, [&] { return apply(doc, QString(), caption, [t](const Picture& in) { return ops::tint(in, {t}); }); }, raise);
+        return;
+    }
+    case F::Saturation: {
+        auto a = ask(QStringLiteral("Saturation"), {text("Saturation Level [0.0..10.0]", "1")});
+        if (!a)
+            return;
+        const double level = a->number(0);
+        finish(doc, *a, [&] { return apply(doc, QString(), caption, [level](const Picture& in) { return ops::saturation(in, {level}); }); }, raise);
+        return;
+    }
     case F::HighPass: {
         auto a = ask(QStringLiteral("High Pass"), {text("Radius", "20")});
         if (!a)

@@ -454,7 +454,7 @@ TEST_F(ResultsRoad, FilterDialogsShowTheirTextsWhole)
     QStringList cut;
     for (int item : {fl::AutoBrightness, fl::Emboss, fl::MedianCut, fl::Mosaic, fl::RedEye, fl::ArithmeticMean,
                      fl::HarmonicMean, fl::YpMean, fl::Midpoint, fl::Maximum, fl::Minimum, fl::GeometricMean,
-                     fl::Noise, fl::Threshold, fl::HighPass}) {
+                     fl::Noise, fl::Threshold, fl::Tint, fl::Saturation, fl::HighPass}) {
         dlg->answerModal([&cut, item](QWidget& w) {
             w.show();
             QCoreApplication::processEvents();

@@ -57,7 +57,8 @@ protected:
 
 const int kDialogItems[] = {fl::AutoBrightness, fl::Emboss,      fl::MedianCut,    fl::Mosaic,  fl::ArithmeticMean,
                             fl::HarmonicMean,   fl::YpMean,      fl::Midpoint,     fl::Maximum, fl::Minimum,
-                            fl::GeometricMean,  fl::Noise,       fl::Threshold,    fl::HighPass};
+                            fl::GeometricMean,  fl::Noise,       fl::Threshold,    fl::Tint,    fl::Saturation,
+                            fl::HighPass};
 
 }  // namespace
 
@@ -77,7 +78,7 @@ TEST_F(FiltersCommandsTest, TheMenuRunsInOrderWithASeparatorWhereTheSecondColumn
     EXPECT_EQ(w->mnuFilters[2]->text(), QStringLiteral("Brightness && Contrast..."));
     // what is not in the program yet is shown disabled
     for (int item : {fl::BrightnessContrast, fl::Colorize, fl::Canny,
-                     fl::Duotone, fl::Halftone, fl::Tint, fl::Saturation})
+                     fl::Duotone, fl::Halftone})
         EXPECT_FALSE(w->mnuFilters[item]->isEnabled()) << item;
     EXPECT_FALSE(w->mnuFiltersPresets[fl::Negative][6]->isEnabled());
     EXPECT_TRUE(w->mnuFiltersPresets[fl::Negative][0]->isEnabled());

@@ -547,3 +547,29 @@ TEST(Filters, HarmonicGeometricAndYpMeansOfAWindow)
         EXPECT_EQ(r.picture.image, flat);
     }
 }
+
+TEST(Filters, SaturationAndTintOnOneColour)
+{
+    // (200, 100, 50): grey 0.299 * 200 + 0.587 * 100 + 0.114 * 50 = 124.2
+    const QImage in = filled(2, 2, qRgb(200, 100, 50));
+    struct Case {
+        double level;
+        QRgb expected;
+    };
+    const Case cases[] = {
+        {0.0, qRgb(124, 124, 124)},
+        {1.0, qRgb(200, 100, 50)},
+        {2.0, qRgb(255, 76, 0)},  // 275.8, 75.8 and -24.2, clipped
+    };
+    for (const Case& c : cases) {
+        const ops::Result r = ops::saturation(rgb(in), {c.level});
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r.picture.image.pixel(0, 0) & 0xFFFFFFu, c.expected & 0xFFFFFFu) << c.level;
+    }
+    EXPECT_FALSE(ops::saturation(rgb(in), {10.5}).ok());
+    const ops::Result magenta = ops::tint(rgb(in), {50});
+    ASSERT_TRUE(magenta.ok());
+    EXPECT_EQ(magenta.picture.image.pixel(0, 0) & 0xFFFFFFu, qRgb(250, 50, 63) & 0xFFFFFFu);  // 62.5 rounds up
+    const ops::Result none = ops::tint(rgb(in), {0});
+    EXPECT_EQ(none.picture.image.pixel(0, 0), in.pixel(0, 0));
+}

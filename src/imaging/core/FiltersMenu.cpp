@@ -19,7 +19,7 @@ const QList<MenuItem>& items()
             cmd("Yp Mean", true), cmd("Midpoint", true), cmd("Maximum", true), cmd("Minimum", true),
             cmd("Geometric Mean", true), cmd("Noise", true), cmd("Threshold", true), cmd("Canny Edge Detector", false),
             cmd("Duotone", false), cmd("Posterize", true), cmd("Halftone", false), cmd("Solarize", true),
-            cmd("Tint", false), cmd("Saturation", false), cmd("HighPass", true)};
+            cmd("Tint", true), cmd("Saturation", true), cmd("HighPass", true)};
     }();
     return all;
 }

@@ -36,6 +36,8 @@ const QString kRedEye = QStringLiteral("Imaging.Filters.RedEyeReduction");
 const QString kEmboss = QStringLiteral("Imaging.Filters.Emboss");
 const QString kVibration = QStringLiteral("Imaging.Filters.Vibration");
 const QString kMean = QStringLiteral("Imaging.Filters.Mean");
+const QString kSaturation = QStringLiteral("Imaging.Filters.Saturation");
+const QString kTint = QStringLiteral("Imaging.Filters.Tint");
 
 // Four floats handled as one (the compiler's vector extension: SSE on x86, NEON on ARM).
 typedef float Float4 __attribute__((vector_size(16)));
@@ -972,6 +974,59 @@ Result windowMean(const Picture& in, const MeanParams& p, const Progress& progre
     if (!ok)
         return cancelled(kMean);
     return success(out, resultType(in, out.hasAlphaChannel()));
+}
+
+namespace {
+// A per-pixel colour change over the picture's rows; alpha kept.
+Result perPixel(const Picture& in, const std::function<QRgb(QRgb)>& fn, const Progress& progress, const QString& source)
+{
+    const QImage src = working32(in.image);
+    const int w = src.width(), h = src.height();
+    ImagingError err;
+    QImage out = allocate(w, h, src.format(), err, source);
+    if (out.isNull())
+        return Result{{}, err};
+    const uchar* sb = src.constBits();
+    uchar* db = out.bits();
+    const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
+    const bool ok = parallelRows(h, qint64(w) * 4, progress, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const QRgb* s = rowOf<QRgb>(sb, sbpl, y);
+            QRgb* d = rowOf<QRgb>(db, dbpl, y);
+            for (int x = 0; x < w; ++x)
+                d[x] = (fn(s[x]) & 0x00FFFFFFu) | (s[x] & 0xFF000000u);
+        }
+    });
+    if (!ok)
+        return cancelled(source);
+    return success(out, promote(in.type, true, out.hasAlphaChannel()));
+}
+
+int toByte(double v) { return std::clamp(int(std::lround(v)), 0, 255); }
+}  // namespace
+
+Result saturation(const Picture& in, const SaturationParams& p, const Progress& progress)
+{
+    if (!std::isfinite(p.level) || p.level < 0 || p.level > 10)
+        return failure(E::InvalidArgument, T::badParameter(), kSaturation);
+    const double k = p.level;
+    Result r = perPixel(in, [k](QRgb c) {
+        const double g = 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c);
+        return qRgb(toByte(g + (qRed(c) - g) * k), toByte(g + (qGreen(c) - g) * k), toByte(g + (qBlue(c) - g) * k));
+    }, progress, kSaturation);
+    if (r.ok() && isGreyType(in.type))
+        r.picture.type = in.type;  // grey has no colour to move
+    return r;
+}
+
+Result tint(const Picture& in, const TintParams& p, const Progress& progress)
+{
+    if (p.tint < -100 || p.tint > 100)
+        return failure(E::InvalidArgument, T::badParameter(), kTint);
+    const double t = p.tint / 100.0;
+    return perPixel(in, [t](QRgb c) {
+        return qRgb(toByte(qRed(c) * (1 + t / 2)), toByte(qGreen(c) * (1 - t)), toByte(qBlue(c) * (1 + t / 2)));
+    }, progress, kTint);
 }
 
 }  // namespace quendra::ops

@@ -166,4 +166,17 @@ struct MeanParams {
 // harmonic n / sum(1 / v), geometric exp(mean(log v)), Yp (mean(v^p))^(1/p).
 Result windowMean(const Picture& in, const MeanParams& p, const Progress& progress = {});
 
+struct SaturationParams {
+    double level = 1.0;  // 0..10: 0 grey, 1 as it is, above 1 more colourful
+};
+// Each colour moved away from (or towards) its own grey, 0.299 red + 0.587 green + 0.114 blue.
+Result saturation(const Picture& in, const SaturationParams& p, const Progress& progress = {});
+
+struct TintParams {
+    int tint = 0;  // -100..100: towards green below 0, towards magenta above
+};
+// Green lowered by tint percent of its value and red and blue raised by half as much (or the
+// other way round below 0).
+Result tint(const Picture& in, const TintParams& p, const Progress& progress = {});
+
 }  // namespace quendra::ops
