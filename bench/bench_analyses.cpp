@@ -85,8 +85,7 @@ void BM_Analysis(benchmark::State& state)
 AnalysisOutput downsChosen(const AnalysisInput& in) { return downs(in, true); }
 AnalysisOutput comparative(const AnalysisInput& in)
 {
-    static const RecordPunti punti = drivenRecord();
-    return diagnosis::analisiComparativa(punti, 1.185, in.norms);
+    return diagnosis::analisiComparativa(in.landmarks, 1.185, in.norms);
 }
 BENCHMARK(BM_Analysis<steiner>)->Name("BM_Steiner");
 BENCHMARK(BM_Analysis<downsChosen>)->Name("BM_Downs");
@@ -112,7 +111,7 @@ void BM_DriverAndAllFive(benchmark::State& state)
         benchmark::DoNotOptimize(downs(in, true));
         benchmark::DoNotOptimize(mcNamara(in));
         benchmark::DoNotOptimize(ricketts(in));
-        const auto z = diagnosis::analisiComparativa(withPoints, 1.185, in.norms);
+        const auto z = diagnosis::analisiComparativa(in.landmarks, 1.185, in.norms);
         benchmark::DoNotOptimize(incongruent(z.cells));
     }
 }

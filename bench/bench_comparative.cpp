@@ -50,7 +50,7 @@ void BM_ComparativeAnalysis(benchmark::State& state)
     const auto n = norms();
     const double factor = 1.000;
     for (auto _ : state) {
-        auto out = quendra::diagnosis::analisiComparativa(rec, factor, n);
+        auto out = quendra::diagnosis::analisiComparativa(quendra::LandmarkSet(rec), factor, n);
         benchmark::DoNotOptimize(out);
     }
 }
@@ -66,7 +66,7 @@ void BM_ComparativeAnalysisIntoModel(benchmark::State& state)
     const double factor = 1.000;
     for (auto _ : state) {
         model.resetJudgements();
-        const auto out = quendra::diagnosis::analisiComparativa(rec, factor, model);
+        const auto out = quendra::diagnosis::analisiComparativa(quendra::LandmarkSet(rec), factor, model);
         model.apply(out.cells);
         benchmark::DoNotOptimize(model);
     }
@@ -78,7 +78,7 @@ void BM_ComparativeMeasures(benchmark::State& state)
 {
     const RecordPunti rec = tracing();
     for (auto _ : state) {
-        auto m = quendra::diagnosis::measureComparative(rec, 1.0);
+        auto m = quendra::diagnosis::measureComparative(quendra::LandmarkSet(rec), 1.0);
         benchmark::DoNotOptimize(m);
     }
 }

@@ -7,6 +7,7 @@
 //   resize (bilinear class) and free rotation: no slower than QImage::scaled / transformed; the
 //   bilinear methods are Qt's smooth scaling itself, so their ratio is 1 but for the noise of a
 //   shared machine, which the target of 1.5 leaves room for
+//   a transform (spin over the whole picture, ripple): within 2x of QImage::transformed (smooth)
 //   motion blur and emboss: the same cost per pixel on a quarter-size picture and with a
 //   tenfold distance or softness (within 1.5x)
 #include <QGuiApplication>
@@ -24,6 +25,7 @@
 #include "imaging/core/ops/Geometry.h"
 #include "imaging/core/ops/Resample.h"
 #include "imaging/core/ops/Tone.h"
+#include "imaging/core/ops/Transforms.h"
 
 using namespace quendra;
 
@@ -102,6 +104,27 @@ void Rotate30_Qt(benchmark::State& s)
     run(s, [] { return big().image.transformed(QTransform().rotate(30), Qt::SmoothTransformation); });
 }
 void Rotate30(benchmark::State& s) { run(s, [] { return ops::rotate(big(), {30, qRgb(0, 0, 0)}).picture.image; }); }
+// the transforms: a spin whose radius covers the whole picture (every pixel moves, with a square
+// root, an arc tangent, a sine and a cosine each) and a ripple over most of it
+ops::TransformParams wholeSpin()
+{
+    ops::TransformParams p;
+    p.kind = ops::TransformKind::Spin;
+    p.radius = 2600;
+    p.angle = 45;
+    return p;
+}
+void TransformSpin(benchmark::State& s) { run(s, [] { return ops::transform(big(), wholeSpin()).picture.image; }); }
+void TransformRipple(benchmark::State& s)
+{
+    ops::TransformParams p = wholeSpin();
+    p.kind = ops::TransformKind::Ripple;
+    p.style = 1;
+    p.amount = 10;
+    p.period = 4;
+    p.radius = 1500;
+    run(s, [p] { return ops::transform(big(), p).picture.image; });
+}
 
 
 void MotionBlur_Big(benchmark::State& s) { run(s, [] { return ops::motionBlur(big(), {10, 2, 45, 0}).picture.image; }); }
@@ -141,6 +164,8 @@ OPS_BENCH(ResizeUp_BiLinear);
 OPS_BENCH(ResizeHalf_Lanczos3);
 OPS_BENCH(Rotate30_Qt);
 OPS_BENCH(Rotate30);
+OPS_BENCH(TransformSpin);
+OPS_BENCH(TransformRipple);
 OPS_BENCH(MotionBlur_Big);
 OPS_BENCH(MotionBlur_Quarter);
 OPS_BENCH(MotionBlur_Far);
@@ -188,6 +213,8 @@ int main(int argc, char** argv)
         {"resize half bilinear / Qt smooth (same call)", "ResizeHalf_BiLinear", "ResizeHalf_Qt", 1, 1.5},
         {"resize up bilinear / Qt smooth (same call)", "ResizeUp_BiLinear", "ResizeUp_Qt", 1, 1.5},
         {"rotate 30 / Qt smooth", "Rotate30", "Rotate30_Qt", 1, 1.0},
+        {"transform spin / Qt smooth rotate", "TransformSpin", "Rotate30_Qt", 1, 2.0},
+        {"transform ripple / Qt smooth rotate", "TransformRipple", "Rotate30_Qt", 1, 2.0},
         {"motion blur per pixel: 4000x3000 / 2000x1500", "MotionBlur_Big", "MotionBlur_Quarter", 4, 1.5},
         {"motion blur distance 100 / 10", "MotionBlur_Far", "MotionBlur_Big", 1, 1.5},
         {"emboss per pixel: 4000x3000 / 2000x1500", "Emboss_Big", "Emboss_Quarter", 4, 1.5},

@@ -41,14 +41,6 @@ void applyCells(const std::vector<CellWrite>& writes)
     }
 }
 
-// The record the run stands on, with the driver's constructed points.
-RecordPunti drivenRecord()
-{
-    RecordPunti r = demoRecord();
-    applySlots(r, runDriver(LandmarkSet(r), 150, Sex::Male, NormCaptions()).output.slotWrites);
-    return r;
-}
-
 template <class Analysis>
 void oneRun(benchmark::State& state, Analysis analysis)
 {
@@ -85,8 +77,7 @@ BENCHMARK(BM_RickettsRun)->Unit(benchmark::kMillisecond);
 void BM_ComparativeRun(benchmark::State& state)
 {
     oneRun(state, [](const AnalysisInput& in) {
-        static const RecordPunti record = drivenRecord();
-        return diagnosis::analisiComparativa(record, 1.185, in.norms);
+        return diagnosis::analisiComparativa(in.landmarks, 1.185, in.norms);
     });
 }
 BENCHMARK(BM_ComparativeRun)->Unit(benchmark::kMillisecond);

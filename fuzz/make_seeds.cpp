@@ -10,6 +10,7 @@
 
 #include "platform/PictureFile.h"
 #include "imaging/core/ImageCodecs.h"
+#include "imaging/core/ImageMetadata.h"
 
 using namespace quendra;
 
@@ -80,10 +81,18 @@ int main(int argc, char** argv)
             const QByteArray file = saved(img, t, code);
             const char hint = code == format_codes::Tga ? 1 : code == format_codes::Wbmp ? 2 : 0;
             if (!file.isEmpty())
+                put(out.filePath("metadata"), n + "." + codecs::extensionFor(code), file);
+            if (!file.isEmpty())
                 put(out.filePath("open"), n + "." + codecs::extensionFor(code), QByteArray(1, hint) + file);
             if (code == format_codes::Png || code == format_codes::Jpg || code == format_codes::Bmp)
                 put(out.filePath("picture_field"), n + "." + codecs::extensionFor(code), file);
         }
+    }
+    // a JPEG carrying an EXIF block of one tag (the orientation), for the metadata reader
+    {
+        QByteArray exif("Exif\0\0II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x01\0\0\0\0\0\0\0", 32);
+        const QByteArray jpeg = saved(picture(ImageType::Rgb24), ImageType::Rgb24, format_codes::Jpg);
+        ok &= put(out.filePath("metadata"), "exif.jpg", metadata::withSegments(jpeg, {{1, exif}}, kApp1Only));
     }
     if (!ok) {
         std::fprintf(stderr, "make_seeds: a saver gave no bytes\n");

@@ -182,7 +182,7 @@ RunOutcome runResults()
     case Analysis::Ricketts: analysis = ricketts(in); report = Report::Ricketts; break;
     case Analysis::Downs: analysis = downs(in, true); report = Report::Downs; break;
     case Analysis::Comparative:
-        analysis = diagnosis::analisiComparativa(withPoints, factor, driver.norms);
+        analysis = diagnosis::analisiComparativa(in.landmarks, factor, driver.norms);
         break;
     case Analysis::Steiner: analysis = steiner(in); report = Report::Steiner; break;
     case Analysis::McNamara: analysis = mcNamara(in); report = Report::McNamara; break;

@@ -217,7 +217,7 @@ void frmDiagnosi::drawSketch()
         return;
     intake::loadLandmarkRecord();
     const QColor tracingColour = analyses::tracingColour().colour().value_or(QColor());
-    const auto out = disegnaTracciato(intake::landmarkRecord().record(), patients::workingCalibration().factor(),
+    const auto out = disegnaTracciato(intake::landmarkRecord().landmarks(), patients::workingCalibration().factor(),
                                       {sketchPen(tracingColour), false});
     // A tracing that cannot be measured leaves the box empty; the comparative analysis has
     // already said why when it met the same landmarks.

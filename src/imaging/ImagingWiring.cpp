@@ -2,6 +2,7 @@
 
 #include "imaging/EffectsCommands.h"
 #include "imaging/FiltersCommands.h"
+#include "imaging/EffectsPresets.h"
 #include "imaging/frmDialog.h"
 #include "imaging/frmSplines.h"
 #include "imaging/port/ImagingLinks.h"
@@ -64,8 +65,14 @@ void wirePort()
     links::sharpenPicture = &runSharpenButton;
     links::edgeProfile = &runEdgeProfile;
     links::oilPainting = &runOilPainting;
+    links::effectsPreset = &runEffectsPreset;
+    links::transformsCommand = &runTransformsCommand;
     links::setCurveToolPicture = [](const QImage& picture) {
         Forms::get<frmSplines>().picQuadro->setPicture(picture);
+    };
+    links::openCurveTool = [](const QImage& picture) {
+        auto& tool = Forms::show<frmSplines>();
+        tool.picQuadro->setPicture(picture);
     };
 }
 

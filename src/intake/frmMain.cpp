@@ -14,6 +14,7 @@
 
 #include "common/Units.h"
 #include "imaging/core/EffectsMenu.h"
+#include "imaging/core/PresetMenus.h"
 #include "imaging/port/ImagingPort.h"
 #include "intake/Globals.h"
 #include "intake/IntakeTexts.h"
@@ -316,6 +317,7 @@ void frmMain::buildMenus()
     buildViewMenus();
     buildEffectsMenu();
     buildFiltersMenu();
+    buildTransformsMenu();
 }
 
 // ---- what other windows use ---------------------------------------------------------------------
@@ -440,6 +442,8 @@ void frmMain::buildEffectsMenu()
                 mnuEffectsCropMenu = sub;
             else if (i == fx::Flip)
                 mnuFlipMenu = sub;
+            else
+                buildPresetMenu(sub, i);
             a = sub->menuAction();
             if (!it.built)
                 a->setEnabled(false);  // its presets are not part of the program yet
@@ -463,6 +467,61 @@ void frmMain::buildEffectsMenu()
         connect(a, &QAction::triggered, this, [this, i] { mnuFlip_Click(i); });
         mnuFlip.add(i, a);
     }
+}
+
+void frmMain::buildPresetMenu(QMenu* sub, int submenu)
+{
+    namespace fx = imaging::effects;
+    namespace P = imaging::presets;
+    QStringList captions;
+    switch (submenu) {
+    case fx::ApplyPalette: captions = P::paletteItems(); break;
+    case fx::Dither: captions = P::ditherItems(); break;
+    case fx::Perspective: captions = P::perspectiveItems(); break;
+    case fx::Thumbnail: captions = P::thumbnailItems(); break;
+    default: return;
+    }
+    for (int k = 0; k < captions.size(); ++k) {
+        if (captions[k] == QLatin1String("-")) {
+            sub->addSeparator();
+            continue;
+        }
+        QAction* a = sub->addAction(captions[k]);
+        if (submenu == fx::ApplyPalette && k == P::DitherPalette) {
+            // a check mark, checked at start; each click turns it over
+            a->setCheckable(true);
+            a->setChecked(true);
+            mnuEffectsDitherPalette = a;
+            continue;
+        }
+        connect(a, &QAction::triggered, this, [this, submenu, k] { mnuEffectsPreset_Click(submenu, k); });
+    }
+}
+
+void frmMain::mnuEffectsPreset_Click(int submenu, int index)
+{
+    if (noImage())
+        return;
+    const bool dither = mnuEffectsDitherPalette && mnuEffectsDitherPalette->isChecked();
+    imaging::effectsPreset(doc(), submenu, index, dither, [this](const ImagingError& e) { RaiseError(e); });
+    if (submenu == imaging::effects::ApplyPalette && index == imaging::presets::DisplayPaletteFile)
+        RefreshImageStatus();
+}
+
+void frmMain::buildTransformsMenu()
+{
+    const QStringList items = imaging::presets::transformItems();
+    for (int i = 0; i < items.size(); ++i) {
+        QAction* a = mnuTransformsMenu->addAction(items[i]);
+        connect(a, &QAction::triggered, this, [this, i] { mnuTransforms_Click(i); });
+        mnuTransforms.add(i, a);
+    }
+}
+
+void frmMain::mnuTransforms_Click(int index)
+{
+    if (!noImage())
+        imaging::transformsCommand(doc(), index);
 }
 
 void frmMain::mnuEffects_Open()
@@ -1061,11 +1120,11 @@ void frmMain::RefreshImageStatus()
 
 void frmMain::EnableImageMenus(bool on)
 {
-    for (QMenu* m : {mnuImagesMenu, mnuMetadataMenu, mnuEffectsMenu, mnuFiltersMenu})
+    for (QMenu* m : {mnuImagesMenu, mnuMetadataMenu, mnuEffectsMenu, mnuTransformsMenu, mnuFiltersMenu})
         m->menuAction()->setEnabled(on);
     // the other editing menus have no commands until their part of image editing is in the program
     const bool editing = on && links().imageEditing.isSet();
-    for (QMenu* m : {mnuTransformsMenu, mnuDrawMenu, mnuChannelsMenu, mnuDemosMenu})
+    for (QMenu* m : {mnuDrawMenu, mnuChannelsMenu, mnuDemosMenu})
         m->menuAction()->setEnabled(editing);
     mnuFile[5]->setEnabled(on);
     mnuFile[6]->setEnabled(on);

@@ -138,6 +138,8 @@ public:
     // submenu, by the item that heads it.
     quendra::ControlArray<QAction> mnuFilters;
     std::map<int, quendra::ControlArray<QAction>> mnuFiltersPresets;
+    QAction* mnuEffectsDitherPalette = nullptr;  // "Dither Palette", a check mark
+    quendra::ControlArray<QAction> mnuTransforms;
 
     // ---- what other windows use -----------------------------------------------------------------
     quendra::ImagingDocument& doc() { return Imaging->document(); }
@@ -191,7 +193,7 @@ public:
         quendra::Link<bool(quendra::ImagingDocument&)> sharpen{"frmMain.sharpen"};              // "Sharpen"
         quendra::Link<bool(quendra::ImagingDocument&, int strength)> edgeDetect{"frmMain.edgeDetect"};  // "Draw profile"
         quendra::Link<bool(quendra::ImagingDocument&)> oilPainting{"frmMain.oilPainting"};      // "3 D Image"
-        // Fills the Channels, Draw, Filters, Transforms and Demos menus with their commands;
+        // Fills the Channels, Draw, Filters and Demos menus with their commands;
         // until it is set those menus stay disabled.
         quendra::Link<void(QMenuBar*)> imageEditing{"frmMain.imageEditing"};
 
@@ -242,6 +244,8 @@ public:
     // An item of the Filters menu, and an entry of one of its preset submenus.
     void mnuFilters_Click(int index);
     void mnuFiltersPreset_Click(int item, int preset);
+    void mnuEffectsPreset_Click(int submenu, int index);
+    void mnuTransforms_Click(int index);
 
     // The handler of the imaging object's image-changed event.
     void RefreshImageStatus();
@@ -346,6 +350,8 @@ private:
     void buildViewMenus();
     void buildEffectsMenu();
     void buildFiltersMenu();
+    void buildPresetMenu(QMenu* sub, int submenu);
+    void buildTransformsMenu();
     void connectViewCommands();
     void connectMetadataCommands();
     void rebuildUndoLists();

@@ -16,6 +16,7 @@
 #include "patients/port/CurrentPatient.h"
 #include "patients/port/PatientsPort.h"
 #include "personal/port/PersonalPort.h"
+#include "platform/DataControl.h"
 #include "platform/Dialogs.h"
 #include "tracing/port/TracingPort.h"
 #include "platform/Forms.h"
@@ -222,7 +223,9 @@ void frmMetodica::cmdLocaliza_Click()
     if (builtIn) {
         // Landmarks are placed only on the record of the patient on the card.
         if (!intake::landmarkRecord().positionOn(CurrentPatient::idText())) {
-            Dialogs::msgBox(texts::patientNotFound);
+            // a record that could not be stored or read has been told already
+            if (intake::landmarkRecord().lastError().isEmpty())
+                Dialogs::msgBox(texts::patientNotFound);
             return;
         }
         patients::hideCard();
@@ -241,7 +244,8 @@ void frmMetodica::cmdLocaliza_Click()
     if (Check1->isChecked()) {
         auto& pictura = Forms::get<frmPictura>();
         if (!pictura.positionOnCurrentPatient()) {
-            Dialogs::msgBox(texts::patientNotFound);
+            if (pictura.Data1->lastError().number == DataError::None)
+                Dialogs::msgBox(texts::patientNotFound);
             Check1->setChecked(false);
             return;
         }

@@ -9,6 +9,7 @@
 #include "intake/IntakeTexts.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/PlatformTexts.h"
 
 using namespace quendra;
 namespace texts = quendra::intake::texts;
@@ -97,12 +98,33 @@ PuntiLayout::PuntiLayout(intake::PuntiModel& model) : m_model(model)
 
 // The window forgets its record: the boxes stop following the model first, so emptying it
 // never reaches the boxes and through them the data control that saves the row.
-void PuntiLayout::onUnload(bool&)
+void PuntiLayout::onUnload(bool& cancel)
 {
-    m_model.store();
+    // Landmarks the database refused keep the window (the error handler has said why); at the
+    // program's end the user chooses between storing them again and leaving them.
+    while (!m_model.store() && !m_model.lastError().isEmpty()) {
+        if (!Forms::programEnding()) {
+            cancel = true;
+            return;
+        }
+        const QString title = windowTitle().isEmpty() ? platform::texts::ProgramTitle : windowTitle();
+        if (Dialogs::msgBox(platform::texts::UnsavedAtEnd.arg(title, m_model.lastError()), MsgButtons::YesNo,
+                            MsgIcon::Exclamation) != MsgResult::Yes)
+            break;
+    }
     m_detached = true;
     disconnect(&m_model, nullptr, this, nullptr);
     m_model.reset();
+}
+
+void frmPunti::onUnload(bool& cancel)
+{
+    // At the program's end the save comes after (Forms::unload), which asks when it fails.
+    if (!Forms::programEnding() && !Data1->unload()) {
+        cancel = true;
+        return;
+    }
+    PuntiLayout::onUnload(cancel);
 }
 
 frmPunti::frmPunti() : PuntiLayout(intake::landmarkRecord())
@@ -145,7 +167,7 @@ frmPunti::frmPunti() : PuntiLayout(intake::landmarkRecord())
     // the other boxes of the patient row.
     auto& model = this->model();
     txtEta->setText(model.eta());
-    connect(&model, &intake::PuntiModel::etaChanged, txtEta, [this](const QString& eta) {
+    connect(&model, &intake::PuntiModel::etaChanged, this, [this](const QString& eta) {
         if (txtEta->text() != eta)
             txtEta->setText(eta);
     });
@@ -196,8 +218,19 @@ void frmPunti::moveModel()
         key = Data1->value(QStringLiteral("ID")).toLongLong();
     if (model().isPositioned() && model().key() == key)
         return;
+    // What was typed on a new record goes with it once the data control has written it.
+    const bool justAdded = model().isPositioned() && !model().key() && key &&
+                           Data1->LastModified().isValid() && Data1->LastModified().toLongLong() == *key;
+    RecordPunti typed = model().record();
+    const QString typedEta = model().eta();
     m_following = true;
     model().positionOn(key);
+    if (justAdded) {
+        typed.setText(RecordPunti::ID, model().text(RecordPunti::ID));
+        model().setRecord(typed);
+        model().setEta(typedEta);
+        model().store();
+    }
     m_following = false;
 }
 

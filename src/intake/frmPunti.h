@@ -51,6 +51,9 @@ class frmPunti : public PuntiLayout {
     Q_OBJECT
 public:
     frmPunti();
+    // The row is saved before the window lets go of its record: a window whose save fails stays
+    // as it was, still following the landmark record.
+    void onUnload(bool& cancel) override;
 
     quendra::DataControl* Data1 = nullptr;  // table Pazienti
     QLineEdit* txtEta = nullptr;

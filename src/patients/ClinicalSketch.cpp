@@ -5,6 +5,7 @@
 
 #include "analyses/core/AnalysisPass.h"
 #include "common/Geometry.h"
+#include "common/LandmarkSet.h"
 #include "diagnosis/core/DiagnosisTexts.h"
 #include "diagnosis/core/DiagnosticSketch.h"
 
@@ -21,8 +22,8 @@ struct Undrawable {};
 // Builds the drawing element by element; an element that cannot be drawn leaves nothing behind.
 class Drawing {
 public:
-    Drawing(const RecordPunti& punti, const QLocale& loc, std::vector<DrawCommand>& out)
-        : m_punti(punti), m_loc(loc), m_out(out)
+    Drawing(const LandmarkSet& punti, std::vector<DrawCommand>& out)
+        : m_punti(punti), m_out(out)
     {
     }
 
@@ -34,11 +35,7 @@ public:
                 throw Undrawable{};
             return *it->second;
         }
-        std::optional<QPointF> p;
-        try {
-            p = analyses::readPoint(m_punti, xSlot, m_loc);
-        } catch (const analyses::SlotNotANumber&) {
-        }
+        const std::optional<QPointF> p = m_punti.point(xSlot);
         m_points.emplace(xSlot, p);
         if (!p)
             throw Undrawable{};
@@ -61,8 +58,7 @@ public:
     void push(DrawCommand c) { m_out.push_back(std::move(c)); }
 
 private:
-    const RecordPunti& m_punti;
-    const QLocale& m_loc;
+    const LandmarkSet& m_punti;
     std::vector<DrawCommand>& m_out;
     mutable std::map<int, std::optional<QPointF>> m_points;
 };
@@ -88,10 +84,12 @@ ClinicalSketch clinicalSketch(const RecordPunti& punti, std::optional<double> fa
     using P = RecordPunti;
     namespace t = diagnosis::texts;
     ClinicalSketch r;
-    r.rows = diagnosis::comparativeRowValues(punti, factor, diagnosis::sketchRows(), loc);
+    // The texts are read once; every row and element works on the numbers.
+    const LandmarkSet set(punti, loc);
+    r.rows = diagnosis::comparativeRowValues(set, factor, diagnosis::sketchRows(), loc);
     auto& out = r.commands;
     out.reserve(112);
-    Drawing d(punti, loc, out);
+    Drawing d(set, out);
 
     const auto line = [&](int a, int b) {
         d.element([&] { d.push(draw::Line{d.pt(a), d.pt(b), std::nullopt}); });

@@ -12,6 +12,10 @@ inline const QString AlreadyRunning = QStringLiteral("Quendra is running!");
 inline const QString DataFolderUnusable = QStringLiteral(
     "Quendra cannot write to its data folder:\n%1\n\nCheck that the folder exists and that you "
     "may write to it, then start Quendra again.");
+// %1: the folder, as the system writes paths
+inline const QString DataFolderDiskFull = QStringLiteral(
+    "There is no room left on the disk of Quendra's data folder:\n%1\n\nMake room on the disk, "
+    "then start Quendra again.");
 
 // --- splash window --------------------------------------------------------------------------
 inline const QString SplashProduct = QStringLiteral("Quendra");

@@ -45,6 +45,8 @@ void chooseWorkingFactorForCurrent()
 void wirePort()
 {
     links::unloadAllWindows = [] { Forms::unloadAll(); };
+    // a window whose save fails at the program's end asks instead of staying
+    Forms::setProgramEndingQuery([] { return programEnding(); });
     links::openCalibration = [] {
         const QImage picture = imagewindow::picture();
         imagewindow::hide();

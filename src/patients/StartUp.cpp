@@ -16,7 +16,10 @@ bool startProgram(SingleInstance& instance)
 {
     installProgramFonts();
     if (!instance.tryAcquire()) {
-        if (instance.failure() == SingleInstance::Failure::FolderUnusable)
+        if (instance.failure() == SingleInstance::Failure::DiskFull)
+            Dialogs::msgBox(patients::texts::DataFolderDiskFull.arg(QDir::toNativeSeparators(instance.folder())),
+                            MsgButtons::OK, MsgIcon::Critical);
+        else if (instance.failure() == SingleInstance::Failure::FolderUnusable)
             Dialogs::msgBox(patients::texts::DataFolderUnusable.arg(QDir::toNativeSeparators(instance.folder())),
                             MsgButtons::OK, MsgIcon::Critical);
         else

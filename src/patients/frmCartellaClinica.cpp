@@ -23,6 +23,7 @@
 #include "patients/ClinicalSketch.h"
 #include "patients/PatientTexts.h"
 #include "patients/StartPictures.h"
+#include "patients/ToothSizeForms.h"
 #include "patients/core/PatientModels.h"
 #include "patients/core/StoredCalibration.h"
 #include "patients/frmCerca.h"
@@ -595,9 +596,9 @@ frmCartellaClinica::frmCartellaClinica()
         Command1 = new QPushButton(QStringLiteral("&Calculate"), dentoBasal);
         g->addWidget(Command1, 4, 0, 1, 4, Qt::AlignRight);
     }
-    // The tooth-size forms are not part of the program yet: their buttons stay greyed.
-    for (QPushButton* b : {cmdBolton, cmdDiscrAnt, Command1})
-        b->setEnabled(false);
+    connect(cmdBolton, &QPushButton::clicked, this, [] { patients::toothsize::calculateBolton(); });
+    connect(cmdDiscrAnt, &QPushButton::clicked, this, [] { patients::toothsize::calculateAnteriorRatio(); });
+    connect(Command1, &QPushButton::clicked, this, [] { patients::toothsize::calculateDentoBasal(); });
     setCentralWidget(central);
 
     // Bindings.

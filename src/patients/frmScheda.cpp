@@ -36,6 +36,9 @@ using quendra::card::CheckTrigger;
 namespace {
 
 const QString PrimaryKey = QStringLiteral("PrimaryKey");
+// The side of the small copies the card keeps of its two pictures: room for the 150 x 170
+// viewers on a screen of twice the density.
+constexpr int kViewerPictureSide = 512;
 
 QLabel* captionLabel(const QString& text, QWidget* parent, int x, int y, int w = 120)
 {
@@ -192,6 +195,9 @@ void frmScheda::buildControls()
     Picture1 = new PictureHolder(back);
     Picture5->hide();
     Picture1->hide();
+    // the holders only feed the two small viewers: they keep small copies, never the full pictures
+    for (PictureHolder* h : {Picture5, Picture1})
+        h->setShownSideLimit(kViewerPictureSide);
     ImagingCtrl1 = new QLabel(back);
     ImagingCtrl2 = new QLabel(back);
     for (QLabel* v : {ImagingCtrl1, ImagingCtrl2}) {
@@ -536,12 +542,20 @@ void frmScheda::onUnload(bool& cancel)
         cancel = true;
         return;
     }
+    // The record is saved before the card goes: a card whose save fails stays on screen with
+    // what was typed in it (the data control has said why). At the program's end the user is
+    // asked whether to save again or to end without the change.
+    if (!programEnding() && !Data1->unload()) {
+        cancel = true;
+        return;
+    }
     if (!programEnding()) {
         personal::hideDigitising();
         Forms::hide(*this);
         Forms::show<frmInizio>();
     }
-    Data1->unload();
+    // At the program's end the record is saved with the other windows' (Forms::unload), which
+    // asks the user when the save fails.
     // The card is gone: no current patient until it is loaded again.
     m_unloaded = true;
     patients::currentPatient().reset();

@@ -1,7 +1,5 @@
 // The patient card's two pictures and the commands that take the patient on to the image
 // window, the analysis and the erasure of the landmarks.
-#include <QFile>
-
 #include "intake/port/ImageWindowPort.h"
 #include "intake/port/IntakePort.h"
 #include "patients/PatientTexts.h"
@@ -13,6 +11,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/PictureFile.h"
 
 using namespace quendra;
 
@@ -27,11 +26,9 @@ void frmScheda::LoadPicture(int which)
         return;
     if (!Data1->hasCurrentRecord() && Data1->editMode() != DataControl::EditMode::AddNew)
         return;  // no record to hold the picture
-    QFile file(chosen.fileName);
+    // a file beyond the picture cap is refused before it is read
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (bytes.isEmpty() || !holder->setPictureBytes(bytes)) {
+    if (readPictureFileBytes(chosen.fileName, &bytes) != PictureLoad::Ok || !holder->setPictureBytes(bytes)) {
         Dialogs::msgBox(patients::texts::InvalidImage, MsgButtons::OK);
         Forms::show(*this);
         return;

@@ -17,7 +17,13 @@
 #include "personal/core/LandmarkLibrary.h"
 #include "personal/core/MethodFiles.h"
 #include "personal/core/PersonalData.h"
+#include "personal/FRMCOPRE.h"
 #include "personal/frmMisure.h"
+#include "personal/frmPerRep.h"
+#include "personal/frmPicturaPersonal.h"
+#include "personal/frmTraceP.h"
+#include "personal/core/MethodRun.h"
+#include "patients/core/PatientModels.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 
@@ -73,8 +79,6 @@ FrmAutori::FrmAutori()
     Command3 = new QPushButton(A::Ok, body);
     Command8 = new QPushButton(A::Run, body);
     Command8->setIcon(QIcon::fromTheme(QStringLiteral("system-run")));
-    // The run of a method comes with the run itself; until then its button is visibly disabled.
-    Command8->setEnabled(false);
 
     Data1->bind(QStringLiteral("Nome"), Text1);
 
@@ -118,6 +122,7 @@ FrmAutori::FrmAutori()
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
     connect(List2, &QListWidget::itemDoubleClicked, this, [this] { List2_DblClick(); });
     connect(Combo2, qOverload<int>(&QComboBox::activated), this, [this](int i) { Combo2_Click(i); });
     connect(Data1, &DataControl::Reposition, this, [this] { List2->clear(); });
@@ -430,4 +435,60 @@ bool FrmAutori::eventFilter(QObject* watched, QEvent* event)
             List1_GotFocus();
     }
     return Form::eventFilter(watched, event);
+}
+
+// ---- the run -------------------------------------------------------------------------------
+
+void FrmAutori::Command8_Click()
+{
+    const QString name = Combo2->currentText().trimmed();
+    if (name.isEmpty())
+        return;
+    auto& patient = patients::currentPatient();
+    const qint64 patientId = patient.id();
+    patients::hideCard();
+    auto& asking = Forms::get<frmPicturaPersonal>();
+    auto& trace = Forms::get<frmTraceP>();
+    auto& report = Forms::get<frmPerRep>();
+    const auto& age = patients::age();
+    report.startReport({name, patient.xrayDate(), patient.firstName(), patient.surname(),
+                        age.yearsText(), age.monthsText()});
+    trace.lblLabels[5]->setText(name);
+    trace.setPatient(patientId, patient.firstName() + QStringLiteral("  ") + patient.surname());
+    trace.Picture1->setPicture(asking.Picture1->picture());
+    trace.Picture1->cls();
+
+    personal::PointStore store;
+    const double factor = patients::workingCalibration().factor().value_or(1.0);
+    personal::MethodRun run(patientId, factor, store, asking);
+    // a blank cover over the other windows while the points are asked for
+    auto& cover = Forms::get<FRMCOPRE>();
+    Forms::show(cover);
+    const personal::MethodRunResult result = run.run(name);
+    using Status = personal::MethodRunResult::Status;
+    // "&End" in the asking window unloads every window: nothing of them is touched then
+    if (programEnding())
+        return;
+    Forms::hide(cover);
+    if (result.status == Status::Stopped)
+        return;
+    if (result.status == Status::NoMethodFile) {
+        Dialogs::msgBox(result.error, MsgButtons::OK);
+        return;
+    }
+    if (result.status == Status::Failed) {
+        Dialogs::msgBox(QStringLiteral("Error:") + result.error, MsgButtons::OK, MsgIcon::Critical);
+        return;
+    }
+    for (const QString& message : result.messages) {
+        // the first line with the critical icon, the measure named in a second message
+        const QStringList parts = message.split(QLatin1Char('\n'));
+        Dialogs::msgBox(parts.value(0), MsgButtons::OK, MsgIcon::Critical);
+        if (parts.size() > 1)
+            Dialogs::msgBox(parts.mid(1).join(QLatin1Char('\n')), MsgButtons::OK);
+    }
+    trace.Picture1->replay(result.drawing);
+    report.addLines(result.lines);
+    Forms::show(trace);
+    Forms::hide(*this);
 }

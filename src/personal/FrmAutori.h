@@ -71,6 +71,8 @@ public:
     void cmdAdd_Click();
     void cmdDelete_Click();
     void Command3_Click();
+    // Runs the chosen method on the current patient.
+    void Command8_Click();
 
     void onActivate() override;
     void onUnload(bool& cancel) override;

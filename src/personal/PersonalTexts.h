@@ -100,4 +100,67 @@ inline const QString MethodNameNotAFileName =
 inline const QString MethodNameTaken = QStringLiteral("Another method already has this name.");
 inline const QString MethodFileNotWritten = QStringLiteral("The method file could not be written:");
 
+// The asking window of a run.
+namespace asking {
+inline const QString Caption = QStringLiteral("Quendra");
+inline const QString DeleteMenu = QStringLiteral("&Delete");
+inline const QString DeleteItem = QStringLiteral("Delete");
+inline const QString ModifyAtTheEnd = QStringLiteral("At the end you can modify every point!");
+inline const QString ZoomMenu = QStringLiteral("&Zoom");
+inline const QString ZoomShow = QStringLiteral("&Show");
+inline const QString ZoomRemove = QStringLiteral("&Remove");
+inline const QString EndMenu = QStringLiteral("&End");
+// A code the library does not have.
+inline const QString UnknownLandmark = QStringLiteral("Landmark %1");
+}  // namespace asking
+
+// The report sheet of a run.
+namespace report {
+inline const QString Caption = QStringLiteral("Report");
+inline const QString Tracing = QStringLiteral("&Tracing");
+inline const QString Print = QStringLiteral("&Print");
+inline const QString Diagnostic = QStringLiteral("&Diagnostic report");
+inline const QString PatientForm = QStringLiteral("&Patient form");
+inline const QString NeedComparative = QStringLiteral("You must have Comparative analyses selected for this option!");
+inline const QString Methodology = QStringLiteral(" Metodology:  ");
+inline const QString RxDate = QStringLiteral("RX Date:  ");
+inline const QString Patient = QStringLiteral(" Patient:  ");
+inline const QString Age = QStringLiteral("Age: ");
+inline const QString Years = QStringLiteral(" years,  ");
+inline const QString Months = QStringLiteral("  months");
+inline const QString Measurement = QStringLiteral("  Measurement");
+inline const QString Normal = QStringLiteral("Normal");
+inline const QString Result = QStringLiteral("Result");
+inline const QString Diagnosis = QStringLiteral("Diagnosis based on single value");
+inline const QString PrintFailed = QStringLiteral("The report could not be printed: ");
+}  // namespace report
+
+// The tracing window of a run.
+namespace tracing {
+inline const QString Caption = QStringLiteral("Tracing");
+inline const QString Methodology = QStringLiteral("Methodology:");
+inline const QString Age = QStringLiteral("Age:");
+inline const QString Years = QStringLiteral("years   ");
+inline const QString Months = QStringLiteral("months");
+inline const QString ToolReport = QStringLiteral("Report");
+inline const QString ToolPrint = QStringLiteral("Print");
+inline const QString ToolInputForm = QStringLiteral("Input form");
+inline const QString ToolHistory = QStringLiteral("history case");
+inline const QString ToolTracingOnly = QStringLiteral("Tracing only");
+inline const QString File = QStringLiteral("&File");
+inline const QString Find = QStringLiteral("&Find");
+inline const QString List = QStringLiteral("&List");
+inline const QString Menu = QStringLiteral("&Menu");
+inline const QString Images = QStringLiteral("&Images");
+inline const QString InputForm = QStringLiteral("&Imput form");
+inline const QString Report = QStringLiteral("&Report");
+inline const QString EditPoint = QStringLiteral("&Edit point");
+inline const QString Delete = QStringLiteral("&Delete");
+inline const QString DeleteAll = QStringLiteral("Delete all the landmarks");
+inline const QString Edit = QStringLiteral("&Edit");
+inline const QString NeedComparative = QStringLiteral("You must have Comparative analyses selected for this option!");
+inline const QString AskDeleteAll = QStringLiteral("Do you want to delete all the landmarks?");
+inline const QString PickError = QStringLiteral("Error!");
+}  // namespace tracing
+
 }  // namespace quendra::personal::texts

@@ -1,20 +1,197 @@
 #include "personal/frmPicturaPersonal.h"
 
 #include <QHBoxLayout>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+#include "common/NumberText.h"
+#include "common/PointStoreKey.h"
+#include "patients/core/PatientModels.h"
+#include "patients/port/PatientsPort.h"
+#include "patients/port/ProgramEnd.h"
+#include "personal/PersonalTexts.h"
+#include "personal/core/LandmarkLibrary.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+
+using namespace quendra;
+namespace A = quendra::personal::texts::asking;
 
 frmPicturaPersonal::frmPicturaPersonal()
 {
+    setWindowTitle(A::Caption);
+    // no close box: the window goes away when the measure is complete, or through "&End"
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* central = new QWidget(this);
+    central->setStyleSheet(QStringLiteral("background: white"));
     auto* row = new QHBoxLayout(central);
-    Picture1 = new quendra::PictureBox(central);
-    Picture1->setScaleMode(quendra::ScaleMode::Millimetres);
-    Picture2 = new quendra::PictureBox(central);
+    Picture1 = new PictureBox(central);
+    Picture1->setScaleMode(ScaleMode::Millimetres);
+    Picture1->setCursor(Qt::CrossCursor);
+    Picture1->setForeColor(Qt::red);
+    Picture1->setDrawWidth(3);
+    Picture2 = new PictureBox(central);
     Picture2->hide();
     cboX = new QComboBox(central);
     cboY = new QComboBox(central);
     cboX->hide();
     cboY->hide();
+
+    auto* panel = new QWidget(central);
+    panel->setFixedWidth(260);
+    auto* col = new QVBoxLayout(panel);
+    Label1 = new QLabel(panel);
+    Label2 = new QLabel(panel);
+    Image1 = new ImageBox(panel);
+    Image1->setStretch(true);
+    Image1->setFixedSize(241, 233);
+    txtName = new QLineEdit(panel);
+    txtName->setReadOnly(true);
+    QFont bold = txtName->font();
+    bold.setBold(true);
+    bold.setPointSizeF(13.5);
+    txtName->setFont(bold);
+    txtName->setStyleSheet(QStringLiteral("color: purple"));
+    txtDefinition = new QPlainTextEdit(panel);
+    txtDefinition->setReadOnly(true);
+    for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2),
+                       static_cast<QWidget*>(Image1), static_cast<QWidget*>(txtName),
+                       static_cast<QWidget*>(txtDefinition)})
+        col->addWidget(w);
     row->addWidget(Picture1, 1);
+    row->addWidget(panel);
     setCentralWidget(central);
-    resize(800, 600);
+
+    QMenu* del = menuBar()->addMenu(A::DeleteMenu);
+    mnuDelete = del->addAction(A::DeleteItem);
+    connect(mnuDelete, &QAction::triggered, this,
+            [] { Dialogs::msgBox(A::ModifyAtTheEnd, MsgButtons::OK); });
+    QMenu* zoom = menuBar()->addMenu(A::ZoomMenu);
+    mnuShow = zoom->addAction(A::ZoomShow);
+    mnuRemove = zoom->addAction(A::ZoomRemove);
+    mnuShow->setCheckable(true);
+    mnuRemove->setCheckable(true);
+    const bool magnifier = patients::magnifierBuilt();
+    zoom->setEnabled(magnifier);  // visibly disabled until the magnifier exists
+    connect(mnuShow, &QAction::triggered, this, [this] {
+        mnuShow->setChecked(true);
+        mnuRemove->setChecked(false);
+        patients::showMagnifier();
+    });
+    connect(mnuRemove, &QAction::triggered, this, [this] {
+        mnuShow->setChecked(false);
+        mnuRemove->setChecked(true);
+        patients::unloadMagnifier();
+    });
+    mnuEnd = menuBar()->addAction(A::EndMenu);
+    connect(mnuEnd, &QAction::triggered, this, [] {
+        patients::parkAndEmptyPictureHolders();
+        unloadAllAndEnd();
+    });
+
+    connect(Picture1, &PictureBox::mouseDown, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers, double x, double y) {
+                RISCRIVIPUNTI();
+                if (button == Qt::RightButton)
+                    Dialogs::msgBox(A::ModifyAtTheEnd, MsgButtons::OK);
+                else if (button == Qt::LeftButton)
+                    placePoint(x, y);
+            });
+    connect(Picture1, &PictureBox::mouseUp, this, [this](Qt::MouseButton, Qt::KeyboardModifiers, double, double) {
+        if (mnuShow->isChecked() && mnuShow->isEnabled())
+            patients::showMagnifier();
+    });
+    resize(1000, 700);
+}
+
+std::array<personal::PointSlot, 4> frmPicturaPersonal::slots_() const
+{
+    if (!m_measure)
+        return {};
+    auto& store = const_cast<personal::PointStore&>(m_store);
+    return store.loadMeasurePoints(m_patient, {m_measure->points, m_measure->constructed});
+}
+
+int frmPicturaPersonal::firstMissing() const
+{
+    if (!m_measure)
+        return -1;
+    const auto s = slots_();
+    for (int i = 0; i < 4; ++i)
+        if (s[static_cast<size_t>(i)].state == personal::PointState::Missing)
+            return i;
+    return -1;
+}
+
+void frmPicturaPersonal::RICHIEDIPUNTO()
+{
+    const int i = firstMissing();
+    if (i < 0)
+        return;
+    const qint64 code = personal::pointCodeOf(m_measure->points[static_cast<size_t>(i)]);
+    const auto landmark = personal::findLandmark(code);
+    if (landmark) {
+        Image1->loadStoredPicture(landmark->picture);
+        txtName->setText(landmark->name);
+        txtDefinition->setPlainText(landmark->definition);
+    } else {
+        // never the previous landmark's picture and name: the panel names the code asked for
+        Image1->clearPicture();
+        txtName->setText(A::UnknownLandmark.arg(code));
+        txtDefinition->clear();
+    }
+    txtName->setCursorPosition(0);
+}
+
+void frmPicturaPersonal::RISCRIVIPUNTI()
+{
+    for (int i = 0; i < cboX->count() && i < cboY->count(); ++i) {
+        const auto x = fromStoredNumber(cboX->itemText(i));
+        const auto y = fromStoredNumber(cboY->itemText(i));
+        if (x && y)
+            Picture1->pset(*x, *y, QColor(Qt::red));
+    }
+}
+
+void frmPicturaPersonal::placePoint(double x, double y)
+{
+    Picture1->pset(x, y, QColor(Qt::red));
+    cboX->addItem(toStoredNumber(x));
+    cboY->addItem(toStoredNumber(y));
+    const int i = firstMissing();
+    if (i >= 0) {
+        const qint64 code = personal::pointCodeOf(m_measure->points[static_cast<size_t>(i)]);
+        const QString sx = toStoredNumber(static_cast<double>(roundedScaled(x, 4)) / 10000.0);
+        const QString sy = toStoredNumber(static_cast<double>(roundedScaled(y, 4)) / 10000.0);
+        if (!m_store.put(pointStoreKey(m_patient, code), sx, sy)) {
+            Dialogs::msgBox(m_store.lastError(), MsgButtons::OK, MsgIcon::Critical);
+            return;
+        }
+    }
+    RICHIEDIPUNTO();
+    if (firstMissing() < 0)
+        Forms::hide(*this);
+}
+
+void frmPicturaPersonal::onActivate()
+{
+    RICHIEDIPUNTO();
+    RISCRIVIPUNTI();
+}
+
+bool frmPicturaPersonal::askForPoints(const personal::MeasureDefinition& measure, qint64 patientId)
+{
+    m_measure = measure;
+    m_patient = patientId;
+    const auto& patient = patients::currentPatient();
+    Label1->setText(patient.firstName());
+    Label2->setText(patient.surname());
+    RICHIEDIPUNTO();
+    if (firstMissing() >= 0) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+        Forms::showModal(*this);
+    }
+    const bool complete = firstMissing() < 0;
+    m_measure.reset();
+    return complete;
 }

@@ -1,18 +1,56 @@
 #pragma once
-// The digitising form of the personal analyses: its radiograph and working pictures and the
-// lists of clicked x and y values.
+// The asking window of a personal method's run: the radiograph full-screen, and beside it the
+// picture, name and definition of the landmark the current measure still lacks. Each left click
+// on the radiograph places that landmark for the patient; when the measure has all its points
+// the window hides itself and the run goes on.
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
+#include "personal/core/MethodRun.h"
+#include "personal/core/PointStore.h"
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
 
-class frmPicturaPersonal : public quendra::Form {
+class QAction;
+
+class frmPicturaPersonal : public quendra::Form, public quendra::personal::PointAsker {
     Q_OBJECT
 public:
     frmPicturaPersonal();
 
-    quendra::PictureBox* Picture1 = nullptr;
+    quendra::PictureBox* Picture1 = nullptr;  // the radiograph
     quendra::PictureBox* Picture2 = nullptr;
-    QComboBox* cboX = nullptr;
+    quendra::ImageBox* Image1 = nullptr;      // the picture of the landmark asked for
+    QLineEdit* txtName = nullptr;             // its name
+    QPlainTextEdit* txtDefinition = nullptr;  // its definition
+    QLabel* Label1 = nullptr;                 // the patient's first name
+    QLabel* Label2 = nullptr;                 // and surname
+    QComboBox* cboX = nullptr;                // every click of the run, in click order
     QComboBox* cboY = nullptr;
+    QAction* mnuDelete = nullptr;
+    QAction* mnuShow = nullptr;
+    QAction* mnuRemove = nullptr;
+    QAction* mnuEnd = nullptr;
+
+    // Shows the window modally until the measure has every point (true) or the program ends.
+    bool askForPoints(const quendra::personal::MeasureDefinition& measure, qint64 patientId) override;
+
+    // The first missing point of the measure being completed onto the panel.
+    void RICHIEDIPUNTO();
+    // A red dot at every click of the run.
+    void RISCRIVIPUNTI();
+    // A left click at (x, y) millimetres: the point asked for is placed there.
+    void placePoint(double x, double y);
+
+    void onActivate() override;
+
+private:
+    std::array<quendra::personal::PointSlot, 4> slots_() const;
+    int firstMissing() const;
+
+    quendra::personal::PointStore m_store;
+    std::optional<quendra::personal::MeasureDefinition> m_measure;
+    qint64 m_patient = 0;
 };

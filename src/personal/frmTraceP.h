@@ -1,29 +1,58 @@
 #pragma once
-// The tracing form of the personal analyses: its three pictures, its age labels and its
-// letterhead lines.
+// The tracing window of the personal analyses: the radiograph with the drawing of the last run,
+// the patient's panel with the method's name, the age and the letterhead, and the commands to the
+// report sheet, to place one point again, to delete every landmark and to hand the drawing to the
+// image window. It shows one patient: the patient of the run (it has no record navigation).
+#include <QComboBox>
 #include <QLabel>
 
 #include "platform/ControlArray.h"
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
 
+class QAction;
+class QToolBar;
+
 class frmTraceP : public quendra::Form {
     Q_OBJECT
 public:
     frmTraceP();
 
-    quendra::PictureBox* Picture1 = nullptr;
+    quendra::PictureBox* Picture1 = nullptr;  // the drawing surface (millimetres)
     quendra::PictureBox* Picture2 = nullptr;
     quendra::PictureBox* Picture3 = nullptr;
+    QComboBox* Combo2 = nullptr;  // the points to place again, shown by "&Edit point"
     quendra::ControlArray<QLabel> Label2;    // (1): age in whole years
     quendra::ControlArray<QLabel> Label4;    // (1): remaining months
     quendra::ControlArray<QLabel> Label198;  // (1): letterhead line 1
     quendra::ControlArray<QLabel> Label55;   // (0): letterhead line 2
     quendra::ControlArray<QLabel> Label199;  // (1), (2): letterhead lines 3 and 4
+    quendra::ControlArray<QLabel> lblLabels; // (5): the method's name
+    QLabel* lblName = nullptr;               // the patient of the run
+    QToolBar* tbToolBar = nullptr;
+    QAction* mnuReport = nullptr;
+    QAction* mnuEditPoint = nullptr;
+    QAction* mnuDeleteAll = nullptr;
+    QAction* mnuEdit = nullptr;
+
+    // The patient whose run is shown: set by the run, used by "&Edit point".
+    void setPatient(qint64 id, const QString& name);
+    qint64 patient() const { return m_patient; }
 
     void onActivate() override;
+    void onDeactivate() override;
+
+    void showReport();
+    void editPoint();
+    void pickPoint(int index);
+    void deleteAllLandmarks();
+    void handToImageWindow();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // The letterhead lines, without their colour.
     void showLetterhead();
+    qint64 m_patient = 0;
 };

@@ -78,9 +78,14 @@ void PictureHolder::show(const QImage& image)
         setPixmap(QPixmap::fromImage(image));
 }
 
+QImage PictureHolder::decodeShown(const QByteArray& bytes) const
+{
+    return m_sideLimit > 0 ? readPicturePreview(bytes, m_sideLimit) : decode(bytes);
+}
+
 bool PictureHolder::setPictureBytes(const QByteArray& bytes)
 {
-    const QImage img = decode(bytes);
+    const QImage img = decodeShown(bytes);
     if (img.isNull())
         return false;
     m_bytes = bytes;
@@ -113,7 +118,7 @@ void PictureHolder::clearPicture()
 void PictureHolder::loadStoredPicture(const QByteArray& bytes)
 {
     m_bytes = bytes;  // kept even when undecodable, so it is never lost
-    show(decode(bytes));
+    show(decodeShown(bytes));
     ++m_revision;
     emit pictureChanged();
 }

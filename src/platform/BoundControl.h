@@ -95,7 +95,13 @@ public:
     void clearPicture();
 
     bool hasPicture() const { return !m_bytes.isEmpty(); }
+    // The picture as shown: the full picture, or its small copy under a side limit.
     QImage image() const { return m_image; }
+
+    // Shows stored pictures as small copies of at most `side` pixels a side (0: full size), so a
+    // holder that only feeds small viewers never decodes a huge picture in full, and showing the
+    // same picture again costs nothing. The stored bytes stay as they came.
+    void setShownSideLimit(int side) { m_sideLimit = side; }
 
     void loadStoredPicture(const QByteArray& bytes) override;
     QByteArray storedPictureBytes() const override { return m_bytes; }
@@ -106,6 +112,8 @@ signals:
 
 private:
     void show(const QImage& image);
+    QImage decodeShown(const QByteArray& bytes) const;
+    int m_sideLimit = 0;
     QByteArray m_bytes;
     QImage m_image;
     quint64 m_revision = 0;

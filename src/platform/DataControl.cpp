@@ -2,11 +2,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 
@@ -61,6 +64,59 @@ private:
     QPointer<DataControl> m_dc;
     QLabel* m_caption;
 };
+
+// Trouble of the database file itself (a lock, write protection, a full disk, damage, a file
+// that cannot be opened) is one fact for every window: it is told once per user action, however
+// many data controls of that action meet it. The first control to meet it tells it; the others
+// of the same action stay silent (their operations still fail and keep their edits) until the
+// program is back in its event loop, where the next action of the user begins.
+struct TroubleGate {
+    bool told = false;
+    bool reopenPosted = false;
+};
+
+TroubleGate& troubleGate()
+{
+    static TroubleGate* g = [] {
+        auto* gate = new TroubleGate;
+        // another file is another story: its trouble is told afresh
+        Database::addCloseListener([gate] { gate->told = false; });
+        return gate;
+    }();
+    return *g;
+}
+
+bool isFileTroubleText(int number, const QString& description)
+{
+    if (number == DataError::Locked)
+        return true;
+    const QString file = QDir::toNativeSeparators(Database::path());
+    const QString notOpened = Database::lastOpenError();
+    if (number == DataError::CannotOpen && !notOpened.isEmpty() &&
+        (description == notOpened || description == platform::texts::DataStillUnavailable.arg(notOpened)))
+        return true;
+    return description == platform::texts::DataLocked ||
+           description == platform::texts::DataFileReadOnly.arg(file) ||
+           description == platform::texts::DataDiskFull.arg(file) ||
+           description == platform::texts::DataDamagedInUse.arg(file);
+}
+
+void closeTroubleGate()
+{
+    TroubleGate& g = troubleGate();
+    g.told = true;
+    // the rest of this action does not wait for a lock again: it fails at once
+    Database::setWaitForLocks(false);
+    if (g.reopenPosted || !QCoreApplication::instance())
+        return;
+    g.reopenPosted = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        TroubleGate& gate = troubleGate();
+        gate.told = false;
+        gate.reopenPosted = false;
+        Database::setWaitForLocks(true);
+    });
+}
 
 }  // namespace
 
@@ -117,16 +173,21 @@ bool DataControl::openSource()
         return fail(DataError::CannotOpen, platform::texts::DataNoSource);
     QSqlDatabase db = Database::open();
     if (!db.isOpen()) {
-        // A failure the user was just told about (another control of the same burst) is not
-        // told again: a database that cannot be opened gives one message, not one per window.
-        // A control nobody listens to leaves the report to one that shows it.
-        if (!isSignalConnected(QMetaMethod::fromSignal(&DataControl::Error)) ||
-            !Database::takeOpenFailureToReport()) {
-            m_lastError = {DataError::CannotOpen, Database::lastOpenError()};
+        // A failed attempt is told by the first control that shows its errors; an action refused
+        // because of a failure a moment before says so (once per action, like all trouble of
+        // the file). A control nobody listens to leaves the report to one that shows it.
+        // A failure not told yet is told as it is, whichever call met it first; a refusal in a
+        // later action says it comes from that failure.
+        const bool listening = isSignalConnected(QMetaMethod::fromSignal(&DataControl::Error));
+        const bool fresh = listening && Database::takeOpenFailureToReport();
+        const bool refused = !fresh && Database::lastOpenWasRefused() && !troubleGate().told;
+        const QString text = refused ? platform::texts::DataStillUnavailable.arg(Database::lastOpenError())
+                                     : Database::lastOpenError();
+        if (!listening || (!fresh && !refused)) {
+            m_lastError = {DataError::CannotOpen, text};
             return false;
         }
-        fail(DataError::CannotOpen, Database::lastOpenError());
-        Database::holdOpenFailure();
+        fail(DataError::CannotOpen, text);
         return false;
     }
     if (!m_cursor.open())
@@ -139,7 +200,18 @@ bool DataControl::openSource()
 bool DataControl::fail(int number, const QString& description)
 {
     m_lastError = {number, description};
+    if (m_quietErrors)
+        return false;
+    if (!isFileTroubleText(number, description)) {
+        emit Error(number, description);
+        return false;
+    }
+    if (troubleGate().told)
+        return false;  // this action has told it already
     emit Error(number, description);
+    // closed after the report: a message box shown for it runs events of its own
+    if (isSignalConnected(QMetaMethod::fromSignal(&DataControl::Error)) && !signalsBlocked())
+        closeTroubleGate();
     return false;
 }
 
@@ -611,6 +683,17 @@ bool DataControl::unload()
         return false;
     m_cursor.close();
     return true;
+}
+
+bool DataControl::lastErrorIsFileTrouble() const
+{
+    return m_lastError.number != DataError::None && isFileTroubleText(m_lastError.number, m_lastError.description);
+}
+
+void DataControl::discard()
+{
+    clearError();
+    m_cursor.close();
 }
 
 // ---- positions -----------------------------------------------------------------------------

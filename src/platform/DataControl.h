@@ -173,6 +173,9 @@ public:
     // Saves pending edits and closes the source (the window is unloaded). Bound controls stay
     // as they are; the next use opens the source again.
     bool unload();
+    // Drops the unsaved edits and closes the source without writing anything (the user chose to
+    // go on without them).
+    void discard();
 
     // ---- positions ---------------------------------------------------------------------------
     int RecordCount();
@@ -216,6 +219,12 @@ public:
         QString description;
     };
     ErrorInfo lastError() const { return m_lastError; }
+    // True when the last failure came from the database file itself (a lock, write protection,
+    // a full disk, damage, a file that could not be opened): trying again later may succeed.
+    bool lastErrorIsFileTrouble() const;
+    // While quiet, failures set lastError() without raising Error (a caller that tells the user
+    // itself); Validate and the other events are raised as always.
+    void setErrorsQuiet(bool quiet) { m_quietErrors = quiet; }
 
 signals:
     // Raised after every move (including to no record).
@@ -265,6 +274,7 @@ private:
     bool m_enabled = true;
     bool m_visible = true;
     ErrorInfo m_lastError;
+    bool m_quietErrors = false;
 };
 
 }  // namespace quendra

@@ -29,8 +29,9 @@ struct State {
     QByteArray openDataHome;
     QString lastError;
     QString failedPath;         // the file of the last failed open, while its pause runs
-    QElapsedTimer failedClock;  // started at the failure, restarted by every repeat
+    QElapsedTimer failedClock;  // started at the failure
     bool failureFresh = false;
+    bool lastRefused = false;
     std::vector<MigrationStep> steps;
     QHash<QString, ColumnInfo> columnCache;  // lower-case table name -> columns
     QHash<QString, bool> autoIncCache;
@@ -68,14 +69,22 @@ int userVersion(QSqlDatabase& db)
 // highest version applied.
 bool isLockOrDamage(const QSqlError& e)
 {
-    return Database::isLockError(e) || Database::isDamageError(e);
+    return Database::isFileTrouble(e);
+}
+
+// A failure while opening: damage is told as a file that was not opened.
+QString describeOpenError(const QSqlError& e)
+{
+    if (Database::isDamageError(e))
+        return platform::texts::DataDamaged.arg(QDir::toNativeSeparators(Database::path()));
+    return Database::describeError(e);
 }
 
 bool migrate(QSqlDatabase& db, QString& error)
 {
     int version = userVersion(db);
     if (version < 0) {
-        error = QStringLiteral("Cannot read the schema version.");
+        error = platform::texts::DataSchemaUnreadable.arg(QDir::toNativeSeparators(Database::path()));
         return false;
     }
     if (steps().empty()) {
@@ -87,7 +96,7 @@ bool migrate(QSqlDatabase& db, QString& error)
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"SchemaSteps\" (\"Name\" TEXT PRIMARY KEY, "
                                "\"Version\" INTEGER)"))) {
-        error = Database::describeError(q.lastError());
+        error = describeOpenError(q.lastError());
         return false;
     }
     QSet<QString> applied;
@@ -102,7 +111,7 @@ bool migrate(QSqlDatabase& db, QString& error)
         if (applied.contains(step.name))
             continue;
         if (!db.transaction()) {
-            error = Database::describeError(db.lastError());
+            error = describeOpenError(db.lastError());
             return false;
         }
         QString stepError;
@@ -120,7 +129,7 @@ bool migrate(QSqlDatabase& db, QString& error)
         if (!ok || !db.commit()) {
             db.rollback();
             error = isLockOrDamage(db.lastError())
-                        ? Database::describeError(db.lastError())
+                        ? describeOpenError(db.lastError())
                         : QStringLiteral("Schema step %1 (%2) failed: %3")
                               .arg(step.version)
                               .arg(step.name, stepError.isEmpty() ? db.lastError().text() : stepError);
@@ -191,9 +200,11 @@ QSqlDatabase Database::open()
     const bool lastFailed = !s.failedPath.isEmpty();
     if (lastFailed && s.failedPath == file && s.failedClock.isValid() && s.failedClock.elapsed() < retryPauseMs &&
         QSqlDatabase::contains(connectionName())) {
-        s.failedClock.restart();
+        // the pause counts from the failure: a user acting steadily gets a new attempt after it
+        s.lastRefused = true;
         return QSqlDatabase::database(connectionName(), false);
     }
+    s.lastRefused = false;
     if (QSqlDatabase::contains(connectionName())) {
         if (lastFailed) {
             // Nothing was opened: the data controls keep their records and edits for the retry.
@@ -217,28 +228,40 @@ QSqlDatabase Database::open()
         return db;
     };
     if (!db.open())
-        return failWith(describeError(db.lastError()));
+        return failWith(describeOpenError(db.lastError()));
     // Read before anything is written: a file another program keeps locked, a damaged file and
     // a file of a later schema are left exactly as they are.
     {
         QSqlQuery probe(db);
         if (!probe.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) || !probe.next())
-            return failWith(describeError(probe.lastError()));
+            return failWith(describeOpenError(probe.lastError()));
     }
     {
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-            return failWith(describeError(q.lastError()));
+            return failWith(isLockOrDamage(q.lastError())
+                                ? describeOpenError(q.lastError())
+                                : platform::texts::DataSchemaUnreadable.arg(QDir::toNativeSeparators(file)));
         const int fileVersion = q.value(0).toInt();
         if (fileVersion > schemaVersion())
             return failWith(platform::texts::DataNewerSchema.arg(fileVersion).arg(schemaVersion()));
     }
+    // A quick look at every page before anything is written: a file whose tables are damaged is
+    // refused as it stands, instead of being written on.
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("PRAGMA quick_check")))
+            return failWith(describeOpenError(q.lastError()));
+        if (!q.next() || q.value(0).toString() != QLatin1String("ok"))
+            return failWith(platform::texts::DataDamaged.arg(QDir::toNativeSeparators(file)));
+    }
     // WAL with NORMAL sync: a save costs no disk flush, and a crash of the program never
-    // loses a committed record.
+    // loses a committed record. Switched only once the file passed the checks above, so a file
+    // that is refused keeps the journal it had.
     {
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
-            return failWith(describeError(q.lastError()));
+            return failWith(describeOpenError(q.lastError()));
     }
     execPragma(db, QStringLiteral("PRAGMA synchronous = NORMAL"));
     execPragma(db, QStringLiteral("PRAGMA foreign_keys = ON"));
@@ -265,11 +288,17 @@ bool Database::takeOpenFailureToReport()
     return report;
 }
 
-void Database::holdOpenFailure()
+void Database::setWaitForLocks(bool wait)
 {
-    State& s = state();
-    if (!s.failedPath.isEmpty())
-        s.failedClock.restart();
+    if (!isOpen())
+        return;
+    QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
+    execPragma(db, QStringLiteral("PRAGMA busy_timeout = %1").arg(wait ? busyTimeoutMs : 0));
+}
+
+bool Database::lastOpenWasRefused()
+{
+    return state().lastRefused;
 }
 
 namespace {
@@ -296,12 +325,34 @@ bool Database::isDamageError(const QSqlError& e)
            e.text().contains(QLatin1String("malformed"), Qt::CaseInsensitive);
 }
 
+bool Database::isReadOnlyError(const QSqlError& e)
+{
+    return sqliteCode(e) == 8 ||  // SQLITE_READONLY
+           e.text().contains(QLatin1String("readonly database"), Qt::CaseInsensitive);
+}
+
+bool Database::isDiskFullError(const QSqlError& e)
+{
+    return sqliteCode(e) == 13 ||  // SQLITE_FULL
+           e.text().contains(QLatin1String("database or disk is full"), Qt::CaseInsensitive);
+}
+
+bool Database::isFileTrouble(const QSqlError& e)
+{
+    return isLockError(e) || isDamageError(e) || isReadOnlyError(e) || isDiskFullError(e);
+}
+
 QString Database::describeError(const QSqlError& e)
 {
+    const QString file = QDir::toNativeSeparators(path());
     if (isLockError(e))
         return platform::texts::DataLocked;
+    if (isReadOnlyError(e))
+        return platform::texts::DataFileReadOnly.arg(file);
+    if (isDiskFullError(e))
+        return platform::texts::DataDiskFull.arg(file);
     if (isDamageError(e))
-        return platform::texts::DataDamaged.arg(QDir::toNativeSeparators(path()));
+        return platform::texts::DataDamagedInUse.arg(file);
     return e.text();
 }
 
@@ -322,6 +373,7 @@ void Database::closeForTests()
     s.openPath.clear();
     s.failedPath.clear();
     s.failureFresh = false;
+    s.lastRefused = false;
     s.columnCache.clear();
     s.autoIncCache.clear();
 }
@@ -351,6 +403,13 @@ void Database::addMigrationStep(MigrationStep step)
         if (s.name == step.name)
             return;  // registered once
     list.push_back(std::move(step));
+}
+
+void Database::removeMigrationStep(const QString& name)
+{
+    auto& list = steps();
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const MigrationStep& s) { return s.name == name; }),
+               list.end());
 }
 
 QString Database::quoted(const QString& identifier)

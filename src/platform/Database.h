@@ -74,22 +74,31 @@ public:
 
     // How long a statement waits for another program's lock before it fails, in milliseconds.
     static constexpr int busyTimeoutMs = 3000;
-    // After a failed open, further opens within this pause (counted from the last of them) give
-    // the same failure at once instead of waiting for the lock again: one burst of operations
-    // of a window makes one attempt and one message. The next attempt is made when the user
-    // acts again after the pause.
+    // After a failed open, further opens within this pause (counted from the failure) give the
+    // same failure at once instead of waiting for the lock again: one burst of operations of a
+    // window makes one attempt. The next attempt is made when the user acts after the pause.
     static constexpr int retryPauseMs = 2000;
+    // True when the last open() was refused because of a failure within the pause (no attempt
+    // was made); false after a real attempt.
+    static bool lastOpenWasRefused();
     // True once for each failed attempt to open: the first caller to ask reports the failure,
     // the others (the rest of the burst) stay silent.
     static bool takeOpenFailureToReport();
-    // Restarts the pause of the last failure, e.g. once its message box is closed.
-    static void holdOpenFailure();
+    // Whether statements wait busyTimeoutMs for another program's lock (the default) or fail at
+    // once (for the rest of an action that has already met the lock).
+    static void setWaitForLocks(bool wait);
 
-    // Our own description of a failed statement: a lock held by another program and a damaged
-    // file are named as such; anything else keeps the driver's text.
+    // Our own description of a failed statement on the open file: a lock held by another
+    // program, a write-protected file, a full disk and a damaged file are named as such;
+    // anything else keeps the driver's text.
     static QString describeError(const class QSqlError& error);
     static bool isLockError(const class QSqlError& error);
     static bool isDamageError(const class QSqlError& error);
+    static bool isReadOnlyError(const class QSqlError& error);
+    static bool isDiskFullError(const class QSqlError& error);
+    // Lock, write protection, full disk or damage: trouble of the file, not of one record. Such
+    // failures are told once per user action however many windows meet them.
+    static bool isFileTrouble(const class QSqlError& error);
 
     // The schema version this build brings the file to (the highest migration step).
     static int schemaVersion();
@@ -100,6 +109,8 @@ public:
     // whose name is already registered is not added again.
     static const std::vector<MigrationStep>& migrationSteps();
     static void addMigrationStep(MigrationStep step);
+    // Drops a step added earlier (a test's own step, so the next test's files do not get it).
+    static void removeMigrationStep(const QString& name);
 
     // "name" with embedded quotes doubled: the only way identifiers enter SQL.
     static QString quoted(const QString& identifier);

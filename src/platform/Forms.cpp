@@ -5,11 +5,14 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "platform/DataControl.h"
 #include "platform/Dialogs.h"
+#include "platform/PlatformTexts.h"
 
 namespace quendra {
 
@@ -179,6 +182,80 @@ void Forms::hide(Form& form)
     }
 }
 
+namespace {
+
+bool& endingSet()
+{
+    static bool ending = false;
+    return ending;
+}
+
+std::function<bool()>& endingQuery()
+{
+    static std::function<bool()> query;
+    return query;
+}
+
+bool endingFlag()
+{
+    return endingSet() || (endingQuery() && endingQuery()());
+}
+
+// Saves the records of the window's data controls before it goes. False: a save failed and the
+// window stays (with its edits). At the program's end the user chooses between saving again and
+// ending without the change, so nothing typed goes without a word.
+bool saveDataControls(Form& form)
+{
+    for (DataControl* dc : form.findChildren<DataControl*>()) {
+        for (;;) {
+            if (!endingFlag()) {
+                if (!dc->unload())
+                    return false;
+                break;
+            }
+            // at the end the question below says why: no message box of the window's own first
+            dc->setErrorsQuiet(true);
+            const bool saved = dc->unload();
+            dc->setErrorsQuiet(false);
+            if (saved)
+                break;
+            if (!dc->lastErrorIsFileTrouble()) {
+                // a value the field can never take (a text that is no date): trying again
+                // cannot help, and the change goes as it always did at the end
+                dc->discard();
+                break;
+            }
+            const QString why = dc->lastError().description;
+            const QString title = form.windowTitle().isEmpty() ? platform::texts::ProgramTitle : form.windowTitle();
+            if (Dialogs::msgBox(platform::texts::UnsavedAtEnd.arg(title, why), MsgButtons::YesNo,
+                                MsgIcon::Exclamation) != MsgResult::Yes) {
+                dc->discard();
+                break;
+            }
+            // saving again waits for another program's lock again
+            Database::setWaitForLocks(true);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void Forms::setProgramEndingQuery(std::function<bool()> query)
+{
+    endingQuery() = std::move(query);
+}
+
+void Forms::setProgramEnding(bool ending)
+{
+    endingSet() = ending;
+}
+
+bool Forms::programEnding()
+{
+    return endingFlag();
+}
+
 bool Forms::unload(Form& form)
 {
     if (form.m_unloaded)
@@ -188,6 +265,8 @@ bool Forms::unload(Form& form)
     form.m_unloading = true;
     bool cancel = false;
     form.onUnload(cancel);
+    if (!cancel && !saveDataControls(form))
+        cancel = true;
     form.m_unloading = false;
     if (cancel)
         return false;

@@ -16,6 +16,7 @@
 // Forms::unload(form) works on them too.
 #include <QList>
 #include <QPointer>
+#include <functional>
 #include <typeindex>
 
 #include "platform/ControlArray.h"
@@ -78,8 +79,18 @@ public:
         Form* f = find(typeid(T));
         return f ? unload(*f) : true;
     }
+    // After the form's onUnload accepted, the records of its data controls are saved. A window
+    // whose save fails stays loaded with what was typed in it (its data control has told why)
+    // and unload returns false; while the program ends the user is asked instead whether to
+    // save again or to end without the change.
     static bool unload(Form& form);
     static bool unload(Form* form) { return form ? unload(*form) : true; }
+
+    // True while the program ends: a failed save then asks to save again or to leave the change.
+    // The program's end is told by the query the composition installs, or set directly.
+    static void setProgramEndingQuery(std::function<bool()> query);
+    static void setProgramEnding(bool ending);
+    static bool programEnding();
 
     // Unloads every registered form, the most recently loaded first. Returns false when any
     // form cancelled its unload (that form stays loaded; the others are unloaded anyway). The

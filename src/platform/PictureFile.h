@@ -29,7 +29,16 @@ struct PictureResult {
 };
 
 PictureResult readPictureFile(const QString& fileName);
+// The bytes of a picture file, read only when the file is within the picture cap: a larger file
+// is TooLarge at once, before a byte of it is read. Ok with the bytes, else the reason.
+PictureLoad readPictureFileBytes(const QString& fileName, QByteArray* bytes);
 PictureResult readPictureData(const QByteArray& data);
+
+// A small copy of a stored picture for showing it: at most maxSide pixels a side, decoded at
+// that size where the format allows it (JPEG), after the same size checks as readPictureData.
+// The copies of the last pictures shown are kept, so showing a picture again decodes nothing.
+// Null when the bytes are no picture or one too large.
+QImage readPicturePreview(const QByteArray& data, int maxSide);
 
 // PNG bytes of a picture the program made (empty for a null image): how such pictures are stored.
 QByteArray encodePng(const QImage& image);

@@ -29,6 +29,11 @@ inline const QString DataOnlyEquality = QStringLiteral("Only the comparison \"=\
 inline const QString DataNoSuchField = QStringLiteral("Item not found in this collection.");
 inline const QString DataReadOnly = QStringLiteral("Cannot update. Database or object is read-only.");
 
+// A window's change that could not be saved while the program ends (%1: the window, %2: why).
+inline const QString UnsavedAtEnd = QStringLiteral(
+    "A change in the window \"%1\" could not be saved:\n\n%2\n\nSave it again now? Answer No "
+    "to end Quendra without this change.");
+
 // The patient database file itself.
 inline const QString DataLocked = QStringLiteral(
     "The patient database is locked by another program, so it could not be read or written. "
@@ -36,6 +41,23 @@ inline const QString DataLocked = QStringLiteral(
 inline const QString DataNewerSchema = QStringLiteral(
     "The patient database was written by a later version of this program (data version %1; this "
     "version knows up to %2). It was not opened, so nothing in it has been changed.");
+// A statement that failed on a file that was open: the file itself cannot take the write.
+inline const QString DataFileReadOnly = QStringLiteral(
+    "The patient database %1 can only be read (the file or its folder is write-protected), so "
+    "this change was not saved. Make the file writable, then try again.");
+inline const QString DataDiskFull = QStringLiteral(
+    "There is no room left on the disk of the patient database %1, so this change was not saved. "
+    "Make room on the disk, then try again.");
+inline const QString DataDamagedInUse = QStringLiteral(
+    "The patient database %1 is damaged, so this could not be read or saved. Close Quendra and "
+    "restore the file from a backup.");
+inline const QString DataSchemaUnreadable = QStringLiteral(
+    "The data version of the patient database %1 cannot be read. It was not opened, so nothing in "
+    "it has been changed.");
+// An action refused because the database could not be opened a moment before (%1: why).
+inline const QString DataStillUnavailable = QStringLiteral(
+    "This was not done: the patient database could not be opened a moment ago.\n\n%1\n\nTry "
+    "again in a few seconds.");
 inline const QString DataDamaged = QStringLiteral(
     "The patient database %1 is damaged or is not a database. It was not opened and has been left "
     "as it is; restore it from a backup.");

@@ -3,11 +3,21 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QStorageInfo>
 #include <QThread>
 
 #include "platform/DataFolder.h"
 
 namespace quendra {
+
+namespace {
+// No room for even a small file on the folder's disk.
+bool diskFull(const QString& folder)
+{
+    const QStorageInfo disk(folder);
+    return disk.isValid() && disk.isReady() && disk.bytesAvailable() < 64 * 1024;
+}
+}  // namespace
 
 SingleInstance::SingleInstance(const QString& folder)
 {
@@ -36,8 +46,10 @@ bool SingleInstance::tryAcquire()
             return true;
         }
         if (m_lock->error() != QLockFile::LockFailedError) {
-            // No lock file could be made: the folder is missing, not a folder, or read-only.
-            m_failure = Failure::FolderUnusable;
+            // No lock file could be made: the folder is missing, not a folder, read-only, or
+            // its disk is full (which the user mends differently).
+            m_failure = m_lock->error() != QLockFile::PermissionError && diskFull(m_folder) ? Failure::DiskFull
+                                                                                          : Failure::FolderUnusable;
             return false;
         }
         qint64 pid = 0;

@@ -5,6 +5,7 @@
 //   if (!instance.tryAcquire()) {
 //       instance.failure() == HeldByRunningProgram: show "Quendra is running!"
 //       instance.failure() == FolderUnusable: say that instance.folder() cannot be written
+//       instance.failure() == DiskFull: say that the disk of instance.folder() is full
 //   }
 //
 // The lock is held until the object is destroyed (or release()). Only a lock whose owner is a
@@ -23,6 +24,7 @@ public:
         None,
         HeldByRunningProgram,  // another live program holds the lock
         FolderUnusable,        // the folder cannot be created or written
+        DiskFull,              // the folder's disk has no room left for the lock file
     };
 
     // The lock file lies in `folder` (default: the data folder).

@@ -19,6 +19,7 @@
 #include "patients/port/CurrentPatient.h"
 #include "patients/port/PatientsPort.h"
 #include "patients/port/ProgramEnd.h"
+#include "platform/PictureFile.h"
 #include "platform/DataControl.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -513,8 +514,9 @@ void frmTrace::mnuDisegno_Click()
     // The dialog's patterns match upper and lower case alike (*.BMP takes x.bmp too).
     if (!fileFilterMatches(f.fileName, o.filter, f.filterIndex))
         return;
-    QFile file(f.fileName);
-    if (!file.open(QIODevice::ReadOnly) || !patients::storeDrawing(file.readAll()))
+    // a file beyond the picture cap is refused before it is read
+    QByteArray bytes;
+    if (readPictureFileBytes(f.fileName, &bytes) != PictureLoad::Ok || !patients::storeDrawing(bytes))
         return;
     PicDis->setPicture(patients::storedDrawing());
     PicDis->raise();

@@ -75,7 +75,7 @@ void frmTrace::drawCopy(tracing::TracingCopy& copy, tracing::SketchCopy kind)
             : hub;
     Data1->seekKey(CurrentPatient::idText());
     Forms::show(*this);
-    const auto sketch = tracing::plainSketch(copy.record(), kind, pen,
+    const auto sketch = tracing::plainSketch(LandmarkSet(copy.record()), kind, pen,
                                              patients::workingCalibration().factor());
     PicDis->replay(sketch.commands);
     writeSketchRows(copy, kind, sketch.rows);
@@ -130,7 +130,7 @@ void frmTrace::OnlyTrace()
     if (patient == 0 || !intake::positionLandmarksOn(CurrentPatient::idText()))
         return;
     auto& live = intake::landmarkRecord();
-    const auto sketch = tracing::onlyTraceSketch(live.record(), ink,
+    const auto sketch = tracing::onlyTraceSketch(live.landmarks(), ink,
                                                  patients::workingCalibration().factor());
 
     // All 45 results (norms, judgements and colours stay). Rows of another patient become this

@@ -72,7 +72,7 @@ Expected expectedRun(const RecordPunti& before, std::optional<Report> report)
     in.sex = cardSex();
     AnalysisOutput out;
     if (!report)
-        out = diagnosis::analisiComparativa(r, parseNumber(factorText), driver.norms);
+        out = diagnosis::analisiComparativa(LandmarkSet(r), parseNumber(factorText), driver.norms);
     else if (*report == Report::Steiner)
         out = steiner(in);
     else if (*report == Report::Ricketts)

@@ -95,13 +95,16 @@ TEST_F(ResultsRoad, EveryWindowOfTheRoadShowsItsTextsWhole)
 }
 
 #include "imaging/frmDialog.h"
+#include "imaging/FormEtereo.h"
 #include "imaging/frmSplines.h"
+#include "imaging/frmTransforms.h"
 #include "intake/frmEXIF.h"
 #include "intake/frmGetWindow.h"
 #include "intake/frmJPEGMarkers.h"
 #include "intake/frmProgress.h"
 #include "intake/frmSpooling.h"
 #include "patients/ADO_Form.h"
+#include "patients/ToothSizeForms.h"
 #include "patients/frmCartellaClinica.h"
 #include "patients/frmCerca.h"
 #include "patients/frmElenco.h"
@@ -116,6 +119,8 @@ TEST_F(ResultsRoad, EveryWindowOfTheRoadShowsItsTextsWhole)
 #include "personal/frmPicturaPersonal.h"
 #include "personal/frmPuntiBase.h"
 #include "personal/frmTraceP.h"
+#include "personal/frmPerRep.h"
+#include "personal/FRMCOPRE.h"
 #include "tracing/FrmSprite.h"
 #include "tracing/FrmVTO.h"
 #include "tracing/frmSovrapp.h"
@@ -144,6 +149,9 @@ TEST_F(ResultsRoad, EveryOtherWindowShowsItsTextsWhole)
     lookAt<FrmScegli>(cut);
     lookAt<FrmScegliTar>(cut);
     lookAt<frmCartellaClinica>(cut);
+    dlg->answerMsgBox(MsgResult::OK);  // the total form's reset finds no photograph
+    lookAt<frmSchemaOccl>(cut);
+    lookAt<frmDiscrAnt>(cut);
     lookAt<frmCerca>(cut);
     lookAt<frmElenco>(cut);
     lookAt<frmFind>(cut);
@@ -181,7 +189,15 @@ TEST_F(ResultsRoad, EveryOtherWindowShowsItsTextsWhole)
     lookAt<frmPicturaPersonal>(cut);
     lookAt<frmPuntiBase>(cut);
     lookAt<frmTraceP>(cut);
+    lookAt<frmPerRep>(cut);
+    lookAt<FRMCOPRE>(cut);
     lookAt<frmSplines>(cut);
+    lookAt<FormEtereo>(cut);
+    // the transforms dialog with its longest rows: a style row and five value rows
+    for (const char* type : {"spin wave", "ripple", "offset"}) {
+        Forms::get<frmTransforms>().setTransformType(QString::fromLatin1(type));
+        lookAt<frmTransforms>(cut);
+    }
     EXPECT_TRUE(cut.isEmpty()) << listed(cut);
 }
 

@@ -56,7 +56,7 @@ void expectRows(const AnalysisOutput& out, const std::array<const char*, 45>& ex
 TEST(ComparativeAnalysis, WorkedTracingGivesEveryRow)
 {
     const auto out =
-        analisiComparativa(recordOf(comparativeTracing()), 1.000, normsBoyOf9());
+        analisiComparativa(LandmarkSet(recordOf(comparativeTracing())), 1.000, normsBoyOf9());
     expectRows(out, {"79.8",  "2.5",   "74.1",  "182.7", "1.3",  "85.4",  "6.2",  "7.1",  "73.3",
                      "98.2",  "74.7",  "30.2",  "28.1",  "35.1", "65.3",  "83.2", "15.5", "66.5",
                      "65.3",  "67.4",  "137.6", "102.4", "70.9", "4.0",   "4.4",  "2.1",  "17.0",
@@ -69,7 +69,7 @@ TEST(ComparativeAnalysis, WorkedTracingGivesEveryRow)
 TEST(ComparativeAnalysis, WritesInComputingOrderThenJudges)
 {
     const RecordPunti rec = recordOf(comparativeTracing());
-    const auto out = analisiComparativa(rec, 1.000, normsBoyOf9());
+    const auto out = analisiComparativa(LandmarkSet(rec), 1.000, normsBoyOf9());
     ASSERT_TRUE(out.ok());
     ASSERT_EQ(out.cells.size(), 91u);
     EXPECT_EQ(out.method, QStringLiteral("Comparative analyses"));
@@ -126,7 +126,7 @@ TEST(ComparativeAnalysis, WritesInComputingOrderThenJudges)
     ComparativeRowsModel model;
     for (const auto& [label, text] : normsBoyOf9())
         model.setText(label, text);
-    const auto again = analisiComparativa(rec, 1.000, model);
+    const auto again = analisiComparativa(LandmarkSet(rec), 1.000, model);
     EXPECT_EQ(again.cells, out.cells);
     EXPECT_EQ(again.trace, out.trace);
     model.apply(out.cells);
@@ -142,7 +142,7 @@ TEST(ComparativeAnalysis, AxisParallelLandmarksGiveTrueValues)
     auto p = comparativeTracing();
     p[RecordPunti::A] = {130, 105};
     p[RecordPunti::OR] = {115, 78};
-    const auto out = analisiComparativa(recordOf(p), 1.000, normsBoyOf9());
+    const auto out = analisiComparativa(LandmarkSet(recordOf(p)), 1.000, normsBoyOf9());
     expectRows(out, {"81.9",  "4.6",   "74.1",  "186.7", "3.3",  "86.5",  "7.0",  "9.1",  "73.3",
                      "98.2",  "74.7",  "30.2",  "27.0",  "35.1", "65.3",  "83.2", "15.5", "66.5",
                      "65.3",  "67.4",  "137.6", "102.4", "70.9", "1.0",   "4.4",  "0.9",  "15.1",
@@ -154,7 +154,7 @@ TEST(ComparativeAnalysis, AxisParallelLandmarksGiveTrueValues)
     // SNA and SNP level: the palatal plane is horizontal, rows 12 and 41 keep their angles.
     p = comparativeTracing();
     p[RecordPunti::SNP] = {82, 95};
-    const auto level = resultsOf(analisiComparativa(recordOf(p), 1.000, normsBoyOf9()));
+    const auto level = resultsOf(analisiComparativa(LandmarkSet(recordOf(p)), 1.000, normsBoyOf9()));
     EXPECT_EQ(level.at(12), localized("27.0"));
     EXPECT_EQ(level.at(41), localized("8.1"));
 }
@@ -164,8 +164,8 @@ TEST(ComparativeAnalysis, AxisParallelLandmarksGiveTrueValues)
 TEST(ComparativeAnalysis, FactorMultipliesTheMillimetreRowsOnly)
 {
     const RecordPunti rec = recordOf(comparativeTracing());
-    const auto one = measureComparative(rec, 1.0);
-    const auto two = measureComparative(rec, 2.0);
+    const auto one = measureComparative(LandmarkSet(rec), 1.0);
+    const auto two = measureComparative(LandmarkSet(rec), 2.0);
     std::set<int> doubled;
     for (int row = 1; row <= 45; ++row) {
         const double a = one.values[size_t(row - 1)];
@@ -179,7 +179,7 @@ TEST(ComparativeAnalysis, FactorMultipliesTheMillimetreRowsOnly)
     EXPECT_EQ(doubled, (std::set<int>{5, 7, 8, 9, 10, 16, 24, 25, 26, 30, 31}));
 
     const auto shown =
-        resultsOf(analisiComparativa(rec, 2.000, normsBoyOf9()));
+        resultsOf(analisiComparativa(LandmarkSet(rec), 2.000, normsBoyOf9()));
     EXPECT_EQ(shown.at(31), localized("-9.9"));
     EXPECT_EQ(shown.at(30), localized("40.0"));
     EXPECT_EQ(shown.at(33), localized("2.2"));
@@ -188,7 +188,7 @@ TEST(ComparativeAnalysis, FactorMultipliesTheMillimetreRowsOnly)
     // Row 30 is the horizontal distance of 6S from PT, whichever side and height 6S stands at.
     auto p = comparativeTracing();
     p[RecordPunti::M6S] = {60, 200};
-    EXPECT_EQ(resultsOf(analisiComparativa(recordOf(p), 1.000, normsBoyOf9())).at(30),
+    EXPECT_EQ(resultsOf(analisiComparativa(LandmarkSet(recordOf(p)), 1.000, normsBoyOf9())).at(30),
               localized("20.0"));
 }
 
@@ -198,13 +198,13 @@ TEST(ComparativeAnalysis, ValueOnALimitIsNormal)
     const RecordPunti rec = recordOf(comparativeTracing());
     auto norms = normsBoyOf9();
     norms[QStringLiteral("Label9(0)")] = localized("81.8");
-    auto out = analisiComparativa(rec, 1.000, norms);
+    auto out = analisiComparativa(LandmarkSet(rec), 1.000, norms);
     ASSERT_TRUE(out.ok());
     EXPECT_EQ(diagnosisOf(out, 1)->text, QStringLiteral("Correct position of A"));
     EXPECT_EQ(*diagnosisOf(out, 1)->color, QColor(0, 0, 0));
 
     norms[QStringLiteral("Label9(0)")] = localized("81.9");
-    out = analisiComparativa(rec, 1.000, norms);
+    out = analisiComparativa(LandmarkSet(rec), 1.000, norms);
     EXPECT_EQ(diagnosisOf(out, 1)->text, QStringLiteral("Back position of A"));
     EXPECT_EQ(*diagnosisOf(out, 1)->color, QColor(255, 0, 0));
 }
@@ -228,7 +228,7 @@ TEST(ComparativeAnalysis, UndefinedOrUnreadableGivesOneErrorOnly)
     for (const auto& c : undefined) {
         auto p = comparativeTracing();
         p[c.slot] = c.to;
-        const auto out = analisiComparativa(recordOf(p), 1.000, normsBoyOf9());
+        const auto out = analisiComparativa(LandmarkSet(recordOf(p)), 1.000, normsBoyOf9());
         EXPECT_EQ(out.error, analyses::texts::ZeroDivisor) << c.what;
         EXPECT_TRUE(out.cells.empty() && out.slotWrites.empty() && out.trace.empty()) << c.what;
     }
@@ -242,10 +242,10 @@ TEST(ComparativeAnalysis, UndefinedOrUnreadableGivesOneErrorOnly)
         const char* what;
         AnalysisOutput out;
     } unreadable[] = {
-        {"TMJ not placed", analisiComparativa(missing, 1.000, normsBoyOf9())},
-        {"OCLA's y not a number", analisiComparativa(garbled, 1.000, normsBoyOf9())},
-        {"factor empty", analisiComparativa(rec, std::nullopt, normsBoyOf9())},
-        {"factor not a number", analisiComparativa(rec, parseNumber(QStringLiteral("abc")), normsBoyOf9())},
+        {"TMJ not placed", analisiComparativa(LandmarkSet(missing), 1.000, normsBoyOf9())},
+        {"OCLA's y not a number", analisiComparativa(LandmarkSet(garbled), 1.000, normsBoyOf9())},
+        {"factor empty", analisiComparativa(LandmarkSet(rec), std::nullopt, normsBoyOf9())},
+        {"factor not a number", analisiComparativa(LandmarkSet(rec), parseNumber(QStringLiteral("abc")), normsBoyOf9())},
     };
     for (const auto& c : unreadable) {
         EXPECT_EQ(c.out.error, analyses::texts::TypeMismatch) << c.what;
@@ -261,7 +261,7 @@ TEST(ComparativeAnalysis, NormNotANumberLeavesItsRowUnjudged)
     const RecordPunti rec = recordOf(comparativeTracing());
     auto norms = normsBoyOf9();
     norms.erase(QStringLiteral("Label147"));
-    const auto out = analisiComparativa(rec, 1.000, norms);
+    const auto out = analisiComparativa(LandmarkSet(rec), 1.000, norms);
     ASSERT_TRUE(out.ok());
     EXPECT_EQ(resultsOf(out).at(9), localized("73.3"));
     EXPECT_EQ(diagnosisOf(out, 9), nullptr);
@@ -282,8 +282,8 @@ TEST(ComparativeAnalysis, NormNotANumberLeavesItsRowUnjudged)
     n.molar = byLabel.at(QStringLiteral("Label17"));
     n.lowerLip = byLabel.at(QStringLiteral("Label62"));
     EXPECT_EQ(zavNorms(n), byLabel);
-    EXPECT_EQ(analisiComparativa(rec, 1.000, n).cells,
-              analisiComparativa(rec, 1.000, byLabel).cells);
+    EXPECT_EQ(analisiComparativa(LandmarkSet(rec), 1.000, n).cells,
+              analisiComparativa(LandmarkSet(rec), 1.000, byLabel).cells);
 }
 
 // The trace: every step in drawing order, with the names' leading blanks.
@@ -346,7 +346,7 @@ TEST(ComparativeTrace, DrawsInTheAnalysisOrder)
     line(GO, N);                                                       // 23
 
     const auto out =
-        analisiComparativa(recordOf(p), 1.000, normsBoyOf9());
+        analisiComparativa(LandmarkSet(recordOf(p)), 1.000, normsBoyOf9());
     ASSERT_TRUE(out.ok());
     ASSERT_EQ(out.trace.size(), e.size());
     for (size_t i = 0; i < e.size(); ++i)

@@ -81,9 +81,9 @@ TEST(ComparativeRowValues, EqualTheWholeAnalysis)
 {
     const RecordPunti rec = recordOf(comparativeTracing());
     for (const char* factor : {"1.000", "1.264", "0.875"}) {
-        const auto analysis = analisiComparativa(rec, parseNumber(localized(factor)), normsBoyOf9());
+        const auto analysis = analisiComparativa(LandmarkSet(rec), parseNumber(localized(factor)), normsBoyOf9());
         ASSERT_TRUE(analysis.ok());
-        const auto values = comparativeRowValues(rec, parseNumber(localized(factor)));
+        const auto values = comparativeRowValues(LandmarkSet(rec), parseNumber(localized(factor)));
         for (int row = 1; row <= 45; ++row) {
             ASSERT_TRUE(values.value(row).has_value()) << "row " << row;
             EXPECT_EQ(formatOneDecimal(*values.value(row)), zavResultWritten(analysis.cells, row))
@@ -101,12 +101,12 @@ TEST(ComparativeRowValues, EqualTheWholeAnalysis)
 TEST(ComparativeRowValues, AMissingLandmarkEmptiesOnlyItsRows)
 {
     const auto points = comparativeTracing();
-    const auto full = comparativeRowValues(recordOf(points), 1.264);
+    const auto full = comparativeRowValues(LandmarkSet(recordOf(points)), 1.264);
     for (const auto& [slot, p] : points) {
         SCOPED_TRACE(RecordPunti::landmarkName(slot).toStdString());
         RecordPunti rec = recordOf(points);
         rec.setText(slot, QString());
-        const auto values = comparativeRowValues(rec, 1.264);
+        const auto values = comparativeRowValues(LandmarkSet(rec), 1.264);
         for (const auto& [row, needs] : landmarksOfRows()) {
             if (needs.count(slot)) {
                 EXPECT_FALSE(values.value(row).has_value()) << "row " << row;
@@ -116,7 +116,7 @@ TEST(ComparativeRowValues, AMissingLandmarkEmptiesOnlyItsRows)
         }
         const bool ccNeeds = slot == P::GN || slot == P::PT || slot == P::BA || slot == P::N;
         EXPECT_EQ(values.cc.has_value(), !ccNeeds);
-        EXPECT_FALSE(analisiComparativa(rec, 1.264, normsBoyOf9()).ok());
+        EXPECT_FALSE(analisiComparativa(LandmarkSet(rec), 1.264, normsBoyOf9()).ok());
     }
 }
 
@@ -124,11 +124,11 @@ TEST(ComparativeRowValues, AMissingLandmarkEmptiesOnlyItsRows)
 TEST(ComparativeRowValues, TheMolarsYIsNotRead)
 {
     RecordPunti rec = recordOf(comparativeTracing());
-    const auto full = comparativeRowValues(rec, 1.0);
+    const auto full = comparativeRowValues(LandmarkSet(rec), 1.0);
     rec.setText(RecordPunti::yOf(P::M6S), QStringLiteral("not a number"));
-    EXPECT_EQ(comparativeRowValues(rec, 1.0).values, full.values);
+    EXPECT_EQ(comparativeRowValues(LandmarkSet(rec), 1.0).values, full.values);
     rec.setText(RecordPunti::yOf(P::M6S), QStringLiteral("12"));
-    EXPECT_EQ(comparativeRowValues(rec, 1.0).value(30), full.value(30));
+    EXPECT_EQ(comparativeRowValues(LandmarkSet(rec), 1.0).value(30), full.value(30));
 }
 
 // No factor: exactly the eleven millimetre rows have no value. Factor 2: exactly those rows
@@ -136,10 +136,10 @@ TEST(ComparativeRowValues, TheMolarsYIsNotRead)
 TEST(ComparativeRowValues, TheFactorReachesExactlyTheMillimetreRows)
 {
     const RecordPunti rec = recordOf(comparativeTracing());
-    const auto one = comparativeRowValues(rec, 1.0);
-    const auto two = comparativeRowValues(rec, 2.0);
-    const auto none = comparativeRowValues(rec, std::nullopt);
-    const auto notFinite = comparativeRowValues(rec, std::numeric_limits<double>::infinity());
+    const auto one = comparativeRowValues(LandmarkSet(rec), 1.0);
+    const auto two = comparativeRowValues(LandmarkSet(rec), 2.0);
+    const auto none = comparativeRowValues(LandmarkSet(rec), std::nullopt);
+    const auto notFinite = comparativeRowValues(LandmarkSet(rec), std::numeric_limits<double>::infinity());
     for (int row = 1; row <= 45; ++row) {
         SCOPED_TRACE(row);
         ASSERT_TRUE(one.value(row) && two.value(row));
@@ -157,9 +157,9 @@ TEST(ComparativeRowValues, TheFactorReachesExactlyTheMillimetreRows)
 TEST(ComparativeRowValues, UndefinedGeometryEmptiesOnlyItsRows)
 {
     auto points = comparativeTracing();
-    const auto full = comparativeRowValues(recordOf(points), 1.0);
+    const auto full = comparativeRowValues(LandmarkSet(recordOf(points)), 1.0);
     points[P::GO] = points[P::GN];
-    const auto values = comparativeRowValues(recordOf(points), 1.0);
+    const auto values = comparativeRowValues(LandmarkSet(recordOf(points)), 1.0);
     const std::set<int> undefined = {12, 13, 14, 18, 28, 36, 38, 43};
     for (int row = 1; row <= 45; ++row) {
         if (undefined.count(row)) {

@@ -100,7 +100,7 @@ protected:
         auto& rows = comparativeRowsModel();
         for (const auto& [label, text] : normsBoyOf9())
             rows.setText(label, text);
-        const auto out = analisiComparativa(recordOf(comparativeTracing()), 1.000, rows);
+        const auto out = analisiComparativa(LandmarkSet(recordOf(comparativeTracing())), 1.000, rows);
         EXPECT_TRUE(out.ok());
         rows.resetJudgements();
         rows.apply(out.cells);

@@ -25,9 +25,9 @@ TEST(DiagnosticSketch, NineRowsEqualTheComparativeValues)
 {
     const RecordPunti rec = recordOf(comparativeTracing());
     for (const char* factor : {"1.000", "1.264", "0.875"}) {
-        const auto analysis = analisiComparativa(rec, parseNumber(localized(factor)), normsBoyOf9());
+        const auto analysis = analisiComparativa(LandmarkSet(rec), parseNumber(localized(factor)), normsBoyOf9());
         ASSERT_TRUE(analysis.ok());
-        const auto sketch = disegnaTracciato(rec, parseNumber(localized(factor)));
+        const auto sketch = disegnaTracciato(LandmarkSet(rec), parseNumber(localized(factor)));
         ASSERT_TRUE(sketch.ok()) << sketch.error.toStdString();
         ASSERT_EQ(sketch.cells.size(), 9u);
         for (size_t i = 0; i < 9; ++i) {
@@ -47,8 +47,8 @@ TEST(DiagnosticSketch, NineRowsEqualTheComparativeValues)
 TEST(DiagnosticSketch, OnlyTheLipDistanceIsCalibrated)
 {
     const RecordPunti rec = recordOf(comparativeTracing());
-    const auto one = disegnaTracciato(rec, 1.000);
-    const auto two = disegnaTracciato(rec, 2.000);
+    const auto one = disegnaTracciato(LandmarkSet(rec), 1.000);
+    const auto two = disegnaTracciato(LandmarkSet(rec), 2.000);
     ASSERT_TRUE(one.ok() && two.ok());
     for (size_t i = 0; i < 9; ++i) {
         const auto a = parseNumber(one.cells[i].text);
@@ -73,7 +73,7 @@ int count(const std::vector<DrawCommand>& trace, auto pred)
 TEST(DiagnosticSketch, DrawingInThePenWithRedLandmarksAndGreenConstructions)
 {
     const RecordPunti rec = recordOf(comparativeTracing());
-    const auto out = disegnaTracciato(rec, 1.000, {sketchPen(QColor(0, 0, 0)), false});
+    const auto out = disegnaTracciato(LandmarkSet(rec), 1.000, {sketchPen(QColor(0, 0, 0)), false});
     ASSERT_TRUE(out.ok());
     ASSERT_FALSE(out.trace.empty());
     // The pen first: blue when the tracing colour is black (none chosen).
@@ -118,12 +118,12 @@ TEST(DiagnosticSketch, DrawingInThePenWithRedLandmarksAndGreenConstructions)
     EXPECT_EQ(out.trace.back(), DrawCommand(draw::FillColor{QColor(255, 0, 0)}));
 
     // The clinical record's sketch adds the E-line, nothing else.
-    const auto withELine = disegnaTracciato(rec, 1.000, {QColor(0, 0, 255), true});
+    const auto withELine = disegnaTracciato(LandmarkSet(rec), 1.000, {QColor(0, 0, 255), true});
     EXPECT_EQ(count(withELine.trace, isLine), 30);
     EXPECT_EQ(withELine.cells, out.cells);
 
     // Drawn twice, the same commands: one drawing lies exactly over the other.
-    EXPECT_EQ(disegnaTracciato(rec, 1.000, {sketchPen(QColor(0, 0, 0)), false}).trace,
+    EXPECT_EQ(disegnaTracciato(LandmarkSet(rec), 1.000, {sketchPen(QColor(0, 0, 0)), false}).trace,
               out.trace);
 }
 
@@ -131,7 +131,7 @@ TEST(DiagnosticSketch, DrawingInThePenWithRedLandmarksAndGreenConstructions)
 TEST(DiagnosticSketch, CcOnTheCrossingOfItsLines)
 {
     const auto points = comparativeTracing();
-    const auto out = disegnaTracciato(recordOf(points), 1.000);
+    const auto out = disegnaTracciato(LandmarkSet(recordOf(points)), 1.000);
     ASSERT_TRUE(out.ok());
     ASSERT_EQ(out.slotWrites.size(), 2u);
     EXPECT_EQ(out.slotWrites[0].slot, RecordPunti::CC);
@@ -151,14 +151,14 @@ TEST(DiagnosticSketch, UnreadableLandmarksOrUndefinedGeometryGiveNothing)
     auto points = comparativeTracing();
     RecordPunti missing = recordOf(points);
     missing.setText(RecordPunti::GO, QString());
-    const auto a = disegnaTracciato(missing, 1.000);
+    const auto a = disegnaTracciato(LandmarkSet(missing), 1.000);
     EXPECT_EQ(a.error, analyses::texts::TypeMismatch);
     EXPECT_TRUE(a.cells.empty() && a.trace.empty() && a.slotWrites.empty());
 
-    EXPECT_EQ(disegnaTracciato(recordOf(points), std::nullopt).error, analyses::texts::TypeMismatch);
+    EXPECT_EQ(disegnaTracciato(LandmarkSet(recordOf(points)), std::nullopt).error, analyses::texts::TypeMismatch);
 
     points[RecordPunti::GN] = points[RecordPunti::GO];  // the line GO-GN has no length
-    const auto b = disegnaTracciato(recordOf(points), 1.000);
+    const auto b = disegnaTracciato(LandmarkSet(recordOf(points)), 1.000);
     EXPECT_EQ(b.error, analyses::texts::ZeroDivisor);
     EXPECT_TRUE(b.cells.empty() && b.trace.empty());
 }

@@ -273,3 +273,18 @@ TEST_F(RecordTest, AStoreTheDatabaseRefusesIsToldAndTheLandmarkStays)
     EXPECT_FALSE(m.positionOn(QStringLiteral("1")));
     EXPECT_EQ(m.key(), 4);
 }
+
+TEST_F(RecordTest, LandmarksTypedOnANewRecordAreStoredWithIt)
+{
+    auto& punti = Forms::get<frmPunti>();
+    dlg->answerMsgBox(MsgResult::Yes);
+    punti.cmdAdd->click();
+    ASSERT_EQ(punti.Data1->editMode(), DataControl::EditMode::AddNew);
+    punti.Text2->setText(QStringLiteral("New"));
+    punti.txtFields[RecordPunti::N]->setText(QStringLiteral("4.5"));
+    ASSERT_TRUE(punti.Data1->Update());
+    const qint64 added = punti.Data1->LastModified().toLongLong();
+    EXPECT_EQ(intake::landmarkRecord().key(), added);
+    EXPECT_EQ(storedField(added, "N").toString(), QStringLiteral("4.5"));
+    EXPECT_EQ(storedField(added, "Cognome").toString(), QStringLiteral("New"));
+}

@@ -350,7 +350,7 @@ TEST_F(MetodicaTest, PersonalRoadCopiesTheLandmarksUnderTheCurrentPatient)
     EXPECT_FALSE(autori.List1->isVisible());
     EXPECT_FALSE(autori.cmdAdd->isVisible());
     EXPECT_TRUE(autori.Command8->isVisible());
-    EXPECT_FALSE(autori.Command8->isEnabled());  // the run comes with the run itself
+    EXPECT_TRUE(autori.Command8->isEnabled());  // "Run Cephalometric analysis"
     EXPECT_TRUE(autori.Combo2->isVisible());
     EXPECT_TRUE(autori.Label1->isVisible());
     EXPECT_FALSE(autori.Text1->isVisible());

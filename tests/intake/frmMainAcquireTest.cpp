@@ -24,6 +24,7 @@
 #include "imaging/core/ImageCodecs.h"
 #include "support/DialogScript.h"
 #include "support/TestEnv.h"
+#include "support/XServer.h"
 
 using namespace quendra;
 
@@ -671,11 +672,13 @@ TEST_F(frmMainAcquire, CaptureScreenChild)
 
 TEST(frmMainCapture, CaptureScreenAddsOneImageOfTheScreensSize)
 {
-    const QString display = qEnvironmentVariable("QUENDRA_X_DISPLAY");
-    if (display.isEmpty())
-        GTEST_SKIP() << "no X server: QUENDRA_X_DISPLAY is not set (scripts/test.sh starts Xvfb)";
     if (!qEnvironmentVariableIsEmpty("QUENDRA_CAPTURE_CHILD"))
         GTEST_SKIP() << "the child runs only the capture itself";
+    // a screen of its own: another test's windows on a shared display would be captured too
+    const test::XServerForTest server;
+    const QString display = server.display();
+    if (display.isEmpty())
+        GTEST_SKIP() << "no X server: " << server.why().toStdString();
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

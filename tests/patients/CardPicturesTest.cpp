@@ -1,9 +1,11 @@
 // The card's two pictures: only a load or remove on the card writes their fields, with the file's
 // own bytes; stepping away from the card never rewrites them. And the commands that leave the card
 // for the radiograph or end the program after erasing the landmarks.
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include "WindowFixture.h"
+#include "platform/MemoryPeak.h"
 #include "imaging/frmSplines.h"
 #include "intake/frmMain.h"
 #include "Composition.h"
@@ -84,6 +86,36 @@ TEST_F(CardPicturesTest, LoadAndRemoveChangeExactlyTheirField)
     card->LoadPicture(1);
     EXPECT_EQ(dlg->messages().back().text, patients::texts::InvalidImage);
     EXPECT_EQ(stored(id, "imm1").toByteArray(), fileBytes);
+}
+
+// A picture file of 2.5 GB offered to "Photo" is refused from its size at once: nothing of it is
+// read, and the field stays as it was.
+TEST_F(CardPicturesTest, AFileBeyondThePictureCapIsRefusedBeforeItIsRead)
+{
+    const QByteArray first("first unknown", 13);
+    const qint64 id = addPatient(first, QByteArray());
+    QTemporaryDir dir;
+    const QString file = dir.filePath("huge.jpg");
+    {
+        QImage img(8, 6, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        ASSERT_TRUE(img.save(file, "JPG"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(qint64(2500) * 1000 * 1000));  // sparse: takes no disk
+    }
+    dlg->answerOpenFile(file).answerMsgBox(MsgResult::OK);
+    MemoryPeak peak;
+    QElapsedTimer clock;
+    clock.start();
+    card->LoadPicture(1);
+    EXPECT_LT(clock.elapsed(), 2000);
+    if (peak.supported()) {
+        EXPECT_LT(peak.riseBytes(), qint64(64) * 1024 * 1024);
+    }
+    ASSERT_FALSE(dlg->messages().empty());
+    EXPECT_EQ(dlg->messages().back().text, patients::texts::InvalidImage);
+    EXPECT_EQ(stored(id, "imm1").toByteArray(), first);
 }
 
 TEST_F(CardPicturesTest, EditRefusesTheReservedRecord)

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 
+#include "common/LandmarkSet.h"
 #include "WindowFixture.h"
 #include "Composition.h"
 #include "diagnosis/ComparativeTracing.h"
@@ -260,7 +261,7 @@ TEST_F(ClinicalRecordTest, TheSketchRewritesTheNineRowsAndCC)
     auto& w = openOn(id);
     rows.setPatientId(id);
     reactivate(w);
-    const auto expected = diagnosis::comparativeRowValues(recordOf(points), 1.264);
+    const auto expected = diagnosis::comparativeRowValues(LandmarkSet(recordOf(points)), 1.264);
     for (const int row : diagnosis::sketchRows()) {
         ASSERT_TRUE(expected.value(row)) << row;
         EXPECT_EQ(rows.result(row).text, formatOneDecimal(*expected.value(row))) << row;

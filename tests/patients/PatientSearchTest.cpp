@@ -225,4 +225,29 @@ TEST_F(LetterheadTest, LinesAndColourLiveInTheSettingsRecordAndLeaveTheCalibrati
     EXPECT_EQ(head.line(4), QStringLiteral("Tel. 06 123'456"));
 }
 
+// A lone half of a surrogate pair (pasted from a broken source) must not take the character after
+// it with it: the line is stored as the card stores its fields, with the lone half replaced.
+TEST_F(LetterheadTest, ALoneSurrogateKeepsTheCharacterAfterIt)
+{
+    Letterhead& head = Letterhead::instance();
+    const QChar high(0xD83D), low(0xDE00);
+    struct Case {
+        QString typed;
+        QString stored;
+    } cases[] = {
+        {QStringLiteral("Dr.") + high + QStringLiteral("X Neri"), QStringLiteral("Dr.\uFFFDX Neri")},
+        {QStringLiteral("Via ") + low + QStringLiteral("Roma"), QStringLiteral("Via \uFFFDRoma")},
+        {QStringLiteral("end") + high, QStringLiteral("end\uFFFD")},
+        {QStringLiteral("pair ") + high + low + QStringLiteral("!"), QStringLiteral("pair ") + high + low + QStringLiteral("!")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        head.setLine(2, c.typed);
+        ASSERT_TRUE(head.save());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT \"Int2\" FROM \"Impost-Taratura\"")).toString(), c.stored);
+        head.reset();
+        EXPECT_EQ(head.line(2), c.stored);
+    }
+}
+
 }  // namespace

@@ -5,7 +5,10 @@
 #include "patients/core/PatientModels.h"
 #include "patients/core/StoredCalibration.h"
 #include "patients/frmScheda.h"
+#include "intake/core/PuntiModel.h"
+#include "intake/port/IntakePort.h"
 #include "patients/port/CurrentPatient.h"
+#include "patients/port/PatientsPort.h"
 
 using namespace quendra;
 using namespace quendra::test;
@@ -140,6 +143,30 @@ TEST_F(CurrentPatientModelTest, ReadingAndMakingCurrentLoadNoWindowAndTheCardFol
     EXPECT_EQ(CurrentPatient::id(), 1);
     card.txtFields[2]->setText(QStringLiteral("Typed"));
     EXPECT_EQ(CurrentPatient::firstName(), QStringLiteral("Typed"));  // as the card shows it
+}
+
+// ---- all three through the ports ----------------------------------------------------------
+
+class WindowFreeReadingTest : public WindowTest {};
+
+TEST_F(WindowFreeReadingTest, ThePatientHisLandmarksAndTheFactorAreReadWithoutAnyWindow)
+{
+    const qint64 id = sql(QStringLiteral("INSERT INTO \"Pazienti\" (\"cognome\", \"N\", \"NY\", \"Taratura\") "
+                                         "VALUES ('Riva', '10.5', '20.25', '1.185')"))
+                          .lastInsertId()
+                          .toLongLong();
+    const quint64 loads = Forms::loadCount();
+    ASSERT_TRUE(CurrentPatient::makeCurrent(id));
+    EXPECT_EQ(CurrentPatient::surname(), QStringLiteral("Riva"));
+    intake::loadLandmarkRecord();
+    ASSERT_TRUE(intake::positionLandmarksOn(CurrentPatient::idText()));
+    EXPECT_EQ(intake::landmarkRecord().landmarks().point(RecordPunti::N), QPointF(10.5, 20.25));
+    patients::chooseWorkingCalibration();
+    EXPECT_EQ(patients::workingCalibration().factor(), 1.185);
+    EXPECT_EQ(patients::workingFactorText(), QLocale().toString(1.185, 'f', 3));
+    EXPECT_TRUE(intake::storeLandmarks());
+    EXPECT_EQ(Forms::loadCount(), loads);
+    EXPECT_TRUE(Forms::loaded().isEmpty());
 }
 
 }  // namespace

@@ -32,6 +32,8 @@
 #include "patients/port/CurrentPatient.h"
 #include "tracing/frmSovrapp.h"
 #include "tracing/frmTrace.h"
+#include "personal/frmPerRep.h"
+#include "personal/frmTraceP.h"
 
 using namespace quendra;
 using namespace quendra::test;
@@ -95,12 +97,10 @@ protected:
         return {
             {"image window: Superimposition", imageButton(&frmMain::Command21)},
             {"image window: CAD", imageButton(&frmMain::Command8)},
-            {"image window: Splines", imageButton(&frmMain::Command11)},
             {"image window: Contrast", imageButton(&frmMain::Command7)},
             {"image window: Enlarge Windows", imageButton(&frmMain::Command14)},
             {"image window: &Channels", imageMenu("&Channels")},
             {"image window: &Draw", imageMenu("&Draw")},
-            {"image window: Transforms", imageMenu("Transforms")},
             {"image window: Demos", imageMenu("Demos")},
             {"digitising form: Zoom",
              [] { return Forms::show<frmPictura>().mnuZoom->menuAction()->isEnabled(); }},
@@ -208,6 +208,8 @@ TEST_F(UnbuiltCommandsTest, EveryCloseBoxLeadsToAVisibleWindowOrTheEnd)
         {"tracing form", [] { return &Forms::show<frmTrace>(); }},
         // the superimposition dialog stands over the tracing form
         {"superimposition", [] { return &Forms::show<frmSovrapp>(); }, [] { return &Forms::show<frmTrace>(); }},
+        {"personal tracing", [] { return &Forms::show<frmTraceP>(); }},
+        {"personal report", [] { return &Forms::show<frmPerRep>(); }},
     };
     for (const auto& c : windows) {
         ends = 0;

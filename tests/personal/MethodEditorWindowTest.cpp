@@ -219,7 +219,7 @@ TEST_F(MethodEditorTest, RunModeFindsTheChosenNameAndNeverAnother)
     w.enterRunMode();
     Forms::show(w);
     EXPECT_EQ(items(w.Combo2), (QStringList{"Alfa", "O'Brien", "zeta"}));
-    EXPECT_FALSE(w.Command8->isEnabled());
+    EXPECT_TRUE(w.Command8->isEnabled());  // the run works
 
     ok(1);
     w.Combo1_DropDown();

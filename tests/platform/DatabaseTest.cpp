@@ -177,9 +177,20 @@ TEST_F(DbTest, OpenIsIdempotentAndKeepsTheSchemaVersion)
 
 TEST_F(DbTest, MigrationStepAddedLaterRunsOnceOnAnExistingFile)
 {
+    // the steps are the program's, not the file's: take them away again however the test ends,
+    // so the files of later tests (and of a repeated run) never get them
+    struct DropSteps {
+        ~DropSteps()
+        {
+            Database::closeForTests();
+            Database::removeMigrationStep(QStringLiteral("test step"));
+            Database::removeMigrationStep(QStringLiteral("late step"));
+        }
+    } dropSteps;
     addPatients(1);
     Database::closeForTests();
-    static int runs = 0;
+    static int runs;
+    runs = 0;
     Database::addMigrationStep({900, QStringLiteral("test step"), [](QSqlDatabase& db, QString& err) {
                                     ++runs;
                                     QSqlQuery q(db);
@@ -204,7 +215,8 @@ TEST_F(DbTest, MigrationStepAddedLaterRunsOnceOnAnExistingFile)
 
     // a step that arrives with a lower number than the file's version still runs, once
     Database::closeForTests();
-    static int lateRuns = 0;
+    static int lateRuns;
+    lateRuns = 0;
     Database::addMigrationStep({5, QStringLiteral("late step"), [](QSqlDatabase&, QString&) {
                                     ++lateRuns;
                                     return true;

@@ -43,6 +43,12 @@ struct PatientWindow {
 
 constexpr qint64 kMessageWithinMs = 10000;
 
+// The program back in its event loop: what follows is the user's next action.
+void nextAction()
+{
+    QCoreApplication::processEvents();
+}
+
 }  // namespace
 
 class DatabaseTroubleTest : public DbTest {};
@@ -52,6 +58,7 @@ TEST_F(DatabaseTroubleTest, LocksOfAnotherProgramGiveAMessageInSecondsAndTheType
     const qint64 first = addPatients(2).front();
     for (LockHolder::Kind kind : {LockHolder::Kind::Write, LockHolder::Kind::Readers}) {
         SCOPED_TRACE(kind == LockHolder::Kind::Write ? "write lock" : "lock that blocks readers");
+        nextAction();
         if (kind == LockHolder::Kind::Readers) {
             // another program switched the file out of WAL, so it can lock out readers while we
             // keep the file open
@@ -82,7 +89,8 @@ TEST_F(DatabaseTroubleTest, LocksOfAnotherProgramGiveAMessageInSecondsAndTheType
 
         const int rows = list.data.RecordCount();
         if (kind == LockHolder::Kind::Readers) {
-            // reading fails with one message, and no row is taken for deleted
+            // reading (a next action) fails with one message, and no row is taken for deleted
+            nextAction();
             clock.restart();
             EXPECT_FALSE(list.data.MoveNext());
             EXPECT_LT(clock.elapsed(), kMessageWithinMs);
@@ -222,4 +230,164 @@ TEST_F(DatabaseTroubleTest, ALoneSurrogateInATextTakesNoOtherCharacterWithIt)
         EXPECT_EQ(stored(id, QStringLiteral("cognome")).toString(), c.stored);
         EXPECT_EQ(stored(id, QStringLiteral("Nome")).toString(), QStringLiteral("Anna"));
     }
+}
+
+// After a failed open the next attempt comes when the pause since the failure is over, however
+// steadily the user acts; every action refused meanwhile says why, once.
+TEST_F(DatabaseTroubleTest, AUserActingSteadilyGetsTheDatabaseBackAfterThePauseAndHearsWhyMeanwhile)
+{
+    const QString file = Database::path();
+    Database::closeForTests();
+    LockHolder other;
+    ASSERT_TRUE(other.hold(file, LockHolder::Kind::Readers));
+    PatientWindow w;
+    EXPECT_FALSE(w.data.MoveFirst());
+    QElapsedTimer sinceFailure;
+    sinceFailure.start();
+    ASSERT_EQ(w.errors.size(), 1);
+    EXPECT_EQ(w.lastErrorText(), platform::texts::DataLocked);
+    other.release();
+
+    int refused = 0;
+    bool opened = false;
+    while (!opened && sinceFailure.elapsed() < Database::retryPauseMs + 3000) {
+        QTest::qWait(250);  // an action every quarter second
+        nextAction();
+        opened = w.data.MoveFirst();
+        if (!opened) {
+            ++refused;
+            EXPECT_EQ(w.lastErrorText(), platform::texts::DataStillUnavailable.arg(platform::texts::DataLocked));
+        }
+    }
+    EXPECT_TRUE(opened) << w.data.lastError().description.toStdString();
+    EXPECT_GE(sinceFailure.elapsed(), Database::retryPauseMs);
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(w.errors.size(), 1 + refused);
+}
+
+// A file that takes no write: write-protected, or on a full disk. Both are forced on the program's
+// own connection, so they hold for root as well (a file mode does not stop root).
+TEST_F(DatabaseTroubleTest, AWriteProtectedFileOrAFullDiskGivesOneMessagePerActionAndTheEditsStay)
+{
+    const std::vector<qint64> ids = addPatients(3);
+    const QString where = QDir::toNativeSeparators(Database::path());
+    struct Case {
+        const char* name;
+        QString on;
+        QString off;
+        QString message;
+    };
+    const Case cases[] = {
+        {"write-protected", QStringLiteral("PRAGMA query_only = 1"), QStringLiteral("PRAGMA query_only = 0"),
+         platform::texts::DataFileReadOnly.arg(where)},
+        // no page beyond those the file has now (%1: filled in when the case runs)
+        {"full disk", QStringLiteral("PRAGMA max_page_count = %1"),
+         QStringLiteral("PRAGMA max_page_count = 1000000"), platform::texts::DataDiskFull.arg(where)},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++round;
+        nextAction();
+        PatientWindow a, b, x;
+        for (PatientWindow* w : {&a, &b, &x})
+            ASSERT_TRUE(w->data.seekKey(ids[size_t(&a == w ? 0 : &b == w ? 1 : 2)]));
+        sql(c.on.contains(QLatin1String("%1")) ? c.on.arg(scalar(QStringLiteral("PRAGMA page_count")).toLongLong())
+                                               : c.on);
+        // texts longer than any stored so far, so they need new pages
+        const QString typed = QString(12000 * round, QLatin1Char('a' + round));
+        for (PatientWindow* w : {&a, &b, &x})
+            w->surname.setText(typed);
+
+        // one action meets the trouble in three windows: one message
+        EXPECT_FALSE(a.data.MoveNext());
+        EXPECT_FALSE(b.data.MoveNext());
+        EXPECT_FALSE(x.data.Update());
+        EXPECT_EQ(a.errors.size() + b.errors.size() + x.errors.size(), 1);
+        EXPECT_EQ(a.lastErrorText(), c.message);
+        EXPECT_EQ(b.data.lastError().description, c.message);
+        // the next action is told again, once
+        nextAction();
+        EXPECT_FALSE(b.data.Update());
+        EXPECT_EQ(a.errors.size() + b.errors.size() + x.errors.size(), 2);
+        EXPECT_EQ(b.lastErrorText(), c.message);
+        // nothing typed went, and it is stored once the file takes writes again
+        for (PatientWindow* w : {&a, &b, &x})
+            EXPECT_EQ(w->surname.text(), typed);
+        sql(c.off);
+        nextAction();
+        for (PatientWindow* w : {&a, &b, &x})
+            EXPECT_TRUE(w->data.Update()) << w->data.lastError().description.toStdString();
+        for (qint64 id : ids)
+            EXPECT_EQ(stored(id, QStringLiteral("cognome")).toString(), typed);
+    }
+}
+
+// A page damaged while the program works: each action says so once, in the program's words.
+TEST_F(DatabaseTroubleTest, ADamagedPageFoundAfterOpeningGivesOneMessagePerAction)
+{
+    for (int i = 0; i < 400; ++i)
+        sql(QStringLiteral("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\") VALUES (?, ?)"),
+            {QStringLiteral("Cognome %1 ").arg(i).repeated(8), QStringLiteral("N%1").arg(i)});
+    scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const QString file = Database::path();
+    const qint64 pageSize = scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_GT(f.size(), 8 * pageSize);
+        // every page after the first (the schema) turned to junk
+        QByteArray junk(int(f.size() - pageSize), 0);
+        for (int i = 0; i < junk.size(); ++i)
+            junk[i] = char((i * 151 + 29) & 0xff);
+        f.seek(pageSize);
+        f.write(junk);
+    }
+    sql(QStringLiteral("PRAGMA shrink_memory"));  // nothing of the file kept in memory
+    nextAction();
+    PatientWindow a, b, c;
+    EXPECT_FALSE(a.data.MoveLast());
+    EXPECT_FALSE(b.data.MoveFirst());
+    EXPECT_FALSE(c.data.MoveLast());
+    const QString message = platform::texts::DataDamagedInUse.arg(QDir::toNativeSeparators(file));
+    EXPECT_EQ(a.errors.size() + b.errors.size() + c.errors.size(), 1);
+    EXPECT_EQ(a.lastErrorText(), message);
+    nextAction();
+    EXPECT_FALSE(c.data.Refresh());
+    EXPECT_EQ(a.errors.size() + b.errors.size() + c.errors.size(), 2);
+    EXPECT_EQ(c.lastErrorText(), message);
+}
+
+// A file whose tables are damaged but whose header and schema read well is found by the check at
+// the start, refused, and left exactly as it was (its journal included).
+TEST_F(DatabaseTroubleTest, ADamagedTableIsFoundAtTheStartAndTheFileIsLeftAsItIs)
+{
+    sql(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    for (int i = 0; i < 400; ++i)
+        sql(QStringLiteral("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\") VALUES (?, ?)"),
+            {QStringLiteral("Cognome %1 ").arg(i).repeated(8), QStringLiteral("N%1").arg(i)});
+    const qint64 pageSize = scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    const QString file = Database::path();
+    Database::closeForTests();
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_GT(f.size(), 8 * pageSize);
+        QByteArray junk(int(pageSize), 0);
+        for (int i = 0; i < junk.size(); ++i)
+            junk[i] = char((i * 151 + 29) & 0xff);
+        f.seek(f.size() - 2 * pageSize);  // a page of the patients' rows
+        f.write(junk);
+    }
+    const QByteArray before = fileHash(file);
+    EXPECT_FALSE(Database::open().isOpen());
+    EXPECT_EQ(Database::lastOpenError(), platform::texts::DataDamaged.arg(QDir::toNativeSeparators(file)));
+    Database::closeForTests();
+    EXPECT_EQ(fileHash(file), before);
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral("-wal")));
+    // still a rollback-journal file: it was not switched to another journal
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray header = f.read(20);
+    EXPECT_EQ(int(header[18]), 1);  // file format write version 1: legacy (rollback) journal
 }

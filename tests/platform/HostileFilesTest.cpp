@@ -1,6 +1,8 @@
 // Files made to break the decoders: each must be refused with a message, without reading outside
 // its buffers and without taking memory the picture it claims could never fill.
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QImageWriter>
 #include <gtest/gtest.h>
 
@@ -257,4 +259,67 @@ TEST(HostileFiles, MetafilesWithTruncatedBitmapDataAreNotWholePictures)
     const QByteArray rleWhole("\x04\x01\0\0\x04\x00\0\1", 8);
     EXPECT_FALSE(codecs::readWmf(wmfWithDib(rleInfo, rleWhole, 4, 2), nullptr).isNull());
     EXPECT_TRUE(codecs::readWmf(wmfWithDib(rleInfo, rleWhole.left(6), 4, 2), nullptr).isNull());
+}
+
+namespace {
+// Restores the picture cap however the test ends.
+struct CapGuard {
+    qint64 before = imaging::maxPictureBytes();
+    ~CapGuard() { imaging::setMaxPictureBytes(before); }
+};
+
+QByteArray pngOf(const QImage& img)
+{
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return out;
+}
+}  // namespace
+
+// A 16-bit PNG is decoded with 8 bytes a pixel: the cap counts those, not 4.
+TEST(HostileFiles, SixteenBitPngsAreMeasuredInTheBytesTheirPixelsTake)
+{
+    const CapGuard guard;
+    QImage deep(400, 400, QImage::Format_RGBA64);
+    deep.fill(QColor(10, 200, 30));
+    const QByteArray bytes = pngOf(deep);
+    ASSERT_FALSE(bytes.isEmpty());
+    // 400 x 400 is 640,000 bytes at 4 bytes a pixel and 1,280,000 at 8
+    imaging::setMaxPictureBytes(1'000'000);
+    EXPECT_EQ(readPictureData(bytes).status, PictureLoad::TooLarge);
+    EXPECT_TRUE(readPicturePreview(bytes, 64).isNull());
+    imaging::setMaxPictureBytes(1'300'000);
+    EXPECT_EQ(readPictureData(bytes).status, PictureLoad::Ok);
+    // the same picture at 8 bits a channel fits under the lower cap
+    imaging::setMaxPictureBytes(1'000'000);
+    EXPECT_EQ(readPictureData(pngOf(deep.convertToFormat(QImage::Format_ARGB32))).status, PictureLoad::Ok);
+}
+
+// A file beyond the picture cap is refused from its size, before a byte of it is read.
+TEST(HostileFiles, AFileBeyondThePictureCapIsRefusedBeforeItIsRead)
+{
+    const CapGuard guard;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("huge.jpg"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(pngOf(testPicture(ImageType::Rgb24, 8, 8)));
+        ASSERT_TRUE(f.resize(qint64(64) * 1024 * 1024));  // a sparse tail: no disk taken
+    }
+    imaging::setMaxPictureBytes(32 * 1024 * 1024);
+    MemoryPeak peak;
+    QByteArray bytes;
+    EXPECT_EQ(readPictureFileBytes(path, &bytes), PictureLoad::TooLarge);
+    EXPECT_TRUE(bytes.isEmpty());
+    EXPECT_EQ(readPictureFile(path).status, PictureLoad::TooLarge);
+    if (peak.supported()) {
+        EXPECT_LT(peak.riseBytes(), 16 * 1024 * 1024);  // the file's 64 MiB were never read
+    }
+    imaging::setMaxPictureBytes(128 * 1024 * 1024);
+    EXPECT_EQ(readPictureFileBytes(path, &bytes), PictureLoad::Ok);
+    EXPECT_EQ(bytes.size(), qint64(64) * 1024 * 1024);
 }

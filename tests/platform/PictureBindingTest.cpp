@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -53,4 +54,52 @@ TEST_F(PictureBindingTest, RadiographBoxStoresTheFileBytesAndDrawingIsNotAnEdit)
         {QByteArray("changed elsewhere"), id});
     ASSERT_TRUE(dc.Update());
     EXPECT_EQ(stored(id, QStringLiteral("TeleRX")).toByteArray(), QByteArray("changed elsewhere"));
+}
+
+namespace {
+QByteArray encoded(const QImage& img, const char* format)
+{
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, format);
+    return out;
+}
+}  // namespace
+
+// A holder that only feeds small viewers keeps a small copy of a stored picture: the stored bytes
+// stay exactly as they came, and the copy keeps the picture's proportions.
+TEST(PictureHolderSmallCopy, AStoredPictureIsShownAsASmallCopyAndStoredAsItCame)
+{
+    QImage big(3000, 1500, QImage::Format_RGB32);
+    big.fill(QColor(20, 120, 220));
+    struct Case {
+        const char* format;
+        int limit;
+        QSize shown;
+    } cases[] = {
+        {"JPG", 512, QSize(512, 256)},
+        {"PNG", 512, QSize(512, 256)},
+        {"PNG", 0, QSize(3000, 1500)},     // no limit: the full picture
+        {"PNG", 4000, QSize(3000, 1500)},  // never enlarged
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " limit " + std::to_string(c.limit));
+        const QByteArray bytes = encoded(big, c.format);
+        PictureHolder holder;
+        holder.setShownSideLimit(c.limit);
+        holder.loadStoredPicture(bytes);
+        EXPECT_EQ(holder.image().size(), c.shown);
+        EXPECT_EQ(holder.storedPictureBytes(), bytes);
+        // again, as at the next showing: the same copy
+        PictureHolder again;
+        again.setShownSideLimit(c.limit);
+        ASSERT_TRUE(again.setPictureBytes(bytes));
+        EXPECT_EQ(again.image().size(), c.shown);
+        EXPECT_EQ(again.storedPictureBytes(), bytes);
+    }
+    PictureHolder holder;
+    holder.setShownSideLimit(512);
+    EXPECT_FALSE(holder.setPictureBytes(QByteArray("not a picture at all")));
+    EXPECT_FALSE(holder.hasPicture());
 }

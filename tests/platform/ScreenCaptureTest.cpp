@@ -9,6 +9,7 @@
 
 #include "platform/acquire/AcquireTexts.h"
 #include "platform/acquire/ScreenCapture.h"
+#include "support/XServer.h"
 
 using namespace quendra;
 
@@ -111,9 +112,11 @@ TEST(ScreenCaptureTest, PickerDragReportsTheWindowUnderTheDrop)
 #ifdef QUENDRA_CAPTURE_PROBE
 TEST(ScreenCaptureTest, CapturesOnARealXServer)
 {
-    const QByteArray display = qgetenv("QUENDRA_X_DISPLAY");
+    // a screen of its own: another test's windows on a shared display would be captured too
+    const test::XServerForTest server;
+    const QByteArray display = server.display().toLocal8Bit();
     if (display.isEmpty())
-        GTEST_SKIP() << "QUENDRA_X_DISPLAY is not set: no X server to capture (scripts/test.sh starts one)";
+        GTEST_SKIP() << "no X server to capture: " << server.why().toStdString();
     QProcess probe;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

@@ -17,13 +17,44 @@ using quendra::test::MemoryPeak;
 
 namespace {
 
-enum class Flood { Endless, EndlessChunked, Trickle };
+enum class Flood { Endless, EndlessChunked, Trickle, EndlessError, GzipBomb };
+
+// A gzip stream that unpacks to `size` zero bytes (a few hundred kilobytes on the wire).
+QByteArray gzipOfZeros(qsizetype size)
+{
+    const QByteArray zlib = qCompress(QByteArray(size, '\0'), 9);
+    // qCompress: 4 bytes of length, the 2-byte zlib header, the raw deflate data, 4 bytes of Adler-32
+    const QByteArray deflate = zlib.mid(6, zlib.size() - 10);
+    QByteArray gz("\x1f\x8b\x08\0\0\0\0\0\0\x03", 10);
+    gz += deflate;
+    // the CRC-32 of the unpacked bytes, as a real bomb carries it
+    quint32 table[256];
+    for (quint32 i = 0; i < 256; ++i) {
+        quint32 c = i;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    quint32 crc = 0xFFFFFFFFu;
+    for (qsizetype i = 0; i < size; ++i)
+        crc = table[crc & 0xff] ^ (crc >> 8);  // each byte is zero
+    crc ^= 0xFFFFFFFFu;
+    const quint32 n = quint32(size);
+    for (quint32 v : {crc, n})
+        for (int i = 0; i < 4; ++i)
+            gz += char((v >> (8 * i)) & 0xff);
+    return gz;
+}
 
 // An HTTP server in its own thread, so it keeps sending while the fetch waits in its loop. It
 // writes only when the socket has taken what it wrote before: its own memory stays small.
 class FloodServer : public QObject {
 public:
-    explicit FloodServer(Flood kind) : kind_(kind) {}
+    explicit FloodServer(Flood kind) : kind_(kind)
+    {
+        if (kind == Flood::GzipBomb)
+            bomb_ = gzipOfZeros(qsizetype(256) * 1024 * 1024);
+    }
 
     quint16 start()
     {
@@ -62,9 +93,16 @@ private:
             if (!request_.contains("\r\n\r\n") || started_)
                 return;
             started_ = true;
-            QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n";
+            QByteArray head = kind_ == Flood::EndlessError ? "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/html\r\n"
+                                                           : "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n";
             if (kind_ == Flood::EndlessChunked)
                 head += "Transfer-Encoding: chunked\r\n";
+            if (kind_ == Flood::GzipBomb) {
+                s->write(head + "Content-Encoding: gzip\r\nContent-Length: " + QByteArray::number(bomb_.size()) +
+                         "\r\n\r\n" + bomb_);
+                sent_ += bomb_.size();
+                return;
+            }
             s->write(head + "\r\n");
             if (kind_ == Flood::Trickle) {
                 auto* t = new QTimer(s);
@@ -92,6 +130,7 @@ private:
     }
 
     Flood kind_;
+    QByteArray bomb_;
     QThread thread_;
     QTcpServer* server_ = nullptr;
     QByteArray request_;
@@ -183,4 +222,41 @@ TEST(WebFetchFlood, AServerThatStopsSendingIsToldApartFromOneThatNeverAnswered)
     EXPECT_EQ(r.status, WebFetchStatus::Timeout);
     EXPECT_EQ(r.message, platform::texts::UrlStalled.arg(QLocale().toString(0.4, 'g', 4)));
     EXPECT_TRUE(r.data.isEmpty());
+}
+
+// A server that answers with an error and a body without end: the status is what the user hears.
+// A small body that unpacks without end (a decompression bomb) is too large, at once.
+TEST(WebFetchFlood, AnErrorWithAnEndlessBodyGivesItsStatusAndABombIsTooLarge)
+{
+    {
+        FloodServer server(Flood::EndlessError);
+        const quint16 port = server.start();
+        ASSERT_NE(port, 0);
+        WebFetch fetch;
+        fetch.setMaxBytes(kCap);
+        fetch.setTimeoutMs(5000);
+        const WebFetchResult r = fetch.fetch(QStringLiteral("http://127.0.0.1:%1/x.png").arg(port));
+        EXPECT_EQ(r.status, WebFetchStatus::HttpError) << r.message.toStdString();
+        EXPECT_EQ(r.httpStatus, 503);
+        EXPECT_EQ(r.message, platform::texts::UrlHttpError.arg(503).arg(QStringLiteral("Service Unavailable")));
+        EXPECT_TRUE(r.data.isEmpty());
+    }
+    {
+        FloodServer server(Flood::GzipBomb);
+        const quint16 port = server.start();
+        ASSERT_NE(port, 0);
+        WebFetch fetch;
+        fetch.setMaxBytes(kCap);
+        fetch.setTimeoutMs(5000);
+        QElapsedTimer clock;
+        clock.start();
+        MemoryPeak peak;
+        const WebFetchResult r = fetch.fetch(QStringLiteral("http://127.0.0.1:%1/bomb.png").arg(port));
+        EXPECT_EQ(r.status, WebFetchStatus::TooLarge) << r.message.toStdString();
+        EXPECT_TRUE(r.data.isEmpty());
+        EXPECT_LT(clock.elapsed(), 4000) << "the bomb was waited for";
+        if (kPeakMeaningful && peak.supported()) {
+            EXPECT_LT(peak.riseBytes(), kCap + kMargin);
+        }
+    }
 }

@@ -47,7 +47,7 @@ const QStringList kOnlyTraceOrder = {
 TEST(OnlyTraceSketch, DrawsInItsOrderWithTheNamesAndColours)
 {
     const auto points = comparativeTracing();
-    const auto s = onlyTraceSketch(recordOf(points), QColor(1, 2, 3), 1.0);
+    const auto s = onlyTraceSketch(LandmarkSet(recordOf(points)), QColor(1, 2, 3), 1.0);
     EXPECT_EQ(describe(s.commands, namedPoints(points)), kOnlyTraceOrder);
     ASSERT_GE(s.commands.size(), 3u);
     EXPECT_EQ(s.commands[0], DrawCommand(draw::ForeColor{QColor(1, 2, 3)}));
@@ -87,7 +87,7 @@ TEST(OnlyTraceSketch, DrawsInItsOrderWithTheNamesAndColours)
     // A dot that cannot be placed takes its name with it.
     RecordPunti noBa = recordOf(points);
     noBa.setText(P::yOf(P::BA), QStringLiteral("x"));
-    const auto without = describe(onlyTraceSketch(noBa, kBlue, 1.0).commands, names_);
+    const auto without = describe(onlyTraceSketch(LandmarkSet(noBa), kBlue, 1.0).commands, names_);
     QStringList expected = kOnlyTraceOrder;
     for (const char* gone : {"L BA-N", "M BA", "T    Ba ", "M CC", "T    CC "})
         expected.removeOne(QString::fromLatin1(gone));
@@ -201,7 +201,7 @@ TEST_F(OnlyTraceWindows, AMissingLandmarkEmptiesOnlyItsRows)
     auto& trace = Forms::get<frmTrace>();
     trace.OnlyTrace();
     auto& rows = diagnosis::comparativeRowsModel();
-    const auto expected = diagnosis::comparativeRowValues(rec, 1.264);
+    const auto expected = diagnosis::comparativeRowValues(LandmarkSet(rec), 1.264);
     for (int row = 1; row <= 45; ++row) {
         SCOPED_TRACE(row);
         if (row >= 34 && row <= 37) {
@@ -238,7 +238,7 @@ TEST_F(OnlyTraceWindows, TheFactorReachesTheElevenMillimetreRows)
     std::map<int, QString> one;
     for (int row = 1; row <= 45; ++row)
         one[row] = resultOf(row);
-    const auto values = diagnosis::comparativeRowValues(rec, 1.0);
+    const auto values = diagnosis::comparativeRowValues(LandmarkSet(rec), 1.0);
 
     patients::workingCalibration().setFactor(2.0);
     trace.OnlyTrace();

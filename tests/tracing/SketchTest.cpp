@@ -43,7 +43,7 @@ const QStringList kSketchOrder = {
 TEST(PlainSketch, WorkingTracingInItsOrderAndColours)
 {
     const auto points = comparativeTracing();
-    const auto s = plainSketch(recordOf(points), SketchCopy::Working, QColor(0, 128, 0), 1.0);
+    const auto s = plainSketch(LandmarkSet(recordOf(points)), SketchCopy::Working, QColor(0, 128, 0), 1.0);
     EXPECT_EQ(describe(s.commands, namedPoints(points)), kSketchOrder);
     // The pen, a solid fill and red first.
     ASSERT_GE(s.commands.size(), 3u);
@@ -74,14 +74,14 @@ TEST(PlainSketch, WorkingTracingInItsOrderAndColours)
     EXPECT_EQ(test::fillLeft(s.commands, kRed), kRed);
 
     // No pen given: the surface keeps its own.
-    const auto keep = plainSketch(recordOf(points), SketchCopy::Working, std::nullopt, 1.0);
+    const auto keep = plainSketch(LandmarkSet(recordOf(points)), SketchCopy::Working, std::nullopt, 1.0);
     EXPECT_EQ(keep.commands.front(), DrawCommand(draw::FillStyle{0}));
 }
 
 TEST(PlainSketch, FrozenTracingInBlackDarkAndYellow)
 {
     const auto points = comparativeTracing();
-    const auto s = plainSketch(recordOf(points), SketchCopy::Frozen, QColor(0, 128, 0), 1.0);
+    const auto s = plainSketch(LandmarkSet(recordOf(points)), SketchCopy::Frozen, QColor(0, 128, 0), 1.0);
     EXPECT_EQ(describe(s.commands, namedPoints(points)), kSketchOrder);
     for (const DrawCommand& c : s.commands) {
         if (const auto* l = std::get_if<draw::Line>(&c)) {
@@ -109,11 +109,11 @@ TEST(PlainSketch, FrozenTracingInBlackDarkAndYellow)
 TEST(PlainSketch, NineRowsAndCcAsTheComparativeAnalysis)
 {
     const RecordPunti rec = recordOf(comparativeTracing());
-    const auto analysis = diagnosis::analisiComparativa(rec, 1.264, normsBoyOf9());
+    const auto analysis = diagnosis::analisiComparativa(LandmarkSet(rec), 1.264, normsBoyOf9());
     ASSERT_TRUE(analysis.ok());
     for (SketchCopy copy : {SketchCopy::Working, SketchCopy::Frozen}) {
-        const auto s = plainSketch(rec, copy, std::nullopt, 1.264);
-        const auto all = diagnosis::comparativeRowValues(rec, 1.264);
+        const auto s = plainSketch(LandmarkSet(rec), copy, std::nullopt, 1.264);
+        const auto all = diagnosis::comparativeRowValues(LandmarkSet(rec), 1.264);
         for (int row = 1; row <= 45; ++row) {
             const auto& nine = diagnosis::sketchRows();
             if (std::find(nine.begin(), nine.end(), row) != nine.end())
@@ -130,8 +130,8 @@ TEST(PlainSketch, NineRowsAndCcAsTheComparativeAnalysis)
         EXPECT_EQ(drawn.back().centre, *s.rows.cc);
     }
     // Row 31 is calibrated here too.
-    const auto one = plainSketch(rec, SketchCopy::Working, std::nullopt, 1.0);
-    const auto two = plainSketch(rec, SketchCopy::Working, std::nullopt, 2.0);
+    const auto one = plainSketch(LandmarkSet(rec), SketchCopy::Working, std::nullopt, 1.0);
+    const auto two = plainSketch(LandmarkSet(rec), SketchCopy::Working, std::nullopt, 2.0);
     EXPECT_EQ(*two.rows.value(31), 2 * *one.rows.value(31));
     EXPECT_EQ(two.rows.value(34), one.rows.value(34));
 }
@@ -142,7 +142,7 @@ TEST(PlainSketch, AMissingLandmarkLeavesOutOnlyWhatNeedsIt)
     const auto points = comparativeTracing();
     RecordPunti rec = recordOf(points);
     rec.setText(P::PC, QString());
-    const auto s = plainSketch(rec, SketchCopy::Working, std::nullopt, 1.0);
+    const auto s = plainSketch(LandmarkSet(rec), SketchCopy::Working, std::nullopt, 1.0);
     QStringList expected = kSketchOrder;
     for (const char* gone : {"L PC-S", "M PC", "L GO-PC", "L PC-GO"})
         expected.removeOne(QString::fromLatin1(gone));
@@ -156,11 +156,11 @@ TEST(PlainSketch, AMissingLandmarkLeavesOutOnlyWhatNeedsIt)
     // a zero-length line.
     auto degenerate = points;
     degenerate[P::OCLA] = degenerate[P::OCLP];
-    const auto d = plainSketch(recordOf(degenerate), SketchCopy::Frozen, std::nullopt, 1.0);
+    const auto d = plainSketch(LandmarkSet(recordOf(degenerate)), SketchCopy::Frozen, std::nullopt, 1.0);
     EXPECT_EQ(describe(d.commands, namedPoints(points)).size(), kSketchOrder.size() - 2);
 
     // Nothing readable at all: the preparation only, no row, no CC.
-    const auto none = plainSketch(RecordPunti(), SketchCopy::Working, std::nullopt, 1.0);
+    const auto none = plainSketch(LandmarkSet(RecordPunti()), SketchCopy::Working, std::nullopt, 1.0);
     EXPECT_EQ(none.commands.size(), 2u);
     EXPECT_FALSE(none.rows.cc.has_value());
 }
@@ -200,11 +200,11 @@ TEST_F(SketchWindows, SchizzoWritesTheNineRowsAndCc)
 
     trace.Schizzo();
 
-    const auto analysis = diagnosis::analisiComparativa(rec, 1.264, normsBoyOf9());
+    const auto analysis = diagnosis::analisiComparativa(LandmarkSet(rec), 1.264, normsBoyOf9());
     ASSERT_TRUE(analysis.ok());
     for (int row : diagnosis::sketchRows())
         EXPECT_EQ(resultOf(row), zavResultWritten(analysis.cells, row)) << "row " << row;
-    EXPECT_NE(resultOf(31), formatOneDecimal(*diagnosis::comparativeRowValues(rec, 1.0).value(31)))
+    EXPECT_NE(resultOf(31), formatOneDecimal(*diagnosis::comparativeRowValues(LandmarkSet(rec), 1.0).value(31)))
         << "row 31 carries the factor";
     EXPECT_EQ(rows.text(QStringLiteral("Label51")), QStringLiteral("untouched"));
     EXPECT_EQ(FrmPuntiBis().record().text(P::CC), analysis.slotWrites[0].text);
@@ -300,10 +300,10 @@ TEST_F(SketchWindows, TheFrozenTracingWritesNoRow)
     auto& trace = Forms::get<frmTrace>();
     trace.Schizzo();
     trace.SchizzoTer();
-    const auto expected = diagnosis::comparativeRowValues(working, 1.264);
+    const auto expected = diagnosis::comparativeRowValues(LandmarkSet(working), 1.264);
     for (int row : diagnosis::sketchRows())
         EXPECT_EQ(resultOf(row), formatOneDecimal(*expected.value(row))) << "row " << row;
-    const auto own = diagnosis::comparativeRowValues(frozen, 1.264);
+    const auto own = diagnosis::comparativeRowValues(LandmarkSet(frozen), 1.264);
     EXPECT_EQ(FrmPuntiTer().record().text(P::CC), formatSingle(float(own.cc->x())));
     EXPECT_EQ(FrmPuntiBis().record().text(P::CC), formatSingle(float(expected.cc->x())));
 }

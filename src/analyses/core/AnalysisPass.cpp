@@ -44,22 +44,6 @@ QString singleOneDecimal(double v, const QLocale& loc)
     return formatOneDecimal(shownSingle(v), loc);
 }
 
-float readSlot(const RecordPunti& punti, int slot, const QLocale& loc)
-{
-    const auto v = parseNumber(punti.text(slot), loc);
-    if (!v)
-        throw SlotNotANumber("slot " + std::to_string(slot));
-    const float f = static_cast<float>(*v);
-    if (!std::isfinite(f))
-        throw SlotNotANumber("slot " + std::to_string(slot));
-    return f;
-}
-
-QPointF readPoint(const RecordPunti& punti, int xSlot, const QLocale& loc)
-{
-    return {readSlot(punti, xSlot, loc), readSlot(punti, RecordPunti::yOf(xSlot), loc)};
-}
-
 float readSlot(const LandmarkSet& landmarks, int slot)
 {
     const auto v = landmarks.coordinate(slot);

@@ -44,9 +44,6 @@ QString singleOneDecimal(double v, const QLocale& loc);
 float readSlot(const LandmarkSet& landmarks, int slot);
 // The point whose x slot is given (y at its y slot).
 QPointF readPoint(const LandmarkSet& landmarks, int xSlot);
-// The same on a record's texts (locale decimal sign or '.').
-float readSlot(const RecordPunti& punti, int slot, const QLocale& loc);
-QPointF readPoint(const RecordPunti& punti, int xSlot, const QLocale& loc);
 
 class AnalysisPass {
 public:

@@ -79,7 +79,7 @@ private:
 // not a number throws analyses::SlotNotANumber every time it is asked for.
 class PointReader {
 public:
-    PointReader(const RecordPunti& punti, const QLocale& loc) : m_punti(punti), m_loc(loc) {}
+    PointReader(const LandmarkSet& punti, const QLocale& loc) : m_punti(punti), m_loc(loc) {}
 
     QPointF operator()(int xSlot) const
     {
@@ -87,7 +87,7 @@ public:
         if (!e.read) {
             e.read = true;
             try {
-                e.point = analyses::readPoint(m_punti, xSlot, m_loc);
+                e.point = analyses::readPoint(m_punti, xSlot);
             } catch (const analyses::SlotNotANumber&) {
                 e.point.reset();
             }
@@ -97,14 +97,14 @@ public:
         return *e.point;
     }
     // Only the x of a point (the molar's distance to the PT vertical reads no y).
-    double x(int xSlot) const { return analyses::readSlot(m_punti, xSlot, m_loc); }
+    double x(int xSlot) const { return analyses::readSlot(m_punti, xSlot); }
 
 private:
     struct Entry {
         bool read = false;
         std::optional<QPointF> point;
     };
-    const RecordPunti& m_punti;
+    const LandmarkSet& m_punti;
     const QLocale& m_loc;
     mutable std::array<Entry, 64> m_points{};
 };
@@ -248,7 +248,7 @@ QPointF computeCC(const PointReader& pt)
 // The whole analysis in one pass: every row and the trace, the first failure ending it.
 class Run {
 public:
-    Run(const RecordPunti& punti, double factor, const QLocale& loc, ComparativeMeasures& out)
+    Run(const LandmarkSet& punti, double factor, const QLocale& loc, ComparativeMeasures& out)
         : m_reader(punti, loc), m_factor(factor), m_out(out), m_trace(out.trace)
     {
     }
@@ -540,7 +540,7 @@ QString normText(const RowStrings& r, const NormLookup& norms)
     return text.isEmpty() ? r.normCaption : text;
 }
 
-AnalysisOutput run(const RecordPunti& punti, std::optional<double> factor,
+AnalysisOutput run(const LandmarkSet& punti, std::optional<double> factor,
                    const NormLookup& norms, const QLocale& loc)
 {
     AnalysisOutput out;
@@ -597,7 +597,7 @@ const std::array<int, 45>& comparativeComputingOrder()
     return order;
 }
 
-ComparativeMeasures measureComparative(const RecordPunti& punti, double factor, const QLocale& loc)
+ComparativeMeasures measureComparative(const LandmarkSet& punti, double factor, const QLocale& loc)
 {
     ComparativeMeasures m;
     m.trace.reserve(96);
@@ -605,7 +605,7 @@ ComparativeMeasures measureComparative(const RecordPunti& punti, double factor, 
     return m;
 }
 
-ComparativeRowValues comparativeRowValues(const RecordPunti& punti, std::optional<double> factor,
+ComparativeRowValues comparativeRowValues(const LandmarkSet& punti, std::optional<double> factor,
                                           std::span<const int> rows, const QLocale& loc)
 {
     ComparativeRowValues out;
@@ -641,7 +641,7 @@ const std::array<int, 45>& comparativeRowNumbers()
     return all;
 }
 
-ComparativeRowValues comparativeRowValues(const RecordPunti& punti, std::optional<double> factor,
+ComparativeRowValues comparativeRowValues(const LandmarkSet& punti, std::optional<double> factor,
                                           const QLocale& loc)
 {
     return comparativeRowValues(punti, factor, comparativeRowNumbers(), loc);
@@ -683,14 +683,14 @@ std::optional<RowJudgement> judgeComparativeRow(int row, const QString& resultTe
     return RowJudgement{rowStrings()[size_t(row - 1)].text(j), j != Judgement::Normal};
 }
 
-AnalysisOutput analisiComparativa(const RecordPunti& punti, std::optional<double> factor,
+AnalysisOutput analisiComparativa(const LandmarkSet& punti, std::optional<double> factor,
                                   const ReportCells& norms, const QLocale& loc)
 {
     return run(punti, factor, [&](const QString& label) { return norms.text(label); },
                loc);
 }
 
-AnalysisOutput analisiComparativa(const RecordPunti& punti, std::optional<double> factor,
+AnalysisOutput analisiComparativa(const LandmarkSet& punti, std::optional<double> factor,
                                   const NormsByLabel& norms, const QLocale& loc)
 {
     return run(
@@ -702,7 +702,7 @@ AnalysisOutput analisiComparativa(const RecordPunti& punti, std::optional<double
         loc);
 }
 
-AnalysisOutput analisiComparativa(const RecordPunti& punti, std::optional<double> factor,
+AnalysisOutput analisiComparativa(const LandmarkSet& punti, std::optional<double> factor,
                                   const analyses::NormCaptions& norms, const QLocale& loc)
 {
     return analisiComparativa(punti, factor, zavNorms(norms), loc);

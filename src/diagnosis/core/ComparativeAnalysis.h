@@ -80,6 +80,7 @@
 #include "analyses/core/AnalysisInput.h"
 #include "common/AnalysisOutput.h"
 #include "common/DrawCommand.h"
+#include "common/LandmarkSet.h"
 #include "common/RecordPunti.h"
 #include "common/ReportCells.h"
 
@@ -100,7 +101,7 @@ struct ComparativeMeasures {
 // The 45 measurements and the trace. `factor` is the working calibration factor. Throws
 // quendra::GeometryError when the geometry is undefined and analyses::SlotNotANumber when a
 // landmark (or OCLA, TMJ) cannot be read.
-ComparativeMeasures measureComparative(const RecordPunti& punti, double factor,
+ComparativeMeasures measureComparative(const LandmarkSet& punti, double factor,
                                        const QLocale& loc = QLocale());
 
 // The rows one at a time, from the same computation as measureComparative: each row is computed
@@ -119,10 +120,10 @@ struct ComparativeRowValues {
 // The row numbers 1 to 45, in report order.
 const std::array<int, 45>& comparativeRowNumbers();
 // All 45 rows and CC.
-ComparativeRowValues comparativeRowValues(const RecordPunti& punti, std::optional<double> factor,
+ComparativeRowValues comparativeRowValues(const LandmarkSet& punti, std::optional<double> factor,
                                           const QLocale& loc = QLocale());
 // Only the rows listed (1..45) and CC.
-ComparativeRowValues comparativeRowValues(const RecordPunti& punti, std::optional<double> factor,
+ComparativeRowValues comparativeRowValues(const LandmarkSet& punti, std::optional<double> factor,
                                           std::span<const int> rows,
                                           const QLocale& loc = QLocale());
 
@@ -171,11 +172,11 @@ NormsByLabel zavNorms(const analyses::NormCaptions& norms);
 // - trace: the drawing commands in millimetres of the radiograph, in drawing order.
 // When the geometry is undefined, error is analyses::texts::ZeroDivisor; when a landmark slot is
 // not a number or there is no factor, analyses::texts::TypeMismatch; then every list is empty.
-AnalysisOutput analisiComparativa(const RecordPunti& punti, std::optional<double> factor,
+AnalysisOutput analisiComparativa(const LandmarkSet& punti, std::optional<double> factor,
                                   const ReportCells& norms, const QLocale& loc = QLocale());
-AnalysisOutput analisiComparativa(const RecordPunti& punti, std::optional<double> factor,
+AnalysisOutput analisiComparativa(const LandmarkSet& punti, std::optional<double> factor,
                                   const NormsByLabel& norms, const QLocale& loc = QLocale());
-AnalysisOutput analisiComparativa(const RecordPunti& punti, std::optional<double> factor,
+AnalysisOutput analisiComparativa(const LandmarkSet& punti, std::optional<double> factor,
                                   const analyses::NormCaptions& norms,
                                   const QLocale& loc = QLocale());
 

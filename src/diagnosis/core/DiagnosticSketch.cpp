@@ -18,7 +18,7 @@ constexpr double kDotRadius = 0.5;
 
 class Sketch {
 public:
-    Sketch(const RecordPunti& punti, double factor, const SketchOptions& options,
+    Sketch(const LandmarkSet& punti, double factor, const SketchOptions& options,
            const QLocale& loc, AnalysisOutput& out)
         : m_punti(punti), m_factor(factor), m_options(options), m_loc(loc), m_out(out)
     {
@@ -27,7 +27,7 @@ public:
     void operator()();
 
 private:
-    QPointF point(int xSlot) const { return analyses::readPoint(m_punti, xSlot, m_loc); }
+    QPointF point(int xSlot) const { return analyses::readPoint(m_punti, xSlot); }
 
     void line(QPointF a, QPointF b) { m_out.trace.push_back(draw::Line{a, b, std::nullopt}); }
     // A red dot, with its caption printed from its centre when one is given.
@@ -59,7 +59,7 @@ private:
                                {}});
     }
 
-    const RecordPunti& m_punti;
+    const LandmarkSet& m_punti;
     double m_factor;
     const SketchOptions& m_options;
     const QLocale& m_loc;
@@ -194,7 +194,7 @@ const std::array<int, 9>& sketchRows()
     return rows;
 }
 
-AnalysisOutput disegnaTracciato(const RecordPunti& punti, std::optional<double> factor,
+AnalysisOutput disegnaTracciato(const LandmarkSet& punti, std::optional<double> factor,
                                 const SketchOptions& options, const QLocale& loc)
 {
     AnalysisOutput out;

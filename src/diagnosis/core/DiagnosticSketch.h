@@ -32,6 +32,7 @@
 #include <optional>
 
 #include "common/AnalysisOutput.h"
+#include "common/LandmarkSet.h"
 #include "common/RecordPunti.h"
 
 namespace quendra::diagnosis {
@@ -52,7 +53,7 @@ QColor sketchPen(const QColor& tracingColour);
 // decimal in the locale), slotWrites = CC, trace = the drawing. When a landmark (or OCLA, TMJ) is
 // not a number or there is no factor the error is analyses::texts::TypeMismatch, when the geometry is undefined
 // analyses::texts::ZeroDivisor; then every list is empty.
-AnalysisOutput disegnaTracciato(const RecordPunti& punti, std::optional<double> factor,
+AnalysisOutput disegnaTracciato(const LandmarkSet& punti, std::optional<double> factor,
                                 const SketchOptions& options = {},
                                 const QLocale& loc = QLocale());
 

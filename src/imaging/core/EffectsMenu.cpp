@@ -14,10 +14,10 @@ const QList<MenuItem>& items()
         const MenuItem sep{QStringLiteral("-"), ItemKind::Separator, true};
         return QList<MenuItem>{
             sub("&Crop", true), sub("&Flip", true), cmd("&Resize"), cmd("Resize Can&vas"), cmd("R&otate"), cmd("Skew"),
-            sep, sub("Apply Palette", false), sub("Dither", false), cmd("Replace a Color..."), sep, cmd("&Add Border"),
+            sep, sub("Apply Palette", true), sub("Dither", true), cmd("Replace a Color..."), sep, cmd("&Add Border"),
             cmd("Bevel Edge"), cmd("Crackle"), sub("Drop Shadow", false), sub("Gauzy", false), cmd("Histogram Stretch"),
-            cmd("Histogram Equalize"), cmd("Motion Blur"), sub("Perspective", false), sub("Scribble", false),
-            sub("Stipple", false), sub("&Thumbnail", false), cmd("Warp Image..."), cmd("Emboss Shape"), sep,
+            cmd("Histogram Equalize"), cmd("Motion Blur"), sub("Perspective", true), sub("Scribble", false),
+            sub("Stipple", false), sub("&Thumbnail", true), cmd("Warp Image..."), cmd("Emboss Shape"), sep,
             cmd("HugoNoise"), cmd("PerlinNoise")};
     }();
     return all;

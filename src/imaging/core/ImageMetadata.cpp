@@ -4,6 +4,8 @@
 #include <exiv2/exiv2.hpp>
 #include <mutex>
 
+#include "imaging/core/ImageTypes.h"
+
 namespace quendra::metadata {
 
 namespace {
@@ -78,6 +80,18 @@ void appendSegment(QByteArray& out, int marker, const QByteArray& payload)
     out.append(payload);
 }
 
+// Whether the library takes the bytes for a format of its own. Asked inside a handler, so it
+// must not throw itself: a throw there would end the program.
+bool knownToLibrary(const QByteArray& bytes) noexcept
+{
+    try {
+        return Exiv2::ImageFactory::getType(reinterpret_cast<const Exiv2::byte*>(bytes.constData()),
+                                            long(bytes.size())) != Exiv2::ImageType::none;
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace
 
 QList<JpegSegment> appSegments(const QByteArray& jpeg, bool* ok)
@@ -143,6 +157,12 @@ ReadResult read(const QByteArray& bytes)
         if (!ok)
             r.error = QStringLiteral("The JPEG header is damaged.");
     }
+    if (bytes.size() < kMinMetadataBytes) {
+        // Too short for any tag: the library is not asked (it throws on such stubs, and our own
+        // savers write pictures this small).
+        r.data = std::move(data);
+        return r;
+    }
     try {
         Exiv2::Image::AutoPtr image =
             Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.constData()), long(bytes.size()));
@@ -153,7 +173,7 @@ ReadResult read(const QByteArray& bytes)
                 std::string value;
                 try {
                     value = it->print(&exif);
-                } catch (const std::exception&) {
+                } catch (...) {
                     value = it->toString();
                 }
                 data->exif.append({text(it->tagName()), text(value)});
@@ -168,9 +188,11 @@ ReadResult read(const QByteArray& bytes)
         }
     } catch (const std::exception& e) {
         // formats the library does not know are not an error; a header it cannot read is
-        if (r.error.isEmpty() && Exiv2::ImageFactory::getType(reinterpret_cast<const Exiv2::byte*>(bytes.constData()),
-                                                             long(bytes.size())) != Exiv2::ImageType::none)
+        if (r.error.isEmpty() && knownToLibrary(bytes))
             r.error = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        if (r.error.isEmpty() && knownToLibrary(bytes))
+            r.error = QStringLiteral("The picture's metadata is damaged.");
     }
     r.data = std::move(data);
     return r;
@@ -183,6 +205,13 @@ ReadResult readFile(const QString& path)
         ReadResult r;
         r.data = std::make_shared<ImageMetadata>();
         r.error = f.errorString();
+        return r;
+    }
+    if (f.size() > imaging::maxPictureBytes()) {
+        // the picture itself is refused for its size; its file is not read for the tags either
+        ReadResult r;
+        r.data = std::make_shared<ImageMetadata>();
+        r.error = QStringLiteral("The file is too large.");
         return r;
     }
     return read(f.readAll());

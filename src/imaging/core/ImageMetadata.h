@@ -41,7 +41,12 @@ struct ReadResult {
     bool ok() const { return error.isEmpty(); }
 };
 
+// The smallest file that can hold a tag: a TIFF header and a directory of one entry. Shorter
+// files have no metadata and are not handed to the library.
+inline constexpr qsizetype kMinMetadataBytes = 26;
+
 // The metadata of a picture file's bytes. A damaged header gives what could be read and an error.
+// Never throws, whatever the bytes.
 ReadResult read(const QByteArray& fileBytes);
 ReadResult readFile(const QString& path);
 

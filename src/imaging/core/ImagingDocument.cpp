@@ -613,6 +613,8 @@ bool ImagingDocument::copyMarkersTo(const QString& jpegPath, const QString& targ
     QFile in(jpegPath);
     if (!in.open(QIODevice::ReadOnly))
         return fail(E::FileAccess, in.errorString(), source);
+    if (in.size() > imaging::maxPictureBytes())  // refused before it is read
+        return fail(E::OutOfMemory, T::tooLarge(), source);
     const QByteArray jpeg = in.readAll();
     in.close();
     const ImageMetadata& m = metadata();

@@ -7,17 +7,25 @@ Link<std::optional<QList<QVariant>>(const QString&, const QList<ParameterRow>&)>
     "imaging.askParameters"};
 Link<void(ImagingDocument&, int, const ErrorSink&)> effectsCommand{"imaging.effectsCommand"};
 Link<void(ImagingDocument&, int)> cropCommand{"imaging.cropCommand"};
+Link<void(ImagingDocument&, int, int, bool, const ErrorSink&)> effectsPreset{"imaging.effectsPreset"};
+Link<void(ImagingDocument&, int)> transformsCommand{"imaging.transformsCommand"};
 Link<void(const QImage&)> setCurveToolPicture{"imaging.setCurveToolPicture"};
 Link<void(ImagingDocument&, int, const ErrorSink&)> filtersCommand{"imaging.filtersCommand"};
 Link<void(ImagingDocument&, int, int, const ErrorSink&)> filterPreset{"imaging.filterPreset"};
 Link<bool(ImagingDocument&)> sharpenPicture{"imaging.sharpenPicture"};
 Link<bool(ImagingDocument&, int)> edgeProfile{"imaging.edgeProfile"};
 Link<bool(ImagingDocument&)> oilPainting{"imaging.oilPainting"};
+Link<void(const QImage&)> openCurveTool{"imaging.openCurveTool"};
 }  // namespace links
 
 void setCurveToolPicture(const QImage& picture)
 {
     links::setCurveToolPicture(picture);
+}
+
+void openCurveTool(const QImage& picture)
+{
+    links::openCurveTool(picture);
 }
 
 std::optional<QList<QVariant>> askParameters(const QString& title, const QList<ParameterRow>& rows)
@@ -48,5 +56,15 @@ void filterPreset(ImagingDocument& doc, int item, int preset, const ErrorSink& r
 bool sharpenPicture(ImagingDocument& doc) { return links::sharpenPicture(doc); }
 bool edgeProfile(ImagingDocument& doc, int strength) { return links::edgeProfile(doc, strength); }
 bool oilPainting(ImagingDocument& doc) { return links::oilPainting(doc); }
+
+void effectsPreset(ImagingDocument& doc, int submenu, int item, bool ditherPalette, const ErrorSink& raise)
+{
+    links::effectsPreset(doc, submenu, item, ditherPalette, raise);
+}
+
+void transformsCommand(ImagingDocument& doc, int item)
+{
+    links::transformsCommand(doc, item);
+}
 
 }  // namespace quendra::imaging

@@ -53,8 +53,18 @@ void filterPreset(ImagingDocument& doc, int item, int preset, const ErrorSink& r
 bool sharpenPicture(ImagingDocument& doc);
 bool edgeProfile(ImagingDocument& doc, int strength);
 bool oilPainting(ImagingDocument& doc);
+// Item `item` of a preset submenu of the Effects menu (`submenu` is its number in the item array:
+// Apply Palette, Dither, Perspective, Thumbnail) on `doc`; ditherPalette is the state of the
+// "Dither Palette" check mark. Errors go to `raise` or to the command's own box.
+void effectsPreset(ImagingDocument& doc, int submenu, int item, bool ditherPalette, const ErrorSink& raise);
+
+// Item `item` of the Transforms menu (0 "Spin" .. 14 "Custom") on `doc`: "Custom" runs at once,
+// the others open the modeless transforms dialog on `doc`.
+void transformsCommand(ImagingDocument& doc, int item);
 
 // Puts this picture (or none) into the curve tool's picture box.
 void setCurveToolPicture(const QImage& picture);
+// The image window's "Splines": shows the curve tool with this picture in its drawing square.
+void openCurveTool(const QImage& picture);
 
 }  // namespace quendra::imaging

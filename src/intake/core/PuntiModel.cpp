@@ -215,8 +215,9 @@ bool PuntiModel::remove(int xSlot)
 
 PuntiModel& landmarkRecord()
 {
-    static PuntiModel patient;
-    return patient;
+    // Never destroyed: its cursor must not outlive the database's own state at the program's end.
+    static PuntiModel* patient = new PuntiModel;
+    return *patient;
 }
 
 }  // namespace quendra::intake

@@ -6,6 +6,7 @@
 
 #include "common/Units.h"
 #include "platform/Database.h"
+#include "platform/FieldCodec.h"
 
 namespace quendra::patients {
 
@@ -124,7 +125,7 @@ bool Letterhead::save()
                                  "\"Colore\" = ? WHERE \"ID\" = ?")
                       .arg(kTable));
         for (const QString& l : m_lines)
-            q.addBindValue(l);
+            q.addBindValue(fieldcodec::wellFormedText(l));
         q.addBindValue(colour);
         q.addBindValue(*id);
     } else {
@@ -132,7 +133,7 @@ bool Letterhead::save()
                                  "VALUES (?, ?, ?, ?, ?)")
                       .arg(kTable));
         for (const QString& l : m_lines)
-            q.addBindValue(l);
+            q.addBindValue(fieldcodec::wellFormedText(l));
         q.addBindValue(colour);
     }
     if (q.exec())

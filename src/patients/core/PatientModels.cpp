@@ -120,8 +120,9 @@ void CalibrationModel::setFactor(std::optional<double> factor, const QString& sh
 
 CurrentPatientModel& currentPatient()
 {
-    static CurrentPatientModel model;
-    return model;
+    // Never destroyed: its cursor must not outlive the database's own state at the program's end.
+    static CurrentPatientModel* model = new CurrentPatientModel;
+    return *model;
 }
 
 AgeModel& age()

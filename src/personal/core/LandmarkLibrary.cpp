@@ -21,6 +21,16 @@ std::optional<QStringList> landmarkEntries()
     return entries;
 }
 
+std::optional<Landmark> findLandmark(qint64 code)
+{
+    QSqlQuery q(Database::open());
+    q.prepare(QStringLiteral("SELECT \"Nome\", \"Descrizione\", \"Immagine\" FROM \"Metodiche\" WHERE \"ID\" = ?"));
+    q.addBindValue(code);
+    if (!q.exec() || !q.next())
+        return std::nullopt;
+    return Landmark{code, q.value(0).toString(), q.value(1).toString(), q.value(2).toByteArray()};
+}
+
 std::optional<std::vector<MeasureRef>> measuresUsingLandmark(qint64 code, QString* error)
 {
     QSqlQuery q(Database::open());

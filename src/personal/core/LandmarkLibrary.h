@@ -1,6 +1,7 @@
 #pragma once
 // The landmark library (table Metodiche) as the editors read it: the entries of its lists and the
 // measures (table Misure) that name a landmark.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -11,6 +12,16 @@ namespace quendra::personal {
 // Every landmark as a list entry (name, nine blanks, code), in code order. No value when the
 // table cannot be read.
 std::optional<QStringList> landmarkEntries();
+
+// One landmark as the asking window shows it.
+struct Landmark {
+    qint64 code = 0;
+    QString name;
+    QString definition;
+    QByteArray picture;  // stored bytes; empty for none
+};
+// The landmark of a code; no value when the library has none (or cannot be read).
+std::optional<Landmark> findLandmark(qint64 code);
 
 struct MeasureRef {
     qint64 id = 0;

@@ -69,12 +69,17 @@ WebFetchResult WebFetch::fetch(const QString& address)
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                      QNetworkRequest::NoLessSafeRedirectPolicy);
     req.setMaximumRedirectsAllowed(10);
+    // A compressed body is unpacked as it is read, into the same pieces and under the same cap as
+    // any other: a small body that unpacks to more than the cap (a decompression bomb) is too
+    // large like any other, instead of a failure of the network layer's own ratio check.
+    req.setDecompressedSafetyCheckThreshold(-1);
 
     cancelled_ = false;
     bool tooLarge = false;
     bool timedOut = false;
     bool pastDeadline = false;
     bool answered = false;
+    bool refusedByServer = false;  // an error status: its body is not wanted
     QByteArray body;
     QNetworkReply* reply = net_->get(req);
     reply_ = reply;
@@ -118,7 +123,10 @@ WebFetchResult WebFetch::fetch(const QString& address)
         bool known = false;
         const qint64 len = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
         const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (known && len > maxBytes_ && code < 300)
+        // An error status is the answer: what the server sends with it is not read, however long.
+        if (code >= 400)
+            stop(refusedByServer);
+        else if (known && len > maxBytes_ && code < 300)
             stop(tooLarge);
         else if (known && len > 0 && code < 300)
             body.reserve(qsizetype(len));
@@ -144,7 +152,7 @@ WebFetchResult WebFetch::fetch(const QString& address)
     deadline.stop();
     reply->disconnect(this);
     reply_ = nullptr;
-    if (!tooLarge && !cancelled_ && !timedOut && !pastDeadline)
+    if (!tooLarge && !cancelled_ && !timedOut && !pastDeadline && !refusedByServer)
         drain();
     reply->deleteLater();
 
@@ -152,6 +160,10 @@ WebFetchResult WebFetch::fetch(const QString& address)
     if (cancelled_) {
         r.status = WebFetchStatus::Cancelled;
         r.message = platform::texts::UrlCancelled;
+    } else if (refusedByServer || (r.httpStatus >= 400 && !pastDeadline && !timedOut)) {
+        r.status = WebFetchStatus::HttpError;
+        r.message = platform::texts::UrlHttpError.arg(r.httpStatus).arg(
+            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
     } else if (tooLarge || body.size() > maxBytes_) {
         r.status = WebFetchStatus::TooLarge;
         r.message = platform::texts::UrlTooLarge.arg(QLocale::c().formattedDataSize(maxBytes_));

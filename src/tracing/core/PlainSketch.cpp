@@ -20,7 +20,7 @@ struct Undrawable {};
 // and the drawing goes on with the next.
 class Drawing {
 public:
-    Drawing(const RecordPunti& punti, const QLocale& loc, std::vector<DrawCommand>& out)
+    Drawing(const LandmarkSet& punti, const QLocale& loc, std::vector<DrawCommand>& out)
         : m_punti(punti), m_loc(loc), m_out(out)
     {
     }
@@ -36,7 +36,7 @@ public:
         }
         std::optional<QPointF> p;
         try {
-            p = analyses::readPoint(m_punti, xSlot, m_loc);
+            p = analyses::readPoint(m_punti, xSlot);
         } catch (const analyses::SlotNotANumber&) {
         }
         m_points.emplace(xSlot, p);
@@ -78,7 +78,7 @@ public:
     }
 
 private:
-    const RecordPunti& m_punti;
+    const LandmarkSet& m_punti;
     const QLocale& m_loc;
     std::vector<DrawCommand>& m_out;
     mutable std::map<int, std::optional<QPointF>> m_points;
@@ -94,7 +94,7 @@ std::optional<QColor> workingPen(const std::optional<QColor>& resultsHub,
     return resultsHub;
 }
 
-SketchResult plainSketch(const RecordPunti& punti, SketchCopy copy, std::optional<QColor> pen,
+SketchResult plainSketch(const LandmarkSet& punti, SketchCopy copy, std::optional<QColor> pen,
                          std::optional<double> factor, const QLocale& loc)
 {
     using P = RecordPunti;
@@ -215,7 +215,7 @@ SketchResult plainSketch(const RecordPunti& punti, SketchCopy copy, std::optiona
     return r;
 }
 
-SketchResult onlyTraceSketch(const RecordPunti& punti, const QColor& ink,
+SketchResult onlyTraceSketch(const LandmarkSet& punti, const QColor& ink,
                              std::optional<double> factor, const QLocale& loc)
 {
     using P = RecordPunti;

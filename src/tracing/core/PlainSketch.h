@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "common/DrawCommand.h"
+#include "common/LandmarkSet.h"
 #include "common/RecordPunti.h"
 #include "diagnosis/core/ComparativeAnalysis.h"
 
@@ -62,11 +63,11 @@ std::optional<QColor> workingPen(const std::optional<QColor>& resultsHub,
 // The sketch of `punti` (a tracing copy). `pen` is set as the surface's pen first when given (the
 // working pen, or for the frozen copy the results hub's colour, which its black lines do not
 // use). `factor` is the working calibration factor, none when it cannot be read.
-SketchResult plainSketch(const RecordPunti& punti, SketchCopy copy, std::optional<QColor> pen,
+SketchResult plainSketch(const LandmarkSet& punti, SketchCopy copy, std::optional<QColor> pen,
                          std::optional<double> factor, const QLocale& loc = QLocale());
 
 // The only-trace sketch of the live landmarks in `ink`, with all 45 rows and CC.
-SketchResult onlyTraceSketch(const RecordPunti& punti, const QColor& ink,
+SketchResult onlyTraceSketch(const LandmarkSet& punti, const QColor& ink,
                              std::optional<double> factor, const QLocale& loc = QLocale());
 
 }  // namespace quendra::tracing

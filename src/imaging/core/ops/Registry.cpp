@@ -32,6 +32,11 @@ const std::vector<OpInfo>& registry()
             op(OpId::LineWarp, "Warp Image", "Warp Image", "Imaging.Effects.LineWarp"),
             op(OpId::ImageType, "Image Type", "Change Image Type", "Imaging.ImageType"),
             op(OpId::DrawPicture, "Draw Image", "Draw Image", "Imaging.Draw.Image"),
+            op(OpId::Transform, "Transform", "Transform", "Imaging.Transforms"),
+            op(OpId::Perspective, "Perspective", "Perspective", "Imaging.Effects.Perspective"),
+            op(OpId::PolygonWarp, "Polygon Warp", "Polygon Warp", "Imaging.Effects.PolygonWarp"),
+            op(OpId::ApplyPalette, "Apply Palette", "Apply Palette", "Imaging.Effects.ApplyPalette"),
+            op(OpId::Dither, "Dither", "Dither", "Imaging.Effects.Dither"),
         };
     }();
     return all;

@@ -1,0 +1,169 @@
+#include "imaging/EffectsPresets.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include "imaging/core/CommandValues.h"
+#include "imaging/core/EffectsMenu.h"
+#include "imaging/core/PresetMenus.h"
+#include "imaging/core/TransformEdits.h"
+#include "imaging/core/ops/Resample.h"
+#include "imaging/frmTransforms.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+
+namespace quendra::imaging {
+
+namespace {
+
+namespace fx = effects;
+namespace P = presets;
+
+QString paletteFilter() { return QStringLiteral("Palette Files|*.pal|All Files|*.*"); }
+QString notValidPalette(const QString& path) { return path + QStringLiteral(" is not a valid palette file."); }
+
+// The box of Crop, Thumbnail and Apply Palette: a stopped operation is passed over silently.
+void exclamation(const ImagingError& e)
+{
+    if (!e.isSet() || e.number == imaging_errors::Cancelled)
+        return;
+    Dialogs::msgBox(QStringLiteral("Error: ") + QString::number(e.number) + QStringLiteral("\r\n\r\n") + e.description,
+                    MsgButtons::OK, MsgIcon::Exclamation, e.source);
+}
+
+// Chooses and reads a palette file; nothing when cancelled or not valid (its message shown).
+std::optional<QVector<QRgb>> choosePalette(bool beepOnBadByte)
+{
+    const FileDialogResult f = Dialogs::openFile({.filter = paletteFilter(), .filterIndex = 1});
+    if (!f.accepted)
+        return std::nullopt;
+    const ops::PaletteFile p = ops::readPaletteFile(f.fileName);
+    switch (p.status) {
+    case ops::PaletteFile::Ok:
+        return p.colours;
+    case ops::PaletteFile::CannotOpen:
+        Dialogs::msgBox(p.error, MsgButtons::OK, MsgIcon::None);
+        return std::nullopt;
+    case ops::PaletteFile::NotValid:
+        // a wrong length is told without a beep; a bad byte (the file is 768 bytes) with one
+        if (beepOnBadByte && QFileInfo(f.fileName).size() == 768)
+            QApplication::beep();
+        Dialogs::msgBox(notValidPalette(f.fileName), MsgButtons::OK, MsgIcon::None);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void applyPalette(ImagingDocument& doc, int item, bool ditherPalette)
+{
+    QVector<QRgb> palette;
+    if (item == P::PaletteFile) {
+        const auto chosen = choosePalette(false);
+        if (!chosen)
+            return;
+        palette = *chosen;
+    } else {
+        palette = ops::standardPalette(P::standardPaletteNumber(item));
+    }
+    if (!edits::applyPalette(doc, palette, ditherPalette, QString()))
+        exclamation(doc.lastError());
+}
+
+void displayPaletteFile(ImagingDocument& doc)
+{
+    const auto chosen = choosePalette(true);
+    if (!chosen)
+        return;
+    doc.setBatch(true);
+    if (doc.importFromNew(256, 128, qRgba(0, 0, 0, 255), ImageType::Rgb24, QStringLiteral("Display Palette File")))
+        doc.drawPicture(ops::paletteSwatches(*chosen), 0, 0, 1.0, QStringLiteral("no undo"));
+    doc.setBatch(false);
+}
+
+void dither(ImagingDocument& doc, int item, const ErrorSink& raise)
+{
+    int colours = P::ditherColours(item);
+    if (item == 9) {
+        const auto answer = askParameters(QStringLiteral("Dither Image"),
+                                          {ParameterRow{QStringLiteral("Number of colors [2..255]:"),
+                                                        QStringLiteral("255"), ParameterRow::Text, {}}});
+        if (!answer)
+            return;
+        const std::optional<int> n = command::nearestWhole(command::leadingNumber(answer->at(0).toString()));
+        if (!n) {
+            raise(command::overflowError(ops::info(ops::OpId::Dither).source));
+            return;
+        }
+        colours = *n;
+    } else if (colours == 0) {
+        return;
+    }
+    if (!edits::dither(doc, colours, QString()) && doc.lastError().number != imaging_errors::Cancelled)
+        raise(doc.lastError());
+}
+
+void perspective(ImagingDocument& doc, int item)
+{
+    const ops::Quad q = edits::perspectivePreset(item, doc.width(), doc.height());
+    const bool ok = item < 4 ? edits::perspective(doc, q, QString())
+                             : edits::polygonWarp(doc, q, edits::pictureCorners(doc.width(), doc.height()), QString());
+    if (!ok && doc.lastError().number != imaging_errors::Cancelled)
+        Dialogs::msgBox(doc.lastError().description, MsgButtons::OK, MsgIcon::None);
+}
+
+void thumbnail(ImagingDocument& doc, int item)
+{
+    const int method = item == 0 ? int(ops::ResizeMethod::Decimate) : int(ops::ResizeMethod::BiLinear);
+    // the height keeps the picture's proportion
+    if (!doc.resize(P::kThumbnailWidth, P::thumbnailHeight(doc.width(), doc.height()), method, QString()))
+        exclamation(doc.lastError());
+}
+
+}  // namespace
+
+void runEffectsPreset(ImagingDocument& doc, int submenu, int item, bool ditherPalette, const ErrorSink& raise)
+{
+    if (!!doc.noImage())
+        return;
+    switch (submenu) {
+    case fx::ApplyPalette:
+        if (item == P::DisplayPaletteFile)
+            displayPaletteFile(doc);
+        else if (item >= 0 && item <= P::PaletteFile)
+            applyPalette(doc, item, ditherPalette);
+        break;
+    case fx::Dither:
+        dither(doc, item, raise);
+        break;
+    case fx::Perspective:
+        if (item >= 0 && item < 6)
+            perspective(doc, item);
+        break;
+    case fx::Thumbnail:
+        if (item == 0 || item == 1)
+            thumbnail(doc, item);
+        break;
+    default:
+        break;
+    }
+}
+
+void runTransformsCommand(ImagingDocument& doc, int item)
+{
+    const QStringList items = P::transformItems();
+    if (item < 0 || item >= items.size() || !!doc.noImage())
+        return;
+    if (item == items.size() - 1) {  // "Custom" runs at once
+        ops::TransformParams p;
+        p.kind = ops::TransformKind::Custom;
+        if (!edits::transform(doc, p, QString()) && doc.lastError().number != imaging_errors::Cancelled)
+            Dialogs::msgBox(doc.lastError().description, MsgButtons::OK, MsgIcon::None);
+        return;
+    }
+    frmTransforms& dlg = Forms::get<frmTransforms>();
+    dlg.setImaging(&doc);
+    Forms::show(dlg);
+    dlg.setTransformType(items[item].toLower());
+}
+
+}  // namespace quendra::imaging

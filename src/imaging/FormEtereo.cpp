@@ -1,0 +1,112 @@
+#include "imaging/FormEtereo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMenuBar>
+#include <cmath>
+
+#include "common/Units.h"
+#include "imaging/core/PictureRotation.h"
+#include "imaging/frmSplines.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "platform/Translucency.h"
+
+using namespace quendra;
+
+FormEtereo::FormEtereo()
+{
+    setWindowTitle(QStringLiteral("Superimposition"));
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    auto* mb = menuBar();
+    mnuOpen = mb->addAction(QStringLiteral("&Open"));
+    mnuLeft = mb->addAction(QStringLiteral("<- Rotate"));
+    mnuRight = mb->addAction(QStringLiteral("Rotate ->"));
+    auto* c = new QWidget(this);
+    setCentralWidget(c);
+    picDest = new PictureBox(c);
+    picDest->setGeometry(0, 0, twipsToPx(7800), twipsToPx(7800));
+    picDest->setBackColor(Qt::white);
+    picDest->setScaleMode(ScaleMode::Pixels);
+    picDest->setAutoRedraw(true);
+    picDest->setCursor(Qt::CrossCursor);
+    setFixedSize(twipsToPx(7860), twipsToPx(7860) + mb->sizeHint().height());
+    connect(mnuOpen, &QAction::triggered, this, [this] { Open_Click(); });
+    connect(mnuLeft, &QAction::triggered, this, [this] { RotateLeft_Click(); });
+    connect(mnuRight, &QAction::triggered, this, [this] { RotateRight_Click(); });
+    // a click on the template hides it; the curve tool shows it again when the button is released
+    connect(picDest, &PictureBox::click, this, [this](Qt::MouseButton) { Forms::hide(*this); });
+}
+
+void FormEtereo::onLoad()
+{
+    setWindowTranslucency(this, 70);
+    // a missing or unreadable template leaves the display empty
+    PicSource = QImage(templateFileName());
+    RotateLeft_Click();
+    RotateRight_Click();
+}
+
+QPoint FormEtereo::markerCentre()
+{
+    // the hidden marker: 135 x 135 twips with its top-left corner at 3000, 2880 twips
+    const double cx = (3000 + 135 / 2.0) / TwipsPerPixel;
+    const double cy = (2880 + 135 / 2.0) / TwipsPerPixel;
+    return QPoint(int(std::nearbyint(cx)), int(std::nearbyint(cy)));
+}
+
+QString FormEtereo::templateFileName()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Templates75DPI.BMP"));
+}
+
+int FormEtereo::storedAngle() const
+{
+    if (auto* s = Forms::ifLoaded<frmSplines>())
+        return int(std::lround(s->Text2.toDouble()));
+    return 1;
+}
+
+void FormEtereo::storeAngle(int degrees)
+{
+    if (auto* s = Forms::ifLoaded<frmSplines>())
+        s->Text2 = QString::number(degrees);
+}
+
+void FormEtereo::drawAt(int degrees)
+{
+    picDest->clearPicture();
+    QImage shown = picDest->image();
+    const QPoint c = markerCentre();
+    imaging::drawRotated(shown, c.x(), c.y(), PicSource, degrees);
+    picDest->setAutoRedraw(true);
+    picDest->setPicture(shown);
+}
+
+void FormEtereo::RotateLeft_Click()
+{
+    const int a = storedAngle() - 1;
+    storeAngle(a);
+    drawAt(a);
+}
+
+void FormEtereo::RotateRight_Click()
+{
+    const int a = storedAngle() + 1;
+    storeAngle(a);
+    drawAt(a);
+}
+
+void FormEtereo::Open_Click()
+{
+    const FileDialogResult f = Dialogs::openFile(
+        {.title = QStringLiteral("Scegli immagine"), .filter = QStringLiteral("Bitmap|*.BMP|JPG|*.JPG|Tutti i file|*.*")});
+    if (!f.accepted)
+        return;
+    const QImage picture(f.fileName);
+    if (picture.isNull())
+        return;
+    PicSource = picture;
+    // a newly opened picture starts at 1 degree; the stored angle goes on from where it was
+    drawAt(1);
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The tooth-size forms on the plaster-model photograph: the total analysis (frmSchemaOccl, 48
+// points) and the anterior one (frmDiscrAnt, 24 points), on one base. The user clicks the contact
+// points of the teeth in the order the prompt asks; the results go into the clinical record.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include "patients/core/ToothSize.h"
+#include "platform/ControlArray.h"
+#include "platform/DataControl.h"
+#include "platform/Form.h"
+#include "platform/PictureBox.h"
+
+class ToothSizeForm : public quendra::Form {
+    Q_OBJECT
+public:
+    explicit ToothSizeForm(quendra::patients::toothsize::Kind kind);
+
+    quendra::PictureBox* Picture1 = nullptr;  // the photograph, in millimetres of the picture
+    QComboBox* cboX = nullptr;                // the points clicked, x (hidden)
+    QComboBox* cboY = nullptr;                // the points clicked, y (hidden)
+    QLabel* lblX = nullptr;                   // x of the last point (hidden)
+    QLabel* lblY = nullptr;                   // y of the last point (hidden)
+    QLabel* lblMesDist = nullptr;             // the prompt
+    QPushButton* cmdLocalizza = nullptr;      // "&Reset"
+    QPushButton* cmdOK = nullptr;             // "Show results"
+    quendra::DataControl* Data1 = nullptr;
+    QLabel* Label199 = nullptr;
+    quendra::ControlArray<QLabel> Label8;
+    quendra::ControlArray<QLineEdit> txtFields;
+    QMenu* mnuFile = nullptr;
+    QMenu* mnuZoom = nullptr;
+
+    void Reset();
+    // A mouse button released over the photograph at (x, y), millimetres of the picture.
+    void pointReleased(double x, double y);
+    // A click on the photograph (after the release).
+    void pictureClicked();
+    // The results into the clinical record.
+    void showResults();
+
+    int pointsPlaced() const { return cboX->count(); }
+
+    void onLoad() override;
+    void onActivate() override;
+    void onUnload(bool& cancel) override;
+
+protected:
+    void showMagnifier();
+    void hideMagnifier();
+    const quendra::patients::toothsize::Kind m_kind;
+};
+
+class frmSchemaOccl : public ToothSizeForm {
+    Q_OBJECT
+public:
+    frmSchemaOccl();
+    QAction* mnuScheda = nullptr;
+    QAction* MnuCartClin = nullptr;
+    QAction* mnuESCi = nullptr;
+    QAction* mnushow = nullptr;
+    QAction* mnurem = nullptr;
+};
+
+class frmDiscrAnt : public ToothSizeForm {
+    Q_OBJECT
+public:
+    frmDiscrAnt();
+    QAction* mnuCartellaclinica = nullptr;
+    QAction* mnuScheda = nullptr;
+    QAction* mnuesci = nullptr;
+    QAction* mnumos = nullptr;
+    QAction* mnunas = nullptr;
+};
+
+namespace quendra::patients::toothsize {
+// The clinical record's commands: "Calculate  &Bolton index", "&Calculate anterior ratio" and
+// the dento-basal "&Calculate".
+void calculateBolton();
+void calculateAnteriorRatio();
+void calculateDentoBasal();
+}  // namespace quendra::patients::toothsize

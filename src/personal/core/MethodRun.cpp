@@ -1,0 +1,188 @@
+#include "personal/core/MethodRun.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "common/NumberText.h"
+#include "common/PointStoreKey.h"
+#include "personal/core/MeasureRules.h"
+#include "personal/core/MethodFiles.h"
+#include "personal/core/PersonalData.h"
+#include "platform/Database.h"
+
+namespace quendra::personal {
+
+std::optional<MeasureDefinition> readMeasure(qint64 id, QString* error)
+{
+    QSqlQuery q(Database::open());
+    q.prepare(QStringLiteral("SELECT * FROM Misure WHERE ID = ?"));
+    q.addBindValue(id);
+    if (!q.exec()) {
+        if (error)
+            *error = q.lastError().text();
+        return std::nullopt;
+    }
+    if (!q.next())
+        return std::nullopt;
+    const QSqlRecord r = q.record();
+    auto text = [&](const char* f) { return r.value(QString::fromUtf8(f)).toString(); };
+    auto flag = [&](const char* f) { return r.value(QString::fromUtf8(f)).toInt() != 0; };
+    MeasureDefinition m;
+    m.id = r.value(QStringLiteral("ID")).toLongLong();
+    m.description = text("Dicitura");
+    m.kind = text("Function");
+    m.points = {text("Punto1"), text("Punto2"), text("Punto3"), text("Punto4")};
+    m.constructed = text("PuntoCostruito");
+    m.construction = text("Spessore");
+    m.formulation = text("ImpostTessaro");
+    m.colour = text("Colore");
+    m.norm = text("Valore normale");
+    m.deviation = text("Scarto");
+    m.normalText = text("Nella norma");
+    m.overText = text("Sopra la norma");
+    m.underText = text("Sotto la norma");
+    m.multiply = flag("Moltiplicare");
+    m.divide = flag("Dividere");
+    m.add = flag("Aggiungere");
+    m.subtract = flag("Sottrarre");
+    m.operand = text("Valore da");
+    m.noDrawing = flag("Non tracciare");
+    m.noLabel = {flag("NTET1"), flag("NTET2"), flag("NTET3"), flag("NTET4")};
+    m.noFirstSide = flag("NTprimolato");
+    m.noSecondSide = flag("NTsecondolato");
+    return m;
+}
+
+QString noMeasuresMessage(const QString& methodName)
+{
+    return QStringLiteral("No measures for:  ") + methodName;
+}
+
+std::vector<qint64> MethodRun::measureIds(const QStringList& entries)
+{
+    std::vector<qint64> ids;
+    for (const QString& e : entries)
+        ids.push_back(static_cast<qint64>(readPlainNumber(e.right(5))));
+    return ids;
+}
+
+MeasureInputs MethodRun::inputsFor(const MeasureDefinition& m)
+{
+    MeasureInputs in;
+    in.pointSlots = store_.loadMeasurePoints(patientId_, {m.points, m.constructed});
+    in.factor = factor_;
+    in.fixedPoint = [this](qint64 code) -> std::optional<QPointF> {
+        const auto row = store_.find(pointStoreKey(patientId_, code));
+        if (!row)
+            return std::nullopt;
+        const auto x = fromStoredNumber(row->x);
+        const auto y = fromStoredNumber(row->y);
+        if (!x || !y)
+            return std::nullopt;
+        return QPointF(*x, *y);
+    };
+    return in;
+}
+
+bool MethodRun::complete(const MeasureDefinition& m)
+{
+    for (const PointSlot& s : store_.loadMeasurePoints(patientId_, {m.points, m.constructed}))
+        if (s.state == PointState::Missing)
+            return false;
+    return true;
+}
+
+MethodRunResult MethodRun::run(const QString& methodName)
+{
+    MethodRunResult result;
+    if (!QFile::exists(methodFilePath(methodName))) {
+        result.status = MethodRunResult::Status::NoMethodFile;
+        result.error = noMeasuresMessage(methodName);
+        return result;
+    }
+    QString error;
+    const auto entries = readMethodFile(methodName, &error);
+    if (!entries) {
+        result.status = MethodRunResult::Status::Failed;
+        result.error = error;
+        return result;
+    }
+    std::vector<MeasureDefinition> measures;
+    for (qint64 id : measureIds(*entries)) {
+        auto m = readMeasure(id, &error);
+        if (m)
+            measures.push_back(std::move(*m));
+        else if (!error.isEmpty()) {
+            result.status = MethodRunResult::Status::Failed;
+            result.error = error;
+            return result;
+        }
+        // a measure no longer in the table is passed over
+    }
+
+    auto ask = [&](const MeasureDefinition& m) {
+        if (complete(m))
+            return true;
+        return asker_.askForPoints(m, patientId_) && complete(m);
+    };
+
+    // Constructed landmarks first, so that every measure finds them.
+    for (const MeasureDefinition& m : measures) {
+        if (m.kind != kKindConstructed)
+            continue;
+        if (!ask(m)) {
+            result.status = MethodRunResult::Status::Stopped;
+            return result;
+        }
+        const MeasureOutcome out = evaluateMeasure(m, inputsFor(m));
+        if (out.status != MeasureStatus::Done) {
+            result.messages << out.message;
+            continue;
+        }
+        result.drawing.insert(result.drawing.end(), out.drawing.begin(), out.drawing.end());
+        // A point computed anew (after one of its sources was placed again) replaces the old one.
+        if (out.constructedPoint && out.constructedCode > 0 &&
+            !store_.put(pointStoreKey(patientId_, out.constructedCode),
+                        toStoredNumber(static_cast<float>(out.constructedPoint->x())),
+                        toStoredNumber(static_cast<float>(out.constructedPoint->y())))) {
+            result.status = MethodRunResult::Status::Failed;
+            result.error = store_.lastError();
+            return result;
+        }
+    }
+
+    // The remaining points: formulations read fixed codes and titles have none.
+    for (const MeasureDefinition& m : measures) {
+        if (m.kind == kKindFormulation || m.kind == kKindTitle)
+            continue;
+        if (!ask(m)) {
+            result.status = MethodRunResult::Status::Stopped;
+            return result;
+        }
+    }
+
+    for (const MeasureDefinition& m : measures) {
+        if (m.kind != kKindConstructed) {
+            const MeasureOutcome out = evaluateMeasure(m, inputsFor(m));
+            if (out.status != MeasureStatus::Done) {
+                result.messages << out.message;
+                continue;
+            }
+            result.drawing.insert(result.drawing.end(), out.drawing.begin(), out.drawing.end());
+            if (out.reportLine)
+                result.lines.push_back(*out.reportLine);
+        }
+        // A constructed point stored at x 0 was never really built: it goes, to be built again.
+        const qint64 code = pointCodeOf(m.constructed);
+        if (code > 0) {
+            const auto row = store_.find(pointStoreKey(patientId_, code));
+            if (row && fromStoredNumber(row->x) == 0.0)
+                store_.remove(pointStoreKey(patientId_, code));
+        }
+    }
+    return result;
+}
+
+}  // namespace quendra::personal

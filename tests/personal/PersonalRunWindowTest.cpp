@@ -1,0 +1,297 @@
+// A personal method run through its windows: the method window's run button, the asking window
+// answered by scripted clicks, the tracing surface with the drawing, the report sheet and its
+// printout; then "Edit point" and a second run that asks for that point alone.
+#include <QTemporaryDir>
+
+#include "common/NumberText.h"
+#include "patients/WindowFixture.h"
+#include "patients/core/PatientModels.h"
+#include "personal/FrmAutori.h"
+#include "personal/core/MeasureRules.h"
+#include "personal/core/MethodFiles.h"
+#include "personal/core/PersonalData.h"
+#include "personal/core/PointStore.h"
+#include "personal/frmPerRep.h"
+#include "personal/frmPicturaPersonal.h"
+#include "personal/frmTraceP.h"
+#include "support/PdfWords.h"
+
+namespace quendra::test {
+namespace {
+
+using namespace quendra::personal;
+
+class PersonalRunTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        patient = addPatients(1).front();
+        patients::CurrentPatientModel::Fields f;
+        f.idText = QString::number(patient);
+        f.surname = QStringLiteral("Rossi");
+        f.firstName = QStringLiteral("Anna");
+        f.xrayDate = QStringLiteral("01/02/2020");
+        patients::currentPatient().setFields(f);
+        for (const auto& [code, name] : {std::pair{101, "Left"}, {102, "Right"}, {103, "Lower"}, {104, "Mid"}})
+            sql(QStringLiteral("INSERT INTO \"Metodiche\" (\"ID\", \"Nome\", \"Descrizione\") VALUES (?, ?, ?)"),
+                {code, QString::fromUtf8(name), QStringLiteral("Where ") + QString::fromUtf8(name) + " lies"});
+        store(3, 50, 50);  // N
+        store(2, 20, 50);  // S
+        store(1, 50, 80);  // A
+    }
+    void store(qint64 code, double x, double y)
+    {
+        PointStore().put(patient * 1000000 + code, toStoredNumber(x), toStoredNumber(y));
+    }
+    void addMeasure(const QString& description, const QString& kind, const QStringList& points,
+                    const QString& colour = QStringLiteral("RED"), const QString& built = {})
+    {
+        QStringList p = points;
+        while (p.size() < 4)
+            p << kExcludedPoint;
+        sql(QStringLiteral("INSERT INTO \"Misure\" (\"Dicitura\", \"Function\", \"Punto1\", \"Punto2\", "
+                           "\"Punto3\", \"Punto4\", \"Colore\", \"Valore normale\", \"Scarto\", "
+                           "\"Nella norma\", \"Sopra la norma\", \"Sotto la norma\", \"Spessore\", "
+                           "\"PuntoCostruito\") "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, '10', '1', 'Normal Value', 'Over Normal Value', "
+                           "'Under Normal Value', ?, ?)"),
+            {description, kind, p[0], p[1], p[2], p[3], colour, kMidpoint, built});
+        const qint64 id = scalar(QStringLiteral("SELECT MAX(\"ID\") FROM \"Misure\"")).toLongLong();
+        entries << methodEntry(description, id);
+    }
+    static QString point(const char* name, qint64 code) { return landmarkEntry(QString::fromUtf8(name), code); }
+
+    // Six measures over the three landmarks the patient lacks (101, and 102 and 103 for a midpoint).
+    void makeMethod()
+    {
+        addMeasure(QStringLiteral("Skeletal"), kKindTitle, {});
+        addMeasure(QStringLiteral("SNA"), kKindAngle, {point("N", 3), point("S", 2), point("A", 1)});
+        addMeasure(QStringLiteral("N to left"), kKindDistance, {point("N", 3), point("Left", 101)});
+        addMeasure(QStringLiteral("S-N line"), kKindLine, {point("S", 2), point("N", 3)}, QStringLiteral("BLUE"));
+        addMeasure(QStringLiteral("N to mid"), kKindDistance, {point("N", 3), point("Mid", 104)},
+                   QStringLiteral("GREEN"));
+        addMeasure(QStringLiteral("Mid"), kKindConstructed, {point("Right", 102), point("Lower", 103)},
+                   QStringLiteral("GREEN"), point("Mid", 104));
+        ASSERT_TRUE(writeMethodFile(QStringLiteral("Mine"), entries).ok);
+    }
+
+    FrmAutori& runMode()
+    {
+        auto& asking = Forms::get<frmPicturaPersonal>();
+        QImage radiograph(600, 600, QImage::Format_RGB32);
+        radiograph.fill(Qt::white);
+        asking.Picture1->setPicture(radiograph);
+        auto& autori = Forms::get<FrmAutori>();
+        autori.enterRunMode();
+        Forms::show(autori);
+        autori.Combo2->setCurrentIndex(autori.Combo2->findText(QStringLiteral("Mine")));
+        return autori;
+    }
+    qint64 rows()
+    {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM \"TuttiPunti\" WHERE \"ID\" >= ? AND \"ID\" < ?"),
+                      {patient * 1000000, (patient + 1) * 1000000})
+            .toLongLong();
+    }
+
+    qint64 patient = 0;
+    QStringList entries;
+};
+
+TEST_F(PersonalRunTest, ScriptedClicksAnswerTheRequestsAndTheReportHoldsEveryLine)
+{
+    sql(QStringLiteral("INSERT INTO \"Autori\" (\"Nome\") VALUES ('Mine')"));
+    makeMethod();
+    auto& autori = runMode();
+    ASSERT_TRUE(autori.Command8->isEnabled());
+    QStringList shownNames;
+    // the midpoint's sources first (one request, two clicks), then the landmark of "N to left"
+    dlg->answerModal([&](QWidget& w) {
+        auto& asking = static_cast<frmPicturaPersonal&>(w);
+        shownNames << asking.txtName->text();
+        asking.placePoint(70, 20);
+        shownNames << asking.txtName->text();
+        asking.placePoint(90, 40);
+    });
+    dlg->answerModal([&](QWidget& w) {
+        auto& asking = static_cast<frmPicturaPersonal&>(w);
+        shownNames << asking.txtName->text();
+        EXPECT_EQ(asking.txtDefinition->toPlainText(), QStringLiteral("Where Left lies"));
+        asking.placePoint(50, 60);
+    });
+    autori.Command8_Click();
+    EXPECT_EQ(dlg->pending(), 0);
+    EXPECT_EQ(shownNames, (QStringList{"Right", "Lower", "Left"}));
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('|').toStdString();
+    EXPECT_EQ(rows(), 7);  // N, S, A, the three clicks and the midpoint
+
+    auto& trace = Forms::get<frmTraceP>();
+    EXPECT_TRUE(trace.isVisible());
+    EXPECT_FALSE(autori.isVisible());
+    EXPECT_EQ(trace.lblLabels[5]->text(), QStringLiteral("Mine"));
+    // the blue S-N line, the red sides of the angle, the green midpoint
+    EXPECT_EQ(trace.Picture1->point(35, 50), QColor(0, 0, 255));
+    EXPECT_EQ(trace.Picture1->point(50, 65), QColor(255, 0, 0));
+    EXPECT_EQ(trace.Picture1->point(80, 30), QColor(0, 255, 0));
+    EXPECT_EQ(trace.Picture1->point(20, 90), QColor(Qt::white));
+
+    auto& report = Forms::get<frmPerRep>();
+    ASSERT_EQ(report.lines().size(), 4u);  // the title and the three measures with a value
+    const QStringList sheet = report.sheetLines();
+    ASSERT_EQ(sheet.size(), 7);
+    EXPECT_TRUE(sheet[0].startsWith(QStringLiteral(" Metodology:  Mine")));
+    EXPECT_TRUE(sheet[1].contains(QStringLiteral("Anna  Rossi")));
+    EXPECT_EQ(sheet[3].trimmed(), QStringLiteral("Skeletal"));
+    EXPECT_TRUE(sheet[4].startsWith(QStringLiteral(" SNA")));
+    EXPECT_TRUE(sheet[4].contains(QStringLiteral("10  \u00B11")));
+    EXPECT_TRUE(sheet[4].contains(QStringLiteral("90.0")));
+    EXPECT_TRUE(sheet[4].contains(QStringLiteral("Over Normal Value")));
+    EXPECT_TRUE(sheet[5].contains(QStringLiteral("N to left")) && sheet[5].contains(QStringLiteral("Normal Value")));
+    EXPECT_TRUE(sheet[6].contains(QStringLiteral("N to mid")));
+
+    trace.showReport();
+    EXPECT_TRUE(report.isVisible());
+    EXPECT_FALSE(trace.isVisible());
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    dlg->answerPrint(pdf);
+    report.printReport();
+    const PdfWords words = readPdfWords(pdf);
+    ASSERT_TRUE(words.read);
+    for (const QString& line : sheet)
+        EXPECT_TRUE(words.contains(line.simplified())) << line.toStdString();
+    EXPECT_TRUE(words.outsideMargins(9).isEmpty());
+}
+
+TEST_F(PersonalRunTest, EditPointAsksForThatPointAloneOnTheNextRun)
+{
+    sql(QStringLiteral("INSERT INTO \"Autori\" (\"Nome\") VALUES ('Mine')"));
+    makeMethod();
+    store(101, 50, 60);
+    store(102, 40, 50);
+    store(103, 60, 70);
+    auto& autori = runMode();
+    autori.Command8_Click();  // the patient has every point: nothing is asked
+    EXPECT_EQ(dlg->pending(), 0);
+    auto& trace = Forms::get<frmTraceP>();
+    ASSERT_TRUE(trace.isVisible());
+
+    trace.editPoint();
+    ASSERT_TRUE(trace.Combo2->isVisible());
+    const int right = trace.Combo2->findText(codedEntry(QStringLiteral("Right"), 17, 102));
+    ASSERT_GE(right, 0);
+    trace.pickPoint(right);
+    EXPECT_EQ(rows(), 6);
+    EXPECT_TRUE(autori.isVisible());
+    EXPECT_FALSE(trace.isVisible());
+
+    QStringList asked;
+    dlg->answerModal([&](QWidget& w) {
+        auto& asking = static_cast<frmPicturaPersonal&>(w);
+        asked << asking.txtName->text();
+        asking.placePoint(40, 30);
+    });
+    autori.Combo2->setCurrentIndex(autori.Combo2->findText(QStringLiteral("Mine")));
+    autori.Command8_Click();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Right")});
+    // the midpoint follows its moved source: (40 + 60) / 2, (30 + 70) / 2
+    const auto mid = PointStore().find(patient * 1000000 + 104);
+    ASSERT_TRUE(mid);
+    EXPECT_EQ(fromStoredNumber(mid->y), 50.0);
+    EXPECT_TRUE(trace.isVisible());
+}
+
+TEST_F(PersonalRunTest, AMissingMethodFileIsNamedAndTheMethodWindowStays)
+{
+    sql(QStringLiteral("INSERT INTO \"Autori\" (\"Nome\") VALUES ('Mine')"));
+    auto& autori = runMode();
+    dlg->answerMsgBox(MsgResult::OK);
+    autori.Command8_Click();
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("No measures for:  Mine")});
+    EXPECT_TRUE(autori.isVisible());
+}
+
+TEST_F(PersonalRunTest, AZeroDivisorSkipsThatMeasureAndKeepsEveryPoint)
+{
+    sql(QStringLiteral("INSERT INTO \"Autori\" (\"Nome\") VALUES ('Mine')"));
+    addMeasure(QStringLiteral("Broken"), kKindRatio, {point("N", 3), point("S", 2), point("A", 1), point("A", 1)});
+    addMeasure(QStringLiteral("SNA"), kKindAngle, {point("N", 3), point("S", 2), point("A", 1)});
+    ASSERT_TRUE(writeMethodFile(QStringLiteral("Mine"), entries).ok);
+    auto& autori = runMode();
+    dlg->answerMsgBox(MsgResult::OK);
+    dlg->answerMsgBox(MsgResult::OK);
+    autori.Command8_Click();
+    ASSERT_EQ(messageTexts().size(), 2);
+    EXPECT_TRUE(messageTexts()[0].startsWith(QStringLiteral("Error: Quendra cannot calculate with zero divisor.")));
+    EXPECT_TRUE(messageTexts()[1].startsWith(QStringLiteral("The variable with error is:   Broken   ID =  ")));
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(rows(), 3);
+    auto& report = Forms::get<frmPerRep>();
+    ASSERT_EQ(report.lines().size(), 1u);
+    EXPECT_EQ(report.lines()[0].description, QStringLiteral("SNA"));
+    EXPECT_TRUE(Forms::get<frmTraceP>().isVisible());
+}
+
+TEST_F(PersonalRunTest, EndWhileAskingKeepsEveryPlacedPointAndEndsTheProgram)
+{
+    sql(QStringLiteral("INSERT INTO \"Autori\" (\"Nome\") VALUES ('Mine')"));
+    makeMethod();
+    auto& autori = runMode();
+    dlg->answerModal([&](QWidget& w) {
+        auto& asking = static_cast<frmPicturaPersonal&>(w);
+        asking.placePoint(70, 20);
+        asking.mnuEnd->trigger();
+    });
+    autori.Command8_Click();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(rows(), 4);  // N, S, A and the one click
+}
+
+TEST_F(PersonalRunTest, ACodeMissingFromTheLibraryIsNamedOnThePanel)
+{
+    auto& asking = Forms::get<frmPicturaPersonal>();
+    MeasureDefinition m;
+    m.kind = kKindDistance;
+    m.points = {point("Left", 101), point("Nowhere", 555), kExcludedPoint, kExcludedPoint};
+    QStringList names;
+    dlg->answerModal([&](QWidget&) {
+        names << asking.txtName->text();
+        asking.placePoint(10, 10);
+        names << asking.txtName->text() + "|" + asking.txtDefinition->toPlainText();
+        asking.placePoint(20, 20);
+    });
+    EXPECT_TRUE(asking.askForPoints(m, patient));
+    EXPECT_EQ(names, (QStringList{"Left", "Landmark 555|"}));
+    EXPECT_TRUE(PointStore().contains(patient * 1000000 + 555));
+}
+
+TEST_F(PersonalRunTest, TheReportPrintsEveryLineOnAsManyPagesAsItNeeds)
+{
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    auto& report = Forms::get<frmPerRep>();
+    report.startReport({QStringLiteral("Long"), {}, QStringLiteral("Anna"), QStringLiteral("Rossi"), {}, {}});
+    std::vector<ReportLine> lines;
+    for (int i = 1; i <= 150; ++i)
+        lines.push_back({false, QStringLiteral("Measure number %1").arg(i), QStringLiteral("10  \u00B11"),
+                         QStringLiteral("12.0"), QStringLiteral("Over Normal Value"), QColor(Qt::red)});
+    report.addLines(lines);
+    // the sheet grows so that the last line can be scrolled to
+    EXPECT_GT(report.Picture1->height(), 150 * QFontMetrics(report.Picture1->drawFont()).height());
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
+    dlg->answerPrint(pdf);
+    report.printReport();
+    const PdfWords words = readPdfWords(pdf);
+    ASSERT_TRUE(words.read);
+    EXPECT_GT(words.pages.size(), 1u);
+    for (int i : {1, 75, 150})
+        EXPECT_TRUE(words.contains(QStringLiteral("Measure number %1 10 \u00B11 12.0 Over Normal Value").arg(i))) << i;
+    EXPECT_TRUE(words.outsideMargins(9).isEmpty());
+}
+
+}  // namespace
+}  // namespace quendra::test
