@@ -7,6 +7,7 @@
 #include "imaging/core/CommandValues.h"
 #include "imaging/core/FiltersMenu.h"
 #include "imaging/core/ops/Filters.h"
+#include "imaging/frmBrightContrast.h"
 #include "imaging/frmDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -272,6 +273,15 @@ bool runOilPainting(ImagingDocument& doc)
     return customFilter(doc, oilPaintingMatrix(), -0.3, 0, X::oilPainting());
 }
 
+void runBrightContrast(ImagingDocument& doc, const ErrorSink& raise)
+{
+    if (doc.noImage())
+        return;
+    auto& dlg = Forms::get<frmBrightContrast>();
+    dlg.Setup(doc, raise);
+    Forms::showModal(dlg);
+}
+
 void runFiltersCommand(ImagingDocument& doc, int item, const ErrorSink& raise)
 {
     if (doc.noImage() || item < 0 || item >= F::items().size() || !F::items()[item].built)
@@ -286,6 +296,9 @@ void runFiltersCommand(ImagingDocument& doc, int item, const ErrorSink& raise)
         return;
     }
     switch (item) {
+    case F::BrightnessContrast:
+        runBrightContrast(doc, raise);
+        return;
     case F::AutoBrightness: {
         auto a = ask(QStringLiteral("AutoBrightness"),
                      {text("Low Threshold:", "8"), text("High Threshold:", "248"), check("Even Distribution", false)});

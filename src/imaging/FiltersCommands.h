@@ -16,5 +16,6 @@ void runFilterPreset(ImagingDocument& doc, int item, int preset, const ErrorSink
 bool runSharpenButton(ImagingDocument& doc);
 bool runEdgeProfile(ImagingDocument& doc, int strength);
 bool runOilPainting(ImagingDocument& doc);
+void runBrightContrast(ImagingDocument& doc, const ErrorSink& raise);
 
 }  // namespace quendra::imaging

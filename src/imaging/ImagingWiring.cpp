@@ -63,6 +63,7 @@ void wirePort()
     links::filtersCommand = &runFiltersCommand;
     links::filterPreset = &runFilterPreset;
     links::sharpenPicture = &runSharpenButton;
+    links::brightContrast = &runBrightContrast;
     links::edgeProfile = &runEdgeProfile;
     links::oilPainting = &runOilPainting;
     links::effectsPreset = &runEffectsPreset;

@@ -481,6 +481,14 @@ TEST_F(ResultsRoad, FilterDialogsShowTheirTextsWhole)
         });
         images.mnuFilters_Click(item);
     }
+    dlg->answerModal([&cut](QWidget& w) {
+        w.show();
+        QCoreApplication::processEvents();
+        for (const QString& s : test::textsThatDoNotFit(w))
+            cut << QStringLiteral("Brightness and Contrast: ") + s;
+        Forms::hide(static_cast<Form&>(w));
+    });
+    images.mnuFilters_Click(fl::BrightnessContrast);
     EXPECT_TRUE(cut.isEmpty()) << listed(cut);
     EXPECT_EQ(dlg->pending(), 0);
 }

@@ -77,7 +77,7 @@ TEST_F(FiltersCommandsTest, TheMenuRunsInOrderWithASeparatorWhereTheSecondColumn
     // a doubled ampersand shows one
     EXPECT_EQ(w->mnuFilters[2]->text(), QStringLiteral("Brightness && Contrast..."));
     // what is not in the program yet is shown disabled
-    for (int item : {fl::BrightnessContrast, fl::Colorize, fl::Canny,
+    for (int item : {fl::Colorize, fl::Canny,
                      fl::Duotone, fl::Halftone})
         EXPECT_FALSE(w->mnuFilters[item]->isEnabled()) << item;
     EXPECT_FALSE(w->mnuFiltersPresets[fl::Negative][6]->isEnabled());
@@ -240,4 +240,46 @@ TEST_F(FiltersCommandsTest, TheButtonsRunTheirFilters)
     }
     EXPECT_EQ(w->doc().undoDescription(0), QStringLiteral("Oil Painting Filter"));
     EXPECT_TRUE(dlg->messages().empty());
+}
+
+#include "imaging/frmBrightContrast.h"
+
+TEST_F(FiltersCommandsTest, BrightnessAndContrastPreviewsACopyAndAppliesOnce)
+{
+    QImage img(200, 100, QImage::Format_RGB32);
+    img.fill(qRgb(100, 100, 100));
+    load(img);
+    const QImage original = w->picture();
+    // the preview follows the bars; unticking both boxes empties it; Cancel changes nothing
+    dlg->answerModal([](QWidget& box) {
+        auto& d = static_cast<frmBrightContrast&>(box);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Adjust Brightness and Contrast"));
+        ASSERT_FALSE(d.previewPicture().isNull());
+        EXPECT_LT(d.previewPicture().width(), 200);
+        EXPECT_EQ(qRed(d.previewPicture().pixel(0, 0)), 100);
+        d.scrBrightness->setValue(50);  // 100 + 64
+        EXPECT_EQ(d.lblBrightness->text(), QStringLiteral("Brightness: 50"));
+        EXPECT_EQ(qRed(d.previewPicture().pixel(0, 0)), 164);
+        d.chkRealTimePreview->click();  // now neither box is ticked
+        EXPECT_TRUE(d.previewPicture().isNull());
+        d.chkDelayedPreview->click();
+        EXPECT_FALSE(d.previewPicture().isNull());
+        EXPECT_FALSE(d.chkRealTimePreview->isChecked());
+        d.btnCancel->click();
+    });
+    w->Command7->click();
+    EXPECT_EQ(w->picture(), original);
+    EXPECT_EQ(w->doc().undoCount(), 0);
+    // a fresh dialog starts at 0; Apply is one step with the values
+    dlg->answerModal([](QWidget& box) {
+        auto& d = static_cast<frmBrightContrast&>(box);
+        EXPECT_EQ(d.scrBrightness->value(), 0);
+        d.scrBrightness->setValue(-50);  // 100 - 64
+        d.btnApply->click();
+    });
+    w->mnuFilters_Click(fl::BrightnessContrast);
+    EXPECT_EQ(w->doc().undoCount(), 1);
+    EXPECT_EQ(qRed(w->picture().pixel(10, 10)), 36);
+    EXPECT_TRUE(dlg->messages().empty());
+    EXPECT_EQ(dlg->pending(), 0);
 }

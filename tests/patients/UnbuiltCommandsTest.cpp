@@ -97,7 +97,6 @@ protected:
         return {
             {"image window: Superimposition", imageButton(&frmMain::Command21)},
             {"image window: CAD", imageButton(&frmMain::Command8)},
-            {"image window: Contrast", imageButton(&frmMain::Command7)},
             {"image window: Enlarge Windows", imageButton(&frmMain::Command14)},
             {"image window: &Channels", imageMenu("&Channels")},
             {"image window: &Draw", imageMenu("&Draw")},

@@ -9,7 +9,7 @@ const QList<MenuItem>& items()
         auto sub = [](const char* c, bool built) { return MenuItem{QString::fromLatin1(c), ItemKind::Submenu, built}; };
         const MenuItem sep{QStringLiteral("-"), ItemKind::Separator, true};
         return QList<MenuItem>{
-            cmd("AutoBrightness", true), sub("Blur", true), cmd("Brightness && Contrast...", false),
+            cmd("AutoBrightness", true), sub("Blur", true), cmd("Brightness && Contrast...", true),
             cmd("Colorize...", false), cmd("Despeckle", true), sub("Edge Detection", true), cmd("Emboss...", true),
             sub("Gamma", true), sub("Intensity", true), cmd("Median Cut", true), sub("Morpological Filters", true),
             cmd("Mosaic", true), sub("Negative", true), cmd("Red Eye Reduction", true), sub("Sharpen", true),

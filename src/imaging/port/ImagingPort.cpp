@@ -13,6 +13,7 @@ Link<void(const QImage&)> setCurveToolPicture{"imaging.setCurveToolPicture"};
 Link<void(ImagingDocument&, int, const ErrorSink&)> filtersCommand{"imaging.filtersCommand"};
 Link<void(ImagingDocument&, int, int, const ErrorSink&)> filterPreset{"imaging.filterPreset"};
 Link<bool(ImagingDocument&)> sharpenPicture{"imaging.sharpenPicture"};
+Link<void(ImagingDocument&, const ErrorSink&)> brightContrast{"imaging.brightContrast"};
 Link<bool(ImagingDocument&, int)> edgeProfile{"imaging.edgeProfile"};
 Link<bool(ImagingDocument&)> oilPainting{"imaging.oilPainting"};
 Link<void(const QImage&)> openCurveTool{"imaging.openCurveTool"};
@@ -54,6 +55,7 @@ void filterPreset(ImagingDocument& doc, int item, int preset, const ErrorSink& r
 }
 
 bool sharpenPicture(ImagingDocument& doc) { return links::sharpenPicture(doc); }
+void brightContrast(ImagingDocument& doc, const ErrorSink& raise) { links::brightContrast(doc, raise); }
 bool edgeProfile(ImagingDocument& doc, int strength) { return links::edgeProfile(doc, strength); }
 bool oilPainting(ImagingDocument& doc) { return links::oilPainting(doc); }
 

@@ -51,6 +51,9 @@ void filterPreset(ImagingDocument& doc, int item, int preset, const ErrorSink& r
 // The image window's "Sharpen", "Draw profile" and "3 D Image" buttons; false with the document's
 // last error set when the filter failed.
 bool sharpenPicture(ImagingDocument& doc);
+// Opens the brightness and contrast dialog with its preview on `doc`; a failure of its Apply goes
+// to `raise`.
+void brightContrast(ImagingDocument& doc, const ErrorSink& raise);
 bool edgeProfile(ImagingDocument& doc, int strength);
 bool oilPainting(ImagingDocument& doc);
 // Item `item` of a preset submenu of the Effects menu (`submenu` is its number in the item array:

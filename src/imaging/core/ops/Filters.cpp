@@ -38,6 +38,7 @@ const QString kVibration = QStringLiteral("Imaging.Filters.Vibration");
 const QString kMean = QStringLiteral("Imaging.Filters.Mean");
 const QString kSaturation = QStringLiteral("Imaging.Filters.Saturation");
 const QString kTint = QStringLiteral("Imaging.Filters.Tint");
+const QString kBrightContrast = QStringLiteral("Imaging.Filters.BrightnessContrast");
 
 // Four floats handled as one (the compiler's vector extension: SSE on x86, NEON on ARM).
 typedef float Float4 __attribute__((vector_size(16)));
@@ -1027,6 +1028,17 @@ Result tint(const Picture& in, const TintParams& p, const Progress& progress)
     return perPixel(in, [t](QRgb c) {
         return qRgb(toByte(qRed(c) * (1 + t / 2)), toByte(qGreen(c) * (1 - t)), toByte(qBlue(c) * (1 + t / 2)));
     }, progress, kTint);
+}
+
+Result brightnessContrast(const Picture& in, const BrightnessContrastParams& p, const Progress& progress)
+{
+    if (p.brightness < -100 || p.brightness > 100 || p.contrast < -100 || p.contrast > 100)
+        return failure(E::InvalidArgument, T::badParameter(), kBrightContrast);
+    uchar t[256];
+    const double f = (100.0 + p.contrast) / 100.0;
+    for (int i = 0; i < 256; ++i)
+        t[i] = uchar(toByte((i - 128) * f + 128 + p.brightness * 1.28));
+    return tableOp(in, t, progress, kBrightContrast);
 }
 
 }  // namespace quendra::ops

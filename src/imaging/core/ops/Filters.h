@@ -179,4 +179,10 @@ struct TintParams {
 // other way round below 0).
 Result tint(const Picture& in, const TintParams& p, const Progress& progress = {});
 
+struct BrightnessContrastParams {
+    int brightness = 0;  // -100..100: adds brightness * 1.28 to every channel
+    int contrast = 0;    // -100..100: spreads values around 128 by (100 + contrast) / 100
+};
+Result brightnessContrast(const Picture& in, const BrightnessContrastParams& p, const Progress& progress = {});
+
 }  // namespace quendra::ops
