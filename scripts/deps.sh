@@ -3,9 +3,11 @@
 # second run costs a second. Run as root or with sudo available.
 set -euo pipefail
 
+# Real package names only: a virtual one (libqt6svg6-dev) is never reported installed, so it would
+# be "missing" on every run and cost an apt-get update each time.
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6svg6-dev qt6-image-formats-plugins
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev qt6-image-formats-plugins
   libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libsane-dev libsane1 sane-utils libtiff-dev libxcb1-dev libexiv2-dev
   poppler-utils fonts-liberation fonts-comic-neue fonts-dejavu-core xvfb xauth ccache

@@ -5,17 +5,39 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-jobs=$(nproc)
+jobs=${QUENDRA_JOBS:-$(nproc)}
 
-# Tests that need a real X server (screen capture) find it through QUENDRA_X_DISPLAY.
+# Each phase reports its time when it ends: wall and CPU (user + system of its processes), the
+# figures the README's build budget is kept by.
+phase_wall=$SECONDS
+phase_cpu=0
+times_file=$(mktemp)
+phase() {
+  # `times` in this shell (not in a subshell, whose children's times start at zero)
+  times >"$times_file"
+  local cpu
+  cpu=$(awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/)
+                       printf "%.0f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$times_file")
+  printf '== %s: %d s wall, %d s CPU\n' "$1" $((SECONDS - phase_wall)) $((cpu - phase_cpu))
+  phase_wall=$SECONDS
+  phase_cpu=$cpu
+}
+
+# Tests that need a real X server (screen capture) find it through QUENDRA_X_DISPLAY. The server
+# takes the first free display and names it, so two runs on one machine do not meet.
 xvfb_pid=""
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
+display_file=$(mktemp)
+cleanup() { rm -f "$times_file" "$display_file"; [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
 trap cleanup EXIT
 if command -v Xvfb >/dev/null 2>&1; then
-  Xvfb :77 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
   xvfb_pid=$!
-  sleep 1
-  if kill -0 "$xvfb_pid" 2>/dev/null; then export QUENDRA_X_DISPLAY=:77; else xvfb_pid=""; fi
+  for _ in $(seq 50); do [ -s "$display_file" ] && break; sleep 0.1; done
+  if [ -s "$display_file" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+    export QUENDRA_X_DISPLAY=":$(tr -d '[:space:]' <"$display_file")"
+  else
+    xvfb_pid=""
+  fi
 fi
 # Windows grabbed from that X server (the comparative report of the demonstration patient) are
 # kept here for a look.
@@ -23,25 +45,30 @@ export QUENDRA_SCREEN_GRABS="$PWD/build/screen-grabs"
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDRA_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
+phase "plain build"
 # Warnings are errors in both builds (QUENDRA_WERROR), so they stay at zero.
 # Every test is a CTest entry of its own, in a process of its own, and runs once: a test that fails
 # now and then is a fault to find, not to retry.
 ctest_args=(--output-on-failure -j "$jobs")
 (cd build && ctest "${ctest_args[@]}")
+phase "plain tests"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENDRA_SANITIZE=ON -DQUENDRA_BENCH=OFF \
       -DQUENDRA_WERROR=ON >/dev/null
 cmake --build build-asan -j "$jobs"
+phase "sanitized build"
 # Every memory, leak and undefined-behaviour fault fails the run; tests/lsan.supp names the only
 # leaks let through, those of system libraries.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest "${ctest_args[@]}")
+phase "sanitized tests"
 
 # Fuzzing: every decoder's fuzz target for a short time on each run (scripts/fuzz.sh alone runs
 # them for longer). QUENDRA_FUZZ_SECONDS=0 skips it.
 fuzz_seconds=${QUENDRA_FUZZ_SECONDS:-25}
 if [ "$fuzz_seconds" -gt 0 ]; then
   scripts/fuzz.sh "$fuzz_seconds"
+  phase "fuzzing"
 fi

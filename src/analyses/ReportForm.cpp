@@ -29,7 +29,7 @@ using namespace quendra::analyses;
 namespace {
 
 
-const QColor Purple(0x80, 0, 0x80);
+const QColor kFormPurple(0x80, 0, 0x80);
 
 // The widest value a norm or result cell shows: a negative angle or distance of three digits.
 const QString WidestValue = QStringLiteral("-188.8");
@@ -178,7 +178,7 @@ void ReportForm::buildHeader()
     product.setItalic(true);
     Label200->setFont(product);
     Label200->adjustSize();
-    setTextColour(Label200, Purple);
+    setTextColour(Label200, kFormPurple);
 
     lblLabels.add(0, placeLabel(Picture3, QStringLiteral("Methodology:"), 3360, 360));
     lblLabels.add(2, placeLabel(Picture3, QStringLiteral("Tipo metodica"), d.methodLeft, 360,

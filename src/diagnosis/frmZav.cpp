@@ -31,17 +31,17 @@ using namespace quendra::diagnosis;
 namespace {
 
 // Twips to pixels (15 twips a pixel).
-int tw(int twips)
+int zavTw(int twips)
 {
     return twips / 15;
 }
 
-QRect twRect(int left, int top, int width, int height)
+QRect zavRect(int left, int top, int width, int height)
 {
-    return {tw(left), tw(top), tw(width), tw(height)};
+    return {zavTw(left), zavTw(top), zavTw(width), zavTw(height)};
 }
 
-const QColor kPurple(0x80, 0x00, 0x80);
+const QColor kZavPurple(0x80, 0x00, 0x80);
 
 void setTextColour(QLabel* l, const QColor& c)
 {
@@ -76,7 +76,7 @@ frmZav::frmZav()
                    Qt::MSWindowsFixedSizeDialogHint);
     auto* central = new QWidget(this);
     setCentralWidget(central);
-    central->setFixedSize(tw(11805), tw(12255));
+    central->setFixedSize(zavTw(11805), zavTw(12255));
 
     Data1 = new DataControl(this);
     Data1->setRecordSource(QStringLiteral("Pazienti"));
@@ -84,7 +84,7 @@ frmZav::frmZav()
 
     Picture1 = new QWidget(central);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(twRect(0, 840, 10845, 50370));
+    Picture1->setGeometry(zavRect(0, 840, 10845, 50370));
     Picture1->setAutoFillBackground(true);
 
     buildHeader();
@@ -93,14 +93,14 @@ frmZav::frmZav()
     buildMenus();
 
     VScroll1 = new QScrollBar(Qt::Vertical, central);
-    VScroll1->setGeometry(twRect(11040, 4200, 375, 975));
+    VScroll1->setGeometry(zavRect(11040, 4200, 375, 975));
     // The report counts from 840 at the top down to -15000; the bar counts upward.
     VScroll1->setRange(-840, 15000);
     VScroll1->setSingleStep(250);
     VScroll1->setPageStep(1000);
     VScroll1->setValue(-840);
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) {
-        Picture1->move(0, tw(-v));
+        Picture1->move(0, zavTw(-v));
     });
 
     for (QWidget* w : {static_cast<QWidget*>(central), Picture1, Picture2, Picture3})
@@ -133,7 +133,7 @@ void frmZav::buildHeader()
 {
     Picture3 = new QWidget(Picture1);
     Picture3->setObjectName(QStringLiteral("Picture3"));
-    Picture3->setGeometry(twRect(0, -120, 10935, 2775));
+    Picture3->setGeometry(zavRect(0, -120, 10935, 2775));
     Picture3->setAutoFillBackground(true);
 
     const auto add = [this](const QString& name, const QString& caption, QRect r) {
@@ -143,42 +143,42 @@ void frmZav::buildHeader()
         m_labels[name] = l;
         return l;
     };
-    Label200 = add(QStringLiteral("Label200"), texts::programName, twRect(120, 240, 2415, 375));
+    Label200 = add(QStringLiteral("Label200"), texts::programName, zavRect(120, 240, 2415, 375));
     QFont product(QStringLiteral("MS Sans Serif"));
     product.setPointSizeF(13.5);
     product.setBold(true);
     product.setItalic(true);
     Label200->setFont(product);
-    setTextColour(Label200, kPurple);
+    setTextColour(Label200, kZavPurple);
 
     lblLabels.add(0, add(QStringLiteral("lblLabels(0)"), QStringLiteral("Methodology:"),
-                         twRect(3360, 360, 975, 255)));
+                         zavRect(3360, 360, 975, 255)));
     lblLabels.add(2, add(QStringLiteral("lblLabels(2)"), texts::methodDesignCaption,
-                         twRect(4440, 360, 3135, 255)));
+                         zavRect(4440, 360, 3135, 255)));
     auto* id = new QLineEdit(Picture3);
     id->setObjectName(QStringLiteral("txtFields(9)"));
-    id->setGeometry(twRect(240, 870, 735, 285));
+    id->setGeometry(zavRect(240, 870, 735, 285));
     id->setEnabled(false);
     id->setAlignment(Qt::AlignCenter);
     txtFields.add(9, id);
-    Label199 = add(QStringLiteral("Label199"), {}, twRect(1560, 900, 1695, 495));
-    QLabel* surname = add(QStringLiteral("Label8(2)"), {}, twRect(3360, 900, 2415, 495));
+    Label199 = add(QStringLiteral("Label199"), {}, zavRect(1560, 900, 1695, 495));
+    QLabel* surname = add(QStringLiteral("Label8(2)"), {}, zavRect(3360, 900, 2415, 495));
     // The names are two lines high, so a long first name or surname goes on below, whole.
     Label199->setWordWrap(true);
     surname->setWordWrap(true);
-    add(QStringLiteral("Label201"), QStringLiteral("Age:"), twRect(6120, 900, 375, 255));
-    Label2.add(1, add(QStringLiteral("Label2(1)"), {}, twRect(6480, 900, 255, 255)));
-    add(QStringLiteral("Label202"), QStringLiteral("years   "), twRect(6720, 900, 495, 255));
-    Label4.add(2, add(QStringLiteral("Label4(2)"), {}, twRect(7320, 900, 255, 255)));
+    add(QStringLiteral("Label201"), QStringLiteral("Age:"), zavRect(6120, 900, 375, 255));
+    Label2.add(1, add(QStringLiteral("Label2(1)"), {}, zavRect(6480, 900, 255, 255)));
+    add(QStringLiteral("Label202"), QStringLiteral("years   "), zavRect(6720, 900, 495, 255));
+    Label4.add(2, add(QStringLiteral("Label4(2)"), {}, zavRect(7320, 900, 255, 255)));
     // the age the patient card (or the methodology dialog) computed
     showAge(Label2[1], Label4[2], patients::age());
-    add(QStringLiteral("Label5(2)"), QStringLiteral("months"), twRect(7560, 900, 615, 255));
+    add(QStringLiteral("Label5(2)"), QStringLiteral("months"), zavRect(7560, 900, 615, 255));
     lblLabels.add(1, add(QStringLiteral("lblLabels(1)"), QStringLiteral("Birth date:"),
-                         twRect(240, 1440, 1335, 255)));
-    QLabel* birth = add(QStringLiteral("Label9(2)"), {}, twRect(1560, 1440, 1335, 255));
+                         zavRect(240, 1440, 1335, 255)));
+    QLabel* birth = add(QStringLiteral("Label9(2)"), {}, zavRect(1560, 1440, 1335, 255));
     lblLabels.add(4, add(QStringLiteral("lblLabels(4)"), QStringLiteral("X Ray date:"),
-                         twRect(3360, 1440, 855, 255)));
-    Label198 = add(QStringLiteral("Label198"), {}, twRect(4320, 1440, 1335, 255));
+                         zavRect(3360, 1440, 855, 255)));
+    Label198 = add(QStringLiteral("Label198"), {}, zavRect(4320, 1440, 1335, 255));
 
     QFont heading(QStringLiteral("MS Sans Serif"));
     heading.setPointSizeF(8.25);
@@ -193,7 +193,7 @@ void frmZav::buildHeader()
                     {"Label59(1)", "Diagnosis based on single value", 5640, 5295}};
     for (const auto& h : headings) {
         add(QString::fromLatin1(h.name), QString::fromLatin1(h.caption),
-            twRect(h.left, 2280, h.width, 255))
+            zavRect(h.left, 2280, h.width, 255))
             ->setFont(heading);
     }
 
@@ -231,19 +231,19 @@ void frmZav::buildRows()
     for (const ComparativeSection& s : comparativeSections()) {
         const int left = s.section == 1 ? 240 : 120;
         const int width = s.section == 1 ? 10815 : s.section == 2 ? 10695 : 10575;
-        add(s.titleLabel, twRect(left, top, width, 255), Qt::AlignHCenter, false);
+        add(s.titleLabel, zavRect(left, top, width, 255), Qt::AlignHCenter, false);
         int rowTop = top + 360;
         for (int row = s.firstRow; row <= s.lastRow; ++row, rowTop += 360) {
             const ComparativeRow& r = comparativeRow(row);
-            add(r.titleLabel, twRect(120, rowTop, 3255, 255), Qt::AlignLeft, true);
+            add(r.titleLabel, zavRect(120, rowTop, 3255, 255), Qt::AlignLeft, true);
             // The widest value a norm or result shows: a negative number of three digits.
-            widenToHold(add(r.normLabel, twRect(3480, rowTop, 495, 255), Qt::AlignRight, true),
+            widenToHold(add(r.normLabel, zavRect(3480, rowTop, 495, 255), Qt::AlignRight, true),
                         QStringLiteral("-188.8"));
-            add(r.toleranceLabel, twRect(4080, rowTop, 375, 255), Qt::AlignLeft, true);
-            widenToHold(add(r.resultLabel, twRect(4560, rowTop, 495, 255), Qt::AlignRight, true),
+            add(r.toleranceLabel, zavRect(4080, rowTop, 375, 255), Qt::AlignLeft, true);
+            widenToHold(add(r.resultLabel, zavRect(4560, rowTop, 495, 255), Qt::AlignRight, true),
                         QStringLiteral("-188.8"));
-            add(r.unitLabel, twRect(5160, rowTop, 375, 255), Qt::AlignLeft, true);
-            add(r.diagnosisLabel, twRect(5640, rowTop, 5175, 255), Qt::AlignLeft, true);
+            add(r.unitLabel, zavRect(5160, rowTop, 375, 255), Qt::AlignLeft, true);
+            add(r.diagnosisLabel, zavRect(5640, rowTop, 5175, 255), Qt::AlignLeft, true);
         }
         top = rowTop - 360 + 480;
     }
@@ -253,12 +253,12 @@ void frmZav::buildButtons()
 {
     Picture2 = new QWidget(centralWidget());
     Picture2->setObjectName(QStringLiteral("Picture2"));
-    Picture2->setGeometry(twRect(0, 0, 10935, 855));
+    Picture2->setGeometry(zavRect(0, 0, 10935, 855));
     Picture2->setAutoFillBackground(true);
     const auto add = [this](const char* name, const char* tip, const char* letter, int left) {
         auto* b = new QPushButton(Picture2);
         b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(twRect(left, 120, 735, 615));
+        b->setGeometry(zavRect(left, 120, 735, 615));
         b->setToolTip(QString::fromLatin1(tip));
         b->setIcon(buttonPicture(QString::fromLatin1(letter)));
         b->setIconSize(QSize(32, 32));

@@ -14,7 +14,9 @@
 
 namespace quendra::imaging {
 
-namespace {
+// Named rather than anonymous: the unity build compiles this file together with the other
+// commands, whose helpers have the same names.
+namespace filter_commands {
 namespace F = filters;
 namespace X = texts::filters;
 using ops::Picture;
@@ -264,16 +266,14 @@ void patchwork(ImagingDocument& doc)
         Dialogs::msgBox(texts::effects::errorPrefix() + last.description, MsgButtons::OK, MsgIcon::None);
 }
 
-}  // namespace
-
-bool runSharpenButton(ImagingDocument& doc) { return sharpen(doc, 25); }
-bool runEdgeProfile(ImagingDocument& doc, int strength) { return edges(doc, strength); }
-bool runOilPainting(ImagingDocument& doc)
+bool runSharpenButtonImpl(ImagingDocument& doc) { return sharpen(doc, 25); }
+bool runEdgeProfileImpl(ImagingDocument& doc, int strength) { return edges(doc, strength); }
+bool runOilPaintingImpl(ImagingDocument& doc)
 {
     return customFilter(doc, oilPaintingMatrix(), -0.3, 0, X::oilPainting());
 }
 
-void runBrightContrast(ImagingDocument& doc, const ErrorSink& raise)
+void runBrightContrastImpl(ImagingDocument& doc, const ErrorSink& raise)
 {
     if (doc.noImage())
         return;
@@ -282,7 +282,7 @@ void runBrightContrast(ImagingDocument& doc, const ErrorSink& raise)
     Forms::showModal(dlg);
 }
 
-void runFiltersCommand(ImagingDocument& doc, int item, const ErrorSink& raise)
+void runFiltersCommandImpl(ImagingDocument& doc, int item, const ErrorSink& raise)
 {
     if (doc.noImage() || item < 0 || item >= F::items().size() || !F::items()[item].built)
         return;
@@ -297,7 +297,7 @@ void runFiltersCommand(ImagingDocument& doc, int item, const ErrorSink& raise)
     }
     switch (item) {
     case F::BrightnessContrast:
-        runBrightContrast(doc, raise);
+        runBrightContrastImpl(doc, raise);
         return;
     case F::AutoBrightness: {
         auto a = ask(QStringLiteral("AutoBrightness"),
@@ -418,7 +418,7 @@ void runFiltersCommand(ImagingDocument& doc, int item, const ErrorSink& raise)
     }
 }
 
-void runFilterPreset(ImagingDocument& doc, int item, int preset, const ErrorSink& raise)
+void runFilterPresetImpl(ImagingDocument& doc, int item, int preset, const ErrorSink& raise)
 {
     if (doc.noImage())
         return;
@@ -501,6 +501,24 @@ void runFilterPreset(ImagingDocument& doc, int item, int preset, const ErrorSink
     }
     if (!ok && raise && doc.lastError().number != imaging_errors::Cancelled)
         raise(doc.lastError());
+}
+
+}  // namespace filter_commands
+
+bool runSharpenButton(ImagingDocument& doc) { return filter_commands::runSharpenButtonImpl(doc); }
+bool runEdgeProfile(ImagingDocument& doc, int strength) { return filter_commands::runEdgeProfileImpl(doc, strength); }
+bool runOilPainting(ImagingDocument& doc) { return filter_commands::runOilPaintingImpl(doc); }
+void runBrightContrast(ImagingDocument& doc, const ErrorSink& raise)
+{
+    filter_commands::runBrightContrastImpl(doc, raise);
+}
+void runFiltersCommand(ImagingDocument& doc, int item, const ErrorSink& raise)
+{
+    filter_commands::runFiltersCommandImpl(doc, item, raise);
+}
+void runFilterPreset(ImagingDocument& doc, int item, int preset, const ErrorSink& raise)
+{
+    filter_commands::runFilterPresetImpl(doc, item, preset, raise);
 }
 
 }  // namespace quendra::imaging

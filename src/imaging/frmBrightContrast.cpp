@@ -8,9 +8,9 @@
 using namespace quendra;
 
 namespace {
-constexpr int kWidth = 480, kHeight = 300;
-constexpr int kBarsLeft = 10, kBarsWidth = 200;
-constexpr int kChecksTop = 200;
+constexpr int kBcWidth = 480, kBcHeight = 300;
+constexpr int kBcBarsLeft = 10, kBcBarsWidth = 200;
+constexpr int kBcChecksTop = 200;
 }  // namespace
 
 frmBrightContrast::frmBrightContrast()
@@ -24,28 +24,28 @@ frmBrightContrast::frmBrightContrast()
         s->setRange(-100, 100);
         s->setValue(0);
         s->setPageStep(10);
-        s->setGeometry(kBarsLeft, top, kBarsWidth, 17);
+        s->setGeometry(kBcBarsLeft, top, kBcBarsWidth, 17);
         return s;
     };
     lblBrightness = new QLabel(QStringLiteral("Brightness: 0"), c);
-    lblBrightness->setGeometry(kBarsLeft, 20, kBarsWidth, 20);
+    lblBrightness->setGeometry(kBcBarsLeft, 20, kBcBarsWidth, 20);
     scrBrightness = bar(44);
     lblContrast = new QLabel(QStringLiteral("Contrast: 0"), c);
-    lblContrast->setGeometry(kBarsLeft, 90, kBarsWidth, 20);
+    lblContrast->setGeometry(kBcBarsLeft, 90, kBcBarsWidth, 20);
     scrContrast = bar(114);
     chkRealTimePreview = new QCheckBox(QStringLiteral("Real-Time Preview"), c);
-    chkRealTimePreview->setGeometry(kBarsLeft, kChecksTop, kBarsWidth, 22);
+    chkRealTimePreview->setGeometry(kBcBarsLeft, kBcChecksTop, kBcBarsWidth, 22);
     chkRealTimePreview->setChecked(true);
     chkDelayedPreview = new QCheckBox(QStringLiteral("Delayed Preview"), c);
-    chkDelayedPreview->setGeometry(kBarsLeft, kChecksTop + 26, kBarsWidth, 22);
+    chkDelayedPreview->setGeometry(kBcBarsLeft, kBcChecksTop + 26, kBcBarsWidth, 22);
     btnApply = new QPushButton(QStringLiteral("&Apply"), c);
-    btnApply->setGeometry(kWidth - 200, kHeight - 40, 90, 28);
+    btnApply->setGeometry(kBcWidth - 200, kBcHeight - 40, 90, 28);
     btnApply->setDefault(true);
     btnCancel = new QPushButton(QStringLiteral("&Cancel"), c);
-    btnCancel->setGeometry(kWidth - 100, kHeight - 40, 90, 28);
+    btnCancel->setGeometry(kBcWidth - 100, kBcHeight - 40, 90, 28);
     picPreview = new QLabel(c);
     picPreview->setAlignment(Qt::AlignCenter);
-    setFixedSize(kWidth, kHeight);
+    setFixedSize(kBcWidth, kBcHeight);
 
     connect(scrBrightness, &QScrollBar::sliderMoved, this, [this] { valueChanged(true); });
     connect(scrContrast, &QScrollBar::sliderMoved, this, [this] { valueChanged(true); });
@@ -73,12 +73,12 @@ void frmBrightContrast::Setup(ImagingDocument& target, std::function<void(const 
     copy_ = QImage();
     if (const ImageItem* it = target.current()) {
         // the copy fits the strip right of the bars and the room above the check boxes
-        const int width = std::min(kWidth - (kBarsLeft + kBarsWidth) - 8, kChecksTop - 16);
+        const int width = std::min(kBcWidth - (kBcBarsLeft + kBcBarsWidth) - 8, kBcChecksTop - 16);
         copy_ = it->image.scaledToWidth(std::max(1, width), Qt::SmoothTransformation);
         copyType_ = it->type;
     }
-    const int left = kBarsLeft + kBarsWidth, room = kWidth - left;
-    picPreview->setGeometry(left + (room - copy_.width()) / 2, (kChecksTop - copy_.height()) / 2, copy_.width(),
+    const int left = kBcBarsLeft + kBcBarsWidth, room = kBcWidth - left;
+    picPreview->setGeometry(left + (room - copy_.width()) / 2, (kBcChecksTop - copy_.height()) / 2, copy_.width(),
                             copy_.height());
     redraw();
 }

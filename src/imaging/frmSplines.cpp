@@ -144,7 +144,7 @@ void frmSplines::onUnload(bool& cancel)
     if (auto* t = Forms::ifLoaded<FormEtereo>())
         Forms::hide(*t);
     patients::unloadMagnifier();
-    // At the program's end every window goes; the menu is not brought back then.
+    // at the program's end every window goes: none is shown again
     if (!programEnding())
         patients::showStartMenu();
 }

@@ -34,7 +34,7 @@ bool comesToTheFront(const QString& landmark)
     return landmark == QLatin1String("EN") || landmark == QLatin1String("S");
 }
 
-const std::array<CardOps, 31>& ops()
+const std::array<CardOps, 31>& cardOps()
 {
     static const std::array<CardOps, 31> table = {
         opsFor<frmN>(),   opsFor<frmEn>(),  opsFor<frmNm>(),  opsFor<frmSna>(), opsFor<frmA>(),
@@ -145,7 +145,7 @@ void LandmarkCard::onLoad()
         return;
     // Over the upper part of the digitising form's right-hand panel.
     move(twipsToPx(8000), twipsToPx(800));
-    const auto& table = ops();
+    const auto& table = cardOps();
     for (int i = 0; i < int(table.size()); ++i)
         if (i != m_index)
             table[size_t(i)].unload();
@@ -164,7 +164,7 @@ void show(const QString& landmark)
     const int i = indexOf(landmark);
     if (i < 0)
         return;
-    const CardOps& o = ops()[size_t(i)];
+    const CardOps& o = cardOps()[size_t(i)];
     // The rule runs on every mouse move: a card already on screen is left as it is, neither
     // raised nor activated.
     if (LandmarkCard* c = o.ifLoaded(); c && c->isVisible())
@@ -186,14 +186,14 @@ void showForSlot(int xSlot)
 
 void unloadAll()
 {
-    for (const CardOps& o : ops())
+    for (const CardOps& o : cardOps())
         o.unload();
 }
 
 QList<LandmarkCard*> loaded()
 {
     QList<LandmarkCard*> out;
-    for (const CardOps& o : ops())
+    for (const CardOps& o : cardOps())
         if (LandmarkCard* c = o.ifLoaded())
             out.push_back(c);
     return out;

@@ -57,7 +57,7 @@ intake::PuntiModel& punti()
 }
 
 // Every landmark placed or taken back is in the patient row at once.
-void storeLandmarks()
+void storePlacedLandmarks()
 {
     punti().store();
 }
@@ -320,7 +320,7 @@ void frmPictura::deleteAllLandmarks()
     if (Dialogs::msgBox(texts::deleteAllQuestion, MsgButtons::YesNo, MsgIcon::None, texts::attention)
         == MsgResult::Yes) {
         punti().clearLandmarks();
-        storeLandmarks();
+        storePlacedLandmarks();
         // The radiograph without the dots; the blank light box is not put back.
         analyses::setHubThumbnail(Picture1->picture());
         m_dots.clear();
@@ -363,7 +363,7 @@ void frmPictura::deletePicture()
     Picture1->clearPicture();
     m_dots.clear();
     punti().clearLandmarks();
-    storeLandmarks();
+    storePlacedLandmarks();
     if (Data1->hasCurrentRecord())
         Data1->UpdateRecord();  // the radiograph goes from the patient row now
     Forms::hide(*this);

@@ -5,7 +5,6 @@
 
 #include "analyses/core/AnalysisPass.h"
 #include "common/Geometry.h"
-#include "common/LandmarkSet.h"
 #include "diagnosis/core/DiagnosisTexts.h"
 #include "diagnosis/core/DiagnosticSketch.h"
 
@@ -22,8 +21,7 @@ struct Undrawable {};
 // Builds the drawing element by element; an element that cannot be drawn leaves nothing behind.
 class Drawing {
 public:
-    Drawing(const LandmarkSet& punti, std::vector<DrawCommand>& out)
-        : m_punti(punti), m_out(out)
+    Drawing(const LandmarkSet& punti, std::vector<DrawCommand>& out) : m_punti(punti), m_out(out)
     {
     }
 
@@ -35,7 +33,11 @@ public:
                 throw Undrawable{};
             return *it->second;
         }
-        const std::optional<QPointF> p = m_punti.point(xSlot);
+        std::optional<QPointF> p;
+        try {
+            p = analyses::readPoint(m_punti, xSlot);
+        } catch (const analyses::SlotNotANumber&) {
+        }
         m_points.emplace(xSlot, p);
         if (!p)
             throw Undrawable{};
@@ -79,17 +81,15 @@ std::optional<double> sketchFactor(std::optional<double> working, const QString&
     return std::nullopt;
 }
 
-ClinicalSketch clinicalSketch(const RecordPunti& punti, std::optional<double> factor, const QLocale& loc)
+ClinicalSketch clinicalSketch(const LandmarkSet& punti, std::optional<double> factor, const QLocale& loc)
 {
     using P = RecordPunti;
     namespace t = diagnosis::texts;
     ClinicalSketch r;
-    // The texts are read once; every row and element works on the numbers.
-    const LandmarkSet set(punti, loc);
-    r.rows = diagnosis::comparativeRowValues(set, factor, diagnosis::sketchRows(), loc);
+    r.rows = diagnosis::comparativeRowValues(punti, factor, diagnosis::sketchRows(), loc);
     auto& out = r.commands;
     out.reserve(112);
-    Drawing d(set, out);
+    Drawing d(punti, out);
 
     const auto line = [&](int a, int b) {
         d.element([&] { d.push(draw::Line{d.pt(a), d.pt(b), std::nullopt}); });

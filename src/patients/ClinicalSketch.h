@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/DrawCommand.h"
+#include "common/LandmarkSet.h"
 #include "common/RecordPunti.h"
 #include "diagnosis/core/ComparativeAnalysis.h"
 
@@ -24,7 +25,7 @@ struct ClinicalSketch {
     diagnosis::ComparativeRowValues rows;
 };
 
-ClinicalSketch clinicalSketch(const RecordPunti& punti, std::optional<double> factor,
+ClinicalSketch clinicalSketch(const LandmarkSet& punti, std::optional<double> factor,
                               const QLocale& loc = QLocale());
 
 // The factor a distance of the sketch is multiplied by: the working one, else the patient's own

@@ -106,8 +106,7 @@ void wirePort()
     // The analyses use the working factor as the calibration form shows it (a reset of the
     // points empties it); the model holds it whether or not that form was ever loaded.
     links::workingFactorText = [] { return workingCalibration().factorText(); };
-    // The magnifier's window is not built yet: its menu stays disabled.
-    links::showMagnifier.setNotBuilt();
+    links::showMagnifier = [] { Forms::get<frmLente>().showAt(100, 1000); };
     links::unloadMagnifier = [] { Forms::unload<frmLente>(); };
     links::parkAndEmptyPictureHolders = &parkAndEmptyPictureHolders;
     links::showTracingSearch = [] { Forms::show<frmSelez>(); };
@@ -116,7 +115,7 @@ void wirePort()
 void wireStandIns()
 {
     links::showClinicalRecord = [] { Forms::show<frmCartellaClinica>(); };
-    links::showMagnifier = [] { Forms::show<frmLente>().move(twipsToPx(100), twipsToPx(1000)); };
+    links::showMagnifier = [] { Forms::get<frmLente>().showAt(100, 1000); };
 }
 
 }  // namespace quendra::patients

@@ -77,7 +77,7 @@ void ToothSizeForm::showMagnifier()
 {
     if (!patients::magnifierBuilt())
         return;
-    Forms::show<frmLente>().move(twipsToPx(4000), twipsToPx(4000));
+    Forms::get<frmLente>().showAt(4000, 4000);
 }
 
 void ToothSizeForm::hideMagnifier()

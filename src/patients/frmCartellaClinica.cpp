@@ -713,7 +713,7 @@ void frmCartellaClinica::drawSketch()
         return;
     const patients::StoredFactors stored = patients::readStoredFactors(patient);
     const auto factor = patients::sketchFactor(patients::workingCalibration().factor(), stored.patient, stored.usual);
-    const auto sketch = patients::clinicalSketch(live.record(), factor);
+    const auto sketch = patients::clinicalSketch(live.landmarks(), factor);
     Picture7->replay(sketch.commands);
     // Only while the comparative rows are this patient's: another patient's results never get
     // numbers of this one mixed in.

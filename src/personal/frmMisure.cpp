@@ -25,7 +25,7 @@ namespace M = quendra::personal::texts::measures;
 namespace {
 
 // Sorted as a sorted list sorts: without regard to case.
-void sortEntries(QStringList& entries)
+void sortMeasureEntries(QStringList& entries)
 {
     std::stable_sort(entries.begin(), entries.end(), [](const QString& a, const QString& b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
@@ -321,7 +321,7 @@ void frmMisure::fillPicker()
     QStringList entries;
     for (const personal::MeasureRef& m : personal::allMeasures().value_or(std::vector<personal::MeasureRef>()))
         entries << personal::measurePickerEntry(m.description, m.id);
-    sortEntries(entries);
+    sortMeasureEntries(entries);
     Combo9->addItems(entries);
     Combo9->setEditText(M::PickerText);
 }

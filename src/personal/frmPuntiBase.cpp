@@ -50,7 +50,7 @@ private:
 };
 
 // Sorted as a sorted list box sorts: without regard to case.
-void sortEntries(QStringList& entries)
+void sortLandmarkEntries(QStringList& entries)
 {
     std::stable_sort(entries.begin(), entries.end(), [](const QString& a, const QString& b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
@@ -180,7 +180,7 @@ void frmPuntiBase::fillPicker()
 {
     Combo1->clear();
     QStringList entries = personal::landmarkEntries().value_or(QStringList());
-    sortEntries(entries);
+    sortLandmarkEntries(entries);
     Combo1->addItems(entries);
     Combo1->setEditText(L::PickerText);
 }

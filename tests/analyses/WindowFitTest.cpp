@@ -152,6 +152,7 @@ TEST_F(ResultsRoad, EveryOtherWindowShowsItsTextsWhole)
     dlg->answerMsgBox(MsgResult::OK);  // the total form's reset finds no photograph
     lookAt<frmSchemaOccl>(cut);
     lookAt<frmDiscrAnt>(cut);
+    lookAt<frmLente>(cut);
     lookAt<frmCerca>(cut);
     lookAt<frmElenco>(cut);
     lookAt<frmFind>(cut);

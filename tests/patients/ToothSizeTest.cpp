@@ -133,6 +133,48 @@ TEST(ToothSizeCore, ImplausibleSumsEmptyEveryResult)
         EXPECT_EQ(write, QString());
 }
 
+// Points of teeth touching in a row, each arch's teeth of one width (picture millimetres).
+std::vector<QPointF> evenArches(int teethPerArch, double upperWidth, double lowerWidth)
+{
+    std::vector<QPointF> p;
+    for (int arch = 0; arch < 2; ++arch) {
+        const double width = arch == 0 ? upperWidth : lowerWidth;
+        for (int k = 0; k < teethPerArch; ++k) {
+            p.emplace_back(5 + k * width, 10 + 40 * arch);
+            p.emplace_back(5 + (k + 1) * width, 10 + 40 * arch);
+        }
+    }
+    return p;
+}
+
+TEST(ToothSizeCore, PlausibilityAtAndBesideItsLimits)
+{
+    const struct {
+        ts::Kind kind;
+        double upperWidth;  // each tooth
+        const char* upperShown;
+        bool plausible;
+    } cases[] = {
+        // total: 12 teeth of 56.8 / 12 give 16-26 = 36.0 (and 13-23 = 18.0): accepted
+        {ts::Kind::Total, 56.8 / 12, "36.0", true},
+        {ts::Kind::Total, 56.6 / 12, "35.9", false},
+        // anterior: six teeth giving 13-23 = 54.0 accepted, 54.1 not
+        {ts::Kind::Anterior, 85.17 / 6, "54.0", true},
+        {ts::Kind::Anterior, 85.33 / 6, "54.1", false},
+    };
+    for (const auto& c : cases) {
+        const int teeth = ts::pointCount(c.kind) / 4;
+        const double lower = c.kind == ts::Kind::Total ? 56.8 / 12 : 60.0 / 6;
+        const ts::Results r = ts::compute(c.kind, evenArches(teeth, c.upperWidth, lower), QLocale::c());
+        EXPECT_EQ(r.implausible, !c.plausible) << c.upperShown;
+        if (c.plausible) {
+            EXPECT_EQ(w(r, c.kind == ts::Kind::Total ? ts::UpperTotal : ts::UpperAnterior), c.upperShown);
+        } else {
+            EXPECT_EQ(w(r, ts::UpperAnterior), QString()) << c.upperShown;
+        }
+    }
+}
+
 TEST(ToothSizeCore, AZeroDivisorIsAnErrorNotAResult)
 {
     std::vector<QPointF> points(48, QPointF(3, 3));  // every point in one spot
@@ -238,4 +280,51 @@ TEST_F(ToothSizeWindowTest, AnImplausibleMeasureEmptiesTheResults)
     EXPECT_TRUE(record.Label21->text().isEmpty());
     EXPECT_TRUE(record.Text7[1]->text().isEmpty());
     EXPECT_TRUE(stored(id, "labeltot").toString().isEmpty());
+}
+
+TEST_F(ToothSizeWindowTest, AZeroDivisorIsToldAndLeadsBackToTheRecord)
+{
+    addPatient();
+    auto& record = Forms::get<frmCartellaClinica>();
+    record.cmdDiscrAnt->click();
+    auto& form = Forms::get<frmDiscrAnt>();
+    form.cmdLocalizza->click();
+    for (int i = 0; i < 24; ++i) {
+        form.pointReleased(3, 3);
+        form.pictureClicked();
+    }
+    // Reset after "OK !" hides "Show results" and starts again at the first point
+    form.cmdLocalizza->click();
+    EXPECT_TRUE(form.cmdOK->isHidden());
+    EXPECT_EQ(form.lblMesDist->text(), "Click on   13  Distal");
+    EXPECT_EQ(form.pointsPlaced(), 0);
+    for (int i = 0; i < 24; ++i) {
+        form.pointReleased(3, 3);
+        form.pictureClicked();
+    }
+    dlg->answerMsgBox(MsgResult::OK);
+    form.cmdOK->click();
+    ASSERT_FALSE(dlg->messages().empty());
+    EXPECT_EQ(dlg->messages().back().text, "Error!");
+    EXPECT_EQ(dlg->messages().back().icon, MsgIcon::Critical);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(record.isVisible());
+    EXPECT_TRUE(record.Label18[1]->text().isEmpty());
+}
+
+TEST_F(ToothSizeWindowTest, WithoutAPhotographTheRecordOffersToLoadOne)
+{
+    addPatient();
+    auto& record = Forms::get<frmCartellaClinica>();
+    record.ImgGipso->clearPicture();
+    dlg->answerMsgBox(MsgResult::No);
+    record.cmdBolton->click();
+    EXPECT_EQ(Forms::ifLoaded<frmSchemaOccl>() ? Forms::ifLoaded<frmSchemaOccl>()->isVisible() : false, false);
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text,
+              "There are not images of plaster models! Do you wish to load one? (150 Dpi!)");
+    // "&Calculate" without a discrepancy asks first
+    dlg->answerMsgBox(MsgResult::No);
+    record.Command1->click();
+    EXPECT_EQ(dlg->messages().back().text, "You need Bolton analysis done. Will you go on?");
 }

@@ -101,12 +101,11 @@ protected:
             {"image window: &Channels", imageMenu("&Channels")},
             {"image window: &Draw", imageMenu("&Draw")},
             {"image window: Demos", imageMenu("Demos")},
-            {"digitising form: Zoom",
-             [] { return Forms::show<frmPictura>().mnuZoom->menuAction()->isEnabled(); }},
         };
     }
 
-    // The commands that open the clinical record, from every window that offers it.
+    // The commands that open the clinical record (from every window that offers it) and the
+    // magnifier.
     std::vector<Command> clinicalRecordCommands()
     {
         const auto report = [](auto form) {
@@ -117,6 +116,8 @@ protected:
             };
         };
         return {
+            {"digitising form: Zoom (the magnifier)",
+             [] { return Forms::show<frmPictura>().mnuZoom->menuAction()->isEnabled(); }},
             {"patient card: &Case history", [] { return Forms::show<frmScheda>().mnuCartella->isEnabled(); }},
             {"patient card: toolbar Case history",
              [] { return Forms::show<frmScheda>().Toolbar1Buttons[6]->isEnabled(); }},
@@ -151,7 +152,7 @@ TEST_F(UnbuiltCommandsTest, EveryCommandOfAWindowNotBuiltIsGreyedUntilItsWindowI
     // The image window's editing and the drawing editor have no stand-in that opens anything; the
     // windows that do stand in are enabled by filling their links, and by nothing else.
     wireStandIns();
-    const QStringList byStandIns{"image window: Superimposition", "digitising form: Zoom"};
+    const QStringList byStandIns{"image window: Superimposition"};
     for (const Command& c : unbuiltCommands()) {
         if (!byStandIns.contains(QString::fromUtf8(c.what)))
             continue;
@@ -163,8 +164,8 @@ TEST_F(UnbuiltCommandsTest, EveryCommandOfAWindowNotBuiltIsGreyedUntilItsWindowI
     }
 }
 
-// The clinical record is part of the program: every command that opens it is enabled by the
-// program's own wiring.
+// The clinical record and the magnifier are part of the program: every command that opens them
+// is enabled by the program's own wiring.
 TEST_F(UnbuiltCommandsTest, EveryCommandThatOpensTheClinicalRecordIsEnabled)
 {
     for (const Command& c : clinicalRecordCommands()) {

@@ -9,7 +9,7 @@ namespace {
 
 using P = RecordPunti;
 
-const ReportRow Rows[] = {
+const ReportRow McNamaraRows[] = {
     {1, "Distance of A from McNamara", "Label161(0)", "Label160(0)", "1", 2, "mm", "Label159(0)",
      true},
     {2, "Distance of Pg from McNamara", "Label155", "Label11", "", 2, "mm", "Label10", true},
@@ -36,14 +36,14 @@ double alongFrankfort(QPointF footN, QPointF foot)
 
 std::span<const ReportRow> mcNamaraRows()
 {
-    return Rows;
+    return McNamaraRows;
 }
 
 AnalysisOutput mcNamara(const AnalysisInput& in)
 {
     namespace m = texts::mark;
     namespace t = texts::mcnamara;
-    AnalysisPass pass(in, QStringLiteral("frmMcNamara"), Rows);
+    AnalysisPass pass(in, QStringLiteral("frmMcNamara"), McNamaraRows);
     return runPass(pass, [](AnalysisPass& p) {
         const QPointF N = p.pt(P::N), S = p.pt(P::S), A = p.pt(P::A);
         p.method(texts::McNamara);

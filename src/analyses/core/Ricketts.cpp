@@ -12,7 +12,7 @@ namespace {
 
 using P = RecordPunti;
 
-const ReportRow Rows[] = {
+const ReportRow RickettsRows[] = {
     {1, "Facial angle: NPg^PoOr ", "Label51", "Label52", "", 3, "°", "Label53", false},
     {2, "Angle of facial axis: BaN^PtGn", "Label139", "Label140", "90", 3, "°", "Label141", false},
     {3, "Facial conicity: NPg^GoGn", "Label109", "Label114", "68", 4, "°", "Label119", false},
@@ -31,14 +31,14 @@ const ReportRow Rows[] = {
 
 std::span<const ReportRow> rickettsRows()
 {
-    return Rows;
+    return RickettsRows;
 }
 
 AnalysisOutput ricketts(const AnalysisInput& in)
 {
     namespace m = texts::mark;
     namespace t = texts::ricketts;
-    AnalysisPass pass(in, QStringLiteral("frmRicketts"), Rows);
+    AnalysisPass pass(in, QStringLiteral("frmRicketts"), RickettsRows);
     return runPass(pass, [](AnalysisPass& p) {
         const QLocale& loc = p.input().locale;
         const QPointF N = p.pt(P::N), S = p.pt(P::S), A = p.pt(P::A);

@@ -11,7 +11,7 @@ namespace {
 
 using P = RecordPunti;
 
-const ReportRow Rows[] = {
+const ReportRow SteinerRows[] = {
     {1, "SNA", "Label13(0)", "Label9(0)", "82", 2, "°", "Label8(0)", false},
     {2, "SNB", "Label167(0)", "Label166(0)", "80", 2, "°", "Label165(0)", false},
     {3, "ANB", "Label179(0)", "Label178(0)", "2", 2, "°", "Label177(0)", false},
@@ -41,14 +41,14 @@ const ReportRow Rows[] = {
 
 std::span<const ReportRow> steinerRows()
 {
-    return Rows;
+    return SteinerRows;
 }
 
 AnalysisOutput steiner(const AnalysisInput& in)
 {
     namespace m = texts::mark;
     namespace t = texts::steiner;
-    AnalysisPass pass(in, QStringLiteral("frmSteiner"), Rows);
+    AnalysisPass pass(in, QStringLiteral("frmSteiner"), SteinerRows);
     return runPass(pass, [](AnalysisPass& p) {
         const QPointF N = p.pt(P::N), S = p.pt(P::S), A = p.pt(P::A);
         p.method(texts::Steiner);

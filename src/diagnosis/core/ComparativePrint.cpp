@@ -6,7 +6,7 @@ namespace quendra::diagnosis {
 
 namespace {
 
-const QColor kRed(255, 0, 0);
+const QColor kPrintRed(255, 0, 0);
 
 struct RawRow {
     const char* title;
@@ -106,7 +106,7 @@ PrintedRowTexts printedRow(const ReportCells& rows, int row, bool showResults)
     if (showResults) {
         const Cell d = rows.cell(QString::fromUtf8(r.diagnosisLabel));
         t.diagnosis = d.text;
-        t.red = d.color == kRed;
+        t.red = d.color == kPrintRed;
     }
     return t;
 }

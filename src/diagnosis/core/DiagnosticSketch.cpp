@@ -12,8 +12,8 @@ namespace quendra::diagnosis {
 
 namespace {
 
-const QColor kRed(255, 0, 0);
-const QColor kGreen(0, 255, 0);
+const QColor kSketchRed(255, 0, 0);
+const QColor kSketchGreen(0, 255, 0);
 constexpr double kDotRadius = 0.5;
 
 class Sketch {
@@ -33,16 +33,16 @@ private:
     // A red dot, with its caption printed from its centre when one is given.
     void red(QPointF at, const QString& caption = {})
     {
-        m_out.trace.push_back(draw::Circle{at, kDotRadius, kRed});
+        m_out.trace.push_back(draw::Circle{at, kDotRadius, kSketchRed});
         if (!caption.isNull())
             m_out.trace.push_back(draw::Text{caption, std::nullopt});
     }
     // A green dot; the fill goes back to red right after it.
     void green(QPointF at, const QString& caption = {})
     {
-        m_out.trace.push_back(draw::FillColor{kGreen});
-        m_out.trace.push_back(draw::Circle{at, kDotRadius, kGreen});
-        m_out.trace.push_back(draw::FillColor{kRed});
+        m_out.trace.push_back(draw::FillColor{kSketchGreen});
+        m_out.trace.push_back(draw::Circle{at, kDotRadius, kSketchGreen});
+        m_out.trace.push_back(draw::FillColor{kSketchRed});
         if (!caption.isNull())
             m_out.trace.push_back(draw::Text{caption, std::nullopt});
     }
@@ -84,7 +84,7 @@ void Sketch::operator()()
 
     m_out.trace.push_back(draw::ForeColor{m_options.pen});
     m_out.trace.push_back(draw::FillStyle{0});
-    m_out.trace.push_back(draw::FillColor{kRed});
+    m_out.trace.push_back(draw::FillColor{kSketchRed});
 
     line(N, S);
     line(N, A);
@@ -176,7 +176,7 @@ void Sketch::operator()()
     m_out.slotWrites.push_back({P::CCY, formatSingle(float(cc.y()), m_loc)});
     green(cc, t::traceCC);
 
-    m_out.trace.push_back(draw::FillColor{kRed});
+    m_out.trace.push_back(draw::FillColor{kSketchRed});
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace quendra::codecs {
 using namespace detail;
 
 namespace {
-const QString kSource = QStringLiteral("Imaging.PSD");
+const QString kPsdSource = QStringLiteral("Imaging.PSD");
 enum Mode { Bitmap = 0, Grey = 1, Indexed = 2, Rgb = 3, Cmyk = 4 };
 }  // namespace
 
@@ -25,7 +25,7 @@ QImage readPsd(const QByteArray& data, ImagingError* err)
 {
     auto fail = [&]() {
         if (err)
-            *err = corrupt(kSource);
+            *err = corrupt(kPsdSource);
         return QImage();
     };
     if (!looksLikePsd(data))
@@ -40,7 +40,7 @@ QImage readPsd(const QByteArray& data, ImagingError* err)
         return fail();
     if (!(depth == 1 || depth == 8 || depth == 16))
         return fail();
-    if (!imaging::checkSize(w, h, err, kSource))
+    if (!imaging::checkSize(w, h, err, kPsdSource))
         return {};
     int colourChannels = 0;
     switch (mode) {
@@ -89,7 +89,7 @@ QImage readPsd(const QByteArray& data, ImagingError* err)
     // within the memory cap, and the file must hold the data that could fill them.
     if (planeBytes * used > imaging::maxPictureBytes()) {
         if (err)
-            *err = ImagingError{imaging_errors::OutOfMemory, imaging::texts::tooLarge(), kSource};
+            *err = ImagingError{imaging_errors::OutOfMemory, imaging::texts::tooLarge(), kPsdSource};
         return {};
     }
     QVector<uint16_t> lengths;
@@ -116,7 +116,7 @@ QImage readPsd(const QByteArray& data, ImagingError* err)
     for (auto& p : planes) {
         p.resize(planeBytes);
         if (p.size() != planeBytes) {
-            imaging::checkAllocated(QImage(), err, kSource);
+            imaging::checkAllocated(QImage(), err, kPsdSource);
             return {};
         }
     }
@@ -148,7 +148,7 @@ QImage readPsd(const QByteArray& data, ImagingError* err)
     QImage img;
     if (mode == Bitmap) {
         img = QImage(int(w), int(h), QImage::Format_Mono);
-        if (!imaging::checkAllocated(img, err, kSource))
+        if (!imaging::checkAllocated(img, err, kPsdSource))
             return {};
         // in PSD bitmaps a set bit is black
         img.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
@@ -158,7 +158,7 @@ QImage readPsd(const QByteArray& data, ImagingError* err)
     }
     if (mode == Indexed || (mode == Grey && !alpha)) {
         img = QImage(int(w), int(h), mode == Indexed ? QImage::Format_Indexed8 : QImage::Format_Grayscale8);
-        if (!imaging::checkAllocated(img, err, kSource))
+        if (!imaging::checkAllocated(img, err, kPsdSource))
             return {};
         if (mode == Indexed)
             img.setColorTable(palette);
@@ -170,7 +170,7 @@ QImage readPsd(const QByteArray& data, ImagingError* err)
         return img;
     }
     img = QImage(int(w), int(h), alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    if (!imaging::checkAllocated(img, err, kSource))
+    if (!imaging::checkAllocated(img, err, kPsdSource))
         return {};
     for (qint64 y = 0; y < h; ++y) {
         QRgb* dst = reinterpret_cast<QRgb*>(img.scanLine(int(y)));

@@ -11,7 +11,7 @@ namespace quendra::codecs {
 using namespace detail;
 
 namespace {
-const QString kSource = QStringLiteral("Imaging.TGA");
+const QString kTgaSource = QStringLiteral("Imaging.TGA");
 
 QRgb readColour(Reader& r, int bits)
 {
@@ -43,7 +43,7 @@ QImage readTga(const QByteArray& data, ImagingError* err)
 {
     auto fail = [&]() {
         if (err)
-            *err = corrupt(kSource);
+            *err = corrupt(kTgaSource);
         return QImage();
     };
     Reader r(data);
@@ -72,7 +72,7 @@ QImage readTga(const QByteArray& data, ImagingError* err)
         return fail();
     if (cmType == 1 && !(cmBits == 15 || cmBits == 16 || cmBits == 24 || cmBits == 32))
         return fail();
-    if (!imaging::checkSize(w, h, err, kSource))
+    if (!imaging::checkSize(w, h, err, kTgaSource))
         return {};
     r.skip(idLen);
     QVector<QRgb> palette;
@@ -94,7 +94,7 @@ QImage readTga(const QByteArray& data, ImagingError* err)
     QImage img;
     if (base == 1) {
         img = QImage(w, h, QImage::Format_Indexed8);
-        if (!imaging::checkAllocated(img, err, kSource))
+        if (!imaging::checkAllocated(img, err, kTgaSource))
             return {};
         QVector<QRgb> table(256, qRgb(0, 0, 0));
         bool anyAlpha = false;
@@ -111,7 +111,7 @@ QImage readTga(const QByteArray& data, ImagingError* err)
     } else {
         img = QImage(w, h, alphaBits || (base == 3 && bits == 16) ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     }
-    if (!imaging::checkAllocated(img, err, kSource))
+    if (!imaging::checkAllocated(img, err, kTgaSource))
         return {};
 
     const bool topDown = desc & 0x20;

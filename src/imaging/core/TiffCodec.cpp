@@ -23,7 +23,7 @@ bool readTiff(const QByteArray& data, DecodeResult& res, const ProgressFn& progr
 }
 
 namespace {
-const QString kSource = QStringLiteral("Imaging.TIFF");
+const QString kTiffSource = QStringLiteral("Imaging.TIFF");
 
 #ifdef QUENDRA_HAVE_TIFF
 thread_local QString t_lastTiffError;
@@ -115,7 +115,7 @@ bool readPage(TIFF* tif, qint64 dataSize, DecodedPage& page, ImagingError& err, 
         unsupported = true;
         return false;
     }
-    if (!imaging::checkSize(w, h, &err, kSource))
+    if (!imaging::checkSize(w, h, &err, kTiffSource))
         return false;
     const tmsize_t lineSize = TIFFScanlineSize(tif);
     if (lineSize <= 0) {
@@ -134,7 +134,7 @@ bool readPage(TIFF* tif, qint64 dataSize, DecodedPage& page, ImagingError& err, 
     default: break;
     }
     if (bestRatio > 0 && dataSize * bestRatio < qint64(lineSize) * h) {
-        err = detail::corrupt(kSource);
+        err = detail::corrupt(kTiffSource);
         return false;
     }
     std::vector<uchar> line(static_cast<size_t>(lineSize));
@@ -142,7 +142,7 @@ bool readPage(TIFF* tif, qint64 dataSize, DecodedPage& page, ImagingError& err, 
     ImageType type = ImageType::Rgb24;
     if (bilevel) {
         img = QImage(int(w), int(h), QImage::Format_Mono);
-        if (!imaging::checkAllocated(img, &err, kSource))
+        if (!imaging::checkAllocated(img, &err, kTiffSource))
             return false;
         if (photometric == PHOTOMETRIC_MINISBLACK)
             img.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
@@ -163,7 +163,7 @@ bool readPage(TIFF* tif, qint64 dataSize, DecodedPage& page, ImagingError& err, 
         for (int i = 0; i < n; ++i)
             table.push_back(eightBit ? qRgb(rr[i], gg[i], bb[i]) : qRgb(rr[i] >> 8, gg[i] >> 8, bb[i] >> 8));
         img = QImage(int(w), int(h), QImage::Format_Indexed8);
-        if (!imaging::checkAllocated(img, &err, kSource))
+        if (!imaging::checkAllocated(img, &err, kTiffSource))
             return false;
         img.setColorTable(table);
         type = ImageType::Palette8;
@@ -174,11 +174,11 @@ bool readPage(TIFF* tif, qint64 dataSize, DecodedPage& page, ImagingError& err, 
         img = QImage(int(w), int(h), spp == 3 ? QImage::Format_RGB32 : QImage::Format_ARGB32);
         type = grey ? ImageType::Grey16Alpha : spp == 3 ? ImageType::Rgb24 : ImageType::Rgba32;
     }
-    if (!imaging::checkAllocated(img, &err, kSource))
+    if (!imaging::checkAllocated(img, &err, kTiffSource))
         return false;
     for (uint32_t y = 0; y < h; ++y) {
         if (TIFFReadScanline(tif, line.data(), y, 0) < 0) {
-            err = detail::corrupt(kSource);
+            err = detail::corrupt(kTiffSource);
             return false;
         }
         uchar* dst = img.scanLine(int(y));
@@ -263,7 +263,7 @@ bool readTiff(const QByteArray& data, DecodeResult& res, const ProgressFn& progr
     if (!pageProgress.start()) {
         TIFFClose(tif);
         res = DecodeResult{};
-        res.error = ImagingError{imaging_errors::Cancelled, imaging::texts::cancelled(), kSource};
+        res.error = ImagingError{imaging_errors::Cancelled, imaging::texts::cancelled(), kTiffSource};
         return true;
     }
     do {
@@ -282,7 +282,7 @@ bool readTiff(const QByteArray& data, DecodeResult& res, const ProgressFn& progr
         if (total > imaging::maxPictureBytes()) {
             TIFFClose(tif);
             res = DecodeResult{};
-            res.error = ImagingError{imaging_errors::OutOfMemory, imaging::texts::tooLarge(), kSource};
+            res.error = ImagingError{imaging_errors::OutOfMemory, imaging::texts::tooLarge(), kTiffSource};
             return true;
         }
         out.pages.push_back(page);
@@ -290,7 +290,7 @@ bool readTiff(const QByteArray& data, DecodeResult& res, const ProgressFn& progr
         if (!pageProgress.pagesDone(index)) {
             TIFFClose(tif);
             res = DecodeResult{};
-            res.error = ImagingError{imaging_errors::Cancelled, imaging::texts::cancelled(), kSource};
+            res.error = ImagingError{imaging_errors::Cancelled, imaging::texts::cancelled(), kTiffSource};
             return true;
         }
     } while (index < 4096 && TIFFReadDirectory(tif));
@@ -309,7 +309,7 @@ bool writeTiff(const QImage& in, ImageType t, const QString& path, bool append, 
 {
     auto fail = [&](long n, const QString& d) {
         if (err)
-            *err = ImagingError{n, d, kSource};
+            *err = ImagingError{n, d, kTiffSource};
         return false;
     };
 #ifndef QUENDRA_HAVE_TIFF

@@ -33,7 +33,7 @@ const QString kHighPass = QStringLiteral("Imaging.Filters.HighPass");
 const QString kUnsharp = QStringLiteral("Imaging.Filters.UnsharpMask");
 const QString kNormalized = QStringLiteral("Imaging.Filters.NormalizedDifference");
 const QString kRedEye = QStringLiteral("Imaging.Filters.RedEyeReduction");
-const QString kEmboss = QStringLiteral("Imaging.Filters.Emboss");
+const QString kEmbossFilter = QStringLiteral("Imaging.Filters.Emboss");
 const QString kVibration = QStringLiteral("Imaging.Filters.Vibration");
 const QString kMean = QStringLiteral("Imaging.Filters.Mean");
 const QString kSaturation = QStringLiteral("Imaging.Filters.Saturation");
@@ -841,11 +841,11 @@ Result redEye(const Picture& in, const RedEyeParams& p, const Progress& progress
 Result emboss(const Picture& in, const EmbossParams& p, const Progress& progress)
 {
     if (p.elevation < 0 || p.elevation > 90 || p.depth < 0 || p.depth > 100)
-        return failure(E::InvalidArgument, T::badParameter(), kEmboss);
+        return failure(E::InvalidArgument, T::badParameter(), kEmbossFilter);
     const QImage src = working32(in.image);
     const int w = src.width(), h = src.height();
     ImagingError err;
-    QImage out = allocate(w, h, src.format(), err, kEmboss);
+    QImage out = allocate(w, h, src.format(), err, kEmbossFilter);
     if (out.isNull())
         return Result{{}, err};
     std::vector<int> lum(size_t(w) * size_t(h));
@@ -886,7 +886,7 @@ Result emboss(const Picture& in, const EmbossParams& p, const Progress& progress
         }
     });
     if (!ok)
-        return cancelled(kEmboss);
+        return cancelled(kEmbossFilter);
     return success(out, promote(in.type, p.texture && !isGreyType(in.type), out.hasAlphaChannel()));
 }
 
