@@ -7,6 +7,7 @@
 #include "imaging/core/EffectsMenu.h"
 #include "imaging/core/PresetMenus.h"
 #include "imaging/core/TransformEdits.h"
+#include "imaging/core/ops/Registry.h"
 #include "imaging/core/ops/Resample.h"
 #include "imaging/frmTransforms.h"
 #include "platform/Dialogs.h"
@@ -102,6 +103,88 @@ void dither(ImagingDocument& doc, int item, const ErrorSink& raise)
         raise(doc.lastError());
 }
 
+void dropShadow(ImagingDocument& doc, int item, const ErrorSink& raise)
+{
+    ops::DropShadowParams p;
+    const QRgb none = qRgba(0, 0, 0, 125);  // a null colour: the operation's default
+    if (item == 0) {
+        const auto a = askParameters(
+            QStringLiteral("Drop Shadow"),
+            {ParameterRow{QStringLiteral("OffsetX:"), QStringLiteral("10"), ParameterRow::Text, {}},
+             ParameterRow{QStringLiteral("OffsetY:"), QStringLiteral("10"), ParameterRow::Text, {}},
+             ParameterRow{QStringLiteral("Opacity:"), QStringLiteral("125"), ParameterRow::Text, {}},
+             ParameterRow{QStringLiteral("Shadow Color:"), QColor(0, 0, 0), ParameterRow::Colour, {}},
+             ParameterRow{QStringLiteral("BlurLevel:"), QStringLiteral("255"), ParameterRow::Text, {}},
+             ParameterRow{QStringLiteral("Increase Canvas:"), true, ParameterRow::Check, {}}});
+        if (!a)
+            return;
+        const QString source = ops::info(ops::OpId::DropShadow).source;
+        const auto x = command::nearestWhole(command::leadingNumber(a->at(0).toString()));
+        const auto y = command::nearestWhole(command::leadingNumber(a->at(1).toString()));
+        const auto opacity = command::nearestByte(command::leadingNumber(a->at(2).toString()));
+        if (!x || !y || !opacity) {
+            raise(command::overflowError(source));
+            return;
+        }
+        const QColor c = a->at(3).value<QColor>();
+        p = {*x, *y, qRgba(c.red(), c.green(), c.blue(), *opacity), command::leadingNumber(a->at(4).toString()),
+             a->at(5).toBool()};
+    } else {
+        struct Example {
+            int x, y;
+            QRgb colour;
+            double blur;
+            bool grow;
+        };
+        static const Example examples[] = {
+            {10, 10, none, 255, true},
+            {10, 10, none, 63, true},
+            {3, 3, none, 255, false},
+            {20, 30, qRgba(255, 255, 0, 127), 255, true},  // yellow
+            {-10, 10, qRgba(255, 128, 192, 127), 255, true},
+        };
+        if (item < 2 || item > 6)
+            return;
+        const Example& e = examples[item - 2];
+        p = {e.x, e.y, e.colour, e.blur, e.grow};
+    }
+    if (!edits::dropShadow(doc, p, QString()) && doc.lastError().number != imaging_errors::Cancelled)
+        raise(doc.lastError());
+}
+
+void gauzy(ImagingDocument& doc, int item, const ErrorSink& raise)
+{
+    ops::GauzyParams p;
+    if (item == 0) {
+        const auto a = askParameters(
+            QStringLiteral("Gauzy"),
+            {ParameterRow{QStringLiteral("Blur [0..100]:"), QStringLiteral("20"), ParameterRow::Text, {}},
+             ParameterRow{QStringLiteral("Sharpen [0..100]:"), QStringLiteral("20"), ParameterRow::Text, {}},
+             ParameterRow{QStringLiteral("Clarity [0..100]:"), QStringLiteral("20"), ParameterRow::Text, {}},
+             ParameterRow{QStringLiteral("Mode:"), 0, ParameterRow::List,
+                          {QStringLiteral("Desaturated"), QStringLiteral("Full Color"), QStringLiteral("High Contrast"),
+                           QStringLiteral("Max"), QStringLiteral("Min")}}});
+        if (!a)
+            return;
+        std::optional<int> v[3];
+        for (int i = 0; i < 3; ++i) {
+            v[i] = command::nearestWhole(command::leadingNumber(a->at(i).toString()));
+            if (!v[i]) {
+                raise(command::overflowError(ops::info(ops::OpId::Gauzy).source));
+                return;
+            }
+        }
+        p = {*v[0], *v[1], *v[2], a->at(3).toInt()};
+    } else {
+        static const ops::GauzyParams examples[] = {{50, 60, 50, 0}, {50, 60, 100, 2}, {50, 60, 50, 1}, {20, 60, 50, 3}};
+        if (item < 2 || item > 5)
+            return;
+        p = examples[item - 2];
+    }
+    if (!edits::gauzy(doc, p, QString()) && doc.lastError().number != imaging_errors::Cancelled)
+        raise(doc.lastError());
+}
+
 void perspective(ImagingDocument& doc, int item)
 {
     const ops::Quad q = edits::perspectivePreset(item, doc.width(), doc.height());
@@ -126,6 +209,17 @@ void runEffectsPreset(ImagingDocument& doc, int submenu, int item, bool ditherPa
     if (!!doc.noImage())
         return;
     switch (submenu) {
+    case -1:
+        // only scanned pages of black and white can be set upright
+        if (doc.bitsPerPixel() != 1) {
+            Dialogs::msgBox(QStringLiteral("You can only use AutoDeskew on 1-bit images."), MsgButtons::OK,
+                            MsgIcon::None);
+            return;
+        }
+        if (!edits::deskew(doc, doc.hasSelection() ? doc.selection() : QRect(), QString()) &&
+            doc.lastError().number != imaging_errors::Cancelled)
+            raise(doc.lastError());
+        break;
     case fx::ApplyPalette:
         if (item == P::DisplayPaletteFile)
             displayPaletteFile(doc);
@@ -134,6 +228,12 @@ void runEffectsPreset(ImagingDocument& doc, int submenu, int item, bool ditherPa
         break;
     case fx::Dither:
         dither(doc, item, raise);
+        break;
+    case fx::DropShadow:
+        dropShadow(doc, item, raise);
+        break;
+    case fx::Gauzy:
+        gauzy(doc, item, raise);
         break;
     case fx::Perspective:
         if (item >= 0 && item < 6)

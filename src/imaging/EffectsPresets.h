@@ -6,6 +6,7 @@
 
 namespace quendra::imaging {
 
+// submenu -1 is AutoDeskew, which heads the menu.
 void runEffectsPreset(ImagingDocument& doc, int submenu, int item, bool ditherPalette, const ErrorSink& raise);
 void runTransformsCommand(ImagingDocument& doc, int item);
 

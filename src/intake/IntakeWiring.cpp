@@ -93,25 +93,10 @@ void wirePort()
     };
     links::storeLandmarks = [] { return storeLandmarkRecord(); };
     links::writeEta = [](const QString& eta) { landmarkRecord().setEta(eta); };
-    links::clearDiagnosisFlags = [] {
-        auto& punti = Forms::get<frmPunti>();
-        for (QCheckBox* flag : {punti.CheckBdl12, punti.CheckBdl13, punti.CheckIpermand,
-                                punti.CheckIpermax, punti.CheckIpomand, punti.CheckIpomax,
-                                punti.CheckNormomand, punti.CheckNormomax, punti.CheckPrima,
-                                punti.CheckSeconda, punti.CheckTerza})
-            flag->setChecked(false);
-    };
-    links::diagnosisFlags = [] {
-        QList<bool> flags;
-        for (const QCheckBox* box : Forms::get<frmPunti>().diagnosisFlags())
-            flags << box->isChecked();
-        return flags;
-    };
-    links::setDiagnosisFlags = [](const QList<bool>& flags) {
-        const auto boxes = Forms::get<frmPunti>().diagnosisFlags();
-        for (int i = 0; i < boxes.size() && i < flags.size(); ++i)
-            boxes[i]->setChecked(flags[i]);
-    };
+    // The class flags are the landmark record's: no window is loaded to read or write them.
+    links::clearDiagnosisFlags = [] { landmarkRecord().clearFlags(); };
+    links::diagnosisFlags = [] { return landmarkRecord().flags(); };
+    links::setDiagnosisFlags = [](const QList<bool>& flags) { landmarkRecord().setFlags(flags); };
     links::radiographStored = [] { return Forms::get<frmPictura>().Picture1->hasPicture(); };
     links::radiograph = [] { return Forms::get<frmPictura>().Picture1->picture(); };
     links::restoreRadiograph = [] {

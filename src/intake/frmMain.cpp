@@ -429,7 +429,7 @@ void frmMain::buildEffectsMenu()
 {
     namespace fx = imaging::effects;
     mnuEffectsAutoDeskew = mnuEffectsMenu->addAction(fx::autoDeskewCaption());
-    mnuEffectsAutoDeskew->setEnabled(false);  // 1-bit deskewing is not part of the program yet
+    connect(mnuEffectsAutoDeskew, &QAction::triggered, this, [this] { mnuEffectsPreset_Click(-1, 0); });
     const auto& items = fx::items();
     for (int i = 0; i < items.size(); ++i) {
         const fx::MenuItem& it = items[i];
@@ -478,6 +478,8 @@ void frmMain::buildPresetMenu(QMenu* sub, int submenu)
     case fx::ApplyPalette: captions = P::paletteItems(); break;
     case fx::Dither: captions = P::ditherItems(); break;
     case fx::Perspective: captions = P::perspectiveItems(); break;
+    case fx::DropShadow: captions = P::dropShadowItems(); break;
+    case fx::Gauzy: captions = P::fourExampleItems(); break;
     case fx::Thumbnail: captions = P::thumbnailItems(); break;
     default: return;
     }

@@ -175,10 +175,18 @@ frmPunti::frmPunti() : PuntiLayout(intake::landmarkRecord())
     connect(txtEta, &QLineEdit::editingFinished, this, [this] { this->model().store(); });
     Data1->bind(QStringLiteral("Nome"), Text1);
     Data1->bind(QStringLiteral("Cognome"), Text2);
-    const char* flagFields[] = {"prima",   "seconda", "terza",   "ipomand", "normomand", "ipermand",
-                                "Ipomax",  "Normomax", "Ipermax", "BL1_2",  "BL1_3"};
-    for (int i = 0; i < 11; ++i)
-        Data1->bind(QString::fromLatin1(flagFields[i]), *flags[i]);
+    // The class flags show the model too; a tick reaches it at once and a click is stored.
+    for (int i = 0; i < intake::PuntiModel::FlagCount; ++i) {
+        QCheckBox* box = *flags[i];
+        box->setChecked(model.flag(i));
+        connect(box, &QCheckBox::toggled, this, [this, i](bool on) { this->model().setFlag(i, on); });
+        connect(box, &QCheckBox::clicked, this, [this] { this->model().store(); });
+    }
+    connect(&model, &intake::PuntiModel::flagChanged, this, [this](int i, bool on) {
+        QCheckBox* box = diagnosisFlags().at(i);
+        if (box->isChecked() != on)
+            box->setChecked(on);
+    });
 
     connect(cmdAdd, &QPushButton::clicked, this, &frmPunti::cmdAdd_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmPunti::cmdDelete_Click);
@@ -223,12 +231,14 @@ void frmPunti::moveModel()
                            Data1->LastModified().isValid() && Data1->LastModified().toLongLong() == *key;
     RecordPunti typed = model().record();
     const QString typedEta = model().eta();
+    const QList<bool> typedFlags = model().flags();
     m_following = true;
     model().positionOn(key);
     if (justAdded) {
         typed.setText(RecordPunti::ID, model().text(RecordPunti::ID));
         model().setRecord(typed);
         model().setEta(typedEta);
+        model().setFlags(typedFlags);
         model().store();
     }
     m_following = false;

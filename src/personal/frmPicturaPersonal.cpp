@@ -15,11 +15,11 @@
 #include "platform/Forms.h"
 
 using namespace quendra;
-namespace A = quendra::personal::texts::asking;
+namespace AskT = quendra::personal::texts::asking;
 
 frmPicturaPersonal::frmPicturaPersonal()
 {
-    setWindowTitle(A::Caption);
+    setWindowTitle(AskT::Caption);
     // no close box: the window goes away when the measure is complete, or through "&End"
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* central = new QWidget(this);
@@ -62,13 +62,13 @@ frmPicturaPersonal::frmPicturaPersonal()
     row->addWidget(panel);
     setCentralWidget(central);
 
-    QMenu* del = menuBar()->addMenu(A::DeleteMenu);
-    mnuDelete = del->addAction(A::DeleteItem);
+    QMenu* del = menuBar()->addMenu(AskT::DeleteMenu);
+    mnuDelete = del->addAction(AskT::DeleteItem);
     connect(mnuDelete, &QAction::triggered, this,
-            [] { Dialogs::msgBox(A::ModifyAtTheEnd, MsgButtons::OK); });
-    QMenu* zoom = menuBar()->addMenu(A::ZoomMenu);
-    mnuShow = zoom->addAction(A::ZoomShow);
-    mnuRemove = zoom->addAction(A::ZoomRemove);
+            [] { Dialogs::msgBox(AskT::ModifyAtTheEnd, MsgButtons::OK); });
+    QMenu* zoom = menuBar()->addMenu(AskT::ZoomMenu);
+    mnuShow = zoom->addAction(AskT::ZoomShow);
+    mnuRemove = zoom->addAction(AskT::ZoomRemove);
     mnuShow->setCheckable(true);
     mnuRemove->setCheckable(true);
     const bool magnifier = patients::magnifierBuilt();
@@ -83,7 +83,7 @@ frmPicturaPersonal::frmPicturaPersonal()
         mnuRemove->setChecked(true);
         patients::unloadMagnifier();
     });
-    mnuEnd = menuBar()->addAction(A::EndMenu);
+    mnuEnd = menuBar()->addAction(AskT::EndMenu);
     connect(mnuEnd, &QAction::triggered, this, [] {
         patients::parkAndEmptyPictureHolders();
         unloadAllAndEnd();
@@ -93,7 +93,7 @@ frmPicturaPersonal::frmPicturaPersonal()
             [this](Qt::MouseButton button, Qt::KeyboardModifiers, double x, double y) {
                 RISCRIVIPUNTI();
                 if (button == Qt::RightButton)
-                    Dialogs::msgBox(A::ModifyAtTheEnd, MsgButtons::OK);
+                    Dialogs::msgBox(AskT::ModifyAtTheEnd, MsgButtons::OK);
                 else if (button == Qt::LeftButton)
                     placePoint(x, y);
             });
@@ -137,7 +137,7 @@ void frmPicturaPersonal::RICHIEDIPUNTO()
     } else {
         // never the previous landmark's picture and name: the panel names the code asked for
         Image1->clearPicture();
-        txtName->setText(A::UnknownLandmark.arg(code));
+        txtName->setText(AskT::UnknownLandmark.arg(code));
         txtDefinition->clear();
     }
     txtName->setCursorPosition(0);

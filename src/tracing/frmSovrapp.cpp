@@ -114,7 +114,7 @@ void frmSovrapp::BloccaTracciato()
 {
     tracing::TracingCopy& frozen = tracing::FrmPuntiTer();
     const tracing::TracingCopy& working = tracing::FrmPuntiBis();
-    frozen.setRecord(tracing::frozenFrom(working.record(), frozen.record()), working.patientId());
+    frozen.setPoints(tracing::frozenFrom(working.points(), frozen.points()), working.patientId());
 }
 
 void frmSovrapp::Command3_Click()

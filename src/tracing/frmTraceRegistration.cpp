@@ -61,7 +61,8 @@ bool frmTrace::registerOnSella(const RecordPunti& record, qint64 patient)
     const auto y = parseNumber(lblY->text());
     if (!x || !y)
         return false;
-    if (const auto missing = tracing::firstUnreadableSlot(record)) {
+    const LandmarkSet points(record);
+    if (const auto missing = tracing::firstUnreadableSlot(points)) {
         // the point of the slot: y slots lie 30 (landmarks) or 8 (constructed points) after x
         int xSlot = *missing;
         if (xSlot >= RecordPunti::CFY)
@@ -73,7 +74,7 @@ bool frmTrace::registerOnSella(const RecordPunti& record, qint64 patient)
         return false;
     }
     tracing::TracingCopy& working = tracing::FrmPuntiBis();
-    working.setRecord(*tracing::registeredOnSella(record, *x, *y, working.record()), patient);
+    working.setPoints(*tracing::registeredOnSella(points, *x, *y, working.points()), patient);
     return true;
 }
 
@@ -127,10 +128,10 @@ void frmTrace::PicDis_DblClick(Qt::MouseButton button)
 void frmTrace::adjustTracing(Adjustment how)
 {
     tracing::TracingCopy& working = tracing::FrmPuntiBis();
-    RecordPunti moved = working.record();
+    LandmarkSet moved = working.points();
     if (!tracing::adjust(moved, how))
         return;
-    working.setRecord(moved, working.patientId());
+    working.setPoints(moved, working.patientId());
     PicDis->cls();
     Schizzo();
     SchizzoTer();

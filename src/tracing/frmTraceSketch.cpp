@@ -19,6 +19,7 @@
 #include "tracing/core/SuperimpositionColour.h"
 #include "tracing/core/TracingCopies.h"
 #include "tracing/core/TracingSurface.h"
+#include "tracing/core/WorkingTracing.h"
 #include "tracing/frmSovrapp.h"
 
 using namespace quendra;
@@ -26,10 +27,10 @@ using namespace quendra;
 namespace {
 
 // CC written into a record as the general text of a single-precision number.
-void writeCC(RecordPunti& record, const QPointF& cc)
+void writeCC(LandmarkSet& points, const QPointF& cc)
 {
-    record.setText(RecordPunti::CC, formatSingle(float(cc.x())));
-    record.setText(RecordPunti::CCY, formatSingle(float(cc.y())));
+    points.setCoordinate(RecordPunti::CC, tracing::singleDigits(float(cc.x())));
+    points.setCoordinate(RecordPunti::CCY, tracing::singleDigits(float(cc.y())));
 }
 
 // The nine rows of a plain sketch, written only from the current patient's own working tracing
@@ -75,14 +76,14 @@ void frmTrace::drawCopy(tracing::TracingCopy& copy, tracing::SketchCopy kind)
             : hub;
     Data1->seekKey(CurrentPatient::idText());
     Forms::show(*this);
-    const auto sketch = tracing::plainSketch(LandmarkSet(copy.record()), kind, pen,
+    const auto sketch = tracing::plainSketch(copy.points(), kind, pen,
                                              patients::workingCalibration().factor());
     PicDis->replay(sketch.commands);
     writeSketchRows(copy, kind, sketch.rows);
     if (sketch.rows.cc) {
-        RecordPunti record = copy.record();
-        writeCC(record, *sketch.rows.cc);
-        copy.setRecord(record, copy.patientId());
+        LandmarkSet points = copy.points();
+        writeCC(points, *sketch.rows.cc);
+        copy.setPoints(points, copy.patientId());
     }
 }
 

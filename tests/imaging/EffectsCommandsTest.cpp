@@ -239,9 +239,9 @@ TEST_F(EffectsCommandsTest, TheMenuEnablesCropBySizeAndSelectionBySelection)
     w->mnuEffects_Open();
     EXPECT_FALSE(w->mnuEffects[fx::Crop]->isEnabled());
     // the submenus of presets not in the program yet are shown disabled
-    for (int item : {fx::DropShadow, fx::Gauzy, fx::Scribble, fx::Stipple})
+    for (int item : {fx::Scribble, fx::Stipple})
         EXPECT_FALSE(w->mnuEffects[item]->isEnabled()) << item;
-    EXPECT_FALSE(w->mnuEffectsAutoDeskew->isEnabled());
+    EXPECT_TRUE(w->mnuEffectsAutoDeskew->isEnabled());
     EXPECT_EQ(w->mnuEffects[fx::HugoNoise]->text(), QStringLiteral("HugoNoise"));
 }
 

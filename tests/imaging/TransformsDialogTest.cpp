@@ -312,3 +312,79 @@ TEST_F(TransformsDialogTest, ThePresetSubmenusAndTheTransformsMenuAreEnabled)
     EXPECT_EQ(w->mnuTransforms.count(), 15);
     EXPECT_TRUE(w->mnuEffectsDitherPalette->isChecked());
 }
+
+TEST_F(TransformsDialogTest, AutoDeskewWorksOnOneBitPicturesOnly)
+{
+    load(40, 30);
+    const QImage colour = w->picture();
+    dlg->answerMsgBox(MsgResult::OK);
+    w->mnuEffectsAutoDeskew->trigger();
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text, QStringLiteral("You can only use AutoDeskew on 1-bit images."));
+    EXPECT_EQ(w->picture(), colour);
+    EXPECT_EQ(w->doc().undoCount(), 0);
+
+    dlg->clear();
+    QImage page(60, 40, QImage::Format_Mono);
+    page.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    page.fill(1);
+    ASSERT_TRUE(w->importPicture(page));
+    ASSERT_EQ(w->doc().bitsPerPixel(), 1);
+    w->mnuEffectsAutoDeskew->trigger();
+    EXPECT_TRUE(dlg->messages().empty());
+    EXPECT_EQ(w->doc().bitsPerPixel(), 1);
+}
+
+TEST_F(TransformsDialogTest, DropShadowExamplesAndItsDialog)
+{
+    load(40, 30);
+    w->mnuEffectsPreset_Click(fx::DropShadow, 4);  // "Example 3": 3, 3, the canvas stays
+    EXPECT_EQ(w->picture().size(), QSize(40, 30));
+    w->mnuEffectsPreset_Click(fx::DropShadow, 2);  // "Example 1": 10, 10 and the canvas grows
+    EXPECT_GT(w->picture().width(), 50);
+    EXPECT_TRUE(dlg->messages().empty());
+
+    load(40, 30);
+    dlg->answerModal([](QWidget& box) {
+        auto& d = static_cast<frmDialog&>(box);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Drop Shadow"));
+        EXPECT_EQ(d.txtText[2]->text(), QStringLiteral("125"));
+        EXPECT_TRUE(d.chkCheck[5]->isChecked());
+        d.txtText[0]->setText(QStringLiteral("4"));
+        d.txtText[1]->setText(QStringLiteral("6"));
+        d.txtText[4]->setText(QStringLiteral("0"));
+        d.cmdOK->click();
+    });
+    w->mnuEffectsPreset_Click(fx::DropShadow, 0);
+    EXPECT_EQ(w->picture().size(), QSize(44, 36));
+    EXPECT_EQ(w->doc().undoCount(), 1);
+
+    dlg->answerModal([](QWidget& box) {
+        auto& d = static_cast<frmDialog&>(box);
+        d.txtText[2]->setText(QStringLiteral("300"));  // an opacity is a byte
+        d.cmdOK->click();
+    });
+    dlg->answerMsgBox(MsgResult::OK);
+    w->mnuEffectsPreset_Click(fx::DropShadow, 0);
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(w->doc().undoCount(), 1);
+}
+
+TEST_F(TransformsDialogTest, GauzyExamplesAndItsDialog)
+{
+    load(30, 30);
+    for (int item = 2; item <= 5; ++item)
+        w->mnuEffectsPreset_Click(fx::Gauzy, item);
+    EXPECT_EQ(w->doc().undoCount(), 4);
+    dlg->answerModal([](QWidget& box) {
+        auto& d = static_cast<frmDialog&>(box);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Gauzy"));
+        EXPECT_EQ(d.cmbCombo[3]->count(), 5);
+        d.txtText[0]->setText(QStringLiteral("150"));  // outside 0..100
+        d.cmdOK->click();
+    });
+    dlg->answerMsgBox(MsgResult::OK);
+    w->mnuEffectsPreset_Click(fx::Gauzy, 0);
+    EXPECT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(w->doc().undoCount(), 4);
+}

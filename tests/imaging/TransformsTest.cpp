@@ -1,11 +1,14 @@
 // The geometric transforms, the four-point mappings and the palettes on small pictures made here,
 // with expected pixels worked out by hand.
 #include <QTemporaryDir>
+#include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 
 #include "imaging/core/ImagingDocument.h"
 #include "imaging/core/TransformEdits.h"
 #include "imaging/core/ops/Palette.h"
+#include "imaging/core/ops/Shadow.h"
 #include "imaging/core/ops/Transforms.h"
 
 using namespace quendra;
@@ -378,4 +381,95 @@ TEST(Palettes, DitherTakesTwoTo256ColoursOnly)
     EXPECT_EQ(doc.picture(), in);
     EXPECT_FALSE(imaging::edits::applyPalette(doc, QVector<QRgb>{qRgb(0, 0, 0)}, true, QString()));
     EXPECT_EQ(doc.undoCount(), 0);
+}
+
+// ---- deskew -------------------------------------------------------------------------------------
+
+namespace {
+// A white page with black lines of text falling by `degrees` to the right.
+QImage skewedPage(double degrees)
+{
+    QImage img(300, 200, QImage::Format_RGB32);
+    img.fill(qRgb(255, 255, 255));
+    const double t = std::tan(degrees * M_PI / 180.0);
+    for (int line = 30; line < 180; line += 25)
+        for (int x = 20; x < 280; ++x)
+            for (int k = 0; k < 3; ++k)
+                img.setPixel(x, int(std::lround(line + k + (x - 150) * t)), qRgb(0, 0, 0));
+    return img.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither | Qt::MonoOnly);
+}
+}  // namespace
+
+TEST(Deskew, MeasuresTheSkewAndSetsTheLinesLevel)
+{
+    for (double degrees : {0.0, 2.0, -3.5}) {
+        SCOPED_TRACE(degrees);
+        const QImage page = skewedPage(degrees);
+        EXPECT_NEAR(ops::skewAngle(page, QRect()), degrees, 0.1);
+        const ops::Result r = ops::deskew(ops::Picture{page, ImageType::Bilevel}, {});
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r.picture.type, ImageType::Bilevel);
+        EXPECT_EQ(r.picture.image.size(), page.size());
+        EXPECT_NEAR(ops::skewAngle(r.picture.image, QRect()), 0.0, 0.1);
+    }
+    // only 1-bit pictures
+    EXPECT_FALSE(ops::deskew(rgb(xy(20, 20)), {}).ok());
+}
+
+// ---- drop shadow --------------------------------------------------------------------------------
+
+
+TEST(DropShadow, TheShadowLiesUnderThePictureAtItsOffset)
+{
+    QImage red(20, 10, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    struct Case {
+        int x, y;
+        bool grow;
+        QSize size;
+        QPoint picture;  // where the picture's top-left lands
+        QPoint inShadow;  // a pixel of shadow only
+    };
+    const Case cases[] = {
+        {5, 5, true, {25, 15}, {0, 0}, {22, 12}},
+        {-5, 5, true, {25, 15}, {5, 0}, {2, 12}},
+        {5, -3, true, {25, 13}, {0, 3}, {22, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        const ops::Result r = ops::dropShadow(rgb(red), {c.x, c.y, qRgba(0, 0, 0, 255), 0, c.grow});
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r.picture.image.size(), c.size);
+        EXPECT_EQ(r.picture.image.pixel(c.picture), qRgb(255, 0, 0));
+        EXPECT_EQ(r.picture.image.pixel(c.inShadow), qRgb(0, 0, 0));
+    }
+    // without a larger canvas an opaque picture hides its shadow
+    const ops::Result same = ops::dropShadow(rgb(red), {5, 5, qRgba(0, 0, 0, 255), 0, false});
+    ASSERT_TRUE(same.ok());
+    EXPECT_EQ(same.picture.image, red);
+    // half-opaque shadow on white
+    const ops::Result half = ops::dropShadow(rgb(red), {5, 5, qRgba(0, 0, 0, 128), 0, true});
+    EXPECT_NEAR(qRed(half.picture.image.pixel(22, 12)), 127, 2);
+    for (double blur : {-1.0, 256.0, std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_FALSE(ops::dropShadow(rgb(red), {5, 5, qRgba(0, 0, 0, 255), blur, true}).ok());
+}
+
+TEST(Gauzy, AGlowOverTheSharpenedPicture)
+{
+    QImage flat(20, 20, QImage::Format_RGB32);
+    flat.fill(qRgb(100, 100, 100));
+    // a flat grey: sharpening and blurring change nothing; the screen of 100 over 100 is 161
+    const ops::Result full = ops::gauzy(rgb(flat), {20, 20, 0, 1});
+    ASSERT_TRUE(full.ok());
+    EXPECT_NEAR(qRed(full.picture.image.pixel(10, 10)), 161, 1);
+    // clarity 100 shows the sharp picture alone; max and min of equal values are the value
+    for (const ops::GauzyParams& p : {ops::GauzyParams{20, 20, 100, 1}, ops::GauzyParams{20, 0, 0, 3},
+                                      ops::GauzyParams{20, 0, 0, 4}}) {
+        const ops::Result r = ops::gauzy(rgb(flat), p);
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r.picture.image.pixel(10, 10), qRgb(100, 100, 100));
+    }
+    for (const ops::GauzyParams& p : {ops::GauzyParams{101, 0, 0, 0}, ops::GauzyParams{0, -1, 0, 0},
+                                      ops::GauzyParams{0, 0, 0, 5}})
+        EXPECT_FALSE(ops::gauzy(rgb(flat), p).ok());
 }

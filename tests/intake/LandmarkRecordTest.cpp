@@ -5,6 +5,7 @@
 #include "intake/IntakeTexts.h"
 #include "intake/core/DemoRadiograph.h"
 #include "intake/frmPunti.h"
+#include "intake/port/IntakePort.h"
 #include "platform/Database.h"
 #include "platform/Forms.h"
 #include "support/DialogScript.h"
@@ -222,6 +223,47 @@ TEST_F(RecordTest, TheRecordReadsPlacesAndStoresItselfWithoutAWindow)
     EXPECT_EQ(Forms::loadCount(), loads);
 }
 
+TEST_F(RecordTest, TheClassFlagsAreReadAndStoredWithoutAWindowAndTheBoxesFollowThem)
+{
+    const quint64 loads = Forms::loadCount();
+    auto& m = intake::landmarkRecord();
+    ASSERT_TRUE(m.positionOn(QStringLiteral("4")));
+    // third class, hyperdivergent maxilla, class II division 2
+    QList<bool> ticked(11, false);
+    ticked[2] = ticked[8] = ticked[10] = true;
+    intake::setDiagnosisFlags(ticked);
+    EXPECT_EQ(intake::diagnosisFlags(), ticked);
+    ASSERT_TRUE(intake::storeLandmarks());
+    for (const auto& [field, on] : {std::pair{"terza", true}, {"Ipermax", true}, {"BL1_3", true},
+                                    {"prima", false}, {"BL1_2", false}, {"normomand", false}})
+        EXPECT_EQ(storedField(4, field).toBool(), on) << field;
+
+    // another patient reads its own flags; back on this one they are read from its row
+    ASSERT_TRUE(m.positionOn(QStringLiteral("1")));
+    EXPECT_EQ(intake::diagnosisFlags(), QList<bool>(11, false));
+    ASSERT_TRUE(m.positionOn(QStringLiteral("4")));
+    EXPECT_EQ(intake::diagnosisFlags(), ticked);
+    // cleared and left unstored: they go with the patient when the record moves
+    intake::clearDiagnosisFlags();
+    ASSERT_TRUE(m.positionOn(QStringLiteral("1")));
+    EXPECT_FALSE(storedField(4, "terza").toBool());
+    EXPECT_EQ(Forms::loadCount(), loads);
+
+    // the window's boxes show the flags, and a click stores at once
+    ASSERT_TRUE(m.positionOn(QStringLiteral("4")));
+    intake::setDiagnosisFlags({true});
+    auto& punti = Forms::get<frmPunti>();
+    EXPECT_TRUE(punti.CheckPrima->isChecked());
+    EXPECT_FALSE(punti.CheckTerza->isChecked());
+    intake::setDiagnosisFlags({false, true});
+    EXPECT_FALSE(punti.CheckPrima->isChecked());
+    EXPECT_TRUE(punti.CheckSeconda->isChecked());
+    punti.CheckBdl12->click();
+    EXPECT_TRUE(m.flag(9));
+    EXPECT_TRUE(storedField(4, "BL1_2").toBool());
+    EXPECT_TRUE(storedField(4, "seconda").toBool());
+}
+
 TEST_F(RecordTest, TheWindowShowsTheRecordWhereItStandsAndMovesItWithItsNavigator)
 {
     auto& m = intake::landmarkRecord();
@@ -282,9 +324,12 @@ TEST_F(RecordTest, LandmarksTypedOnANewRecordAreStoredWithIt)
     ASSERT_EQ(punti.Data1->editMode(), DataControl::EditMode::AddNew);
     punti.Text2->setText(QStringLiteral("New"));
     punti.txtFields[RecordPunti::N]->setText(QStringLiteral("4.5"));
+    punti.CheckTerza->click();
     ASSERT_TRUE(punti.Data1->Update());
     const qint64 added = punti.Data1->LastModified().toLongLong();
     EXPECT_EQ(intake::landmarkRecord().key(), added);
     EXPECT_EQ(storedField(added, "N").toString(), QStringLiteral("4.5"));
     EXPECT_EQ(storedField(added, "Cognome").toString(), QStringLiteral("New"));
+    EXPECT_TRUE(storedField(added, "terza").toBool());
+    EXPECT_TRUE(punti.CheckTerza->isChecked());
 }

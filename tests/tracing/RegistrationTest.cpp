@@ -127,7 +127,7 @@ TEST_F(Registration, TheSixButtonsMoveEveryPointButNeverTheFrozenOrTheLiveRecord
     EXPECT_FALSE(tracing::FrmPuntiBis().holdsTracing());
 
     rightClick(t.PicDis, At);
-    tracing::FrmPuntiTer().setRecord(tracing::frozenFrom(working(), frozen()),
+    tracing::FrmPuntiTer().setPoints(tracing::frozenFrom(tracing::FrmPuntiBis().points(), tracing::FrmPuntiTer().points()),
                                          tracing::FrmPuntiBis().patientId());
     const RecordPunti frozenBefore = frozen();
     const RecordPunti liveBefore = live();

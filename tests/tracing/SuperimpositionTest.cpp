@@ -183,7 +183,7 @@ TEST_F(Superimposition, TheBackgroundCommandsDropTheFrozenTracingAndOnlyOneKeeps
     frmTrace& t = plainBackground();
     rightClick(t.PicDis, AtA);
     auto freeze = [&] {
-        tracing::FrmPuntiTer().setRecord(tracing::frozenFrom(working(), frozen()),
+        tracing::FrmPuntiTer().setPoints(tracing::frozenFrom(tracing::FrmPuntiBis().points(), tracing::FrmPuntiTer().points()),
                                          tracing::FrmPuntiBis().patientId());
         ASSERT_TRUE(tracing::FrmPuntiTer().holdsTracing());
     };

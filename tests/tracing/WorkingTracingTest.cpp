@@ -52,6 +52,50 @@ RecordPunti withPoint(double x, double y, const QLocale& loc = En)
     return r;
 }
 
+// The windows read a record's texts once and write the numbers back only where they are shown;
+// these do the same around the arithmetic, so the digits checked below are those a user sees.
+void writePoints(RecordPunti& r, const LandmarkSet& points, const QLocale& loc)
+{
+    for (int x : workingPointSlots())
+        for (int slot : {x, RecordPunti::yOf(x)}) {
+            const auto v = points.coordinate(slot);
+            r.setText(slot, v ? formatGeneral(*v, loc) : QString());
+        }
+}
+
+std::optional<int> firstUnreadableSlot(const RecordPunti& r, const QLocale& loc)
+{
+    return tracing::firstUnreadableSlot(LandmarkSet(r, loc));
+}
+
+std::optional<RecordPunti> registeredOnSella(const RecordPunti& r, double clickX, double clickY,
+                                             const RecordPunti& base, const QLocale& loc)
+{
+    const auto out =
+        tracing::registeredOnSella(LandmarkSet(r, loc), clickX, clickY, LandmarkSet(base, loc));
+    if (!out)
+        return std::nullopt;
+    RecordPunti written = base;
+    writePoints(written, *out, loc);
+    return written;
+}
+
+bool adjust(RecordPunti& r, Adjustment how, const QLocale& loc)
+{
+    LandmarkSet points(r, loc);
+    if (!tracing::adjust(points, how))
+        return false;
+    writePoints(r, points, loc);
+    return true;
+}
+
+RecordPunti frozenFrom(const RecordPunti& working, const RecordPunti& frozen)
+{
+    RecordPunti out = frozen;
+    writePoints(out, tracing::frozenFrom(LandmarkSet(working, En), LandmarkSet(frozen, En)), En);
+    return out;
+}
+
 }  // namespace
 
 TEST(WorkingTracing, RegistrationPutsSellaOnTheClickAndLsOnThePlaceholder)

@@ -29,6 +29,22 @@ QStringList ditherItems()
 
 int ditherColours(int item) { return item >= 0 && item < 8 ? 1 << (item + 1) : 0; }
 
+QStringList dropShadowItems()
+{
+    QStringList l{QStringLiteral("Custom..."), QStringLiteral("-")};
+    for (int i = 1; i <= 5; ++i)
+        l << QStringLiteral("Example %1").arg(i);
+    return l;
+}
+
+QStringList fourExampleItems()
+{
+    QStringList l{QStringLiteral("Custom..."), QStringLiteral("-")};
+    for (int i = 1; i <= 4; ++i)
+        l << QStringLiteral("Example %1").arg(i);
+    return l;
+}
+
 QStringList perspectiveItems()
 {
     QStringList l;

@@ -17,6 +17,10 @@ int standardPaletteNumber(int item);
 QStringList ditherItems();
 int ditherColours(int item);
 
+// 0 "Custom...", 1 separator, 2..6 "Example 1".."Example 5".
+QStringList dropShadowItems();
+// 0 "Custom...", 1 separator, 2..5 "Example 1".."Example 4" (Gauzy, Scribble, Stipple).
+QStringList fourExampleItems();
 QStringList perspectiveItems();  // "Example1".."Example6"
 QStringList thumbnailItems();    // "With Decimation", "Without Decimation"
 // The thumbnail's width; its height keeps the picture's proportion (rounded, at least 1).

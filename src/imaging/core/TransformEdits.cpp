@@ -44,6 +44,27 @@ bool dither(ImagingDocument& doc, int colours, const QString& undoText)
     });
 }
 
+bool dropShadow(ImagingDocument& doc, const ops::DropShadowParams& p, const QString& undoText)
+{
+    return doc.applyOperation(OpId::DropShadow, undoText, [p](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::dropShadow(in, p, pr);
+    });
+}
+
+bool gauzy(ImagingDocument& doc, const ops::GauzyParams& p, const QString& undoText)
+{
+    return doc.applyOperation(OpId::Gauzy, undoText, [p](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::gauzy(in, p, pr);
+    });
+}
+
+bool deskew(ImagingDocument& doc, const QRect& region, const QString& undoText)
+{
+    return doc.applyOperation(OpId::Deskew, undoText, [region](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::deskew(in, {region}, pr);
+    });
+}
+
 namespace {
 double nearest(double v) { return std::nearbyint(v); }  // halves to the even neighbour
 }

@@ -6,6 +6,7 @@
 #include <QRgb>
 
 #include "imaging/core/ops/Palette.h"
+#include "imaging/core/ops/Shadow.h"
 #include "imaging/core/ops/Transforms.h"
 
 namespace quendra {
@@ -19,6 +20,10 @@ bool perspective(ImagingDocument& doc, const ops::Quad& corners, const QString& 
 bool polygonWarp(ImagingDocument& doc, const ops::Quad& source, const ops::Quad& target, const QString& undoText);
 bool applyPalette(ImagingDocument& doc, const QVector<QRgb>& palette, bool dither, const QString& undoText);
 bool dither(ImagingDocument& doc, int colours, const QString& undoText);
+bool dropShadow(ImagingDocument& doc, const ops::DropShadowParams& p, const QString& undoText);
+bool gauzy(ImagingDocument& doc, const ops::GauzyParams& p, const QString& undoText);
+// Measures the skew in the region (empty: the whole picture) of a 1-bit picture and turns it upright.
+bool deskew(ImagingDocument& doc, const QRect& region, const QString& undoText);
 
 // The four points of the perspective presets "Example1".."Example6" (item 0..5) on a W x H
 // picture, in the order bottom-left, top-left, top-right, bottom-right.

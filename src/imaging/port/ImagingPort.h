@@ -57,7 +57,7 @@ void brightContrast(ImagingDocument& doc, const ErrorSink& raise);
 bool edgeProfile(ImagingDocument& doc, int strength);
 bool oilPainting(ImagingDocument& doc);
 // Item `item` of a preset submenu of the Effects menu (`submenu` is its number in the item array:
-// Apply Palette, Dither, Perspective, Thumbnail) on `doc`; ditherPalette is the state of the
+// Apply Palette, Dither, Drop Shadow, Gauzy, Perspective, Thumbnail; -1 for AutoDeskew) on `doc`; ditherPalette is the state of the
 // "Dither Palette" check mark. Errors go to `raise` or to the command's own box.
 void effectsPreset(ImagingDocument& doc, int submenu, int item, bool ditherPalette, const ErrorSink& raise);
 

@@ -9,6 +9,10 @@ namespace {
 
 const QString kTable = QStringLiteral("Pazienti");
 const QString kEta = QStringLiteral("Eta");
+// the fields of the class flags, in the order of PuntiModel::flags()
+const char* const kFlagFields[PuntiModel::FlagCount] = {
+    "prima", "seconda", "terza", "ipomand", "normomand", "ipermand",
+    "Ipomax", "Normomax", "Ipermax", "BL1_2", "BL1_3"};
 
 bool isStored(int slot)
 {
@@ -61,6 +65,25 @@ void PuntiModel::setEta(const QString& eta)
     emit etaChanged(eta);
 }
 
+QList<bool> PuntiModel::flags() const
+{
+    return QList<bool>(m_flags.begin(), m_flags.end());
+}
+
+void PuntiModel::setFlag(int i, bool on)
+{
+    if (m_flags.at(size_t(i)) == on)
+        return;
+    m_flags.at(size_t(i)) = on;
+    emit flagChanged(i, on);
+}
+
+void PuntiModel::setFlags(const QList<bool>& flags)
+{
+    for (int i = 0; i < FlagCount && i < flags.size(); ++i)
+        setFlag(i, flags[i]);
+}
+
 void PuntiModel::reset()
 {
     m_positioned = false;
@@ -71,6 +94,8 @@ void PuntiModel::reset()
     m_loaded = RecordPunti();
     setEta(QString());
     m_loadedEta.clear();
+    clearFlags();
+    m_loadedFlags = {};
     setMarkedSlot(-1);
 }
 
@@ -124,8 +149,16 @@ void PuntiModel::readRow()
             read.setText(slot, shown(RecordPunti::fieldName(slot)));
     m_loaded = read;
     m_loadedEta = shown(kEta);
+    std::array<bool, FlagCount> flags{};
+    for (int i = 0; i < FlagCount; ++i) {
+        const QString canonical = found ? c.resolveField(QString::fromLatin1(kFlagFields[i])) : QString();
+        flags.at(size_t(i)) = !canonical.isEmpty() &&
+                              fieldcodec::shown(c.fieldKind(canonical), c.value(canonical)).toBool();
+    }
+    m_loadedFlags = flags;
     setRecord(read);
     setEta(m_loadedEta);
+    setFlags(QList<bool>(flags.begin(), flags.end()));
 }
 
 bool PuntiModel::positionOn(std::optional<qint64> key)
@@ -178,7 +211,7 @@ bool PuntiModel::store()
         return false;
     QStringList fields;
     QVariantList values;
-    auto put = [&](const QString& field, const QString& shown) {
+    auto put = [&](const QString& field, const QVariant& shown) {
         const QString canonical = m_cursor->resolveField(field);
         if (canonical.isEmpty())
             return;
@@ -190,6 +223,9 @@ bool PuntiModel::store()
             put(RecordPunti::fieldName(slot), m_record.text(slot));
     if (m_eta != m_loadedEta)
         put(kEta, m_eta);
+    for (int i = 0; i < FlagCount; ++i)
+        if (m_flags.at(size_t(i)) != m_loadedFlags.at(size_t(i)))
+            put(QString::fromLatin1(kFlagFields[i]), m_flags.at(size_t(i)));
     if (fields.isEmpty())
         return true;
     if (!m_cursor->write(fields, values))
@@ -197,6 +233,7 @@ bool PuntiModel::store()
     m_cursor->reread();
     m_loaded = m_record;
     m_loadedEta = m_eta;
+    m_loadedFlags = m_flags;
     return true;
 }
 

@@ -3,12 +3,16 @@
 // through a cursor of its own and stores them there, so no window is needed to read, place or
 // take back a landmark; the landmark-record window's text boxes only show it. Every other window
 // reads and writes the landmarks here. It also holds the age used by the analyses (`Eta`, stored
-// with the landmarks) and the mark of the last stored landmark (the x box shown in red).
+// with the landmarks), the eleven class flags the automatic diagnosis gave the patient (stored
+// with the landmarks; the window's check boxes only show them) and the mark of the last stored
+// landmark (the x box shown in red).
 //
 // The texts are as the boxes show them (numbers in the locale); they are stored with '.'
 // decimals. Like a data control, the record saves what changed before it moves to another
 // patient, and a save the database refuses keeps the texts and cancels the move.
+#include <QList>
 #include <QObject>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,6 +49,17 @@ public:
     // The age in years the analyses used (`Eta`), as text.
     const QString& eta() const { return m_eta; }
     void setEta(const QString& eta);
+
+    // The eleven class flags in their stored order: first, second and third class; hypo-, normo-
+    // and hyperdivergent mandible; hypo-, normo- and hyperdivergent maxilla; class II division 1
+    // and division 2. Stored by store() or by the next move.
+    static constexpr int FlagCount = 11;
+    QList<bool> flags() const;
+    bool flag(int i) const { return m_flags.at(size_t(i)); }
+    void setFlag(int i, bool on);
+    // The first `flags.size()` flags (at most eleven); the others stay.
+    void setFlags(const QList<bool>& flags);
+    void clearFlags() { setFlags(QList<bool>(FlagCount, false)); }
 
     // ---- the patient row ------------------------------------------------------------------
     // Stands on the patient with this key (its landmarks read afresh, the ones of the patient
@@ -83,6 +98,7 @@ signals:
     void slotChanged(int slot, const QString& text);
     void markChanged(int xSlot);
     void etaChanged(const QString& eta);
+    void flagChanged(int i, bool on);
     // The record stands on another patient (or again on the same one, read afresh).
     void positioned(std::optional<qint64> key);
 
@@ -97,6 +113,8 @@ private:
     RecordPunti m_loaded;  // the slots as last read or stored
     QString m_eta;
     QString m_loadedEta;
+    std::array<bool, FlagCount> m_flags{};
+    std::array<bool, FlagCount> m_loadedFlags{};
     int m_marked = -1;
     bool m_positioned = false;
     std::optional<qint64> m_key;

@@ -29,7 +29,8 @@ void writeEta(const QString& eta);
 // Unticks the landmark record's eleven diagnosis flags (stored with the record).
 void clearDiagnosisFlags();
 // The eleven diagnosis flags in their stored order (prima, seconda, terza, ipomand, normomand,
-// ipermand, Ipomax, Normomax, Ipermax, BL1_2, BL1_3); setting them ticks the record's boxes.
+// ipermand, Ipomax, Normomax, Ipermax, BL1_2, BL1_3), held by the landmark record (no window is
+// loaded); set, they are stored with the record.
 QList<bool> diagnosisFlags();
 void setDiagnosisFlags(const QList<bool>& flags);
 // True when the digitising form holds the patient's radiograph.

@@ -1,8 +1,7 @@
 #include "tracing/core/WorkingTracing.h"
 
+#include <QString>
 #include <cmath>
-
-#include "common/NumberText.h"
 
 namespace quendra::tracing {
 
@@ -28,45 +27,57 @@ const std::array<int, 34>& workingPointSlots()
     return all;
 }
 
-std::optional<int> firstUnreadableSlot(const RecordPunti& record, const QLocale& loc)
+double keptDigits(double v)
+{
+    // the digits of the general form, locale aside
+    const double kept = QString::number(v, 'g', 15).toDouble();
+    return kept == 0.0 ? 0.0 : kept;  // no -0
+}
+
+double singleDigits(float v)
+{
+    const double kept = QString::number(double(v), 'g', 7).toDouble();
+    return kept == 0.0 ? 0.0 : kept;
+}
+
+std::optional<int> firstUnreadableSlot(const LandmarkSet& points)
 {
     // x slots first, then y slots, as the copy reads them
     for (int pass = 0; pass < 2; ++pass)
         for (int x : workingPointSlots()) {
             const int slot = pass == 0 ? x : RecordPunti::yOf(x);
-            if (!isLs(slot) && !parseNumber(record.text(slot), loc))
+            if (!isLs(slot) && !points.coordinate(slot))
                 return slot;
         }
     return std::nullopt;
 }
 
-std::optional<RecordPunti> registeredOnSella(const RecordPunti& record, double clickX,
-                                             double clickY, const RecordPunti& base,
-                                             const QLocale& loc)
+std::optional<LandmarkSet> registeredOnSella(const LandmarkSet& points, double clickX,
+                                             double clickY, const LandmarkSet& base)
 {
-    if (firstUnreadableSlot(record, loc))
+    if (firstUnreadableSlot(points))
         return std::nullopt;
-    const double sx = *parseNumber(record.text(RecordPunti::S), loc);
-    const double sy = *parseNumber(record.text(RecordPunti::yOf(RecordPunti::S)), loc);
+    const double sx = *points.coordinate(RecordPunti::S);
+    const double sy = *points.coordinate(RecordPunti::yOf(RecordPunti::S));
     // the offsets are single-precision numbers
     const float dx = float(clickX - sx);
     const float dy = float(clickY - sy);
-    RecordPunti out = base;
+    LandmarkSet out = base;
     for (int x : workingPointSlots()) {
         const int y = RecordPunti::yOf(x);
-        const double vx = isLs(x) ? LsPlaceholder : *parseNumber(record.text(x), loc);
-        const double vy = isLs(y) ? LsPlaceholder : *parseNumber(record.text(y), loc);
-        out.setText(x, formatGeneral(vx + double(dx), loc));
-        out.setText(y, formatGeneral(vy + double(dy), loc));
+        const double vx = isLs(x) ? LsPlaceholder : *points.coordinate(x);
+        const double vy = isLs(y) ? LsPlaceholder : *points.coordinate(y);
+        out.setCoordinate(x, keptDigits(vx + double(dx)));
+        out.setCoordinate(y, keptDigits(vy + double(dy)));
     }
     return out;
 }
 
-bool adjust(RecordPunti& tracing, Adjustment how, const QLocale& loc)
+bool adjust(LandmarkSet& tracing, Adjustment how)
 {
-    if (tracing.text(RecordPunti::N).isEmpty())
+    if (!tracing.coordinate(RecordPunti::N))
         return false;
-    // every point is read before anything is written, so a slot that is not a number leaves the
+    // every point is read before anything is written, so a slot without a value leaves the
     // whole tracing as it was
     struct Point {
         double x, y;
@@ -74,8 +85,8 @@ bool adjust(RecordPunti& tracing, Adjustment how, const QLocale& loc)
     std::array<Point, 34> points{};
     for (size_t i = 0; i < points.size(); ++i) {
         const int xs = workingPointSlots()[i];
-        const auto x = parseNumber(tracing.text(xs), loc);
-        const auto y = parseNumber(tracing.text(RecordPunti::yOf(xs)), loc);
+        const auto x = tracing.coordinate(xs);
+        const auto y = tracing.coordinate(RecordPunti::yOf(xs));
         if (!x || !y)
             return false;
         points[i] = {*x, *y};
@@ -101,18 +112,18 @@ bool adjust(RecordPunti& tracing, Adjustment how, const QLocale& loc)
             break;
         }
         const int xs = workingPointSlots()[i];
-        tracing.setText(xs, formatGeneral(nx, loc));
-        tracing.setText(RecordPunti::yOf(xs), formatGeneral(ny, loc));
+        tracing.setCoordinate(xs, keptDigits(nx));
+        tracing.setCoordinate(RecordPunti::yOf(xs), keptDigits(ny));
     }
     return true;
 }
 
-RecordPunti frozenFrom(const RecordPunti& working, const RecordPunti& frozen)
+LandmarkSet frozenFrom(const LandmarkSet& working, const LandmarkSet& frozen)
 {
-    RecordPunti out = frozen;
+    LandmarkSet out = frozen;
     for (int x : workingPointSlots()) {
-        out.setText(x, working.text(x));
-        out.setText(RecordPunti::yOf(x), working.text(RecordPunti::yOf(x)));
+        out.setCoordinate(x, working.coordinate(x));
+        out.setCoordinate(RecordPunti::yOf(x), working.coordinate(RecordPunti::yOf(x)));
     }
     return out;
 }

@@ -37,6 +37,9 @@ const std::vector<OpInfo>& registry()
             op(OpId::PolygonWarp, "Polygon Warp", "Polygon Warp", "Imaging.Effects.PolygonWarp"),
             op(OpId::ApplyPalette, "Apply Palette", "Apply Palette", "Imaging.Effects.ApplyPalette"),
             op(OpId::Dither, "Dither", "Dither", "Imaging.Effects.Dither"),
+            op(OpId::Deskew, "AutoDeskew", "AutoDeskew", "Imaging.Effects.Deskew"),
+            op(OpId::DropShadow, "Drop Shadow", "Drop Shadow", "Imaging.Effects.DropShadow"),
+            op(OpId::Gauzy, "Gauzy", "Gauzy", "Imaging.Effects.Gauzy"),
         };
     }();
     return all;

@@ -467,6 +467,83 @@ Result quadMap(const Picture& in, const Quad& source, const Quad& target, const 
 
 }  // namespace
 
+double skewAngle(const QImage& bilevel, const QRect& region)
+{
+    const QImage img = bilevel.convertToFormat(QImage::Format_Grayscale8);
+    const QRect area = region.isEmpty() ? img.rect() : region.intersected(img.rect());
+    std::vector<QPointF> dark;
+    const int step = std::max<qint64>(1, qint64(area.width()) * area.height() / 2000000) > 1 ? 2 : 1;
+    for (int y = area.top(); y <= area.bottom(); y += step) {
+        const uchar* row = img.constScanLine(y);
+        for (int x = area.left(); x <= area.right(); x += step)
+            if (row[x] < 128)
+                dark.emplace_back(x, y);
+    }
+    if (dark.size() < 2)
+        return 0;
+    // the lines of text line up when the rows they fall in are most uneven: the sum of squares
+    // of the row counts is largest
+    auto score = [&](double degrees) {
+        const double t = std::tan(degrees * M_PI / 180.0);
+        const double spread = std::abs(t) * area.width() + 2;
+        const int base = int(std::floor(area.top() - spread));
+        std::vector<quint32> rows(size_t(area.height() + 2 * spread + 4), 0);
+        for (const QPointF& p : dark) {
+            const int r = int(std::lround(p.y() - (p.x() - area.left()) * t)) - base;
+            if (r >= 0 && size_t(r) < rows.size())
+                ++rows[size_t(r)];
+        }
+        double sum = 0;
+        for (quint32 c : rows)
+            sum += double(c) * c;
+        return sum;
+    };
+    double best = 0, bestScore = score(0);
+    for (double a = -5; a <= 5.0001; a += 0.25)
+        if (const double s = score(a); s > bestScore) {
+            bestScore = s;
+            best = a;
+        }
+    const double coarse = best;
+    for (double a = coarse - 0.25; a <= coarse + 0.25001; a += 0.05)
+        if (const double s = score(a); s > bestScore) {
+            bestScore = s;
+            best = a;
+        }
+    return best;
+}
+
+Result deskew(const Picture& in, const DeskewParams& p, const Progress& progress)
+{
+    static const QString kDeskew = QStringLiteral("Imaging.Effects.Deskew");
+    if (in.image.isNull())
+        return failure(E::NoImage, T::noImage(), kDeskew);
+    if (in.type != ImageType::Bilevel)
+        return failure(E::InvalidArgument, T::badParameter(), kDeskew);
+    const double angle = skewAngle(in.image, p.region);
+    if (std::abs(angle) < 1e-9)
+        return success(in.image, in.type);
+    // the rows fall by tan(angle) per pixel to the right: turn them back about the centre
+    const float c = float(std::cos(angle * M_PI / 180.0)), s = float(std::sin(angle * M_PI / 180.0));
+    const float cx = float(in.image.width()) / 2, cy = float(in.image.height()) / 2;
+    const int w = in.image.width() - 1, h = in.image.height() - 1;
+    Result r = remap(
+        Picture{in.image.convertToFormat(QImage::Format_RGB32), ImageType::Rgb24}, kDeskew, progress,
+        [=](int x, int y, float& sx, float& sy) {
+            const float dx = float(x) - cx, dy = float(y) - cy;
+            sx = cx + c * dx - s * dy;
+            sy = cy + s * dx + c * dy;
+            return sx >= 0 && sy >= 0 && sx <= float(w) && sy <= float(h);
+        },
+        qRgb(255, 255, 255), false);
+    if (!r.ok())
+        return r;
+    QImage mono = r.picture.image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither | Qt::MonoOnly);
+    if (mono.isNull())
+        return failure(E::OutOfMemory, T::outOfMemory(), kDeskew);
+    return success(mono, ImageType::Bilevel);
+}
+
 Result perspective(const Picture& in, const Quad& corners, const Progress& progress)
 {
     const double w = in.image.width() - 1, h = in.image.height() - 1;

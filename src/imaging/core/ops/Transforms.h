@@ -4,6 +4,7 @@
 // four-corner perspective and the polygon warp, both one homography.
 #include <QImage>
 #include <QPointF>
+#include <QRect>
 #include <array>
 
 #include "imaging/core/ops/Operation.h"
@@ -33,6 +34,16 @@ struct TransformParams {
 // 1 Y sine, 2 X cosine, 3 Y cosine; ripple's dampening 0 full, 1 linear, 2 square, 3 sine,
 // 4 cosine; offset 0 no wrap, 1 wrap both, 2 wrap X, 3 wrap Y; wow 0 stretch, 1 wow.
 Result transform(const Picture& in, const TransformParams& p, const Progress& progress = {});
+
+struct DeskewParams {
+    QRect region;  // where the skew is measured; empty: the whole picture
+};
+// A 1-bit picture (a scanned page) turned upright: the angle within 5 degrees either way at which
+// the rows of black pixels line up best is measured and the picture is turned back by it about
+// its centre, keeping its size (the corners white) and its type. Other types are refused.
+Result deskew(const Picture& in, const DeskewParams& p, const Progress& progress = {});
+// The angle deskew would turn the picture back by, in degrees (clockwise on screen).
+double skewAngle(const QImage& bilevel, const QRect& region);
 
 // Four points, in the order bottom-left, top-left, top-right, bottom-right of the picture.
 using Quad = std::array<QPointF, 4>;

@@ -1,0 +1,131 @@
+#include "imaging/core/ops/Shadow.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "imaging/ImagingTexts.h"
+#include "imaging/core/ops/Filters.h"
+
+namespace quendra::ops {
+
+namespace {
+namespace E = imaging_errors;
+namespace T = imaging::texts;
+const QString kShadow = QStringLiteral("Imaging.Effects.DropShadow");
+}  // namespace
+
+Result dropShadow(const Picture& in, const DropShadowParams& p, const Progress& progress)
+{
+    if (in.image.isNull())
+        return failure(E::NoImage, T::noImage(), kShadow);
+    if (!std::isfinite(p.blur) || p.blur < 0 || p.blur > 255)
+        return failure(E::InvalidArgument, T::badParameter(), kShadow);
+    const int w = in.image.width(), h = in.image.height();
+    const double sigma = p.blur / 255.0 * 5.0;  // the edge softens over about two sigmas
+    const int margin = p.increaseCanvas ? int(std::ceil(sigma * 2)) : 0;
+    const qint64 W = p.increaseCanvas ? qint64(w) + std::abs(qint64(p.offsetX)) + margin : w;
+    const qint64 H = p.increaseCanvas ? qint64(h) + std::abs(qint64(p.offsetY)) + margin : h;
+    if (const ImagingError err = checkEditSize(W, H, kShadow); err.isSet())
+        return Result{{}, err};
+    const bool alpha = in.image.hasAlphaChannel();
+    // where the picture and its shadow land on the canvas
+    const int px = p.increaseCanvas ? std::max(0, -p.offsetX) + (p.offsetX < 0 ? margin : 0) : 0;
+    const int py = p.increaseCanvas ? std::max(0, -p.offsetY) + (p.offsetY < 0 ? margin : 0) : 0;
+
+    QImage shadow(int(W), int(H), QImage::Format_ARGB32_Premultiplied);
+    if (shadow.isNull())
+        return failure(E::OutOfMemory, T::outOfMemory(), kShadow);
+    shadow.fill(Qt::transparent);
+    {
+        QPainter g(&shadow);
+        const QColor c = QColor::fromRgba(p.colour);
+        if (alpha) {
+            // the shape: the picture's alpha, coloured
+            QImage shape = in.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QPainter s(&shape);
+            s.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            s.fillRect(shape.rect(), QColor(c.red(), c.green(), c.blue()));
+            s.end();
+            g.setOpacity(c.alphaF());
+            g.drawImage(px + p.offsetX, py + p.offsetY, shape);
+        } else {
+            g.fillRect(QRect(px + p.offsetX, py + p.offsetY, w, h), c);
+        }
+    }
+    if (sigma > 0) {
+        Result blurred = gaussianBlur(Picture{shadow.convertToFormat(QImage::Format_ARGB32), ImageType::Rgba32},
+                                      GaussianParams{sigma, true}, progress);
+        if (!blurred.ok())
+            return blurred;
+        shadow = blurred.picture.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    QImage out(int(W), int(H), alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (out.isNull())
+        return failure(E::OutOfMemory, T::outOfMemory(), kShadow);
+    out.fill(alpha ? QColor(Qt::transparent) : QColor(Qt::white));
+    {
+        QPainter g(&out);
+        g.drawImage(0, 0, shadow);
+        g.drawImage(px, py, working32(in.image));
+    }
+    if (alpha)
+        out = out.convertToFormat(QImage::Format_ARGB32);
+    return success(out, promote(in.type, !isGreyColour(p.colour), alpha));
+}
+
+}  // namespace quendra::ops
+
+namespace quendra::ops {
+
+Result gauzy(const Picture& in, const GauzyParams& p, const Progress& progress)
+{
+    static const QString kGauzy = QStringLiteral("Imaging.Effects.Gauzy");
+    if (in.image.isNull())
+        return failure(imaging_errors::NoImage, imaging::texts::noImage(), kGauzy);
+    auto inRange = [](int v) { return v >= 0 && v <= 100; };
+    if (!inRange(p.blur) || !inRange(p.sharpen) || !inRange(p.clarity) || p.mode < 0 || p.mode > 4)
+        return failure(imaging_errors::InvalidArgument, imaging::texts::badParameter(), kGauzy);
+    const Picture base{working32(in.image), in.type};
+    Result sharp = p.sharpen > 0 ? unsharpMask(base, {0, 1.0, p.sharpen / 50.0}) : success(base.image, in.type);
+    if (!sharp.ok())
+        return sharp;
+    Result glow = gaussianBlur(base, {p.blur / 10.0, false}, progress);
+    if (!glow.ok())
+        return glow;
+    const QImage s = working32(sharp.picture.image), g = working32(glow.picture.image);
+    const int w = s.width(), h = s.height();
+    ImagingError err;
+    QImage out = allocate(w, h, s.format(), err, kGauzy);
+    if (out.isNull())
+        return Result{{}, err};
+    const int keep = p.clarity;  // percent of the sharp picture
+    for (int y = 0; y < h; ++y) {
+        const QRgb* a = reinterpret_cast<const QRgb*>(s.constScanLine(y));
+        const QRgb* b = reinterpret_cast<const QRgb*>(g.constScanLine(y));
+        QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            int sc[3] = {qRed(a[x]), qGreen(a[x]), qBlue(a[x])};
+            int gc[3] = {qRed(b[x]), qGreen(b[x]), qBlue(b[x])};
+            if (p.mode == 0) {
+                const int grey = (gc[0] * 299 + gc[1] * 587 + gc[2] * 114) / 1000;
+                gc[0] = gc[1] = gc[2] = grey;
+            }
+            int o[3];
+            for (int k = 0; k < 3; ++k) {
+                int m;
+                switch (p.mode) {
+                case 2: m = std::clamp((gc[k] - 128) * 2 + 128, 0, 255); m = 255 - (255 - sc[k]) * (255 - m) / 255; break;
+                case 3: m = std::max(sc[k], gc[k]); break;
+                case 4: m = std::min(sc[k], gc[k]); break;
+                default: m = 255 - (255 - sc[k]) * (255 - gc[k]) / 255; break;  // screen: the glow lightens
+                }
+                o[k] = (sc[k] * keep + m * (100 - keep) + 50) / 100;
+            }
+            d[x] = qRgba(o[0], o[1], o[2], qAlpha(a[x]));
+        }
+    }
+    return success(out, mixedType(in.type, qRgb(0, 0, 0), in.image.hasAlphaChannel()));
+}
+
+}  // namespace quendra::ops
