@@ -34,10 +34,15 @@ void wireImageWindow()
                                 [](const ImagingError& e) { Forms::get<frmMain>().RaiseError(e); });
     };
     l.splines = &imaging::openCurveTool;
+    l.sharpen = &imaging::sharpenPicture;
+    l.brightContrast = [](ImagingDocument& d) {
+        imaging::brightContrast(d, [](const ImagingError& e) { Forms::get<frmMain>().RaiseError(e); });
+    };
+    l.edgeDetect = &imaging::edgeProfile;
+    l.oilPainting = &imaging::oilPainting;
     // The windows behind these commands are not built yet; their buttons stay disabled.
     for (LinkBase* notYet : std::initializer_list<LinkBase*>{
-             &l.drawingEditor, &l.enlargeWindows, &l.brightContrast,
-             &l.sharpen, &l.edgeDetect, &l.oilPainting, &l.imageEditing,
+             &l.drawingEditor, &l.enlargeWindows, &l.imageEditing,
              // "Superimposition" lays the patient's stored drawing in the drawing editor
              &l.superimposition})
         notYet->setNotBuilt();

@@ -1,6 +1,7 @@
 #include "imaging/ImagingWiring.h"
 
 #include "imaging/EffectsCommands.h"
+#include "imaging/FiltersCommands.h"
 #include "imaging/EffectsPresets.h"
 #include "imaging/frmDialog.h"
 #include "imaging/frmSplines.h"
@@ -59,6 +60,12 @@ void wirePort()
     links::askParameters = &runDialog;
     links::effectsCommand = &runEffectsCommand;
     links::cropCommand = &runCropCommand;
+    links::filtersCommand = &runFiltersCommand;
+    links::filterPreset = &runFilterPreset;
+    links::sharpenPicture = &runSharpenButton;
+    links::brightContrast = &runBrightContrast;
+    links::edgeProfile = &runEdgeProfile;
+    links::oilPainting = &runOilPainting;
     links::effectsPreset = &runEffectsPreset;
     links::transformsCommand = &runTransformsCommand;
     links::setCurveToolPicture = [](const QImage& picture) {

@@ -316,6 +316,7 @@ void frmMain::buildMenus()
     mnuHelpAbout = item(mnuHelpMenu, T::helpAbout);
     buildViewMenus();
     buildEffectsMenu();
+    buildFiltersMenu();
     buildTransformsMenu();
 }
 
@@ -1121,11 +1122,11 @@ void frmMain::RefreshImageStatus()
 
 void frmMain::EnableImageMenus(bool on)
 {
-    for (QMenu* m : {mnuImagesMenu, mnuMetadataMenu, mnuEffectsMenu, mnuTransformsMenu})
+    for (QMenu* m : {mnuImagesMenu, mnuMetadataMenu, mnuEffectsMenu, mnuTransformsMenu, mnuFiltersMenu})
         m->menuAction()->setEnabled(on);
     // the other editing menus have no commands until their part of image editing is in the program
     const bool editing = on && links().imageEditing.isSet();
-    for (QMenu* m : {mnuFiltersMenu, mnuDrawMenu, mnuChannelsMenu, mnuDemosMenu})
+    for (QMenu* m : {mnuDrawMenu, mnuChannelsMenu, mnuDemosMenu})
         m->menuAction()->setEnabled(editing);
     mnuFile[5]->setEnabled(on);
     mnuFile[6]->setEnabled(on);

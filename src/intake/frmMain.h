@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -133,6 +134,10 @@ public:
     quendra::ControlArray<QAction> mnuEffectsCrop;
     QMenu* mnuFlipMenu = nullptr;
     quendra::ControlArray<QAction> mnuFlip;
+    // The Filters menu: the item array (separators included) and the entries of each preset
+    // submenu, by the item that heads it.
+    quendra::ControlArray<QAction> mnuFilters;
+    std::map<int, quendra::ControlArray<QAction>> mnuFiltersPresets;
     QAction* mnuEffectsDitherPalette = nullptr;  // "Dither Palette", a check mark
     quendra::ControlArray<QAction> mnuTransforms;
 
@@ -236,6 +241,9 @@ public:
     void mnuEffects_Click(int index);
     void mnuEffectsCrop_Click(int index);
     void mnuFlip_Click(int index);
+    // An item of the Filters menu, and an entry of one of its preset submenus.
+    void mnuFilters_Click(int index);
+    void mnuFiltersPreset_Click(int item, int preset);
     void mnuEffectsPreset_Click(int submenu, int index);
     void mnuTransforms_Click(int index);
 
@@ -341,6 +349,7 @@ private:
     void addCaptured(const QImage& picture);
     void buildViewMenus();
     void buildEffectsMenu();
+    void buildFiltersMenu();
     void buildPresetMenu(QMenu* sub, int submenu);
     void buildTransformsMenu();
     void connectViewCommands();

@@ -457,6 +457,43 @@ TEST_F(ResultsRoad, ParameterDialogsShowTheirTextsWhole)
     EXPECT_TRUE(cut.isEmpty()) << listed(cut);
 }
 
+#include "imaging/core/FiltersMenu.h"
+
+// The Filters menu's parameter dialogs, each as its item opens it.
+TEST_F(ResultsRoad, FilterDialogsShowTheirTextsWhole)
+{
+    namespace fl = imaging::filters;
+    frmMain& images = Forms::show<frmMain>();
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    images.importPicture(picture);
+    images.doc().setSelection(QRect(4, 4, 10, 10));  // Red Eye asks only with a selection
+    QStringList cut;
+    for (int item : {fl::AutoBrightness, fl::Emboss, fl::MedianCut, fl::Mosaic, fl::RedEye, fl::ArithmeticMean,
+                     fl::HarmonicMean, fl::YpMean, fl::Midpoint, fl::Maximum, fl::Minimum, fl::GeometricMean,
+                     fl::Noise, fl::Threshold, fl::Tint, fl::Saturation, fl::HighPass}) {
+        dlg->answerModal([&cut, item](QWidget& w) {
+            w.show();
+            QCoreApplication::processEvents();
+            for (const QString& s : test::textsThatDoNotFit(w))
+                cut << fl::items()[item].caption + QStringLiteral(": ") + s;
+            if (auto* d = qobject_cast<frmDialog*>(&w))
+                d->cmdCancel->click();
+        });
+        images.mnuFilters_Click(item);
+    }
+    dlg->answerModal([&cut](QWidget& w) {
+        w.show();
+        QCoreApplication::processEvents();
+        for (const QString& s : test::textsThatDoNotFit(w))
+            cut << QStringLiteral("Brightness and Contrast: ") + s;
+        Forms::hide(static_cast<Form&>(w));
+    });
+    images.mnuFilters_Click(fl::BrightnessContrast);
+    EXPECT_TRUE(cut.isEmpty()) << listed(cut);
+    EXPECT_EQ(dlg->pending(), 0);
+}
+
 #include "intake/ScannerSourceDialog.h"
 
 // The scanner choice with the names a SANE installation gives its devices.

@@ -461,3 +461,115 @@ TEST(Filters, RedEyeChangesRedPixelsInsideTheAreaOnly)
     ASSERT_TRUE(half.ok());
     EXPECT_EQ(qRed(half.picture.image.pixel(0, 0)), 120);  // halfway from 200 to 40
 }
+
+TEST(Filters, EmbossLightsALevelPictureByTheElevation)
+{
+    const QImage flat = filled(5, 5, qRgb(200, 100, 50));
+    struct Case {
+        int elevation;
+        int grey;
+    };
+    const Case cases[] = {{90, 255}, {60, 221}, {0, 0}};  // 255 sin(elevation): 220.8 for 60
+    for (const Case& c : cases) {
+        const ops::Result r = ops::emboss(rgb(flat), {45, c.elevation, 4, false});
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r.picture.image.pixel(2, 2) & 0xFFFFFFu, qRgb(c.grey, c.grey, c.grey) & 0xFFFFFFu) << c.elevation;
+    }
+    // a step rising to the east: its edge faces a light from the west and turns from one from the east
+    QImage step = filled(6, 3, qRgb(0, 0, 0));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 3; x < 6; ++x)
+            step.setPixel(x, y, qRgb(255, 255, 255));
+    const ops::Result east = ops::emboss(rgb(step), {0, 45, 4, false});
+    const ops::Result west = ops::emboss(rgb(step), {180, 45, 4, false});
+    ASSERT_TRUE(east.ok() && west.ok());
+    EXPECT_LT(qRed(east.picture.image.pixel(3, 1)), qRed(east.picture.image.pixel(0, 1)));
+    EXPECT_GT(qRed(west.picture.image.pixel(3, 1)), qRed(west.picture.image.pixel(0, 1)));
+    // with texture the colours are shaded: at elevation 90 a level picture is unchanged
+    const ops::Result tex = ops::emboss(rgb(flat), {45, 90, 4, true});
+    ASSERT_TRUE(tex.ok());
+    EXPECT_EQ(tex.picture.image.pixel(2, 2), flat.pixel(2, 2));
+}
+
+TEST(Filters, VibrationTakesEveryPixelFromNearby)
+{
+    // pixel (x, y) holds red = 10 x, green = 10 y: each result tells where it came from
+    QImage in(20, 20, QImage::Format_RGB32);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            in.setPixel(x, y, qRgb(10 * x, 10 * y, 0));
+    const ops::Result still = ops::vibration(rgb(in), {0, 3});
+    ASSERT_TRUE(still.ok());
+    EXPECT_EQ(still.picture.image, in);
+    const ops::Result r = ops::vibration(rgb(in), {50, 3});  // up to 3 pixels away
+    ASSERT_TRUE(r.ok());
+    EXPECT_NE(r.picture.image, in);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const QRgb c = r.picture.image.pixel(x, y);
+            EXPECT_LE(std::abs(qRed(c) / 10 - x), 3);
+            EXPECT_LE(std::abs(qGreen(c) / 10 - y), 3);
+        }
+    EXPECT_FALSE(ops::vibration(rgb(in), {101}).ok());
+}
+
+TEST(Filters, HarmonicGeometricAndYpMeansOfAWindow)
+{
+    // one row 0, 8, 0 and a window of 3: the middle pixel sees 0, 8, 0
+    QImage in(3, 1, QImage::Format_RGB32);
+    in.setPixel(0, 0, qRgb(0, 0, 0));
+    in.setPixel(1, 0, qRgb(8, 8, 8));
+    in.setPixel(2, 0, qRgb(0, 0, 0));
+    struct Case {
+        ops::MeanKind kind;
+        bool removePositive;
+        int middle;  // at x = 1, of the values plus one 1, 9, 1
+    };
+    const Case cases[] = {
+        {ops::MeanKind::Harmonic, false, 0},   // 3 / (1 + 1/9 + 1) - 1 = 0.42
+        {ops::MeanKind::Geometric, false, 1},  // (1 * 9 * 1)^(1/3) - 1 = 1.08
+        {ops::MeanKind::Yp, false, 4},         // sqrt((1 + 81 + 1) / 3) - 1 = 4.26
+        {ops::MeanKind::Yp, true, 0},          // ((1 + 1/81 + 1) / 3)^(-1/2) - 1 = 0.22
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        const ops::Result r = ops::windowMean(rgb(in), {3, c.kind, c.removePositive, true});
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(qRed(r.picture.image.pixel(1, 0)), c.middle);
+    }
+    // the outer pixels see 0, 0, 8 (1, 1, 9): Yp with the power 2 gives sqrt(83 / 3) - 1 as well
+    const ops::Result yp = ops::windowMean(rgb(in), {3, ops::MeanKind::Yp, false, true});
+    EXPECT_EQ(qRed(yp.picture.image.pixel(0, 0)), 4);
+    const QImage flat = filled(5, 5, qRgb(60, 60, 60));
+    for (auto kind : {ops::MeanKind::Harmonic, ops::MeanKind::Geometric, ops::MeanKind::Yp}) {
+        const ops::Result r = ops::windowMean(rgb(flat), {5, kind, false, true});
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r.picture.image, flat);
+    }
+}
+
+TEST(Filters, SaturationAndTintOnOneColour)
+{
+    // (200, 100, 50): grey 0.299 * 200 + 0.587 * 100 + 0.114 * 50 = 124.2
+    const QImage in = filled(2, 2, qRgb(200, 100, 50));
+    struct Case {
+        double level;
+        QRgb expected;
+    };
+    const Case cases[] = {
+        {0.0, qRgb(124, 124, 124)},
+        {1.0, qRgb(200, 100, 50)},
+        {2.0, qRgb(255, 76, 0)},  // 275.8, 75.8 and -24.2, clipped
+    };
+    for (const Case& c : cases) {
+        const ops::Result r = ops::saturation(rgb(in), {c.level});
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r.picture.image.pixel(0, 0) & 0xFFFFFFu, c.expected & 0xFFFFFFu) << c.level;
+    }
+    EXPECT_FALSE(ops::saturation(rgb(in), {10.5}).ok());
+    const ops::Result magenta = ops::tint(rgb(in), {50});
+    ASSERT_TRUE(magenta.ok());
+    EXPECT_EQ(magenta.picture.image.pixel(0, 0) & 0xFFFFFFu, qRgb(250, 50, 63) & 0xFFFFFFu);  // 62.5 rounds up
+    const ops::Result none = ops::tint(rgb(in), {0});
+    EXPECT_EQ(none.picture.image.pixel(0, 0), in.pixel(0, 0));
+}

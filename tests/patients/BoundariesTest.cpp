@@ -33,9 +33,7 @@ TEST(WiringTest, EveryLinkIsFilledOrDeclaredNotBuilt)
     wireProgram();
     EXPECT_EQ(unsetLinksAfterWiring(), QStringList()) << "links the composition root forgot";
     // Exactly the commands of windows still to come are declared not built.
-    const QStringList notBuilt{"frmMain.brightContrast", "frmMain.drawingEditor",   "frmMain.edgeDetect",
-                               "frmMain.enlargeWindows", "frmMain.imageEditing",    "frmMain.oilPainting",
-                               "frmMain.sharpen",
+    const QStringList notBuilt{"frmMain.drawingEditor", "frmMain.enlargeWindows", "frmMain.imageEditing",
                                "frmMain.superimposition"};
     EXPECT_EQ(notBuiltLinks(), notBuilt);
     // The stand-ins that tests may wire in are dropped by the next wiring.
@@ -169,8 +167,8 @@ TEST_F(BoundariesTest, ImageWindowButtonsOfWindowsNotBuiltAreDisabled)
     frmMain& w = Forms::get<frmMain>();
     w.setTracingMode("Luca", "Verdi", "5");
     Forms::show(w);
-    for (QPushButton* b : {w.Command8, w.Command7, w.Command20, w.Command21})
+    for (QPushButton* b : {w.Command8, w.Command21})
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
-    for (QPushButton* b : {w.Command17, w.Command2, w.Command26, w.Command11})
+    for (QPushButton* b : {w.Command17, w.Command2, w.Command26, w.Command11, w.Command20, w.Command7})
         EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
 }

@@ -97,14 +97,9 @@ protected:
         return {
             {"image window: Superimposition", imageButton(&frmMain::Command21)},
             {"image window: CAD", imageButton(&frmMain::Command8)},
-            {"image window: Contrast", imageButton(&frmMain::Command7)},
-            {"image window: Sharpen", imageButton(&frmMain::Command6sharp)},
-            {"image window: Draw profile", imageButton(&frmMain::Command24)},
-            {"image window: 3 D Image", imageButton(&frmMain::Command20)},
             {"image window: Enlarge Windows", imageButton(&frmMain::Command14)},
             {"image window: &Channels", imageMenu("&Channels")},
             {"image window: &Draw", imageMenu("&Draw")},
-            {"image window: Filters", imageMenu("Filters")},
             {"image window: Demos", imageMenu("Demos")},
         };
     }

@@ -11,5 +11,11 @@ extern Link<void(ImagingDocument&, int)> cropCommand;
 extern Link<void(ImagingDocument&, int, int, bool, const ErrorSink&)> effectsPreset;
 extern Link<void(ImagingDocument&, int)> transformsCommand;
 extern Link<void(const QImage&)> setCurveToolPicture;
+extern Link<void(ImagingDocument&, int, const ErrorSink&)> filtersCommand;
+extern Link<void(ImagingDocument&, int, int, const ErrorSink&)> filterPreset;
+extern Link<bool(ImagingDocument&)> sharpenPicture;
+extern Link<void(ImagingDocument&, const ErrorSink&)> brightContrast;
+extern Link<bool(ImagingDocument&, int)> edgeProfile;
+extern Link<bool(ImagingDocument&)> oilPainting;
 extern Link<void(const QImage&)> openCurveTool;
 }  // namespace quendra::imaging::links

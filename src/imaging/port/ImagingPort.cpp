@@ -10,6 +10,12 @@ Link<void(ImagingDocument&, int)> cropCommand{"imaging.cropCommand"};
 Link<void(ImagingDocument&, int, int, bool, const ErrorSink&)> effectsPreset{"imaging.effectsPreset"};
 Link<void(ImagingDocument&, int)> transformsCommand{"imaging.transformsCommand"};
 Link<void(const QImage&)> setCurveToolPicture{"imaging.setCurveToolPicture"};
+Link<void(ImagingDocument&, int, const ErrorSink&)> filtersCommand{"imaging.filtersCommand"};
+Link<void(ImagingDocument&, int, int, const ErrorSink&)> filterPreset{"imaging.filterPreset"};
+Link<bool(ImagingDocument&)> sharpenPicture{"imaging.sharpenPicture"};
+Link<void(ImagingDocument&, const ErrorSink&)> brightContrast{"imaging.brightContrast"};
+Link<bool(ImagingDocument&, int)> edgeProfile{"imaging.edgeProfile"};
+Link<bool(ImagingDocument&)> oilPainting{"imaging.oilPainting"};
 Link<void(const QImage&)> openCurveTool{"imaging.openCurveTool"};
 }  // namespace links
 
@@ -37,6 +43,21 @@ void cropCommand(ImagingDocument& doc, int item)
 {
     links::cropCommand(doc, item);
 }
+
+void filtersCommand(ImagingDocument& doc, int item, const ErrorSink& raise)
+{
+    links::filtersCommand(doc, item, raise);
+}
+
+void filterPreset(ImagingDocument& doc, int item, int preset, const ErrorSink& raise)
+{
+    links::filterPreset(doc, item, preset, raise);
+}
+
+bool sharpenPicture(ImagingDocument& doc) { return links::sharpenPicture(doc); }
+void brightContrast(ImagingDocument& doc, const ErrorSink& raise) { links::brightContrast(doc, raise); }
+bool edgeProfile(ImagingDocument& doc, int strength) { return links::edgeProfile(doc, strength); }
+bool oilPainting(ImagingDocument& doc) { return links::oilPainting(doc); }
 
 void effectsPreset(ImagingDocument& doc, int submenu, int item, bool ditherPalette, const ErrorSink& raise)
 {

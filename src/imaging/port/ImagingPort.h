@@ -43,6 +43,19 @@ void effectsCommand(ImagingDocument& doc, int item, const ErrorSink& raise);
 // centre presets) on `doc`; it shows its own messages.
 void cropCommand(ImagingDocument& doc, int item);
 
+// Item `item` of the Filters menu on `doc` (items with a dialog ask their values first); a value
+// that does not fit and any failure go to `raise`. Items not in the program do nothing.
+void filtersCommand(ImagingDocument& doc, int item, const ErrorSink& raise);
+// Entry `preset` of the preset submenu headed by Filters item `item`, with its fixed values.
+void filterPreset(ImagingDocument& doc, int item, int preset, const ErrorSink& raise);
+// The image window's "Sharpen", "Draw profile" and "3 D Image" buttons; false with the document's
+// last error set when the filter failed.
+bool sharpenPicture(ImagingDocument& doc);
+// Opens the brightness and contrast dialog with its preview on `doc`; a failure of its Apply goes
+// to `raise`.
+void brightContrast(ImagingDocument& doc, const ErrorSink& raise);
+bool edgeProfile(ImagingDocument& doc, int strength);
+bool oilPainting(ImagingDocument& doc);
 // Item `item` of a preset submenu of the Effects menu (`submenu` is its number in the item array:
 // Apply Palette, Dither, Drop Shadow, Gauzy, Perspective, Thumbnail; -1 for AutoDeskew) on `doc`; ditherPalette is the state of the
 // "Dither Palette" check mark. Errors go to `raise` or to the command's own box.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <numeric>
 #include <random>
@@ -32,6 +33,17 @@ const QString kHighPass = QStringLiteral("Imaging.Filters.HighPass");
 const QString kUnsharp = QStringLiteral("Imaging.Filters.UnsharpMask");
 const QString kNormalized = QStringLiteral("Imaging.Filters.NormalizedDifference");
 const QString kRedEye = QStringLiteral("Imaging.Filters.RedEyeReduction");
+const QString kEmbossFilter = QStringLiteral("Imaging.Filters.Emboss");
+const QString kVibration = QStringLiteral("Imaging.Filters.Vibration");
+const QString kMean = QStringLiteral("Imaging.Filters.Mean");
+const QString kSaturation = QStringLiteral("Imaging.Filters.Saturation");
+const QString kTint = QStringLiteral("Imaging.Filters.Tint");
+const QString kBrightContrast = QStringLiteral("Imaging.Filters.BrightnessContrast");
+
+// Four floats handled as one (the compiler's vector extension: SSE on x86, NEON on ARM).
+typedef float Float4 __attribute__((vector_size(16)));
+typedef int Int4 __attribute__((vector_size(16)));
+typedef unsigned char Byte4 __attribute__((vector_size(4)));
 
 int wrapIndex(int i, int n)
 {
@@ -115,6 +127,8 @@ Result convolve(const Picture& in, const ConvolutionParams& p, const Progress& p
     for (size_t i = 0; i < weights.size(); ++i)
         weights[i] = float(p.kernel[i] / divisor);
     const float offset = float(p.offset);
+    const Float4 offset4 = {offset, offset, offset, offset}, zero4 = {0, 0, 0, 0}, top4 = {255, 255, 255, 255},
+                 half4 = {0.5f, 0.5f, 0.5f, 0.5f};
     const uchar* sb = src.constBits();
     uchar* db = out.bits();
     const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
@@ -136,12 +150,12 @@ Result convolve(const Picture& in, const ConvolutionParams& p, const Progress& p
                 holds[slot] = virtualRow;
                 const QRgb* s = rowOf<QRgb>(sb, sbpl, edgeIndex(virtualRow, h, edges));
                 for (int i = 0; i < padded; ++i) {
-                    const QRgb c = s[edgeIndex(i - rx, w, edges)];
-                    float* d = &buf[size_t(i) * 4];
-                    d[0] = float(c & 0xFF);
-                    d[1] = float((c >> 8) & 0xFF);
-                    d[2] = float((c >> 16) & 0xFF);
-                    d[3] = float(c >> 24);
+                    const int sx = (i >= rx && i < w + rx) ? i - rx : edgeIndex(i - rx, w, edges);
+                    Byte4 bytes;  // b, g, r, a in memory order on little-endian machines
+                    const QRgb c = s[sx];
+                    bytes = Byte4{uchar(c & 0xFF), uchar((c >> 8) & 0xFF), uchar((c >> 16) & 0xFF), uchar(c >> 24)};
+                    const Float4 f = __builtin_convertvector(bytes, Float4);
+                    std::memcpy(&buf[size_t(i) * 4], &f, sizeof f);
                 }
             }
             return buf.data();
@@ -156,22 +170,24 @@ Result convolve(const Picture& in, const ConvolutionParams& p, const Progress& p
             for (int ky = 0; ky < kh; ++ky)
                 rows[size_t(ky)] = fill(y - ry + ky);
             for (int x = 0; x < w; ++x) {
-                float acc[4] = {0, 0, 0, 0};
+                // the four channels of a pixel as one vector: one multiply-add per tap
+                Float4 acc = {0, 0, 0, 0};
                 for (int ky = 0; ky < kh; ++ky) {
                     const float* r = rows[size_t(ky)] + size_t(x) * 4;
                     const float* k = &weights[size_t(ky) * size_t(kw)];
                     for (int kx = 0; kx < kw; ++kx) {
-                        const float wt = k[kx];
-                        const float* px = r + kx * 4;
-                        for (int c = 0; c < 4; ++c)
-                            acc[c] += wt * px[c];
+                        Float4 px;
+                        std::memcpy(&px, r + kx * 4, sizeof px);
+                        acc += k[kx] * px;
                     }
                 }
-                auto byte = [offset](float v) {
-                    return QRgb(std::clamp(v + offset, 0.0f, 255.0f) + 0.5f);
-                };
-                const QRgb a = alpha ? byte(acc[3]) : (s[x] >> 24);
-                const QRgb c = (a << 24) | (byte(acc[2]) << 16) | (byte(acc[1]) << 8) | byte(acc[0]);
+                acc += offset4;
+                acc = acc < zero4 ? zero4 : acc;
+                acc = acc > top4 ? top4 : acc;
+                acc += half4;
+                const Int4 v = __builtin_convertvector(acc, Int4);
+                const QRgb a = alpha ? QRgb(v[3]) : (s[x] >> 24);
+                const QRgb c = (a << 24) | (QRgb(v[2]) << 16) | (QRgb(v[1]) << 8) | QRgb(v[0]);
                 d[x] = (c & keepMask) | (s[x] & ~keepMask);
             }
             if (edges == Edges::Keep) {
@@ -322,14 +338,12 @@ struct RankHistogram {
     void add(int v)
     {
         ++bins[size_t(v)];
-        if (v < value)
-            ++below;
+        below += int(v < value);
     }
     void remove(int v)
     {
         --bins[size_t(v)];
-        if (v < value)
-            --below;
+        below -= int(v < value);
     }
     int find(int rank)
     {
@@ -415,8 +429,18 @@ Result orderStatistic(const Picture& in, const OrderParams& p, const Progress& p
                     c |= QRgb(hist[size_t(k)].find(rank)) << (8 * k);
                 d[x] = c;
                 if (x + 1 < w) {
-                    column(x - r, false);
-                    column(x + r + 1, true);
+                    // the column leaving and the one coming in, channel by channel
+                    const int out = std::clamp(x - r, 0, w - 1), in = std::clamp(x + r + 1, 0, w - 1);
+                    if (out != in) {
+                        for (int k = 0; k < channels; ++k) {
+                            RankHistogram& hk = hist[size_t(k)];
+                            const int shift = 8 * k;
+                            for (const QRgb* row : rows) {
+                                hk.remove(int((row[out] >> shift) & 0xFF));
+                                hk.add(int((row[in] >> shift) & 0xFF));
+                            }
+                        }
+                    }
                 }
             }
         }
@@ -812,6 +836,209 @@ Result redEye(const Picture& in, const RedEyeParams& p, const Progress& progress
     if (!rp.done())
         return cancelled(kRedEye);
     return success(out, promote(in.type, true, out.hasAlphaChannel()));
+}
+
+Result emboss(const Picture& in, const EmbossParams& p, const Progress& progress)
+{
+    if (p.elevation < 0 || p.elevation > 90 || p.depth < 0 || p.depth > 100)
+        return failure(E::InvalidArgument, T::badParameter(), kEmbossFilter);
+    const QImage src = working32(in.image);
+    const int w = src.width(), h = src.height();
+    ImagingError err;
+    QImage out = allocate(w, h, src.format(), err, kEmbossFilter);
+    if (out.isNull())
+        return Result{{}, err};
+    std::vector<int> lum(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            lum[size_t(y) * size_t(w) + size_t(x)] = qGray(s[x]);
+    }
+    const double az = p.angle * M_PI / 180.0, el = p.elevation * M_PI / 180.0;
+    // the light in picture coordinates (y grows downwards)
+    const double lx = std::cos(el) * std::cos(az), ly = -std::cos(el) * std::sin(az), lz = std::sin(el);
+    const double scale = p.depth / 4.0;
+    auto at = [&](int x, int y) { return lum[size_t(std::clamp(y, 0, h - 1)) * size_t(w) + size_t(std::clamp(x, 0, w - 1))]; };
+    const uchar* sb = src.constBits();
+    uchar* db = out.bits();
+    const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
+    const bool ok = parallelRows(h, qint64(w) * 4, progress, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const QRgb* s = rowOf<QRgb>(sb, sbpl, y);
+            QRgb* d = rowOf<QRgb>(db, dbpl, y);
+            for (int x = 0; x < w; ++x) {
+                const int gx = (at(x + 1, y - 1) + 2 * at(x + 1, y) + at(x + 1, y + 1)) -
+                               (at(x - 1, y - 1) + 2 * at(x - 1, y) + at(x - 1, y + 1));
+                const int gy = (at(x - 1, y + 1) + 2 * at(x, y + 1) + at(x + 1, y + 1)) -
+                               (at(x - 1, y - 1) + 2 * at(x, y - 1) + at(x + 1, y - 1));
+                // the surface's normal: brightness rises as height, 255 a level step of one pixel
+                const double nx = -gx * scale / 4.0, ny = -gy * scale / 4.0, nz = 255.0;
+                const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+                const double shade = std::max(0.0, (nx * lx + ny * ly + nz * lz) / len);
+                const int v = std::clamp(int(std::lround(shade * 255.0)), 0, 255);
+                if (p.texture) {
+                    const QRgb c = s[x];
+                    d[x] = qRgba(qRed(c) * v / 255, qGreen(c) * v / 255, qBlue(c) * v / 255, qAlpha(c));
+                } else {
+                    d[x] = (s[x] & 0xFF000000u) | (QRgb(v) << 16) | (QRgb(v) << 8) | QRgb(v);
+                }
+            }
+        }
+    });
+    if (!ok)
+        return cancelled(kEmbossFilter);
+    return success(out, promote(in.type, p.texture && !isGreyType(in.type), out.hasAlphaChannel()));
+}
+
+Result vibration(const Picture& in, const VibrationParams& p, const Progress& progress)
+{
+    if (p.amount < 0 || p.amount > 100)
+        return failure(E::InvalidArgument, T::badParameter(), kVibration);
+    const QImage src = working32(in.image);
+    const int w = src.width(), h = src.height();
+    ImagingError err;
+    QImage out = allocate(w, h, src.format(), err, kVibration);
+    if (out.isNull())
+        return Result{{}, err};
+    const int reach = p.amount == 0 ? 0 : p.amount / 25 + 1;
+    const quint32 seed = p.seed != 0 ? p.seed : QRandomGenerator::global()->generate();
+    const uchar* sb = src.constBits();
+    uchar* db = out.bits();
+    const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
+    const bool ok = parallelRows(h, qint64(w) * 4, progress, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            std::mt19937 gen(seed ^ (quint32(y) * 2654435761u));
+            std::uniform_int_distribution<int> step(-reach, reach);
+            QRgb* d = rowOf<QRgb>(db, dbpl, y);
+            for (int x = 0; x < w; ++x) {
+                const int sx = std::clamp(x + step(gen), 0, w - 1), sy = std::clamp(y + step(gen), 0, h - 1);
+                d[x] = rowOf<QRgb>(sb, sbpl, sy)[sx];
+            }
+        }
+    });
+    if (!ok)
+        return cancelled(kVibration);
+    return success(out, resultType(in, out.hasAlphaChannel()));
+}
+
+Result windowMean(const Picture& in, const MeanParams& p, const Progress& progress)
+{
+    const int kind = int(p.kind);
+    if (p.size < 1 || p.size > 63 || kind < 0 || kind > 2)
+        return failure(E::InvalidArgument, T::badParameter(), kMean);
+    const QImage src = working32(in.image);
+    const int w = src.width(), h = src.height();
+    ImagingError err;
+    QImage out = allocate(w, h, src.format(), err, kMean);
+    if (out.isNull())
+        return Result{{}, err};
+    const double power = p.removePositiveOutliers ? -2.0 : 2.0;
+    // each value's transform, and the way back
+    std::array<double, 256> forward{};
+    for (int v = 0; v < 256; ++v) {
+        const double x = v + 1.0;
+        forward[size_t(v)] = p.kind == MeanKind::Harmonic ? 1.0 / x : p.kind == MeanKind::Geometric ? std::log(x)
+                                                                                                 : std::pow(x, power);
+    }
+    auto back = [&](double mean) {
+        const double x = p.kind == MeanKind::Harmonic ? 1.0 / mean : p.kind == MeanKind::Geometric ? std::exp(mean)
+                                                                                                : std::pow(mean, 1.0 / power);
+        return QRgb(std::clamp(int(std::lround(x - 1.0)), 0, 255));
+    };
+    const int r = p.size / 2;
+    const double n = double(2 * r + 1) * double(2 * r + 1);
+    const int channels = (!p.ignoreAlpha && src.hasAlphaChannel()) ? 4 : 3;
+    const uchar* sb = src.constBits();
+    uchar* db = out.bits();
+    const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
+    const bool ok = parallelRows(h, qint64(w) * (2 * r + 1) * (2 * r + 1), progress, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const QRgb* own = rowOf<QRgb>(sb, sbpl, y);
+            QRgb* d = rowOf<QRgb>(db, dbpl, y);
+            for (int x = 0; x < w; ++x) {
+                double sum[4] = {0, 0, 0, 0};
+                for (int dy = -r; dy <= r; ++dy) {
+                    const QRgb* row = rowOf<QRgb>(sb, sbpl, std::clamp(y + dy, 0, h - 1));
+                    for (int dx = -r; dx <= r; ++dx) {
+                        const QRgb c = row[std::clamp(x + dx, 0, w - 1)];
+                        for (int k = 0; k < channels; ++k)
+                            sum[k] += forward[(c >> (8 * k)) & 0xFF];
+                    }
+                }
+                QRgb c = channels == 4 ? 0 : (own[x] & 0xFF000000u);
+                for (int k = 0; k < channels; ++k)
+                    c |= back(sum[k] / n) << (8 * k);
+                d[x] = c;
+            }
+        }
+    });
+    if (!ok)
+        return cancelled(kMean);
+    return success(out, resultType(in, out.hasAlphaChannel()));
+}
+
+namespace {
+// A per-pixel colour change over the picture's rows; alpha kept.
+Result perPixel(const Picture& in, const std::function<QRgb(QRgb)>& fn, const Progress& progress, const QString& source)
+{
+    const QImage src = working32(in.image);
+    const int w = src.width(), h = src.height();
+    ImagingError err;
+    QImage out = allocate(w, h, src.format(), err, source);
+    if (out.isNull())
+        return Result{{}, err};
+    const uchar* sb = src.constBits();
+    uchar* db = out.bits();
+    const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
+    const bool ok = parallelRows(h, qint64(w) * 4, progress, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const QRgb* s = rowOf<QRgb>(sb, sbpl, y);
+            QRgb* d = rowOf<QRgb>(db, dbpl, y);
+            for (int x = 0; x < w; ++x)
+                d[x] = (fn(s[x]) & 0x00FFFFFFu) | (s[x] & 0xFF000000u);
+        }
+    });
+    if (!ok)
+        return cancelled(source);
+    return success(out, promote(in.type, true, out.hasAlphaChannel()));
+}
+
+int toByte(double v) { return std::clamp(int(std::lround(v)), 0, 255); }
+}  // namespace
+
+Result saturation(const Picture& in, const SaturationParams& p, const Progress& progress)
+{
+    if (!std::isfinite(p.level) || p.level < 0 || p.level > 10)
+        return failure(E::InvalidArgument, T::badParameter(), kSaturation);
+    const double k = p.level;
+    Result r = perPixel(in, [k](QRgb c) {
+        const double g = 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c);
+        return qRgb(toByte(g + (qRed(c) - g) * k), toByte(g + (qGreen(c) - g) * k), toByte(g + (qBlue(c) - g) * k));
+    }, progress, kSaturation);
+    if (r.ok() && isGreyType(in.type))
+        r.picture.type = in.type;  // grey has no colour to move
+    return r;
+}
+
+Result tint(const Picture& in, const TintParams& p, const Progress& progress)
+{
+    if (p.tint < -100 || p.tint > 100)
+        return failure(E::InvalidArgument, T::badParameter(), kTint);
+    const double t = p.tint / 100.0;
+    return perPixel(in, [t](QRgb c) {
+        return qRgb(toByte(qRed(c) * (1 + t / 2)), toByte(qGreen(c) * (1 - t)), toByte(qBlue(c) * (1 + t / 2)));
+    }, progress, kTint);
+}
+
+Result brightnessContrast(const Picture& in, const BrightnessContrastParams& p, const Progress& progress)
+{
+    if (p.brightness < -100 || p.brightness > 100 || p.contrast < -100 || p.contrast > 100)
+        return failure(E::InvalidArgument, T::badParameter(), kBrightContrast);
+    uchar t[256];
+    const double f = (100.0 + p.contrast) / 100.0;
+    for (int i = 0; i < 256; ++i)
+        t[i] = uchar(toByte((i - 128) * f + 128 + p.brightness * 1.28));
+    return tableOp(in, t, progress, kBrightContrast);
 }
 
 }  // namespace quendra::ops

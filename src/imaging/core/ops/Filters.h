@@ -138,4 +138,51 @@ struct RedEyeParams {
 };
 Result redEye(const Picture& in, const RedEyeParams& p, const Progress& progress = {});
 
+struct EmbossParams {
+    int angle = 45;      // the light's direction in degrees, counter-clockwise from the x axis
+    int elevation = 45;  // the light's height above the picture in degrees, 0..90
+    int depth = 4;       // how steep the relief is, 0..100
+    bool texture = false;  // the picture's colours shaded by the relief; otherwise grey relief only
+};
+// A relief of the picture's brightness lit from the given direction: flat areas take the
+// brightness the light gives a level surface (255 times the sine of the elevation).
+Result emboss(const Picture& in, const EmbossParams& p, const Progress& progress = {});
+
+struct VibrationParams {
+    int amount = 25;    // 0..100: each pixel takes one from up to amount / 25 + 1 pixels away
+    quint32 seed = 0;   // 0 draws a fresh one
+};
+// Shakes the picture: every pixel is replaced by a pixel picked at random near it.
+Result vibration(const Picture& in, const VibrationParams& p, const Progress& progress = {});
+
+enum class MeanKind : int { Harmonic = 0, Geometric = 1, Yp = 2 };
+struct MeanParams {
+    int size = 3;  // the side of the square window, 1..63 (an even size grows by one)
+    MeanKind kind = MeanKind::Geometric;
+    bool removePositiveOutliers = false;  // Yp only: the power -2 (else 2), which pulls towards dark values
+    bool ignoreAlpha = true;
+};
+// Each channel's mean over the window, of the values plus one less one (so 0 stays usable):
+// harmonic n / sum(1 / v), geometric exp(mean(log v)), Yp (mean(v^p))^(1/p).
+Result windowMean(const Picture& in, const MeanParams& p, const Progress& progress = {});
+
+struct SaturationParams {
+    double level = 1.0;  // 0..10: 0 grey, 1 as it is, above 1 more colourful
+};
+// Each colour moved away from (or towards) its own grey, 0.299 red + 0.587 green + 0.114 blue.
+Result saturation(const Picture& in, const SaturationParams& p, const Progress& progress = {});
+
+struct TintParams {
+    int tint = 0;  // -100..100: towards green below 0, towards magenta above
+};
+// Green lowered by tint percent of its value and red and blue raised by half as much (or the
+// other way round below 0).
+Result tint(const Picture& in, const TintParams& p, const Progress& progress = {});
+
+struct BrightnessContrastParams {
+    int brightness = 0;  // -100..100: adds brightness * 1.28 to every channel
+    int contrast = 0;    // -100..100: spreads values around 128 by (100 + contrast) / 100
+};
+Result brightnessContrast(const Picture& in, const BrightnessContrastParams& p, const Progress& progress = {});
+
 }  // namespace quendra::ops

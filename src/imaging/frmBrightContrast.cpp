@@ -1,0 +1,140 @@
+#include "imaging/frmBrightContrast.h"
+
+#include <QPixmap>
+
+#include "imaging/core/ops/Filters.h"
+#include "platform/Forms.h"
+
+using namespace quendra;
+
+namespace {
+constexpr int kBcWidth = 480, kBcHeight = 300;
+constexpr int kBcBarsLeft = 10, kBcBarsWidth = 200;
+constexpr int kBcChecksTop = 200;
+}  // namespace
+
+frmBrightContrast::frmBrightContrast()
+{
+    setWindowTitle(QStringLiteral("Adjust Brightness and Contrast"));
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    auto* c = new QWidget(this);
+    setCentralWidget(c);
+    auto bar = [c](int top) {
+        auto* s = new QScrollBar(Qt::Horizontal, c);
+        s->setRange(-100, 100);
+        s->setValue(0);
+        s->setPageStep(10);
+        s->setGeometry(kBcBarsLeft, top, kBcBarsWidth, 17);
+        return s;
+    };
+    lblBrightness = new QLabel(QStringLiteral("Brightness: 0"), c);
+    lblBrightness->setGeometry(kBcBarsLeft, 20, kBcBarsWidth, 20);
+    scrBrightness = bar(44);
+    lblContrast = new QLabel(QStringLiteral("Contrast: 0"), c);
+    lblContrast->setGeometry(kBcBarsLeft, 90, kBcBarsWidth, 20);
+    scrContrast = bar(114);
+    chkRealTimePreview = new QCheckBox(QStringLiteral("Real-Time Preview"), c);
+    chkRealTimePreview->setGeometry(kBcBarsLeft, kBcChecksTop, kBcBarsWidth, 22);
+    chkRealTimePreview->setChecked(true);
+    chkDelayedPreview = new QCheckBox(QStringLiteral("Delayed Preview"), c);
+    chkDelayedPreview->setGeometry(kBcBarsLeft, kBcChecksTop + 26, kBcBarsWidth, 22);
+    btnApply = new QPushButton(QStringLiteral("&Apply"), c);
+    btnApply->setGeometry(kBcWidth - 200, kBcHeight - 40, 90, 28);
+    btnApply->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("&Cancel"), c);
+    btnCancel->setGeometry(kBcWidth - 100, kBcHeight - 40, 90, 28);
+    picPreview = new QLabel(c);
+    picPreview->setAlignment(Qt::AlignCenter);
+    setFixedSize(kBcWidth, kBcHeight);
+
+    connect(scrBrightness, &QScrollBar::sliderMoved, this, [this] { valueChanged(true); });
+    connect(scrContrast, &QScrollBar::sliderMoved, this, [this] { valueChanged(true); });
+    connect(scrBrightness, &QScrollBar::valueChanged, this, [this] {
+        if (!scrBrightness->isSliderDown())
+            valueChanged(false);
+    });
+    connect(scrContrast, &QScrollBar::valueChanged, this, [this] {
+        if (!scrContrast->isSliderDown())
+            valueChanged(false);
+    });
+    connect(chkRealTimePreview, &QCheckBox::clicked, this, [this] { previewBoxClicked(chkRealTimePreview); });
+    connect(chkDelayedPreview, &QCheckBox::clicked, this, [this] { previewBoxClicked(chkDelayedPreview); });
+    connect(btnApply, &QPushButton::clicked, this, [this] { apply(); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] {
+        Forms::hide(*this);
+        Forms::unload(*this);
+    });
+}
+
+void frmBrightContrast::Setup(ImagingDocument& target, std::function<void(const ImagingError&)> raise)
+{
+    target_ = &target;
+    raise_ = std::move(raise);
+    copy_ = QImage();
+    if (const ImageItem* it = target.current()) {
+        // the copy fits the strip right of the bars and the room above the check boxes
+        const int width = std::min(kBcWidth - (kBcBarsLeft + kBcBarsWidth) - 8, kBcChecksTop - 16);
+        copy_ = it->image.scaledToWidth(std::max(1, width), Qt::SmoothTransformation);
+        copyType_ = it->type;
+    }
+    const int left = kBcBarsLeft + kBcBarsWidth, room = kBcWidth - left;
+    picPreview->setGeometry(left + (room - copy_.width()) / 2, (kBcChecksTop - copy_.height()) / 2, copy_.width(),
+                            copy_.height());
+    redraw();
+}
+
+void frmBrightContrast::redraw()
+{
+    if (copy_.isNull())
+        return;
+    const ops::Result r =
+        ops::brightnessContrast(ops::Picture{copy_, copyType_}, {scrBrightness->value(), scrContrast->value()});
+    shown_ = r.ok() ? r.picture.image : copy_;
+    picPreview->setPixmap(QPixmap::fromImage(shown_));
+}
+
+void frmBrightContrast::valueChanged(bool dragging)
+{
+    lblBrightness->setText(QStringLiteral("Brightness: ") + QString::number(scrBrightness->value()));
+    lblContrast->setText(QStringLiteral("Contrast: ") + QString::number(scrContrast->value()));
+    if (dragging ? chkRealTimePreview->isChecked()
+                 : (chkRealTimePreview->isChecked() || chkDelayedPreview->isChecked()))
+        redraw();
+}
+
+void frmBrightContrast::previewBoxClicked(QCheckBox* clicked)
+{
+    QCheckBox* other = clicked == chkRealTimePreview ? chkDelayedPreview : chkRealTimePreview;
+    if (clicked->isChecked())
+        other->setChecked(false);
+    if (!chkRealTimePreview->isChecked() && !chkDelayedPreview->isChecked()) {
+        shown_ = QImage();
+        picPreview->clear();
+    } else {
+        redraw();
+    }
+}
+
+void frmBrightContrast::apply()
+{
+    const int b = scrBrightness->value(), c = scrContrast->value();
+    copy_ = QImage();
+    Forms::hide(*this);
+    if (target_) {
+        const bool ok = target_->applyToCurrent(
+            QString(), QStringLiteral("Brightness and Contrast"), QStringLiteral("Imaging.Filters"),
+            [b, c](QImage& img, ImageType& type, ImagingError& err) {
+                ops::Result r = ops::brightnessContrast(ops::Picture{img, type}, {b, c});
+                if (!r.ok()) {
+                    err = r.error;
+                    return false;
+                }
+                img = r.picture.image;
+                type = r.picture.type;
+                return true;
+            });
+        if (!ok && raise_ && target_->lastError().number != imaging_errors::Cancelled)
+            raise_(target_->lastError());
+    }
+    Forms::unload(*this);
+}

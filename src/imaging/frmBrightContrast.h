@@ -1,0 +1,47 @@
+#pragma once
+// frmBrightContrast: brightness and contrast of the whole current picture, shown first on a
+// reduced copy. Setup keeps the target and makes the copy; every change redraws the copy with
+// the values (the copy itself stays unadjusted); Apply changes the target once as one undo step,
+// Cancel leaves it alone. Loaded for one use.
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <functional>
+
+#include "imaging/core/ImagingDocument.h"
+#include "platform/Form.h"
+
+class frmBrightContrast : public quendra::Form {
+    Q_OBJECT
+public:
+    frmBrightContrast();
+
+    // The target and where a failure of Apply goes.
+    void Setup(quendra::ImagingDocument& target, std::function<void(const quendra::ImagingError&)> raise = {});
+
+    QScrollBar* scrBrightness = nullptr;
+    QLabel* lblBrightness = nullptr;
+    QScrollBar* scrContrast = nullptr;
+    QLabel* lblContrast = nullptr;
+    QCheckBox* chkRealTimePreview = nullptr;
+    QCheckBox* chkDelayedPreview = nullptr;
+    QPushButton* btnApply = nullptr;
+    QPushButton* btnCancel = nullptr;
+    QLabel* picPreview = nullptr;
+
+    // The copy as last drawn (null when the preview is empty).
+    QImage previewPicture() const { return shown_; }
+
+private:
+    void redraw();
+    void valueChanged(bool dragging);
+    void previewBoxClicked(QCheckBox* clicked);
+    void apply();
+
+    quendra::ImagingDocument* target_ = nullptr;
+    std::function<void(const quendra::ImagingError&)> raise_;
+    QImage copy_;
+    quendra::ImageType copyType_ = quendra::ImageType::Rgb24;
+    QImage shown_;
+};

@@ -1,0 +1,285 @@
+// The Filters menu of the image window: its items in order, the dialog commands with their
+// defaults as one undo step each, the presets and the composite, the button commands, and the
+// messages of Red Eye and of values that do not fit.
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "imaging/core/FiltersMenu.h"
+#include "imaging/frmDialog.h"
+#include "intake/frmMain.h"
+#include "platform/Forms.h"
+#include "support/DialogScript.h"
+
+using namespace quendra;
+namespace fl = quendra::imaging::filters;
+
+namespace {
+
+class FiltersCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Forms::unloadAll();
+        Forms::flushDestroyed();
+        dlg = &test::scriptDialogs();
+        w = &Forms::get<frmMain>();
+    }
+    void TearDown() override
+    {
+        Forms::unloadAll();
+        Forms::flushDestroyed();
+    }
+    void load(const QImage& img)
+    {
+        ASSERT_TRUE(w->importPicture(img));
+        w->doc().clearUndo();
+    }
+    void loadPattern(int width = 40, int height = 30)
+    {
+        QImage img(width, height, QImage::Format_RGB32);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                img.setPixel(x, y, qRgb((x * 37) % 256, (y * 53) % 256, ((x + y) * 11) % 256));
+        load(img);
+    }
+    void answer(std::function<void(frmDialog&)> act, bool ok = true)
+    {
+        dlg->answerModal([act, ok](QWidget& box) {
+            auto& d = static_cast<frmDialog&>(box);
+            if (act)
+                act(d);
+            (ok ? d.cmdOK : d.cmdCancel)->click();
+        });
+    }
+    ScriptedDialogs* dlg = nullptr;
+    frmMain* w = nullptr;
+};
+
+const int kDialogItems[] = {fl::AutoBrightness, fl::Emboss,      fl::MedianCut,    fl::Mosaic,  fl::ArithmeticMean,
+                            fl::HarmonicMean,   fl::YpMean,      fl::Midpoint,     fl::Maximum, fl::Minimum,
+                            fl::GeometricMean,  fl::Noise,       fl::Threshold,    fl::Tint,    fl::Saturation,
+                            fl::HighPass};
+
+}  // namespace
+
+TEST_F(FiltersCommandsTest, TheMenuRunsInOrderWithASeparatorWhereTheSecondColumnBegins)
+{
+    loadPattern();
+    const auto& items = fl::items();
+    ASSERT_EQ(items.size(), 41);
+    EXPECT_EQ(w->mnuFilters[0]->text(), QStringLiteral("AutoBrightness"));
+    EXPECT_TRUE(w->mnuFilters[18]->isSeparator());
+    EXPECT_TRUE(w->mnuFilters[21]->isSeparator());
+    EXPECT_EQ(w->mnuFilters[20]->text(), QStringLiteral("Custom Matrix"));
+    EXPECT_EQ(w->mnuFilters[22]->text(), QStringLiteral("Complex Filter Demos"));
+    EXPECT_EQ(w->mnuFilters[27]->text(), QStringLiteral("Midpoint"));
+    EXPECT_EQ(w->mnuFilters[40]->text(), QStringLiteral("HighPass"));
+    // a doubled ampersand shows one
+    EXPECT_EQ(w->mnuFilters[2]->text(), QStringLiteral("Brightness && Contrast..."));
+    // what is not in the program yet is shown disabled
+    for (int item : {fl::Colorize, fl::Canny,
+                     fl::Duotone, fl::Halftone})
+        EXPECT_FALSE(w->mnuFilters[item]->isEnabled()) << item;
+    EXPECT_FALSE(w->mnuFiltersPresets[fl::Negative][6]->isEnabled());
+    EXPECT_TRUE(w->mnuFiltersPresets[fl::Negative][0]->isEnabled());
+    EXPECT_FALSE(w->mnuFiltersPresets[fl::Demos][1]->isEnabled());
+    EXPECT_TRUE(w->mnuFiltersMenu->menuAction()->isEnabled());
+}
+
+TEST_F(FiltersCommandsTest, EveryDialogItemRunsWithItsDefaultsAsOneStepAndCancelChangesNothing)
+{
+    for (int item : kDialogItems) {
+        SCOPED_TRACE(item);
+        loadPattern();
+        const QImage original = w->picture();
+        answer({}, false);
+        w->mnuFilters_Click(item);
+        EXPECT_EQ(w->picture(), original);
+        EXPECT_EQ(w->doc().undoCount(), 0);
+        answer({});
+        w->mnuFilters_Click(item);
+        EXPECT_TRUE(dlg->messages().empty());
+        EXPECT_EQ(w->doc().undoCount(), 1);
+        w->doc().undo();
+        EXPECT_EQ(w->picture(), original);
+    }
+    EXPECT_EQ(dlg->pending(), 0);
+}
+
+TEST_F(FiltersCommandsTest, TheNeighbourhoodDialogsAreCaptionedByTheirItem)
+{
+    loadPattern();
+    for (int item : {fl::ArithmeticMean, fl::HarmonicMean, fl::YpMean, fl::Midpoint, fl::Maximum, fl::Minimum,
+                     fl::GeometricMean}) {
+        QString caption, alphaRow;
+        answer([&](frmDialog& d) {
+            caption = d.windowTitle();
+            alphaRow = d.chkCheck[item == fl::YpMean ? 2 : 1]->text();
+        });
+        w->mnuFilters_Click(item);
+        EXPECT_EQ(caption, fl::items()[item].caption);
+        EXPECT_EQ(alphaRow, QStringLiteral("Ignore Alpha"));
+    }
+}
+
+TEST_F(FiltersCommandsTest, MaximumFromTheMenuGrowsAWhitePixel)
+{
+    QImage img(9, 9, QImage::Format_RGB32);
+    img.fill(qRgb(0, 0, 0));
+    img.setPixel(4, 4, qRgb(255, 255, 255));
+    load(img);
+    answer({});
+    w->mnuFilters_Click(fl::Maximum);
+    const QImage out = w->picture();
+    EXPECT_EQ(out.pixel(3, 3) & 0xFFFFFFu, 0xFFFFFFu);
+    EXPECT_EQ(out.pixel(5, 5) & 0xFFFFFFu, 0xFFFFFFu);
+    EXPECT_EQ(out.pixel(2, 4) & 0xFFFFFFu, 0u);
+}
+
+TEST_F(FiltersCommandsTest, AThresholdThatDoesNotFitGivesOneErrorAndChangesNothing)
+{
+    loadPattern();
+    const QImage original = w->picture();
+    answer([](frmDialog& d) { d.txtText[0]->setText(QStringLiteral("300")); });
+    dlg->answerMsgBox(MsgResult::OK);
+    w->mnuFilters_Click(fl::AutoBrightness);
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text, QStringLiteral("Error: Overflow\r\nSource: Quendra"));
+    EXPECT_EQ(w->picture(), original);
+    EXPECT_EQ(w->doc().undoCount(), 0);
+}
+
+TEST_F(FiltersCommandsTest, RedEyeNeedsASelection)
+{
+    loadPattern();
+    w->doc().clearSelection();
+    dlg->answerMsgBox(MsgResult::OK);
+    w->mnuFilters_Click(fl::RedEye);
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text, QStringLiteral("Please select a region to apply the red eye filter to"));
+    EXPECT_EQ(w->doc().undoCount(), 0);
+    EXPECT_EQ(dlg->pending(), 0);
+    // with one, only the selected area changes
+    QImage red(20, 20, QImage::Format_RGB32);
+    red.fill(qRgb(220, 30, 30));
+    load(red);
+    w->doc().setSelection(QRect(10, 10, 5, 5));
+    answer({});
+    w->mnuFilters_Click(fl::RedEye);
+    EXPECT_EQ(w->doc().undoCount(), 1);
+    EXPECT_NE(w->picture().pixel(12, 12), red.pixel(12, 12));
+    EXPECT_EQ(w->picture().pixel(2, 2), red.pixel(2, 2));
+}
+
+TEST_F(FiltersCommandsTest, NegativePresetsAndTheNormalizedDifferenceKeepTheList)
+{
+    QImage img(4, 4, QImage::Format_RGB32);
+    img.fill(qRgb(10, 20, 30));
+    load(img);
+    w->mnuFiltersPreset_Click(fl::Negative, 0);  // "White"
+    EXPECT_EQ(w->picture().pixel(1, 1) & 0xFFFFFFu, qRgb(245, 235, 225) & 0xFFFFFFu);
+    w->mnuFiltersPreset_Click(fl::Negative, 2);  // "Red" on the negative
+    EXPECT_EQ(w->picture().pixel(1, 1) & 0xFFFFFFu, qRgb(10, 235, 225) & 0xFFFFFFu);
+    EXPECT_EQ(w->doc().undoCount(), 2);
+
+    const int images = w->doc().count();
+    w->mnuFilters_Click(fl::NormalizedDifference);
+    EXPECT_EQ(w->doc().count(), images);
+    EXPECT_EQ(w->doc().undoDescription(0), QStringLiteral("Normalized Difference (Red Channel - Green Channel)"));
+}
+
+TEST_F(FiltersCommandsTest, EveryPresetIsOneStepThatUndoTakesBack)
+{
+    for (int item : {fl::Blur, fl::EdgeDetection, fl::Gamma, fl::Intensity, fl::Morphology, fl::Negative, fl::Sharpen,
+                     fl::Soften, fl::UnsharpMask, fl::Vibration, fl::CustomFilter, fl::CustomMatrix}) {
+        const auto presets = fl::presets(item);
+        for (int k = 0; k < presets.size(); ++k) {
+            if (presets[k].caption == QLatin1String("-") || !presets[k].built)
+                continue;
+            SCOPED_TRACE(presets[k].caption.toStdString() + " of " + std::to_string(item));
+            loadPattern();
+            const QImage original = w->picture();
+            w->mnuFiltersPreset_Click(item, k);
+            EXPECT_TRUE(dlg->messages().empty());
+            EXPECT_EQ(w->doc().undoCount(), 1);
+            w->doc().undo();
+            EXPECT_EQ(w->picture(), original);
+        }
+    }
+}
+
+TEST_F(FiltersCommandsTest, CustomFiltersAndThePatchworkRecordTheirNames)
+{
+    loadPattern();
+    w->mnuFiltersPreset_Click(fl::CustomFilter, 0);
+    EXPECT_EQ(w->doc().undoDescription(0), QStringLiteral("Oil Painting Filter"));
+    w->mnuFiltersPreset_Click(fl::CustomMatrix, 1);
+    EXPECT_EQ(w->doc().undoDescription(0), QStringLiteral("Purple Haze Matrix"));
+
+    loadPattern(60, 50);
+    const QImage original = w->picture();
+    w->mnuFiltersPreset_Click(fl::Demos, 0);
+    EXPECT_TRUE(dlg->messages().empty());
+    ASSERT_EQ(w->doc().undoCount(), 1);
+    EXPECT_EQ(w->doc().undoDescription(0), QStringLiteral("Patchwork Mosaic"));
+    EXPECT_NE(w->picture(), original);
+    w->doc().undo();
+    EXPECT_EQ(w->picture(), original);
+}
+
+TEST_F(FiltersCommandsTest, TheButtonsRunTheirFilters)
+{
+    loadPattern();
+    EXPECT_TRUE(w->Command6sharp->isEnabled());
+    EXPECT_TRUE(w->Command24->isEnabled());
+    EXPECT_TRUE(w->Command20->isEnabled());
+    for (QPushButton* b : {w->Command6sharp, w->Command24, w->Command20}) {
+        const int before = w->doc().undoCount();
+        b->click();
+        EXPECT_EQ(w->doc().undoCount(), before + 1) << b->text().toStdString();
+    }
+    EXPECT_EQ(w->doc().undoDescription(0), QStringLiteral("Oil Painting Filter"));
+    EXPECT_TRUE(dlg->messages().empty());
+}
+
+#include "imaging/frmBrightContrast.h"
+
+TEST_F(FiltersCommandsTest, BrightnessAndContrastPreviewsACopyAndAppliesOnce)
+{
+    QImage img(200, 100, QImage::Format_RGB32);
+    img.fill(qRgb(100, 100, 100));
+    load(img);
+    const QImage original = w->picture();
+    // the preview follows the bars; unticking both boxes empties it; Cancel changes nothing
+    dlg->answerModal([](QWidget& box) {
+        auto& d = static_cast<frmBrightContrast&>(box);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Adjust Brightness and Contrast"));
+        ASSERT_FALSE(d.previewPicture().isNull());
+        EXPECT_LT(d.previewPicture().width(), 200);
+        EXPECT_EQ(qRed(d.previewPicture().pixel(0, 0)), 100);
+        d.scrBrightness->setValue(50);  // 100 + 64
+        EXPECT_EQ(d.lblBrightness->text(), QStringLiteral("Brightness: 50"));
+        EXPECT_EQ(qRed(d.previewPicture().pixel(0, 0)), 164);
+        d.chkRealTimePreview->click();  // now neither box is ticked
+        EXPECT_TRUE(d.previewPicture().isNull());
+        d.chkDelayedPreview->click();
+        EXPECT_FALSE(d.previewPicture().isNull());
+        EXPECT_FALSE(d.chkRealTimePreview->isChecked());
+        d.btnCancel->click();
+    });
+    w->Command7->click();
+    EXPECT_EQ(w->picture(), original);
+    EXPECT_EQ(w->doc().undoCount(), 0);
+    // a fresh dialog starts at 0; Apply is one step with the values
+    dlg->answerModal([](QWidget& box) {
+        auto& d = static_cast<frmBrightContrast&>(box);
+        EXPECT_EQ(d.scrBrightness->value(), 0);
+        d.scrBrightness->setValue(-50);  // 100 - 64
+        d.btnApply->click();
+    });
+    w->mnuFilters_Click(fl::BrightnessContrast);
+    EXPECT_EQ(w->doc().undoCount(), 1);
+    EXPECT_EQ(qRed(w->picture().pixel(10, 10)), 36);
+    EXPECT_TRUE(dlg->messages().empty());
+    EXPECT_EQ(dlg->pending(), 0);
+}
