@@ -5,6 +5,7 @@
 
 #include "analyses/core/AnalysisPass.h"
 #include "common/Geometry.h"
+#include "common/SketchDrawing.h"
 #include "diagnosis/core/DiagnosisTexts.h"
 #include "diagnosis/core/DiagnosticSketch.h"
 
@@ -16,54 +17,8 @@ const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 255, 0);
 constexpr double kMarkRadius = 0.5;
 
-struct Undrawable {};
-
-// Builds the drawing element by element; an element that cannot be drawn leaves nothing behind.
-class Drawing {
-public:
-    Drawing(const LandmarkSet& punti, std::vector<DrawCommand>& out) : m_punti(punti), m_out(out)
-    {
-    }
-
-    QPointF pt(int xSlot) const
-    {
-        const auto it = m_points.find(xSlot);
-        if (it != m_points.end()) {
-            if (!it->second)
-                throw Undrawable{};
-            return *it->second;
-        }
-        std::optional<QPointF> p;
-        try {
-            p = analyses::readPoint(m_punti, xSlot);
-        } catch (const analyses::SlotNotANumber&) {
-        }
-        m_points.emplace(xSlot, p);
-        if (!p)
-            throw Undrawable{};
-        return *p;
-    }
-
-    template <class F>
-    void element(F&& f)
-    {
-        const size_t mark = m_out.size();
-        try {
-            f();
-        } catch (const Undrawable&) {
-            m_out.resize(mark);
-        } catch (const GeometryError&) {
-            m_out.resize(mark);
-        }
-    }
-
-    void push(DrawCommand c) { m_out.push_back(std::move(c)); }
-
-private:
-    const LandmarkSet& m_punti;
-    std::vector<DrawCommand>& m_out;
-    mutable std::map<int, std::optional<QPointF>> m_points;
-};
+using Undrawable = SketchDrawing::Undrawable;
+using Drawing = SketchDrawing;
 
 }  // namespace
 

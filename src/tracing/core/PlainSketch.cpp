@@ -4,6 +4,7 @@
 
 #include "analyses/core/AnalysisPass.h"
 #include "common/Geometry.h"
+#include "common/SketchDrawing.h"
 #include "diagnosis/core/DiagnosticSketch.h"
 #include "tracing/TracingTexts.h"
 
@@ -13,53 +14,13 @@ namespace {
 
 constexpr double kMarkerRadius = 0.5;
 
-// An element that cannot be drawn: a point missing or not a number, or undefined geometry.
-struct Undrawable {};
+using Undrawable = SketchDrawing::Undrawable;
 
-// Builds a drawing element by element; an element that cannot be drawn leaves no command behind
-// and the drawing goes on with the next.
-class Drawing {
+// The sketch's drawing with its lines and markers.
+class Drawing : public SketchDrawing {
 public:
-    Drawing(const LandmarkSet& punti, const QLocale& loc, std::vector<DrawCommand>& out)
-        : m_punti(punti), m_loc(loc), m_out(out)
-    {
-    }
+    using SketchDrawing::SketchDrawing;
 
-    // A landmark's point; throws Undrawable when its slots hold no number.
-    QPointF pt(int xSlot) const
-    {
-        const auto it = m_points.find(xSlot);
-        if (it != m_points.end()) {
-            if (!it->second)
-                throw Undrawable{};
-            return *it->second;
-        }
-        std::optional<QPointF> p;
-        try {
-            p = analyses::readPoint(m_punti, xSlot);
-        } catch (const analyses::SlotNotANumber&) {
-        }
-        m_points.emplace(xSlot, p);
-        if (!p)
-            throw Undrawable{};
-        return *p;
-    }
-
-    // Runs one element; what it added goes again when it cannot be drawn.
-    template <class F>
-    void element(F&& f)
-    {
-        const size_t mark = m_out.size();
-        try {
-            f();
-        } catch (const Undrawable&) {
-            m_out.resize(mark);
-        } catch (const GeometryError&) {
-            m_out.resize(mark);
-        }
-    }
-
-    void push(DrawCommand c) { m_out.push_back(std::move(c)); }
     void line(QPointF a, QPointF b, std::optional<QColor> colour)
     {
         push(draw::Line{a, b, colour});
@@ -76,12 +37,6 @@ public:
         circle(at, outline);
         push(draw::FillColor{restore});
     }
-
-private:
-    const LandmarkSet& m_punti;
-    const QLocale& m_loc;
-    std::vector<DrawCommand>& m_out;
-    mutable std::map<int, std::optional<QPointF>> m_points;
 };
 
 }  // namespace
@@ -102,7 +57,7 @@ SketchResult plainSketch(const LandmarkSet& punti, SketchCopy copy, std::optiona
     r.rows = diagnosis::comparativeRowValues(punti, factor, diagnosis::sketchRows(), loc);
     auto& out = r.commands;
     out.reserve(96);
-    Drawing d(punti, loc, out);
+    Drawing d(punti, out);
 
     const bool working = copy == SketchCopy::Working;
     const std::optional<QColor> lineColour =
@@ -224,7 +179,7 @@ SketchResult onlyTraceSketch(const LandmarkSet& punti, const QColor& ink,
     r.rows = diagnosis::comparativeRowValues(punti, factor, loc);
     auto& out = r.commands;
     out.reserve(96);
-    Drawing d(punti, loc, out);
+    Drawing d(punti, out);
     const QColor red = sketchRed();
 
     d.push(draw::ForeColor{ink});
