@@ -14,39 +14,19 @@
 
 #include "imaging/core/ops/Filters.h"
 
+#include "support/ImageBench.h"
+
 using namespace quendra;
 
 namespace {
 
-QImage makePicture(int w, int h)
-{
-    QImage p(w, h, QImage::Format_RGB32);
-    QPainter g(&p);
-    QLinearGradient lin(0, 0, w, h);
-    lin.setColorAt(0, QColor(30, 60, 90));
-    lin.setColorAt(1, QColor(220, 200, 160));
-    g.fillRect(p.rect(), lin);
-    for (int i = 0; i < 40; ++i) {
-        g.setBrush(QColor((i * 50) % 256, (i * 90) % 256, (i * 130) % 256));
-        g.setPen(Qt::NoPen);
-        g.drawEllipse(QPointF((i * 733) % w, (i * 419) % h), 40 + (i * 37) % 200, 30 + (i * 53) % 150);
-    }
-    return p;
-}
+using bench::makePicture;
+using bench::run;
 
 const ops::Picture& big()
 {
     static const ops::Picture p{makePicture(4000, 3000), ImageType::Rgb24};
     return p;
-}
-
-template <class Fn>
-void run(benchmark::State& state, Fn fn)
-{
-    for (auto _ : state) {
-        QImage out = fn();
-        benchmark::DoNotOptimize(out.constBits());
-    }
 }
 
 ops::ConvolutionParams sharpen3()
@@ -82,27 +62,14 @@ OPS_BENCH(Maximum7);
 OPS_BENCH(Dilation3x3);
 OPS_BENCH(Threshold);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenPlatform();
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     struct Ratio {
         const char* what;

@@ -17,6 +17,8 @@
 #include "imaging/core/ImageCodecs.h"
 #include "imaging/core/ImagingDocument.h"
 
+#include "support/ImageBench.h"
+
 using namespace quendra;
 
 namespace {
@@ -144,28 +146,14 @@ BENCHMARK(ResizeHalf_Quendra)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SavePng_Qt)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(SavePng_Quendra)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// Keeps the real time per iteration of every run for the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenPlatform();
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     bool ok = true;
     std::printf("\n%-12s %12s %12s %8s\n", "operation", "Qt (ms)", "Quendra (ms)", "ratio");

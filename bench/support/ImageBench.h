@@ -1,0 +1,69 @@
+#pragma once
+// What the image benchmarks share: the test picture (a gradient with coloured ellipses, so no
+// operation meets a uniform picture), a loop that keeps each result alive, and a reporter that
+// keeps each benchmark's time for the ratio table printed after the run.
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace quendra::bench {
+
+inline QImage makePicture(int w, int h)
+{
+    QImage p(w, h, QImage::Format_RGB32);
+    QPainter g(&p);
+    QLinearGradient lin(0, 0, w, h);
+    lin.setColorAt(0, QColor(30, 60, 90));
+    lin.setColorAt(1, QColor(220, 200, 160));
+    g.fillRect(p.rect(), lin);
+    for (int i = 0; i < 40; ++i) {
+        g.setBrush(QColor((i * 50) % 256, (i * 90) % 256, (i * 130) % 256));
+        g.setPen(Qt::NoPen);
+        g.drawEllipse(QPointF((i * 733) % w, (i * 419) % h), 40 + (i * 37) % 200, 30 + (i * 53) % 150);
+    }
+    return p;
+}
+
+template <class Fn>
+void run(benchmark::State& state, Fn fn)
+{
+    for (auto _ : state) {
+        QImage out = fn();
+        benchmark::DoNotOptimize(out.constBits());
+    }
+}
+
+// Keeps the real time per iteration of every benchmark: of each run, or with `minimum` the
+// "min" aggregate of its repetitions.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    explicit RatioReporter(bool minimum = false) : m_minimum(minimum) {}
+    std::map<std::string, double> times;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            const bool take = m_minimum ? (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min")
+                                        : (r.run_type == Run::RT_Iteration && r.iterations > 0);
+            if (take)
+                times[r.run_name.function_name] = r.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+private:
+    bool m_minimum;
+};
+
+// The offscreen platform unless told otherwise, for a run without a display.
+inline void useOffscreenPlatform()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+}  // namespace quendra::bench
