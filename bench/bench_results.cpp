@@ -34,10 +34,10 @@ void applyCells(const std::vector<CellWrite>& writes)
 {
     auto& zav = diagnosis::comparativeRowsModel();
     for (const CellWrite& w : writes) {
-        if (w.form == zav.form())
+        if (w.report == Report::Comparative)
             zav.apply({w});
-        else if (ReportModel* m = reportModel(w.form))
-            m->apply({w});
+        else
+            reportModel(w.report).apply({w});
     }
 }
 

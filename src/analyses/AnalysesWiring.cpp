@@ -29,6 +29,8 @@ void wirePort()
         case Report::Ricketts:
             form = &Forms::get<frmRicketts>();
             break;
+        case Report::Comparative:  // the diagnosis subsystem's window, not shown from here
+            break;
         }
         if (form)
             form->showReport();

@@ -86,16 +86,17 @@ void applyCells(const std::vector<CellWrite>& writes, qint64 patient)
 {
     auto& zav = diagnosis::comparativeRowsModel();
     for (const CellWrite& w : writes) {
-        if (w.form == zav.form()) {
+        if (w.report == Report::Comparative) {
             zav.claim(patient);
             zav.setText(w.label, w.text);
             if (w.color)
                 zav.setColor(w.label, *w.color);
-        } else if (ReportModel* m = reportModel(w.form)) {
-            m->claim(patient);
-            m->setText(w.label, w.text);
+        } else {
+            ReportModel& m = reportModel(w.report);
+            m.claim(patient);
+            m.setText(w.label, w.text);
             if (w.color)
-                m->setColor(w.label, *w.color);
+                m.setColor(w.label, *w.color);
         }
     }
 }

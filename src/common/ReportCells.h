@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+#include "common/ReportId.h"
+
 namespace quendra {
 
 struct Cell {
@@ -20,11 +22,10 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
-// One write a computation makes into a report: the report's form name ("frmZav", "frmSteiner",
-// ...), the label, the caption and, when given, the text colour. Computations return lists of
+// One write a computation makes into a report: the report, the label, the caption and, when given, the text colour. Computations return lists of
 // these; the caller applies them only once the whole computation succeeded.
 struct CellWrite {
-    QString form;
+    Report report = Report::Comparative;
     QString label;
     QString text;
     std::optional<QColor> color;
@@ -34,10 +35,10 @@ struct CellWrite {
 class ReportCells : public QObject {
     Q_OBJECT
 public:
-    explicit ReportCells(QString form, QObject* parent = nullptr)
-        : QObject(parent), m_form(std::move(form)) {}
+    explicit ReportCells(Report report, QObject* parent = nullptr)
+        : QObject(parent), m_report(report) {}
 
-    const QString& form() const { return m_form; }
+    Report report() const { return m_report; }
 
     // A label never written reads as an empty black caption.
     Cell cell(const QString& label) const
@@ -84,7 +85,7 @@ public:
     void apply(const std::vector<CellWrite>& writes)
     {
         for (const CellWrite& w : writes) {
-            if (w.form != m_form)
+            if (w.report != m_report)
                 continue;
             setText(w.label, w.text);
             if (w.color)
@@ -137,7 +138,7 @@ signals:
     void changed(const QString& label);
 
 private:
-    QString m_form;
+    Report m_report;
     std::map<QString, Cell> m_cells;
     qint64 m_patientId = 0;
 };

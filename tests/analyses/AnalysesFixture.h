@@ -118,25 +118,25 @@ inline double signedDist(QPointF a, QPointF b, QPointF p)
 }
 
 // The caption written into form.label (the last write); "<none>" when there is none.
-inline const CellWrite* cellOf(const AnalysisOutput& out, const QString& form, const QString& label)
+inline const CellWrite* cellOf(const AnalysisOutput& out, Report form, const QString& label)
 {
     for (auto it = out.cells.rbegin(); it != out.cells.rend(); ++it)
-        if (it->form == form && it->label == label)
+        if (it->report == form && it->label == label)
             return &*it;
     return nullptr;
 }
-inline QString caption(const AnalysisOutput& out, const QString& form, const QString& label)
+inline QString caption(const AnalysisOutput& out, Report form, const QString& label)
 {
     const CellWrite* c = cellOf(out, form, label);
     return c ? c->text : QStringLiteral("<none>");
 }
 // The result caption and the diagnosis write of a report's row, by its number.
-inline QString rowResult(const AnalysisOutput& out, const QString& form,
+inline QString rowResult(const AnalysisOutput& out, Report form,
                          std::span<const analyses::ReportRow> rows, int row)
 {
     return caption(out, form, QString::fromLatin1(analyses::rowNumber(rows, row).resultLabel));
 }
-inline const CellWrite* rowDiagnosis(const AnalysisOutput& out, const QString& form,
+inline const CellWrite* rowDiagnosis(const AnalysisOutput& out, Report form,
                                      std::span<const analyses::ReportRow> rows, int row)
 {
     return cellOf(out, form, QString::fromLatin1(analyses::rowNumber(rows, row).diagnosisLabel));

@@ -30,13 +30,13 @@ TEST(AxisParallel, EveryAnalysisComputesEveryRow)
 {
     const Points pts = axisParallel();
     const auto in = sampleInput(pts, 1.2);
-    expectRows(steiner(in), QStringLiteral("frmSteiner"), steinerRows(),
+    expectRows(steiner(in), Report::Steiner, steinerRows(),
                steinerExpected(pts, 1.2), "Steiner");
-    expectRows(downs(in, true), QStringLiteral("frmDowns"), downsRows(), downsExpected(pts, 1.2),
+    expectRows(downs(in, true), Report::Downs, downsRows(), downsExpected(pts, 1.2),
                "Downs");
-    expectRows(mcNamara(in), QStringLiteral("frmMcNamara"), mcNamaraRows(),
+    expectRows(mcNamara(in), Report::McNamara, mcNamaraRows(),
                mcNamaraExpected(pts, 1.2), "McNamara");
-    expectRows(ricketts(in), QStringLiteral("frmRicketts"), rickettsRows(),
+    expectRows(ricketts(in), Report::Ricketts, rickettsRows(),
                rickettsExpected(pts, 1.2), "Ricketts");
 
     // CF: the foot of PT on a level Frankfort line.
@@ -44,7 +44,7 @@ TEST(AxisParallel, EveryAnalysisComputesEveryRow)
     EXPECT_EQ(float(*in.landmarks.coordinate(P::CFY)), float(pts.at(P::PO).y()));
     // SNA with A straight below N is a real angle, not a missing one.
     const auto s = steiner(in);
-    EXPECT_EQ(caption(s, QStringLiteral("frmSteiner"), QStringLiteral("Label13(0)")),
+    EXPECT_EQ(caption(s, Report::Steiner, QStringLiteral("Label13(0)")),
               one(angleAt(pts.at(P::N), pts.at(P::S), pts.at(P::A))));
 }
 

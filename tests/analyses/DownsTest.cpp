@@ -17,7 +17,7 @@ using P = quendra::RecordPunti;
 
 namespace {
 
-const QString Form = QStringLiteral("frmDowns");
+constexpr Report Form = Report::Downs;
 
 QString result(const AnalysisOutput& out, int row)
 {

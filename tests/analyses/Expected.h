@@ -102,7 +102,7 @@ inline std::vector<double> rickettsExpected(Points p, double f)
 
 // Every row's shown result against its reckoning (within the shown decimal), and a judgement
 // written for each row.
-inline void expectRows(const AnalysisOutput& out, const QString& form,
+inline void expectRows(const AnalysisOutput& out, Report form,
                        std::span<const analyses::ReportRow> rows,
                        const std::vector<double>& expected, const char* what = "")
 {

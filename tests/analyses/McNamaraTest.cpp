@@ -17,8 +17,8 @@ using P = quendra::RecordPunti;
 
 namespace {
 
-const QString Form = QStringLiteral("frmMcNamara");
-const QString Zav = QStringLiteral("frmZav");
+constexpr Report Form = Report::McNamara;
+constexpr Report Zav = Report::Comparative;
 
 QString result(const AnalysisOutput& out, int row)
 {

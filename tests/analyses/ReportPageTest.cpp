@@ -43,6 +43,7 @@ ReportForm& reportWindow(Report r)
     case Report::Downs: return Forms::get<frmDowns>();
     case Report::McNamara: return Forms::get<frmMcNamara>();
     case Report::Ricketts: return Forms::get<frmRicketts>();
+    case Report::Comparative: break;
     }
     return Forms::get<frmSteiner>();
 }

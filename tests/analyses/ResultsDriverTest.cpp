@@ -13,11 +13,11 @@ using P = quendra::RecordPunti;
 
 namespace {
 
-QString cellText(const std::vector<CellWrite>& cells, const char* form, const char* label)
+QString cellText(const std::vector<CellWrite>& cells, Report form, const char* label)
 {
     QString found = QStringLiteral("<none>");
     for (const CellWrite& c : cells)
-        if (c.form == QLatin1String(form) && c.label == QLatin1String(label))
+        if (c.report == form && c.label == QLatin1String(label))
             found = c.text;
     return found;
 }
@@ -28,26 +28,26 @@ TEST(ResultsDriver, NormsOfANineYearOldBoyInEveryLabel)
     ASSERT_TRUE(r.output.ok()) << r.output.error.toStdString();
     EXPECT_EQ(r.eta, localized("9"));
     const struct {
-        const char* form;
+        Report form;
         const char* label;
         const char* expected;
     } cases[] = {
-        {"frmMcNamara", "Label11", "-6.0"},   {"frmZav", "Label160(0)", "6.0"},
-        {"frmZav", "Label52", "87.0"},        {"frmRicketts", "Label52", "87.0"},
-        {"frmDowns", "Label52", "87.0"},      {"frmMcNamara", "Label52", "87.0"},
-        {"frmZav", "Label130", "26.0"},       {"frmRicketts", "Label130", "26.0"},
-        {"frmZav", "Label88", "26.0"},        {"frmRicketts", "Label88", "26.0"},
-        {"frmZav", "Label48", "2.0"},         {"frmRicketts", "Label48", "2.0"},
-        {"frmMcNamara", "Label48", "2.0"},    {"frmZav", "Label17", "12.0"},
-        {"frmRicketts", "Label17", "12.0"},   {"frmZav", "Label62", "-2.0"},
-        {"frmRicketts", "Label62", "-2.0"},   {"frmZav", "Label147", "87.4"},
-        {"frmMcNamara", "Label147", "87.4"},  {"frmZav", "Label136", "107.4"},
-        {"frmMcNamara", "Label136", "107.4"}, {"frmZav", "Label154(2)", "81.4"},
-        {"frmZav", "Label9(1)", "62.6"},      {"frmMcNamara", "Label9(1)", "62.6"},
+        {Report::McNamara, "Label11", "-6.0"},   {Report::Comparative, "Label160(0)", "6.0"},
+        {Report::Comparative, "Label52", "87.0"},        {Report::Ricketts, "Label52", "87.0"},
+        {Report::Downs, "Label52", "87.0"},      {Report::McNamara, "Label52", "87.0"},
+        {Report::Comparative, "Label130", "26.0"},       {Report::Ricketts, "Label130", "26.0"},
+        {Report::Comparative, "Label88", "26.0"},        {Report::Ricketts, "Label88", "26.0"},
+        {Report::Comparative, "Label48", "2.0"},         {Report::Ricketts, "Label48", "2.0"},
+        {Report::McNamara, "Label48", "2.0"},    {Report::Comparative, "Label17", "12.0"},
+        {Report::Ricketts, "Label17", "12.0"},   {Report::Comparative, "Label62", "-2.0"},
+        {Report::Ricketts, "Label62", "-2.0"},   {Report::Comparative, "Label147", "87.4"},
+        {Report::McNamara, "Label147", "87.4"},  {Report::Comparative, "Label136", "107.4"},
+        {Report::McNamara, "Label136", "107.4"}, {Report::Comparative, "Label154(2)", "81.4"},
+        {Report::Comparative, "Label9(1)", "62.6"},      {Report::McNamara, "Label9(1)", "62.6"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(cellText(r.output.cells, c.form, c.label), localized(c.expected))
-            << c.form << "." << c.label;
+            << quendra::reportFormName(c.form).toStdString() << "." << c.label;
     EXPECT_EQ(r.norms.pgComparative, localized("6.0"));
     EXPECT_EQ(r.norms.index, localized("81.4"));
 }
@@ -93,7 +93,7 @@ TEST(ResultsDriver, GirlsNormsAndNoSexKeepsTheEarlierCaptions)
     EXPECT_EQ(none.norms.index, girl.norms.index);
     EXPECT_EQ(none.norms.facialAngle, localized("85.7"));
     for (const char* label : {"Label147", "Label136", "Label154(2)", "Label9(1)"})
-        EXPECT_EQ(cellText(none.output.cells, "frmZav", label), QStringLiteral("<none>"));
+        EXPECT_EQ(cellText(none.output.cells, Report::Comparative, label), QStringLiteral("<none>"));
     // Never written at all: the index keeps its design caption.
     EXPECT_EQ(runDriver(LandmarkSet(test::recordOf(test::samplePoints())), 60, Sex::None, NormCaptions())
                   .norms.index,
@@ -165,7 +165,7 @@ TEST(ResultsDriver, EveryDiagnosisCellIsResetFirst)
         EXPECT_EQ(c.color, QColor(0, 0, 0));
     }
     EXPECT_EQ(resets.front().label, QStringLiteral("Label8(0)"));
-    EXPECT_EQ(resets.back().form, QStringLiteral("frmMcNamara"));
+    EXPECT_EQ(resets.back().report, Report::McNamara);
     const auto r = runDriver(LandmarkSet(test::recordOf(test::samplePoints())), 108, Sex::Male, NormCaptions());
     ASSERT_GE(r.output.cells.size(), resets.size());
     EXPECT_TRUE(std::equal(resets.begin(), resets.end(), r.output.cells.begin()));
@@ -190,8 +190,8 @@ TEST(ResultsDriver, PlausibilityOfTheComparativeResults)
         std::vector<CellWrite> cells;
         for (const char* l : {"Label13(0)", "Label179(0)", "Label51", "Label122", "Label129",
                               "Label115", "Label71", "Label87", "Label109"})
-            cells.push_back({QStringLiteral("frmZav"), QString::fromLatin1(l), localized("10.0"), {}});
-        cells.push_back({QStringLiteral("frmZav"), QString::fromLatin1(c.label),
+            cells.push_back({Report::Comparative, QString::fromLatin1(l), localized("10.0"), {}});
+        cells.push_back({Report::Comparative, QString::fromLatin1(c.label),
                          localized(c.value), {}});
         EXPECT_EQ(incongruent(cells), c.incongruent) << c.label << " " << c.value;
     }

@@ -53,7 +53,7 @@ Sex cardSex()
 // What the core computes for the record as it stands before the run: the last caption and colour
 // written into each label, by form.
 struct Expected {
-    std::map<std::pair<QString, QString>, Cell> cells;
+    std::map<std::pair<Report, QString>, Cell> cells;
     std::vector<DrawCommand> trace;
 };
 
@@ -85,7 +85,7 @@ Expected expectedRun(const RecordPunti& before, std::optional<Report> report)
     const std::vector<CellWrite>* lists[] = {&driver.output.cells, &out.cells};
     for (const std::vector<CellWrite>* list : lists)
         for (const CellWrite& w : *list) {
-            Cell& c = e.cells[{w.form, w.label}];
+            Cell& c = e.cells[{w.report, w.label}];
             c.text = w.text;
             if (w.color)
                 c.color = *w.color;
@@ -94,11 +94,11 @@ Expected expectedRun(const RecordPunti& before, std::optional<Report> report)
     return e;
 }
 
-const ReportCells* modelOf(const QString& form)
+const ReportCells* modelOf(Report report)
 {
-    if (form == QLatin1String("frmZav"))
+    if (report == Report::Comparative)
         return &diagnosis::comparativeRowsModel();
-    return reportModel(form);
+    return &reportModel(report);
 }
 
 ReportForm& reportWindow(Report r)
@@ -108,6 +108,7 @@ ReportForm& reportWindow(Report r)
     case Report::Downs: return Forms::get<frmDowns>();
     case Report::McNamara: return Forms::get<frmMcNamara>();
     case Report::Ricketts: return Forms::get<frmRicketts>();
+    case Report::Comparative: break;
     }
     return Forms::get<frmSteiner>();
 }
@@ -167,8 +168,8 @@ TEST_F(ResultsRoad, EachAnalysisFillsItsReportAndDrawsOverTheRadiograph)
         // Every cell the core wrote, as the models hold it.
         for (const auto& [key, cell] : e.cells) {
             const ReportCells* m = modelOf(key.first);
-            ASSERT_NE(m, nullptr) << key.first.toStdString();
-            EXPECT_EQ(m->text(key.second), cell.text) << key.first.toStdString() << "."
+            ASSERT_NE(m, nullptr) << reportForm(key.first).toStdString();
+            EXPECT_EQ(m->text(key.second), cell.text) << reportForm(key.first).toStdString() << "."
                                                      << key.second.toStdString();
             EXPECT_EQ(m->color(key.second), cell.color) << key.second.toStdString();
         }
@@ -178,10 +179,10 @@ TEST_F(ResultsRoad, EachAnalysisFillsItsReportAndDrawsOverTheRadiograph)
             for (const ReportRow& row : reportRows(*c.report)) {
                 const QString result = QString::fromUtf8(row.resultLabel);
                 const QString diag = QString::fromUtf8(row.diagnosisLabel);
-                EXPECT_EQ(w.cell(result)->text(), e.cells.at({reportForm(*c.report), result}).text);
-                EXPECT_EQ(w.cell(diag)->text(), e.cells.at({reportForm(*c.report), diag}).text);
+                EXPECT_EQ(w.cell(result)->text(), e.cells.at({*c.report, result}).text);
+                EXPECT_EQ(w.cell(diag)->text(), e.cells.at({*c.report, diag}).text);
                 EXPECT_EQ(w.cell(diag)->palette().color(QPalette::WindowText),
-                          e.cells.at({reportForm(*c.report), diag}).color);
+                          e.cells.at({*c.report, diag}).color);
             }
             EXPECT_EQ(reportModel(*c.report).patientId(), 4);
         }

@@ -17,7 +17,7 @@ using P = quendra::RecordPunti;
 
 namespace {
 
-const QString Form = QStringLiteral("frmRicketts");
+constexpr Report Form = Report::Ricketts;
 
 QString result(const AnalysisOutput& out, int row)
 {
@@ -34,7 +34,7 @@ TEST(Ricketts, RowsMatchAnIndependentReckoning)
         Points pts = samplePoints();
         const auto out = ricketts(sampleInput(pts, factor));
         expectRows(out, Form, rickettsRows(), rickettsExpected(pts, factor));
-        EXPECT_NEAR(*parseNumber(caption(out, QStringLiteral("frmZav"), QStringLiteral("Label13(0)"))),
+        EXPECT_NEAR(*parseNumber(caption(out, Report::Comparative, QStringLiteral("Label13(0)"))),
                     angleAt(pts[P::N], pts[P::S], pts[P::A]), 0.0501);
         EXPECT_EQ(caption(out, Form, QStringLiteral("lblLabels(2)")), QStringLiteral("Ricketts"));
     }

@@ -15,7 +15,7 @@ using P = quendra::RecordPunti;
 
 namespace {
 
-const QString Form = QStringLiteral("frmSteiner");
+constexpr Report Form = Report::Steiner;
 
 AnalysisOutput run(const std::map<int, QPointF>& pts, double factor = 1.0)
 {

@@ -240,6 +240,7 @@ TEST_F(ResultsRoad, ReportCellsShowTheirLongestTextsWhole)
                     case Report::Downs: w = &Forms::get<frmDowns>(); break;
                     case Report::McNamara: w = &Forms::get<frmMcNamara>(); break;
                     case Report::Ricketts: w = &Forms::get<frmRicketts>(); break;
+                    case Report::Comparative: continue;
                     }
                     w->showReport();
                     cut << test::textsThatDoNotFit(*w);

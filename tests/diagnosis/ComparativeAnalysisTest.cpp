@@ -26,7 +26,7 @@ std::map<int, QString> resultsOf(const AnalysisOutput& out)
     std::map<int, QString> shown;
     for (const auto& r : comparativeRows()) {
         for (const CellWrite& w : out.cells) {
-            if (w.form == QLatin1String("frmZav") && w.label == QString::fromUtf8(r.resultLabel))
+            if (w.report == Report::Comparative && w.label == QString::fromUtf8(r.resultLabel))
                 shown[r.row] = w.text;
         }
     }
@@ -37,7 +37,7 @@ const CellWrite* diagnosisOf(const AnalysisOutput& out, int row)
 {
     const QString label = QString::fromUtf8(comparativeRow(row).diagnosisLabel);
     for (const CellWrite& w : out.cells) {
-        if (w.form == QLatin1String("frmZav") && w.label == label)
+        if (w.report == Report::Comparative && w.label == label)
             return &w;
     }
     return nullptr;
@@ -73,7 +73,7 @@ TEST(ComparativeAnalysis, WritesInComputingOrderThenJudges)
     ASSERT_TRUE(out.ok());
     ASSERT_EQ(out.cells.size(), 91u);
     EXPECT_EQ(out.method, QStringLiteral("Comparative analyses"));
-    EXPECT_EQ(out.cells[0], (CellWrite{QStringLiteral("frmZav"), QStringLiteral("lblLabels(2)"),
+    EXPECT_EQ(out.cells[0], (CellWrite{Report::Comparative, QStringLiteral("lblLabels(2)"),
                                        QStringLiteral("Comparative analyses"), {}}));
     const int order[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 18, 15,
                          17, 14, 16, 19, 20, 21, 22, 23, 24, 25, 26, 27, 30, 28, 29,

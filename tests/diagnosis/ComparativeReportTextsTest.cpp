@@ -305,10 +305,10 @@ TEST(ComparativeReportTexts, EveryPrintedRowHasItsTitleNormUnitAndColour)
     for (const auto& [row, norm] : kDriverNorms)
         m.setText(QString::fromUtf8(comparativeRow(row).normLabel), QString::fromUtf8(norm));
     m.setText(QString::fromUtf8(comparativeRow(1).resultLabel), QStringLiteral("79.9"));
-    m.apply({{QStringLiteral("frmZav"), QString::fromUtf8(comparativeRow(1).diagnosisLabel),
+    m.apply({{Report::Comparative, QString::fromUtf8(comparativeRow(1).diagnosisLabel),
               QStringLiteral("Back position of A"), QColor(255, 0, 0)}});
     m.setText(QString::fromUtf8(comparativeRow(2).resultLabel), QStringLiteral("2.5"));
-    m.apply({{QStringLiteral("frmZav"), QString::fromUtf8(comparativeRow(2).diagnosisLabel),
+    m.apply({{Report::Comparative, QString::fromUtf8(comparativeRow(2).diagnosisLabel),
               QStringLiteral("Normal value"), QColor(0, 0, 0)}});
     for (const PrintedExpectation& e : kPrinted) {
         SCOPED_TRACE(e.row);

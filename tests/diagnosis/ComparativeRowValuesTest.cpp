@@ -181,8 +181,8 @@ TEST(ComparativeRowValues, ResultWritesOfRowsWithAndWithoutValue)
     const std::array<int, 2> rows = {12, 31};
     const auto writes = comparativeResultWrites(v, rows);
     ASSERT_EQ(writes.size(), 3u);
-    EXPECT_EQ(writes[0], (CellWrite{QStringLiteral("frmZav"), QStringLiteral("Label122"), localized("23.4"), std::nullopt}));
-    EXPECT_EQ(writes[1], (CellWrite{QStringLiteral("frmZav"), QStringLiteral("Label63"), QString(), std::nullopt}));
+    EXPECT_EQ(writes[0], (CellWrite{Report::Comparative, QStringLiteral("Label122"), localized("23.4"), std::nullopt}));
+    EXPECT_EQ(writes[1], (CellWrite{Report::Comparative, QStringLiteral("Label63"), QString(), std::nullopt}));
     EXPECT_EQ(writes[2].label, QString::fromUtf8(comparativeRow(31).diagnosisLabel));
     EXPECT_TRUE(writes[2].text.isEmpty());
     EXPECT_EQ(writes[2].color, QColor(0, 0, 0));

@@ -108,7 +108,7 @@ TEST(ComparativeRows, ShownToleranceIsTheJudgedOne)
 TEST(ComparativeRowsModel, HoldsTheDesignCaptionsUntilWritten)
 {
     ComparativeRowsModel m;
-    EXPECT_EQ(m.form(), QStringLiteral("frmZav"));
+    EXPECT_EQ(m.report(), Report::Comparative);
     EXPECT_EQ(m.title(1).text, QStringLiteral("SNA"));
     EXPECT_EQ(m.title(4).text, QStringLiteral("Angle of convexity:  NAPg "));
     EXPECT_EQ(m.norm(1).text, QStringLiteral("82"));
@@ -132,12 +132,12 @@ TEST(ComparativeRowsModel, ResetsJudgementsAndTheWholeReport)
 {
     ComparativeRowsModel m;
     m.setPatientId(42);
-    m.apply({{QStringLiteral("frmZav"), QStringLiteral("Label8(0)"),
+    m.apply({{Report::Comparative, QStringLiteral("Label8(0)"),
               QStringLiteral("Back position of A"), QColor(255, 0, 0)},
-             {QStringLiteral("frmZav"), QStringLiteral("Label13(0)"), QStringLiteral("79.9"), {}},
-             {QStringLiteral("frmZav"), QStringLiteral("Label48"), QStringLiteral("2.0"), {}},
-             {QStringLiteral("frmZav"), QStringLiteral("Label9(0)"), QStringLiteral("83"), {}},
-             {QStringLiteral("frmSteiner"), QStringLiteral("Label8(0)"), QStringLiteral("x"), {}}});
+             {Report::Comparative, QStringLiteral("Label13(0)"), QStringLiteral("79.9"), {}},
+             {Report::Comparative, QStringLiteral("Label48"), QStringLiteral("2.0"), {}},
+             {Report::Comparative, QStringLiteral("Label9(0)"), QStringLiteral("83"), {}},
+             {Report::Steiner, QStringLiteral("Label8(0)"), QStringLiteral("x"), {}}});
     EXPECT_EQ(m.diagnosis(1).text, QStringLiteral("Back position of A"));
 
     m.resetJudgements();

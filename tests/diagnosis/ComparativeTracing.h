@@ -61,7 +61,7 @@ inline QString zavResultWritten(const std::vector<CellWrite>& cells, int row)
     const QString label = QString::fromUtf8(diagnosis::comparativeRow(row).resultLabel);
     QString text = QStringLiteral("<none>");
     for (const CellWrite& w : cells) {
-        if (w.form == QLatin1String("frmZav") && w.label == label)
+        if (w.report == Report::Comparative && w.label == label)
             text = w.text;
     }
     return text;

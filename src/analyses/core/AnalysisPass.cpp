@@ -60,8 +60,8 @@ QPointF readPoint(const LandmarkSet& landmarks, int xSlot)
     return {readSlot(landmarks, xSlot), readSlot(landmarks, RecordPunti::yOf(xSlot))};
 }
 
-AnalysisPass::AnalysisPass(const AnalysisInput& in, QString form, std::span<const ReportRow> rows)
-    : m_in(in), m_form(std::move(form)), m_rows(rows)
+AnalysisPass::AnalysisPass(const AnalysisInput& in, Report report, std::span<const ReportRow> rows)
+    : m_in(in), m_report(report), m_rows(rows)
 {
     m_out.cells.reserve(2 * rows.size() + 8);
     m_out.trace.reserve(128);
@@ -80,7 +80,7 @@ QPointF AnalysisPass::pt(int xSlot)
 void AnalysisPass::method(const QString& name)
 {
     m_out.method = name;
-    m_out.cells.push_back({m_form, QStringLiteral("lblLabels(2)"), name, {}});
+    m_out.cells.push_back({m_report, QStringLiteral("lblLabels(2)"), name, {}});
 }
 
 QString AnalysisPass::result(int row, double value)
@@ -89,13 +89,13 @@ QString AnalysisPass::result(int row, double value)
     const double shown = shownSingle(value, r.calibrated ? m_in.factor : 1.0);
     QString text = formatOneDecimal(shown, m_in.locale);
     m_shown[static_cast<size_t>(row)] = text;
-    m_out.cells.push_back({m_form, QString::fromLatin1(r.resultLabel), text, {}});
+    m_out.cells.push_back({m_report, QString::fromLatin1(r.resultLabel), text, {}});
     return text;
 }
 
-void AnalysisPass::writeOther(const QString& form, const QString& label, double value)
+void AnalysisPass::writeOther(Report report, const QString& label, double value)
 {
-    m_out.cells.push_back({form, label, singleOneDecimal(value, m_in.locale), {}});
+    m_out.cells.push_back({report, label, singleOneDecimal(value, m_in.locale), {}});
 }
 
 void AnalysisPass::judge(int row, const texts::Judged& t, const QString& normCaption)
@@ -107,7 +107,7 @@ void AnalysisPass::judge(int row, const texts::Judged& t, const QString& normCap
         return;
     const QString& text = *j == Judgement::Low ? t.low : *j == Judgement::High ? t.high : t.normal;
     m_out.cells.push_back(
-        {m_form, QString::fromLatin1(r.diagnosisLabel), text, judgementColor(*j, Black)});
+        {m_report, QString::fromLatin1(r.diagnosisLabel), text, judgementColor(*j, Black)});
 }
 
 void AnalysisPass::judge(int row, const texts::Judged& t)

@@ -47,10 +47,10 @@ QPointF readPoint(const LandmarkSet& landmarks, int xSlot);
 
 class AnalysisPass {
 public:
-    AnalysisPass(const AnalysisInput& in, QString form, std::span<const ReportRow> rows);
+    AnalysisPass(const AnalysisInput& in, Report report, std::span<const ReportRow> rows);
 
     const AnalysisInput& input() const { return m_in; }
-    const QString& form() const { return m_form; }
+    Report report() const { return m_report; }
 
     // Landmark (or constructed point) by its x slot; each is read once per pass.
     QPointF pt(int xSlot);
@@ -61,7 +61,7 @@ public:
     // decimal. Returns the caption written.
     QString result(int row, double value);
     // A one-decimal single-precision value into a label of another report (angles only).
-    void writeOther(const QString& form, const QString& label, double value);
+    void writeOther(Report report, const QString& label, double value);
     // Judges a row by its shown result against its norm caption +- its tolerance: the low or
     // high text in red, otherwise the normal text in black. A norm caption that is not a number
     // (a sex-dependent norm never written) leaves the row unjudged.
@@ -96,7 +96,7 @@ public:
 
 private:
     const AnalysisInput& m_in;
-    QString m_form;
+    Report m_report;
     std::span<const ReportRow> m_rows;
     AnalysisOutput m_out;
     std::array<QString, 16> m_shown;  // result captions by row number

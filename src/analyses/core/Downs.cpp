@@ -39,7 +39,7 @@ AnalysisOutput downs(const AnalysisInput& in, bool chosen)
         return {};
     namespace m = texts::mark;
     namespace t = texts::downs;
-    AnalysisPass pass(in, QStringLiteral("frmDowns"), Rows);
+    AnalysisPass pass(in, Report::Downs, Rows);
     return runPass(pass, [](AnalysisPass& p) {
         const QPointF N = p.pt(P::N), S = p.pt(P::S), A = p.pt(P::A);
         p.method(texts::Downs);

@@ -43,7 +43,7 @@ AnalysisOutput mcNamara(const AnalysisInput& in)
 {
     namespace m = texts::mark;
     namespace t = texts::mcnamara;
-    AnalysisPass pass(in, QStringLiteral("frmMcNamara"), McNamaraRows);
+    AnalysisPass pass(in, Report::McNamara, McNamaraRows);
     return runPass(pass, [](AnalysisPass& p) {
         const QPointF N = p.pt(P::N), S = p.pt(P::S), A = p.pt(P::A);
         p.method(texts::McNamara);
@@ -87,10 +87,10 @@ AnalysisOutput mcNamara(const AnalysisInput& in)
         p.result(7, 180.0 - AngoloVertice(Intersezione(A, PG, II, AII), A, AII));
 
         const QPointF PC = p.pt(P::PC), GO = p.pt(P::GO);
-        p.writeOther(QStringLiteral("frmZav"), QStringLiteral("Label167(1)"),
+        p.writeOther(Report::Comparative, QStringLiteral("Label167(1)"),
                      AngoloVertice(PC, GO, S));
         p.line(PC, GO);
-        p.writeOther(QStringLiteral("frmZav"), QStringLiteral("Label167(0)"),
+        p.writeOther(Report::Comparative, QStringLiteral("Label167(0)"),
                      AngoloVertice(A, PG, N));
         p.landmark(PG, m::Pg);
 

@@ -9,17 +9,6 @@
 
 namespace quendra::analyses {
 
-QString reportForm(Report report)
-{
-    switch (report) {
-    case Report::Steiner: return QStringLiteral("frmSteiner");
-    case Report::Downs: return QStringLiteral("frmDowns");
-    case Report::McNamara: return QStringLiteral("frmMcNamara");
-    case Report::Ricketts: return QStringLiteral("frmRicketts");
-    }
-    return {};
-}
-
 std::span<const ReportRow> reportRows(Report report)
 {
     switch (report) {
@@ -27,12 +16,13 @@ std::span<const ReportRow> reportRows(Report report)
     case Report::Downs: return downsRows();
     case Report::McNamara: return mcNamaraRows();
     case Report::Ricketts: return rickettsRows();
+    case Report::Comparative: return {};
     }
     return {};
 }
 
 ReportModel::ReportModel(Report report, QObject* parent)
-    : ReportCells(reportForm(report), parent), m_report(report)
+    : ReportCells(report, parent), m_report(report)
 {
     writeDesignCaptions();
 }
@@ -71,18 +61,11 @@ Cell ReportModel::designCell(const QString& label) const
 
 ReportModel& reportModel(Report report)
 {
+    Q_ASSERT(report != Report::Comparative);
     static ReportModel* models[] = {
         new ReportModel(Report::Steiner), new ReportModel(Report::Downs),
         new ReportModel(Report::McNamara), new ReportModel(Report::Ricketts)};
     return *models[static_cast<int>(report)];
-}
-
-ReportModel* reportModel(const QString& form)
-{
-    for (Report r : AllReports)
-        if (reportForm(r) == form)
-            return &reportModel(r);
-    return nullptr;
 }
 
 void TracingColour::choose(std::optional<QColor> colour)

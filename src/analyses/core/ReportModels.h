@@ -13,23 +13,24 @@
 
 #include "analyses/core/ReportRows.h"
 #include "common/ReportCells.h"
+#include "common/ReportId.h"
 
 namespace quendra::analyses {
 
-enum class Report { Steiner, Downs, McNamara, Ricketts };
+using quendra::Report;
+// The analysis reports (the comparative report is the diagnosis subsystem's).
 inline constexpr Report AllReports[] = {Report::Steiner, Report::Downs, Report::McNamara,
                                         Report::Ricketts};
 
-// "frmSteiner", "frmDowns", "frmMcNamara", "frmRicketts".
-QString reportForm(Report report);
-// The rows of the report, in report order.
+// "frmSteiner", "frmDowns", "frmMcNamara", "frmRicketts", "frmZav".
+inline QString reportForm(Report report) { return reportFormName(report); }
+// The rows of an analysis report, in report order (none for the comparative report).
 std::span<const ReportRow> reportRows(Report report);
 
 class ReportModel : public ReportCells {
     Q_OBJECT
 public:
     explicit ReportModel(Report report, QObject* parent = nullptr);
-    Report report() const { return m_report; }
 
     // Back to the design captions; the patient becomes 0 (the window was unloaded).
     void reset();
@@ -45,10 +46,8 @@ private:
     Report m_report;
 };
 
-// The program's one model of each report.
+// The program's one model of each analysis report (not Report::Comparative).
 ReportModel& reportModel(Report report);
-// The model holding the cells of a form name; nullptr for any other form.
-ReportModel* reportModel(const QString& form);
 
 class TracingColour : public QObject {
     Q_OBJECT

@@ -12,13 +12,13 @@ namespace {
 
 using P = RecordPunti;
 
-const QString Zav = QStringLiteral("frmZav");
-const QString Ricketts = QStringLiteral("frmRicketts");
-const QString Steiner = QStringLiteral("frmSteiner");
-const QString Downs = QStringLiteral("frmDowns");
-const QString McNamara = QStringLiteral("frmMcNamara");
+constexpr Report Zav = Report::Comparative;
+constexpr Report Ricketts = Report::Ricketts;
+constexpr Report Steiner = Report::Steiner;
+constexpr Report Downs = Report::Downs;
+constexpr Report McNamara = Report::McNamara;
 
-void add(std::vector<CellWrite>& out, const QString& form, const char* label, const QString& text)
+void add(std::vector<CellWrite>& out, Report form, const char* label, const QString& text)
 {
     out.push_back({form, QString::fromLatin1(label), text, {}});
 }
@@ -29,7 +29,7 @@ std::vector<CellWrite> diagnosisResets()
 {
     static const std::vector<CellWrite> resets = [] {
         const struct {
-            const QString& form;
+            Report form;
             std::vector<const char*> labels;
         } lists[] = {
             {Zav,
@@ -100,14 +100,14 @@ std::vector<CellWrite> normWrites(const NormCaptions& n, Sex sex)
     out.reserve(24);
     add(out, McNamara, "Label11", n.pgToMcNamara);
     add(out, Zav, "Label160(0)", n.pgComparative);
-    for (const QString* f : {&Zav, &Ricketts, &Downs, &McNamara})
-        add(out, *f, "Label52", n.facialAngle);
+    for (Report f : {Zav, Ricketts, Downs, McNamara})
+        add(out, f, "Label52", n.facialAngle);
     add(out, Zav, "Label130", n.fma);
     add(out, Ricketts, "Label130", n.fma);
     add(out, Zav, "Label88", n.mandibleArc);
     add(out, Ricketts, "Label88", n.mandibleArc);
-    for (const QString* f : {&Zav, &Ricketts, &McNamara})
-        add(out, *f, "Label48", n.convexity);
+    for (Report f : {Zav, Ricketts, McNamara})
+        add(out, f, "Label48", n.convexity);
     add(out, Zav, "Label17", n.molar);
     add(out, Ricketts, "Label17", n.molar);
     add(out, Zav, "Label62", n.lowerLip);
@@ -184,7 +184,7 @@ bool incongruent(const std::vector<CellWrite>& comparativeCells, const QLocale& 
     return incongruent(
         [&](const QString& label) {
             for (auto it = comparativeCells.rbegin(); it != comparativeCells.rend(); ++it)
-                if (it->form == Zav && it->label == label)
+                if (it->report == Zav && it->label == label)
                     return it->text;
             return QString();
         },

@@ -38,13 +38,13 @@ AnalysisOutput ricketts(const AnalysisInput& in)
 {
     namespace m = texts::mark;
     namespace t = texts::ricketts;
-    AnalysisPass pass(in, QStringLiteral("frmRicketts"), RickettsRows);
+    AnalysisPass pass(in, Report::Ricketts, RickettsRows);
     return runPass(pass, [](AnalysisPass& p) {
         const QLocale& loc = p.input().locale;
         const QPointF N = p.pt(P::N), S = p.pt(P::S), A = p.pt(P::A);
         p.method(texts::Ricketts);
 
-        p.writeOther(QStringLiteral("frmZav"), QStringLiteral("Label13(0)"),
+        p.writeOther(Report::Comparative, QStringLiteral("Label13(0)"),
                      AngoloVertice(N, S, A));
         p.line(N, A);
         p.fillSolidRed();

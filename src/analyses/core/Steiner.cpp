@@ -48,7 +48,7 @@ AnalysisOutput steiner(const AnalysisInput& in)
 {
     namespace m = texts::mark;
     namespace t = texts::steiner;
-    AnalysisPass pass(in, QStringLiteral("frmSteiner"), SteinerRows);
+    AnalysisPass pass(in, Report::Steiner, SteinerRows);
     return runPass(pass, [](AnalysisPass& p) {
         const QPointF N = p.pt(P::N), S = p.pt(P::S), A = p.pt(P::A);
         p.method(texts::Steiner);

@@ -16,7 +16,7 @@ namespace quendra::diagnosis {
 
 namespace {
 
-const QString kZav = QStringLiteral("frmZav");
+constexpr Report kZav = Report::Comparative;
 
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 255, 0);

@@ -3,7 +3,7 @@
 namespace quendra::diagnosis {
 
 ComparativeRowsModel::ComparativeRowsModel(QObject* parent)
-    : ReportCells(QString::fromLatin1(FormName), parent)
+    : ReportCells(Report::Comparative, parent)
 {
     writeDesignCaptions();
 }

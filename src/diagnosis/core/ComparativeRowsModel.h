@@ -20,7 +20,6 @@ namespace quendra::diagnosis {
 class ComparativeRowsModel : public ReportCells {
     Q_OBJECT
 public:
-    static constexpr const char* FormName = "frmZav";
     static constexpr const char* MethodLabel = "lblLabels(2)";
 
     explicit ComparativeRowsModel(QObject* parent = nullptr);

@@ -53,7 +53,7 @@ private:
         const auto& value = m_rows.value(row);
         if (!value)
             throw GeometryError("sketch: row cannot be computed");
-        m_out.cells.push_back({QStringLiteral("frmZav"),
+        m_out.cells.push_back({Report::Comparative,
                                QString::fromUtf8(comparativeRow(row).resultLabel),
                                formatOneDecimal(*value, m_loc),
                                {}});
