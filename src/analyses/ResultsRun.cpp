@@ -63,20 +63,23 @@ NormCaptions standingNorms(qint64 patient)
 {
     const auto& zav = diagnosis::comparativeRowsModel();
     const auto& mc = reportModel(Report::McNamara);
-    const auto z = [&](const char* label) { return zav.textFor(patient, QString::fromLatin1(label)); };
+    // The norm of a comparative row.
+    const auto z = [&](int row) {
+        return zav.textFor(patient, QString::fromUtf8(diagnosis::comparativeRow(row).normLabel));
+    };
     NormCaptions n;
     n.pgToMcNamara = mc.textFor(patient, QStringLiteral("Label11"));
-    n.pgComparative = z("Label160(0)");
-    n.facialAngle = z("Label52");
-    n.fma = z("Label130");
-    n.mandibleArc = z("Label88");
-    n.convexity = z("Label48");
-    n.molar = z("Label17");
-    n.lowerLip = z("Label62");
-    n.maxillaLength = z("Label147");
-    n.mandibleLength = z("Label136");
-    n.index = z("Label154(2)");
-    n.lowerFaceHeight = z("Label9(1)");
+    n.pgComparative = z(7);
+    n.facialAngle = z(6);
+    n.fma = z(13);
+    n.mandibleArc = z(17);
+    n.convexity = z(5);
+    n.molar = z(30);
+    n.lowerLip = z(31);
+    n.maxillaLength = z(9);
+    n.mandibleLength = z(10);
+    n.index = z(11);
+    n.lowerFaceHeight = z(16);
     return n;
 }
 
@@ -88,9 +91,10 @@ void applyCells(const std::vector<CellWrite>& writes, qint64 patient)
     for (const CellWrite& w : writes) {
         if (w.report == Report::Comparative) {
             zav.claim(patient);
-            zav.setText(w.label, w.text);
+            const QString label = zav.labelOf(w);
+            zav.setText(label, w.text);
             if (w.color)
-                zav.setColor(w.label, *w.color);
+                zav.setColor(label, *w.color);
         } else {
             ReportModel& m = reportModel(w.report);
             m.claim(patient);

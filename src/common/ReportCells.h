@@ -22,15 +22,25 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
-// One write a computation makes into a report: the report, the label, the caption and, when given, the text colour. Computations return lists of
-// these; the caller applies them only once the whole computation succeeded.
+// One write a computation makes into a report: the report, the label, the caption and, when
+// given, the text colour. Computations return lists of these; the caller applies them only once
+// the whole computation succeeded.
 struct CellWrite {
     Report report = Report::Comparative;
     QString label;
     QString text;
     std::optional<QColor> color;
+    // A comparative row's cell, when the write names no label (see RowCell).
+    RowCell row{};
     bool operator==(const CellWrite&) const = default;
 };
+
+// A write into a comparative row's cell, addressed by row and column.
+inline CellWrite rowWrite(int row, RowColumn column, QString text,
+                          std::optional<QColor> color = std::nullopt)
+{
+    return {Report::Comparative, QString(), std::move(text), color, RowCell{row, column}};
+}
 
 class ReportCells : public QObject {
     Q_OBJECT
@@ -81,15 +91,19 @@ public:
         c.color = color;
         emit changed(label);
     }
+    // The label a write meant for this report fills.
+    virtual QString labelOf(const CellWrite& w) const { return w.label; }
+
     // Applies the writes meant for this report; others are passed over.
     void apply(const std::vector<CellWrite>& writes)
     {
         for (const CellWrite& w : writes) {
             if (w.report != m_report)
                 continue;
-            setText(w.label, w.text);
+            const QString label = labelOf(w);
+            setText(label, w.text);
             if (w.color)
-                setColor(w.label, *w.color);
+                setColor(label, *w.color);
         }
     }
 

@@ -8,6 +8,16 @@ namespace quendra {
 
 enum class Report { Steiner, Downs, McNamara, Ricketts, Comparative };
 
+// A cell of the comparative report addressed by its row (1..45) and column. Writers outside the
+// diagnosis subsystem use it, since the report's label names are that subsystem's; row 0 means
+// the write names its label instead.
+enum class RowColumn { Norm, Result, Diagnosis };
+struct RowCell {
+    int row = 0;
+    RowColumn column = RowColumn::Result;
+    bool operator==(const RowCell&) const = default;
+};
+
 // The name of the window that shows the report ("frmSteiner", ..., "frmZav").
 inline QString reportFormName(Report report)
 {

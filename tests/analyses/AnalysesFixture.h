@@ -16,6 +16,7 @@
 #include "analyses/core/ResultsDriver.h"
 #include "common/AnalysisOutput.h"
 #include "common/NumberText.h"
+#include "diagnosis/core/ComparativeRows.h"
 
 // Readable texts in test failures.
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -117,11 +118,12 @@ inline double signedDist(QPointF a, QPointF b, QPointF p)
     return p.x() >= f.x() ? dist(f, p) : -dist(f, p);
 }
 
-// The caption written into form.label (the last write); "<none>" when there is none.
+// The caption written into form.label (the last write); "<none>" when there is none. A write
+// into a comparative row counts as a write into the label the report shows for that cell.
 inline const CellWrite* cellOf(const AnalysisOutput& out, Report form, const QString& label)
 {
     for (auto it = out.cells.rbegin(); it != out.cells.rend(); ++it)
-        if (it->report == form && it->label == label)
+        if (it->report == form && diagnosis::comparativeLabel(*it) == label)
             return &*it;
     return nullptr;
 }

@@ -5,6 +5,7 @@
 #include "analyses/core/AnalysesTexts.h"
 #include "analyses/core/ResultsDriver.h"
 #include "common/LocaleText.h"
+#include "diagnosis/core/ComparativeRows.h"
 
 using namespace quendra;
 using namespace quendra::analyses;
@@ -17,7 +18,7 @@ QString cellText(const std::vector<CellWrite>& cells, Report form, const char* l
 {
     QString found = QStringLiteral("<none>");
     for (const CellWrite& c : cells)
-        if (c.report == form && c.label == QLatin1String(label))
+        if (c.report == form && diagnosis::comparativeLabel(c) == QLatin1String(label))
             found = c.text;
     return found;
 }

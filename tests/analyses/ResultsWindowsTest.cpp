@@ -85,7 +85,7 @@ Expected expectedRun(const RecordPunti& before, std::optional<Report> report)
     const std::vector<CellWrite>* lists[] = {&driver.output.cells, &out.cells};
     for (const std::vector<CellWrite>* list : lists)
         for (const CellWrite& w : *list) {
-            Cell& c = e.cells[{w.report, w.label}];
+            Cell& c = e.cells[{w.report, diagnosis::comparativeLabel(w)}];
             c.text = w.text;
             if (w.color)
                 c.color = *w.color;

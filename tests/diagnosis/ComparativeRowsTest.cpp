@@ -128,6 +128,33 @@ TEST(ComparativeRowsModel, HoldsTheDesignCaptionsUntilWritten)
     EXPECT_EQ(m.patientId(), 0);
 }
 
+// Other subsystems write a comparative row's cell by row and column; it lands in the label the
+// report shows for that cell, and a write into another report is passed over.
+TEST(ComparativeRowsModel, WritesByRowLandInTheirLabels)
+{
+    const struct {
+        int row;
+        RowColumn column;
+        const char* label;
+    } cases[] = {
+        {1, RowColumn::Result, "Label13(0)"},   {4, RowColumn::Result, "Label167(0)"},
+        {35, RowColumn::Result, "Label167(1)"}, {7, RowColumn::Norm, "Label160(0)"},
+        {16, RowColumn::Norm, "Label9(1)"},     {1, RowColumn::Diagnosis, "Label8(0)"},
+    };
+    for (const auto& c : cases) {
+        ComparativeRowsModel m;
+        m.apply({rowWrite(c.row, c.column, QStringLiteral("12.5"), QColor(255, 0, 0))});
+        EXPECT_EQ(m.cell(QString::fromLatin1(c.label)),
+                  (Cell{QStringLiteral("12.5"), QColor(255, 0, 0)}))
+            << c.label;
+    }
+    ComparativeRowsModel m;
+    CellWrite other = rowWrite(1, RowColumn::Result, QStringLiteral("12.5"));
+    other.report = Report::Steiner;
+    m.apply({other});
+    EXPECT_EQ(m.result(1), Cell{});
+}
+
 TEST(ComparativeRowsModel, ResetsJudgementsAndTheWholeReport)
 {
     ComparativeRowsModel m;

@@ -93,9 +93,10 @@ QString AnalysisPass::result(int row, double value)
     return text;
 }
 
-void AnalysisPass::writeOther(Report report, const QString& label, double value)
+void AnalysisPass::writeComparativeResult(int comparativeRow, double value)
 {
-    m_out.cells.push_back({report, label, singleOneDecimal(value, m_in.locale), {}});
+    m_out.cells.push_back(
+        rowWrite(comparativeRow, RowColumn::Result, singleOneDecimal(value, m_in.locale)));
 }
 
 void AnalysisPass::judge(int row, const texts::Judged& t, const QString& normCaption)

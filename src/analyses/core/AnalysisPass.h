@@ -60,8 +60,8 @@ public:
     // The result of a row: single precision, times the factor when the row is calibrated, one
     // decimal. Returns the caption written.
     QString result(int row, double value);
-    // A one-decimal single-precision value into a label of another report (angles only).
-    void writeOther(Report report, const QString& label, double value);
+    // A one-decimal single-precision value into the result of a comparative row (angles only).
+    void writeComparativeResult(int comparativeRow, double value);
     // Judges a row by its shown result against its norm caption +- its tolerance: the low or
     // high text in red, otherwise the normal text in black. A norm caption that is not a number
     // (a sex-dependent norm never written) leaves the row unjudged.

@@ -87,11 +87,9 @@ AnalysisOutput mcNamara(const AnalysisInput& in)
         p.result(7, 180.0 - AngoloVertice(Intersezione(A, PG, II, AII), A, AII));
 
         const QPointF PC = p.pt(P::PC), GO = p.pt(P::GO);
-        p.writeOther(Report::Comparative, QStringLiteral("Label167(1)"),
-                     AngoloVertice(PC, GO, S));
+        p.writeComparativeResult(35, AngoloVertice(PC, GO, S));
         p.line(PC, GO);
-        p.writeOther(Report::Comparative, QStringLiteral("Label167(0)"),
-                     AngoloVertice(A, PG, N));
+        p.writeComparativeResult(4, AngoloVertice(A, PG, N));
         p.landmark(PG, m::Pg);
 
         p.landmark(SNA, m::Sna);

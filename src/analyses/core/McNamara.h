@@ -28,8 +28,8 @@
 // sex-dependent norm never written) leaves its row unjudged. Judgement order: 1, 2, 4, 3, 8, 9,
 // 10, 5, 6, 7.
 //
-// It also writes, unjudged, two results of the comparative report (frmZav): Label167(1), the
-// articular angle Angle(PC; GO, S), and Label167(0), the angle of convexity Angle(A; PG, N).
+// It also writes, unjudged, two results of the comparative report: row 35, the articular angle
+// Angle(PC; GO, S), and row 4, the angle of convexity Angle(A; PG, N).
 #include <span>
 
 #include "analyses/core/AnalysisInput.h"

@@ -23,6 +23,12 @@ void add(std::vector<CellWrite>& out, Report form, const char* label, const QStr
     out.push_back({form, QString::fromLatin1(label), text, {}});
 }
 
+// The norm of a comparative row.
+void addNorm(std::vector<CellWrite>& out, int row, const QString& text)
+{
+    out.push_back(rowWrite(row, RowColumn::Norm, text));
+}
+
 }  // namespace
 
 std::vector<CellWrite> diagnosisResets()
@@ -99,27 +105,29 @@ std::vector<CellWrite> normWrites(const NormCaptions& n, Sex sex)
     std::vector<CellWrite> out;
     out.reserve(24);
     add(out, McNamara, "Label11", n.pgToMcNamara);
-    add(out, Zav, "Label160(0)", n.pgComparative);
-    for (Report f : {Zav, Ricketts, Downs, McNamara})
+    addNorm(out, 7, n.pgComparative);
+    addNorm(out, 6, n.facialAngle);
+    for (Report f : {Ricketts, Downs, McNamara})
         add(out, f, "Label52", n.facialAngle);
-    add(out, Zav, "Label130", n.fma);
+    addNorm(out, 13, n.fma);
     add(out, Ricketts, "Label130", n.fma);
-    add(out, Zav, "Label88", n.mandibleArc);
+    addNorm(out, 17, n.mandibleArc);
     add(out, Ricketts, "Label88", n.mandibleArc);
-    for (Report f : {Zav, Ricketts, McNamara})
+    addNorm(out, 5, n.convexity);
+    for (Report f : {Ricketts, McNamara})
         add(out, f, "Label48", n.convexity);
-    add(out, Zav, "Label17", n.molar);
+    addNorm(out, 30, n.molar);
     add(out, Ricketts, "Label17", n.molar);
-    add(out, Zav, "Label62", n.lowerLip);
+    addNorm(out, 31, n.lowerLip);
     add(out, Ricketts, "Label62", n.lowerLip);
     if (sex == Sex::None)
         return out;
-    add(out, Zav, "Label147", n.maxillaLength);
+    addNorm(out, 9, n.maxillaLength);
     add(out, McNamara, "Label147", n.maxillaLength);
-    add(out, Zav, "Label136", n.mandibleLength);
+    addNorm(out, 10, n.mandibleLength);
     add(out, McNamara, "Label136", n.mandibleLength);
-    add(out, Zav, "Label154(2)", n.index);
-    add(out, Zav, "Label9(1)", n.lowerFaceHeight);
+    addNorm(out, 11, n.index);
+    addNorm(out, 16, n.lowerFaceHeight);
     add(out, McNamara, "Label9(1)", n.lowerFaceHeight);
     return out;
 }

@@ -44,8 +44,7 @@ AnalysisOutput ricketts(const AnalysisInput& in)
         const QPointF N = p.pt(P::N), S = p.pt(P::S), A = p.pt(P::A);
         p.method(texts::Ricketts);
 
-        p.writeOther(Report::Comparative, QStringLiteral("Label13(0)"),
-                     AngoloVertice(N, S, A));
+        p.writeComparativeResult(1, AngoloVertice(N, S, A));
         p.line(N, A);
         p.fillSolidRed();
         p.landmark(N, m::N);

@@ -26,7 +26,7 @@
 // Computing order: 7, 1, 4, 3, 5, 6, 8, 9, 10, 11, 2; judgement order: 7, 1, 4, 5, 6, 3, 8, 9,
 // 10, 11, 2.
 //
-// Also: SNA, Angle(N; S, A), into the comparative report's frmZav.Label13(0) (unjudged), and CC
+// Also: SNA, Angle(N; S, A), into the comparative report's row 1 result (unjudged), and CC
 // (slots 61/69) and CF (slots 60/68) written again into the record exactly as the driver does.
 #include <span>
 

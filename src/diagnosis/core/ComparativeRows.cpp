@@ -309,6 +309,19 @@ const ComparativeRow& comparativeRow(int row)
     return kRows[static_cast<size_t>(row - 1)];
 }
 
+QString comparativeLabel(const CellWrite& w)
+{
+    if (w.row.row == 0)
+        return w.label;
+    const ComparativeRow& r = comparativeRow(w.row.row);
+    switch (w.row.column) {
+    case RowColumn::Norm: return QString::fromUtf8(r.normLabel);
+    case RowColumn::Result: return QString::fromUtf8(r.resultLabel);
+    case RowColumn::Diagnosis: return QString::fromUtf8(r.diagnosisLabel);
+    }
+    return w.label;
+}
+
 const std::array<ComparativeSection, 5>& comparativeSections()
 {
     return kSections;

@@ -16,6 +16,8 @@
 #include <QString>
 #include <array>
 
+#include "common/ReportCells.h"
+
 namespace quendra::diagnosis {
 
 // How a row is judged.
@@ -64,6 +66,9 @@ const std::array<ComparativeRow, ComparativeRowCount>& comparativeRows();
 
 // Row 1..45; throws std::out_of_range for any other number.
 const ComparativeRow& comparativeRow(int row);
+// The label of the comparative report a write fills: its row's cell when it names a row, else
+// its label.
+QString comparativeLabel(const CellWrite& w);
 
 // The five sections of the report, each under a centred title label.
 struct ComparativeSection {

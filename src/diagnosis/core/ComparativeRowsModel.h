@@ -24,6 +24,8 @@ public:
 
     explicit ComparativeRowsModel(QObject* parent = nullptr);
 
+    QString labelOf(const CellWrite& w) const override { return comparativeLabel(w); }
+
     // Back to the design captions: every written caption and colour is forgotten and the patient
     // ID becomes 0 (the report was unloaded). Call it on the model: ReportCells::reset() alone
     // would leave the design captions out.
