@@ -17,8 +17,8 @@ const QList<MenuItem>& items()
             sub("Custom Filter", true), sub("Custom Matrix", true), sep, sub("Complex Filter Demos", true),
             cmd("Normalized Difference", true), cmd("Arithmetic Mean", true), cmd("Harmonic Mean", true),
             cmd("Yp Mean", true), cmd("Midpoint", true), cmd("Maximum", true), cmd("Minimum", true),
-            cmd("Geometric Mean", true), cmd("Noise", true), cmd("Threshold", true), cmd("Canny Edge Detector", false),
-            cmd("Duotone", false), cmd("Posterize", true), cmd("Halftone", false), cmd("Solarize", true),
+            cmd("Geometric Mean", true), cmd("Noise", true), cmd("Threshold", true), cmd("Canny Edge Detector", true),
+            cmd("Duotone", true), cmd("Posterize", true), cmd("Halftone", true), cmd("Solarize", true),
             cmd("Tint", true), cmd("Saturation", true), cmd("HighPass", true)};
     }();
     return all;

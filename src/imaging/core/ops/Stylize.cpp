@@ -1,0 +1,228 @@
+#include "imaging/core/ops/Stylize.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "imaging/ImagingTexts.h"
+
+namespace quendra::ops {
+
+namespace {
+namespace E = imaging_errors;
+namespace T = imaging::texts;
+const QString kCanny = QStringLiteral("Imaging.Filters.Canny");
+const QString kDuotone = QStringLiteral("Imaging.Filters.Duotone");
+const QString kHalftone = QStringLiteral("Imaging.Filters.Halftone");
+
+// Weighed in whole thousandths so that a grey pixel's brightness is exactly its level: equal
+// slopes must compare equal for the edge thinning to choose the same side every time.
+double brightness(QRgb c) { return (299 * qRed(c) + 587 * qGreen(c) + 114 * qBlue(c)) / 1000.0; }
+
+// The brightness of every pixel, row after row.
+std::vector<double> brightnessOf(const QImage& src)
+{
+    const int w = src.width(), h = src.height();
+    std::vector<double> v(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            v[size_t(y) * size_t(w) + size_t(x)] = brightness(s[x]);
+    }
+    return v;
+}
+}  // namespace
+
+Result canny(const Picture& in, const CannyParams& p, const Progress& progress)
+{
+    if (p.intensity < 0 || p.intensity > 100 || p.low < 0 || p.low > 100 || p.high < 0 || p.high > 100)
+        return failure(E::InvalidArgument, T::badParameter(), kCanny);
+    const QImage src = working32(in.image);
+    const int w = src.width(), h = src.height();
+    const std::vector<double> grey = brightnessOf(src);
+    auto at = [&](const std::vector<double>& v, int x, int y) {
+        return v[size_t(std::clamp(y, 0, h - 1)) * size_t(w) + size_t(std::clamp(x, 0, w - 1))];
+    };
+    // 1-2-1 smoothing each way, the border repeated outward
+    std::vector<double> across(grey.size()), smooth(grey.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            across[size_t(y) * size_t(w) + size_t(x)] =
+                (at(grey, x - 1, y) + 2 * at(grey, x, y) + at(grey, x + 1, y)) / 4;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            smooth[size_t(y) * size_t(w) + size_t(x)] =
+                (at(across, x, y - 1) + 2 * at(across, x, y) + at(across, x, y + 1)) / 4;
+    RowProgress rows(progress, h * 2);
+    std::vector<double> gx(grey.size()), gy(grey.size()), mag(grey.size());
+    double steepest = 0;
+    for (int y = 0; y < h; ++y) {
+        if (!rows.row(y))
+            return cancelled(kCanny);
+        for (int x = 0; x < w; ++x) {
+            auto s = [&](int dx, int dy) { return at(smooth, x + dx, y + dy); };
+            const double sx = (s(1, -1) + 2 * s(1, 0) + s(1, 1)) - (s(-1, -1) + 2 * s(-1, 0) + s(-1, 1));
+            const double sy = (s(-1, 1) + 2 * s(0, 1) + s(1, 1)) - (s(-1, -1) + 2 * s(0, -1) + s(1, -1));
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            gx[i] = sx;
+            gy[i] = sy;
+            mag[i] = std::hypot(sx, sy);
+            steepest = std::max(steepest, mag[i]);
+        }
+    }
+    // thinning: a pixel stays when it is steeper than the pixel before it across the edge and
+    // at least as steep as the one after it, so a ridge two pixels wide keeps one
+    std::vector<double> thin(grey.size(), 0.0);
+    for (int y = 0; y < h; ++y) {
+        if (!rows.row(h + y))
+            return cancelled(kCanny);
+        for (int x = 0; x < w; ++x) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            if (mag[i] <= 0)
+                continue;
+            double angle = std::atan2(gy[i], gx[i]) * 180.0 / M_PI;
+            if (angle < 0)
+                angle += 180;
+            int dx = 1, dy = 0;
+            if (angle >= 22.5 && angle < 67.5) {
+                dx = 1;
+                dy = 1;
+            } else if (angle >= 67.5 && angle < 112.5) {
+                dx = 0;
+                dy = 1;
+            } else if (angle >= 112.5 && angle < 157.5) {
+                dx = -1;
+                dy = 1;
+            }
+            auto m = [&](int xx, int yy) {
+                return (xx < 0 || yy < 0 || xx >= w || yy >= h) ? 0.0 : mag[size_t(yy) * size_t(w) + size_t(xx)];
+            };
+            if (mag[i] > m(x - dx, y - dy) && mag[i] >= m(x + dx, y + dy))
+                thin[i] = mag[i];
+        }
+    }
+    const int lowPct = std::min(p.low, p.high), highPct = std::max(p.low, p.high);
+    const double strong = steepest * highPct / 100.0, weak = steepest * lowPct / 100.0;
+    std::vector<uchar> edge(grey.size(), 0);
+    std::vector<size_t> todo;
+    for (size_t i = 0; i < thin.size(); ++i)
+        if (thin[i] > 0 && thin[i] >= strong) {
+            edge[i] = 1;
+            todo.push_back(i);
+        }
+    while (!todo.empty()) {
+        const size_t i = todo.back();
+        todo.pop_back();
+        const int x = int(i % size_t(w)), y = int(i / size_t(w));
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int xx = x + dx, yy = y + dy;
+                if (xx < 0 || yy < 0 || xx >= w || yy >= h)
+                    continue;
+                const size_t j = size_t(yy) * size_t(w) + size_t(xx);
+                if (!edge[j] && thin[j] > 0 && thin[j] >= weak) {
+                    edge[j] = 1;
+                    todo.push_back(j);
+                }
+            }
+    }
+    ImagingError err;
+    QImage out = allocate(w, h, QImage::Format_Grayscale8, err, kCanny);
+    if (out.isNull())
+        return Result{{}, err};
+    const uchar ink = uchar(std::lround(p.intensity * 255 / 100.0));
+    for (int y = 0; y < h; ++y) {
+        uchar* d = out.scanLine(y);
+        for (int x = 0; x < w; ++x)
+            d[x] = edge[size_t(y) * size_t(w) + size_t(x)] ? ink : 0;
+    }
+    if (!rows.done())
+        return cancelled(kCanny);
+    return success(out, ImageType::Grey8);
+}
+
+Result duotone(const Picture& in, const DuotoneParams& p, const Progress& progress)
+{
+    const QImage src = working32(in.image);
+    const bool alpha = src.hasAlphaChannel();
+    ImagingError err;
+    QImage out = allocate(src.width(), src.height(), src.format(), err, kDuotone);
+    if (out.isNull())
+        return Result{{}, err};
+    // one table from brightness to colour, the same for every pixel
+    QRgb table[256];
+    const int c[3] = {qRed(p.colour), qGreen(p.colour), qBlue(p.colour)};
+    for (int l = 0; l < 256; ++l) {
+        int v[3];
+        for (int k = 0; k < 3; ++k)
+            v[k] = l <= 128 ? int(std::lround(c[k] * l / 128.0))
+                            : int(std::lround(c[k] + (255 - c[k]) * (l - 128) / 127.0));
+        table[l] = qRgb(v[0], v[1], v[2]) & 0x00FFFFFFu;
+    }
+    RowProgress rows(progress, src.height());
+    for (int y = 0; y < src.height(); ++y) {
+        if (!rows.row(y))
+            return cancelled(kDuotone);
+        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < src.width(); ++x) {
+            const int l = std::clamp(int(std::lround(brightness(s[x]))), 0, 255);
+            d[x] = table[l] | (alpha ? (s[x] & 0xFF000000u) : 0xFF000000u);
+        }
+    }
+    if (!rows.done())
+        return cancelled(kDuotone);
+    return success(out, mixedType(in.type, p.colour, alpha));
+}
+
+Result halftone(const Picture& in, const HalftoneParams& p, const Progress& progress)
+{
+    if (p.maxDot < 1 || p.maxDot > 64)
+        return failure(E::InvalidArgument, T::badParameter(), kHalftone);
+    const QImage src = working32(in.image);
+    const int w = src.width(), h = src.height(), n = p.maxDot;
+    const std::vector<double> grey = brightnessOf(src);
+    ImagingError err;
+    QImage out = allocate(w, h, QImage::Format_Grayscale8, err, kHalftone);
+    if (out.isNull())
+        return Result{{}, err};
+    RowProgress rows(progress, h);
+    for (int top = 0; top < h; top += n) {
+        if (!rows.row(top))
+            return cancelled(kHalftone);
+        const int bottom = std::min(h, top + n);
+        for (int left = 0; left < w; left += n) {
+            const int right = std::min(w, left + n);
+            double sum = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = left; x < right; ++x)
+                    sum += grey[size_t(y) * size_t(w) + size_t(x)];
+            const int count = (bottom - top) * (right - left);
+            const double dark = 1.0 - sum / count / 255.0;
+            // the dot covers the cell's own area times its darkness
+            const double r = std::sqrt(std::max(0.0, dark) * count / M_PI);
+            const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
+            for (int y = top; y < bottom; ++y) {
+                uchar* d = out.scanLine(y);
+                for (int x = left; x < right; ++x) {
+                    double cover;
+                    if (p.smooth) {
+                        int inside = 0;
+                        for (int sy = 0; sy < 4; ++sy)
+                            for (int sx = 0; sx < 4; ++sx)
+                                inside += std::hypot(x + (sx + 0.5) / 4 - cx, y + (sy + 0.5) / 4 - cy) < r;
+                        cover = inside / 16.0;
+                    } else {
+                        cover = std::hypot(x + 0.5 - cx, y + 0.5 - cy) < r ? 1.0 : 0.0;
+                    }
+                    d[x] = uchar(std::lround(255 * (1 - cover)));
+                }
+            }
+        }
+    }
+    if (!rows.done())
+        return cancelled(kHalftone);
+    return success(out, ImageType::Grey8);
+}
+
+}  // namespace quendra::ops
