@@ -327,6 +327,14 @@ void stylize(ImagingDocument& doc, int item, const QString& caption, const Error
     }
 }
 
+// The charcoal drawing as one step under its name; a failure leaves the picture as it was.
+void charcoal(ImagingDocument& doc)
+{
+    const QString name = QStringLiteral("Charcoal");
+    if (!apply(doc, name, name, [](const Picture& in) { return ops::charcoal(in); }))
+        showFilterError(doc.lastError());
+}
+
 void runFiltersCommandImpl(ImagingDocument& doc, int item, const ErrorSink& raise)
 {
     if (doc.noImage() || item < 0 || item >= F::items().size() || !F::items()[item].built)
@@ -545,6 +553,8 @@ void runFilterPresetImpl(ImagingDocument& doc, int item, int preset, const Error
     case F::Demos:
         if (preset == 0)
             patchwork(doc);
+        else if (preset == 1)
+            charcoal(doc);
         return;
     default:
         return;

@@ -81,7 +81,8 @@ TEST_F(FiltersCommandsTest, TheMenuRunsInOrderWithASeparatorWhereTheSecondColumn
         EXPECT_FALSE(w->mnuFilters[item]->isEnabled()) << item;
     EXPECT_FALSE(w->mnuFiltersPresets[fl::Negative][6]->isEnabled());
     EXPECT_TRUE(w->mnuFiltersPresets[fl::Negative][0]->isEnabled());
-    EXPECT_FALSE(w->mnuFiltersPresets[fl::Demos][1]->isEnabled());
+    EXPECT_TRUE(w->mnuFiltersPresets[fl::Demos][1]->isEnabled());
+    EXPECT_FALSE(w->mnuFiltersPresets[fl::Demos][2]->isEnabled());
     EXPECT_TRUE(w->mnuFiltersMenu->menuAction()->isEnabled());
 }
 
@@ -323,4 +324,22 @@ TEST_F(FiltersCommandsTest, CannyAndHalftoneReportValuesOutOfRangeAndLeaveThePic
         EXPECT_EQ(dlg->pending(), 0);
         dlg->clear();
     }
+}
+
+TEST_F(FiltersCommandsTest, CharcoalIsOneNamedStepThatUndoTakesBack)
+{
+    // a level picture has no outlines: only the brightening by 100 shows, in grey
+    QImage img(6, 5, QImage::Format_RGB32);
+    img.fill(qRgb(100, 100, 100));
+    load(img);
+    const QImage original = w->picture();
+    w->mnuFiltersPreset_Click(fl::Demos, 1);
+    EXPECT_TRUE(dlg->messages().empty());
+    ASSERT_EQ(w->doc().undoCount(), 1);
+    EXPECT_EQ(w->doc().undoDescription(0), QStringLiteral("Charcoal"));
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(qGray(w->picture().pixel(x, y)), 200) << x << "," << y;
+    w->doc().undo();
+    EXPECT_EQ(w->picture(), original);
 }

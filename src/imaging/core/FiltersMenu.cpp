@@ -61,8 +61,7 @@ QList<Preset> presets(int item)
         return list({"Night Line", "Purple Haze"});
     case Demos: {
         QList<Preset> d = list({"PatchWork Mosaic", "Charcoal", "Flaky Paint"});
-        d[1].built = false;  // both need the dither and the alpha-mask operations
-        d[2].built = false;
+        d[2].built = false;  // needs the colorize operation
         return d;
     }
     default:

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "imaging/ImagingTexts.h"
+#include "imaging/core/ImageTypes.h"
+#include "imaging/core/ops/Filters.h"
+#include "imaging/core/ops/Palette.h"
 
 namespace quendra::ops {
 
@@ -223,6 +226,65 @@ Result halftone(const Picture& in, const HalftoneParams& p, const Progress& prog
     if (!rows.done())
         return cancelled(kHalftone);
     return success(out, ImageType::Grey8);
+}
+
+Result charcoal(const Picture& in, const Progress& progress)
+{
+    const QString kCharcoal = QStringLiteral("Imaging.Filters.Charcoal");
+    // the paper: the picture brightened, in grey
+    Result base = intensity(in, {100}, progress);
+    if (!base.ok())
+        return base;
+    const QImage paper = imaging::toType(base.picture.image, ImageType::Grey8).convertToFormat(QImage::Format_RGB32);
+    // the strokes: outlines of the picture without its alpha, in black and white
+    Picture lines{in.image.convertToFormat(QImage::Format_RGB32), ImageType::Rgb24};
+    Result r = orderStatistic(lines, {3, Rank::Median, true}, progress);
+    if (!r.ok())
+        return r;
+    ConvolutionParams ring = kernelFromColumns({{-0.5, 0, -0.5}, {0, 2, 0}, {-0.5, 0, -0.5}});
+    ring.divisor = 1.0 / 50;
+    ring.channels = 7;
+    r = convolve(r.picture, ring, progress);
+    if (!r.ok())
+        return r;
+    r = dither(r.picture, 2, progress);
+    if (!r.ok())
+        return r;
+    QImage marks = r.picture.image;
+    if (marks.format() != QImage::Format_Indexed8)
+        return failure(E::InvalidArgument, T::badParameter(), kCharcoal);
+    // the two colours as black and white by their brightness: white marks the outlines
+    const QVector<QRgb> table = marks.colorTable();
+    QVector<QRgb> bw(256, qRgb(0, 0, 0));
+    for (qsizetype i = 0; i < table.size() && i < 256; ++i)
+        bw[i] = qGray(table[i]) >= 128 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+    marks.setColorTable(bw);
+    // drawn where the marks are white, in their negative: black outlines
+    ImagingError err;
+    QImage out = allocate(paper.width(), paper.height(), QImage::Format_RGB32, err, kCharcoal);
+    if (out.isNull())
+        return Result{{}, err};
+    for (int y = 0; y < out.height(); ++y) {
+        const QRgb* p = reinterpret_cast<const QRgb*>(paper.constScanLine(y));
+        const uchar* m = marks.constScanLine(y);
+        QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const int a = qGray(bw[m[x]]);
+            const int ink = 255 - a;
+            const int v = (qGray(p[x]) * (255 - a) + ink * a + 127) / 255;
+            d[x] = qRgb(v, v, v);
+        }
+    }
+    // the 60 % blur: the picture blended with its 3 x 3 mean
+    ConvolutionParams soft;
+    soft.width = soft.height = 3;
+    soft.kernel.assign(9, 0.6 / 9);
+    soft.kernel[4] += 0.4;
+    soft.divisor = 1;
+    r = convolve(Picture{out, ImageType::Rgb24}, soft, progress);
+    if (!r.ok())
+        return r;
+    return success(imaging::toType(r.picture.image, ImageType::Grey8), ImageType::Grey8);
 }
 
 }  // namespace quendra::ops

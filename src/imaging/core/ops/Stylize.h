@@ -36,3 +36,12 @@ struct HalftoneParams {
 Result halftone(const Picture& in, const HalftoneParams& p, const Progress& progress = {});
 
 }  // namespace quendra::ops
+
+namespace quendra::ops {
+
+// A charcoal drawing: the picture brightened by 100 as grey, with the outlines of the picture
+// (despeckled, sharpened fifty-fold by a diagonal-ring kernel, reduced to black and white) drawn
+// over it in black, then softened by a 60 % blur. An 8-bit grey picture.
+Result charcoal(const Picture& in, const Progress& progress = {});
+
+}  // namespace quendra::ops
