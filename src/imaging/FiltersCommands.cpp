@@ -327,11 +327,13 @@ void stylize(ImagingDocument& doc, int item, const QString& caption, const Error
     }
 }
 
-// The charcoal drawing as one step under its name; a failure leaves the picture as it was.
-void charcoal(ImagingDocument& doc)
+// Charcoal or Flaky Paint as one step under its name; a failure leaves the picture as it was.
+void composite(ImagingDocument& doc, bool isCharcoal)
 {
-    const QString name = QStringLiteral("Charcoal");
-    if (!apply(doc, name, name, [](const Picture& in) { return ops::charcoal(in); }))
+    const QString name = isCharcoal ? QStringLiteral("Charcoal") : QStringLiteral("Flaky Paint");
+    if (!apply(doc, name, name, [isCharcoal](const Picture& in) {
+            return isCharcoal ? ops::charcoal(in) : ops::flakyPaint(in);
+        }))
         showFilterError(doc.lastError());
 }
 
@@ -553,8 +555,8 @@ void runFilterPresetImpl(ImagingDocument& doc, int item, int preset, const Error
     case F::Demos:
         if (preset == 0)
             patchwork(doc);
-        else if (preset == 1)
-            charcoal(doc);
+        else
+            composite(doc, preset == 1);
         return;
     default:
         return;

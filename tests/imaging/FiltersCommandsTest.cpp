@@ -82,7 +82,7 @@ TEST_F(FiltersCommandsTest, TheMenuRunsInOrderWithASeparatorWhereTheSecondColumn
     EXPECT_FALSE(w->mnuFiltersPresets[fl::Negative][6]->isEnabled());
     EXPECT_TRUE(w->mnuFiltersPresets[fl::Negative][0]->isEnabled());
     EXPECT_TRUE(w->mnuFiltersPresets[fl::Demos][1]->isEnabled());
-    EXPECT_FALSE(w->mnuFiltersPresets[fl::Demos][2]->isEnabled());
+    EXPECT_TRUE(w->mnuFiltersPresets[fl::Demos][2]->isEnabled());
     EXPECT_TRUE(w->mnuFiltersMenu->menuAction()->isEnabled());
 }
 
@@ -326,20 +326,31 @@ TEST_F(FiltersCommandsTest, CannyAndHalftoneReportValuesOutOfRangeAndLeaveThePic
     }
 }
 
-TEST_F(FiltersCommandsTest, CharcoalIsOneNamedStepThatUndoTakesBack)
+TEST_F(FiltersCommandsTest, TheCompositesAreOneNamedStepThatUndoTakesBack)
 {
-    // a level picture has no outlines: only the brightening by 100 shows, in grey
-    QImage img(6, 5, QImage::Format_RGB32);
-    img.fill(qRgb(100, 100, 100));
-    load(img);
-    const QImage original = w->picture();
-    w->mnuFiltersPreset_Click(fl::Demos, 1);
-    EXPECT_TRUE(dlg->messages().empty());
-    ASSERT_EQ(w->doc().undoCount(), 1);
-    EXPECT_EQ(w->doc().undoDescription(0), QStringLiteral("Charcoal"));
-    for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 6; ++x)
-            EXPECT_EQ(qGray(w->picture().pixel(x, y)), 200) << x << "," << y;
-    w->doc().undo();
-    EXPECT_EQ(w->picture(), original);
+    // a level picture has no outlines: Charcoal shows only the brightening by 100 in grey,
+    // Flaky Paint only the pale paint (a grey's lightness made 208)
+    struct Case {
+        int preset;
+        const char* name;
+        int grey;
+    };
+    for (const Case& c : {Case{1, "Charcoal", 200}, Case{2, "Flaky Paint", 208}}) {
+        SCOPED_TRACE(c.name);
+        QImage img(6, 5, QImage::Format_RGB32);
+        img.fill(qRgb(100, 100, 100));
+        load(img);
+        const QImage original = w->picture();
+        w->mnuFiltersPreset_Click(fl::Demos, c.preset);
+        EXPECT_TRUE(dlg->messages().empty());
+        ASSERT_EQ(w->doc().undoCount(), 1);
+        EXPECT_EQ(w->doc().undoDescription(0), QString::fromLatin1(c.name));
+        EXPECT_EQ(w->doc().count(), 1);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 6; ++x)
+                EXPECT_EQ(w->picture().pixel(x, y) & 0xFFFFFFu, qRgb(c.grey, c.grey, c.grey) & 0xFFFFFFu)
+                    << x << "," << y;
+        w->doc().undo();
+        EXPECT_EQ(w->picture(), original);
+    }
 }

@@ -142,3 +142,58 @@ TEST(Stylize, HalftoneDotsCoverEachCellAsMuchAsItIsDark)
     EXPECT_FALSE(ops::halftone({img, ImageType::Rgb24}, {0, false}).ok());
     EXPECT_FALSE(ops::halftone({img, ImageType::Rgb24}, {65, false}).ok());
 }
+
+TEST(Stylize, FlakyPaintOnALevelColourKeepsHueAndSaturationAtTheLightnessOf208)
+{
+    // (200, 0, 0): hue 0, full saturation; at lightness 208/255 the channels are 1 and
+    // 2 * 208/255 - 1 = 0.631 of 255, that is 255 and 161; alpha is kept
+    QImage img(5, 4, QImage::Format_ARGB32);
+    img.fill(qRgba(200, 0, 0, 90));
+    const auto r = ops::flakyPaint({img, ImageType::Rgba32});
+    ASSERT_TRUE(r.ok());
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) {
+            const QRgb c = r.picture.image.pixel(x, y);
+            EXPECT_EQ(qRed(c), 255);
+            EXPECT_NEAR(qGreen(c), 161, 1);
+            EXPECT_NEAR(qBlue(c), 161, 1);
+            EXPECT_EQ(qAlpha(c), 90);
+        }
+}
+
+TEST(Stylize, TheCompositesDrawOutlinesOnlyAroundAShape)
+{
+    // grey 100 with a white 4 x 4 square: the charcoal paper is 200 and 255 there; dark strokes
+    // appear next to the square only, and Flaky Paint lets the picture through only there
+    QImage img(16, 16, QImage::Format_RGB32);
+    img.fill(qRgb(100, 100, 100));
+    for (int y = 6; y < 10; ++y)
+        for (int x = 6; x < 10; ++x)
+            img.setPixel(x, y, qRgb(255, 255, 255));
+    const auto c = ops::charcoal({img, ImageType::Rgb24});
+    ASSERT_TRUE(c.ok());
+    int darkest = 255;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const int v = qGray(c.picture.image.pixel(x, y));
+            const bool near = x >= 3 && x <= 12 && y >= 3 && y <= 12;
+            if (!near) {
+                EXPECT_EQ(v, 200) << x << "," << y;
+            }
+            darkest = std::min(darkest, v);
+        }
+    EXPECT_LT(darkest, 150);
+    const auto f = ops::flakyPaint({img, ImageType::Rgb24});
+    ASSERT_TRUE(f.ok());
+    int throughs = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const int v = qGray(f.picture.image.pixel(x, y));
+            const bool near = x >= 3 && x <= 12 && y >= 3 && y <= 12;
+            if (!near) {
+                EXPECT_EQ(v, 208) << x << "," << y;
+            }
+            throughs += v != 208;
+        }
+    EXPECT_GT(throughs, 0);
+}

@@ -60,9 +60,7 @@ QList<Preset> presets(int item)
     case CustomMatrix:
         return list({"Night Line", "Purple Haze"});
     case Demos: {
-        QList<Preset> d = list({"PatchWork Mosaic", "Charcoal", "Flaky Paint"});
-        d[2].built = false;  // needs the colorize operation
-        return d;
+        return list({"PatchWork Mosaic", "Charcoal", "Flaky Paint"});
     }
     default:
         return {};

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include <QColor>
+
 #include "imaging/ImagingTexts.h"
 #include "imaging/core/ImageTypes.h"
 #include "imaging/core/ops/Filters.h"
@@ -228,50 +230,89 @@ Result halftone(const Picture& in, const HalftoneParams& p, const Progress& prog
     return success(out, ImageType::Grey8);
 }
 
+namespace {
+const QString kCharcoal = QStringLiteral("Imaging.Filters.Charcoal");
+const QString kFlaky = QStringLiteral("Imaging.Filters.FlakyPaint");
+
+// The outlines of the picture as a mask, one byte a pixel, 255 on an outline: the picture
+// without its alpha (after a 10 % edge emphasis when asked), despeckled, through the Night Line
+// kernel times 50 and dithered to two colours, the lighter of which marks the outlines.
+bool outlines(const Picture& in, bool emphasise, const Progress& progress, std::vector<uchar>& mask,
+              Result& failed)
+{
+    Picture lines{in.image.convertToFormat(QImage::Format_RGB32), ImageType::Rgb24};
+    if (emphasise) {
+        // four times the Laplacian blended in by 10 %
+        ConvolutionParams edge;
+        edge.width = edge.height = 3;
+        edge.kernel.assign(9, -0.4);
+        edge.kernel[4] = 0.9 + 3.2;
+        edge.divisor = 1;
+        Result e = convolve(lines, edge, progress);
+        if (!e.ok()) {
+            failed = e;
+            return false;
+        }
+        lines = e.picture;
+    }
+    Result r = orderStatistic(lines, {3, Rank::Median, true}, progress);
+    if (r.ok()) {
+        ConvolutionParams ring = kernelFromColumns({{-0.5, 0, -0.5}, {0, 2, 0}, {-0.5, 0, -0.5}});
+        ring.divisor = 1.0 / 50;
+        ring.channels = 7;
+        r = convolve(r.picture, ring, progress);
+    }
+    if (r.ok())
+        r = dither(r.picture, 2, progress);
+    if (!r.ok()) {
+        failed = r;
+        return false;
+    }
+    const QImage marks = r.picture.image;
+    if (marks.format() != QImage::Format_Indexed8) {
+        failed = failure(E::InvalidArgument, T::badParameter(), kCharcoal);
+        return false;
+    }
+    const QVector<QRgb> table = marks.colorTable();
+    uchar bw[256] = {};
+    for (qsizetype i = 0; i < table.size() && i < 256; ++i)
+        bw[i] = qGray(table[i]) >= 128 ? 255 : 0;
+    const int w = marks.width(), h = marks.height();
+    mask.assign(size_t(w) * size_t(h), 0);
+    for (int y = 0; y < h; ++y) {
+        const uchar* m = marks.constScanLine(y);
+        for (int x = 0; x < w; ++x)
+            mask[size_t(y) * size_t(w) + size_t(x)] = bw[m[x]];
+    }
+    return true;
+}
+
+// a over b by the weight a (0..255)
+inline int over(int top, int bottom, int a) { return (top * a + bottom * (255 - a) + 127) / 255; }
+}  // namespace
+
 Result charcoal(const Picture& in, const Progress& progress)
 {
-    const QString kCharcoal = QStringLiteral("Imaging.Filters.Charcoal");
     // the paper: the picture brightened, in grey
     Result base = intensity(in, {100}, progress);
     if (!base.ok())
         return base;
     const QImage paper = imaging::toType(base.picture.image, ImageType::Grey8).convertToFormat(QImage::Format_RGB32);
-    // the strokes: outlines of the picture without its alpha, in black and white
-    Picture lines{in.image.convertToFormat(QImage::Format_RGB32), ImageType::Rgb24};
-    Result r = orderStatistic(lines, {3, Rank::Median, true}, progress);
-    if (!r.ok())
-        return r;
-    ConvolutionParams ring = kernelFromColumns({{-0.5, 0, -0.5}, {0, 2, 0}, {-0.5, 0, -0.5}});
-    ring.divisor = 1.0 / 50;
-    ring.channels = 7;
-    r = convolve(r.picture, ring, progress);
-    if (!r.ok())
-        return r;
-    r = dither(r.picture, 2, progress);
-    if (!r.ok())
-        return r;
-    QImage marks = r.picture.image;
-    if (marks.format() != QImage::Format_Indexed8)
-        return failure(E::InvalidArgument, T::badParameter(), kCharcoal);
-    // the two colours as black and white by their brightness: white marks the outlines
-    const QVector<QRgb> table = marks.colorTable();
-    QVector<QRgb> bw(256, qRgb(0, 0, 0));
-    for (qsizetype i = 0; i < table.size() && i < 256; ++i)
-        bw[i] = qGray(table[i]) >= 128 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
-    marks.setColorTable(bw);
-    // drawn where the marks are white, in their negative: black outlines
+    std::vector<uchar> mask;
+    Result failed;
+    if (!outlines(in, false, progress, mask, failed))
+        return failed;
+    // the outlines in their negative: black over the paper
     ImagingError err;
     QImage out = allocate(paper.width(), paper.height(), QImage::Format_RGB32, err, kCharcoal);
     if (out.isNull())
         return Result{{}, err};
+    const int w = out.width();
     for (int y = 0; y < out.height(); ++y) {
         const QRgb* p = reinterpret_cast<const QRgb*>(paper.constScanLine(y));
-        const uchar* m = marks.constScanLine(y);
         QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
-            const int a = qGray(bw[m[x]]);
-            const int ink = 255 - a;
-            const int v = (qGray(p[x]) * (255 - a) + ink * a + 127) / 255;
+        for (int x = 0; x < w; ++x) {
+            const int v = over(0, qGray(p[x]), mask[size_t(y) * size_t(w) + size_t(x)]);
             d[x] = qRgb(v, v, v);
         }
     }
@@ -281,10 +322,45 @@ Result charcoal(const Picture& in, const Progress& progress)
     soft.kernel.assign(9, 0.6 / 9);
     soft.kernel[4] += 0.4;
     soft.divisor = 1;
-    r = convolve(Picture{out, ImageType::Rgb24}, soft, progress);
+    Result r = convolve(Picture{out, ImageType::Rgb24}, soft, progress);
     if (!r.ok())
         return r;
     return success(imaging::toType(r.picture.image, ImageType::Grey8), ImageType::Grey8);
+}
+
+Result flakyPaint(const Picture& in, const Progress& progress)
+{
+    std::vector<uchar> mask;
+    Result failed;
+    if (!outlines(in, true, progress, mask, failed))
+        return failed;
+    const QImage src = working32(in.image);
+    const bool alpha = src.hasAlphaChannel();
+    ImagingError err;
+    QImage out = allocate(src.width(), src.height(), src.format(), err, kFlaky);
+    if (out.isNull())
+        return Result{{}, err};
+    const int w = src.width();
+    RowProgress rows(progress, src.height());
+    for (int y = 0; y < src.height(); ++y) {
+        if (!rows.row(y))
+            return cancelled(kFlaky);
+        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            // the paint: hue and saturation kept, lightness that of grey 208
+            const QColor c(s[x]);
+            int hue = c.hslHue(), sat = c.hslSaturation();
+            const QRgb pale = QColor::fromHsl(hue < 0 ? 0 : hue, sat, 208).rgb();
+            // the picture itself shows through where the outlines are
+            const int a = mask[size_t(y) * size_t(w) + size_t(x)];
+            d[x] = qRgba(over(qRed(s[x]), qRed(pale), a), over(qGreen(s[x]), qGreen(pale), a),
+                         over(qBlue(s[x]), qBlue(pale), a), alpha ? qAlpha(s[x]) : 255);
+        }
+    }
+    if (!rows.done())
+        return cancelled(kFlaky);
+    return success(out, promote(in.type, !isGreyType(in.type), alpha));
 }
 
 }  // namespace quendra::ops

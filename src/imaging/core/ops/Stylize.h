@@ -44,4 +44,9 @@ namespace quendra::ops {
 // over it in black, then softened by a 60 % blur. An 8-bit grey picture.
 Result charcoal(const Picture& in, const Progress& progress = {});
 
+// Flaky paint: the picture repainted pale (each colour's lightness made that of grey 208, hue and
+// saturation kept) with the picture itself showing through along its outlines (found as for
+// charcoal after a 10 % edge emphasis). Alpha is kept.
+Result flakyPaint(const Picture& in, const Progress& progress = {});
+
 }  // namespace quendra::ops
