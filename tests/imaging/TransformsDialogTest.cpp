@@ -8,6 +8,7 @@
 
 #include "imaging/core/EffectsMenu.h"
 #include "imaging/core/PresetMenus.h"
+#include "imaging/core/ops/Texture.h"
 #include "imaging/frmDialog.h"
 #include "imaging/frmTransforms.h"
 #include "intake/frmMain.h"
@@ -463,6 +464,13 @@ TEST_F(TransformsDialogTest, ScribbleAndStippleDialogsReadTheirRowsAndReportAFai
         w->mnuEffectsPreset_Click(c.submenu, 0);
         EXPECT_EQ(dlg->messages().size(), before + 1);
         EXPECT_EQ(w->doc().undoCount(), 1);
+        const ops::Picture in{original, ImageType::Rgb24};
+        const ops::Result expected = c.submenu == fx::Scribble
+                                         ? ops::scribble(in, {40, ops::ScribbleFilter::Despeckled, true})
+                                         : ops::stipple(in, {40, ops::StippleFilter::YpMean, true});
+        ASSERT_TRUE(expected.ok());
+        EXPECT_EQ(w->picture().convertToFormat(QImage::Format_RGB32),
+                  expected.picture.image.convertToFormat(QImage::Format_RGB32));
         // cancelling changes nothing
         dlg->answerModal([](QWidget& box) { static_cast<frmDialog&>(box).cmdCancel->click(); });
         w->mnuEffectsPreset_Click(c.submenu, 0);
