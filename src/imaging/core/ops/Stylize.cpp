@@ -13,7 +13,9 @@
 
 namespace quendra::ops {
 
-namespace {
+// Named rather than anonymous: the unity build compiles this file together with other
+// operations whose helpers have the same names.
+namespace stylize {
 namespace E = imaging_errors;
 namespace T = imaging::texts;
 const QString kCanny = QStringLiteral("Imaging.Filters.Canny");
@@ -36,15 +38,15 @@ std::vector<double> brightnessOf(const QImage& src)
     }
     return v;
 }
-}  // namespace
+}  // namespace stylize
 
 Result canny(const Picture& in, const CannyParams& p, const Progress& progress)
 {
     if (p.intensity < 0 || p.intensity > 100 || p.low < 0 || p.low > 100 || p.high < 0 || p.high > 100)
-        return failure(E::InvalidArgument, T::badParameter(), kCanny);
+        return failure(stylize::E::InvalidArgument, stylize::T::badParameter(), stylize::kCanny);
     const QImage src = working32(in.image);
     const int w = src.width(), h = src.height();
-    const std::vector<double> grey = brightnessOf(src);
+    const std::vector<double> grey = stylize::brightnessOf(src);
     auto at = [&](const std::vector<double>& v, int x, int y) {
         return v[size_t(std::clamp(y, 0, h - 1)) * size_t(w) + size_t(std::clamp(x, 0, w - 1))];
     };
@@ -63,7 +65,7 @@ Result canny(const Picture& in, const CannyParams& p, const Progress& progress)
     double steepest = 0;
     for (int y = 0; y < h; ++y) {
         if (!rows.row(y))
-            return cancelled(kCanny);
+            return cancelled(stylize::kCanny);
         for (int x = 0; x < w; ++x) {
             auto s = [&](int dx, int dy) { return at(smooth, x + dx, y + dy); };
             const double sx = (s(1, -1) + 2 * s(1, 0) + s(1, 1)) - (s(-1, -1) + 2 * s(-1, 0) + s(-1, 1));
@@ -80,7 +82,7 @@ Result canny(const Picture& in, const CannyParams& p, const Progress& progress)
     std::vector<double> thin(grey.size(), 0.0);
     for (int y = 0; y < h; ++y) {
         if (!rows.row(h + y))
-            return cancelled(kCanny);
+            return cancelled(stylize::kCanny);
         for (int x = 0; x < w; ++x) {
             const size_t i = size_t(y) * size_t(w) + size_t(x);
             if (mag[i] <= 0)
@@ -132,7 +134,7 @@ Result canny(const Picture& in, const CannyParams& p, const Progress& progress)
             }
     }
     ImagingError err;
-    QImage out = allocate(w, h, QImage::Format_Grayscale8, err, kCanny);
+    QImage out = allocate(w, h, QImage::Format_Grayscale8, err, stylize::kCanny);
     if (out.isNull())
         return Result{{}, err};
     const uchar ink = uchar(std::lround(p.intensity * 255 / 100.0));
@@ -142,7 +144,7 @@ Result canny(const Picture& in, const CannyParams& p, const Progress& progress)
             d[x] = edge[size_t(y) * size_t(w) + size_t(x)] ? ink : 0;
     }
     if (!rows.done())
-        return cancelled(kCanny);
+        return cancelled(stylize::kCanny);
     return success(out, ImageType::Grey8);
 }
 
@@ -151,7 +153,7 @@ Result duotone(const Picture& in, const DuotoneParams& p, const Progress& progre
     const QImage src = working32(in.image);
     const bool alpha = src.hasAlphaChannel();
     ImagingError err;
-    QImage out = allocate(src.width(), src.height(), src.format(), err, kDuotone);
+    QImage out = allocate(src.width(), src.height(), src.format(), err, stylize::kDuotone);
     if (out.isNull())
         return Result{{}, err};
     // one table from brightness to colour, the same for every pixel
@@ -167,34 +169,34 @@ Result duotone(const Picture& in, const DuotoneParams& p, const Progress& progre
     RowProgress rows(progress, src.height());
     for (int y = 0; y < src.height(); ++y) {
         if (!rows.row(y))
-            return cancelled(kDuotone);
+            return cancelled(stylize::kDuotone);
         const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < src.width(); ++x) {
-            const int l = std::clamp(int(std::lround(brightness(s[x]))), 0, 255);
+            const int l = std::clamp(int(std::lround(stylize::brightness(s[x]))), 0, 255);
             d[x] = table[l] | (alpha ? (s[x] & 0xFF000000u) : 0xFF000000u);
         }
     }
     if (!rows.done())
-        return cancelled(kDuotone);
+        return cancelled(stylize::kDuotone);
     return success(out, mixedType(in.type, p.colour, alpha));
 }
 
 Result halftone(const Picture& in, const HalftoneParams& p, const Progress& progress)
 {
     if (p.maxDot < 1 || p.maxDot > 64)
-        return failure(E::InvalidArgument, T::badParameter(), kHalftone);
+        return failure(stylize::E::InvalidArgument, stylize::T::badParameter(), stylize::kHalftone);
     const QImage src = working32(in.image);
     const int w = src.width(), h = src.height(), n = p.maxDot;
-    const std::vector<double> grey = brightnessOf(src);
+    const std::vector<double> grey = stylize::brightnessOf(src);
     ImagingError err;
-    QImage out = allocate(w, h, QImage::Format_Grayscale8, err, kHalftone);
+    QImage out = allocate(w, h, QImage::Format_Grayscale8, err, stylize::kHalftone);
     if (out.isNull())
         return Result{{}, err};
     RowProgress rows(progress, h);
     for (int top = 0; top < h; top += n) {
         if (!rows.row(top))
-            return cancelled(kHalftone);
+            return cancelled(stylize::kHalftone);
         const int bottom = std::min(h, top + n);
         for (int left = 0; left < w; left += n) {
             const int right = std::min(w, left + n);
@@ -226,11 +228,11 @@ Result halftone(const Picture& in, const HalftoneParams& p, const Progress& prog
         }
     }
     if (!rows.done())
-        return cancelled(kHalftone);
+        return cancelled(stylize::kHalftone);
     return success(out, ImageType::Grey8);
 }
 
-namespace {
+namespace stylize {
 const QString kCharcoal = QStringLiteral("Imaging.Filters.Charcoal");
 const QString kFlaky = QStringLiteral("Imaging.Filters.FlakyPaint");
 
@@ -289,7 +291,7 @@ bool outlines(const Picture& in, bool emphasise, const Progress& progress, std::
 
 // a over b by the weight a (0..255)
 inline int over(int top, int bottom, int a) { return (top * a + bottom * (255 - a) + 127) / 255; }
-}  // namespace
+}  // namespace stylize
 
 Result charcoal(const Picture& in, const Progress& progress)
 {
@@ -300,11 +302,11 @@ Result charcoal(const Picture& in, const Progress& progress)
     const QImage paper = imaging::toType(base.picture.image, ImageType::Grey8).convertToFormat(QImage::Format_RGB32);
     std::vector<uchar> mask;
     Result failed;
-    if (!outlines(in, false, progress, mask, failed))
+    if (!stylize::outlines(in, false, progress, mask, failed))
         return failed;
     // the outlines in their negative: black over the paper
     ImagingError err;
-    QImage out = allocate(paper.width(), paper.height(), QImage::Format_RGB32, err, kCharcoal);
+    QImage out = allocate(paper.width(), paper.height(), QImage::Format_RGB32, err, stylize::kCharcoal);
     if (out.isNull())
         return Result{{}, err};
     const int w = out.width();
@@ -312,7 +314,7 @@ Result charcoal(const Picture& in, const Progress& progress)
         const QRgb* p = reinterpret_cast<const QRgb*>(paper.constScanLine(y));
         QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            const int v = over(0, qGray(p[x]), mask[size_t(y) * size_t(w) + size_t(x)]);
+            const int v = stylize::over(0, qGray(p[x]), mask[size_t(y) * size_t(w) + size_t(x)]);
             d[x] = qRgb(v, v, v);
         }
     }
@@ -332,19 +334,19 @@ Result flakyPaint(const Picture& in, const Progress& progress)
 {
     std::vector<uchar> mask;
     Result failed;
-    if (!outlines(in, true, progress, mask, failed))
+    if (!stylize::outlines(in, true, progress, mask, failed))
         return failed;
     const QImage src = working32(in.image);
     const bool alpha = src.hasAlphaChannel();
     ImagingError err;
-    QImage out = allocate(src.width(), src.height(), src.format(), err, kFlaky);
+    QImage out = allocate(src.width(), src.height(), src.format(), err, stylize::kFlaky);
     if (out.isNull())
         return Result{{}, err};
     const int w = src.width();
     RowProgress rows(progress, src.height());
     for (int y = 0; y < src.height(); ++y) {
         if (!rows.row(y))
-            return cancelled(kFlaky);
+            return cancelled(stylize::kFlaky);
         const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < w; ++x) {
@@ -354,12 +356,12 @@ Result flakyPaint(const Picture& in, const Progress& progress)
             const QRgb pale = QColor::fromHsl(hue < 0 ? 0 : hue, sat, 208).rgb();
             // the picture itself shows through where the outlines are
             const int a = mask[size_t(y) * size_t(w) + size_t(x)];
-            d[x] = qRgba(over(qRed(s[x]), qRed(pale), a), over(qGreen(s[x]), qGreen(pale), a),
-                         over(qBlue(s[x]), qBlue(pale), a), alpha ? qAlpha(s[x]) : 255);
+            d[x] = qRgba(stylize::over(qRed(s[x]), qRed(pale), a), stylize::over(qGreen(s[x]), qGreen(pale), a),
+                         stylize::over(qBlue(s[x]), qBlue(pale), a), alpha ? qAlpha(s[x]) : 255);
         }
     }
     if (!rows.done())
-        return cancelled(kFlaky);
+        return cancelled(stylize::kFlaky);
     return success(out, promote(in.type, !isGreyType(in.type), alpha));
 }
 
