@@ -7,6 +7,7 @@
 #include "imaging/core/CommandValues.h"
 #include "imaging/core/FiltersMenu.h"
 #include "imaging/core/ops/Filters.h"
+#include "imaging/core/ops/Stylize.h"
 #include "imaging/frmBrightContrast.h"
 #include "imaging/frmDialog.h"
 #include "platform/Dialogs.h"
@@ -282,6 +283,60 @@ void runBrightContrastImpl(ImagingDocument& doc, const ErrorSink& raise)
     Forms::showModal(dlg);
 }
 
+// The three styling filters: edges as lines, two tones from one colour, a dot screen.
+// The colour Duotone offered last time is offered again, as the window's colour dialog keeps it.
+QColor& duotoneColour()
+{
+    static QColor chosen(Qt::black);
+    return chosen;
+}
+
+void stylize(ImagingDocument& doc, int item, const QString& caption, const ErrorSink& raise)
+{
+    switch (item) {
+    case F::Canny: {
+        auto a = ask(QStringLiteral("Canny Edge Detection"),
+                     {text("Intensity:", "100"), text("Low [0..100]:", "40"), text("High [0..100]:", "40")});
+        if (!a)
+            return;
+        const ops::CannyParams p{a->whole(0), a->whole(1), a->whole(2)};
+        finish(doc, *a, [&] { return apply(doc, QString(), caption, [p](const Picture& in) { return ops::canny(in, p); }); }, raise);
+        return;
+    }
+    case F::Duotone: {
+        const ColorDialogResult r = Dialogs::color(duotoneColour());
+        if (!r.accepted)
+            return;
+        duotoneColour() = r.color;
+        const QRgb c = qRgb(r.color.red(), r.color.green(), r.color.blue());
+        if (!apply(doc, QString(), caption, [c](const Picture& in) { return ops::duotone(in, {c}); }) && raise &&
+            doc.lastError().number != imaging_errors::Cancelled)
+            raise(doc.lastError());
+        return;
+    }
+    case F::Halftone: {
+        auto a = ask(QStringLiteral("Halftone"), {text("Max Dot Size:", "3"), check("Smooth Dots", false)});
+        if (!a)
+            return;
+        const ops::HalftoneParams p{a->whole(0), a->checks[1]};
+        finish(doc, *a, [&] { return apply(doc, QString(), caption, [p](const Picture& in) { return ops::halftone(in, p); }); }, raise);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+// Charcoal or Flaky Paint as one step under its name; a failure leaves the picture as it was.
+void composite(ImagingDocument& doc, bool isCharcoal)
+{
+    const QString name = isCharcoal ? QStringLiteral("Charcoal") : QStringLiteral("Flaky Paint");
+    if (!apply(doc, name, name, [isCharcoal](const Picture& in) {
+            return isCharcoal ? ops::charcoal(in) : ops::flakyPaint(in);
+        }))
+        showFilterError(doc.lastError());
+}
+
 void runFiltersCommandImpl(ImagingDocument& doc, int item, const ErrorSink& raise)
 {
     if (doc.noImage() || item < 0 || item >= F::items().size() || !F::items()[item].built)
@@ -383,6 +438,11 @@ void runFiltersCommandImpl(ImagingDocument& doc, int item, const ErrorSink& rais
         finish(doc, *a, [&] { return apply(doc, QString(), caption, [p](const Picture& in) { return ops::threshold(in, p); }); }, raise);
         return;
     }
+    case F::Canny:
+    case F::Duotone:
+    case F::Halftone:
+        stylize(doc, item, caption, raise);
+        return;
     case F::Posterize:
         run([](const Picture& in) { return ops::posterize(in, {}); });
         return;
@@ -495,6 +555,8 @@ void runFilterPresetImpl(ImagingDocument& doc, int item, int preset, const Error
     case F::Demos:
         if (preset == 0)
             patchwork(doc);
+        else
+            composite(doc, preset == 1);
         return;
     default:
         return;

@@ -58,7 +58,7 @@ protected:
 const int kDialogItems[] = {fl::AutoBrightness, fl::Emboss,      fl::MedianCut,    fl::Mosaic,  fl::ArithmeticMean,
                             fl::HarmonicMean,   fl::YpMean,      fl::Midpoint,     fl::Maximum, fl::Minimum,
                             fl::GeometricMean,  fl::Noise,       fl::Threshold,    fl::Tint,    fl::Saturation,
-                            fl::HighPass};
+                            fl::HighPass,       fl::Canny,       fl::Halftone};
 
 }  // namespace
 
@@ -77,12 +77,12 @@ TEST_F(FiltersCommandsTest, TheMenuRunsInOrderWithASeparatorWhereTheSecondColumn
     // a doubled ampersand shows one
     EXPECT_EQ(w->mnuFilters[2]->text(), QStringLiteral("Brightness && Contrast..."));
     // what is not in the program yet is shown disabled
-    for (int item : {fl::Colorize, fl::Canny,
-                     fl::Duotone, fl::Halftone})
+    for (int item : {fl::Colorize})
         EXPECT_FALSE(w->mnuFilters[item]->isEnabled()) << item;
     EXPECT_FALSE(w->mnuFiltersPresets[fl::Negative][6]->isEnabled());
     EXPECT_TRUE(w->mnuFiltersPresets[fl::Negative][0]->isEnabled());
-    EXPECT_FALSE(w->mnuFiltersPresets[fl::Demos][1]->isEnabled());
+    EXPECT_TRUE(w->mnuFiltersPresets[fl::Demos][1]->isEnabled());
+    EXPECT_TRUE(w->mnuFiltersPresets[fl::Demos][2]->isEnabled());
     EXPECT_TRUE(w->mnuFiltersMenu->menuAction()->isEnabled());
 }
 
@@ -282,4 +282,75 @@ TEST_F(FiltersCommandsTest, BrightnessAndContrastPreviewsACopyAndAppliesOnce)
     EXPECT_EQ(qRed(w->picture().pixel(10, 10)), 36);
     EXPECT_TRUE(dlg->messages().empty());
     EXPECT_EQ(dlg->pending(), 0);
+}
+
+TEST_F(FiltersCommandsTest, DuotoneTakesTheChosenColourAsOneStepAndCancelChangesNothing)
+{
+    QImage img(2, 1, QImage::Format_RGB32);
+    img.setPixel(0, 0, qRgb(64, 64, 64));
+    img.setPixel(1, 0, qRgb(255, 255, 255));
+    load(img);
+    const QImage original = w->picture();
+    dlg->cancelColor();
+    w->mnuFilters_Click(fl::Duotone);
+    EXPECT_EQ(w->picture(), original);
+    EXPECT_EQ(w->doc().undoCount(), 0);
+    EXPECT_TRUE(dlg->messages().empty());
+
+    dlg->answerColor(QColor(200, 100, 0));
+    w->mnuFilters_Click(fl::Duotone);
+    EXPECT_TRUE(dlg->messages().empty());
+    EXPECT_EQ(w->doc().undoCount(), 1);
+    // grey 64 lies half way from black to the colour; white stays white
+    EXPECT_EQ(w->picture().pixel(0, 0) & 0xFFFFFFu, qRgb(100, 50, 0) & 0xFFFFFFu);
+    EXPECT_EQ(w->picture().pixel(1, 0) & 0xFFFFFFu, 0xFFFFFFu);
+    w->doc().undo();
+    EXPECT_EQ(w->picture(), original);
+    EXPECT_EQ(dlg->pending(), 0);
+}
+
+TEST_F(FiltersCommandsTest, CannyAndHalftoneReportValuesOutOfRangeAndLeaveThePicture)
+{
+    for (int item : {fl::Canny, fl::Halftone}) {
+        SCOPED_TRACE(item);
+        loadPattern();
+        const QImage original = w->picture();
+        answer([](frmDialog& d) { d.txtText[0]->setText(QStringLiteral("500")); });
+        dlg->answerMsgBox(MsgResult::OK);
+        w->mnuFilters_Click(item);
+        EXPECT_EQ(w->picture(), original);
+        EXPECT_EQ(w->doc().undoCount(), 0);
+        EXPECT_EQ(dlg->messages().size(), 1u);
+        EXPECT_EQ(dlg->pending(), 0);
+        dlg->clear();
+    }
+}
+
+TEST_F(FiltersCommandsTest, TheCompositesAreOneNamedStepThatUndoTakesBack)
+{
+    // a level picture has no outlines: Charcoal shows only the brightening by 100 in grey,
+    // Flaky Paint only the pale paint (a grey's lightness made 208)
+    struct Case {
+        int preset;
+        const char* name;
+        int grey;
+    };
+    for (const Case& c : {Case{1, "Charcoal", 200}, Case{2, "Flaky Paint", 208}}) {
+        SCOPED_TRACE(c.name);
+        QImage img(6, 5, QImage::Format_RGB32);
+        img.fill(qRgb(100, 100, 100));
+        load(img);
+        const QImage original = w->picture();
+        w->mnuFiltersPreset_Click(fl::Demos, c.preset);
+        EXPECT_TRUE(dlg->messages().empty());
+        ASSERT_EQ(w->doc().undoCount(), 1);
+        EXPECT_EQ(w->doc().undoDescription(0), QString::fromLatin1(c.name));
+        EXPECT_EQ(w->doc().count(), 1);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 6; ++x)
+                EXPECT_EQ(w->picture().pixel(x, y) & 0xFFFFFFu, qRgb(c.grey, c.grey, c.grey) & 0xFFFFFFu)
+                    << x << "," << y;
+        w->doc().undo();
+        EXPECT_EQ(w->picture(), original);
+    }
 }

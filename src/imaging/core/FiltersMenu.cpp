@@ -17,8 +17,8 @@ const QList<MenuItem>& items()
             sub("Custom Filter", true), sub("Custom Matrix", true), sep, sub("Complex Filter Demos", true),
             cmd("Normalized Difference", true), cmd("Arithmetic Mean", true), cmd("Harmonic Mean", true),
             cmd("Yp Mean", true), cmd("Midpoint", true), cmd("Maximum", true), cmd("Minimum", true),
-            cmd("Geometric Mean", true), cmd("Noise", true), cmd("Threshold", true), cmd("Canny Edge Detector", false),
-            cmd("Duotone", false), cmd("Posterize", true), cmd("Halftone", false), cmd("Solarize", true),
+            cmd("Geometric Mean", true), cmd("Noise", true), cmd("Threshold", true), cmd("Canny Edge Detector", true),
+            cmd("Duotone", true), cmd("Posterize", true), cmd("Halftone", true), cmd("Solarize", true),
             cmd("Tint", true), cmd("Saturation", true), cmd("HighPass", true)};
     }();
     return all;
@@ -60,10 +60,7 @@ QList<Preset> presets(int item)
     case CustomMatrix:
         return list({"Night Line", "Purple Haze"});
     case Demos: {
-        QList<Preset> d = list({"PatchWork Mosaic", "Charcoal", "Flaky Paint"});
-        d[1].built = false;  // both need the dither and the alpha-mask operations
-        d[2].built = false;
-        return d;
+        return list({"PatchWork Mosaic", "Charcoal", "Flaky Paint"});
     }
     default:
         return {};

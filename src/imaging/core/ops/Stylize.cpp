@@ -1,0 +1,368 @@
+#include "imaging/core/ops/Stylize.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <QColor>
+
+#include "imaging/ImagingTexts.h"
+#include "imaging/core/ImageTypes.h"
+#include "imaging/core/ops/Filters.h"
+#include "imaging/core/ops/Palette.h"
+
+namespace quendra::ops {
+
+// Named rather than anonymous: the unity build compiles this file together with other
+// operations whose helpers have the same names.
+namespace stylize {
+namespace E = imaging_errors;
+namespace T = imaging::texts;
+const QString kCanny = QStringLiteral("Imaging.Filters.Canny");
+const QString kDuotone = QStringLiteral("Imaging.Filters.Duotone");
+const QString kHalftone = QStringLiteral("Imaging.Filters.Halftone");
+
+// Weighed in whole thousandths so that a grey pixel's brightness is exactly its level: equal
+// slopes must compare equal for the edge thinning to choose the same side every time.
+double brightness(QRgb c) { return (299 * qRed(c) + 587 * qGreen(c) + 114 * qBlue(c)) / 1000.0; }
+
+// The brightness of every pixel, row after row.
+std::vector<double> brightnessOf(const QImage& src)
+{
+    const int w = src.width(), h = src.height();
+    std::vector<double> v(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            v[size_t(y) * size_t(w) + size_t(x)] = brightness(s[x]);
+    }
+    return v;
+}
+}  // namespace stylize
+
+Result canny(const Picture& in, const CannyParams& p, const Progress& progress)
+{
+    if (p.intensity < 0 || p.intensity > 100 || p.low < 0 || p.low > 100 || p.high < 0 || p.high > 100)
+        return failure(stylize::E::InvalidArgument, stylize::T::badParameter(), stylize::kCanny);
+    const QImage src = working32(in.image);
+    const int w = src.width(), h = src.height();
+    const std::vector<double> grey = stylize::brightnessOf(src);
+    auto at = [&](const std::vector<double>& v, int x, int y) {
+        return v[size_t(std::clamp(y, 0, h - 1)) * size_t(w) + size_t(std::clamp(x, 0, w - 1))];
+    };
+    // 1-2-1 smoothing each way, the border repeated outward
+    std::vector<double> across(grey.size()), smooth(grey.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            across[size_t(y) * size_t(w) + size_t(x)] =
+                (at(grey, x - 1, y) + 2 * at(grey, x, y) + at(grey, x + 1, y)) / 4;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            smooth[size_t(y) * size_t(w) + size_t(x)] =
+                (at(across, x, y - 1) + 2 * at(across, x, y) + at(across, x, y + 1)) / 4;
+    RowProgress rows(progress, h * 2);
+    std::vector<double> gx(grey.size()), gy(grey.size()), mag(grey.size());
+    double steepest = 0;
+    for (int y = 0; y < h; ++y) {
+        if (!rows.row(y))
+            return cancelled(stylize::kCanny);
+        for (int x = 0; x < w; ++x) {
+            auto s = [&](int dx, int dy) { return at(smooth, x + dx, y + dy); };
+            const double sx = (s(1, -1) + 2 * s(1, 0) + s(1, 1)) - (s(-1, -1) + 2 * s(-1, 0) + s(-1, 1));
+            const double sy = (s(-1, 1) + 2 * s(0, 1) + s(1, 1)) - (s(-1, -1) + 2 * s(0, -1) + s(1, -1));
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            gx[i] = sx;
+            gy[i] = sy;
+            mag[i] = std::hypot(sx, sy);
+            steepest = std::max(steepest, mag[i]);
+        }
+    }
+    // thinning: a pixel stays when it is steeper than the pixel before it across the edge and
+    // at least as steep as the one after it, so a ridge two pixels wide keeps one
+    std::vector<double> thin(grey.size(), 0.0);
+    for (int y = 0; y < h; ++y) {
+        if (!rows.row(h + y))
+            return cancelled(stylize::kCanny);
+        for (int x = 0; x < w; ++x) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            if (mag[i] <= 0)
+                continue;
+            double angle = std::atan2(gy[i], gx[i]) * 180.0 / M_PI;
+            if (angle < 0)
+                angle += 180;
+            int dx = 1, dy = 0;
+            if (angle >= 22.5 && angle < 67.5) {
+                dx = 1;
+                dy = 1;
+            } else if (angle >= 67.5 && angle < 112.5) {
+                dx = 0;
+                dy = 1;
+            } else if (angle >= 112.5 && angle < 157.5) {
+                dx = -1;
+                dy = 1;
+            }
+            auto m = [&](int xx, int yy) {
+                return (xx < 0 || yy < 0 || xx >= w || yy >= h) ? 0.0 : mag[size_t(yy) * size_t(w) + size_t(xx)];
+            };
+            if (mag[i] > m(x - dx, y - dy) && mag[i] >= m(x + dx, y + dy))
+                thin[i] = mag[i];
+        }
+    }
+    const int lowPct = std::min(p.low, p.high), highPct = std::max(p.low, p.high);
+    const double strong = steepest * highPct / 100.0, weak = steepest * lowPct / 100.0;
+    std::vector<uchar> edge(grey.size(), 0);
+    std::vector<size_t> todo;
+    for (size_t i = 0; i < thin.size(); ++i)
+        if (thin[i] > 0 && thin[i] >= strong) {
+            edge[i] = 1;
+            todo.push_back(i);
+        }
+    while (!todo.empty()) {
+        const size_t i = todo.back();
+        todo.pop_back();
+        const int x = int(i % size_t(w)), y = int(i / size_t(w));
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int xx = x + dx, yy = y + dy;
+                if (xx < 0 || yy < 0 || xx >= w || yy >= h)
+                    continue;
+                const size_t j = size_t(yy) * size_t(w) + size_t(xx);
+                if (!edge[j] && thin[j] > 0 && thin[j] >= weak) {
+                    edge[j] = 1;
+                    todo.push_back(j);
+                }
+            }
+    }
+    ImagingError err;
+    QImage out = allocate(w, h, QImage::Format_Grayscale8, err, stylize::kCanny);
+    if (out.isNull())
+        return Result{{}, err};
+    const uchar ink = uchar(std::lround(p.intensity * 255 / 100.0));
+    for (int y = 0; y < h; ++y) {
+        uchar* d = out.scanLine(y);
+        for (int x = 0; x < w; ++x)
+            d[x] = edge[size_t(y) * size_t(w) + size_t(x)] ? ink : 0;
+    }
+    if (!rows.done())
+        return cancelled(stylize::kCanny);
+    return success(out, ImageType::Grey8);
+}
+
+Result duotone(const Picture& in, const DuotoneParams& p, const Progress& progress)
+{
+    const QImage src = working32(in.image);
+    const bool alpha = src.hasAlphaChannel();
+    ImagingError err;
+    QImage out = allocate(src.width(), src.height(), src.format(), err, stylize::kDuotone);
+    if (out.isNull())
+        return Result{{}, err};
+    // one table from brightness to colour, the same for every pixel
+    QRgb table[256];
+    const int c[3] = {qRed(p.colour), qGreen(p.colour), qBlue(p.colour)};
+    for (int l = 0; l < 256; ++l) {
+        int v[3];
+        for (int k = 0; k < 3; ++k)
+            v[k] = l <= 128 ? int(std::lround(c[k] * l / 128.0))
+                            : int(std::lround(c[k] + (255 - c[k]) * (l - 128) / 127.0));
+        table[l] = qRgb(v[0], v[1], v[2]) & 0x00FFFFFFu;
+    }
+    RowProgress rows(progress, src.height());
+    for (int y = 0; y < src.height(); ++y) {
+        if (!rows.row(y))
+            return cancelled(stylize::kDuotone);
+        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < src.width(); ++x) {
+            const int l = std::clamp(int(std::lround(stylize::brightness(s[x]))), 0, 255);
+            d[x] = table[l] | (alpha ? (s[x] & 0xFF000000u) : 0xFF000000u);
+        }
+    }
+    if (!rows.done())
+        return cancelled(stylize::kDuotone);
+    return success(out, mixedType(in.type, p.colour, alpha));
+}
+
+Result halftone(const Picture& in, const HalftoneParams& p, const Progress& progress)
+{
+    if (p.maxDot < 1 || p.maxDot > 64)
+        return failure(stylize::E::InvalidArgument, stylize::T::badParameter(), stylize::kHalftone);
+    const QImage src = working32(in.image);
+    const int w = src.width(), h = src.height(), n = p.maxDot;
+    const std::vector<double> grey = stylize::brightnessOf(src);
+    ImagingError err;
+    QImage out = allocate(w, h, QImage::Format_Grayscale8, err, stylize::kHalftone);
+    if (out.isNull())
+        return Result{{}, err};
+    RowProgress rows(progress, h);
+    for (int top = 0; top < h; top += n) {
+        if (!rows.row(top))
+            return cancelled(stylize::kHalftone);
+        const int bottom = std::min(h, top + n);
+        for (int left = 0; left < w; left += n) {
+            const int right = std::min(w, left + n);
+            double sum = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = left; x < right; ++x)
+                    sum += grey[size_t(y) * size_t(w) + size_t(x)];
+            const int count = (bottom - top) * (right - left);
+            const double dark = 1.0 - sum / count / 255.0;
+            // the dot covers the cell's own area times its darkness
+            const double r = std::sqrt(std::max(0.0, dark) * count / M_PI);
+            const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
+            for (int y = top; y < bottom; ++y) {
+                uchar* d = out.scanLine(y);
+                for (int x = left; x < right; ++x) {
+                    double cover;
+                    if (p.smooth) {
+                        int inside = 0;
+                        for (int sy = 0; sy < 4; ++sy)
+                            for (int sx = 0; sx < 4; ++sx)
+                                inside += std::hypot(x + (sx + 0.5) / 4 - cx, y + (sy + 0.5) / 4 - cy) < r;
+                        cover = inside / 16.0;
+                    } else {
+                        cover = std::hypot(x + 0.5 - cx, y + 0.5 - cy) < r ? 1.0 : 0.0;
+                    }
+                    d[x] = uchar(std::lround(255 * (1 - cover)));
+                }
+            }
+        }
+    }
+    if (!rows.done())
+        return cancelled(stylize::kHalftone);
+    return success(out, ImageType::Grey8);
+}
+
+namespace stylize {
+const QString kCharcoal = QStringLiteral("Imaging.Filters.Charcoal");
+const QString kFlaky = QStringLiteral("Imaging.Filters.FlakyPaint");
+
+// The outlines of the picture as a mask, one byte a pixel, 255 on an outline: the picture
+// without its alpha (after a 10 % edge emphasis when asked), despeckled, through the Night Line
+// kernel times 50 and dithered to two colours, the lighter of which marks the outlines.
+bool outlines(const Picture& in, bool emphasise, const Progress& progress, std::vector<uchar>& mask,
+              Result& failed)
+{
+    Picture lines{in.image.convertToFormat(QImage::Format_RGB32), ImageType::Rgb24};
+    if (emphasise) {
+        // four times the Laplacian blended in by 10 %
+        ConvolutionParams edge;
+        edge.width = edge.height = 3;
+        edge.kernel.assign(9, -0.4);
+        edge.kernel[4] = 0.9 + 3.2;
+        edge.divisor = 1;
+        Result e = convolve(lines, edge, progress);
+        if (!e.ok()) {
+            failed = e;
+            return false;
+        }
+        lines = e.picture;
+    }
+    Result r = orderStatistic(lines, {3, Rank::Median, true}, progress);
+    if (r.ok()) {
+        ConvolutionParams ring = kernelFromColumns({{-0.5, 0, -0.5}, {0, 2, 0}, {-0.5, 0, -0.5}});
+        ring.divisor = 1.0 / 50;
+        ring.channels = 7;
+        r = convolve(r.picture, ring, progress);
+    }
+    if (r.ok())
+        r = dither(r.picture, 2, progress);
+    if (!r.ok()) {
+        failed = r;
+        return false;
+    }
+    const QImage marks = r.picture.image;
+    if (marks.format() != QImage::Format_Indexed8) {
+        failed = failure(E::InvalidArgument, T::badParameter(), kCharcoal);
+        return false;
+    }
+    const QVector<QRgb> table = marks.colorTable();
+    uchar bw[256] = {};
+    for (qsizetype i = 0; i < table.size() && i < 256; ++i)
+        bw[i] = qGray(table[i]) >= 128 ? 255 : 0;
+    const int w = marks.width(), h = marks.height();
+    mask.assign(size_t(w) * size_t(h), 0);
+    for (int y = 0; y < h; ++y) {
+        const uchar* m = marks.constScanLine(y);
+        for (int x = 0; x < w; ++x)
+            mask[size_t(y) * size_t(w) + size_t(x)] = bw[m[x]];
+    }
+    return true;
+}
+
+// a over b by the weight a (0..255)
+inline int over(int top, int bottom, int a) { return (top * a + bottom * (255 - a) + 127) / 255; }
+}  // namespace stylize
+
+Result charcoal(const Picture& in, const Progress& progress)
+{
+    // the paper: the picture brightened, in grey
+    Result base = intensity(in, {100}, progress);
+    if (!base.ok())
+        return base;
+    const QImage paper = imaging::toType(base.picture.image, ImageType::Grey8).convertToFormat(QImage::Format_RGB32);
+    std::vector<uchar> mask;
+    Result failed;
+    if (!stylize::outlines(in, false, progress, mask, failed))
+        return failed;
+    // the outlines in their negative: black over the paper
+    ImagingError err;
+    QImage out = allocate(paper.width(), paper.height(), QImage::Format_RGB32, err, stylize::kCharcoal);
+    if (out.isNull())
+        return Result{{}, err};
+    const int w = out.width();
+    for (int y = 0; y < out.height(); ++y) {
+        const QRgb* p = reinterpret_cast<const QRgb*>(paper.constScanLine(y));
+        QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int v = stylize::over(0, qGray(p[x]), mask[size_t(y) * size_t(w) + size_t(x)]);
+            d[x] = qRgb(v, v, v);
+        }
+    }
+    // the 60 % blur: the picture blended with its 3 x 3 mean
+    ConvolutionParams soft;
+    soft.width = soft.height = 3;
+    soft.kernel.assign(9, 0.6 / 9);
+    soft.kernel[4] += 0.4;
+    soft.divisor = 1;
+    Result r = convolve(Picture{out, ImageType::Rgb24}, soft, progress);
+    if (!r.ok())
+        return r;
+    return success(imaging::toType(r.picture.image, ImageType::Grey8), ImageType::Grey8);
+}
+
+Result flakyPaint(const Picture& in, const Progress& progress)
+{
+    std::vector<uchar> mask;
+    Result failed;
+    if (!stylize::outlines(in, true, progress, mask, failed))
+        return failed;
+    const QImage src = working32(in.image);
+    const bool alpha = src.hasAlphaChannel();
+    ImagingError err;
+    QImage out = allocate(src.width(), src.height(), src.format(), err, stylize::kFlaky);
+    if (out.isNull())
+        return Result{{}, err};
+    const int w = src.width();
+    RowProgress rows(progress, src.height());
+    for (int y = 0; y < src.height(); ++y) {
+        if (!rows.row(y))
+            return cancelled(stylize::kFlaky);
+        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            // the paint: hue and saturation kept, lightness that of grey 208
+            const QColor c(s[x]);
+            int hue = c.hslHue(), sat = c.hslSaturation();
+            const QRgb pale = QColor::fromHsl(hue < 0 ? 0 : hue, sat, 208).rgb();
+            // the picture itself shows through where the outlines are
+            const int a = mask[size_t(y) * size_t(w) + size_t(x)];
+            d[x] = qRgba(stylize::over(qRed(s[x]), qRed(pale), a), stylize::over(qGreen(s[x]), qGreen(pale), a),
+                         stylize::over(qBlue(s[x]), qBlue(pale), a), alpha ? qAlpha(s[x]) : 255);
+        }
+    }
+    if (!rows.done())
+        return cancelled(stylize::kFlaky);
+    return success(out, promote(in.type, !isGreyType(in.type), alpha));
+}
+
+}  // namespace quendra::ops
