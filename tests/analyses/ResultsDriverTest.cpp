@@ -165,7 +165,7 @@ TEST(ResultsDriver, EveryDiagnosisCellIsResetFirst)
         EXPECT_TRUE(c.text.isEmpty());
         EXPECT_EQ(c.color, QColor(0, 0, 0));
     }
-    EXPECT_EQ(resets.front().label, QStringLiteral("Label8(0)"));
+    EXPECT_EQ(diagnosis::comparativeLabel(resets.front()), QStringLiteral("Label8(0)"));
     EXPECT_EQ(resets.back().report, Report::McNamara);
     const auto r = runDriver(LandmarkSet(test::recordOf(test::samplePoints())), 108, Sex::Male, NormCaptions());
     ASSERT_GE(r.output.cells.size(), resets.size());

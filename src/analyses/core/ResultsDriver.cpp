@@ -38,16 +38,6 @@ std::vector<CellWrite> diagnosisResets()
             Report form;
             std::vector<const char*> labels;
         } lists[] = {
-            {Zav,
-             {"Label8(0)",   "Label177(0)", "Label171(0)", "Label165(0)", "Label159(0)",
-              "Label153(0)", "Label153(2)", "Label8(1)",   "Label49",     "Label53",
-              "Label146",    "Label135",    "Label120",    "Label131",    "Label112",
-              "Label77",     "Label93",     "Label119",    "Label70",     "Label75",
-              "Label61",     "Label100",    "Label177(1)", "Label171(1)", "Label165(1)",
-              "Label177(2)", "Label177(3)", "Label171(2)", "Label165(2)", "Label159(1)",
-              "Label153(1)", "Label177(4)", "Label171(3)", "Label165(3)", "Label141",
-              "Label81",     "Label86",     "Label14",     "Label45",     "Label92",
-              "Label35",     "Label125",    "Label105",    "Label97",     "Label1"}},
             {Ricketts,
              {"Label53", "Label141", "Label119", "Label131", "Label77", "Label93", "Label49",
               "Label35", "Label125", "Label1", "Label61"}},
@@ -63,6 +53,12 @@ std::vector<CellWrite> diagnosisResets()
               "Label146", "Label135", "Label8(1)"}},
         };
         std::vector<CellWrite> out;
+        // The comparative rows' judgements, in the order the report's sections were first reset.
+        const int comparativeRows[] = {1,  2,  3,  4,  7,  8,  11, 16, 5,  6,  9,  10, 12, 13, 14,
+                                       15, 17, 18, 19, 20, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40,
+                                       41, 42, 43, 44, 45, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
+        for (int row : comparativeRows)
+            out.push_back(rowWrite(row, RowColumn::Diagnosis, QString(), Black));
         for (const auto& l : lists)
             for (const char* label : l.labels)
                 out.push_back({l.form, QString::fromLatin1(label), QString(), Black});
