@@ -372,6 +372,12 @@ TEST_F(FiltersCommandsTest, NegativeByColourClampsRefusesAndRemembersItsColour)
         QTest::keyClick(d.txtBlue, Qt::Key_Minus);
         EXPECT_EQ(d.txtBlue->text(), QStringLiteral("128"));
         EXPECT_EQ(d.refusedKeys(), 2);
+        // an emptied box reads as 0
+        d.txtRed->selectAll();
+        QTest::keyClick(d.txtRed, Qt::Key_Backspace);
+        QTest::keyClick(d.txtRed, Qt::Key_Return);
+        EXPECT_EQ(d.txtRed->text(), QStringLiteral("0"));
+        EXPECT_EQ(d.refusedKeys(), 2);
         // a hue typed and left changes all six boxes and the bars: hue 0, saturation 255,
         // luminance 192 is (255, 129, 129)
         typeInto(d.txtHue, "0");
@@ -411,4 +417,31 @@ TEST_F(FiltersCommandsTest, NegativeByColourClampsRefusesAndRemembersItsColour)
     EXPECT_EQ(w->picture().pixel(10, 10), qRgb(10, 129, 129));
     EXPECT_TRUE(dlg->messages().empty());
     EXPECT_EQ(dlg->pending(), 0);
+}
+
+TEST_F(FiltersCommandsTest, EveryAdjustmentDialogTellsAFailedApply)
+{
+    // the picture is gone by the time Apply runs: each dialog says so, none stays silent
+    const std::function<void()> opens[] = {
+        [this] { w->mnuFilters_Click(fl::BrightnessContrast); },
+        [this] { w->mnuFilters_Click(fl::Colorize); },
+        [this] { w->mnuFiltersPreset_Click(fl::Negative, 6); },
+    };
+    int n = 0;
+    for (const auto& open : opens) {
+        SCOPED_TRACE(n++);
+        loadPattern();
+        const size_t before = dlg->messages().size();
+        dlg->answerModal([this](QWidget& box) {
+            w->doc().clear(QStringLiteral("No Undo"));
+            for (QPushButton* b : box.findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("&Apply"))
+                    b->click();
+        });
+        dlg->answerMsgBox(MsgResult::OK);
+        open();
+        ASSERT_EQ(dlg->messages().size(), before + 1);
+        const QString said = dlg->messages().back().text;
+        EXPECT_TRUE(said.startsWith(QStringLiteral("Error"))) << said.toStdString();
+    }
 }
