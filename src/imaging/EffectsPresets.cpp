@@ -185,6 +185,74 @@ void gauzy(ImagingDocument& doc, int item, const ErrorSink& raise)
         raise(doc.lastError());
 }
 
+// "Custom..." of Scribble and Stipple: a number, a list and the "Filter First" box.
+struct TextureAnswer {
+    int value = 0, filter = 0;
+    bool filterFirst = false;
+};
+std::optional<TextureAnswer> askTexture(const QString& title, const QString& numberRow, const QStringList& filters,
+                                        ops::OpId op, const ErrorSink& raise)
+{
+    const auto a = askParameters(
+        title, {ParameterRow{numberRow, QStringLiteral("20"), ParameterRow::Text, {}},
+                ParameterRow{QStringLiteral("Filter:"), 0, ParameterRow::List, filters},
+                ParameterRow{QStringLiteral("Filter First"), false, ParameterRow::Check, {}}});
+    if (!a)
+        return std::nullopt;
+    const std::optional<int> v = command::nearestWhole(command::leadingNumber(a->at(0).toString()));
+    if (!v) {
+        raise(command::overflowError(ops::info(op).source));
+        return std::nullopt;
+    }
+    return TextureAnswer{*v, a->at(1).toInt(), a->at(2).toBool()};
+}
+
+void scribble(ImagingDocument& doc, int item, const ErrorSink& raise)
+{
+    ops::ScribbleParams p;
+    if (item == 0) {
+        const auto a = askTexture(QStringLiteral("Scribble"), QStringLiteral("Line Darkness [0..100]:"),
+                                  {QStringLiteral("Blurred"), QStringLiteral("Filtered"), QStringLiteral("Posterized"),
+                                   QStringLiteral("Despeckled")},
+                                  ops::OpId::Scribble, raise);
+        if (!a)
+            return;
+        p = {a->value, ops::ScribbleFilter(a->filter), a->filterFirst};
+    } else {
+        using F = ops::ScribbleFilter;
+        static const ops::ScribbleParams examples[] = {
+            {100, F::Blurred, true}, {50, F::Filtered, true}, {50, F::Posterized, true}, {30, F::Despeckled, false}};
+        if (item < 2 || item > 5)
+            return;
+        p = examples[item - 2];
+    }
+    if (!edits::scribble(doc, p, QString()) && doc.lastError().number != imaging_errors::Cancelled)
+        raise(doc.lastError());
+}
+
+void stipple(ImagingDocument& doc, int item, const ErrorSink& raise)
+{
+    ops::StippleParams p;
+    if (item == 0) {
+        const auto a = askTexture(QStringLiteral("Stipple"), QStringLiteral("Size [0..100]:"),
+                                  {QStringLiteral("Arithmetic Mean"), QStringLiteral("Minimum"),
+                                   QStringLiteral("Maximum"), QStringLiteral("Geometric Mean"), QStringLiteral("Yp Mean")},
+                                  ops::OpId::Stipple, raise);
+        if (!a)
+            return;
+        p = {a->value, ops::StippleFilter(a->filter), a->filterFirst};
+    } else {
+        using F = ops::StippleFilter;
+        static const ops::StippleParams examples[] = {
+            {50, F::ArithmeticMean, true}, {100, F::GeometricMean, true}, {75, F::YpMean, true}, {20, F::Minimum, false}};
+        if (item < 2 || item > 5)
+            return;
+        p = examples[item - 2];
+    }
+    if (!edits::stipple(doc, p, QString()) && doc.lastError().number != imaging_errors::Cancelled)
+        raise(doc.lastError());
+}
+
 void perspective(ImagingDocument& doc, int item)
 {
     const ops::Quad q = edits::perspectivePreset(item, doc.width(), doc.height());
@@ -234,6 +302,12 @@ void runEffectsPreset(ImagingDocument& doc, int submenu, int item, bool ditherPa
         break;
     case fx::Gauzy:
         gauzy(doc, item, raise);
+        break;
+    case fx::Scribble:
+        scribble(doc, item, raise);
+        break;
+    case fx::Stipple:
+        stipple(doc, item, raise);
         break;
     case fx::Perspective:
         if (item >= 0 && item < 6)

@@ -479,7 +479,9 @@ void frmMain::buildPresetMenu(QMenu* sub, int submenu)
     case fx::Dither: captions = P::ditherItems(); break;
     case fx::Perspective: captions = P::perspectiveItems(); break;
     case fx::DropShadow: captions = P::dropShadowItems(); break;
-    case fx::Gauzy: captions = P::fourExampleItems(); break;
+    case fx::Gauzy:
+    case fx::Scribble:
+    case fx::Stipple: captions = P::fourExampleItems(); break;
     case fx::Thumbnail: captions = P::thumbnailItems(); break;
     default: return;
     }

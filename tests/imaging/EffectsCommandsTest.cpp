@@ -238,9 +238,8 @@ TEST_F(EffectsCommandsTest, TheMenuEnablesCropBySizeAndSelectionBySelection)
     load(20, 300);
     w->mnuEffects_Open();
     EXPECT_FALSE(w->mnuEffects[fx::Crop]->isEnabled());
-    // the submenus of presets not in the program yet are shown disabled
     for (int item : {fx::Scribble, fx::Stipple})
-        EXPECT_FALSE(w->mnuEffects[item]->isEnabled()) << item;
+        EXPECT_TRUE(w->mnuEffects[item]->isEnabled()) << item;
     EXPECT_TRUE(w->mnuEffectsAutoDeskew->isEnabled());
     EXPECT_EQ(w->mnuEffects[fx::HugoNoise]->text(), QStringLiteral("HugoNoise"));
 }

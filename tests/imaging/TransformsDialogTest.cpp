@@ -8,6 +8,7 @@
 
 #include "imaging/core/EffectsMenu.h"
 #include "imaging/core/PresetMenus.h"
+#include "imaging/core/ops/Texture.h"
 #include "imaging/frmDialog.h"
 #include "imaging/frmTransforms.h"
 #include "intake/frmMain.h"
@@ -387,4 +388,94 @@ TEST_F(TransformsDialogTest, GauzyExamplesAndItsDialog)
     w->mnuEffectsPreset_Click(fx::Gauzy, 0);
     EXPECT_EQ(dlg->messages().size(), 1u);
     EXPECT_EQ(w->doc().undoCount(), 4);
+}
+
+TEST_F(TransformsDialogTest, ScribbleAndStippleExamplesEachAddOneStepAndUndoRestoresThePicture)
+{
+    struct Case {
+        int submenu;
+        const char* undo;
+    };
+    for (const Case& c : {Case{fx::Scribble, "Scribble"}, Case{fx::Stipple, "Stipple"}}) {
+        SCOPED_TRACE(c.undo);
+        load(40, 30);
+        const QImage original = w->picture();
+        for (int item = 2; item <= 5; ++item) {
+            w->mnuEffectsPreset_Click(c.submenu, item);
+            EXPECT_EQ(w->doc().undoCount(), item - 1);
+            EXPECT_EQ(w->doc().undoDescription(0), QString::fromLatin1(c.undo));
+        }
+        EXPECT_NE(w->picture(), original);
+        EXPECT_TRUE(dlg->messages().empty());
+        w->UndoStep(4);
+        EXPECT_EQ(w->picture(), original);
+    }
+}
+
+TEST_F(TransformsDialogTest, ScribbleAndStippleDialogsReadTheirRowsAndReportAFailure)
+{
+    struct Case {
+        int submenu;
+        const char* title;
+        const char* number;
+        QStringList filters;
+    };
+    const Case cases[] = {
+        {fx::Scribble, "Scribble", "Line Darkness [0..100]:", {"Blurred", "Filtered", "Posterized", "Despeckled"}},
+        {fx::Stipple, "Stipple", "Size [0..100]:",
+         {"Arithmetic Mean", "Minimum", "Maximum", "Geometric Mean", "Yp Mean"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        load(30, 30);
+        const QImage original = w->picture();
+        const size_t before = dlg->messages().size();
+        QStringList seen;
+        dlg->answerModal([&](QWidget& box) {
+            auto& d = static_cast<frmDialog&>(box);
+            EXPECT_EQ(d.windowTitle(), QString::fromLatin1(c.title));
+            EXPECT_EQ(d.lblLabel[0]->text(), QString::fromLatin1(c.number));
+            EXPECT_EQ(d.txtText[0]->text(), QStringLiteral("20"));
+            for (int i = 0; i < d.cmbCombo[1]->count(); ++i)
+                seen << d.cmbCombo[1]->itemText(i);
+            EXPECT_EQ(d.cmbCombo[1]->currentIndex(), 0);
+            EXPECT_EQ(d.chkCheck[2]->text(), QStringLiteral("Filter First"));
+            EXPECT_FALSE(d.chkCheck[2]->isChecked());
+            d.txtText[0]->setText(QStringLiteral("150 percent"));  // outside 0..100
+            d.cmdOK->click();
+        });
+        dlg->answerMsgBox(MsgResult::OK);
+        w->mnuEffectsPreset_Click(c.submenu, 0);
+        EXPECT_EQ(seen, c.filters);
+        ASSERT_EQ(dlg->messages().size(), before + 1);
+        const QString box = dlg->messages()[before].text;
+        EXPECT_TRUE(box.contains(QStringLiteral("Imaging.Effects.") + QString::fromLatin1(c.title))) << box.toStdString();
+        EXPECT_EQ(w->doc().undoCount(), 0);
+        EXPECT_EQ(w->picture(), original);
+
+        // a value in range with the last filter and the box ticked gives one step
+        dlg->answerModal([](QWidget& box) {
+            auto& d = static_cast<frmDialog&>(box);
+            d.txtText[0]->setText(QStringLiteral("40.5"));  // 40 (halves to even)
+            d.cmbCombo[1]->setCurrentIndex(d.cmbCombo[1]->count() - 1);
+            d.chkCheck[2]->setChecked(true);
+            d.cmdOK->click();
+        });
+        w->mnuEffectsPreset_Click(c.submenu, 0);
+        EXPECT_EQ(dlg->messages().size(), before + 1);
+        EXPECT_EQ(w->doc().undoCount(), 1);
+        const ops::Picture in{original, ImageType::Rgb24};
+        const ops::Result expected = c.submenu == fx::Scribble
+                                         ? ops::scribble(in, {40, ops::ScribbleFilter::Despeckled, true})
+                                         : ops::stipple(in, {40, ops::StippleFilter::YpMean, true});
+        ASSERT_TRUE(expected.ok());
+        EXPECT_EQ(w->picture().convertToFormat(QImage::Format_RGB32),
+                  expected.picture.image.convertToFormat(QImage::Format_RGB32));
+        // cancelling changes nothing
+        dlg->answerModal([](QWidget& box) { static_cast<frmDialog&>(box).cmdCancel->click(); });
+        w->mnuEffectsPreset_Click(c.submenu, 0);
+        EXPECT_EQ(w->doc().undoCount(), 1);
+        w->UndoStep(1);
+        EXPECT_EQ(w->picture(), original);
+    }
 }

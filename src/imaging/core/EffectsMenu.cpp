@@ -16,8 +16,8 @@ const QList<MenuItem>& items()
             sub("&Crop", true), sub("&Flip", true), cmd("&Resize"), cmd("Resize Can&vas"), cmd("R&otate"), cmd("Skew"),
             sep, sub("Apply Palette", true), sub("Dither", true), cmd("Replace a Color..."), sep, cmd("&Add Border"),
             cmd("Bevel Edge"), cmd("Crackle"), sub("Drop Shadow", true), sub("Gauzy", true), cmd("Histogram Stretch"),
-            cmd("Histogram Equalize"), cmd("Motion Blur"), sub("Perspective", true), sub("Scribble", false),
-            sub("Stipple", false), sub("&Thumbnail", true), cmd("Warp Image..."), cmd("Emboss Shape"), sep,
+            cmd("Histogram Equalize"), cmd("Motion Blur"), sub("Perspective", true), sub("Scribble", true),
+            sub("Stipple", true), sub("&Thumbnail", true), cmd("Warp Image..."), cmd("Emboss Shape"), sep,
             cmd("HugoNoise"), cmd("PerlinNoise")};
     }();
     return all;

@@ -58,6 +58,20 @@ bool gauzy(ImagingDocument& doc, const ops::GauzyParams& p, const QString& undoT
     });
 }
 
+bool scribble(ImagingDocument& doc, const ops::ScribbleParams& p, const QString& undoText)
+{
+    return doc.applyOperation(OpId::Scribble, undoText, [p](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::scribble(in, p, pr);
+    });
+}
+
+bool stipple(ImagingDocument& doc, const ops::StippleParams& p, const QString& undoText)
+{
+    return doc.applyOperation(OpId::Stipple, undoText, [p](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::stipple(in, p, pr);
+    });
+}
+
 bool deskew(ImagingDocument& doc, const QRect& region, const QString& undoText)
 {
     return doc.applyOperation(OpId::Deskew, undoText, [region](const ops::Picture& in, const ops::Progress& pr) {

@@ -7,6 +7,7 @@
 
 #include "imaging/core/ops/Palette.h"
 #include "imaging/core/ops/Shadow.h"
+#include "imaging/core/ops/Texture.h"
 #include "imaging/core/ops/Transforms.h"
 
 namespace quendra {
@@ -22,6 +23,8 @@ bool applyPalette(ImagingDocument& doc, const QVector<QRgb>& palette, bool dithe
 bool dither(ImagingDocument& doc, int colours, const QString& undoText);
 bool dropShadow(ImagingDocument& doc, const ops::DropShadowParams& p, const QString& undoText);
 bool gauzy(ImagingDocument& doc, const ops::GauzyParams& p, const QString& undoText);
+bool scribble(ImagingDocument& doc, const ops::ScribbleParams& p, const QString& undoText);
+bool stipple(ImagingDocument& doc, const ops::StippleParams& p, const QString& undoText);
 // Measures the skew in the region (empty: the whole picture) of a 1-bit picture and turns it upright.
 bool deskew(ImagingDocument& doc, const QRect& region, const QString& undoText);
 

@@ -40,6 +40,8 @@ const std::vector<OpInfo>& registry()
             op(OpId::Deskew, "AutoDeskew", "AutoDeskew", "Imaging.Effects.Deskew"),
             op(OpId::DropShadow, "Drop Shadow", "Drop Shadow", "Imaging.Effects.DropShadow"),
             op(OpId::Gauzy, "Gauzy", "Gauzy", "Imaging.Effects.Gauzy"),
+            op(OpId::Scribble, "Scribble", "Scribble", "Imaging.Effects.Scribble"),
+            op(OpId::Stipple, "Stipple", "Stipple", "Imaging.Effects.Stipple"),
         };
     }();
     return all;

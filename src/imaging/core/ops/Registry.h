@@ -10,7 +10,7 @@ enum class OpId : int {
     Flip, Rotate, Negative, Gamma, Resize, Crop, ConstantAlpha, Canvas, Skew, ReplaceColour, AutoCrop,
     Bevel, Crackle, HistogramStretch, HistogramEqualize, MotionBlur, EmbossShape, HugoNoise, PerlinNoise,
     LineWarp, ImageType, DrawPicture,
-    Transform, Perspective, PolygonWarp, ApplyPalette, Dither, Deskew, DropShadow, Gauzy,
+    Transform, Perspective, PolygonWarp, ApplyPalette, Dither, Deskew, DropShadow, Gauzy, Scribble, Stipple,
 };
 
 struct OpInfo {
