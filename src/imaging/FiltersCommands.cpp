@@ -9,6 +9,8 @@
 #include "imaging/core/ops/Filters.h"
 #include "imaging/core/ops/Stylize.h"
 #include "imaging/frmBrightContrast.h"
+#include "imaging/frmColorize.h"
+#include "imaging/frmNegativeColor.h"
 #include "imaging/frmDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -274,11 +276,13 @@ bool runOilPaintingImpl(ImagingDocument& doc)
     return customFilter(doc, oilPaintingMatrix(), -0.3, 0, X::oilPainting());
 }
 
-void runBrightContrastImpl(ImagingDocument& doc, const ErrorSink& raise)
+// The adjustment dialogs with a preview: the dialog takes the picture, then runs modally.
+template <class Dialog>
+void runAdjustmentDialog(ImagingDocument& doc, const ErrorSink& raise)
 {
     if (doc.noImage())
         return;
-    auto& dlg = Forms::get<frmBrightContrast>();
+    auto& dlg = Forms::get<Dialog>();
     dlg.Setup(doc, raise);
     Forms::showModal(dlg);
 }
@@ -337,6 +341,11 @@ void composite(ImagingDocument& doc, bool isCharcoal)
         showFilterError(doc.lastError());
 }
 
+void runBrightContrastImpl(ImagingDocument& doc, const ErrorSink& raise)
+{
+    runAdjustmentDialog<frmBrightContrast>(doc, raise);
+}
+
 void runFiltersCommandImpl(ImagingDocument& doc, int item, const ErrorSink& raise)
 {
     if (doc.noImage() || item < 0 || item >= F::items().size() || !F::items()[item].built)
@@ -353,6 +362,9 @@ void runFiltersCommandImpl(ImagingDocument& doc, int item, const ErrorSink& rais
     switch (item) {
     case F::BrightnessContrast:
         runBrightContrastImpl(doc, raise);
+        return;
+    case F::Colorize:
+        runAdjustmentDialog<frmColorize>(doc, raise);
         return;
     case F::AutoBrightness: {
         auto a = ask(QStringLiteral("AutoBrightness"),
@@ -529,6 +541,10 @@ void runFilterPresetImpl(ImagingDocument& doc, int item, int preset, const Error
         break;
     }
     case F::Negative: {
+        if (preset == 6) {
+            runAdjustmentDialog<frmNegativeColor>(doc, raise);
+            return;
+        }
         static const QRgb colours[] = {qRgb(255, 255, 255), 0, qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
         const QRgb c = colours[preset];
         ok = apply(doc, QString(), X::negative(), [c](const Picture& in) { return ops::colourNegative(in, {c}); });

@@ -45,6 +45,7 @@ frmBrightContrast::frmBrightContrast()
     btnCancel->setGeometry(kBcWidth - 100, kBcHeight - 40, 90, 28);
     picPreview = new QLabel(c);
     picPreview->setAlignment(Qt::AlignCenter);
+    preview_.setLabel(picPreview);
     setFixedSize(kBcWidth, kBcHeight);
 
     connect(scrBrightness, &QScrollBar::sliderMoved, this, [this] { valueChanged(true); });
@@ -70,27 +71,16 @@ void frmBrightContrast::Setup(ImagingDocument& target, std::function<void(const 
 {
     target_ = &target;
     raise_ = std::move(raise);
-    copy_ = QImage();
-    if (const ImageItem* it = target.current()) {
-        // the copy fits the strip right of the bars and the room above the check boxes
-        const int width = std::min(kBcWidth - (kBcBarsLeft + kBcBarsWidth) - 8, kBcChecksTop - 16);
-        copy_ = it->image.scaledToWidth(std::max(1, width), Qt::SmoothTransformation);
-        copyType_ = it->type;
-    }
-    const int left = kBcBarsLeft + kBcBarsWidth, room = kBcWidth - left;
-    picPreview->setGeometry(left + (room - copy_.width()) / 2, (kBcChecksTop - copy_.height()) / 2, copy_.width(),
-                            copy_.height());
+    // the copy fits the strip right of the bars and the room above the check boxes
+    const int left = kBcBarsLeft + kBcBarsWidth;
+    preview_.make(target, std::min(kBcWidth - left - 8, kBcChecksTop - 16), QRect(left, 0, kBcWidth - left, kBcChecksTop));
     redraw();
 }
 
 void frmBrightContrast::redraw()
 {
-    if (copy_.isNull())
-        return;
-    const ops::Result r =
-        ops::brightnessContrast(ops::Picture{copy_, copyType_}, {scrBrightness->value(), scrContrast->value()});
-    shown_ = r.ok() ? r.picture.image : copy_;
-    picPreview->setPixmap(QPixmap::fromImage(shown_));
+    const ops::BrightnessContrastParams p{scrBrightness->value(), scrContrast->value()};
+    preview_.draw([p](const ops::Picture& in) { return ops::brightnessContrast(in, p); });
 }
 
 void frmBrightContrast::valueChanged(bool dragging)
@@ -107,34 +97,19 @@ void frmBrightContrast::previewBoxClicked(QCheckBox* clicked)
     QCheckBox* other = clicked == chkRealTimePreview ? chkDelayedPreview : chkRealTimePreview;
     if (clicked->isChecked())
         other->setChecked(false);
-    if (!chkRealTimePreview->isChecked() && !chkDelayedPreview->isChecked()) {
-        shown_ = QImage();
-        picPreview->clear();
-    } else {
+    if (!chkRealTimePreview->isChecked() && !chkDelayedPreview->isChecked())
+        preview_.clear();
+    else
         redraw();
-    }
 }
 
 void frmBrightContrast::apply()
 {
-    const int b = scrBrightness->value(), c = scrContrast->value();
-    copy_ = QImage();
+    const ops::BrightnessContrastParams p{scrBrightness->value(), scrContrast->value()};
+    preview_.release();
     Forms::hide(*this);
-    if (target_) {
-        const bool ok = target_->applyToCurrent(
-            QString(), QStringLiteral("Brightness and Contrast"), QStringLiteral("Imaging.Filters"),
-            [b, c](QImage& img, ImageType& type, ImagingError& err) {
-                ops::Result r = ops::brightnessContrast(ops::Picture{img, type}, {b, c});
-                if (!r.ok()) {
-                    err = r.error;
-                    return false;
-                }
-                img = r.picture.image;
-                type = r.picture.type;
-                return true;
-            });
-        if (!ok && raise_ && target_->lastError().number != imaging_errors::Cancelled)
-            raise_(target_->lastError());
-    }
+    if (target_)
+        AdjustmentPreview::applyToTarget(*target_, QStringLiteral("Brightness and Contrast"),
+                                         [p](const ops::Picture& in) { return ops::brightnessContrast(in, p); }, raise_);
     Forms::unload(*this);
 }

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <functional>
 
+#include "imaging/AdjustmentPreview.h"
 #include "imaging/core/ImagingDocument.h"
 #include "platform/Form.h"
 
@@ -31,7 +32,7 @@ public:
     QLabel* picPreview = nullptr;
 
     // The copy as last drawn (null when the preview is empty).
-    QImage previewPicture() const { return shown_; }
+    QImage previewPicture() const { return preview_.shown(); }
 
 private:
     void redraw();
@@ -41,7 +42,5 @@ private:
 
     quendra::ImagingDocument* target_ = nullptr;
     std::function<void(const quendra::ImagingError&)> raise_;
-    QImage copy_;
-    quendra::ImageType copyType_ = quendra::ImageType::Rgb24;
-    QImage shown_;
+    quendra::AdjustmentPreview preview_;
 };

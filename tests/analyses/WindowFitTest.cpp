@@ -94,7 +94,10 @@ TEST_F(ResultsRoad, EveryWindowOfTheRoadShowsItsTextsWhole)
     EXPECT_TRUE(cut.isEmpty()) << listed(cut);
 }
 
+#include "imaging/frmBrightContrast.h"
+#include "imaging/frmColorize.h"
 #include "imaging/frmDialog.h"
+#include "imaging/frmNegativeColor.h"
 #include "imaging/FormEtereo.h"
 #include "imaging/frmSplines.h"
 #include "imaging/frmTransforms.h"
@@ -194,6 +197,19 @@ TEST_F(ResultsRoad, EveryOtherWindowShowsItsTextsWhole)
     lookAt<FRMCOPRE>(cut);
     lookAt<frmSplines>(cut);
     lookAt<FormEtereo>(cut);
+    lookAt<frmBrightContrast>(cut);
+    lookAt<frmNegativeColor>(cut);
+    {
+        // the adjustment dialogs with their longest values
+        auto& bc = Forms::get<frmBrightContrast>();
+        bc.scrBrightness->setValue(-100);
+        bc.scrContrast->setValue(-100);
+        lookAt<frmBrightContrast>(cut);
+        auto& cz = Forms::get<frmColorize>();
+        for (QScrollBar* s : {cz.scrHue, cz.scrSat, cz.scrLum})
+            s->setValue(255);
+        lookAt<frmColorize>(cut);
+    }
     // the transforms dialog with its longest rows: a style row and five value rows
     for (const char* type : {"spin wave", "ripple", "offset"}) {
         Forms::get<frmTransforms>().setTransformType(QString::fromLatin1(type));

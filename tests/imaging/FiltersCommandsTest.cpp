@@ -76,10 +76,10 @@ TEST_F(FiltersCommandsTest, TheMenuRunsInOrderWithASeparatorWhereTheSecondColumn
     EXPECT_EQ(w->mnuFilters[40]->text(), QStringLiteral("HighPass"));
     // a doubled ampersand shows one
     EXPECT_EQ(w->mnuFilters[2]->text(), QStringLiteral("Brightness && Contrast..."));
-    // what is not in the program yet is shown disabled
-    for (int item : {fl::Colorize})
-        EXPECT_FALSE(w->mnuFilters[item]->isEnabled()) << item;
-    EXPECT_FALSE(w->mnuFiltersPresets[fl::Negative][6]->isEnabled());
+    // every item is built now
+    for (int item : {fl::Colorize, fl::Canny, fl::Duotone, fl::Halftone})
+        EXPECT_TRUE(w->mnuFilters[item]->isEnabled()) << item;
+    EXPECT_TRUE(w->mnuFiltersPresets[fl::Negative][6]->isEnabled());
     EXPECT_TRUE(w->mnuFiltersPresets[fl::Negative][0]->isEnabled());
     EXPECT_TRUE(w->mnuFiltersPresets[fl::Demos][1]->isEnabled());
     EXPECT_TRUE(w->mnuFiltersPresets[fl::Demos][2]->isEnabled());
@@ -196,6 +196,8 @@ TEST_F(FiltersCommandsTest, EveryPresetIsOneStepThatUndoTakesBack)
         for (int k = 0; k < presets.size(); ++k) {
             if (presets[k].caption == QLatin1String("-") || !presets[k].built)
                 continue;
+            if (item == fl::Negative && k == 6)
+                continue;  // "By Color..." asks through its own dialog, tested below
             SCOPED_TRACE(presets[k].caption.toStdString() + " of " + std::to_string(item));
             loadPattern();
             const QImage original = w->picture();
@@ -352,5 +354,164 @@ TEST_F(FiltersCommandsTest, TheCompositesAreOneNamedStepThatUndoTakesBack)
                     << x << "," << y;
         w->doc().undo();
         EXPECT_EQ(w->picture(), original);
+    }
+}
+
+#include <QFocusEvent>
+#include <QTest>
+
+#include "imaging/frmColorize.h"
+#include "imaging/frmNegativeColor.h"
+
+TEST_F(FiltersCommandsTest, ColorizeTakesTheChosenComponentsAndAppliesOnce)
+{
+    QImage img(200, 100, QImage::Format_RGB32);
+    img.fill(qRgb(100, 100, 100));
+    load(img);
+    const QImage original = w->picture();
+    dlg->answerModal([this](QWidget& box) {
+        auto& d = static_cast<frmColorize&>(box);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Adjust Saturation and Luminance"));
+        // afresh: the captions say 255 though the bars stand at 127
+        EXPECT_EQ(d.chkHue->text(), QStringLiteral("Hue 255"));
+        EXPECT_EQ(d.chkLum->text(), QStringLiteral("Lum 255"));
+        EXPECT_EQ(d.scrSat->value(), 127);
+        EXPECT_TRUE(d.chkHue->isChecked() && d.chkSat->isChecked() && !d.chkLum->isChecked());
+        EXPECT_EQ(d.color(), QColor(63, 190, 187));
+        ASSERT_FALSE(d.previewPicture().isNull());
+        EXPECT_LT(d.previewPicture().width(), 200);
+        const QRgb tinted = d.previewPicture().pixel(0, 0);
+        EXPECT_NE(qRed(tinted), qGreen(tinted));
+        // pure red: hue 0, saturation 255, luminance 128; a grey of 100 takes hue and saturation
+        dlg->answerColor(QColor(255, 0, 0));
+        d.btnColor->click();
+        EXPECT_EQ(d.scrHue->value(), 0);
+        EXPECT_EQ(d.scrSat->value(), 255);
+        EXPECT_EQ(d.scrLum->value(), 128);
+        EXPECT_EQ(d.chkSat->text(), QStringLiteral("Sat: 255"));
+        EXPECT_EQ(d.previewPicture().pixel(0, 0), qRgb(200, 0, 0));
+        // without saturation the grey stays grey
+        d.chkSat->click();
+        EXPECT_EQ(d.previewPicture().pixel(0, 0), qRgb(100, 100, 100));
+        d.btnCancel->click();
+    });
+    w->mnuFilters_Click(fl::Colorize);
+    EXPECT_EQ(w->picture(), original);
+    EXPECT_EQ(w->doc().undoCount(), 0);
+    dlg->answerModal([this](QWidget& box) {
+        auto& d = static_cast<frmColorize&>(box);
+        EXPECT_EQ(d.scrHue->value(), 127);  // a fresh dialog
+        dlg->answerColor(QColor(255, 0, 0));
+        d.btnColor->click();
+        d.btnApply->click();
+    });
+    w->mnuFilters_Click(fl::Colorize);
+    EXPECT_EQ(w->doc().undoCount(), 1);
+    EXPECT_EQ(w->picture().pixel(10, 10), qRgb(200, 0, 0));
+    EXPECT_TRUE(dlg->messages().empty());
+    EXPECT_EQ(dlg->pending(), 0);
+}
+
+TEST_F(FiltersCommandsTest, NegativeByColourClampsRefusesAndRemembersItsColour)
+{
+    QImage img(200, 100, QImage::Format_RGB32);
+    img.fill(qRgb(10, 20, 30));
+    load(img);
+    const QImage original = w->picture();
+    auto typeInto = [](QLineEdit* box, const char* text) {
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(text));
+    };
+    dlg->answerModal([&](QWidget& box) {
+        auto& d = static_cast<frmNegativeColor&>(box);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Negative Color"));
+        // first opening: 255, 0, 128 inverts red fully, green not, blue about half way
+        EXPECT_EQ(d.txtRed->text(), QStringLiteral("255"));
+        EXPECT_EQ(d.txtBlue->text(), QStringLiteral("128"));
+        EXPECT_EQ(d.scrBlue->value(), 128);
+        ASSERT_FALSE(d.previewPicture().isNull());
+        EXPECT_EQ(d.previewPicture().pixel(0, 0), qRgb(245, 20, 128));
+        // 300 becomes 255 when Enter validates the box
+        typeInto(d.txtGreen, "300");
+        QTest::keyClick(d.txtGreen, Qt::Key_Return);
+        EXPECT_EQ(d.txtGreen->text(), QStringLiteral("255"));
+        EXPECT_EQ(d.scrGreen->value(), 255);
+        EXPECT_EQ(d.previewPicture().pixel(0, 0), qRgb(245, 235, 128));
+        // a letter and a minus sign are refused (with a beep)
+        QTest::keyClick(d.txtBlue, Qt::Key_A);
+        QTest::keyClick(d.txtBlue, Qt::Key_Minus);
+        EXPECT_EQ(d.txtBlue->text(), QStringLiteral("128"));
+        EXPECT_EQ(d.refusedKeys(), 2);
+        // an emptied box reads as 0
+        d.txtRed->selectAll();
+        QTest::keyClick(d.txtRed, Qt::Key_Backspace);
+        QTest::keyClick(d.txtRed, Qt::Key_Return);
+        EXPECT_EQ(d.txtRed->text(), QStringLiteral("0"));
+        EXPECT_EQ(d.refusedKeys(), 2);
+        // a hue typed and left changes all six boxes and the bars: hue 0, saturation 255,
+        // luminance 192 is (255, 129, 129)
+        typeInto(d.txtHue, "0");
+        typeInto(d.txtSat, "255");
+        typeInto(d.txtLum, "192");
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(d.txtLum, &out);
+        EXPECT_EQ(d.txtGreen->text(), QStringLiteral("129"));
+        EXPECT_EQ(d.txtBlue->text(), QStringLiteral("129"));
+        EXPECT_EQ(d.scrGreen->value(), 129);
+        EXPECT_EQ(d.txtHue->text(), QStringLiteral("0"));
+        // delayed: a bar changes the boxes but not the picture until Preview
+        EXPECT_FALSE(d.btnPreview->isEnabled());
+        d.chkDelayedPreview->click();
+        EXPECT_TRUE(d.btnPreview->isEnabled());
+        const QImage before = d.previewPicture();
+        d.scrRed->setValue(0);
+        EXPECT_EQ(d.txtRed->text(), QStringLiteral("0"));
+        EXPECT_EQ(d.previewPicture(), before);
+        d.btnPreview->click();
+        EXPECT_EQ(qRed(d.previewPicture().pixel(0, 0)), 10);
+        d.btnCancel->click();
+    });
+    w->mnuFiltersPreset_Click(fl::Negative, 6);
+    EXPECT_EQ(w->picture(), original);
+    EXPECT_EQ(w->doc().undoCount(), 0);
+    // the next opening shows the colour and the choice of the last
+    dlg->answerModal([](QWidget& box) {
+        auto& d = static_cast<frmNegativeColor&>(box);
+        EXPECT_EQ(d.txtRed->text(), QStringLiteral("0"));
+        EXPECT_EQ(d.txtGreen->text(), QStringLiteral("129"));
+        EXPECT_TRUE(d.chkDelayedPreview->isChecked());
+        d.btnApply->click();
+    });
+    w->mnuFiltersPreset_Click(fl::Negative, 6);
+    EXPECT_EQ(w->doc().undoCount(), 1);
+    EXPECT_EQ(w->picture().pixel(10, 10), qRgb(10, 129, 129));
+    EXPECT_TRUE(dlg->messages().empty());
+    EXPECT_EQ(dlg->pending(), 0);
+}
+
+TEST_F(FiltersCommandsTest, EveryAdjustmentDialogTellsAFailedApply)
+{
+    // the picture is gone by the time Apply runs: each dialog says so, none stays silent
+    const std::function<void()> opens[] = {
+        [this] { w->mnuFilters_Click(fl::BrightnessContrast); },
+        [this] { w->mnuFilters_Click(fl::Colorize); },
+        [this] { w->mnuFiltersPreset_Click(fl::Negative, 6); },
+    };
+    int n = 0;
+    for (const auto& open : opens) {
+        SCOPED_TRACE(n++);
+        loadPattern();
+        const size_t before = dlg->messages().size();
+        dlg->answerModal([this](QWidget& box) {
+            w->doc().clear(QStringLiteral("No Undo"));
+            for (QPushButton* b : box.findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("&Apply"))
+                    b->click();
+        });
+        dlg->answerMsgBox(MsgResult::OK);
+        open();
+        ASSERT_EQ(dlg->messages().size(), before + 1);
+        const QString said = dlg->messages().back().text;
+        EXPECT_TRUE(said.startsWith(QStringLiteral("Error"))) << said.toStdString();
     }
 }

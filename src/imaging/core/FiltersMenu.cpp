@@ -10,7 +10,7 @@ const QList<MenuItem>& items()
         const MenuItem sep{QStringLiteral("-"), ItemKind::Separator, true};
         return QList<MenuItem>{
             cmd("AutoBrightness", true), sub("Blur", true), cmd("Brightness && Contrast...", true),
-            cmd("Colorize...", false), cmd("Despeckle", true), sub("Edge Detection", true), cmd("Emboss...", true),
+            cmd("Colorize...", true), cmd("Despeckle", true), sub("Edge Detection", true), cmd("Emboss...", true),
             sub("Gamma", true), sub("Intensity", true), cmd("Median Cut", true), sub("Morpological Filters", true),
             cmd("Mosaic", true), sub("Negative", true), cmd("Red Eye Reduction", true), sub("Sharpen", true),
             sub("Soften", true), sub("Unsharp Mask", true), sub("Vibration", true), sep,
@@ -48,11 +48,8 @@ QList<Preset> presets(int item)
                      "Decrease by 100"});
     case Morphology:
         return list({"Dilation", "Erosion", "Open", "Close", "TopHat"});
-    case Negative: {
-        QList<Preset> n = list({"White", "-", "Red", "Green", "Blue", "-", "By Color..."});
-        n.last().built = false;  // its dialog with preview is not part of the program yet
-        return n;
-    }
+    case Negative:
+        return list({"White", "-", "Red", "Green", "Blue", "-", "By Color..."});
     case UnsharpMask:
         return list({"Normal", "Highlights", "Color Etch", "Halo Effect"});
     case CustomFilter:

@@ -1,0 +1,58 @@
+#include "imaging/AdjustmentPreview.h"
+
+#include <QPixmap>
+#include <algorithm>
+
+namespace quendra {
+
+void AdjustmentPreview::make(const ImagingDocument& target, int width, const QRect& room)
+{
+    copy_ = QImage();
+    if (const ImageItem* it = target.current()) {
+        copy_ = it->image.scaledToWidth(std::max(1, width), Qt::SmoothTransformation);
+        copyType_ = it->type;
+    }
+    if (label_)
+        label_->setGeometry(room.left() + (room.width() - copy_.width()) / 2,
+                            room.top() + (room.height() - copy_.height()) / 2, copy_.width(), copy_.height());
+}
+
+void AdjustmentPreview::draw(const Operation& op)
+{
+    if (copy_.isNull())
+        return;
+    const ops::Result r = op(ops::Picture{copy_, copyType_});
+    shown_ = r.ok() ? r.picture.image : copy_;
+    if (label_)
+        label_->setPixmap(QPixmap::fromImage(shown_));
+}
+
+void AdjustmentPreview::clear()
+{
+    shown_ = QImage();
+    if (label_)
+        label_->clear();
+}
+
+void AdjustmentPreview::release() { copy_ = QImage(); }
+
+bool AdjustmentPreview::applyToTarget(ImagingDocument& target, const QString& caption, const Operation& op,
+                                      const Raise& raise)
+{
+    const bool ok = target.applyToCurrent(QString(), caption, QStringLiteral("Imaging.Filters"),
+                                          [&op](QImage& img, ImageType& type, ImagingError& err) {
+                                              ops::Result r = op(ops::Picture{img, type});
+                                              if (!r.ok()) {
+                                                  err = r.error;
+                                                  return false;
+                                              }
+                                              img = r.picture.image;
+                                              type = r.picture.type;
+                                              return true;
+                                          });
+    if (!ok && raise && target.lastError().number != imaging_errors::Cancelled)
+        raise(target.lastError());
+    return ok;
+}
+
+}  // namespace quendra

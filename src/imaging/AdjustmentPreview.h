@@ -1,0 +1,43 @@
+#pragma once
+// The reduced copy an adjustment dialog shows its effect on. The copy itself is never changed:
+// each drawing runs the operation on it and shows the result, so the next drawing starts from
+// the unadjusted copy again. Apply runs the same operation once on the whole target.
+#include <QImage>
+#include <QLabel>
+#include <functional>
+
+#include "imaging/core/ImagingDocument.h"
+#include "imaging/core/ops/Operation.h"
+
+namespace quendra {
+
+class AdjustmentPreview {
+public:
+    using Operation = std::function<ops::Result(const ops::Picture&)>;
+    using Raise = std::function<void(const ImagingError&)>;
+
+    void setLabel(QLabel* picPreview) { label_ = picPreview; }
+    // A copy of the target's current picture, `width` pixels wide, centred in the room given.
+    void make(const ImagingDocument& target, int width, const QRect& room);
+    // Runs the operation on the copy and shows the result (the copy itself on a failure).
+    void draw(const Operation& op);
+    // An empty preview picture.
+    void clear();
+    // Lets go of the copy (before Apply).
+    void release();
+    QImage shown() const { return shown_; }
+    bool hasCopy() const { return !copy_.isNull(); }
+
+    // The operation on the whole target as one undo step; a failure other than a stop asked for
+    // by the user goes to raise. False on any failure.
+    static bool applyToTarget(ImagingDocument& target, const QString& caption, const Operation& op,
+                              const Raise& raise);
+
+private:
+    QLabel* label_ = nullptr;
+    QImage copy_;
+    ImageType copyType_ = ImageType::Rgb24;
+    QImage shown_;
+};
+
+}  // namespace quendra
