@@ -22,9 +22,9 @@
 #include "platform/acquire/Scanner.h"
 #include "platform/acquire/ScreenCapture.h"
 #include "imaging/core/ImageCodecs.h"
+#include "support/XServer.h"
 #include "support/DialogScript.h"
 #include "support/TestEnv.h"
-#include "support/XServer.h"
 
 using namespace quendra;
 
@@ -679,25 +679,12 @@ TEST(frmMainCapture, CaptureScreenAddsOneImageOfTheScreensSize)
     const QString display = server.display();
     if (display.isEmpty())
         GTEST_SKIP() << "no X server: " << server.why().toStdString();
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), display);
-    env.insert(QStringLiteral("QUENDRA_CAPTURE_CHILD"), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=frmMainAcquire.CaptureScreenChild")});
-    ASSERT_TRUE(child.waitForStarted(10000));
-    if (!child.waitForFinished(60000)) {
-        child.kill();
-        child.waitForFinished(5000);
+    const QString filter = QStringLiteral("frmMainAcquire.CaptureScreenChild");
+    const test::ChildRun run = test::runTestOnDisplay(display, filter, "QUENDRA_CAPTURE_CHILD");
+    ASSERT_TRUE(run.started);
+    if (!run.finished)
         FAIL() << "the capture child did not end";
-    }
-    const QString out = QString::fromLocal8Bit(child.readAll());
-    if (out.contains(QStringLiteral("could not connect to display")) ||
-        out.contains(QStringLiteral("Could not load the Qt platform plugin")))
-        GTEST_SKIP() << "the X server cannot be reached: " << out.left(300).toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("[       OK ] frmMainAcquire.CaptureScreenChild"))) << out.toStdString();
+    if (run.unreachable)
+        GTEST_SKIP() << "the X server cannot be reached: " << run.output.left(300).toStdString();
+    EXPECT_TRUE(run.passed(filter)) << run.output.toStdString();
 }

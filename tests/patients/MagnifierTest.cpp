@@ -2,6 +2,7 @@
 // kept equal in both directions, no focus taken from the window being clicked, and no screen read
 // while it is hidden.
 #include <QApplication>
+#include "support/XServer.h"
 #include <QCursor>
 #include <QLineEdit>
 #include <QPainter>
@@ -150,30 +151,19 @@ TEST_F(MagnifierTest, OnARealScreenChild)
 
 TEST(MagnifierOnScreen, ShowsTheScreenAroundThePointerAndTakesNoFocus)
 {
-    const QString display = qEnvironmentVariable("QUENDRA_X_DISPLAY");
-    if (display.isEmpty())
-        GTEST_SKIP() << "no X server: QUENDRA_X_DISPLAY is not set (scripts/test.sh starts Xvfb)";
     if (!qEnvironmentVariableIsEmpty("QUENDRA_LENS_CHILD"))
         GTEST_SKIP() << "the child runs only the magnifier itself";
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), display);
-    env.insert(QStringLiteral("QUENDRA_LENS_CHILD"), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=MagnifierTest.OnARealScreenChild")});
-    ASSERT_TRUE(child.waitForStarted(10000));
-    if (!child.waitForFinished(120000)) {
-        child.kill();
-        child.waitForFinished(5000);
+    // a screen of its own: another test's window on a shared display would take the focus
+    const test::XServerForTest server;
+    const QString display = server.display();
+    if (display.isEmpty())
+        GTEST_SKIP() << "no X server: " << server.why().toStdString();
+    const QString filter = QStringLiteral("MagnifierTest.OnARealScreenChild");
+    const test::ChildRun run = test::runTestOnDisplay(display, filter, "QUENDRA_LENS_CHILD");
+    ASSERT_TRUE(run.started);
+    if (!run.finished)
         FAIL() << "the child did not end";
-    }
-    const QString out = QString::fromLocal8Bit(child.readAll());
-    if (out.contains(QStringLiteral("could not connect to display")) ||
-        out.contains(QStringLiteral("Could not load the Qt platform plugin")))
-        GTEST_SKIP() << "the X server cannot be reached: " << out.left(300).toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("[       OK ] MagnifierTest.OnARealScreenChild"))) << out.toStdString();
+    if (run.unreachable)
+        GTEST_SKIP() << "the X server cannot be reached: " << run.output.left(300).toStdString();
+    EXPECT_TRUE(run.passed(filter)) << run.output.toStdString();
 }

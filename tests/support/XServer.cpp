@@ -1,5 +1,6 @@
 #include "support/XServer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QStandardPaths>
@@ -62,6 +63,33 @@ XServerForTest::~XServerForTest()
             m_server->waitForFinished(5000);
         }
     }
+}
+
+ChildRun runTestOnDisplay(const QString& display, const QString& gtestFilter, const char* childMarker,
+                          int timeoutMs)
+{
+    ChildRun run;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QString::fromLatin1(childMarker), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + gtestFilter});
+    run.started = child.waitForStarted(10000);
+    if (!run.started)
+        return run;
+    run.finished = child.waitForFinished(timeoutMs);
+    if (!run.finished) {
+        child.kill();
+        child.waitForFinished(5000);
+    }
+    run.output = QString::fromLocal8Bit(child.readAll());
+    run.unreachable = run.output.contains(QStringLiteral("could not connect to display")) ||
+                      run.output.contains(QStringLiteral("Could not load the Qt platform plugin"));
+    run.exitCode = child.exitCode();
+    return run;
 }
 
 }  // namespace quendra::test

@@ -29,4 +29,21 @@ private:
     std::unique_ptr<QLockFile> m_lock;
 };
 
+// Runs one test of this program (`gtestFilter`) in a child process on `display` through Qt's
+// xcb platform, with `childMarker` set in its environment so the test knows it is the child.
+struct ChildRun {
+    bool started = false;
+    bool finished = false;     // false: it did not end in time and was killed
+    bool unreachable = false;  // the X server could not be reached
+    int exitCode = -1;
+    QString output;            // standard output and error together
+    // The child ran its test and passed.
+    bool passed(const QString& gtestFilter) const
+    {
+        return exitCode == 0 && output.contains(QStringLiteral("[       OK ] ") + gtestFilter);
+    }
+};
+ChildRun runTestOnDisplay(const QString& display, const QString& gtestFilter, const char* childMarker,
+                          int timeoutMs = 120000);
+
 }  // namespace quendra::test
