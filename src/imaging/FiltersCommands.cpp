@@ -7,6 +7,7 @@
 #include "imaging/core/CommandValues.h"
 #include "imaging/core/FiltersMenu.h"
 #include "imaging/core/ops/Filters.h"
+#include "imaging/core/ops/Registry.h"
 #include "imaging/core/ops/Stylize.h"
 #include "imaging/frmBrightContrast.h"
 #include "imaging/frmColorize.h"
@@ -25,21 +26,20 @@ namespace X = texts::filters;
 using ops::Picture;
 using ops::Result;
 
-// One filter on the current picture as one undo step (under `name` when undoText is empty).
+// One filter on the current picture as one undo step (under `name` when undoText is empty), in
+// the document's editing frame: a progress box and cancel on large pictures, and the size guards.
+bool apply(ImagingDocument& doc, const QString& undoText, const QString& name,
+           const std::function<Result(const Picture&, const ops::Progress&)>& fn)
+{
+    return doc.applyOperation(ops::OpId::Filter, undoText.isEmpty() ? name : undoText,
+                              [&fn](const Picture& in, const ops::Progress& progress) { return fn(in, progress); });
+}
+
+// The same for a filter made of several passes that reports no progress of its own.
 bool apply(ImagingDocument& doc, const QString& undoText, const QString& name,
            const std::function<Result(const Picture&)>& fn)
 {
-    return doc.applyToCurrent(undoText, name, QStringLiteral("Imaging.Filters"),
-                              [&fn](QImage& img, ImageType& type, ImagingError& err) {
-                                  Result r = fn(Picture{img, type});
-                                  if (!r.ok()) {
-                                      err = r.error;
-                                      return false;
-                                  }
-                                  img = r.picture.image;
-                                  type = r.picture.type;
-                                  return true;
-                              });
+    return apply(doc, undoText, name, [&fn](const Picture& in, const ops::Progress&) { return fn(in); });
 }
 
 ops::ConvolutionParams square3(std::initializer_list<double> k, double divisor = 1, double offset = 0)
@@ -67,28 +67,28 @@ bool blur(ImagingDocument& doc, int percent, const QString& undo)
 {
     const double b = 1.0 / 9.0;
     const auto k = blend3({b, b, b, b, b, b, b, b, b}, percent);
-    return apply(doc, undo, X::blur(), [k](const Picture& in) { return ops::convolve(in, k); });
+    return apply(doc, undo, X::blur(), [k](const Picture& in, const ops::Progress& pr) { return ops::convolve(in, k, pr); });
 }
 
 bool soften(ImagingDocument& doc, int percent)
 {
     const auto k = blend3({1 / 16.0, 2 / 16.0, 1 / 16.0, 2 / 16.0, 4 / 16.0, 2 / 16.0, 1 / 16.0, 2 / 16.0, 1 / 16.0},
                           percent);
-    return apply(doc, QString(), X::soften(), [k](const Picture& in) { return ops::convolve(in, k); });
+    return apply(doc, QString(), X::soften(), [k](const Picture& in, const ops::Progress& pr) { return ops::convolve(in, k, pr); });
 }
 
 bool sharpen(ImagingDocument& doc, int percent)
 {
     const double s = percent / 100.0;
     const auto k = square3({-s, -s, -s, -s, 1 + 8 * s, -s, -s, -s, -s});
-    return apply(doc, QString(), X::sharpen(), [k](const Picture& in) { return ops::convolve(in, k); });
+    return apply(doc, QString(), X::sharpen(), [k](const Picture& in, const ops::Progress& pr) { return ops::convolve(in, k, pr); });
 }
 
 // The picture dimmed by the strength and its edges (a Laplacian, four times) laid on it.
 bool edges(ImagingDocument& doc, int percent)
 {
     const auto k = blend3({-4, -4, -4, -4, 32, -4, -4, -4, -4}, percent);
-    return apply(doc, QString(), X::edgeDetection(), [k](const Picture& in) { return ops::convolve(in, k); });
+    return apply(doc, QString(), X::edgeDetection(), [k](const Picture& in, const ops::Progress& pr) { return ops::convolve(in, k, pr); });
 }
 
 using Matrix = std::vector<std::vector<double>>;  // m[first][second], the first index across
@@ -108,7 +108,7 @@ bool customFilter(ImagingDocument& doc, const Matrix& m, double divisor, double 
     ops::ConvolutionParams p = ops::kernelFromColumns(m);
     p.divisor = divisor;
     p.offset = offset;
-    return apply(doc, undo, undo, [p](const Picture& in) { return ops::convolve(in, p); });
+    return apply(doc, undo, undo, [p](const Picture& in, const ops::Progress& pr) { return ops::convolve(in, p, pr); });
 }
 
 // The custom matrix: the weighted sum times `gain`, on the channels of `channels`, `offset`
@@ -121,7 +121,7 @@ bool customMatrix(ImagingDocument& doc, const Matrix& m, double gain, int channe
     p.offset = offset;
     p.channels = channels;
     p.edges = border != 0 ? ops::Edges::Keep : ops::Edges::Extend;
-    return apply(doc, undo, undo, [p](const Picture& in) { return ops::convolve(in, p); });
+    return apply(doc, undo, undo, [p](const Picture& in, const ops::Progress& pr) { return ops::convolve(in, p, pr); });
 }
 
 void showFilterError(const ImagingError& e)
@@ -223,7 +223,7 @@ void neighbourhood(ImagingDocument& doc, int item, const ErrorSink& raise)
     const bool outliers = yp && a->checks[1];
     const bool ignoreAlpha = a->checks[yp ? 2 : 1];
     finish(doc, *a, [&] {
-        return apply(doc, QString(), caption, [&](const Picture& in) {
+        return apply(doc, QString(), caption, [&](const Picture& in, const ops::Progress& pr) {
             if (item == F::ArithmeticMean) {
                 if (size < 1 || size > 63)
                     return ops::failure(imaging_errors::InvalidArgument, texts::badParameter(),
@@ -234,18 +234,18 @@ void neighbourhood(ImagingDocument& doc, int item, const ErrorSink& raise)
                 p.width = p.height = n;
                 p.divisor = 0;
                 p.includeAlpha = !ignoreAlpha;
-                return ops::convolve(in, p);
+                return ops::convolve(in, p, pr);
             }
             if (item == F::HarmonicMean || item == F::GeometricMean || yp) {
                 const ops::MeanKind kind = item == F::HarmonicMean    ? ops::MeanKind::Harmonic
                                            : item == F::GeometricMean ? ops::MeanKind::Geometric
                                                                       : ops::MeanKind::Yp;
-                return ops::windowMean(in, {size, kind, outliers, ignoreAlpha});
+                return ops::windowMean(in, {size, kind, outliers, ignoreAlpha}, pr);
             }
             const ops::Rank rank = item == F::Midpoint  ? ops::Rank::Midpoint
                                    : item == F::Maximum ? ops::Rank::Maximum
                                                         : ops::Rank::Minimum;
-            return ops::orderStatistic(in, {size, rank, ignoreAlpha});
+            return ops::orderStatistic(in, {size, rank, ignoreAlpha}, pr);
         });
     }, raise);
 }
@@ -262,7 +262,7 @@ void patchwork(ImagingDocument& doc)
     for (const Pass& p : passes) {
         const QString undo = first ? X::patchwork() : QStringLiteral("No Undo");
         first = false;
-        if (!apply(doc, undo, X::patchwork(), [p](const Picture& in) { return ops::mosaic(in, {p.w, p.h, p.mask}); }))
+        if (!apply(doc, undo, X::patchwork(), [p](const Picture& in, const ops::Progress& pr) { return ops::mosaic(in, {p.w, p.h, p.mask}, pr); }))
             last = doc.lastError();
     }
     if (last.isSet())
@@ -304,7 +304,7 @@ void stylize(ImagingDocument& doc, int item, const QString& caption, const Error
         if (!a)
             return;
         const ops::CannyParams p{a->whole(0), a->whole(1), a->whole(2)};
-        finish(doc, *a, [&] { return apply(doc, QString(), caption, [p](const Picture& in) { return ops::canny(in, p); }); }, raise);
+        finish(doc, *a, [&] { return apply(doc, QString(), caption, [p](const Picture& in, const ops::Progress& pr) { return ops::canny(in, p, pr); }); }, raise);
         return;
     }
     case F::Duotone: {
@@ -313,7 +313,7 @@ void stylize(ImagingDocument& doc, int item, const QString& caption, const Error
             return;
         duotoneColour() = r.color;
         const QRgb c = qRgb(r.color.red(), r.color.green(), r.color.blue());
-        if (!apply(doc, QString(), caption, [c](const Picture& in) { return ops::duotone(in, {c}); }) && raise &&
+        if (!apply(doc, QString(), caption, [c](const Picture& in, const ops::Progress& pr) { return ops::duotone(in, {c}, pr); }) && raise &&
             doc.lastError().number != imaging_errors::Cancelled)
             raise(doc.lastError());
         return;
@@ -323,7 +323,7 @@ void stylize(ImagingDocument& doc, int item, const QString& caption, const Error
         if (!a)
             return;
         const ops::HalftoneParams p{a->whole(0), a->checks[1]};
-        finish(doc, *a, [&] { return apply(doc, QString(), caption, [p](const Picture& in) { return ops::halftone(in, p); }); }, raise);
+        finish(doc, *a, [&] { return apply(doc, QString(), caption, [p](const Picture& in, const ops::Progress& pr) { return ops::halftone(in, p, pr); }); }, raise);
         return;
     }
     default:
@@ -335,8 +335,8 @@ void stylize(ImagingDocument& doc, int item, const QString& caption, const Error
 void composite(ImagingDocument& doc, bool isCharcoal)
 {
     const QString name = isCharcoal ? QStringLiteral("Charcoal") : QStringLiteral("Flaky Paint");
-    if (!apply(doc, name, name, [isCharcoal](const Picture& in) {
-            return isCharcoal ? ops::charcoal(in) : ops::flakyPaint(in);
+    if (!apply(doc, name, name, [isCharcoal](const Picture& in, const ops::Progress& pr) {
+            return isCharcoal ? ops::charcoal(in, pr) : ops::flakyPaint(in, pr);
         }))
         showFilterError(doc.lastError());
 }
@@ -351,7 +351,7 @@ void runFiltersCommandImpl(ImagingDocument& doc, int item, const ErrorSink& rais
     if (doc.noImage() || item < 0 || item >= F::items().size() || !F::items()[item].built)
         return;
     const QString caption = F::items()[item].caption;
-    auto run = [&](const std::function<Result(const Picture&)>& fn) {
+    auto run = [&](const std::function<Result(const Picture&, const ops::Progress&)>& fn) {
         if (!apply(doc, QString(), caption, fn) && raise && doc.lastError().number != imaging_errors::Cancelled)
             raise(doc.lastError());
     };
@@ -379,7 +379,7 @@ void runFiltersCommandImpl(ImagingDocument& doc, int item, const ErrorSink& rais
         return;
     }
     case F::Despeckle:
-        run([](const Picture& in) { return ops::orderStatistic(in, {3, ops::Rank::Median, true}); });
+        run([](const Picture& in, const ops::Progress& pr) { return ops::orderStatistic(in, {3, ops::Rank::Median, true}, pr); });
         return;
     case F::Emboss: {
         auto a = ask(QStringLiteral("Emboss"), {text("Angle:", "45"), text("Elevation:", "45"), text("Offset:", "4"),
@@ -387,7 +387,7 @@ void runFiltersCommandImpl(ImagingDocument& doc, int item, const ErrorSink& rais
         if (!a)
             return;
         const ops::EmbossParams p{a->whole(0), a->whole(1), a->whole(2), a->checks[3]};
-        finish(doc, *a, [&] { return apply(doc, QString(), QStringLiteral("Emboss"), [p](const Picture& in) { return ops::emboss(in, p); }); }, raise);
+        finish(doc, *a, [&] { return apply(doc, QString(), QStringLiteral("Emboss"), [p](const Picture& in, const ops::Progress& pr) { return ops::emboss(in, p, pr); }); }, raise);
         return;
     }
     case F::MedianCut: {
@@ -395,7 +395,7 @@ void runFiltersCommandImpl(ImagingDocument& doc, int item, const ErrorSink& rais
         if (!a)
             return;
         const ops::OrderParams p{a->whole(0), ops::Rank::Median, a->checks[1]};
-        finish(doc, *a, [&] { return apply(doc, QString(), caption, [p](const Picture& in) { return ops::orderStatistic(in, p); }); }, raise);
+        finish(doc, *a, [&] { return apply(doc, QString(), caption, [p](const Picture& in, const ops::Progress& pr) { return ops::orderStatistic(in, p, pr); }); }, raise);
         return;
     }
     case F::Mosaic: {
@@ -404,7 +404,7 @@ void runFiltersCommandImpl(ImagingDocument& doc, int item, const ErrorSink& rais
         if (!a)
             return;
         const ops::MosaicParams p{a->whole(0), a->whole(1), a->indexes[2]};
-        finish(doc, *a, [&] { return apply(doc, QString(), caption, [p](const Picture& in) { return ops::mosaic(in, p); }); }, raise);
+        finish(doc, *a, [&] { return apply(doc, QString(), caption, [p](const Picture& in, const ops::Progress& pr) { return ops::mosaic(in, p, pr); }); }, raise);
         return;
     }
     case F::RedEye: {
@@ -418,7 +418,7 @@ void runFiltersCommandImpl(ImagingDocument& doc, int item, const ErrorSink& rais
         if (!a)
             return;
         const ops::RedEyeParams p{sel, a->whole(0), a->whole(1)};
-        finish(doc, *a, [&] { return apply(doc, QString(), caption, [p](const Picture& in) { return ops::redEye(in, p); }); }, raise);
+        finish(doc, *a, [&] { return apply(doc, QString(), caption, [p](const Picture& in, const ops::Progress& pr) { return ops::redEye(in, p, pr); }); }, raise);
         return;
     }
     case F::NormalizedDifference:
@@ -438,7 +438,7 @@ void runFiltersCommandImpl(ImagingDocument& doc, int item, const ErrorSink& rais
         p.variance = a->whole(1);
         p.monochromatic = a->checks[2];
         p.ignoreAlpha = a->checks[3];
-        finish(doc, *a, [&] { return apply(doc, QString(), caption, [p](const Picture& in) { return ops::noise(in, p); }); }, raise);
+        finish(doc, *a, [&] { return apply(doc, QString(), caption, [p](const Picture& in, const ops::Progress& pr) { return ops::noise(in, p, pr); }); }, raise);
         return;
     }
     case F::Threshold: {
@@ -447,7 +447,7 @@ void runFiltersCommandImpl(ImagingDocument& doc, int item, const ErrorSink& rais
         if (!a)
             return;
         const ops::ThresholdParams p{a->whole(0), a->whole(1)};
-        finish(doc, *a, [&] { return apply(doc, QString(), caption, [p](const Picture& in) { return ops::threshold(in, p); }); }, raise);
+        finish(doc, *a, [&] { return apply(doc, QString(), caption, [p](const Picture& in, const ops::Progress& pr) { return ops::threshold(in, p, pr); }); }, raise);
         return;
     }
     case F::Canny:
@@ -456,17 +456,17 @@ void runFiltersCommandImpl(ImagingDocument& doc, int item, const ErrorSink& rais
         stylize(doc, item, caption, raise);
         return;
     case F::Posterize:
-        run([](const Picture& in) { return ops::posterize(in, {}); });
+        run([](const Picture& in, const ops::Progress& pr) { return ops::posterize(in, {}, pr); });
         return;
     case F::Solarize:
-        run([](const Picture& in) { return ops::solarize(in, {0}); });
+        run([](const Picture& in, const ops::Progress& pr) { return ops::solarize(in, {0}, pr); });
         return;
     case F::Tint: {
         auto a = ask(QStringLiteral("Tint"), {text("Tint [-100..100]:", "0")});
         if (!a)
             return;
         const int t = a->whole(0);
-        finish(doc, *a, [&] { return apply(doc, QString(), caption, [t](const Picture& in) { return ops::tint(in, {t}); }); }, raise);
+        finish(doc, *a, [&] { return apply(doc, QString(), caption, [t](const Picture& in, const ops::Progress& pr) { return ops::tint(in, {t}, pr); }); }, raise);
         return;
     }
     case F::Saturation: {
@@ -474,7 +474,7 @@ void runFiltersCommandImpl(ImagingDocument& doc, int item, const ErrorSink& rais
         if (!a)
             return;
         const double level = a->number(0);
-        finish(doc, *a, [&] { return apply(doc, QString(), caption, [level](const Picture& in) { return ops::saturation(in, {level}); }); }, raise);
+        finish(doc, *a, [&] { return apply(doc, QString(), caption, [level](const Picture& in, const ops::Progress& pr) { return ops::saturation(in, {level}, pr); }); }, raise);
         return;
     }
     case F::HighPass: {
@@ -482,7 +482,7 @@ void runFiltersCommandImpl(ImagingDocument& doc, int item, const ErrorSink& rais
         if (!a)
             return;
         const double radius = a->number(0);
-        finish(doc, *a, [&] { return apply(doc, QString(), caption, [radius](const Picture& in) { return ops::highPass(in, {radius}); }); }, raise);
+        finish(doc, *a, [&] { return apply(doc, QString(), caption, [radius](const Picture& in, const ops::Progress& pr) { return ops::highPass(in, {radius}, pr); }); }, raise);
         return;
     }
     default:
@@ -506,7 +506,7 @@ void runFilterPresetImpl(ImagingDocument& doc, int item, int preset, const Error
         } else {
             static const int gaussian[] = {25, 50, 75, 100, 300, 500};
             const double sigma = gaussian[preset - 4] / 25.0;
-            ok = apply(doc, QString(), X::gaussian(), [sigma](const Picture& in) { return ops::gaussianBlur(in, {sigma}); });
+            ok = apply(doc, QString(), X::gaussian(), [sigma](const Picture& in, const ops::Progress& pr) { return ops::gaussianBlur(in, {sigma}, pr); });
         }
         break;
     case F::EdgeDetection:
@@ -520,7 +520,7 @@ void runFilterPresetImpl(ImagingDocument& doc, int item, int preset, const Error
         break;
     case F::Vibration: {
         const int amount = percents[preset];
-        ok = apply(doc, QString(), X::vibration(), [amount](const Picture& in) { return ops::vibration(in, {amount}); });
+        ok = apply(doc, QString(), X::vibration(), [amount](const Picture& in, const ops::Progress& pr) { return ops::vibration(in, {amount}, pr); });
         break;
     }
     case F::Gamma: {
@@ -531,13 +531,13 @@ void runFilterPresetImpl(ImagingDocument& doc, int item, int preset, const Error
     case F::Intensity: {
         static const int v[] = {25, 50, 100, -25, -50, -100};
         const int amount = v[preset];
-        ok = apply(doc, QString(), X::intensity(), [amount](const Picture& in) { return ops::intensity(in, {amount}); });
+        ok = apply(doc, QString(), X::intensity(), [amount](const Picture& in, const ops::Progress& pr) { return ops::intensity(in, {amount}, pr); });
         break;
     }
     case F::Morphology: {
         ops::MorphologyParams p;  // the 3 x 3 element, 2 at its centre
         p.operation = ops::Morphology(preset);
-        ok = apply(doc, QString(), all[preset].caption, [p](const Picture& in) { return ops::morphology(in, p); });
+        ok = apply(doc, QString(), all[preset].caption, [p](const Picture& in, const ops::Progress& pr) { return ops::morphology(in, p, pr); });
         break;
     }
     case F::Negative: {
@@ -547,13 +547,13 @@ void runFilterPresetImpl(ImagingDocument& doc, int item, int preset, const Error
         }
         static const QRgb colours[] = {qRgb(255, 255, 255), 0, qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
         const QRgb c = colours[preset];
-        ok = apply(doc, QString(), X::negative(), [c](const Picture& in) { return ops::colourNegative(in, {c}); });
+        ok = apply(doc, QString(), X::negative(), [c](const Picture& in, const ops::Progress& pr) { return ops::colourNegative(in, {c}, pr); });
         break;
     }
     case F::UnsharpMask: {
         static const ops::UnsharpMaskParams u[] = {{0, 1, 2.4}, {8, 5, 2.6}, {0, 29, 5.0}, {0, 5, 10.0}};
         const ops::UnsharpMaskParams p = u[preset];
-        ok = apply(doc, QString(), X::unsharpMask(), [p](const Picture& in) { return ops::unsharpMask(in, p); });
+        ok = apply(doc, QString(), X::unsharpMask(), [p](const Picture& in, const ops::Progress& pr) { return ops::unsharpMask(in, p, pr); });
         break;
     }
     case F::CustomFilter:

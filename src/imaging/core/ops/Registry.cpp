@@ -42,6 +42,8 @@ const std::vector<OpInfo>& registry()
             op(OpId::Gauzy, "Gauzy", "Gauzy", "Imaging.Effects.Gauzy"),
             op(OpId::Scribble, "Scribble", "Scribble", "Imaging.Effects.Scribble"),
             op(OpId::Stipple, "Stipple", "Stipple", "Imaging.Effects.Stipple"),
+            // the Filters menu's commands, each recorded under its own name
+            op(OpId::Filter, "Filter", "Filter", "Imaging.Filters"),
         };
     }();
     return all;

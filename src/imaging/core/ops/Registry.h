@@ -11,6 +11,7 @@ enum class OpId : int {
     Bevel, Crackle, HistogramStretch, HistogramEqualize, MotionBlur, EmbossShape, HugoNoise, PerlinNoise,
     LineWarp, ImageType, DrawPicture,
     Transform, Perspective, PolygonWarp, ApplyPalette, Dither, Deskew, DropShadow, Gauzy, Scribble, Stipple,
+    Filter,
 };
 
 struct OpInfo {
