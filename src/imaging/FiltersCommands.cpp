@@ -1,5 +1,6 @@
 #include "imaging/FiltersCommands.h"
 
+#include <algorithm>
 #include <array>
 
 #include "imaging/FiltersTexts.h"
@@ -31,8 +32,18 @@ using ops::Result;
 bool apply(ImagingDocument& doc, const QString& undoText, const QString& name,
            const std::function<Result(const Picture&, const ops::Progress&)>& fn)
 {
+    // A filter made of passes reports each pass from 0 to 100; the box is to open once, only go
+    // forward and close when the frame closes it, so the passes' reports are kept rising below 100.
     return doc.applyOperation(ops::OpId::Filter, undoText.isEmpty() ? name : undoText,
-                              [&fn](const Picture& in, const ops::Progress& progress) { return fn(in, progress); });
+                              [&fn](const Picture& in, const ops::Progress& progress) {
+                                  if (!progress)
+                                      return fn(in, progress);
+                                  int last = -1;
+                                  return fn(in, [&progress, &last](int percent) {
+                                      last = std::clamp(percent, std::max(last, 0), 99);
+                                      return progress(last);
+                                  });
+                              });
 }
 
 // The same for a filter made of several passes that reports no progress of its own.

@@ -363,6 +363,55 @@ TEST_F(FiltersCommandsTest, TheCompositesAreOneNamedStepThatUndoTakesBack)
 #include "imaging/frmColorize.h"
 #include "imaging/frmNegativeColor.h"
 
+TEST_F(FiltersCommandsTest, ACompositeStoppedMidwayLeavesEverythingAsItWas)
+{
+    // the user presses Cancel in the progress box after the first pass has begun: the
+    // picture, the list and the undo list stay, the window is usable again, nothing is said
+    loadPattern(60, 50);
+    ASSERT_TRUE(w->importPicture(QImage(8, 8, QImage::Format_RGB32)));  // a second picture in the list
+    w->doc().clearUndo();
+    w->doc().setProgressThreshold(0);
+    const ProgressFn boxed = w->doc().progressHandler();
+    ASSERT_TRUE(boxed);
+    int shown = 0, closed = 0;
+    bool stop = true;
+    w->doc().setProgressHandler([&](int percent, const QString& text, bool& cancel) {
+        boxed(percent, text, cancel);
+        shown += percent > 0 && percent < 100;
+        closed += percent == 100;
+        if (stop && percent > 0 && percent < 100)
+            cancel = true;
+    });
+    for (int preset : {1, 2}) {
+        SCOPED_TRACE(preset);
+        const QImage before = w->picture();
+        const int count = w->doc().count(), current = w->doc().currentIndex();
+        shown = closed = 0;
+        stop = true;
+        w->mnuFiltersPreset_Click(fl::Demos, preset);
+        EXPECT_EQ(shown, 1);  // stopped at the first report
+        EXPECT_EQ(closed, 1);
+        EXPECT_EQ(w->picture(), before);
+        EXPECT_EQ(w->doc().count(), count);
+        EXPECT_EQ(w->doc().currentIndex(), current);
+        EXPECT_EQ(w->doc().undoCount(), 0);
+        EXPECT_TRUE(dlg->messages().empty());
+        EXPECT_TRUE(w->isEnabled());
+        // left to run, the same command is one step with the box shown and closed once
+        shown = closed = 0;
+        stop = false;
+        w->mnuFiltersPreset_Click(fl::Demos, preset);
+        EXPECT_GT(shown, 0);
+        EXPECT_EQ(closed, 1);
+        EXPECT_EQ(w->doc().undoCount(), 1);
+        EXPECT_TRUE(w->isEnabled());
+        w->doc().undo();
+        EXPECT_EQ(w->picture(), before);
+        w->doc().clearUndo();
+    }
+    w->doc().setProgressHandler(boxed);
+}
+
 TEST_F(FiltersCommandsTest, ColorizeTakesTheChosenComponentsAndAppliesOnce)
 {
     QImage img(200, 100, QImage::Format_RGB32);
