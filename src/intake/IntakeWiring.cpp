@@ -122,6 +122,7 @@ void wirePort()
         auto& m = Forms::show<frmMetodica>();
         m.CheckZavro->setChecked(true);
     };
+    links::closeDigitising = [] { Forms::unload<frmPictura>(); };
     links::unloadLandmarkCards = [] { cards::unloadAll(); };
     links::parkRadiographOnReserved = [] {
         auto& pictura = Forms::get<frmPictura>();

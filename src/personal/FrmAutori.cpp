@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "intake/port/IntakePort.h"
 #include "patients/port/PatientsPort.h"
 #include "patients/port/ProgramEnd.h"
 #include "personal/MethodFileStore.h"
@@ -446,6 +447,8 @@ void FrmAutori::Command8_Click()
         return;
     auto& patient = patients::currentPatient();
     const qint64 patientId = patient.id();
+    // closing the digitising form shows the card, which the run then hides
+    intake::closeDigitising();
     patients::hideCard();
     auto& asking = Forms::get<frmPicturaPersonal>();
     auto& trace = Forms::get<frmTraceP>();

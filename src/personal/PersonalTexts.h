@@ -142,6 +142,11 @@ inline const QString Methodology = QStringLiteral("Methodology:");
 inline const QString Age = QStringLiteral("Age:");
 inline const QString Years = QStringLiteral("years   ");
 inline const QString Months = QStringLiteral("months");
+// the tracing form's method label for a built-in analysis chosen on the methodology dialog
+inline const QString MethodRicketts = QStringLiteral("Ricketts");
+inline const QString MethodDowns = QStringLiteral("Downs");
+inline const QString MethodSteiner = QStringLiteral("Steiner");
+inline const QString MethodMcNamara = QStringLiteral("McNamara");
 inline const QString ToolReport = QStringLiteral("Report");
 inline const QString ToolPrint = QStringLiteral("Print");
 inline const QString ToolInputForm = QStringLiteral("Input form");

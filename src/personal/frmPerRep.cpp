@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QMenuBar>
 
+#include "intake/core/AnalysisChoice.h"
 #include "patients/port/PatientsPort.h"
 #include "personal/PersonalTexts.h"
 #include "personal/frmTraceP.h"
@@ -45,8 +46,9 @@ frmPerRep::frmPerRep()
     connect(mnuPrint, &QAction::triggered, this, &frmPerRep::printReport);
     connect(mnuDiagnostic, &QAction::triggered, this, [this] {
         Dialogs::msgBox(R::NeedComparative, MsgButtons::OK);
-        patients::showCard();
         Forms::hide(*this);
+        patients::showCard();
+        intake::analysisChoice().choose(intake::Analysis::Comparative);
     });
     connect(mnuPatient, &QAction::triggered, this, [this] {
         patients::showCard();

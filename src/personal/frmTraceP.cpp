@@ -10,7 +10,9 @@
 
 #include "common/CodedItems.h"
 #include "common/PointStoreKey.h"
+#include "intake/core/AnalysisChoice.h"
 #include "intake/port/ImageWindowPort.h"
+#include "intake/port/IntakePort.h"
 #include "patients/core/Letterhead.h"
 #include "patients/core/PatientModels.h"
 #include "patients/port/PatientsPort.h"
@@ -22,6 +24,8 @@
 #include "personal/frmPerRep.h"
 #include "personal/frmPicturaPersonal.h"
 #include "platform/Dialogs.h"
+#include "tracing/core/TracingSurface.h"
+#include "tracing/port/TracingPort.h"
 #include "platform/Forms.h"
 #include "platform/LinePrinter.h"
 #include "platform/TextBinding.h"
@@ -139,12 +143,35 @@ frmTraceP::frmTraceP()
                 if (b == Qt::RightButton)
                     file->popup(QCursor::pos());
             });
+    connect(Picture1, &PictureBox::mouseMove, this,
+            [](Qt::MouseButtons, Qt::KeyboardModifiers, double, double) { patients::unloadMagnifier(); });
     connect(Picture1, &PictureBox::dblClick, this, [this](Qt::MouseButton) { showReport(); });
 
     resize(760, 552);
     connect(&patients::Letterhead::instance(), &patients::Letterhead::changed, this,
             &frmTraceP::showLetterhead);
     showLetterhead();
+
+    patients::unloadMagnifier();
+    // a built-in analysis chosen on the methodology dialog names the tracing form's method
+    switch (intake::analysisChoice().chosen().value_or(intake::Analysis::Personal)) {
+    case intake::Analysis::Ricketts:
+        tracing::tracingSurface().setMethod(T::MethodRicketts);
+        break;
+    case intake::Analysis::Downs:
+        tracing::tracingSurface().setMethod(T::MethodDowns);
+        break;
+    case intake::Analysis::Steiner:
+        tracing::tracingSurface().setMethod(T::MethodSteiner);
+        break;
+    case intake::Analysis::McNamara:
+        tracing::tracingSurface().setMethod(T::MethodMcNamara);
+        break;
+    case intake::Analysis::Comparative:
+    case intake::Analysis::Personal:
+        break;
+    }
+    intake::unloadLandmarkCards();
 }
 
 void frmTraceP::setPatient(qint64 id, const QString& name)
@@ -155,6 +182,7 @@ void frmTraceP::setPatient(qint64 id, const QString& name)
 
 void frmTraceP::onActivate()
 {
+    patients::unloadMagnifier();
     showLetterhead();
 }
 

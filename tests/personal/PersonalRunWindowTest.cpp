@@ -4,6 +4,10 @@
 #include <QTemporaryDir>
 
 #include "common/NumberText.h"
+#include "intake/core/AnalysisChoice.h"
+#include "intake/frmPictura.h"
+#include "patients/frmLente.h"
+#include "patients/frmScheda.h"
 #include "patients/WindowFixture.h"
 #include "patients/core/PatientModels.h"
 #include "personal/FrmAutori.h"
@@ -15,6 +19,7 @@
 #include "personal/frmPicturaPersonal.h"
 #include "personal/frmTraceP.h"
 #include "support/PdfWords.h"
+#include "tracing/core/TracingSurface.h"
 
 namespace quendra::test {
 namespace {
@@ -291,6 +296,100 @@ TEST_F(PersonalRunTest, TheReportPrintsEveryLineOnAsManyPagesAsItNeeds)
     for (int i : {1, 75, 150})
         EXPECT_TRUE(words.contains(QStringLiteral("Measure number %1 10 \u00B11 12.0 Over Normal Value").arg(i))) << i;
     EXPECT_TRUE(words.outsideMargins(9).isEmpty());
+}
+
+TEST_F(PersonalRunTest, TheRunClosesTheDigitisingFormAndHidesTheCard)
+{
+    sql(QStringLiteral("INSERT INTO \"Autori\" (\"Nome\") VALUES ('Mine')"));
+    makeMethod();
+    auto& autori = runMode();
+    Forms::show<frmPictura>();
+    dlg->answerModal([](QWidget& w) {
+        auto& asking = static_cast<frmPicturaPersonal&>(w);
+        asking.placePoint(70, 20);
+        asking.placePoint(90, 40);
+    });
+    dlg->answerModal([](QWidget& w) { static_cast<frmPicturaPersonal&>(w).placePoint(50, 60); });
+    autori.Command8_Click();
+    Forms::flushDestroyed();
+    EXPECT_EQ(Forms::ifLoaded<frmPictura>(), nullptr);
+    auto* card = Forms::ifLoaded<frmScheda>();
+    EXPECT_TRUE(card == nullptr || !card->isVisible());
+    EXPECT_TRUE(Forms::get<frmTraceP>().isVisible());
+}
+
+TEST_F(PersonalRunTest, TheAskingWindowShowsAndRemovesTheMagnifier)
+{
+    auto& asking = Forms::get<frmPicturaPersonal>();
+    ASSERT_TRUE(asking.mnuShow->isEnabled());
+    asking.mnuShow->trigger();
+    auto* lens = Forms::ifLoaded<frmLente>();
+    ASSERT_NE(lens, nullptr);
+    EXPECT_TRUE(lens->isVisible());
+    EXPECT_TRUE(asking.mnuShow->isChecked());
+    EXPECT_FALSE(asking.mnuRemove->isChecked());
+    asking.mnuRemove->trigger();
+    Forms::flushDestroyed();
+    EXPECT_EQ(Forms::ifLoaded<frmLente>(), nullptr);
+    // "Show" is no longer ticked: a release over the radiograph leaves the magnifier closed
+    release(asking.Picture1);
+    Forms::flushDestroyed();
+    EXPECT_EQ(Forms::ifLoaded<frmLente>(), nullptr);
+    asking.mnuShow->trigger();
+    Forms::unload<frmLente>();
+    release(asking.Picture1);
+    ASSERT_NE(Forms::ifLoaded<frmLente>(), nullptr);
+    EXPECT_TRUE(Forms::ifLoaded<frmLente>()->isVisible());
+}
+
+TEST_F(PersonalRunTest, TheTracingWindowClosesTheMagnifierOnLoadAndOnAMouseMove)
+{
+    Forms::show<frmLente>();
+    auto& trace = Forms::get<frmTraceP>();
+    Forms::flushDestroyed();
+    EXPECT_EQ(Forms::ifLoaded<frmLente>(), nullptr);
+    Forms::show<frmLente>();
+    moveOver(trace.Picture1);
+    Forms::flushDestroyed();
+    EXPECT_EQ(Forms::ifLoaded<frmLente>(), nullptr);
+}
+
+// What loading the personal tracing window writes into the tracing form's method label, by the
+// analysis chosen on the methodology dialog.
+TEST_F(PersonalRunTest, LoadingTheTracingWindowNamesTheChosenBuiltInAnalysis)
+{
+    struct Case {
+        std::optional<intake::Analysis> chosen;
+        const char* method;
+    };
+    const Case cases[] = {
+        {intake::Analysis::Ricketts, "Ricketts"}, {intake::Analysis::Downs, "Downs"},
+        {intake::Analysis::Steiner, "Steiner"},   {intake::Analysis::McNamara, "McNamara"},
+        {intake::Analysis::Comparative, "Before"}, {intake::Analysis::Personal, "Before"},
+        {std::nullopt, "Before"},
+    };
+    for (const Case& c : cases) {
+        tracing::tracingSurface().setMethod(QStringLiteral("Before"));
+        intake::analysisChoice().choose(c.chosen);
+        Forms::get<frmTraceP>();
+        EXPECT_EQ(tracing::tracingSurface().method(), QString::fromUtf8(c.method)) << c.method;
+        Forms::unload<frmTraceP>();
+        Forms::flushDestroyed();
+    }
+    intake::analysisChoice().reset();
+}
+
+TEST_F(PersonalRunTest, TheDiagnosticReportCommandChoosesTheComparativeAnalysis)
+{
+    intake::analysisChoice().choose(intake::Analysis::Personal);
+    auto& report = Forms::get<frmPerRep>();
+    Forms::show(report);
+    dlg->answerMsgBox(MsgResult::OK);
+    report.mnuDiagnostic->trigger();
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("You must have Comparative analyses selected for this option!")});
+    EXPECT_FALSE(report.isVisible());
+    EXPECT_TRUE(intake::analysisChoice().isChosen(intake::Analysis::Comparative));
+    intake::analysisChoice().reset();
 }
 
 }  // namespace

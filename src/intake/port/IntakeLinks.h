@@ -21,6 +21,7 @@ extern Link<QImage()> restoreRadiograph;
 extern Link<void()> deleteRadiograph;
 extern Link<void()> showMethodology;
 extern Link<void()> showMethodologyWithComparative;
+extern Link<void()> closeDigitising;
 extern Link<void()> unloadLandmarkCards;
 extern Link<void()> parkRadiographOnReserved;
 extern Link<void()> emptyPictures;

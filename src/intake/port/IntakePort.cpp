@@ -19,6 +19,7 @@ Link<QImage()> restoreRadiograph{"intake.restoreRadiograph"};
 Link<void()> deleteRadiograph{"intake.deleteRadiograph"};
 Link<void()> showMethodology{"intake.showMethodology"};
 Link<void()> showMethodologyWithComparative{"intake.showMethodologyWithComparative"};
+Link<void()> closeDigitising{"intake.closeDigitising"};
 Link<void()> unloadLandmarkCards{"intake.unloadLandmarkCards"};
 Link<void()> parkRadiographOnReserved{"intake.parkRadiographOnReserved"};
 Link<void()> emptyPictures{"intake.emptyPictures"};
@@ -102,6 +103,11 @@ void showMethodology()
 void showMethodologyWithComparative()
 {
     return links::showMethodologyWithComparative();
+}
+
+void closeDigitising()
+{
+    return links::closeDigitising();
 }
 
 void unloadLandmarkCards()

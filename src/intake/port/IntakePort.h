@@ -46,6 +46,9 @@ void deleteRadiograph();
 void showMethodology();
 // Shows the methodology dialog with the comparative analysis chosen.
 void showMethodologyWithComparative();
+// Closes the digitising form when it is loaded (its magnifier and help cards close with it and
+// the patient card is shown).
+void closeDigitising();
 // Unloads every help card of the landmarks.
 void unloadLandmarkCards();
 // The digitising form's data control parked on the reserved record ID 1.
