@@ -363,7 +363,7 @@ TEST_F(FiltersCommandsTest, TheCompositesAreOneNamedStepThatUndoTakesBack)
 #include "imaging/frmColorize.h"
 #include "imaging/frmNegativeColor.h"
 
-TEST_F(FiltersCommandsTest, ACompositeStoppedMidwayLeavesEverythingAsItWas)
+TEST_F(FiltersCommandsTest, AFilterStoppedMidwayLeavesEverythingAsItWas)
 {
     // the user presses Cancel in the progress box after the first pass has begun: the
     // picture, the list and the undo list stay, the window is usable again, nothing is said
@@ -382,13 +382,15 @@ TEST_F(FiltersCommandsTest, ACompositeStoppedMidwayLeavesEverythingAsItWas)
         if (stop && percent > 0 && percent < 100)
             cancel = true;
     });
-    for (int preset : {1, 2}) {
-        SCOPED_TRACE(preset);
+    // Charcoal and Flaky Paint (several passes each), a convolution, an opening (morphology)
+    const std::pair<int, int> commands[] = {{fl::Demos, 1}, {fl::Demos, 2}, {fl::Blur, 0}, {fl::Morphology, 0}};
+    for (const auto& [item, preset] : commands) {
+        SCOPED_TRACE(std::to_string(item) + "/" + std::to_string(preset));
         const QImage before = w->picture();
         const int count = w->doc().count(), current = w->doc().currentIndex();
         shown = closed = 0;
         stop = true;
-        w->mnuFiltersPreset_Click(fl::Demos, preset);
+        w->mnuFiltersPreset_Click(item, preset);
         EXPECT_EQ(shown, 1);  // stopped at the first report
         EXPECT_EQ(closed, 1);
         EXPECT_EQ(w->picture(), before);
@@ -400,7 +402,7 @@ TEST_F(FiltersCommandsTest, ACompositeStoppedMidwayLeavesEverythingAsItWas)
         // left to run, the same command is one step with the box shown and closed once
         shown = closed = 0;
         stop = false;
-        w->mnuFiltersPreset_Click(fl::Demos, preset);
+        w->mnuFiltersPreset_Click(item, preset);
         EXPECT_GT(shown, 0);
         EXPECT_EQ(closed, 1);
         EXPECT_EQ(w->doc().undoCount(), 1);
