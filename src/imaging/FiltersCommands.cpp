@@ -46,7 +46,7 @@ bool apply(ImagingDocument& doc, const QString& undoText, const QString& name,
                               });
 }
 
-// The same for a filter made of several passes that reports no progress of its own.
+// The same for a filter that reports no progress.
 bool apply(ImagingDocument& doc, const QString& undoText, const QString& name,
            const std::function<Result(const Picture&)>& fn)
 {
