@@ -101,9 +101,16 @@ PuntiLayout::PuntiLayout(intake::PuntiModel& model) : m_model(model)
 void PuntiLayout::onUnload(bool& cancel)
 {
     // Landmarks the database refused keep the window (the error handler has said why); at the
-    // program's end the user chooses between storing them again and leaving them.
-    while (!m_model.store() && !m_model.lastError().isEmpty()) {
-        if (!Forms::programEnding()) {
+    // program's end the user chooses between storing them again and leaving them, and the
+    // question says why the store failed: no message box of its own first.
+    const bool ending = Forms::programEnding();
+    for (;;) {
+        m_model.setErrorsQuiet(ending);
+        const bool stored = m_model.store();
+        m_model.setErrorsQuiet(false);
+        if (stored || m_model.lastError().isEmpty())
+            break;
+        if (!ending) {
             cancel = true;
             return;
         }

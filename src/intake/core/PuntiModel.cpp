@@ -110,7 +110,7 @@ void PuntiModel::setMarkedSlot(int xSlot)
 bool PuntiModel::fail(const QString& description)
 {
     m_error = description;
-    if (m_onError)
+    if (m_onError && !m_quiet)
         m_onError(description);
     return false;
 }

@@ -84,6 +84,8 @@ public:
     QString lastError() const { return m_error; }
     // Told every failure of the database (the windows show it); none: nobody is told.
     void setErrorHandler(std::function<void(const QString&)> handler) { m_onError = std::move(handler); }
+    // While quiet, failures are only kept in lastError() (a caller that asks the user itself).
+    void setErrorsQuiet(bool quiet) { m_quiet = quiet; }
 
     // ---- queries ------------------------------------------------------------------------------
     bool isPlaced(int xSlot) const { return m_record.isPlaced(xSlot); }
@@ -121,6 +123,7 @@ private:
     std::unique_ptr<RecordCursor> m_cursor;
     QString m_error;
     std::function<void(const QString&)> m_onError;
+    bool m_quiet = false;
 };
 
 // The landmark record of the current patient (shown by the landmark-record window).
