@@ -14,10 +14,11 @@ namespace quendra {
 namespace {
 
 // The bytes a pixel of the decoded picture takes: 16-bit channels are decoded as 64-bit
-// pixels (8 bytes), floating-point ones as 16 bytes, everything else as at most 4.
-qint64 decodedBytesPerPixel(QImage::Format f)
+// pixels (8 bytes), floating-point ones as 16 bytes, everything else as at most 4. The format
+// comes as a number: a plugin may answer a damaged header with a value outside the enumeration.
+qint64 decodedBytesPerPixel(int format)
 {
-    switch (f) {
+    switch (format) {
     case QImage::Format_RGBX64:
     case QImage::Format_RGBA64:
     case QImage::Format_RGBA64_Premultiplied:
@@ -52,7 +53,7 @@ PictureResult readFrom(QImageReader& reader)
         return r;
     }
     const QSize size = reader.size();
-    const qint64 bpp = decodedBytesPerPixel(reader.imageFormat());
+    const qint64 bpp = decodedBytesPerPixel(static_cast<int>(reader.imageFormat()));
     if (size.isValid() && !sizeAccepted(size.width(), size.height(), bpp)) {
         r.status = PictureLoad::TooLarge;
         return r;
@@ -171,7 +172,7 @@ QImage readPicturePreview(const QByteArray& data, int maxSide)
     if (!reader.canRead())
         return {};
     const QSize size = reader.size();
-    const qint64 bpp = decodedBytesPerPixel(reader.imageFormat());
+    const qint64 bpp = decodedBytesPerPixel(static_cast<int>(reader.imageFormat()));
     if (size.isValid() && !sizeAccepted(size.width(), size.height(), bpp))
         return {};
     if (size.isValid() && (size.width() > maxSide || size.height() > maxSide))

@@ -323,3 +323,12 @@ TEST(HostileFiles, AFileBeyondThePictureCapIsRefusedBeforeItIsRead)
     EXPECT_EQ(readPictureFileBytes(path, &bytes), PictureLoad::Ok);
     EXPECT_EQ(bytes.size(), qint64(64) * 1024 * 1024);
 }
+
+// A JPEG cut after its first marker: the JPEG plugin answers the question for its pixel format
+// with a value outside the enumeration. The picture is refused, and that value is never taken
+// for a format (clang's undefined-behaviour sanitizer in the fuzz build stops on it).
+TEST(HostileFiles, AJpegCutAfterItsFirstMarkerIsRefusedWithoutReadingAFormatThatIsNone)
+{
+    const QByteArray cut("\xff\xd8M", 3);
+    EXPECT_EQ(readPictureData(cut).status, PictureLoad::InvalidPicture);
+}
