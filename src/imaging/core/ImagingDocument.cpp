@@ -176,16 +176,23 @@ void ImagingDocument::recordUndo(const QString& text)
     trimUndo();
 }
 
+// One walk serves undo and redo: each step takes the newest snapshot of `from`, keeps the present
+// state on `to` under the same text, and restores the snapshot.
+void ImagingDocument::walk(std::deque<Snapshot>& from, std::deque<Snapshot>& to, int steps)
+{
+    for (int i = 0; i < steps && !from.empty(); ++i) {
+        Snapshot s = std::move(from.back());
+        from.pop_back();
+        to.push_back(state(s.text));
+        restore(s);
+    }
+}
+
 bool ImagingDocument::undo(int steps)
 {
     if (undo_.empty())
         return fail(E::InvalidArgument, T::nothingToUndo(), QStringLiteral("Imaging.Undo"));
-    for (int i = 0; i < steps && !undo_.empty(); ++i) {
-        Snapshot s = std::move(undo_.back());
-        undo_.pop_back();
-        redo_.push_back(state(s.text));
-        restore(s);
-    }
+    walk(undo_, redo_, steps);
     commitChange();
     return true;
 }
@@ -194,12 +201,7 @@ bool ImagingDocument::redo(int steps)
 {
     if (redo_.empty())
         return fail(E::InvalidArgument, T::nothingToRedo(), QStringLiteral("Imaging.Redo"));
-    for (int i = 0; i < steps && !redo_.empty(); ++i) {
-        Snapshot s = std::move(redo_.back());
-        redo_.pop_back();
-        undo_.push_back(state(s.text));
-        restore(s);
-    }
+    walk(redo_, undo_, steps);
     commitChange();
     return true;
 }

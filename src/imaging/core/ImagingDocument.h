@@ -216,6 +216,7 @@ private:
     void trimUndo();
     Snapshot state(const QString& text) const;
     void restore(const Snapshot& s);
+    void walk(std::deque<Snapshot>& from, std::deque<Snapshot>& to, int steps);
     void changedNow();
     bool requireImage(const QString& source);
     int insertionIndex(int position) const;
