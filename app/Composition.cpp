@@ -42,7 +42,7 @@ void wireImageWindow()
     l.oilPainting = &imaging::oilPainting;
     // The windows behind these commands are not built yet; their buttons stay disabled.
     for (LinkBase* notYet : std::initializer_list<LinkBase*>{
-             &l.drawingEditor, &l.enlargeWindows, &l.imageEditing,
+             &l.drawingEditor, &l.enlargeWindows,
              // "Superimposition" lays the patient's stored drawing in the drawing editor
              &l.superimposition})
         notYet->setNotBuilt();

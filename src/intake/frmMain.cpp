@@ -318,6 +318,9 @@ void frmMain::buildMenus()
     buildEffectsMenu();
     buildFiltersMenu();
     buildTransformsMenu();
+    buildChannelsMenu();
+    buildDrawMenu();
+    buildDemosMenu();
 }
 
 // ---- what other windows use ---------------------------------------------------------------------
@@ -1126,10 +1129,9 @@ void frmMain::EnableImageMenus(bool on)
 {
     for (QMenu* m : {mnuImagesMenu, mnuMetadataMenu, mnuEffectsMenu, mnuTransformsMenu, mnuFiltersMenu})
         m->menuAction()->setEnabled(on);
-    // the other editing menus have no commands until their part of image editing is in the program
-    const bool editing = on && links().imageEditing.isSet();
+    // an editing menu whose commands are not in the program yet stays disabled
     for (QMenu* m : {mnuDrawMenu, mnuChannelsMenu, mnuDemosMenu})
-        m->menuAction()->setEnabled(editing);
+        m->menuAction()->setEnabled(on && !m->actions().isEmpty());
     mnuFile[5]->setEnabled(on);
     mnuFile[6]->setEnabled(on);
 }
@@ -1192,8 +1194,6 @@ void frmMain::onLoad()
     cmbMouseTool->setCurrentIndex(1);
     openFilter_ = T::openFilter;
     ShowImageInfo();
-    if (links().imageEditing)
-        links().imageEditing(menuBar());
     EnableImageMenus(false);
     Imaging->setBackgroundImage(QImage());
     Globals::SplitFiltersMenu(menuBar());

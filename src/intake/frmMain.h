@@ -193,10 +193,6 @@ public:
         quendra::Link<bool(quendra::ImagingDocument&)> sharpen{"frmMain.sharpen"};              // "Sharpen"
         quendra::Link<bool(quendra::ImagingDocument&, int strength)> edgeDetect{"frmMain.edgeDetect"};  // "Draw profile"
         quendra::Link<bool(quendra::ImagingDocument&)> oilPainting{"frmMain.oilPainting"};      // "3 D Image"
-        // Fills the Channels, Draw, Filters and Demos menus with their commands;
-        // until it is set those menus stay disabled.
-        quendra::Link<void(QMenuBar*)> imageEditing{"frmMain.imageEditing"};
-
     };
     static Links& links();
 
@@ -352,6 +348,9 @@ private:
     void buildFiltersMenu();
     void buildPresetMenu(QMenu* sub, int submenu);
     void buildTransformsMenu();
+    void buildChannelsMenu();  // frmMainChannels.cpp
+    void buildDrawMenu();      // frmMainDraw.cpp
+    void buildDemosMenu();     // frmMainDemos.cpp
     void connectViewCommands();
     void connectMetadataCommands();
     void rebuildUndoLists();
