@@ -34,7 +34,7 @@ TEST(WiringTest, EveryLinkIsFilledOrDeclaredNotBuilt)
     EXPECT_EQ(unsetLinksAfterWiring(), QStringList()) << "links the composition root forgot";
     // Exactly the commands of windows still to come are declared not built.
     const QStringList notBuilt{"frmMain.drawingEditor", "frmMain.enlargeWindows",
-                               "frmMain.superimposition"};
+                               "frmMain.superimposition", "tracing.drawingEditor"};
     EXPECT_EQ(notBuiltLinks(), notBuilt);
     // The stand-ins that tests may wire in are dropped by the next wiring.
     wireStandIns();

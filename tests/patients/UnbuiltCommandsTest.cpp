@@ -30,6 +30,7 @@
 #include "patients/frmSelez.h"
 #include "patients/frmSetup.h"
 #include "patients/port/CurrentPatient.h"
+#include "tracing/FrmVTO.h"
 #include "tracing/frmSovrapp.h"
 #include "tracing/frmTrace.h"
 #include "personal/frmPerRep.h"
@@ -101,6 +102,7 @@ protected:
             {"image window: &Channels", imageMenu("&Channels")},
             {"image window: &Draw", imageMenu("&Draw")},
             {"image window: Demos", imageMenu("Demos")},
+            {"simulation: C A D", [] { return Forms::show<FrmVTO>().HoverButton1->isEnabled(); }},
         };
     }
 
@@ -208,6 +210,7 @@ TEST_F(UnbuiltCommandsTest, EveryCloseBoxLeadsToAVisibleWindowOrTheEnd)
         {"tracing form", [] { return &Forms::show<frmTrace>(); }},
         // the superimposition dialog stands over the tracing form
         {"superimposition", [] { return &Forms::show<frmSovrapp>(); }, [] { return &Forms::show<frmTrace>(); }},
+        {"simulation", [] { return &Forms::show<FrmVTO>(); }},
         {"personal tracing", [] { return &Forms::show<frmTraceP>(); }},
         {"personal report", [] { return &Forms::show<frmPerRep>(); }},
     };
