@@ -603,3 +603,48 @@ TEST(ForecastConstruction, DrawingGoesOverTheReceivedPictureInMillimetres)
     twice.insert(twice.end(), run.commands.begin(), run.commands.end());
     EXPECT_EQ(drawnForecast(picture, twice, scale), drawn);
 }
+
+TEST(ForecastConstruction, TheDrawingStartsFromTheRamusAndEndsWithTheGrowthAxis)
+{
+    const ForecastRun run = runForecast(inputWith(periodFour()));
+    ASSERT_EQ(run.outcome, ForecastOutcome::Drawn);
+    const QColor red(255, 0, 0), blue(0, 0, 255), yellow(255, 255, 0);
+    const QPointF xi = at(P::XI), dc = at(P::DC), pm = at(P::PM);
+    // cleared; the ramus points as they are, filled red, joined in blue; then red dotted lines
+    // and yellow fill for the rest
+    const std::vector<DrawCommand> opening = {
+        draw::Cls{},
+        draw::DrawStyle{0},
+        draw::FillStyle{0},
+        draw::FillColor{red},
+        draw::Circle{xi, 0.7, red},
+        draw::Circle{dc, 0.7, red},
+        draw::Circle{pm, 0.7, red},
+        draw::ForeColor{blue},
+        draw::Line{xi, pm, std::nullopt, LineBox::None},
+        draw::Line{xi, dc, std::nullopt, LineBox::None},
+        draw::ForeColor{red},
+        draw::DrawStyle{2},
+        draw::FillColor{yellow},
+    };
+    ASSERT_GE(run.commands.size(), opening.size() + 3);
+    EXPECT_TRUE(std::equal(opening.begin(), opening.end(), run.commands.begin()));
+    // last: the dotted line Gn'-N', then a solid circle at Gn'
+    const std::vector<DrawCommand> closing = {
+        draw::DrawStyle{2},
+        draw::Line{run.points.GnT, run.points.N1, std::nullopt, LineBox::None},
+        draw::DrawStyle{0},
+        draw::Circle{run.points.GnT, 0.7, red},
+    };
+    EXPECT_TRUE(std::equal(closing.begin(), closing.end(), run.commands.end() - 4));
+    // the circles: Xi, Dc, Pm; En', N', Ba', Dc', Xi'; A', SNA', SNP'; Xi'', Pm''; K1, Gn'';
+    // K2; II', the lower apex, the upper apex and tip; Gn': 21, every one outlined red
+    int circles = 0;
+    for (const DrawCommand& c : run.commands) {
+        if (const auto* circle = std::get_if<draw::Circle>(&c)) {
+            ++circles;
+            EXPECT_EQ(circle->color, std::optional<QColor>(red));
+        }
+    }
+    EXPECT_EQ(circles, 21);
+}

@@ -19,6 +19,14 @@
 // coincident points where a direction is needed, two parallel lines that should cross) changes
 // nothing: it gives one message text, no drawing, and the working tracing and the panel values as
 // they were.
+//
+// The window's part: at the release of the growth-period slider it refreshes the working tracing
+// (FrmPuntiBis().setPoints(refreshedWorkingCopy(live, FrmPuntiBis().points()), patient)); on
+// every start it runs runForecastTwice() with the panel's numbers, writes back the last run's
+// working tracing and the panel's TextAX and CrescitaPostRotate (one decimal), and replays the
+// commands of each drawn run on its working picture (or paints them with drawnForecast()); a
+// Failed run is told with its message and leaves everything as it was; a Skipped run leaves the
+// picture as it is.
 #include <QImage>
 #include <QPointF>
 #include <QString>
