@@ -16,14 +16,15 @@
 #include "intake/core/PuntiModel.h"
 #include "intake/port/IntakePort.h"
 #include "patients/port/CurrentPatient.h"
+#include "patients/core/PatientModels.h"
 #include "patients/port/PatientsPort.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "tracing/TracingTexts.h"
+#include "tracing/core/SimulationConstruction.h"
 #include "tracing/core/SimulationPanel.h"
 #include "tracing/core/TracingCopies.h"
-#include "tracing/core/WorkingTracing.h"
 #include "tracing/port/TracingLinks.h"
 
 using namespace quendra;
@@ -369,9 +370,12 @@ void FrmVTO::Slider1_MouseMove()
     const auto increments = tracing::growthIncrements(p);
     if (!increments)
         return;
-    QLineEdit* boxes[] = {TextNX, TextBaX, TextDcX, TextXIX, TextPmX, TextEnX};
-    for (size_t i = 0; i < std::size(boxes); ++i)
-        boxes[i]->setText(boxText((*increments)[i]));
+    TextNX->setText(boxText(increments->N));
+    TextBaX->setText(boxText(increments->Ba));
+    TextDcX->setText(boxText(increments->Dc));
+    TextXIX->setText(boxText(increments->Xi));
+    TextPmX->setText(boxText(increments->Pm));
+    TextEnX->setText(boxText(increments->En));
 }
 
 void FrmVTO::Slider1_MouseUp()
@@ -453,7 +457,7 @@ void FrmVTO::automaticRotation()
     const std::optional<double> angle = cranialBaseAngle();
     if (!angle)
         return;  // nothing to go by: the rotation stays as the synchronisation left it
-    if (const auto turn = tracing::suggestedRotation(*angle)) {
+    if (const auto turn = tracing::automaticMandibleTurn(*angle)) {
         setQuietly(Slider5, *turn);
         TextRuota->setText(m_locale.toString(*turn));
     }
@@ -518,17 +522,26 @@ void FrmVTO::HoverButton2_Click()
 {
     if (Slider1->value() == tracing::GrowthPeriodNone)
         return;
-    Command1_Click();
+    // Always from the patient's own landmarks as they stand: a period chosen with the keyboard
+    // has not refreshed the copy, and the tracing form may have moved it since.
+    Command5_Click();
+    const bool drawn = runConstruction(false);
     RedrawPic();
-    Command1_Click();
+    if (!drawn)
+        return;  // a run that cannot be computed is told once
+    runConstruction(false);
     RedrawPic();
 }
 
 void FrmVTO::gonialRecompute()
 {
-    Command6_Click();
+    if (Slider1->value() != tracing::GrowthPeriodNone)
+        Command5_Click();
+    const bool drawn = runConstruction(true);
     RedrawPic();
-    Command6_Click();
+    if (!drawn)
+        return;
+    runConstruction(true);
     RedrawPic();
 }
 
@@ -539,8 +552,6 @@ void FrmVTO::Command1_Click()
 
 void FrmVTO::Command6_Click()
 {
-    if (Slider1->value() == tracing::GrowthPeriodNone)
-        return;
     runConstruction(true);
 }
 
@@ -551,16 +562,10 @@ void FrmVTO::Command5_Click()
     const qint64 patient = CurrentPatient::id();
     if (patient == 0 || !intake::positionLandmarksOn(CurrentPatient::idText()))
         return;
-    const LandmarkSet& live = intake::landmarkRecord().landmarks();
     tracing::TracingCopy& working = tracing::FrmPuntiBis();
-    LandmarkSet copy = working.points();
-    for (int slot = 0; slot < RecordPunti::SlotCount; ++slot) {
-        if ((slot >= 0 && slot <= 63) || (slot >= 68 && slot <= 71))
-            copy.setCoordinate(slot, live.coordinate(slot));
-    }
-    copy.setCoordinate(RecordPunti::yOf(RecordPunti::LS), tracing::LsPlaceholder);
-    copy.setCoordinate(RecordPunti::LS, tracing::LsPlaceholder);
-    working.setPoints(copy, patient);
+    working.setPoints(
+        tracing::refreshedWorkingCopy(intake::landmarkRecord().landmarks(), working.points()),
+        patient);
 }
 
 // ---- zoom and redraw ---------------------------------------------------------------------
@@ -602,13 +607,58 @@ void FrmVTO::RedrawPic()
 
 // ---- the construction --------------------------------------------------------------------
 
-void FrmVTO::runConstruction(bool gonial)
+bool FrmVTO::runConstruction(bool gonial)
 {
-    (void)gonial;
-    PicLoad->cls();
+    tracing::ForecastInput in;
+    const qint64 patient = CurrentPatient::id();
+    in.working = tracing::FrmPuntiBis().points();
+    if (patient != 0 && intake::positionLandmarksOn(CurrentPatient::idText()))
+        in.live = intake::landmarkRecord().landmarks();
+    in.factor = patients::workingCalibration().factor().value_or(0);
+    tracing::ForecastPanel& panel = in.panel;
+    panel.growthPeriod = Slider1->value();
+    panel.mode = gonial ? tracing::ForecastMode::GonialAngle : tracing::ForecastMode::MandibleRotation;
+    // The boxes hold numbers this form wrote, in its own locale.
+    const auto number = [this](const QLineEdit* box) { return boxNumber(box).value_or(0); };
+    panel.TextNX = number(TextNX);
+    panel.TextBaX = number(TextBaX);
+    panel.TextDcX = number(TextDcX);
+    panel.TextXIX = number(TextXIX);
+    panel.TextPmX = number(TextPmX);
+    panel.TextEnX = number(TextEnX);
+    if (!TextAX->text().isEmpty())
+        panel.TextAX = number(TextAX);
+    panel.TextRotmax = number(TextRotmax);
+    panel.Textall = number(Textall);
+    panel.TextRuota = number(TextRuota);
+    panel.TextAngGon = number(TextAngGon);
+    panel.TextIncInf = number(TextIncInf);
+    panel.TextIncSup = number(TextIncSup);
+    panel.TextPocclAX = number(TextPocclAX);
+    panel.TextPocclPX = number(TextPocclPX);
+    panel.CrescitaPostRotate = number(CrescitaPostRotate);
+
+    const tracing::ForecastRun run = tracing::runForecast(in);
+    switch (run.outcome) {
+    case tracing::ForecastOutcome::Skipped:
+        return true;
+    case tracing::ForecastOutcome::Failed:
+        Dialogs::msgBox(run.error, MsgButtons::OK, MsgIcon::Exclamation);
+        return false;
+    case tracing::ForecastOutcome::Drawn:
+        break;
+    }
+    tracing::FrmPuntiBis().setPoints(run.working, patient);
+    if (TextAX->text().isEmpty() && run.panel.TextAX)
+        TextAX->setText(formatOneDecimal(*run.panel.TextAX, m_locale));
+    CrescitaPostRotate->setText(formatOneDecimal(run.panel.CrescitaPostRotate, m_locale));
+    PicLoad->replay(run.commands);
+    return true;
 }
 
 std::optional<double> FrmVTO::cranialBaseAngleFromLandmarks() const
 {
-    return std::nullopt;
+    if (CurrentPatient::id() == 0 || !intake::positionLandmarksOn(CurrentPatient::idText()))
+        return std::nullopt;
+    return tracing::posteriorCranialBaseAngle(intake::landmarkRecord().landmarks());
 }

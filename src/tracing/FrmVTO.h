@@ -163,7 +163,9 @@ private:
     std::optional<double> cranialBaseAngleFromLandmarks() const;
     // Takes a picture into PicLoad, which takes the picture's size.
     void loadWorkingPicture(const QImage& picture);
-    void runConstruction(bool gonial);
+    // One run of the construction on the working tracing with the panel's values, drawn on
+    // PicLoad; false (told once) when it cannot be computed.
+    bool runConstruction(bool gonial);
     // Sets a slider from code: no Scroll, the box is left alone.
     static void setQuietly(QSlider* slider, int value);
     void showPatientNames();

@@ -83,8 +83,5 @@ inline const QString vtoPatient = QStringLiteral("Paziente:  ");
 inline const QString vtoAge = QStringLiteral("Età: ");
 inline const QString vtoYears = QStringLiteral(" anni e ");
 inline const QString vtoMonths = QStringLiteral("  mesi");
-// Our own words: a construction step that cannot be computed (%1 says which).
-inline const QString vtoCannotConstruct =
-    QStringLiteral("The forecast cannot be drawn: %1 Nothing has been changed.");
 
 }  // namespace quendra::tracing::texts

@@ -331,7 +331,10 @@ TEST_F(SimulationForm, ReleasesCoupleTheSkullBaseBoxes)
     w.Slider1->setValue(2);
     w.Slider8->setValue(2);
     w.panelSlider_MouseUp(w.Slider8);
+    // derived again by the construction from the growth of N and Pm
     EXPECT_NE(w.TextAX->text(), "3");
+    EXPECT_FALSE(w.TextAX->text().isEmpty());
+    EXPECT_TRUE(dlg->messages().empty());
 }
 
 // At 9 every growth and treatment value goes back to 0; back at 0 the drawing is the one on the
