@@ -7,7 +7,6 @@
 #include "common/Units.h"
 #include "diagnosis/port/DiagnosisPort.h"
 #include "intake/port/ImageWindowPort.h"
-#include "intake/port/IntakePort.h"
 #include "patients/port/CurrentPatient.h"
 #include "patients/port/PatientsPort.h"
 #include "platform/Clipboard.h"
@@ -189,7 +188,7 @@ void FrmVTO::HoverButton3_Click()
     Forms::hide(*this);
     // The simulation stays on the clipboard only for a patient whose clinical record holds
     // neither a radiograph nor a stored drawing.
-    if (intake::positionRadiographOn(CurrentPatient::idText()) && intake::radiographStored())
+    if (patients::clinicalRecordHoldsPicture())
         Clipboard::clear();
     if (!patients::storedDrawing().isNull())
         Clipboard::clear();

@@ -4,6 +4,8 @@
 // window, the picture handed to the image window and the drawing editor, and the close box.
 #include "Composition.h"
 #include <QApplication>
+#include <QBuffer>
+#include <QSqlQuery>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
@@ -573,6 +575,93 @@ TEST_F(SimulationForm, ReportAndExitLeaveTheWindowHiddenWithAnotherShown)
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(Forms::get<frmInizio>().isVisible());
     EXPECT_EQ(Forms::ifLoaded<FrmVTO>(), &w);
+}
+
+}  // namespace quendra::test
+
+namespace quendra::test {
+
+// A release at a growth period draws the forecast over the received drawing (both runs), shows
+// it on PIC and writes the derived maxilla move and the chin's vertical growth; the gonial
+// construction without a growth period leaves the picture as it is.
+TEST_F(SimulationForm, AReleaseDrawsTheForecastOverTheDrawing)
+{
+    FrmVTO& w = openOnDemoPatient();
+    chooseGrowthPeriod(w, 4);
+    EXPECT_TRUE(dlg->messages().empty()) << messageTextsOf(*dlg);
+    EXPECT_NE(w.PicLoad->image(), simulationDrawing());
+    EXPECT_EQ(w.PicLoad->picture(), simulationDrawing());  // drawn over it, the picture kept
+    EXPECT_EQ(w.PIC->image(), w.PicLoad->image());
+    EXPECT_FALSE(w.TextAX->text().isEmpty());
+    ASSERT_TRUE(parseNumber(w.CrescitaPostRotate->text()).has_value());
+    EXPECT_GT(*parseNumber(w.CrescitaPostRotate->text()), 0);  // two years of growth lower the chin
+
+    const QImage drawn = w.PicLoad->image();
+    w.Slider1->setValue(0);
+    w.gonialRecompute();
+    EXPECT_EQ(w.PicLoad->image(), drawn);
+}
+
+// Rows of the comparative report that belong to another patient never turn this patient's
+// mandible: the angle is then measured on this patient's own landmarks.
+TEST_F(SimulationForm, AnotherPatientsCranialBaseAngleIsNotTaken)
+{
+    FrmVTO& w = openOnDemoPatient();
+    auto& rows = diagnosis::comparativeRowsModel();
+    const QString own = rows.result(39).text;
+    ASSERT_FALSE(own.isEmpty());
+    const auto turnAfterRelease = [&w] {
+        w.Slider5->setValue(0);
+        chooseGrowthPeriod(w, 2);
+        return std::pair{w.Slider5->value(), w.TextRuota->text()};
+    };
+    const auto withOwnRows = turnAfterRelease();
+    ASSERT_NE(withOwnRows.first, 1) << "the demonstration patient's own angle " << own.toStdString();
+    rows.claim(99);  // another patient's rows, showing a large angle
+    setCranialBaseAngle(displayFromStored(QStringLiteral("150.0")));
+    EXPECT_EQ(turnAfterRelease(), withOwnRows);
+    // This patient's own row, once it says so, is taken.
+    rows.claim(4);
+    setCranialBaseAngle(displayFromStored(QStringLiteral("150.0")));
+    EXPECT_EQ(turnAfterRelease(), (std::pair{1, QStringLiteral("1")}));
+}
+
+// "Morphing" leaves the full-size forecast on the clipboard for the clinical record only when the
+// record holds neither its picture nor a stored drawing.
+TEST_F(SimulationForm, MorphingLeavesTheForecastOnTheClipboardOnlyForARecordWithoutPictures)
+{
+    QImage small(8, 8, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    small.save(&buffer, "PNG");
+    const struct {
+        const char* what;
+        const char* field;  // filled before, or none
+        bool kept;
+    } cases[] = {{"neither", nullptr, true}, {"a picture", "imm1", false}, {"a drawing", "Disegno1", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.field) {
+            QSqlQuery q(Database::open());
+            q.prepare(QStringLiteral("UPDATE \"Pazienti\" SET \"%1\" = ? WHERE \"ID\" = 4").arg(QLatin1String(c.field)));
+            q.addBindValue(png);
+            ASSERT_TRUE(q.exec());
+        }
+        FrmVTO& w = openOnDemoPatient();
+        chooseGrowthPeriod(w, 3);
+        const QImage forecast = w.PicLoad->image().convertToFormat(QImage::Format_RGB32);
+        w.HoverButton3_Click();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(Clipboard::hasImage(), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(Clipboard::image().convertToFormat(QImage::Format_RGB32), forecast);
+        }
+        EXPECT_TRUE(dlg->unexpected().empty()) << dlg->unexpected().join(" | ").toStdString();
+        TearDown();
+        SetUp();
+    }
 }
 
 }  // namespace quendra::test
