@@ -63,14 +63,11 @@ const QColor VtoButtonFace(0xD4, 0xD0, 0xC8);
 // The window's background: a 400 x 400 tile of soft diagonal bands, drawn here.
 QImage vtoBackgroundTile()
 {
+    // The bands repeat every 16 pixels, a divisor of the tile's side, so the tiles meet unseen.
     QImage tile(400, 400, QImage::Format_RGB32);
+    tile.fill(QColor(232, 237, 244));
     QPainter p(&tile);
-    QLinearGradient g(0, 0, 400, 400);
-    g.setColorAt(0.0, QColor(222, 230, 240));
-    g.setColorAt(0.5, QColor(236, 240, 246));
-    g.setColorAt(1.0, QColor(222, 230, 240));
-    p.fillRect(tile.rect(), g);
-    p.setPen(QColor(214, 222, 234));
+    p.setPen(QColor(218, 225, 236));
     for (int i = -400; i < 400; i += 16)
         p.drawLine(i, 0, i + 400, 400);
     return tile;
@@ -244,6 +241,12 @@ FrmVTO::FrmVTO()
     HoverButton3 = new HoverButton(tracing::texts::vtoMorphing, body);
     HoverButton3->setGeometry(twipsRect(2880, under + 480, 2400, 495));
     HoverButton3->hide();
+    for (HoverButton* b : {HoverButton1, HoverButton3}) {
+        // A greyed caption that stays readable on the button's grey face.
+        QPalette p = b->palette();
+        p.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
+        b->setPalette(p);
+    }
     connect(HoverButton1, &QPushButton::clicked, this, &FrmVTO::HoverButton1_Click);
     connect(HoverButton3, &QPushButton::clicked, this, &FrmVTO::HoverButton3_Click);
 

@@ -403,7 +403,7 @@ TEST_F(SimulationForm, ImagePrintsTheTitledPageWithTheLetterheadThePatientAndThe
     Forms::show<frmTrace>();  // its activation copies the letterhead into its labels
     Forms::show(w);
     QTemporaryDir dir;
-    const QString pdf = qEnvironmentVariableIsSet("VTO_KEEP") ? QStringLiteral("/tmp/vtodbg/vto.pdf") : dir.filePath("vto.pdf");
+    const QString pdf = dir.filePath("vto.pdf");
     dlg->answerInput("Forecast after two years").answerPrint(pdf);
     w.mnuimm_Click();
     EXPECT_TRUE(dlg->unexpected().empty()) << dlg->unexpected().join(" | ").toStdString();
