@@ -33,25 +33,27 @@ constexpr int VtoNoteLines = 6;
 constexpr int VtoDotsPerLine = 299;
 constexpr int VtoEmptyLinesBeforeNotes = 41;
 
-// Hides the five controls "&Settings" leaves out of the printed window and shows them again on
-// every way out, so a failure never leaves them hidden.
+// Hides the controls "&Settings" leaves out of the printed window and gives each back the
+// visibility it had on every way out, so a failure never leaves them hidden.
 class VtoHiddenForPrint {
 public:
-    explicit VtoHiddenForPrint(std::vector<QWidget*> widgets) : m_widgets(std::move(widgets))
+    explicit VtoHiddenForPrint(std::initializer_list<QWidget*> widgets)
     {
-        for (QWidget* w : m_widgets)
+        for (QWidget* w : widgets) {
+            m_kept.push_back({w, w->isHidden()});
             w->hide();
+        }
     }
     ~VtoHiddenForPrint()
     {
-        for (QWidget* w : m_widgets)
-            w->show();
+        for (const auto& [widget, wasHidden] : m_kept)
+            widget->setHidden(wasHidden);
     }
     VtoHiddenForPrint(const VtoHiddenForPrint&) = delete;
     VtoHiddenForPrint& operator=(const VtoHiddenForPrint&) = delete;
 
 private:
-    std::vector<QWidget*> m_widgets;
+    std::vector<std::pair<QWidget*, bool>> m_kept;
 };
 
 void vtoPrintPage(LinePrinter& p, const QString& title, const QImage& picture)
@@ -145,11 +147,12 @@ void FrmVTO::mnufrm_Click()
     if (!printer)
         return;
     {
-        const VtoHiddenForPrint hidden{{ZoomxP, ZoomxM, HoverButton1, HoverButton3, PIC}};
+        const VtoHiddenForPrint hidden{ZoomxP, ZoomxM, HoverButton1, HoverButton3, PIC};
         printer->printForm(*centralWidget());
     }
     // From the first print of the window on, "Morphing" is offered.
-    HoverButton3->show();
+    if (!printer->failed())
+        HoverButton3->show();
     printer->endDoc();
 }
 

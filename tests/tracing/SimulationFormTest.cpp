@@ -354,6 +354,9 @@ TEST_F(SimulationForm, TheEndsOfTheGrowthPeriodResetThePanelAndThePicture)
         EXPECT_EQ(b->text(), "0") << b->objectName().toStdString();
     for (QSlider* s : {w.Slider3, w.Slider15, w.Slider8, w.Slider12, w.Slider5, w.Slider7})
         EXPECT_EQ(s->value(), 0);
+    // ... and the construction ran with no growth: no maxilla move, no growth at the chin.
+    EXPECT_EQ(w.TextAX->text(), formatOneDecimal(0));
+    EXPECT_EQ(w.CrescitaPostRotate->text(), formatOneDecimal(0));
 
     chooseGrowthPeriod(w, 6);
     chooseGrowthPeriod(w, 0);
@@ -662,6 +665,47 @@ TEST_F(SimulationForm, MorphingLeavesTheForecastOnTheClipboardOnlyForARecordWith
         TearDown();
         SetUp();
     }
+}
+
+// Coming back to the window resets the growth period and its increments; the treatment values
+// set before stay in their boxes.
+TEST_F(SimulationForm, ReactivationResetsTheGrowthButKeepsTheTreatment)
+{
+    FrmVTO& w = openOnDemoPatient();
+    chooseGrowthPeriod(w, 4);
+    w.Slider5->setValue(6);
+    w.Slider16->setValue(-4);
+    Forms::show<frmInizio>();
+    Forms::show(w);
+    EXPECT_EQ(w.Slider1->value(), 0);
+    EXPECT_EQ(growthBoxes(w), QStringList(6, "0"));
+    EXPECT_TRUE(w.TextAX->text().isEmpty());
+    EXPECT_EQ(w.CrescitaPostRotate->text(), "0");
+    EXPECT_EQ(w.TextRuota->text(), "6");
+    EXPECT_EQ(w.TextIncSup->text(), "-4");
+    EXPECT_EQ(w.Slider5->value(), 0);
+    EXPECT_EQ(w.Slider16->value(), -4);
+}
+
+// A printer that cannot be opened is told once, by either print; the window's controls come back.
+TEST_F(SimulationForm, APrinterThatCannotBeOpenedIsToldOnce)
+{
+    FrmVTO& w = openOnDemoPatient();
+    auto record = std::make_shared<PrintRecord>();
+    record->failOpen = QStringLiteral("the printer is offline");
+    LinePrinter::recordInto(record);
+    dlg->answerInput("Title").answerPrint().answerMsgBox(MsgResult::OK);
+    w.mnuimm_Click();
+    EXPECT_EQ(dlg->messages().size(), 1u);
+    dlg->clear();
+    dlg->answerPrint().answerMsgBox(MsgResult::OK);
+    w.mnufrm_Click();
+    LinePrinter::recordInto(nullptr);
+    EXPECT_EQ(dlg->messages().size(), 1u);
+    EXPECT_TRUE(dlg->unexpected().empty()) << dlg->unexpected().join(" | ").toStdString();
+    for (QWidget* c : std::initializer_list<QWidget*>{w.ZoomxP, w.ZoomxM, w.HoverButton1, w.PIC})
+        EXPECT_FALSE(c->isHidden());
+    EXPECT_TRUE(w.HoverButton3->isHidden());  // no print of the window was made
 }
 
 }  // namespace quendra::test
