@@ -21,6 +21,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/TwipsLayout.h"
 #include "tracing/TracingTexts.h"
 #include "tracing/core/SimulationConstruction.h"
 #include "tracing/core/SimulationPanel.h"
@@ -224,22 +225,24 @@ FrmVTO::FrmVTO()
     connect(ZoomxM, &QPushButton::clicked, this, &FrmVTO::ZoomxM_Click);
 
     const int under = VtoFirstRowTop + int(std::size(VtoRows)) * VtoRowStep;
-    QFont names(QStringLiteral("Verdana"));
-    names.setPointSizeF(9.75);
+    m_namesFont = QFont(QStringLiteral("Verdana"));
+    m_namesFont.setPointSizeF(9.75);
+    // First name and surname each on a line of the panel's width, so the longest the card takes
+    // shows whole.
     Label1 = new QLabel(body);
-    Label1->setGeometry(twipsRect(360, under, 3420, 330));
+    Label1->setGeometry(twipsRect(360, under, 7800, 330));
     Label2 = new QLabel(body);
-    Label2->setGeometry(twipsRect(3840, under, 3420, 330));
+    Label2->setGeometry(twipsRect(360, under + 360, 7800, 330));
     for (QLabel* l : {Label1, Label2}) {
-        l->setFont(names);
+        l->setFont(m_namesFont);
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, VtoDarkBlue);
         l->setPalette(p);
     }
     HoverButton1 = new HoverButton(tracing::texts::vtoCad, body);
-    HoverButton1->setGeometry(twipsRect(360, under + 480, 2400, 495));
+    HoverButton1->setGeometry(twipsRect(360, under + 840, 2400, 495));
     HoverButton3 = new HoverButton(tracing::texts::vtoMorphing, body);
-    HoverButton3->setGeometry(twipsRect(2880, under + 480, 2400, 495));
+    HoverButton3->setGeometry(twipsRect(2880, under + 840, 2400, 495));
     HoverButton3->hide();
     for (HoverButton* b : {HoverButton1, HoverButton3}) {
         // A greyed caption that stays readable on the button's grey face.
@@ -250,7 +253,7 @@ FrmVTO::FrmVTO()
     connect(HoverButton1, &QPushButton::clicked, this, &FrmVTO::HoverButton1_Click);
     connect(HoverButton3, &QPushButton::clicked, this, &FrmVTO::HoverButton3_Click);
 
-    body->setMinimumSize(twipsToPx(8400) + 200, twipsToPx(under + 1200));
+    body->setMinimumSize(twipsToPx(8400) + 200, twipsToPx(under + 1560));
     setCentralWidget(body);
 
     // ---- menus
@@ -321,8 +324,9 @@ void FrmVTO::onUnload(bool&)
 
 void FrmVTO::showPatientNames()
 {
-    Label1->setText(CurrentPatient::firstName());
-    Label2->setText(CurrentPatient::surname());
+    // A long name is shown smaller rather than cut.
+    showWholeLine(Label1, CurrentPatient::firstName(), m_namesFont);
+    showWholeLine(Label2, CurrentPatient::surname(), m_namesFont);
 }
 
 void FrmVTO::enableCad()

@@ -172,5 +172,6 @@ private:
     void enableCad();
 
     QLocale m_locale;
+    QFont m_namesFont;
     std::map<const VtoSlider*, QLineEdit*> m_boxes;
 };

@@ -28,6 +28,7 @@
 #include "platform/LinePrinter.h"
 #include "platform/PlatformTexts.h"
 #include "support/PdfWords.h"
+#include "support/TextFit.h"
 #include "tracing/FrmVTO.h"
 #include "tracing/core/TracingCopies.h"
 #include "tracing/core/WorkingTracing.h"
@@ -706,6 +707,20 @@ TEST_F(SimulationForm, APrinterThatCannotBeOpenedIsToldOnce)
     for (QWidget* c : std::initializer_list<QWidget*>{w.ZoomxP, w.ZoomxM, w.HoverButton1, w.PIC})
         EXPECT_FALSE(c->isHidden());
     EXPECT_TRUE(w.HoverButton3->isHidden());  // no print of the window was made
+}
+
+// A long patient name is shown whole under the panel.
+TEST_F(SimulationForm, ALongPatientNameIsShownWhole)
+{
+    FrmVTO& w = openOnDemoPatient();
+    auto& card = Forms::get<frmScheda>();
+    card.txtFields[1]->setText(QStringLiteral("MWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMW"));
+    card.txtFields[2]->setText(QStringLiteral("Massimiliano Ferdinando"));
+    tracing::openSimulation(simulationDrawing());
+    ASSERT_GE(CurrentPatient::surname().size(), 30);  // as long as the card takes
+    EXPECT_EQ(w.Label2->text(), CurrentPatient::surname());
+    EXPECT_EQ(w.Label1->text(), CurrentPatient::firstName());
+    EXPECT_TRUE(test::textsThatDoNotFit(w).isEmpty()) << test::textsThatDoNotFit(w).join(" | ").toStdString();
 }
 
 }  // namespace quendra::test
