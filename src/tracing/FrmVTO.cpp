@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalBlocker>
 
@@ -388,6 +389,10 @@ void FrmVTO::Slider1_MouseMove()
 void FrmVTO::Slider1_MouseUp()
 {
     const int p = Slider1->value();
+    // The release starts the construction twice over: a run that cannot be computed is told once.
+    m_failureTold = false;
+    m_oneMessage = true;
+    const auto endOfRelease = qScopeGuard([this] { m_oneMessage = false; });
     Command5_Click();
     if (p != tracing::GrowthPeriodNone)
         HoverButton2_Click();
@@ -650,7 +655,9 @@ bool FrmVTO::runConstruction(bool gonial)
     case tracing::ForecastOutcome::Skipped:
         return true;
     case tracing::ForecastOutcome::Failed:
-        Dialogs::msgBox(run.error, MsgButtons::OK, MsgIcon::Exclamation);
+        if (!(m_oneMessage && m_failureTold))
+            Dialogs::msgBox(run.error, MsgButtons::OK, MsgIcon::Exclamation);
+        m_failureTold = true;
         return false;
     case tracing::ForecastOutcome::Drawn:
         break;

@@ -172,6 +172,8 @@ private:
     void enableCad();
 
     QLocale m_locale;
+    bool m_oneMessage = false;   // within one release of the growth slider
+    bool m_failureTold = false;
     QFont m_namesFont;
     std::map<const VtoSlider*, QLineEdit*> m_boxes;
 };

@@ -723,4 +723,26 @@ TEST_F(SimulationForm, ALongPatientNameIsShownWhole)
     EXPECT_TRUE(test::textsThatDoNotFit(w).isEmpty()) << test::textsThatDoNotFit(w).join(" | ").toStdString();
 }
 
+// A tracing the forecast cannot be computed on (a constructed point missing) is told once per
+// release, however many runs the release starts, and the received drawing stays as it was.
+TEST_F(SimulationForm, AForecastThatCannotBeComputedIsToldOnceAndChangesNothing)
+{
+    FrmVTO& w = openOnDemoPatient();
+    intake::landmarkRecord().setText(RecordPunti::CC, QString());
+    dlg->answerMsgBox(MsgResult::OK);
+    chooseGrowthPeriod(w, 4);
+    ASSERT_EQ(dlg->messages().size(), 1u) << messageTextsOf(*dlg);
+    EXPECT_TRUE(dlg->messages()[0].text.contains(QStringLiteral("CC"))) << dlg->messages()[0].text.toStdString();
+    EXPECT_EQ(w.PicLoad->image(), simulationDrawing());
+    EXPECT_EQ(w.PIC->image(), simulationDrawing());
+    EXPECT_EQ(w.CrescitaPostRotate->text(), "0");
+    // A panel release starts the construction again: told again, once.
+    dlg->clear();
+    dlg->answerMsgBox(MsgResult::OK);
+    w.Slider3->setValue(2);
+    w.panelSlider_MouseUp(w.Slider3);
+    EXPECT_EQ(dlg->messages().size(), 1u) << messageTextsOf(*dlg);
+    EXPECT_TRUE(dlg->unexpected().empty()) << dlg->unexpected().join(" | ").toStdString();
+}
+
 }  // namespace quendra::test
