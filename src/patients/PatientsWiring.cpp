@@ -64,6 +64,11 @@ void wirePort()
         Forms::show(editor);
         Forms::show<frmFind>();
     };
+    links::openDrawingEditor = [](const QImage& picture, const QString&, const QString&) {
+        auto& editor = Forms::get<ADO_Form>();
+        editor.DrawCanvas1->setPicture(picture);
+        Forms::show(editor);
+    };
     // The card is the current patient's cursor while it is loaded; without it the model moves.
     links::makeCurrent = [](qint64 id) {
         if (auto* card = Forms::ifLoaded<frmScheda>())

@@ -27,6 +27,7 @@ extern Link<void()> parkAndEmptyPictureHolders;
 extern Link<void()> showTracingSearch;
 extern Link<void()> openCalibration;
 extern Link<void()> openSuperimposition;
+extern Link<void(const QImage&, const QString&, const QString&)> openDrawingEditor;
 // Unloads every window (the program's end).
 extern Link<void()> unloadAllWindows;
 }  // namespace quendra::patients::links
