@@ -107,11 +107,12 @@ private:
     int m_count = 0;
 };
 
-// Inclusive bounds in whole device units.
+// The whole device pixels a rectangle touches (a record's bounds are written inclusive).
 QRect emfBounds(const QRectF& r)
 {
-    return QRect(QPoint(int(std::floor(r.left())), int(std::floor(r.top()))),
-                 QPoint(int(std::ceil(r.right())), int(std::ceil(r.bottom()))));
+    const int left = int(std::floor(r.left()));
+    const int top = int(std::floor(r.top()));
+    return QRect(left, top, std::max(1, int(std::ceil(r.right())) - left), std::max(1, int(std::ceil(r.bottom())) - top));
 }
 
 // One subpath as Bézier points: the start, then three points per piece.
@@ -237,7 +238,7 @@ void emfPicture(EmfRecords& out, const DrawingItem& item)
 {
     // a turned picture is laid turned into its bounds on white
     const QRect bounds = emfBounds(item.bounds());
-    QImage shown(bounds.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    QImage shown(bounds.size(), QImage::Format_RGB32);
     shown.fill(Qt::white);
     {
         QPainter p(&shown);
@@ -298,11 +299,11 @@ QByteArray writeDrawingEmf(const std::vector<DrawingItem>& items, const QRectF& 
     const qsizetype header = out.begin(kEmrHeader);
     out.rect(device);
     // the frame in hundredths of a millimetre
-    auto hmm = [](int px) { return qint32(std::lround(px * 2540.0 / kReferenceDpi)); };
-    out.i32(hmm(device.left()));
-    out.i32(hmm(device.top()));
-    out.i32(hmm(device.right()));
-    out.i32(hmm(device.bottom()));
+    auto hmm = [](double px) { return qint32(std::lround(px * 2540.0 / kReferenceDpi)); };
+    out.i32(hmm(extent.left()));
+    out.i32(hmm(extent.top()));
+    out.i32(hmm(extent.right()));
+    out.i32(hmm(extent.bottom()));
     out.u32(kEmfSignatureWord);
     out.u32(0x00010000u);
     out.u32(0);  // nBytes, set below
