@@ -23,7 +23,7 @@ QString svgNumber(double v)
 {
     if (std::abs(v) < 1e-9)
         v = 0;
-    return QString::number(v, 'g', 12);
+    return QString::number(v, 'g', 17);  // reads back as the same double
 }
 
 QString svgKindName(DrawingItem::Kind kind)
