@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -185,12 +186,18 @@ ADO_Form::ADO_Form()
 
     // the patient's labels above the canvas
     const int canvasLeft = paletteLeft + kTileSize + 16;
-    Label1 = new QLabel(central);
-    Label2 = new QLabel(central);
-    Label3 = new QLabel(central);
-    Label1->setGeometry(canvasLeft, twipsToPx(240), 200, 20);
-    Label2->setGeometry(canvasLeft + 208, twipsToPx(240), 200, 20);
-    Label3->setGeometry(canvasLeft + 416, twipsToPx(240), 100, 20);
+    // in a row that grows with the names, so a long name is shown whole
+    auto* names = new QWidget(central);
+    names->setGeometry(canvasLeft, twipsToPx(200), 1200, 24);
+    auto* row = new QHBoxLayout(names);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    Label1 = new QLabel(names);
+    Label2 = new QLabel(names);
+    Label3 = new QLabel(names);
+    for (QLabel* l : {Label1, Label2, Label3})
+        row->addWidget(l);
+    row->addStretch(1);
     Text2 = new QLineEdit(central);
     Text2->hide();
 

@@ -23,6 +23,7 @@
 #include "platform/PictureFile.h"
 #include "support/PdfWords.h"
 #include "tracing/frmSovrapp.h"
+#include "tracing/frmTrace.h"
 
 using namespace quendra;
 using namespace quendra::test;
@@ -600,4 +601,57 @@ TEST_F(DrawingEditorTest, PrintPutsTheDrawingOnThePrinterChosenInPrintSetup)
             EXPECT_GT(w.box.top(), 36);
         }
     EXPECT_TRUE(words.outsideMargins(10).isEmpty());
+}
+
+// The drawing stored here is the background the tracing form offers for the patient.
+TEST_F(DrawingEditorTest, TheSavedDrawingIsTheTracingFormsPredefinedBackground)
+{
+    const qint64 id = addPatient();
+    ADO_Form& e = openFromImageWindow(id);
+    drawingOf(e).removeRadiograph();
+    drawingOf(e).setPen(Qt::red, 3);
+    drawingOf(e).addLine({0, 40}, {150, 40});
+    dlg->answerMsgBox(MsgResult::Yes);
+    e.cmdSaveDrowing->click();
+    const QImage stored = patients::storedDrawing();
+    ASSERT_FALSE(stored.isNull());
+    EXPECT_EQ(stored.size(), drawingOf(e).render().size());
+
+    frmTrace& t = Forms::get<frmTrace>();
+    t.mnuTracesuDisegno_Click();
+    ASSERT_TRUE(t.PicDis->hasPicture());
+    EXPECT_GT(t.PicDis->picture().pixelColor(75, 40).red(), 200);
+    EXPECT_LT(t.PicDis->picture().pixelColor(75, 40).green(), 60);
+    EXPECT_EQ(dlg->pending(), 0);
+}
+
+// "Find Drowing": the partner's stored drawing is laid over the drawing as its own objects.
+TEST_F(DrawingEditorTest, FindDrowingLaysThePartnersDrawingOverAsObjects)
+{
+    const qint64 partner = addPatient("Partner");
+    {
+        patients::CanvasDrawing partners;
+        partners.addOutline(patients::toothStencil(2), Qt::red, 1);
+        partners.addLine({0, 0}, {20, 20});
+        sql("UPDATE \"Pazienti\" SET \"Disegno1\" = ? WHERE \"ID\" = ?", {partners.toSvg(), partner});
+    }
+    const qint64 id = addPatient("Attuale");
+    ADO_Form& e = openFromImageWindow(id);
+    const size_t before = drawingOf(e).items().size();
+    e.cmdFindDrowing->click();
+    frmFind& f = Forms::get<frmFind>();
+    int row = -1;
+    for (int r = 0; r < f.entries->count(); ++r)
+        if (f.entries->id(r) == partner)
+            row = r;
+    ASSERT_GE(row, 0);
+    const QModelIndex item = f.entries->index(row);
+    f.List1->setCurrentIndex(item);
+    QTest::mouseDClick(f.List1->viewport(), Qt::LeftButton, {}, f.List1->visualRect(item).center());
+    EXPECT_EQ(Forms::ifLoaded<frmFind>(), nullptr);
+    ASSERT_EQ(drawingOf(e).items().size(), before + 2);
+    EXPECT_EQ(drawingOf(e).items()[before].kind, DrawingItem::Kind::Outline);
+    EXPECT_EQ(drawingOf(e).items()[before + 1].kind, DrawingItem::Kind::Line);
+    EXPECT_EQ(e.Text2->text(), QString::number(partner));
+    EXPECT_TRUE(dlg->messages().empty());
 }

@@ -403,6 +403,10 @@ TEST(CanvasDrawingTest, BytesThatAreNoDrawingOfOursAddNothing)
         QByteArray("<svg class=\"quendra-drawing\"><path class=\"line\" d=\"M 0 0 Q 1 1 2 2\" stroke=\"#ff0000\"/></svg>"),
         QByteArray("<svg class=\"quendra-drawing\"><path class=\"line\" d=\"M 0 0 L 1e999 2\" stroke=\"#ff0000\"/></svg>"),
         QByteArray("<svg class=\"quendra-drawing\"><path class=\"line\" d=\"M 0 0 L 1 1\" stroke=\"#ff0000\"/>"),
+        // sizes no drawing of ours has, which would make its rendering allocate without end
+        QByteArray("<svg class=\"quendra-drawing\"><path class=\"line\" d=\"M 0 0 L 1000000000 2\" stroke=\"#ff0000\"/></svg>"),
+        QByteArray("<svg class=\"quendra-drawing\"><text class=\"text\" x=\"0\" data-top=\"0\" font-size=\"90000\" "
+                   "fill=\"#ff0000\">T</text></svg>"),
     };
     for (const QByteArray& bytes : cases) {
         CanvasDrawing d;

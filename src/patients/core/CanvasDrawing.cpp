@@ -471,10 +471,15 @@ void CanvasDrawing::paint(QPainter& painter) const
 
 QImage CanvasDrawing::render(const QColor& background) const
 {
+    // a drawing beyond what a picture field takes is rendered smaller, never allocated whole
     const QRectF e = extent();
-    QImage out(int(e.width()), int(e.height()), QImage::Format_ARGB32_Premultiplied);
+    const double fit = std::min({1.0, 32767 / e.width(), 32767 / e.height(),
+                                 std::sqrt(100'000'000 / (e.width() * e.height()))});
+    QImage out(std::max(1, int(e.width() * fit)), std::max(1, int(e.height() * fit)),
+               QImage::Format_ARGB32_Premultiplied);
     out.fill(background);
     QPainter p(&out);
+    p.scale(fit, fit);
     paint(p);
     p.end();
     return out;

@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImageReader>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <QRegularExpression>
@@ -148,13 +149,31 @@ double svgAngle(const QString& transform)
     return parts.isEmpty() ? 0 : parts[0].toDouble();
 }
 
+// Stored bytes may come from anywhere: a coordinate beyond this is no drawing of ours (and could
+// make a rendering allocate without end).
+constexpr double kSvgLargestCoordinate = 65535;
+
 double svgAttr(const QXmlStreamAttributes& a, const QString& name, bool* ok)
 {
     bool good = false;
     const double v = a.value(name).toString().toDouble(&good);
-    if (!good || !std::isfinite(v))
+    if (!good || !std::isfinite(v) || std::abs(v) > kSvgLargestCoordinate)
         *ok = false;
     return good ? v : 0;
+}
+
+// The embedded picture, decoded only when its header claims a size a picture field takes.
+QImage svgPicture(const QByteArray& png)
+{
+    QBuffer buf;
+    buf.setData(png);
+    buf.open(QIODevice::ReadOnly);
+    QImageReader reader(&buf, "PNG");
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > kSvgLargestCoordinate || size.height() > kSvgLargestCoordinate ||
+        qint64(size.width()) * size.height() > 100'000'000)
+        return {};
+    return reader.read();
 }
 
 }  // namespace
@@ -268,11 +287,12 @@ bool readDrawingSvg(const QByteArray& bytes, std::vector<DrawingItem>* out)
         i.kind = *kind;
         bool ok = true;
         if (*kind == DrawingItem::Kind::Picture) {
+            // (the box is checked below with the other coordinates)
             const QString href = a.value(QStringLiteral("http://www.w3.org/1999/xlink"), QStringLiteral("href")).toString();
             const QString prefix = QStringLiteral("data:image/png;base64,");
             if (!href.startsWith(prefix))
                 return false;
-            i.picture = QImage::fromData(QByteArray::fromBase64(href.mid(prefix.size()).toLatin1()), "PNG");
+            i.picture = svgPicture(QByteArray::fromBase64(href.mid(prefix.size()).toLatin1()));
             i.box = QRectF(svgAttr(a, QStringLiteral("x"), &ok), svgAttr(a, QStringLiteral("y"), &ok),
                            svgAttr(a, QStringLiteral("width"), &ok), svgAttr(a, QStringLiteral("height"), &ok));
             i.angle = svgAngle(a.value(QStringLiteral("transform")).toString());
@@ -297,7 +317,10 @@ bool readDrawingSvg(const QByteArray& bytes, std::vector<DrawingItem>* out)
                                                      : thickness.toInt(),
                                  0, 3);
         }
-        if (!ok || !i.colour.isValid())
+        const QRectF b = i.bounds();
+        if (!ok || !i.colour.isValid() || std::abs(b.left()) > kSvgLargestCoordinate ||
+            std::abs(b.right()) > kSvgLargestCoordinate || std::abs(b.top()) > kSvgLargestCoordinate ||
+            std::abs(b.bottom()) > kSvgLargestCoordinate || i.textSize <= 0 || i.textSize > 1000)
             return false;
         items.push_back(std::move(i));
     }
