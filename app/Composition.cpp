@@ -11,9 +11,11 @@
 #include "platform/Forms.h"
 #include "patients/PatientsWiring.h"
 #include "patients/port/CurrentPatient.h"
+#include "patients/port/PatientsLinks.h"
 #include "patients/port/PatientsPort.h"
 #include "personal/PersonalWiring.h"
 #include "tracing/TracingWiring.h"
+#include "tracing/port/TracingPort.h"
 
 namespace quendra {
 
@@ -40,12 +42,15 @@ void wireImageWindow()
     };
     l.edgeDetect = &imaging::edgeProfile;
     l.oilPainting = &imaging::oilPainting;
-    // The windows behind these commands are not built yet; their buttons stay disabled.
-    for (LinkBase* notYet : std::initializer_list<LinkBase*>{
-             &l.drawingEditor, &l.enlargeWindows,
-             // "Superimposition" lays the patient's stored drawing in the drawing editor
-             &l.superimposition})
-        notYet->setNotBuilt();
+    l.drawingEditor = &patients::openDrawingEditorFromImageWindow;
+    l.enlargeWindows = &patients::openDrawingEditorFromImageWindow;
+    l.superimposition = &patients::openSuperimposition;
+}
+
+// What the drawing editor asks of the tracing subsystem.
+void wireDrawingEditor()
+{
+    patients::links::openSimulation = &tracing::openSimulation;
 }
 
 }  // namespace
@@ -60,12 +65,12 @@ void wireProgram()
     tracing::wirePort();
     imaging::wirePort();
     wireImageWindow();
+    wireDrawingEditor();
 }
 
 void wireStandIns()
 {
     patients::wireStandIns();
-    frmMain::links().superimposition = &patients::openSuperimposition;
 }
 
 QStringList unsetLinksAfterWiring()

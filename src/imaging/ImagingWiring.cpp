@@ -2,6 +2,8 @@
 
 #include "imaging/EffectsCommands.h"
 #include "imaging/FiltersCommands.h"
+#include "imaging/SlideShowCommand.h"
+#include "imaging/StepDemos.h"
 #include "imaging/EffectsPresets.h"
 #include "imaging/frmDialog.h"
 #include "imaging/frmSplines.h"
@@ -68,6 +70,8 @@ void wirePort()
     links::oilPainting = &runOilPainting;
     links::effectsPreset = &runEffectsPreset;
     links::transformsCommand = &runTransformsCommand;
+    links::slideShow = &runSlideShow;
+    links::stepByStepDemo = &runStepDemo;
     links::setCurveToolPicture = [](const QImage& picture) {
         Forms::get<frmSplines>().picQuadro->setPicture(picture);
     };

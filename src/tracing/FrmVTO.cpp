@@ -27,7 +27,6 @@
 #include "tracing/core/SimulationConstruction.h"
 #include "tracing/core/SimulationPanel.h"
 #include "tracing/core/TracingCopies.h"
-#include "tracing/port/TracingLinks.h"
 
 using namespace quendra;
 
@@ -270,7 +269,6 @@ FrmVTO::FrmVTO()
     connect(mnuimm, &QAction::triggered, this, &FrmVTO::mnuimm_Click);
     connect(mnufrm, &QAction::triggered, this, &FrmVTO::mnufrm_Click);
     connect(mnumodifica, &QAction::triggered, this, &FrmVTO::mnumodifica_Click);
-    enableCad();
 }
 
 bool FrmVTO::eventFilter(QObject* watched, QEvent* event)
@@ -310,7 +308,6 @@ void FrmVTO::onActivate()
         setQuietly(s, 0);
     TextAX->clear();
     CrescitaPostRotate->setText(QStringLiteral("0"));
-    enableCad();
     RedrawPic();
 }
 
@@ -328,11 +325,6 @@ void FrmVTO::showPatientNames()
     // A long name is shown smaller rather than cut.
     showWholeLine(Label1, CurrentPatient::firstName(), m_namesFont);
     showWholeLine(Label2, CurrentPatient::surname(), m_namesFont);
-}
-
-void FrmVTO::enableCad()
-{
-    HoverButton1->setEnabled(!tracing::links::drawingEditor.notBuilt());
 }
 
 void FrmVTO::setQuietly(QSlider* slider, int value)

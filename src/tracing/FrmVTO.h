@@ -169,7 +169,6 @@ private:
     // Sets a slider from code: no Scroll, the box is left alone.
     static void setQuietly(QSlider* slider, int value);
     void showPatientNames();
-    void enableCad();
 
     QLocale m_locale;
     bool m_oneMessage = false;   // within one release of the growth slider

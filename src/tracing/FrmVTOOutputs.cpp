@@ -16,7 +16,6 @@
 #include "platform/PlatformTexts.h"
 #include "tracing/FrmVTO.h"
 #include "tracing/TracingTexts.h"
-#include "tracing/port/TracingLinks.h"
 #include "tracing/port/TracingPort.h"
 
 using namespace quendra;
@@ -176,10 +175,8 @@ void FrmVTO::mnumodifica_Click()
 
 void FrmVTO::HoverButton1_Click()
 {
-    if (tracing::links::drawingEditor.notBuilt())
-        return;
-    const QImage drawing = PicLoad->image();
-    tracing::links::drawingEditor(drawing);
+    // The full-size picture with the forecast, and the names the simulation shows.
+    patients::openDrawingEditor(PicLoad->image(), Label1->text(), Label2->text());
     Forms::hide(*this);
 }
 

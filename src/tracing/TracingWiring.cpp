@@ -79,8 +79,6 @@ void wirePort()
                            trace.Label199[2]->text()};
     };
     links::openSimulation = [](const QImage& drawing) { FrmVTO::open(drawing); };
-    // "C A D" leads to the drawing editor, which is not part of the program yet.
-    links::drawingEditor.setNotBuilt();
 }
 
 }  // namespace quendra::tracing

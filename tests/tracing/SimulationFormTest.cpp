@@ -23,7 +23,9 @@
 #include "intake/core/PuntiModel.h"
 #include "intake/port/ImageWindowPort.h"
 #include "patients/core/Letterhead.h"
+#include "patients/ADO_Form.h"
 #include "patients/frmInizio.h"
+#include "patients/port/PatientsPort.h"
 #include "platform/Clipboard.h"
 #include "platform/LinePrinter.h"
 #include "platform/PlatformTexts.h"
@@ -33,7 +35,6 @@
 #include "tracing/core/TracingCopies.h"
 #include "tracing/core/WorkingTracing.h"
 #include "tracing/frmTrace.h"
-#include "tracing/port/TracingLinks.h"
 #include "tracing/port/TracingPort.h"
 
 namespace quendra::test {
@@ -535,20 +536,46 @@ TEST_F(SimulationForm, EditWithABusyClipboardSaysSoAndStays)
     EXPECT_TRUE(w.isVisible());
 }
 
-TEST_F(SimulationForm, CadHandsTheWorkingPictureToTheDrawingEditorOnceItIsBuilt)
+TEST_F(SimulationForm, CadHandsTheWorkingPictureAndTheNamesToTheDrawingEditor)
 {
     FrmVTO& w = openOnDemoPatient();
-    EXPECT_FALSE(w.HoverButton1->isEnabled());  // the drawing editor is not part of the program yet
-    QImage handed;
-    tracing::links::drawingEditor = [&handed](const QImage& picture) { handed = picture; };
-    Forms::show<frmInizio>();
-    Forms::show(w);
+    chooseGrowthPeriod(w, 4);
     ASSERT_TRUE(w.HoverButton1->isEnabled());
     w.ZoomxM_Click();
+    const QImage forecast = w.PicLoad->image().convertToFormat(QImage::Format_RGB32);
     w.HoverButton1->click();
-    EXPECT_EQ(handed, w.PicLoad->image());
-    EXPECT_EQ(handed.size(), simulationDrawing().size());  // full size, not the zoomed display
     EXPECT_FALSE(w.isVisible());
+    auto* editor = Forms::ifLoaded<ADO_Form>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    // full size with the forecast, not the zoomed display
+    ASSERT_TRUE(editor->DrawCanvas1->drawing().hasPicture());
+    const QImage handed = editor->DrawCanvas1->drawing().render().convertToFormat(QImage::Format_RGB32);
+    ASSERT_GE(handed.width(), forecast.width());
+    ASSERT_GE(handed.height(), forecast.height());
+    EXPECT_EQ(handed.copy(QRect(QPoint(0, 0), forecast.size())), forecast);
+    EXPECT_EQ(editor->Label1->text(), w.Label1->text());
+    EXPECT_EQ(editor->Label2->text(), w.Label2->text());
+}
+
+// The drawing editor's "VTO" opens the simulation on its drawing.
+TEST_F(SimulationForm, TheDrawingEditorsVtoOpensTheSimulation)
+{
+    frmFine& hub = walkToHub(&frmMetodica::CheckZavro);
+    ASSERT_EQ(hub.CmdRisultati_Click(), analyses::RunOutcome::Drawn);
+    dlg->clear();
+    patients::openDrawingEditor(simulationDrawing());
+    auto& editor = Forms::get<ADO_Form>();
+    ASSERT_TRUE(editor.cmdVto->isEnabled());
+    editor.cmdVto->click();
+    auto* w = Forms::ifLoaded<FrmVTO>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(editor.isVisible());
+    const QImage received = w->PicLoad->picture().convertToFormat(QImage::Format_RGB32);
+    ASSERT_GE(received.width(), simulationDrawing().width());
+    EXPECT_EQ(received.copy(QRect(QPoint(0, 0), simulationDrawing().size())), simulationDrawing());
+    EXPECT_TRUE(dlg->unexpected().empty()) << dlg->unexpected().join(" | ").toStdString();
 }
 
 TEST_F(SimulationForm, TheCloseBoxLeavesTheStartScreenAndAReopeningStartsAtZoomOne)

@@ -15,6 +15,4 @@ extern Link<void()> hideSuperimposition;
 extern Link<void()> dropSuperimposition;
 extern Link<QStringList()> letterheadShown;
 extern Link<void(const QImage&)> openSimulation;
-// The simulation's "C A D": the drawing editor with this picture.
-extern Link<void(const QImage&)> drawingEditor;
 }  // namespace quendra::tracing::links

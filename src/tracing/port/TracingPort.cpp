@@ -13,7 +13,6 @@ Link<void()> hideSuperimposition{"tracing.hideSuperimposition"};
 Link<void()> dropSuperimposition{"tracing.dropSuperimposition"};
 Link<QStringList()> letterheadShown{"tracing.letterheadShown"};
 Link<void(const QImage&)> openSimulation{"tracing.openSimulation"};
-Link<void(const QImage&)> drawingEditor{"tracing.drawingEditor"};
 }  // namespace links
 
 void takeRadiograph(const QImage& radiograph)
