@@ -529,3 +529,102 @@ TEST(frmTextFonts, TimesNewRomanOrTheFirstFont)
     EXPECT_EQ(frmText::startFontIndex({"Arial", "Times New Roman Bold", "Verdana"}), 0);
     EXPECT_EQ(frmText::startFontIndex({}), -1);
 }
+
+TEST_F(frmMainDraw, ColourChoiceKeepsTheOpacityAndACancelChangesNothing)
+{
+    frmMain& f = withPicture(plain(10, 10));
+    f.mnuDrawOpacity[5]->trigger();  // 50%
+    dlg->answerColor(QColor(10, 20, 30));
+    f.mnuDrawSetup[imaging::draw::Colour]->trigger();
+    EXPECT_EQ(f.doc().drawSettings().colour, qRgba(10, 20, 30, 128));
+    dlg->cancelColor();
+    f.mnuDrawSetup[imaging::draw::Colour]->trigger();
+    EXPECT_EQ(f.doc().drawSettings().colour, qRgba(10, 20, 30, 128));
+    EXPECT_TRUE(dlg->messages().empty());
+}
+
+TEST_F(frmMainDraw, ATextureFileOfThreePagesAsksForThePage)
+{
+    QTemporaryDir dir;
+    const QString tif = dir.filePath(QStringLiteral("pages.tif"));
+    for (QRgb c : {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)}) {
+        ImagingDocument page;
+        ASSERT_TRUE(page.importFromNew(8, 8, c, ImageType::Rgb24, QStringLiteral("no undo")));
+        ASSERT_TRUE(page.appendToTiff(tif));
+    }
+    frmMain& f = withPicture(plain(10, 10));
+    f.mnuDrawTexture[imaging::draw::StretchToImage]->trigger();
+    // 4 is refused with a message and asked again; an empty answer too; 2 is taken
+    dlg->answerOpenFile(tif).answerInput(QStringLiteral("4")).answerMsgBox(MsgResult::OK);
+    dlg->answerInput(QString()).answerMsgBox(MsgResult::OK).answerInput(QStringLiteral("2"));
+    f.mnuDrawTexture[imaging::draw::TextureSelect]->trigger();
+    const auto calls = dlg->calls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0].filterIndex, 1);
+    EXPECT_TRUE(calls[0].filter.startsWith(QStringLiteral("All Images|*.jpg;*.gif;")));
+    EXPECT_EQ(calls[1].text, QStringLiteral("This file contains 3 images.  Please select the image number. [1..3]"));
+    EXPECT_EQ(calls[1].defaultText, QStringLiteral("1"));
+    ASSERT_EQ(dlg->messages().size(), 2u);
+    EXPECT_EQ(dlg->messages()[0].text, QStringLiteral("You entered an invalid image number."));
+    EXPECT_EQ(f.doc().drawSettings().texture.pixel(3, 3), qRgb(0, 255, 0));
+    EXPECT_EQ(int(f.doc().drawSettings().textureStyle), 1);  // the style stays
+    // Cancel at the page question leaves the texture as it was
+    dlg->answerOpenFile(tif).cancelInput();
+    f.mnuDrawTexture[imaging::draw::TextureSelect]->trigger();
+    EXPECT_EQ(f.doc().drawSettings().texture.pixel(3, 3), qRgb(0, 255, 0));
+    // an unreadable file is told in a message and changes nothing
+    const QString bad = dir.filePath(QStringLiteral("bad.png"));
+    QFile b(bad);
+    ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+    b.write("not a picture");
+    b.close();
+    dlg->answerOpenFile(bad).answerMsgBox(MsgResult::OK);
+    f.mnuDrawTexture[imaging::draw::TextureSelect]->trigger();
+    EXPECT_EQ(dlg->messages().size(), 3u);
+    EXPECT_EQ(f.doc().drawSettings().texture.pixel(3, 3), qRgb(0, 255, 0));
+}
+
+TEST_F(frmMainDraw, TextSettingsStopAtTheFirstBadValue)
+{
+    frmMain& f = withPicture(plain(100, 40));
+    struct Case {
+        const char* size;
+        const char* alpha;
+        const char* antialias;
+        const char* error;    // the start of the error box, or nothing
+        int alphaAfter;       // the drawing alpha afterwards (it starts at 77)
+        int antialiasAfter;   // the drawing antialias afterwards (it starts at 5)
+    };
+    const Case cases[] = {
+        {"12", "200", "3", nullptr, 200, 3},
+        {"abc", "200", "3", "Error: Type mismatch", 77, 5},
+        {"0", "200", "3", "Error: Invalid procedure call or argument.", 77, 5},
+        {"12", "300", "3", "Error: Overflow", 77, 5},
+        {"12", "-1", "3", "Error: Overflow", 77, 5},
+        {"12", "255.4", "-2", "Error: Invalid procedure call or argument.", 255, 5},
+        {"12.5", "12abc", "2.5", nullptr, 12, 2},
+    };
+    for (const Case& c : cases) {
+        f.doc().setDrawAlpha(77);
+        f.doc().setDrawAntialias(5);
+        imaging::TextDialogHost host;
+        host.doc = &f.doc();
+        QStringList told;
+        host.raise = [&](const ImagingError& e) { told << QStringLiteral("Error: ") + e.description; };
+        auto* t = new frmText(host);
+        t->lstFontSize->setCurrentText(QString::fromLatin1(c.size));
+        t->txtAlpha->setText(QString::fromLatin1(c.alpha));
+        t->txtAntialias->setText(QString::fromLatin1(c.antialias));
+        EXPECT_EQ(t->SetFont(), c.error == nullptr) << c.size << " " << c.alpha << " " << c.antialias;
+        t->SetFont();  // the same values again are not told again
+        if (c.error) {
+            ASSERT_EQ(told.size(), 1) << c.alpha;
+            EXPECT_TRUE(told[0].startsWith(QString::fromLatin1(c.error))) << told[0].toStdString();
+        } else {
+            EXPECT_TRUE(told.isEmpty());
+        }
+        EXPECT_EQ(qAlpha(f.doc().drawSettings().colour), c.alphaAfter) << c.alpha;
+        EXPECT_EQ(f.doc().drawSettings().antialias, c.antialiasAfter) << c.antialias;
+        Forms::unload(*t);
+    }
+}
