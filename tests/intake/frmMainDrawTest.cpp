@@ -318,6 +318,13 @@ TEST_F(frmMainDraw, ImageOverlayIsPlacedWithTheMouseOrNotAtAll)
     f.mnuDraw[imaging::draw::Image]->trigger();
     EXPECT_TRUE(f.overlayPlacementOn());
     EXPECT_EQ(f.Imaging->mouseTool(), 0);
+    // while the picture is placed no press pops the Effects menu up, whatever the tool
+    int opened = 0;
+    f.SetEffectsMenuOpening([&] { ++opened; });
+    f.Imaging_MouseDown(Qt::LeftButton, 30, 30);
+    f.cmbMouseTool->setCurrentIndex(1);  // "Pan"
+    f.Imaging_MouseDown(Qt::RightButton, 30, 30);
+    EXPECT_EQ(opened, 0);
     f.Imaging_DblClick();
     EXPECT_FALSE(f.overlayPlacementOn());
     EXPECT_EQ(f.cmbMouseTool->currentIndex(), 9);
