@@ -3,6 +3,8 @@
 #include "imaging/DrawCommands.h"
 #include "imaging/EffectsCommands.h"
 #include "imaging/FiltersCommands.h"
+#include "imaging/SlideShowCommand.h"
+#include "imaging/StepDemos.h"
 #include "imaging/EffectsPresets.h"
 #include "imaging/frmDialog.h"
 #include "imaging/frmSplines.h"
@@ -75,6 +77,8 @@ void wirePort()
     links::exampleTexture = &runExampleTexture;
     links::gradientTexture = &runGradientTexture;
     links::openTextDialog = &runOpenTextDialog;
+    links::slideShow = &runSlideShow;
+    links::stepByStepDemo = &runStepDemo;
     links::setCurveToolPicture = [](const QImage& picture) {
         Forms::get<frmSplines>().picQuadro->setPicture(picture);
     };

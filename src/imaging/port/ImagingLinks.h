@@ -24,4 +24,6 @@ extern Link<void(ImagingDocument&)> selectTextureFile;
 extern Link<void(ImagingDocument&, int)> exampleTexture;
 extern Link<void(ImagingDocument&, int)> gradientTexture;
 extern Link<void(const TextDialogHost&)> openTextDialog;
+extern Link<void(ImagingDocument&, bool, const ErrorSink&)> slideShow;
+extern Link<void(ImagingDocument&, int, const ErrorSink&)> stepByStepDemo;
 }  // namespace quendra::imaging::links

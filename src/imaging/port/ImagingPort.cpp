@@ -23,6 +23,8 @@ Link<void(ImagingDocument&)> selectTextureFile{"imaging.selectTextureFile"};
 Link<void(ImagingDocument&, int)> exampleTexture{"imaging.exampleTexture"};
 Link<void(ImagingDocument&, int)> gradientTexture{"imaging.gradientTexture"};
 Link<void(const TextDialogHost&)> openTextDialog{"imaging.openTextDialog"};
+Link<void(ImagingDocument&, bool, const ErrorSink&)> slideShow{"imaging.slideShow"};
+Link<void(ImagingDocument&, int, const ErrorSink&)> stepByStepDemo{"imaging.stepByStepDemo"};
 }  // namespace links
 
 void setCurveToolPicture(const QImage& picture)
@@ -103,6 +105,16 @@ void gradientTexture(ImagingDocument& doc, int direction)
 void openTextDialog(const TextDialogHost& host)
 {
     links::openTextDialog(host);
+}
+
+void slideShow(ImagingDocument& doc, bool fading, const ErrorSink& raise)
+{
+    links::slideShow(doc, fading, raise);
+}
+
+void stepByStepDemo(ImagingDocument& doc, int which, const ErrorSink& raise)
+{
+    links::stepByStepDemo(doc, which, raise);
 }
 
 }  // namespace quendra::imaging
