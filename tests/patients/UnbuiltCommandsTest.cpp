@@ -98,7 +98,6 @@ protected:
         };
         return {
             {"image window: &Channels", imageMenu("&Channels")},
-            {"image window: &Draw", imageMenu("&Draw")},
             {"image window: Demos", imageMenu("Demos")},
             // the simulation
             {"drawing editor: VTO", editorButton(&ADO_Form::cmdVto)},
