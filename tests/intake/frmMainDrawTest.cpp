@@ -635,3 +635,34 @@ TEST_F(frmMainDraw, TextSettingsStopAtTheFirstBadValue)
         Forms::unload(*t);
     }
 }
+
+TEST_F(frmMainDraw, AShapeIsShownWhileDraggedAndAPolylineCanBeDropped)
+{
+    frmMain& f = withPicture(plain(60, 40));
+    f.mnuDrawThickness[0]->trigger();  // "1"
+    f.mnuDraw[imaging::draw::Rectangle]->trigger();
+    const QImage before = f.picture();
+    QWidget* vp = f.Imaging->viewport();
+    QTest::mousePress(vp, Qt::LeftButton, {}, at(f, 10, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(at(f, 30, 25)), vp->mapToGlobal(QPointF(at(f, 30, 25))), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QCoreApplication::sendEvent(vp, &move);
+    // on screen the outline stands where it will be drawn; the picture is not touched yet
+    const QImage shot = f.Imaging->grabViewport();
+    EXPECT_EQ(shot.pixel(at(f, 20, 10)), qRgb(0, 0, 0));
+    EXPECT_EQ(shot.pixel(at(f, 20, 17)), qRgb(255, 255, 255));
+    EXPECT_EQ(f.picture(), before);
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, at(f, 30, 25));
+    EXPECT_EQ(f.picture().pixel(20, 25), qRgb(0, 0, 0));
+
+    // Lines: the right button drops the corners clicked so far
+    f.mnuDraw[imaging::draw::Lines]->trigger();
+    const QImage drawn = f.picture();
+    const int steps = f.doc().undoCount();
+    QTest::mouseClick(vp, Qt::LeftButton, {}, at(f, 40, 30));
+    QTest::mouseClick(vp, Qt::LeftButton, {}, at(f, 55, 35));
+    QTest::mouseClick(vp, Qt::RightButton, {}, at(f, 55, 35));
+    QTest::mouseDClick(vp, Qt::LeftButton, {}, at(f, 50, 5));
+    EXPECT_EQ(f.doc().undoCount(), steps);
+    EXPECT_EQ(f.picture(), drawn);
+}
