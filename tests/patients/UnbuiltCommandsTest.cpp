@@ -96,7 +96,6 @@ protected:
         };
         return {
             {"image window: &Channels", imageMenu("&Channels")},
-            {"image window: &Draw", imageMenu("&Draw")},
             {"image window: Demos", imageMenu("Demos")},
         };
     }
