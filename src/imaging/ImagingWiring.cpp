@@ -1,5 +1,6 @@
 #include "imaging/ImagingWiring.h"
 
+#include "imaging/ChannelsCommands.h"
 #include "imaging/EffectsCommands.h"
 #include "imaging/FiltersCommands.h"
 #include "imaging/EffectsPresets.h"
@@ -68,6 +69,7 @@ void wirePort()
     links::oilPainting = &runOilPainting;
     links::effectsPreset = &runEffectsPreset;
     links::transformsCommand = &runTransformsCommand;
+    wireChannelsPort();
     links::setCurveToolPicture = [](const QImage& picture) {
         Forms::get<frmSplines>().picQuadro->setPicture(picture);
     };

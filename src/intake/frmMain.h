@@ -140,6 +140,19 @@ public:
     std::map<int, quendra::ControlArray<QAction>> mnuFiltersPresets;
     QAction* mnuEffectsDitherPalette = nullptr;  // "Dither Palette", a check mark
     quendra::ControlArray<QAction> mnuTransforms;
+    // The Channels menu: "Alpha" with its items (separators included), the "Add Alpha Mask"
+    // submenu ("From File", a separator, one item per mask picture), "RGB" with its items and the
+    // "Swap" submenu, "HSL" with its one item.
+    QMenu* mnuChannelsAlphaMenu = nullptr;
+    quendra::ControlArray<QAction> mnuChannelsAlpha;
+    QMenu* mnuChannelsAlphaAddMaskMenu = nullptr;
+    quendra::ControlArray<QAction> mnuChannelsAlphaAddMask;
+    QMenu* mnuChannelsRGBMenu = nullptr;
+    quendra::ControlArray<QAction> mnuChannelsRGB;
+    QMenu* mnuChannelsRGBSwapMenu = nullptr;
+    quendra::ControlArray<QAction> mnuChannelsRGBSwap;
+    QMenu* mnuChannelsAdjustMenu = nullptr;
+    quendra::ControlArray<QAction> mnuChannelsAdjust;
 
     // ---- what other windows use -----------------------------------------------------------------
     quendra::ImagingDocument& doc() { return Imaging->document(); }
@@ -242,6 +255,13 @@ public:
     void mnuFiltersPreset_Click(int item, int preset);
     void mnuEffectsPreset_Click(int submenu, int index);
     void mnuTransforms_Click(int index);
+    // A command of the Channels menu (imaging/core/ChannelsMenu.h); an item of the "Add Alpha
+    // Mask" submenu (0 "From File", 2 and up the mask pictures).
+    void mnuChannels_Click(int command);
+    void mnuChannelsAlphaAddMask_Click(int index);
+    // Fills the "Add Alpha Mask" submenu from the AlphaMasks folder; the submenu shows only when
+    // the folder holds a picture.
+    void LoadAlphaMaskMenu();
 
     // The handler of the imaging object's image-changed event.
     void RefreshImageStatus();

@@ -1,0 +1,423 @@
+#include "imaging/core/ops/Channels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "imaging/ImagingTexts.h"
+#include "imaging/core/ops/Colorize.h"
+
+namespace quendra::ops {
+
+// Named, not anonymous: the unity build puts this file together with the other operations.
+namespace channel_ops {
+namespace E = imaging_errors;
+namespace T = imaging::texts;
+const QString kSrcMask = QStringLiteral("Imaging.Channels.SetAlphaFromMask");
+const QString kSrcByColour = QStringLiteral("Imaging.Channels.SetAlphaByColor");
+const QString kSrcReplace = QStringLiteral("Imaging.Channels.ReplaceAlpha");
+const QString kSrcFlatten = QStringLiteral("Imaging.Channels.FlattenAlpha");
+const QString kSrcAntialias = QStringLiteral("Imaging.Channels.AntialiasAlpha");
+const QString kSrcClear = QStringLiteral("Imaging.Channels.ClearAlpha");
+const QString kSrcSwap = QStringLiteral("Imaging.Channels.Swap");
+const QString kSrcRgb = QStringLiteral("Imaging.Channels.AdjustRGB");
+const QString kSrcHsl = QStringLiteral("Imaging.Channels.AdjustHSL");
+const QString kSrcShift = QStringLiteral("Imaging.Channels.Shift");
+
+bool isPaletted(const QImage& img)
+{
+    return img.format() == QImage::Format_Indexed8 || img.format() == QImage::Format_Mono;
+}
+
+// The type a picture has once alpha is written into it: its colours as they are, with alpha.
+ImageType withAlpha(ImageType t) { return promote(t, !isGreyType(t), true); }
+
+// A new ARGB32 picture whose colours are the input's and whose alpha is alphaAt(x, y, existing).
+template <class AlphaAt>
+Result mapAlpha(const Picture& in, const Progress& progress, const QString& source, AlphaAt alphaAt)
+{
+    using namespace channel_ops;
+    const QImage src = in.image.convertToFormat(QImage::Format_ARGB32);
+    if (src.isNull())
+        return failure(E::OutOfMemory, T::outOfMemory(), source);
+    const int w = src.width(), h = src.height();
+    ImagingError err;
+    QImage out = allocate(w, h, QImage::Format_ARGB32, err, source);
+    if (out.isNull())
+        return Result{{}, err};
+    const uchar* sb = src.constBits();
+    uchar* db = out.bits();
+    const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
+    const bool ok = parallelRows(h, qint64(w) * 2, progress, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const QRgb* s = rowOf<QRgb>(sb, sbpl, y);
+            QRgb* d = rowOf<QRgb>(db, dbpl, y);
+            for (int x = 0; x < w; ++x)
+                d[x] = (s[x] & 0x00FFFFFFu) | (QRgb(alphaAt(x, y, int(qAlpha(s[x])))) << 24);
+        }
+    });
+    if (!ok)
+        return cancelled(source);
+    return success(out, withAlpha(in.type));
+}
+
+bool validMerge(int mergeType) { return mergeType >= 0 && mergeType < kMergeTypeCount; }
+
+// The type of a result whose colours were recomputed: grey pictures stay grey when every pixel
+// still is.
+ImageType recolouredType(ImageType from, const QImage& out)
+{
+    const bool alpha = imaging::typeHasAlpha(from);
+    if (!isGreyType(from))
+        return promote(from, true, alpha);
+    for (int y = 0; y < out.height(); ++y) {
+        const QRgb* d = reinterpret_cast<const QRgb*>(out.constScanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if (!isGreyColour(d[x]))
+                return promote(from, true, alpha);
+    }
+    return from;
+}
+
+// Runs a per-pixel colour function over a 32-bit copy of the picture (palette pictures through
+// their palette, keeping their type).
+template <class PixelFn>
+Result mapPixels(const Picture& in, const Progress& progress, const QString& source, qint64 cost, PixelFn fn)
+{
+    using namespace channel_ops;
+    if (isPaletted(in.image)) {
+        QImage out = in.image.convertToFormat(QImage::Format_Indexed8);
+        if (out.isNull())
+            return failure(E::OutOfMemory, T::outOfMemory(), source);
+        auto table = out.colorTable();
+        for (auto& c : table)
+            c = fn(c);
+        out.setColorTable(table);
+        bool hasAlpha = false;
+        for (QRgb c : table)
+            hasAlpha = hasAlpha || qAlpha(c) != 255;
+        return success(out, hasAlpha ? ImageType::Palette8Alpha : ImageType::Palette8);
+    }
+    const QImage src = working32(in.image);
+    const int w = src.width(), h = src.height();
+    ImagingError err;
+    QImage out = allocate(w, h, src.format(), err, source);
+    if (out.isNull())
+        return Result{{}, err};
+    const uchar* sb = src.constBits();
+    uchar* db = out.bits();
+    const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
+    const bool ok = parallelRows(h, qint64(w) * cost, progress, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const QRgb* s = rowOf<QRgb>(sb, sbpl, y);
+            QRgb* d = rowOf<QRgb>(db, dbpl, y);
+            for (int x = 0; x < w; ++x)
+                d[x] = fn(s[x]);
+        }
+    });
+    if (!ok)
+        return cancelled(source);
+    return success(out, recolouredType(in.type, out));
+}
+
+int clampByte(double v) { return int(std::clamp(std::nearbyint(v), 0.0, 255.0)); }
+
+// 256-entry table: literal amounts add, percent ones scale the value by (1 + amount / 100).
+std::array<uchar, 256> adjustTable(double amount, bool percent)
+{
+    std::array<uchar, 256> t{};
+    for (int i = 0; i < 256; ++i)
+        t[size_t(i)] = uchar(clampByte(percent ? i + i * amount / 100.0 : i + amount));
+    return t;
+}
+
+}  // namespace channel_ops
+
+int mergeAlpha(int e, int n, int mergeType)
+{
+    switch (mergeType) {
+    case 1: return std::max(e, n);
+    case 2: return std::min(e, n);
+    case 3: return std::min(255, e + n);
+    case 4: return std::max(0, e - n);
+    case 5: return e & n;
+    case 6: return e | n;
+    case 7: return e ^ n;
+    case 8: return e;
+    default: return n;
+    }
+}
+
+Result alphaFromMask(const Picture& in, const AlphaMaskParams& p, const Progress& progress)
+{
+    using namespace channel_ops;
+    if (!validMerge(p.mergeType))
+        return failure(E::InvalidArgument, T::badParameter(), kSrcMask);
+    if (p.mask.isNull())
+        return failure(E::InvalidPicture, T::notSupported(), kSrcMask);
+    QImage mask = p.mask.convertToFormat(QImage::Format_Grayscale8);
+    if (p.sizeToFit && mask.size() != in.image.size())
+        mask = mask.scaled(in.image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (mask.isNull())
+        return failure(E::OutOfMemory, T::outOfMemory(), kSrcMask);
+    const uchar* mb = mask.constBits();
+    const qsizetype mbpl = mask.bytesPerLine();
+    const int mw = mask.width(), mh = mask.height();
+    const int merge = p.mergeType;
+    return mapAlpha(in, progress, kSrcMask, [=](int x, int y, int e) {
+        if (x >= mw || y >= mh)
+            return e;
+        return mergeAlpha(e, mb[mbpl * y + x], merge);
+    });
+}
+
+Result alphaByColour(const Picture& in, const AlphaByColourParams& p, const Progress& progress)
+{
+    using namespace channel_ops;
+    if (!validMerge(p.mergeType) || !std::isfinite(p.tolerance))
+        return failure(E::InvalidArgument, T::badParameter(), kSrcByColour);
+    const int tol = int(std::lround(std::clamp(p.tolerance, 0.0, 100.0) * 255.0 / 100.0));
+    const int cr = qRed(p.colour), cg = qGreen(p.colour), cb = qBlue(p.colour);
+    const QImage src = working32(in.image);
+    const uchar* sb = src.constBits();
+    const qsizetype sbpl = src.bytesPerLine();
+    const int merge = p.mergeType;
+    return mapAlpha(in, progress, kSrcByColour, [=](int x, int y, int e) {
+        const QRgb c = rowOf<QRgb>(sb, sbpl, y)[x];
+        const bool match = std::abs(qRed(c) - cr) <= tol && std::abs(qGreen(c) - cg) <= tol
+                           && std::abs(qBlue(c) - cb) <= tol;
+        return mergeAlpha(e, match ? 0 : 255, merge);
+    });
+}
+
+Result replaceAlpha(const Picture& in, const std::array<uchar, 256>& table, const Progress& progress)
+{
+    using namespace channel_ops;
+    if (isPaletted(in.image)) {
+        QImage out = in.image.convertToFormat(QImage::Format_Indexed8);
+        if (out.isNull())
+            return failure(E::OutOfMemory, T::outOfMemory(), kSrcReplace);
+        auto ct = out.colorTable();
+        for (auto& c : ct)
+            c = qRgba(qRed(c), qGreen(c), qBlue(c), table[size_t(qAlpha(c))]);
+        out.setColorTable(ct);
+        return success(out, ImageType::Palette8Alpha);
+    }
+    return mapAlpha(in, progress, kSrcReplace, [&table](int, int, int e) { return int(table[size_t(e)]); });
+}
+
+Result flattenAlpha(const Picture& in, QRgb background, const Progress& progress)
+{
+    using namespace channel_ops;
+    const int br = qRed(background), bg = qGreen(background), bb = qBlue(background);
+    auto over = [=](QRgb c) {
+        const int a = qAlpha(c);
+        auto mix = [a](int v, int b) { return (v * a + b * (255 - a) + 127) / 255; };
+        return qRgb(mix(qRed(c), br), mix(qGreen(c), bg), mix(qBlue(c), bb));
+    };
+    if (!imaging::typeHasAlpha(in.type))
+        return success(in.image, in.type);
+    if (isPaletted(in.image)) {
+        QImage out = in.image.convertToFormat(QImage::Format_Indexed8);
+        if (out.isNull())
+            return failure(E::OutOfMemory, T::outOfMemory(), kSrcFlatten);
+        auto ct = out.colorTable();
+        for (auto& c : ct)
+            c = over(c);
+        out.setColorTable(ct);
+        return success(out, ImageType::Palette8);
+    }
+    const QImage src = in.image.convertToFormat(QImage::Format_ARGB32);
+    const int w = src.width(), h = src.height();
+    ImagingError err;
+    QImage out = allocate(w, h, QImage::Format_RGB32, err, kSrcFlatten);
+    if (out.isNull())
+        return Result{{}, err};
+    const uchar* sb = src.constBits();
+    uchar* db = out.bits();
+    const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
+    const bool ok = parallelRows(h, qint64(w) * 2, progress, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const QRgb* s = rowOf<QRgb>(sb, sbpl, y);
+            QRgb* d = rowOf<QRgb>(db, dbpl, y);
+            for (int x = 0; x < w; ++x)
+                d[x] = over(s[x]);
+        }
+    });
+    if (!ok)
+        return cancelled(kSrcFlatten);
+    const bool grey = isGreyType(in.type) && isGreyColour(background);
+    return success(out, grey ? ImageType::Grey8 : ImageType::Rgb24);
+}
+
+Result antialiasAlpha(const Picture& in, const AntialiasAlphaParams& p, const Progress& progress)
+{
+    using namespace channel_ops;
+    if (!std::isfinite(p.level) || p.level < 0)
+        return failure(E::InvalidArgument, T::badParameter(), kSrcAntialias);
+    const bool hasAlpha = imaging::typeHasAlpha(in.type);
+    const int w = in.image.width(), h = in.image.height();
+    const int r = int(std::min(std::nearbyint(p.level), double(std::max(w, h))));
+    if (!hasAlpha || r == 0)
+        return success(in.image, in.type);
+    // the alpha plane, blurred by three box passes each way (the border repeats outward)
+    const QImage src = in.image.convertToFormat(QImage::Format_ARGB32);
+    std::vector<int> plane(size_t(w) * size_t(h)), tmp(plane.size());
+    for (int y = 0; y < h; ++y) {
+        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            plane[size_t(y) * size_t(w) + size_t(x)] = qAlpha(s[x]);
+    }
+    const int span = 2 * r + 1;
+    auto pass = [&](std::vector<int>& from, std::vector<int>& to, bool across) {
+        const int lines = across ? h : w, length = across ? w : h;
+        const size_t step = across ? 1 : size_t(w);
+        for (int l = 0; l < lines; ++l) {
+            const size_t base = across ? size_t(l) * size_t(w) : size_t(l);
+            auto at = [&](int i) { return from[base + size_t(std::clamp(i, 0, length - 1)) * step]; };
+            int sum = 0;
+            for (int i = -r; i <= r; ++i)
+                sum += at(i);
+            for (int i = 0; i < length; ++i) {
+                to[base + size_t(i) * step] = (sum + span / 2) / span;
+                sum += at(i + r + 1) - at(i - r);
+            }
+        }
+    };
+    for (int k = 0; k < 3; ++k) {
+        if (progress && !progress(k * 30))
+            return cancelled(kSrcAntialias);
+        pass(plane, tmp, true);
+        pass(tmp, plane, false);
+    }
+    if (progress && !progress(100))
+        return cancelled(kSrcAntialias);
+    return mapAlpha(in, {}, kSrcAntialias,
+                    [&plane, w](int x, int y, int) { return plane[size_t(y) * size_t(w) + size_t(x)]; });
+}
+
+Result clearAlpha(const Picture& in, const Progress&)
+{
+    using namespace channel_ops;
+    switch (in.type) {
+    case ImageType::Rgba32:
+    case ImageType::Grey16Alpha: {
+        // the colours as they are, without weighing them by their alpha
+        const QImage src = in.image.convertToFormat(QImage::Format_ARGB32);
+        ImagingError err;
+        QImage out = allocate(src.width(), src.height(), QImage::Format_RGB32, err, kSrcClear);
+        if (out.isNull())
+            return Result{{}, err};
+        for (int y = 0; y < src.height(); ++y) {
+            const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+            QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
+            for (int x = 0; x < src.width(); ++x)
+                d[x] = s[x] | 0xFF000000u;
+        }
+        return success(out, in.type == ImageType::Rgba32 ? ImageType::Rgb24 : ImageType::Grey8);
+    }
+    case ImageType::Palette8Alpha: {
+        QImage out = in.image.copy();
+        if (out.isNull())
+            return failure(E::OutOfMemory, T::outOfMemory(), kSrcClear);
+        auto ct = out.colorTable();
+        for (auto& c : ct)
+            c = qRgb(qRed(c), qGreen(c), qBlue(c));
+        out.setColorTable(ct);
+        return success(out, ImageType::Palette8);
+    }
+    default:
+        return success(in.image, in.type);
+    }
+}
+
+Result swapChannels(const Picture& in, const SwapChannelsParams& p, const Progress& progress)
+{
+    using namespace channel_ops;
+    for (int s : p.sources)
+        if (s < 0 || s > 3)
+            return failure(E::InvalidArgument, T::badParameter(), kSrcSwap);
+    const auto src = p.sources;
+    auto swap = [src](QRgb c) {
+        const int ch[4] = {qRed(c), qGreen(c), qBlue(c), qAlpha(c)};
+        return qRgba(ch[src[0]], ch[src[1]], ch[src[2]], ch[src[3]]);
+    };
+    const bool touchesAlpha = src[3] != 3 || src[0] == 3 || src[1] == 3 || src[2] == 3;
+    Result r = mapPixels(in, progress, kSrcSwap, 2, swap);
+    if (r.ok() && touchesAlpha && !r.picture.image.isNull() && r.picture.image.format() != QImage::Format_Indexed8) {
+        // alpha moved into the colours or out of them: the result keeps whatever alpha it now has
+        if (r.picture.image.format() == QImage::Format_RGB32)
+            r.picture.image.reinterpretAsFormat(QImage::Format_ARGB32);
+        r.picture.type = recolouredType(promote(in.type, false, true), r.picture.image);
+    }
+    return r;
+}
+
+Result adjustRgb(const Picture& in, const AdjustRgbParams& p, const Progress& progress)
+{
+    using namespace channel_ops;
+    if (!std::isfinite(p.red) || !std::isfinite(p.green) || !std::isfinite(p.blue) || !std::isfinite(p.alpha))
+        return failure(E::InvalidArgument, T::badParameter(), kSrcRgb);
+    const bool hasAlpha = imaging::typeHasAlpha(in.type);
+    const auto tr = adjustTable(p.red, p.percent), tg = adjustTable(p.green, p.percent),
+               tb = adjustTable(p.blue, p.percent), ta = adjustTable(hasAlpha ? p.alpha : 0.0, p.percent);
+    return mapPixels(in, progress, kSrcRgb, 2, [&](QRgb c) {
+        return qRgba(tr[size_t(qRed(c))], tg[size_t(qGreen(c))], tb[size_t(qBlue(c))], ta[size_t(qAlpha(c))]);
+    });
+}
+
+Result adjustHsl(const Picture& in, const AdjustHslParams& p, const Progress& progress)
+{
+    using namespace channel_ops;
+    if (!std::isfinite(p.hue) || !std::isfinite(p.saturation) || !std::isfinite(p.luminance))
+        return failure(E::InvalidArgument, T::badParameter(), kSrcHsl);
+    const int hueTurn = int(std::nearbyint(p.percent ? p.hue * 256.0 / 100.0 : p.hue));
+    const auto ts = adjustTable(p.saturation, p.percent), tl = adjustTable(p.luminance, p.percent);
+    return mapPixels(in, progress, kSrcHsl, 8, [&](QRgb c) {
+        const Hsl h = rgbToHsl(qRed(c), qGreen(c), qBlue(c));
+        const int hue = ((h.hue + hueTurn) % 256 + 256) % 256;
+        const QRgb rgb = hslToRgb(hue, ts[size_t(h.saturation)], tl[size_t(h.luminance)]);
+        return qRgba(qRed(rgb), qGreen(rgb), qBlue(rgb), qAlpha(c));
+    });
+}
+
+Result shiftChannels(const Picture& in, const ShiftChannelsParams& p, const Progress& progress)
+{
+    using namespace channel_ops;
+    if (p.mask < 0 || p.mask > 7)
+        return failure(E::InvalidArgument, T::badParameter(), kSrcShift);
+    if ((p.dx == 0 && p.dy == 0) || p.mask == 0)
+        return success(in.image, in.type);
+    const QImage src = working32(in.image);
+    const int w = src.width(), h = src.height();
+    ImagingError err;
+    QImage out = allocate(w, h, src.format(), err, kSrcShift);
+    if (out.isNull())
+        return Result{{}, err};
+    QRgb keep = 0xFF000000u;  // the bits that stay in place: alpha and the channels not shifted
+    if (!(p.mask & 1))
+        keep |= 0x00FF0000u;
+    if (!(p.mask & 2))
+        keep |= 0x0000FF00u;
+    if (!(p.mask & 4))
+        keep |= 0x000000FFu;
+    const QRgb moved = ~keep;
+    const uchar* sb = src.constBits();
+    uchar* db = out.bits();
+    const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
+    const qint64 dx = p.dx, dy = p.dy;
+    const bool ok = parallelRows(h, qint64(w) * 2, progress, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const QRgb* s = rowOf<QRgb>(sb, sbpl, y);
+            const QRgb* from = rowOf<QRgb>(sb, sbpl, int(std::clamp<qint64>(y - dy, 0, h - 1)));
+            QRgb* d = rowOf<QRgb>(db, dbpl, y);
+            for (int x = 0; x < w; ++x)
+                d[x] = (s[x] & keep) | (from[std::clamp<qint64>(x - dx, 0, w - 1)] & moved);
+        }
+    });
+    if (!ok)
+        return cancelled(kSrcShift);
+    return success(out, recolouredType(in.type, out));
+}
+
+}  // namespace quendra::ops
