@@ -98,7 +98,6 @@ protected:
             {"image window: Superimposition", imageButton(&frmMain::Command21)},
             {"image window: CAD", imageButton(&frmMain::Command8)},
             {"image window: Enlarge Windows", imageButton(&frmMain::Command14)},
-            {"image window: &Channels", imageMenu("&Channels")},
             {"image window: &Draw", imageMenu("&Draw")},
             {"image window: Demos", imageMenu("Demos")},
         };
