@@ -111,6 +111,8 @@ void frmAdjustRGB::Setup(ImagingDocument& target, std::function<void(const Imagi
     QPalette pal = txtAlpha->palette();
     pal.setColor(QPalette::Base, palette().color(alpha ? QPalette::Base : QPalette::Button));
     txtAlpha->setPalette(pal);
+    // the unadjusted copy first: with "Delayed Preview" it stays until Preview is pressed
+    preview_.draw([](const ops::Picture& in) { return ops::success(in.image, in.type); });
     redraw(false);
 }
 
