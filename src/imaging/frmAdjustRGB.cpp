@@ -68,6 +68,7 @@ frmAdjustRGB::frmAdjustRGB()
     btnApply->setGeometry(kArWidth - 2 * 90 - kArMargin - 10, kArHeight - 40, 90, 28);
     btnCancel = new QPushButton(QStringLiteral("&Cancel"), c);
     btnCancel->setGeometry(kArWidth - 90 - kArMargin, kArHeight - 40, 90, 28);
+    btnCancel->setShortcut(QKeySequence(Qt::Key_Escape));
     setFixedSize(kArWidth, kArHeight);
 
     for (int i = 0; i < 4; ++i) {

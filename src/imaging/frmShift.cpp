@@ -56,6 +56,7 @@ frmShift::frmShift()
     btnApply->setDefault(true);
     btnCancel = new QPushButton(QStringLiteral("&Cancel"), c);
     btnCancel->setGeometry(kShWidth - 80 - kShMargin, kShHeight - 40, 80, 28);
+    btnCancel->setShortcut(QKeySequence(Qt::Key_Escape));
     setFixedSize(kShWidth, kShHeight);
 
     for (QLineEdit* box : {txtOffsetX, txtOffsetY})
@@ -174,6 +175,16 @@ bool frmShift::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return Form::eventFilter(watched, event);
+}
+
+void frmShift::keyPressEvent(QKeyEvent* event)
+{
+    // Enter outside the offset boxes presses the default button
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && btnApply->isDefault()) {
+        btnApply->click();
+        return;
+    }
+    Form::keyPressEvent(event);
 }
 
 void frmShift::apply()
