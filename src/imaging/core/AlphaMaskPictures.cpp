@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kMaskSide = 256;
 
-QImage maskOf(const std::function<double(double x, double y)>& opacity)
+QImage alphaMaskOf(const std::function<double(double x, double y)>& opacity)
 {
     QImage img(kMaskSide, kMaskSide, QImage::Format_Grayscale8);
     for (int y = 0; y < kMaskSide; ++y) {
@@ -24,7 +24,7 @@ QImage maskOf(const std::function<double(double x, double y)>& opacity)
     return img;
 }
 
-double smooth(double edge0, double edge1, double t)
+double maskSmoothStep(double edge0, double edge1, double t)
 {
     const double k = std::clamp((t - edge0) / (edge1 - edge0), 0.0, 1.0);
     return k * k * (3 - 2 * k);
@@ -37,18 +37,18 @@ std::vector<AlphaMaskPicture> makeAlphaMaskPictures()
     std::vector<AlphaMaskPicture> masks;
     // opaque in the middle, fading to clear at the corners
     masks.push_back({QStringLiteral("Radial Fade.png"),
-                     maskOf([](double u, double v) { return 1 - std::hypot(u, v) / std::sqrt(2.0); })});
+                     alphaMaskOf([](double u, double v) { return 1 - std::hypot(u, v) / std::sqrt(2.0); })});
     // clear on the left, opaque on the right
-    masks.push_back({QStringLiteral("Left to Right Fade.png"), maskOf([](double u, double) { return (u + 1) / 2; })});
+    masks.push_back({QStringLiteral("Left to Right Fade.png"), alphaMaskOf([](double u, double) { return (u + 1) / 2; })});
     // an upright oval with a soft rim, as for a face or a tooth crown
-    masks.push_back({QStringLiteral("Soft Oval.png"), maskOf([](double u, double v) {
+    masks.push_back({QStringLiteral("Soft Oval.png"), alphaMaskOf([](double u, double v) {
                          const double r = std::hypot(u / 0.75, v / 0.95);
-                         return 1 - smooth(0.8, 1.0, r);
+                         return 1 - maskSmoothStep(0.8, 1.0, r);
                      })});
     // a clear rounded window in an opaque frame
-    masks.push_back({QStringLiteral("Frame & Window.png"), maskOf([](double u, double v) {
+    masks.push_back({QStringLiteral("Frame & Window.png"), alphaMaskOf([](double u, double v) {
                          const double du = std::max(std::abs(u) - 0.55, 0.0), dv = std::max(std::abs(v) - 0.55, 0.0);
-                         return smooth(0.12, 0.22, std::hypot(du, dv));
+                         return maskSmoothStep(0.12, 0.22, std::hypot(du, dv));
                      })});
     return masks;
 }
