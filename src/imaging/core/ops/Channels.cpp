@@ -260,40 +260,73 @@ Result antialiasAlpha(const Picture& in, const AntialiasAlphaParams& p, const Pr
     const int r = int(std::min(std::nearbyint(p.level), double(std::max(w, h))));
     if (!hasAlpha || r == 0)
         return success(in.image, in.type);
-    // the alpha plane, blurred by three box passes each way (the border repeats outward)
+    // the alpha plane, blurred by three box passes each way (the border repeats outward); each
+    // pass keeps a running sum, so the cost does not depend on the level
     const QImage src = in.image.convertToFormat(QImage::Format_ARGB32);
-    std::vector<int> plane(size_t(w) * size_t(h)), tmp(plane.size());
+    const size_t count = size_t(w) * size_t(h);
+    std::vector<uchar> plane(count), tmp(count);
     for (int y = 0; y < h; ++y) {
         const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        uchar* d = plane.data() + size_t(y) * size_t(w);
         for (int x = 0; x < w; ++x)
-            plane[size_t(y) * size_t(w) + size_t(x)] = qAlpha(s[x]);
+            d[x] = uchar(qAlpha(s[x]));
     }
-    const int span = 2 * r + 1;
-    auto pass = [&](std::vector<int>& from, std::vector<int>& to, bool across) {
-        const int lines = across ? h : w, length = across ? w : h;
-        const size_t step = across ? 1 : size_t(w);
-        for (int l = 0; l < lines; ++l) {
-            const size_t base = across ? size_t(l) * size_t(w) : size_t(l);
-            auto at = [&](int i) { return from[base + size_t(std::clamp(i, 0, length - 1)) * step]; };
-            int sum = 0;
-            for (int i = -r; i <= r; ++i)
-                sum += at(i);
-            for (int i = 0; i < length; ++i) {
-                to[base + size_t(i) * step] = (sum + span / 2) / span;
-                sum += at(i + r + 1) - at(i - r);
+    const quint32 span = quint32(2 * r + 1), half = span / 2;
+    // sum / span rounded, as a multiplication: exact for sums below 2^24 and spans up to 2^16
+    const quint64 reciprocal = ((quint64(1) << 40) + span - 1) / span;
+    auto divide = [reciprocal, half](quint32 sum) { return uchar((quint64(sum + half) * reciprocal) >> 40); };
+    auto across = [&](const std::vector<uchar>& from, std::vector<uchar>& to) {
+        return parallelRows(h, qint64(w) * 2, {}, [&](int first, int end) {
+            for (int y = first; y < end; ++y) {
+                const uchar* s = from.data() + size_t(y) * size_t(w);
+                uchar* d = to.data() + size_t(y) * size_t(w);
+                quint32 sum = quint32(r + 1) * s[0];
+                for (int i = 1; i <= r; ++i)
+                    sum += s[std::min(i, w - 1)];
+                for (int x = 0; x < w; ++x) {
+                    d[x] = divide(sum);
+                    sum += s[std::min(x + r + 1, w - 1)];
+                    sum -= s[std::max(x - r, 0)];
+                }
             }
-        }
+        });
+    };
+    auto down = [&](const std::vector<uchar>& from, std::vector<uchar>& to) {
+        // by bands of columns, each walking the rows with one running sum per column
+        return parallelRows(w, qint64(h) * 2, {}, [&](int first, int end) {
+            const int n = end - first;
+            std::vector<quint32> sums(static_cast<size_t>(n));
+            auto rowAt = [&](int y) { return from.data() + size_t(std::clamp(y, 0, h - 1)) * size_t(w) + size_t(first); };
+            for (int c = 0; c < n; ++c)
+                sums[size_t(c)] = quint32(r + 1) * rowAt(0)[c];
+            for (int i = 1; i <= r; ++i) {
+                const uchar* s = rowAt(i);
+                for (int c = 0; c < n; ++c)
+                    sums[size_t(c)] += s[c];
+            }
+            for (int y = 0; y < h; ++y) {
+                uchar* d = to.data() + size_t(y) * size_t(w) + size_t(first);
+                const uchar* add = rowAt(y + r + 1);
+                const uchar* drop = rowAt(y - r);
+                for (int c = 0; c < n; ++c) {
+                    d[c] = divide(sums[size_t(c)]);
+                    sums[size_t(c)] += add[c];
+                    sums[size_t(c)] -= drop[c];
+                }
+            }
+        });
     };
     for (int k = 0; k < 3; ++k) {
         if (progress && !progress(k * 30))
             return cancelled(kSrcAntialias);
-        pass(plane, tmp, true);
-        pass(tmp, plane, false);
+        across(plane, tmp);
+        down(tmp, plane);
     }
-    if (progress && !progress(100))
+    if (progress && !progress(95))
         return cancelled(kSrcAntialias);
+    const uchar* blurred = plane.data();
     return mapAlpha(in, {}, kSrcAntialias,
-                    [&plane, w](int x, int y, int) { return plane[size_t(y) * size_t(w) + size_t(x)]; });
+                    [blurred, w](int x, int y, int) { return int(blurred[size_t(y) * size_t(w) + size_t(x)]); });
 }
 
 Result clearAlpha(const Picture& in, const Progress&)
@@ -371,14 +404,42 @@ Result adjustHsl(const Picture& in, const AdjustHslParams& p, const Progress& pr
     using namespace channel_ops;
     if (!std::isfinite(p.hue) || !std::isfinite(p.saturation) || !std::isfinite(p.luminance))
         return failure(E::InvalidArgument, T::badParameter(), kSrcHsl);
-    const int hueTurn = int(std::nearbyint(p.percent ? p.hue * 256.0 / 100.0 : p.hue));
+    const int hueTurn = int(std::nearbyint(p.percent ? p.hue * 256.0 / 100.0 : p.hue)) & 255;
     const auto ts = adjustTable(p.saturation, p.percent), tl = adjustTable(p.luminance, p.percent);
-    return mapPixels(in, progress, kSrcHsl, 8, [&](QRgb c) {
+    auto adjust = [&](QRgb c) {
         const Hsl h = rgbToHsl(qRed(c), qGreen(c), qBlue(c));
-        const int hue = ((h.hue + hueTurn) % 256 + 256) % 256;
-        const QRgb rgb = hslToRgb(hue, ts[size_t(h.saturation)], tl[size_t(h.luminance)]);
-        return qRgba(qRed(rgb), qGreen(rgb), qBlue(rgb), qAlpha(c));
+        const QRgb rgb = hslToRgb((h.hue + hueTurn) & 255, ts[size_t(h.saturation)], tl[size_t(h.luminance)]);
+        return (rgb & 0x00FFFFFFu) | (c & 0xFF000000u);
+    };
+    if (isPaletted(in.image))
+        return mapPixels(in, progress, kSrcHsl, 8, adjust);
+    const QImage src = working32(in.image);
+    const int w = src.width(), h = src.height();
+    ImagingError err;
+    QImage out = allocate(w, h, src.format(), err, kSrcHsl);
+    if (out.isNull())
+        return Result{{}, err};
+    const uchar* sb = src.constBits();
+    uchar* db = out.bits();
+    const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
+    const bool ok = parallelRows(h, qint64(w) * 8, progress, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const QRgb* s = rowOf<QRgb>(sb, sbpl, y);
+            QRgb* d = rowOf<QRgb>(db, dbpl, y);
+            // neighbours often share a colour: the last conversion is kept
+            QRgb lastIn = ~s[0], lastOut = 0;
+            for (int x = 0; x < w; ++x) {
+                if (s[x] != lastIn) {
+                    lastIn = s[x];
+                    lastOut = adjust(s[x]);
+                }
+                d[x] = lastOut;
+            }
+        }
     });
+    if (!ok)
+        return cancelled(kSrcHsl);
+    return success(out, recolouredType(in.type, out));
 }
 
 Result shiftChannels(const Picture& in, const ShiftChannelsParams& p, const Progress& progress)
