@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "imaging/core/AlphaMaskPictures.h"
@@ -173,6 +174,15 @@ TEST(ChannelOperations, AntialiasBlursAlphaWithThreeBoxPasses)
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(alphas(r), (std::vector<int>{47, 94, 161, 208}));
     EXPECT_EQ(alphas(ops::antialiasAlpha(step, {0})), (std::vector<int>{0, 0, 255, 255}));
+    // the same step standing upright goes through the passes down the columns
+    QImage column(1, 4, QImage::Format_ARGB32);
+    for (int y = 0; y < 4; ++y)
+        column.setPixel(0, y, step.image.pixel(y, 0));
+    const ops::Result down = ops::antialiasAlpha({column, ImageType::Rgba32}, {1});
+    std::vector<int> downAlphas;
+    for (int y = 0; y < 4; ++y)
+        downAlphas.push_back(qAlpha(down.picture.image.pixel(0, y)));
+    EXPECT_EQ(downAlphas, (std::vector<int>{47, 94, 161, 208}));
     EXPECT_FALSE(ops::antialiasAlpha(step, {-1}).ok());
 }
 
@@ -244,6 +254,30 @@ TEST(ChannelOperations, ShiftMovesOnlyTheChosenChannelsAndRepeatsTheEdge)
             EXPECT_EQ(qBlue(r.picture.image.pixel(x, 0)), 7);
         }
         EXPECT_EQ(reds, c.reds);
+    }
+}
+
+TEST(ChannelOperations, EveryOneStopsWhenAskedAndSaysSo)
+{
+    const ops::Picture big = rgba(600, 600, qRgba(10, 20, 30, 200));
+    const ops::Progress stop = [](int) { return false; };
+    QImage mask(600, 600, QImage::Format_Grayscale8);
+    mask.fill(7);
+    const std::vector<std::function<ops::Result()>> runs = {
+        [&] { return ops::alphaFromMask(big, {mask, true, 0}, stop); },
+        [&] { return ops::alphaByColour(big, {qRgb(1, 1, 1), 5, 0}, stop); },
+        [&] { return ops::replaceAlpha(big, ch::invertTable(), stop); },
+        [&] { return ops::flattenAlpha(big, qRgb(255, 255, 255), stop); },
+        [&] { return ops::antialiasAlpha(big, {2}, stop); },
+        [&] { return ops::swapChannels(big, {{2, 1, 0, 3}}, stop); },
+        [&] { return ops::adjustRgb(big, {1, 1, 1, 1, false}, stop); },
+        [&] { return ops::adjustHsl(big, {1, 1, 1, false}, stop); },
+        [&] { return ops::shiftChannels(big, {7, 3, 3}, stop); },
+    };
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const ops::Result r = runs[i]();
+        EXPECT_FALSE(r.ok()) << i;
+        EXPECT_EQ(r.error.number, imaging_errors::Cancelled) << i;
     }
 }
 
