@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "imaging/core/ChannelsMenu.h"
+#include "imaging/core/ops/ChannelTables.h"
 #include "imaging/core/ops/Channels.h"
 #include "imaging/core/ops/Colorize.h"
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "imaging/core/ChannelsMenu.h"
+#include "imaging/core/ops/ChannelTables.h"
 #include "imaging/core/ops/Channels.h"
 #include "imaging/frmAdjustRGB.h"
 #include "imaging/frmShift.h"
@@ -81,9 +82,11 @@ void alphaByColour(ImagingDocument& doc, const ErrorSink& raise)
             return;
         merge = *m;
     }
-    const ops::AlphaByColourParams p{*colour, double(*tolerance), merge};
-    run(doc, ops::OpId::AlphaByColour, QString(), [p](const Picture& in, const ops::Progress& pr) {
-        return ops::alphaByColour(in, p, pr);
+    // matching pixels clear, the others opaque, before the merge
+    const QRgb c = *colour;
+    const double tol = *tolerance;
+    run(doc, ops::OpId::AlphaByColour, QString(), [c, tol, merge](const Picture& in, const ops::Progress&) {
+        return ops::alphaByColour(in, c, tol, 0, 255, merge);
     }, raise);
 }
 
@@ -142,8 +145,8 @@ void runChannelsCommand(ImagingDocument& doc, int command, const ErrorSink& rais
         if (!colour)
             return;
         const QRgb c = *colour;
-        run(doc, ops::OpId::FlattenAlpha, QString(), [c](const Picture& in, const ops::Progress& pr) {
-            return ops::flattenAlpha(in, c, pr);
+        run(doc, ops::OpId::FlattenAlpha, QString(), [c](const Picture& in, const ops::Progress&) {
+            return ops::flattenOnto(in, c);
         }, raise);
         return;
     }
@@ -151,8 +154,8 @@ void runChannelsCommand(ImagingDocument& doc, int command, const ErrorSink& rais
         antialias(doc, raise);
         return;
     case C::ClearAlpha:
-        run(doc, ops::OpId::ClearAlpha, QString(), [](const Picture& in, const ops::Progress& pr) {
-            return ops::clearAlpha(in, pr);
+        run(doc, ops::OpId::ClearAlpha, QString(), [](const Picture& in, const ops::Progress&) {
+            return ops::clearAlphaChannel(in);
         }, raise);
         return;
     case C::SwapRedGreen:
@@ -208,9 +211,9 @@ void runAddAlphaMask(ImagingDocument& doc, const QString& path, const ErrorSink&
         merge = *m;
     }
     const bool fit = Dialogs::msgBox(X::sizeMaskToFit, MsgButtons::YesNo) == MsgResult::Yes;
-    const ops::AlphaMaskParams p{mask.pages.front().image, fit, merge};
-    run(doc, ops::OpId::AlphaMask, QString(), [p](const Picture& in, const ops::Progress& pr) {
-        return ops::alphaFromMask(in, p, pr);
+    const QImage maskPicture = mask.pages.front().image;
+    run(doc, ops::OpId::AlphaMask, QString(), [maskPicture, fit, merge](const Picture& in, const ops::Progress&) {
+        return ops::alphaFromMask(in, maskPicture, fit, merge);
     }, raise);
 }
 

@@ -3,6 +3,8 @@
 #include "imaging/ChannelsCommands.h"
 #include "imaging/EffectsCommands.h"
 #include "imaging/FiltersCommands.h"
+#include "imaging/SlideShowCommand.h"
+#include "imaging/StepDemos.h"
 #include "imaging/EffectsPresets.h"
 #include "imaging/frmDialog.h"
 #include "imaging/frmSplines.h"
@@ -69,6 +71,8 @@ void wirePort()
     links::oilPainting = &runOilPainting;
     links::effectsPreset = &runEffectsPreset;
     links::transformsCommand = &runTransformsCommand;
+    links::slideShow = &runSlideShow;
+    links::stepByStepDemo = &runStepDemo;
     wireChannelsPort();
     links::setCurveToolPicture = [](const QImage& picture) {
         Forms::get<frmSplines>().picQuadro->setPicture(picture);

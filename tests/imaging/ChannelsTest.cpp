@@ -10,6 +10,7 @@
 
 #include "imaging/core/AlphaMaskPictures.h"
 #include "imaging/core/ChannelsMenu.h"
+#include "imaging/core/ops/ChannelTables.h"
 #include "imaging/core/ops/Channels.h"
 
 using namespace quendra;
@@ -54,7 +55,7 @@ TEST(ChannelOperations, MergeTypesCombineTheNewAlphaWithTheExistingOne)
                           {6, 200, 100, 236}, {7, 200, 100, 172}, {8, 200, 100, 200}, {8, 0, 255, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.merge);
-        EXPECT_EQ(ops::mergeAlpha(c.existing, c.incoming, c.merge), c.expected);
+        EXPECT_EQ(ops::mergeAlphaBytes(c.existing, c.incoming, c.merge), c.expected);
     }
 }
 
@@ -107,17 +108,17 @@ TEST(ChannelOperations, MaskBrightnessBecomesAlphaThroughTheMergeType)
         std::vector<int> expected;
     };
     const Case cases[] = {
-        // at the top left: the two pixels beyond the mask keep their alpha
-        {0, false, {0, 100, 200, 200}},
-        {3, false, {200, 255, 200, 200}},
-        {4, false, {200, 100, 200, 200}},
+        // at the top left: beyond the mask counts as white (opaque), merged the same way
+        {0, false, {0, 100, 255, 255}},
+        {3, false, {200, 255, 255, 255}},
+        {4, false, {200, 100, 0, 0}},
         {2, false, {0, 100, 200, 200}},
-        {1, false, {200, 200, 200, 200}},
+        {1, false, {200, 200, 255, 255}},
         {8, false, {200, 200, 200, 200}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.merge);
-        const ops::Result r = ops::alphaFromMask(in, {mask, c.fit, c.merge});
+        const ops::Result r = ops::alphaFromMask(in, mask, c.fit, c.merge);
         ASSERT_TRUE(r.ok());
         EXPECT_EQ(alphas(r), c.expected);
         EXPECT_EQ(qRed(r.picture.image.pixel(1, 0)), 5);  // colours stay
@@ -125,12 +126,12 @@ TEST(ChannelOperations, MaskBrightnessBecomesAlphaThroughTheMergeType)
     // sized to fit, a one-pixel mask covers the whole picture
     QImage one(1, 1, QImage::Format_Grayscale8);
     one.fill(100);
-    EXPECT_EQ(alphas(ops::alphaFromMask(in, {one, true, 0})), (std::vector<int>{100, 100, 100, 100}));
+    EXPECT_EQ(alphas(ops::alphaFromMask(in, one, true, 0)), (std::vector<int>{100, 100, 100, 100}));
     // a colour picture gains alpha; a merge type beyond 8 is refused
-    const ops::Result gained = ops::alphaFromMask(row({qRgb(1, 2, 3)}, ImageType::Rgb24), {one, true, 0});
+    const ops::Result gained = ops::alphaFromMask(row({qRgb(1, 2, 3)}, ImageType::Rgb24), one, true, 0);
     EXPECT_EQ(gained.picture.type, ImageType::Rgba32);
-    EXPECT_FALSE(ops::alphaFromMask(in, {one, true, 9}).ok());
-    EXPECT_FALSE(ops::alphaFromMask(in, {QImage(), true, 0}).ok());
+    EXPECT_FALSE(ops::alphaFromMask(in, one, true, 9).ok());
+    EXPECT_FALSE(ops::alphaFromMask(in, QImage(), true, 0).ok());
 }
 
 TEST(ChannelOperations, AlphaByColourClearsTheMatchingPixelsWithinTheTolerance)
@@ -138,17 +139,17 @@ TEST(ChannelOperations, AlphaByColourClearsTheMatchingPixelsWithinTheTolerance)
     // tolerance 5 is 12.75, so 13 levels either way
     const ops::Picture in =
         row({qRgba(255, 0, 0, 200), qRgba(242, 13, 0, 200), qRgba(241, 0, 0, 200), qRgba(0, 0, 255, 200)});
-    EXPECT_EQ(alphas(ops::alphaByColour(in, {qRgb(255, 0, 0), 5, 0})), (std::vector<int>{0, 0, 255, 255}));
-    EXPECT_EQ(alphas(ops::alphaByColour(in, {qRgb(255, 0, 0), 0, 0})), (std::vector<int>{0, 255, 255, 255}));
+    EXPECT_EQ(alphas(ops::alphaByColour(in, qRgb(255, 0, 0), 5, 0, 255, 0)), (std::vector<int>{0, 0, 255, 255}));
+    EXPECT_EQ(alphas(ops::alphaByColour(in, qRgb(255, 0, 0), 0, 0, 255, 0)), (std::vector<int>{0, 255, 255, 255}));
     // the most transparent per pixel: the others keep their own alpha
-    EXPECT_EQ(alphas(ops::alphaByColour(in, {qRgb(255, 0, 0), 5, 2})), (std::vector<int>{0, 0, 200, 200}));
+    EXPECT_EQ(alphas(ops::alphaByColour(in, qRgb(255, 0, 0), 5, 0, 255, 2)), (std::vector<int>{0, 0, 200, 200}));
 }
 
 TEST(ChannelOperations, FlattenLaysThePictureOverTheColour)
 {
     // 51 of 255 red over white: red stays 255, green and blue (255 * 204 + 127) / 255 = 204
-    const ops::Result r = ops::flattenAlpha(row({qRgba(255, 0, 0, 51), qRgba(0, 0, 0, 0), qRgba(7, 8, 9, 255)}),
-                                            qRgb(255, 255, 255));
+    const ops::Result r = ops::flattenOnto(row({qRgba(255, 0, 0, 51), qRgba(0, 0, 0, 0), qRgba(7, 8, 9, 255)}),
+                                           qRgb(255, 255, 255));
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.picture.type, ImageType::Rgb24);
     EXPECT_EQ(r.picture.image.pixel(0, 0), qRgb(255, 204, 204));
@@ -158,7 +159,7 @@ TEST(ChannelOperations, FlattenLaysThePictureOverTheColour)
 
 TEST(ChannelOperations, ClearAlphaKeepsTheStoredColours)
 {
-    const ops::Result r = ops::clearAlpha(row({qRgba(10, 20, 30, 0), qRgba(40, 50, 60, 128)}));
+    const ops::Result r = ops::clearAlphaChannel(row({qRgba(10, 20, 30, 0), qRgba(40, 50, 60, 128)}));
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.picture.type, ImageType::Rgb24);
     EXPECT_EQ(r.picture.image.pixel(0, 0), qRgb(10, 20, 30));
@@ -261,13 +262,8 @@ TEST(ChannelOperations, EveryOneStopsWhenAskedAndSaysSo)
 {
     const ops::Picture big = rgba(600, 600, qRgba(10, 20, 30, 200));
     const ops::Progress stop = [](int) { return false; };
-    QImage mask(600, 600, QImage::Format_Grayscale8);
-    mask.fill(7);
     const std::vector<std::function<ops::Result()>> runs = {
-        [&] { return ops::alphaFromMask(big, {mask, true, 0}, stop); },
-        [&] { return ops::alphaByColour(big, {qRgb(1, 1, 1), 5, 0}, stop); },
         [&] { return ops::replaceAlpha(big, ch::invertTable(), stop); },
-        [&] { return ops::flattenAlpha(big, qRgb(255, 255, 255), stop); },
         [&] { return ops::antialiasAlpha(big, {2}, stop); },
         [&] { return ops::swapChannels(big, {{2, 1, 0, 3}}, stop); },
         [&] { return ops::adjustRgb(big, {1, 1, 1, 1, false}, stop); },

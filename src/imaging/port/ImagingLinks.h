@@ -18,4 +18,6 @@ extern Link<void(ImagingDocument&, const ErrorSink&)> brightContrast;
 extern Link<bool(ImagingDocument&, int)> edgeProfile;
 extern Link<bool(ImagingDocument&)> oilPainting;
 extern Link<void(const QImage&)> openCurveTool;
+extern Link<void(ImagingDocument&, bool, const ErrorSink&)> slideShow;
+extern Link<void(ImagingDocument&, int, const ErrorSink&)> stepByStepDemo;
 }  // namespace quendra::imaging::links

@@ -17,6 +17,8 @@ Link<void(ImagingDocument&, const ErrorSink&)> brightContrast{"imaging.brightCon
 Link<bool(ImagingDocument&, int)> edgeProfile{"imaging.edgeProfile"};
 Link<bool(ImagingDocument&)> oilPainting{"imaging.oilPainting"};
 Link<void(const QImage&)> openCurveTool{"imaging.openCurveTool"};
+Link<void(ImagingDocument&, bool, const ErrorSink&)> slideShow{"imaging.slideShow"};
+Link<void(ImagingDocument&, int, const ErrorSink&)> stepByStepDemo{"imaging.stepByStepDemo"};
 }  // namespace links
 
 void setCurveToolPicture(const QImage& picture)
@@ -67,6 +69,16 @@ void effectsPreset(ImagingDocument& doc, int submenu, int item, bool ditherPalet
 void transformsCommand(ImagingDocument& doc, int item)
 {
     links::transformsCommand(doc, item);
+}
+
+void slideShow(ImagingDocument& doc, bool fading, const ErrorSink& raise)
+{
+    links::slideShow(doc, fading, raise);
+}
+
+void stepByStepDemo(ImagingDocument& doc, int which, const ErrorSink& raise)
+{
+    links::stepByStepDemo(doc, which, raise);
 }
 
 }  // namespace quendra::imaging

@@ -65,6 +65,20 @@ void effectsPreset(ImagingDocument& doc, int submenu, int item, bool ditherPalet
 // the others open the modeless transforms dialog on `doc`.
 void transformsCommand(ImagingDocument& doc, int item);
 
+// The Demos menu's slide show ("Normal..." with fading false, "Fading..." with true): asks the
+// delay and a file of the folder, then shows the folder's pictures full screen, the image window
+// hidden, until the show window is clicked. The image window's pictures are not touched; errors
+// go to the command's own message box.
+void slideShow(ImagingDocument& doc, bool fading, const ErrorSink& raise);
+
+// The step-by-step demonstrations of the Demos menu, in menu order.
+enum class StepDemo { Seascape = 0, AlphaGirl = 1, SunkenText = 2, GradientText = 3, AuraText = 4 };
+// Runs demonstration `which` (0 Seascape .. 4 Aura Text) on `doc`, the image window's document:
+// each step is explained in a message box before it is done; the finished picture replaces the
+// current one, as one named undo step. On an error or a cancel the window is put back as it was
+// before the demonstration (the picture list of "Gradient Text" included).
+void stepByStepDemo(ImagingDocument& doc, int which, const ErrorSink& raise);
+
 // Puts this picture (or none) into the curve tool's picture box.
 void setCurveToolPicture(const QImage& picture);
 // The image window's "Splines": shows the curve tool with this picture in its drawing square.

@@ -13,12 +13,7 @@ namespace quendra::ops {
 namespace channel_ops {
 namespace E = imaging_errors;
 namespace T = imaging::texts;
-const QString kSrcMask = QStringLiteral("Imaging.Channels.SetAlphaFromMask");
-const QString kSrcByColour = QStringLiteral("Imaging.Channels.SetAlphaByColor");
-const QString kSrcReplace = QStringLiteral("Imaging.Channels.ReplaceAlpha");
-const QString kSrcFlatten = QStringLiteral("Imaging.Channels.FlattenAlpha");
 const QString kSrcAntialias = QStringLiteral("Imaging.Channels.AntialiasAlpha");
-const QString kSrcClear = QStringLiteral("Imaging.Channels.ClearAlpha");
 const QString kSrcSwap = QStringLiteral("Imaging.Channels.Swap");
 const QString kSrcRgb = QStringLiteral("Imaging.Channels.AdjustRGB");
 const QString kSrcHsl = QStringLiteral("Imaging.Channels.AdjustHSL");
@@ -60,8 +55,6 @@ Result mapAlpha(const Picture& in, const Progress& progress, const QString& sour
         return cancelled(source);
     return success(out, withAlpha(in.type));
 }
-
-bool validMerge(int mergeType) { return mergeType >= 0 && mergeType < kMergeTypeCount; }
 
 // The type of a result whose colours were recomputed: grey pictures stay grey when every pixel
 // still is.
@@ -132,123 +125,6 @@ std::array<uchar, 256> adjustTable(double amount, bool percent)
 }
 
 }  // namespace channel_ops
-
-int mergeAlpha(int e, int n, int mergeType)
-{
-    switch (mergeType) {
-    case 1: return std::max(e, n);
-    case 2: return std::min(e, n);
-    case 3: return std::min(255, e + n);
-    case 4: return std::max(0, e - n);
-    case 5: return e & n;
-    case 6: return e | n;
-    case 7: return e ^ n;
-    case 8: return e;
-    default: return n;
-    }
-}
-
-Result alphaFromMask(const Picture& in, const AlphaMaskParams& p, const Progress& progress)
-{
-    using namespace channel_ops;
-    if (!validMerge(p.mergeType))
-        return failure(E::InvalidArgument, T::badParameter(), kSrcMask);
-    if (p.mask.isNull())
-        return failure(E::InvalidPicture, T::notSupported(), kSrcMask);
-    QImage mask = p.mask.convertToFormat(QImage::Format_Grayscale8);
-    if (p.sizeToFit && mask.size() != in.image.size())
-        mask = mask.scaled(in.image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (mask.isNull())
-        return failure(E::OutOfMemory, T::outOfMemory(), kSrcMask);
-    const uchar* mb = mask.constBits();
-    const qsizetype mbpl = mask.bytesPerLine();
-    const int mw = mask.width(), mh = mask.height();
-    const int merge = p.mergeType;
-    return mapAlpha(in, progress, kSrcMask, [=](int x, int y, int e) {
-        if (x >= mw || y >= mh)
-            return e;
-        return mergeAlpha(e, mb[mbpl * y + x], merge);
-    });
-}
-
-Result alphaByColour(const Picture& in, const AlphaByColourParams& p, const Progress& progress)
-{
-    using namespace channel_ops;
-    if (!validMerge(p.mergeType) || !std::isfinite(p.tolerance))
-        return failure(E::InvalidArgument, T::badParameter(), kSrcByColour);
-    const int tol = int(std::lround(std::clamp(p.tolerance, 0.0, 100.0) * 255.0 / 100.0));
-    const int cr = qRed(p.colour), cg = qGreen(p.colour), cb = qBlue(p.colour);
-    const QImage src = working32(in.image);
-    const uchar* sb = src.constBits();
-    const qsizetype sbpl = src.bytesPerLine();
-    const int merge = p.mergeType;
-    return mapAlpha(in, progress, kSrcByColour, [=](int x, int y, int e) {
-        const QRgb c = rowOf<QRgb>(sb, sbpl, y)[x];
-        const bool match = std::abs(qRed(c) - cr) <= tol && std::abs(qGreen(c) - cg) <= tol
-                           && std::abs(qBlue(c) - cb) <= tol;
-        return mergeAlpha(e, match ? 0 : 255, merge);
-    });
-}
-
-Result replaceAlpha(const Picture& in, const std::array<uchar, 256>& table, const Progress& progress)
-{
-    using namespace channel_ops;
-    if (isPaletted(in.image)) {
-        QImage out = in.image.convertToFormat(QImage::Format_Indexed8);
-        if (out.isNull())
-            return failure(E::OutOfMemory, T::outOfMemory(), kSrcReplace);
-        auto ct = out.colorTable();
-        for (auto& c : ct)
-            c = qRgba(qRed(c), qGreen(c), qBlue(c), table[size_t(qAlpha(c))]);
-        out.setColorTable(ct);
-        return success(out, ImageType::Palette8Alpha);
-    }
-    return mapAlpha(in, progress, kSrcReplace, [&table](int, int, int e) { return int(table[size_t(e)]); });
-}
-
-Result flattenAlpha(const Picture& in, QRgb background, const Progress& progress)
-{
-    using namespace channel_ops;
-    const int br = qRed(background), bg = qGreen(background), bb = qBlue(background);
-    auto over = [=](QRgb c) {
-        const int a = qAlpha(c);
-        auto mix = [a](int v, int b) { return (v * a + b * (255 - a) + 127) / 255; };
-        return qRgb(mix(qRed(c), br), mix(qGreen(c), bg), mix(qBlue(c), bb));
-    };
-    if (!imaging::typeHasAlpha(in.type))
-        return success(in.image, in.type);
-    if (isPaletted(in.image)) {
-        QImage out = in.image.convertToFormat(QImage::Format_Indexed8);
-        if (out.isNull())
-            return failure(E::OutOfMemory, T::outOfMemory(), kSrcFlatten);
-        auto ct = out.colorTable();
-        for (auto& c : ct)
-            c = over(c);
-        out.setColorTable(ct);
-        return success(out, ImageType::Palette8);
-    }
-    const QImage src = in.image.convertToFormat(QImage::Format_ARGB32);
-    const int w = src.width(), h = src.height();
-    ImagingError err;
-    QImage out = allocate(w, h, QImage::Format_RGB32, err, kSrcFlatten);
-    if (out.isNull())
-        return Result{{}, err};
-    const uchar* sb = src.constBits();
-    uchar* db = out.bits();
-    const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
-    const bool ok = parallelRows(h, qint64(w) * 2, progress, [&](int first, int end) {
-        for (int y = first; y < end; ++y) {
-            const QRgb* s = rowOf<QRgb>(sb, sbpl, y);
-            QRgb* d = rowOf<QRgb>(db, dbpl, y);
-            for (int x = 0; x < w; ++x)
-                d[x] = over(s[x]);
-        }
-    });
-    if (!ok)
-        return cancelled(kSrcFlatten);
-    const bool grey = isGreyType(in.type) && isGreyColour(background);
-    return success(out, grey ? ImageType::Grey8 : ImageType::Rgb24);
-}
 
 Result antialiasAlpha(const Picture& in, const AntialiasAlphaParams& p, const Progress& progress)
 {
@@ -327,41 +203,6 @@ Result antialiasAlpha(const Picture& in, const AntialiasAlphaParams& p, const Pr
     const uchar* blurred = plane.data();
     return mapAlpha(in, {}, kSrcAntialias,
                     [blurred, w](int x, int y, int) { return int(blurred[size_t(y) * size_t(w) + size_t(x)]); });
-}
-
-Result clearAlpha(const Picture& in, const Progress&)
-{
-    using namespace channel_ops;
-    switch (in.type) {
-    case ImageType::Rgba32:
-    case ImageType::Grey16Alpha: {
-        // the colours as they are, without weighing them by their alpha
-        const QImage src = in.image.convertToFormat(QImage::Format_ARGB32);
-        ImagingError err;
-        QImage out = allocate(src.width(), src.height(), QImage::Format_RGB32, err, kSrcClear);
-        if (out.isNull())
-            return Result{{}, err};
-        for (int y = 0; y < src.height(); ++y) {
-            const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-            QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
-            for (int x = 0; x < src.width(); ++x)
-                d[x] = s[x] | 0xFF000000u;
-        }
-        return success(out, in.type == ImageType::Rgba32 ? ImageType::Rgb24 : ImageType::Grey8);
-    }
-    case ImageType::Palette8Alpha: {
-        QImage out = in.image.copy();
-        if (out.isNull())
-            return failure(E::OutOfMemory, T::outOfMemory(), kSrcClear);
-        auto ct = out.colorTable();
-        for (auto& c : ct)
-            c = qRgb(qRed(c), qGreen(c), qBlue(c));
-        out.setColorTable(ct);
-        return success(out, ImageType::Palette8);
-    }
-    default:
-        return success(in.image, in.type);
-    }
 }
 
 Result swapChannels(const Picture& in, const SwapChannelsParams& p, const Progress& progress)

@@ -1,11 +1,7 @@
 #pragma once
-// Operations on the colour and alpha channels: alpha from a mask picture or from a colour, a
-// table over alpha, flattening onto a colour, blurring and clearing alpha, swapping, adjusting
-// and shifting the colour channels.
-//
-// Merge types say how a new alpha value n meets the pixel's existing one e (pictures without
-// alpha count as fully opaque, 255): 0 n, 1 max(e, n), 2 min(e, n), 3 e + n (at most 255),
-// 4 e - n (at least 0), 5 e AND n, 6 e OR n, 7 e XOR n, 8 e.
+// Operations on the colour and alpha channels of the Channels menu: blurring alpha, swapping,
+// adjusting and shifting the colour channels. Alpha from a mask or a colour, alpha through a
+// table, flattening, clearing alpha and the merge types are in ChannelTables.h.
 #include <QImage>
 #include <QRgb>
 #include <array>
@@ -14,40 +10,10 @@
 
 namespace quendra::ops {
 
-constexpr int kMergeTypeCount = 9;
-// The merged alpha (both 0..255); mergeType must be 0..8.
-int mergeAlpha(int existing, int incoming, int mergeType);
-
-struct AlphaMaskParams {
-    QImage mask;            // its brightness becomes the alpha (white opaque, black transparent)
-    bool sizeToFit = true;  // scaled to the picture; otherwise laid at the top left corner
-    int mergeType = 0;      // 0..8
-};
-// Outside a mask that does not cover the picture the alpha stays as it was.
-Result alphaFromMask(const Picture& in, const AlphaMaskParams& p, const Progress& progress = {});
-
-struct AlphaByColourParams {
-    QRgb colour = qRgb(255, 255, 255);
-    double tolerance = 5;  // 0..100: percent of full scale each of red, green, blue may differ
-    int mergeType = 0;     // 0..8
-};
-// Pixels of the colour (within the tolerance) get alpha 0, all others 255, merged with the
-// existing alpha.
-Result alphaByColour(const Picture& in, const AlphaByColourParams& p, const Progress& progress = {});
-
-// Each alpha value a becomes table[a] (a picture without alpha starts from 255 everywhere).
-Result replaceAlpha(const Picture& in, const std::array<uchar, 256>& table, const Progress& progress = {});
-
-// The picture laid over an opaque background of the colour; the result has no alpha.
-Result flattenAlpha(const Picture& in, QRgb background, const Progress& progress = {});
-
 struct AntialiasAlphaParams {
     double level = 1;  // 0 or more: the alpha is blurred by three passes of a box this many pixels each side
 };
 Result antialiasAlpha(const Picture& in, const AntialiasAlphaParams& p, const Progress& progress = {});
-
-// Drops the alpha channel; the colours stay as they are.
-Result clearAlpha(const Picture& in, const Progress& progress = {});
 
 // Channel numbers: 0 red, 1 green, 2 blue, 3 alpha.
 struct SwapChannelsParams {
