@@ -136,9 +136,9 @@ TEST(ChannelOperations, MaskBrightnessBecomesAlphaThroughTheMergeType)
 
 TEST(ChannelOperations, AlphaByColourClearsTheMatchingPixelsWithinTheTolerance)
 {
-    // tolerance 5 is 12.75, so 13 levels either way
+    // tolerance 5 is 12.75 levels of 255: 12 away matches, 13 does not
     const ops::Picture in =
-        row({qRgba(255, 0, 0, 200), qRgba(242, 13, 0, 200), qRgba(241, 0, 0, 200), qRgba(0, 0, 255, 200)});
+        row({qRgba(255, 0, 0, 200), qRgba(243, 12, 0, 200), qRgba(242, 0, 0, 200), qRgba(0, 0, 255, 200)});
     EXPECT_EQ(alphas(ops::alphaByColour(in, qRgb(255, 0, 0), 5, 0, 255, 0)), (std::vector<int>{0, 0, 255, 255}));
     EXPECT_EQ(alphas(ops::alphaByColour(in, qRgb(255, 0, 0), 0, 0, 255, 0)), (std::vector<int>{0, 255, 255, 255}));
     // the most transparent per pixel: the others keep their own alpha
