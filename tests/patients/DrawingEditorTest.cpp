@@ -497,6 +497,14 @@ TEST_F(DrawingEditorTest, MainFormSendsTheDrawingToTheImageWindow)
     drawingOf(e).addLine({0, 20}, {50, 20});
     e.Label1->setText("Nuovo");
     frmMain& w = Forms::get<frmMain>();
+    // a clipboard another program holds: told, and the editor stays
+    Clipboard::simulateBusy(true);
+    dlg->answerMsgBox(MsgResult::OK);
+    e.cmdMainForm->click();
+    Clipboard::simulateBusy(false);
+    EXPECT_EQ(messageTexts(), QStringList{"Clipboard temporarily engaged in another operation! "});
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_FALSE(w.isVisible());
     e.cmdMainForm->click();
     EXPECT_FALSE(e.isVisible());
     EXPECT_TRUE(w.isVisible());
