@@ -184,6 +184,10 @@ bool frmAdjustRGB::eventFilter(QObject* watched, QEvent* event)
 
 void frmAdjustRGB::apply()
 {
+    // a number typed but not yet confirmed (Apply by its key) counts as entered
+    for (int i = 0; i < 4; ++i)
+        if (boxes_[size_t(i)]->hasFocus())
+            validate(i);
     const AdjustmentPreview::Operation op = operation();
     preview_.release();
     preview_.clear();

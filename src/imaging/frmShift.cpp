@@ -189,6 +189,11 @@ void frmShift::keyPressEvent(QKeyEvent* event)
 
 void frmShift::apply()
 {
+    // an offset typed but not yet confirmed (Apply by its key) counts as entered
+    if (txtOffsetX->hasFocus())
+        validate(txtOffsetX, scrLeftRight);
+    if (txtOffsetY->hasFocus())
+        validate(txtOffsetY, scrUpDown);
     Forms::hide(*this);
     const ops::ShiftChannelsParams p{mask_, scrLeftRight->value(), scrUpDown->value()};
     if (target_ && (p.dx != 0 || p.dy != 0) && p.mask != 0) {

@@ -8,9 +8,8 @@
 
 namespace quendra::imaging::channels {
 
-// The menu's commands.
+// The menu's commands ("Add Alpha Mask" and its items go through addAlphaMask of the port).
 enum Command : int {
-    AddMaskFromFile,
     AddAlphaByColour,
     SetConstantAlpha,
     InvertAlpha,
@@ -26,7 +25,6 @@ enum Command : int {
 };
 
 namespace texts {
-inline const QString menu = QStringLiteral("&Channels");
 inline const QString alpha = QStringLiteral("Alpha");
 inline const QString addAlphaMask = QStringLiteral("Add Alpha Mask");
 inline const QString fromFile = QStringLiteral("From File");
