@@ -31,7 +31,6 @@ ImageType withAlpha(ImageType t) { return promote(t, !isGreyType(t), true); }
 template <class AlphaAt>
 Result mapAlpha(const Picture& in, const Progress& progress, const QString& source, AlphaAt alphaAt)
 {
-    using namespace channel_ops;
     const QImage src = in.image.convertToFormat(QImage::Format_ARGB32);
     if (src.isNull())
         return failure(E::OutOfMemory, T::outOfMemory(), source);
@@ -77,7 +76,6 @@ ImageType recolouredType(ImageType from, const QImage& out)
 template <class PixelFn>
 Result mapPixels(const Picture& in, const Progress& progress, const QString& source, qint64 cost, PixelFn fn)
 {
-    using namespace channel_ops;
     if (isPaletted(in.image)) {
         QImage out = in.image.convertToFormat(QImage::Format_Indexed8);
         if (out.isNull())
