@@ -1,6 +1,7 @@
 #include "imaging/ImagingWiring.h"
 
 #include "imaging/ChannelsCommands.h"
+#include "imaging/DrawCommands.h"
 #include "imaging/EffectsCommands.h"
 #include "imaging/FiltersCommands.h"
 #include "imaging/SlideShowCommand.h"
@@ -71,6 +72,12 @@ void wirePort()
     links::oilPainting = &runOilPainting;
     links::effectsPreset = &runEffectsPreset;
     links::transformsCommand = &runTransformsCommand;
+    links::askFloodFill = &runAskFloodFill;
+    links::chooseDrawColour = &runChooseDrawColour;
+    links::selectTextureFile = &runSelectTextureFile;
+    links::exampleTexture = &runExampleTexture;
+    links::gradientTexture = &runGradientTexture;
+    links::openTextDialog = &runOpenTextDialog;
     links::slideShow = &runSlideShow;
     links::stepByStepDemo = &runStepDemo;
     wireChannelsPort();

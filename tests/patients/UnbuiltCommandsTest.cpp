@@ -97,7 +97,6 @@ protected:
             return [button] { return (Forms::show<ADO_Form>().*button)->isEnabled(); };
         };
         return {
-            {"image window: &Draw", imageMenu("&Draw")},
             {"image window: Demos", imageMenu("Demos")},
             // the simulation
             {"drawing editor: VTO", editorButton(&ADO_Form::cmdVto)},

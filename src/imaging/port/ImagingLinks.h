@@ -18,6 +18,12 @@ extern Link<void(ImagingDocument&, const ErrorSink&)> brightContrast;
 extern Link<bool(ImagingDocument&, int)> edgeProfile;
 extern Link<bool(ImagingDocument&)> oilPainting;
 extern Link<void(const QImage&)> openCurveTool;
+extern Link<std::optional<FloodFillChoice>()> askFloodFill;
+extern Link<void(ImagingDocument&)> chooseDrawColour;
+extern Link<void(ImagingDocument&)> selectTextureFile;
+extern Link<void(ImagingDocument&, int)> exampleTexture;
+extern Link<void(ImagingDocument&, int)> gradientTexture;
+extern Link<void(const TextDialogHost&)> openTextDialog;
 extern Link<void(ImagingDocument&, bool, const ErrorSink&)> slideShow;
 extern Link<void(ImagingDocument&, int, const ErrorSink&)> stepByStepDemo;
 }  // namespace quendra::imaging::links
