@@ -1,5 +1,6 @@
 #include "imaging/ImagingWiring.h"
 
+#include "imaging/ChannelsCommands.h"
 #include "imaging/DrawCommands.h"
 #include "imaging/EffectsCommands.h"
 #include "imaging/FiltersCommands.h"
@@ -79,6 +80,7 @@ void wirePort()
     links::openTextDialog = &runOpenTextDialog;
     links::slideShow = &runSlideShow;
     links::stepByStepDemo = &runStepDemo;
+    wireChannelsPort();
     links::setCurveToolPicture = [](const QImage& picture) {
         Forms::get<frmSplines>().picQuadro->setPicture(picture);
     };

@@ -95,7 +95,6 @@ protected:
             };
         };
         return {
-            {"image window: &Channels", imageMenu("&Channels")},
             {"image window: Demos", imageMenu("Demos")},
         };
     }
