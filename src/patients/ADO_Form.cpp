@@ -173,7 +173,11 @@ ADO_Form::ADO_Form()
         auto* l = new QLabel(central);
         l->setPixmap(QPixmap::fromImage(patients::paletteTile(tile, kTileSize)));
         l->setGeometry(paletteLeft, tileTop, kTileSize, kTileSize);
-        l->setToolTip(tile == patients::kTextTile ? T::DrawTextTileTip : T::DrawTileTip);
+        // the last tooth tile (8) has no tool tip of its own
+        if (tile == patients::kTextTile)
+            l->setToolTip(T::DrawTextTileTip);
+        else if (tile != 8)
+            l->setToolTip(T::DrawTileTip);
         l->setCursor(Qt::OpenHandCursor);
         l->installEventFilter(this);
         rbnTools[tile] = l;
@@ -272,6 +276,10 @@ void ADO_Form::onUnload(bool& cancel)
     (void)cancel;
     if (programEnding())
         return;
+    // the finder only lays drawings over this editor's canvas: it goes with it, so that a pick
+    // made after the editor is gone cannot land in an editor nobody sees
+    if (auto* finder = Forms::ifLoaded<frmFind>())
+        Forms::unload(*finder);
     // the user is never left without a window: back where the editor was opened from
     if (m_returnTo)
         m_returnTo();

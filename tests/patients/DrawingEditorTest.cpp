@@ -334,6 +334,20 @@ TEST_F(DrawingEditorTest, PaletteTilesInsertTheirStencilsCentredOnTheDropPoint)
     EXPECT_LE(std::abs(drawingOf(e).items().front().bounds().center().x() - 150), 0.5);
 }
 
+TEST_F(DrawingEditorTest, ThePaletteTilesCarryTheirToolTips)
+{
+    ADO_Form& e = Forms::show<ADO_Form>();
+    const struct {
+        int tile;
+        const char* tip;
+    } cases[] = {{1, "Drag"}, {2, "Drag"}, {3, "Drag"}, {4, "Drag"}, {5, "Drag"}, {8, ""}, {10, "Drag Text"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(e.rbnTools.count(c.tile)) << c.tile;
+        EXPECT_EQ(e.rbnTools.at(c.tile)->toolTip(), QString::fromLatin1(c.tip)) << c.tile;
+    }
+    EXPECT_EQ(e.rbnTools.size(), std::size(cases));
+}
+
 TEST_F(DrawingEditorTest, ATileDroppedOnTheCanvasIsInserted)
 {
     ADO_Form& e = Forms::show<ADO_Form>();
@@ -459,11 +473,15 @@ TEST_F(DrawingEditorTest, ExitKeepsTheDrawingAndTheCloseBoxDiscardsItAndGoesBack
     Forms::show(*e);
     EXPECT_EQ(drawingOf(*e).items().size(), drawn);
 
-    // the close box: back to the image window the editor was opened from
+    // the close box: back to the image window the editor was opened from; the finder opened
+    // beside it goes with it
     Forms::hide(Forms::get<frmInizio>());
+    e->cmdFindDrowing->click();
+    ASSERT_TRUE(Forms::get<frmFind>().isVisible());
     e->close();
     Forms::flushDestroyed();
     EXPECT_EQ(Forms::ifLoaded<ADO_Form>(), nullptr);
+    EXPECT_EQ(Forms::ifLoaded<frmFind>(), nullptr);
     EXPECT_TRUE(Forms::get<frmMain>().isVisible());
     // the next opening starts empty, white, in select mode
     e = &Forms::show<ADO_Form>();
