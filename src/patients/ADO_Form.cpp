@@ -424,7 +424,13 @@ bool ADO_Form::storeOnPatient(bool superimposition)
         return false;
     }
     auto& record = Forms::get<frmCartellaClinica>();
-    record.Data1->seekKey(CurrentPatient::idText());
+    // a record that could not be left stays where it was, which may be another patient: the
+    // drawing goes nowhere but onto the current patient
+    if (!record.Data1->seekKey(CurrentPatient::idText())) {
+        if (record.Data1->lastError().number == DataError::None)  // (an engine failure was told)
+            Dialogs::msgBox(T::DrawNotStored, MsgButtons::OK, MsgIcon::Critical);
+        return false;
+    }
     PictureHolder* holder = superimposition ? record.ImgSovr : record.imgDisegno1;
     if (!record.Data1->hasCurrentRecord() || !holder->setPictureBytes(DrawCanvas1->drawing().toSvg())) {
         Dialogs::msgBox(T::DrawNotStored, MsgButtons::OK, MsgIcon::Critical);
@@ -455,7 +461,9 @@ void ADO_Form::SaveDrowing()
 QByteArray ADO_Form::patientsDrawing()
 {
     auto& record = Forms::get<frmCartellaClinica>();
-    record.Data1->seekKey(CurrentPatient::idText());
+    // not positioned on the current patient: no drawing of his (never another patient's)
+    if (!record.Data1->seekKey(CurrentPatient::idText()))
+        return {};
     return record.imgDisegno1->storedPictureBytes();
 }
 

@@ -220,6 +220,44 @@ TEST_F(DrawingEditorTest, TheReservedRecordGetsNoDrawing)
     EXPECT_TRUE(storedField(1, "Disegno1").isEmpty());
 }
 
+// The clinical record stays on another patient when it cannot leave him: the drawing is then
+// neither stored on that patient nor taken from him.
+TEST_F(DrawingEditorTest, ARecordThatCannotBeLeftGetsNoDrawingAndGivesNone)
+{
+    const qint64 other = addPatient("Altro");
+    const QByteArray othersDrawing = [] {
+        patients::CanvasDrawing d;
+        d.addLine({0, 0}, {30, 30});
+        return d.toSvg();
+    }();
+    sql("UPDATE \"Pazienti\" SET \"Disegno1\" = ? WHERE \"ID\" = ?", {othersDrawing, other});
+    auto& record = Forms::get<frmCartellaClinica>();
+    ASSERT_TRUE(record.Data1->seekKey(other));
+    const qint64 id = addPatient("Attuale");
+    ADO_Form& e = openFromImageWindow(id);
+    // the record refuses to be moved (as when its pending edits cannot be written)
+    QObject::connect(record.Data1, &DataControl::Validate, &e, [](DataControl::Action action, bool* cancel) {
+        if (action == DataControl::Action::Seek)
+            *cancel = true;
+    });
+    drawingOf(e).removeRadiograph();
+    drawingOf(e).addRectangle(QRectF(5, 5, 40, 40));
+
+    dlg->answerMsgBox(MsgResult::Yes).answerMsgBox(MsgResult::OK);
+    e.cmdSaveDrowing->click();
+    EXPECT_EQ(storedField(other, "Disegno1"), othersDrawing);
+    EXPECT_TRUE(storedField(id, "Disegno1").isEmpty());
+    ASSERT_EQ(dlg->messages().size(), 2u);
+    EXPECT_TRUE(dlg->messages()[1].text.startsWith(patients::texts::EnginePrefix));
+
+    dlg->clear();
+    dlg->answerMsgBox(MsgResult::OK).answerMsgBox(MsgResult::OK);
+    const size_t before = drawingOf(e).items().size();
+    e.cmdLoadSuperimposition->click();
+    EXPECT_EQ(drawingOf(e).items().size(), before);
+    EXPECT_EQ(messageTexts().last(), "No picture stored!");
+}
+
 TEST_F(DrawingEditorTest, SavedThenLoadedAsSuperimpositionComesBackAsTheSameObjects)
 {
     const qint64 id = addPatient();
