@@ -256,6 +256,19 @@ TEST_F(DrawingEditorTest, ARecordThatCannotBeLeftGetsNoDrawingAndGivesNone)
     e.cmdLoadSuperimposition->click();
     EXPECT_EQ(drawingOf(e).items().size(), before);
     EXPECT_EQ(messageTexts().last(), "No picture stored!");
+
+    // the same for the other ways to the stored drawing: the tracing form's background and its
+    // loaded picture, and the image window's "Superimposition"
+    dlg->clear();
+    for (int i = 0; i < 3; ++i)  // each refused move is told once
+        dlg->answerMsgBox(MsgResult::OK);
+    EXPECT_TRUE(patients::storedDrawing().isNull());
+    EXPECT_FALSE(patients::storeDrawing(encodePng(filledImage(8, 8, Qt::blue))));
+    EXPECT_EQ(storedField(other, "Disegno1"), othersDrawing);
+    Forms::hide(e);
+    patients::openSuperimposition();
+    EXPECT_FALSE(e.isVisible());
+    EXPECT_EQ(drawingOf(e).items().size(), before);
 }
 
 TEST_F(DrawingEditorTest, SavedThenLoadedAsSuperimpositionComesBackAsTheSameObjects)
