@@ -1,5 +1,7 @@
 #include "imaging/ImagingWiring.h"
 
+#include "imaging/AnimatedOverlays.h"
+#include "imaging/DemoCommands.h"
 #include "imaging/EffectsCommands.h"
 #include "imaging/FiltersCommands.h"
 #include "imaging/EffectsPresets.h"
@@ -68,6 +70,10 @@ void wirePort()
     links::oilPainting = &runOilPainting;
     links::effectsPreset = &runEffectsPreset;
     links::transformsCommand = &runTransformsCommand;
+    links::runDemo = &runDemoCommand;
+    links::showHistogram = &runShowHistogram;
+    links::stopAnimations = &runStopAnimations;
+    links::demoPicture = &loadDemoPicture;
     links::setCurveToolPicture = [](const QImage& picture) {
         Forms::get<frmSplines>().picQuadro->setPicture(picture);
     };

@@ -379,6 +379,7 @@ void frmMain::Imaging_PaintDC(QPainter& painter)
         painter.drawRect(QRect(overlay_.pos - QPoint(4, 4), overlay_.picture.size() + QSize(8, 8)));
         painter.restore();
     }
+    paintFloatingOverlay(painter);
     if (textPreview_) {
         painter.save();
         textPreview_(painter);

@@ -100,7 +100,6 @@ protected:
             {"image window: Enlarge Windows", imageButton(&frmMain::Command14)},
             {"image window: &Channels", imageMenu("&Channels")},
             {"image window: &Draw", imageMenu("&Draw")},
-            {"image window: Demos", imageMenu("Demos")},
         };
     }
 

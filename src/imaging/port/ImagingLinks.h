@@ -18,4 +18,8 @@ extern Link<void(ImagingDocument&, const ErrorSink&)> brightContrast;
 extern Link<bool(ImagingDocument&, int)> edgeProfile;
 extern Link<bool(ImagingDocument&)> oilPainting;
 extern Link<void(const QImage&)> openCurveTool;
+extern Link<void(ImagingDocument&, DemoCommand, const DemoHost&, const ErrorSink&)> runDemo;
+extern Link<void(bool, const ImagingDocument&)> showHistogram;
+extern Link<void()> stopAnimations;
+extern Link<QImage(DemoPicture)> demoPicture;
 }  // namespace quendra::imaging::links

@@ -17,6 +17,10 @@ Link<void(ImagingDocument&, const ErrorSink&)> brightContrast{"imaging.brightCon
 Link<bool(ImagingDocument&, int)> edgeProfile{"imaging.edgeProfile"};
 Link<bool(ImagingDocument&)> oilPainting{"imaging.oilPainting"};
 Link<void(const QImage&)> openCurveTool{"imaging.openCurveTool"};
+Link<void(ImagingDocument&, DemoCommand, const DemoHost&, const ErrorSink&)> runDemo{"imaging.runDemo"};
+Link<void(bool, const ImagingDocument&)> showHistogram{"imaging.showHistogram"};
+Link<void()> stopAnimations{"imaging.stopAnimations"};
+Link<QImage(DemoPicture)> demoPicture{"imaging.demoPicture"};
 }  // namespace links
 
 void setCurveToolPicture(const QImage& picture)
@@ -63,6 +67,14 @@ void effectsPreset(ImagingDocument& doc, int submenu, int item, bool ditherPalet
 {
     links::effectsPreset(doc, submenu, item, ditherPalette, raise);
 }
+
+void runDemo(ImagingDocument& doc, DemoCommand command, const DemoHost& host, const ErrorSink& raise)
+{
+    links::runDemo(doc, command, host, raise);
+}
+void showHistogram(bool visible, const ImagingDocument& doc) { links::showHistogram(visible, doc); }
+void stopAnimations() { links::stopAnimations(); }
+QImage demoPicture(DemoPicture which) { return links::demoPicture(which); }
 
 void transformsCommand(ImagingDocument& doc, int item)
 {

@@ -44,6 +44,12 @@ const std::vector<OpInfo>& registry()
             op(OpId::Stipple, "Stipple", "Stipple", "Imaging.Effects.Stipple"),
             // the Filters menu's commands, each recorded under its own name
             op(OpId::Filter, "Filter", "Filter", "Imaging.Filters"),
+            // the demonstrations
+            op(OpId::ColourGrid, "Color Grid", "Draw Color Grid", "Imaging.Draw.ColorGrid"),
+            op(OpId::FlipLines, "Flip Alternating Lines", "Flip Alternating Lines", "Imaging.Effects.FlipLines"),
+            op(OpId::Encrypt, "Encrypt", "Encrypt Image", "Imaging.Effects.Encrypt"),
+            op(OpId::Decrypt, "Decrypt", "Decrypt Image", "Imaging.Effects.Decrypt"),
+            op(OpId::RandomPalette, "Randomize Palette", "Randomized Palette", "Imaging.Palette"),
         };
     }();
     return all;

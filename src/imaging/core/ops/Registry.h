@@ -12,6 +12,7 @@ enum class OpId : int {
     LineWarp, ImageType, DrawPicture,
     Transform, Perspective, PolygonWarp, ApplyPalette, Dither, Deskew, DropShadow, Gauzy, Scribble, Stipple,
     Filter,
+    ColourGrid, FlipLines, Encrypt, Decrypt, RandomPalette,
 };
 
 struct OpInfo {
