@@ -101,6 +101,7 @@ TEST_F(ResultsRoad, EveryWindowOfTheRoadShowsItsTextsWhole)
 #include "imaging/frmNegativeColor.h"
 #include "imaging/FormEtereo.h"
 #include "imaging/frmSplines.h"
+#include "imaging/frmHistogram.h"
 #include "imaging/frmTransforms.h"
 #include "intake/frmEXIF.h"
 #include "intake/frmGetWindow.h"
@@ -200,6 +201,7 @@ TEST_F(ResultsRoad, EveryOtherWindowShowsItsTextsWhole)
     lookAt<FormEtereo>(cut);
     lookAt<frmBrightContrast>(cut);
     lookAt<frmNegativeColor>(cut);
+    lookAt<frmHistogram>(cut);
     {
         // the adjustment dialogs with their longest values
         auto& bc = Forms::get<frmBrightContrast>();
