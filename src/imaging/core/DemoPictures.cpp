@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <cmath>
 
 #include "imaging/core/ImageTypes.h"
 
@@ -37,7 +38,19 @@ QImage makeBallPicture()
                 line[x] = qRgb(0, 0, 0);
         }
     }
-    return rgb.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+    // the palette: black, then 255 steps along the ball's own gradient
+    QVector<QRgb> table{qRgb(0, 0, 0)};
+    const QColor stops[3] = {QColor(255, 255, 255), QColor(170, 200, 255), QColor(20, 40, 140)};
+    for (int i = 0; i < 255; ++i) {
+        const double t = i / 254.0;
+        const double u = t < 0.25 ? t / 0.25 : (t - 0.25) / 0.75;
+        const QColor& a = stops[t < 0.25 ? 0 : 1];
+        const QColor& b = stops[t < 0.25 ? 1 : 2];
+        table.push_back(qRgb(int(std::lround(a.red() + (b.red() - a.red()) * u)),
+                             int(std::lround(a.green() + (b.green() - a.green()) * u)),
+                             int(std::lround(a.blue() + (b.blue() - a.blue()) * u))));
+    }
+    return rgb.convertToFormat(QImage::Format_Indexed8, table, Qt::ThresholdDither | Qt::AvoidDither);
 }
 
 QImage makeLogoPicture()
