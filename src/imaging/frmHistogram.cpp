@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "imaging/core/DemoTexts.h"
 #include "imaging/core/ops/Demos.h"
@@ -47,7 +48,9 @@ void frmHistogram::DrawHistogram(const QImage& picture)
         QPainter p(&m_drawing);
         p.setPen(Qt::black);
         for (int level = 0; level < 256; ++level) {
-            const int h = int((counts[size_t(level)] * kInsideHeight + most - 1) / most);
+            // the nearest height, and at least one row for a level that occurs at all
+            const qint64 n = counts[size_t(level)];
+            const int h = n == 0 ? 0 : std::max(1, int(std::lround(double(n) * kInsideHeight / double(most))));
             if (h > 0)
                 p.drawLine(kMargin + level, kInsideHeight - 1, kMargin + level, kInsideHeight - h);
         }
