@@ -266,6 +266,18 @@ TEST(DemoFrames, SpinMakesFourFramesPerQuarterOfTheImagesAsked)
     EXPECT_EQ(frames[7].image, frames[5].image.mirrored(true, false));
 }
 
+TEST(DemoFrames, SpinOfAPictureNarrowerThanItsQuarterTurn)
+{
+    // 6 pixels wide, 100 frames a quarter: the later frames of a quarter would be less than a
+    // pixel wide
+    QImage pic(6, 5, QImage::Format_RGB32);
+    pic.fill(qRgb(90, 90, 90));
+    ImagingError err;
+    const auto frames = demo::spinFrames(pic, 400, {}, err);
+    EXPECT_FALSE(err.isSet()) << err.description.toStdString();
+    EXPECT_EQ(frames.size(), 400u);
+}
+
 TEST(DemoFrames, SpinPlacementAgainstTheCentreLine)
 {
     const QSize stage(800, 600), frame(100, 50);

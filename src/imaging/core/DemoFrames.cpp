@@ -120,6 +120,11 @@ std::vector<SpinFrame> spinFrames(const QImage& picture, int count, const std::f
     };
     auto distort = [&err](const QImage& from, const ops::Quad& q) -> QImage {
         ops::Result r = ops::perspective(ops::Picture{from, ImageType::Rgb24}, q);
+        if (!r.ok() && r.error.number == imaging_errors::InvalidArgument) {
+            // a picture smaller than the quarter's steps has turned edge-on (its corners met)
+            // before the last of them: those frames are the edge-on column
+            return from.scaled(1, from.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
         if (!r.ok()) {
             err = r.error;
             return {};
