@@ -101,10 +101,9 @@ TEST_F(DemosMenuTest, TheMenuHoldsItsItemsInOrderAndIsEnabledWithAPicture)
               (QStringList{"&Place a GUID on the Clipboard", "-", "&Encrypt Image", "&Decrypt Image"}));
     EXPECT_EQ(captions(w->mnuDragImageMenu),
               (QStringList{"Enable Demo", "Set Drag Image...", "Set Background Image..."}));
-    // commands whose windows are not part of the program yet are greyed
-    for (QAction* a : {w->mnuDemosSlideShowNormal, w->mnuDemosSlideShowFading, w->mnuDemosSeascape,
-                       w->mnuDemosAlphaGirl, w->mnuDemosTextSunken, w->mnuDemosTextGradient, w->mnuDemosTextAura})
-        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_EQ(captions(w->mnuDemosSlideShowMenu), (QStringList{"Normal...", "Fading..."}));
+    EXPECT_EQ(captions(w->mnuDemosStepsMenu), (QStringList{"Seascape", "Add Alpha to Girl.jpg", "Sunken Text",
+                                                           "Gradient Text", "Aura Text"}));
     EXPECT_TRUE(w->mnuDemosRotator->isEnabled());
 }
 
@@ -413,6 +412,13 @@ TEST_F(DemosMenuTest, ALargePictureIsAskedAbout)
         }
         imaging::runStopAnimations();
     }
+    // Yes, then the resize dialog cancelled: the size is kept and the command ends
+    load(plain(501, 10));
+    dlg->answerMsgBox(MsgResult::Yes);
+    dlg->answerModal([](QWidget& box) { static_cast<frmDialog&>(box).cmdCancel->click(); });
+    w->mnuDemosRotator->trigger();
+    EXPECT_FALSE(imaging::animationRunning());
+    EXPECT_EQ(w->picture().size(), QSize(501, 10));
     // No: the large picture is animated as it is
     load(plain(501, 10));
     dlg->answerMsgBox(MsgResult::No);

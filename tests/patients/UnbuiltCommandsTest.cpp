@@ -94,8 +94,18 @@ protected:
                 return m && m->isEnabled();
             };
         };
+        const auto imageItem = [imageWindow](QAction* frmMain::*item) {
+            return [imageWindow, item] { return (imageWindow()->*item)->isEnabled(); };
+        };
         return {
             {"image window: Superimposition", imageButton(&frmMain::Command21)},
+            {"image window: Demos, Slideshow Normal...", imageItem(&frmMain::mnuDemosSlideShowNormal)},
+            {"image window: Demos, Slideshow Fading...", imageItem(&frmMain::mnuDemosSlideShowFading)},
+            {"image window: Demos, Seascape", imageItem(&frmMain::mnuDemosSeascape)},
+            {"image window: Demos, Add Alpha to Girl.jpg", imageItem(&frmMain::mnuDemosAlphaGirl)},
+            {"image window: Demos, Sunken Text", imageItem(&frmMain::mnuDemosTextSunken)},
+            {"image window: Demos, Gradient Text", imageItem(&frmMain::mnuDemosTextGradient)},
+            {"image window: Demos, Aura Text", imageItem(&frmMain::mnuDemosTextAura)},
             {"image window: CAD", imageButton(&frmMain::Command8)},
             {"image window: Enlarge Windows", imageButton(&frmMain::Command14)},
             {"image window: &Channels", imageMenu("&Channels")},
