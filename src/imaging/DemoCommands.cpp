@@ -263,6 +263,12 @@ QImage loadDemoPicture(DemoPicture which)
 
 DemoStage* randomIconsStage() { return g_iconsStage.data(); }
 
+void closeRandomIcons()
+{
+    if (g_iconsStage)
+        g_iconsStage->close();
+}
+
 void runShowHistogram(bool visible, const ImagingDocument& doc)
 {
     if (!visible) {

@@ -13,5 +13,6 @@ QImage loadDemoPicture(DemoPicture which);
 // The random icons' window, while it is open (tests close it).
 class DemoStage;
 DemoStage* randomIconsStage();
+void closeRandomIcons();
 
 }  // namespace quendra::imaging

@@ -72,7 +72,10 @@ void wirePort()
     links::transformsCommand = &runTransformsCommand;
     links::runDemo = &runDemoCommand;
     links::showHistogram = &runShowHistogram;
-    links::stopAnimations = &runStopAnimations;
+    links::stopAnimations = [] {
+        runStopAnimations();
+        closeRandomIcons();
+    };
     links::demoPicture = &loadDemoPicture;
     links::setCurveToolPicture = [](const QImage& picture) {
         Forms::get<frmSplines>().picQuadro->setPicture(picture);

@@ -3,6 +3,8 @@
 // pointer, the histogram window and the two animations with their show window.
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -336,6 +338,37 @@ TEST_F(DemosMenuTest, RandomIconsCoverTheScreenUntilAClick)
     QTest::mouseClick(stage.data(), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_TRUE(stage.isNull() || !stage->isVisible());
+    // Esc closes them as well, and so does the image window's end
+    w->mnuDemosIconsNormal->trigger();
+    stage = imaging::randomIconsStage();
+    ASSERT_NE(stage, nullptr);
+    QTest::keyClick(stage.data(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(stage.isNull() || !stage->isVisible());
+    w->mnuDemosIconsSuper->trigger();
+    stage = imaging::randomIconsStage();
+    ASSERT_NE(stage, nullptr);
+    Forms::unload(*w);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(stage.isNull() || !stage->isVisible());
+}
+
+TEST_F(DemosMenuTest, TheDragPictureCanBeChosen)
+{
+    const QString file = QDir(QDir::tempPath()).filePath(QStringLiteral("quendra_drag_%1.png").arg(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(plain(7, 5, qRgb(9, 8, 7)).save(file));
+    load(plain(40, 30));
+    dlg->answerOpenFile(file);
+    w->mnuDragImage[1]->trigger();
+    EXPECT_EQ(w->dragPicture().size(), QSize(7, 5));
+    dlg->answerMsgBox(MsgResult::OK);
+    w->mnuDragImage[0]->trigger();
+    EXPECT_EQ(w->overlayPicture().size(), QSize(7, 5));
+    w->mnuDragImage[0]->trigger();
+    dlg->cancelOpenFile();
+    w->mnuDragImage[1]->trigger();  // cancelled: the picture stays
+    EXPECT_EQ(w->dragPicture().size(), QSize(7, 5));
+    QFile::remove(file);
 }
 
 TEST_F(DemosMenuTest, TheRotatorPlaysUntilAClickAndAnotherAnimationEndsIt)

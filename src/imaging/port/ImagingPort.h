@@ -106,7 +106,7 @@ enum class DemoCommand {
 void runDemo(ImagingDocument& doc, DemoCommand command, const DemoHost& host, const ErrorSink& raise);
 // Shows (and draws the histogram of `doc`'s picture into) or hides the histogram window.
 void showHistogram(bool visible, const ImagingDocument& doc);
-// Ends the running animation, if any (its show window closes).
+// Ends the running animation, if any, and closes the random icons (their windows close).
 void stopAnimations();
 
 // The pictures the demonstrations use: read from beside the program (or the data folder), drawn
