@@ -18,6 +18,7 @@
 #include "imaging/frmHistogram.h"
 #include "intake/Globals.h"
 #include "intake/frmMain.h"
+#include "intake/frmProgress.h"
 #include "platform/Forms.h"
 #include "support/DialogScript.h"
 
@@ -61,6 +62,9 @@ protected:
     void expectWindowPutBack()
     {
         EXPECT_TRUE(w->isEnabled());
+        if (auto* box = Forms::ifLoaded<frmProgress>()) {
+            EXPECT_FALSE(box->isVisible());
+        }
         EXPECT_FALSE(w->doc().batching());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         for (QMenu* m : {w->mnuFileMenu, w->mnuEditMenu, w->mnuEffectsMenu, w->mnuFiltersMenu, w->mnuDemosMenu})
