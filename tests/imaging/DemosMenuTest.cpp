@@ -231,12 +231,16 @@ TEST_F(DemosMenuTest, TransparentBallsAreOneStepAndAStopEndsThemEarly)
     expectWindowPutBack();
 }
 
-TEST_F(DemosMenuTest, TransparentBallsOnAPictureSmallerThanTheBall)
+TEST_F(DemosMenuTest, TransparentBallsOnSmallAndPalettePictures)
 {
-    load(plain(30, 20));
-    w->mnuDemosOverlayBalls->trigger();  // negative steps: the balls are drawn off the picture's edges
-    EXPECT_EQ(w->doc().undoCount(), 1);
-    expectWindowPutBack();
+    // smaller than the ball: negative steps, the balls are drawn off the picture's edges
+    for (const QImage& pic : {plain(30, 20), test::testPicture(ImageType::Palette8, 120, 90),
+                              test::testPicture(ImageType::Grey8, 120, 90)}) {
+        load(pic);
+        w->mnuDemosOverlayBalls->trigger();
+        EXPECT_EQ(w->doc().undoCount(), 1);
+        expectWindowPutBack();
+    }
 }
 
 TEST_F(DemosMenuTest, TheHistogramWindowFollowsItsTick)
