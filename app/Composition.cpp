@@ -11,6 +11,7 @@
 #include "platform/Forms.h"
 #include "patients/PatientsWiring.h"
 #include "patients/port/CurrentPatient.h"
+#include "patients/port/PatientsLinks.h"
 #include "patients/port/PatientsPort.h"
 #include "personal/PersonalWiring.h"
 #include "tracing/TracingWiring.h"
@@ -40,12 +41,16 @@ void wireImageWindow()
     };
     l.edgeDetect = &imaging::edgeProfile;
     l.oilPainting = &imaging::oilPainting;
-    // The windows behind these commands are not built yet; their buttons stay disabled.
-    for (LinkBase* notYet : std::initializer_list<LinkBase*>{
-             &l.drawingEditor, &l.enlargeWindows,
-             // "Superimposition" lays the patient's stored drawing in the drawing editor
-             &l.superimposition})
-        notYet->setNotBuilt();
+    l.drawingEditor = &patients::openDrawingEditorFromImageWindow;
+    l.enlargeWindows = &patients::openDrawingEditorFromImageWindow;
+    l.superimposition = &patients::openSuperimposition;
+}
+
+// What the drawing editor asks of the tracing subsystem.
+void wireDrawingEditor()
+{
+    // The simulation window is not built yet: "VTO" and "Duplicate for VTO" stay disabled.
+    patients::links::openSimulation.setNotBuilt();
 }
 
 }  // namespace
@@ -60,12 +65,12 @@ void wireProgram()
     tracing::wirePort();
     imaging::wirePort();
     wireImageWindow();
+    wireDrawingEditor();
 }
 
 void wireStandIns()
 {
     patients::wireStandIns();
-    frmMain::links().superimposition = &patients::openSuperimposition;
 }
 
 QStringList unsetLinksAfterWiring()

@@ -1,5 +1,6 @@
-// Writes the pictures of the Demos menu (the ball, the logo, the drag mode's background and
-// balloon) into the folder given, so that they lie beside the program after every build.
+// Writes the sample picture of the alpha demonstration (images/girl.jpg) under the folder given,
+// so that it lies beside the program after every build.
+#include <QDir>
 #include <QGuiApplication>
 #include <cstdio>
 
@@ -8,14 +9,14 @@
 int main(int argc, char** argv)
 {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <program folder>\n", argv[0]);
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QString failed;
-    if (!quendra::imaging::demo::writeDemoPictures(QString::fromLocal8Bit(argv[1]), &failed)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(failed));
+    const QString out = QDir(QString::fromLocal8Bit(argv[1])).filePath(quendra::imaging::demoGirlRelativePath());
+    if (!quendra::imaging::writeDemoGirlPicture(out)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(out));
         return 1;
     }
     return 0;

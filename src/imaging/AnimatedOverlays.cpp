@@ -17,7 +17,7 @@ namespace quendra::imaging {
 
 namespace {
 
-namespace T = texts::demos;
+namespace AnimT = texts::demos;
 
 int g_frameIndex = 0;
 
@@ -93,7 +93,7 @@ bool sizeQuestion(ImagingDocument& doc, const ErrorSink& raise)
 {
     if (doc.width() <= 500 && doc.height() <= 500)
         return true;
-    switch (Dialogs::msgBox(T::rotatorTooLarge, MsgButtons::YesNoCancel, MsgIcon::Question, T::rotatorTitle)) {
+    switch (Dialogs::msgBox(AnimT::rotatorTooLarge, MsgButtons::YesNoCancel, MsgIcon::Question, AnimT::rotatorTitle)) {
     case MsgResult::Yes: {
         const QSize before(doc.width(), doc.height());
         runEffectsCommand(doc, 2, raise);  // the Effects menu's "&Resize"
@@ -116,7 +116,7 @@ QString percentText(int step)
 std::optional<int> askImageCount()
 {
     for (;;) {
-        const InputBoxResult a = Dialogs::inputBox(T::spinCount, QString(), T::spinDefault);
+        const InputBoxResult a = Dialogs::inputBox(AnimT::spinCount, QString(), AnimT::spinDefault);
         if (a.cancelled || a.text.trimmed().isEmpty())
             return std::nullopt;
         const double v = ops::roundHalfEven(command::leadingNumber(a.text));

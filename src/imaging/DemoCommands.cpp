@@ -16,7 +16,7 @@
 #include "imaging/AnimatedOverlays.h"
 #include "imaging/DemoStage.h"
 #include "imaging/core/DemoTexts.h"
-#include "imaging/core/DemoPictures.h"
+#include "imaging/core/DemoMenuPictures.h"
 #include "imaging/core/ops/Colorize.h"
 #include "imaging/core/ops/Demos.h"
 #include "imaging/frmHistogram.h"
@@ -28,7 +28,7 @@ namespace quendra::imaging {
 
 namespace {
 
-namespace T = texts::demos;
+namespace DemoCmdT = texts::demos;
 
 QPointer<DemoStage> g_iconsStage;
 
@@ -83,7 +83,7 @@ void colourGrid(ImagingDocument& doc, const DemoHost& host)
     auto tell = [&box](int percent) {
         bool ignored = false;
         if (box)
-            box(percent, T::gridProgress, ignored);
+            box(percent, DemoCmdT::gridProgress, ignored);
     };
     tell(0);
     const bool ok = doc.applyOperation(ops::OpId::ColourGrid, QString(), [&tell](const ops::Picture& in, const ops::Progress&) {
@@ -112,8 +112,8 @@ void flipLines(ImagingDocument& doc, int direction)
 void encryption(ImagingDocument& doc, bool decrypt)
 {
     std::optional<QList<QVariant>> answer = askParameters(
-        decrypt ? T::decryptCaption : T::encryptCaption,
-        {{decrypt ? T::decryptRow : T::encryptRow, QString(), ParameterRow::Text, {}}});
+        decrypt ? DemoCmdT::decryptCaption : DemoCmdT::encryptCaption,
+        {{decrypt ? DemoCmdT::decryptRow : DemoCmdT::encryptRow, QString(), ParameterRow::Text, {}}});
     if (!answer)
         return;
     // the key lives only here: it is passed to the operation and dropped, never shown or kept
@@ -139,7 +139,7 @@ void placeGuid()
     QClipboard* cb = QGuiApplication::clipboard();
     cb->clear();
     cb->setText(guid);
-    Dialogs::msgBox(T::guidPlaced + guid, MsgButtons::OK, MsgIcon::None);
+    Dialogs::msgBox(DemoCmdT::guidPlaced + guid, MsgButtons::OK, MsgIcon::None);
 }
 
 void randomIcons(ImagingDocument& doc, int side, int count)
@@ -192,7 +192,7 @@ void transparentBalls(ImagingDocument& doc, const DemoHost& host, const ErrorSin
     const int bw = ball.width(), bh = ball.height();
     const int vstep = int(ops::roundHalfEven((H - bh) / 15.0));
     const int hstep = int(ops::roundHalfEven((W - bw) / 19.0));
-    doc.recordUndo(T::ballsUndo);
+    doc.recordUndo(DemoCmdT::ballsUndo);
     if (host.stop)
         *host.stop = false;
     restore.lockMenus();
@@ -228,7 +228,7 @@ void transparentBalls(ImagingDocument& doc, const DemoHost& host, const ErrorSin
 void randomizePalette(ImagingDocument& doc, const DemoHost& host, const ErrorSink& raise)
 {
     if (doc.type() != ImageType::Palette8 && doc.type() != ImageType::Palette8Alpha) {
-        Dialogs::msgBox(T::needsPalette, MsgButtons::OK, MsgIcon::Exclamation);
+        Dialogs::msgBox(DemoCmdT::needsPalette, MsgButtons::OK, MsgIcon::Exclamation);
         return;
     }
     const QVector<QRgb> colours = ops::randomPaletteColours(quint64(QDateTime::currentMSecsSinceEpoch()));

@@ -1,9 +1,12 @@
 #include "imaging/ImagingWiring.h"
 
+#include "imaging/DrawCommands.h"
 #include "imaging/AnimatedOverlays.h"
 #include "imaging/DemoCommands.h"
 #include "imaging/EffectsCommands.h"
 #include "imaging/FiltersCommands.h"
+#include "imaging/SlideShowCommand.h"
+#include "imaging/StepDemos.h"
 #include "imaging/EffectsPresets.h"
 #include "imaging/frmDialog.h"
 #include "imaging/frmSplines.h"
@@ -70,6 +73,14 @@ void wirePort()
     links::oilPainting = &runOilPainting;
     links::effectsPreset = &runEffectsPreset;
     links::transformsCommand = &runTransformsCommand;
+    links::askFloodFill = &runAskFloodFill;
+    links::chooseDrawColour = &runChooseDrawColour;
+    links::selectTextureFile = &runSelectTextureFile;
+    links::exampleTexture = &runExampleTexture;
+    links::gradientTexture = &runGradientTexture;
+    links::openTextDialog = &runOpenTextDialog;
+    links::slideShow = &runSlideShow;
+    links::stepByStepDemo = &runStepDemo;
     links::runDemo = &runDemoCommand;
     links::showHistogram = &runShowHistogram;
     links::stopAnimations = [] {

@@ -2,6 +2,8 @@
 // The small shared module of the image window and the image-editing commands.
 #include <QtGlobal>
 
+#include "imaging/core/StopShow.h"
+
 class QMenuBar;
 
 namespace Globals {
@@ -16,8 +18,9 @@ inline qint32 Max(qint32 a, qint32 b) { return a > b ? a : b; }
 // later layout and changes nothing else. Harmless when the menu or the item is missing.
 void SplitFiltersMenu(QMenuBar* bar);
 
-// Program-wide: set to end the running animation demonstrations (a mouse press on the picture
-// sets it).
-inline bool StopAnimations = false;
+// Program-wide: set to end the running animation demonstrations and the slide show (a mouse
+// press on the picture sets it, so does a click on the show window). The flag itself lives with
+// the imaging commands, which read it.
+inline bool& StopAnimations = quendra::imaging::StopShow;
 
 }  // namespace Globals

@@ -64,6 +64,15 @@ void wireImageWindow()
         Forms::get<frmMain>().setTracingMode(firstName, surname, id);
     };
     l::show = [] { Forms::show<frmMain>(); };
+    l::worksForPatient = [] {
+        auto* w = Forms::ifLoaded<frmMain>();
+        return w && w->Command29tara->isEnabled();
+    };
+    l::setPatientNames = [](const QString& firstName, const QString& surname) {
+        frmMain& w = Forms::get<frmMain>();
+        w.Label1->setText(firstName);
+        w.Label2->setText(surname);
+    };
     l::isShown = [] {
         auto* w = Forms::ifLoaded<frmMain>();
         return w && w->isVisible();

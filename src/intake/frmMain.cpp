@@ -629,9 +629,11 @@ void frmMain::connectCommands()
     click(Command14, [this] {
         if (!links().enlargeWindows)
             return;
+        // the picture goes to the drawing editor, which comes up over the image window
+        const QImage shown = picture();
         Forms::hide(*this);
-        links().enlargeWindows(picture());
         Forms::show(*this);
+        links().enlargeWindows(shown);
     });
     click(Command1, [this] { AcquireScannerImages(); });
     click(Command21, [] {

@@ -140,6 +140,19 @@ public:
     std::map<int, quendra::ControlArray<QAction>> mnuFiltersPresets;
     QAction* mnuEffectsDitherPalette = nullptr;  // "Dither Palette", a check mark
     quendra::ControlArray<QAction> mnuTransforms;
+    // The Draw menu: the item array (separators included), "Setup" and its submenus, "Texture"
+    // with its "Examples" and "Gradient" submenus.
+    quendra::ControlArray<QAction> mnuDraw;
+    QMenu* mnuDrawSetupMenu = nullptr;
+    quendra::ControlArray<QAction> mnuDrawSetup;
+    quendra::ControlArray<QAction> mnuDrawAntialias;
+    quendra::ControlArray<QAction> mnuDrawThickness;
+    quendra::ControlArray<QAction> mnuDrawLineStyle;
+    quendra::ControlArray<QAction> mnuDrawFillStyle;
+    quendra::ControlArray<QAction> mnuDrawOpacity;
+    quendra::ControlArray<QAction> mnuDrawTexture;
+    quendra::ControlArray<QAction> mnuDrawTextureEx;
+    quendra::ControlArray<QAction> mnuDrawTextureGradient;
     // The Demos menu (frmMainDemos.cpp), in menu order.
     QAction* mnuDemosHistogram = nullptr;
     QMenu* mnuDragImageMenu = nullptr;
@@ -273,6 +286,19 @@ public:
     void mnuFiltersPreset_Click(int item, int preset);
     void mnuEffectsPreset_Click(int submenu, int index);
     void mnuTransforms_Click(int index);
+    // The Draw menu: an item of the menu, of "Setup", of one of its submenus with check marks
+    // (by the Setup item that heads it), of "Texture" and of its two submenus.
+    void mnuDraw_Click(int index);
+    void mnuDrawSetup_Click(int index);
+    void mnuDrawSetting_Click(int setupItem, int index);
+    void mnuDrawTexture_Click(int index);
+    void mnuDrawTextureEx_Click(int index);
+    void mnuDrawTextureGradient_Click(int index);
+    // Puts the check marks on the entries that match the drawing settings, and enables "Line
+    // Style" only for the thickness 1.
+    void ShowDrawState();
+    // The text dialog open over the image (null when none).
+    bool textDialogOpen() const { return bool(textPreview_); }
 
     // The handler of the imaging object's image-changed event.
     void RefreshImageStatus();
@@ -355,6 +381,8 @@ public:
     void mnuDemosImaging_Click();
     void mnuDemosCursor_Click();
     void runDemoCommand(int command);  // an imaging::DemoCommand
+    void runSlideShow(bool fading);     // "&Slideshow": "Normal..." or "Fading..."
+    void runStepDemo(int which);        // "Step by Step Demos": 0 "Seascape" .. 4 "Aura Text"
     // One frame of the floating logo centred on (x, y), in picture pixels.
     void DrawFloatingOverlay(int x, int y);
     // The floating logo as painted now (null when none), in view coordinates.
@@ -405,6 +433,8 @@ private:
     void buildTransformsMenu();
     void buildChannelsMenu();  // frmMainChannels.cpp
     void buildDrawMenu();      // frmMainDraw.cpp
+    void DrawImageOverlay();
+    void OpenTextDialog();
     void buildDemosMenu();     // frmMainDemos.cpp
     void connectViewCommands();
     void connectMetadataCommands();

@@ -13,7 +13,7 @@
 #include "platform/Dialogs.h"
 
 using namespace quendra;
-namespace D = quendra::imaging::texts::demos;
+namespace DemoT = quendra::imaging::texts::demos;
 
 void frmMain::buildDemosMenu()
 {
@@ -25,63 +25,77 @@ void frmMain::buildDemosMenu()
         return a;
     };
 
-    mnuDemosHistogram = m->addAction(D::menuHistogram);
+    mnuDemosHistogram = m->addAction(DemoT::menuHistogram);
     mnuDemosHistogram->setCheckable(true);
     connect(mnuDemosHistogram, &QAction::triggered, this, &frmMain::mnuDemosHistogram_Click);
     m->addSeparator();
 
-    mnuDragImageMenu = m->addMenu(D::menuDragImage);
-    for (int i = 0; i < D::dragItems.size(); ++i) {
-        QAction* a = mnuDragImageMenu->addAction(D::dragItems[i]);
+    mnuDragImageMenu = m->addMenu(DemoT::menuDragImage);
+    for (int i = 0; i < DemoT::dragItems.size(); ++i) {
+        QAction* a = mnuDragImageMenu->addAction(DemoT::dragItems[i]);
         mnuDragImage.add(i, a);
         connect(a, &QAction::triggered, this, [this, i] { mnuDragImage_Click(i); });
     }
     mnuDragImage[0]->setCheckable(true);
 
-    mnuDemosGrid = command(m, D::menuGrid, C::ColourGrid);
+    mnuDemosGrid = command(m, DemoT::menuGrid, C::ColourGrid);
 
-    mnuDemosEncryptionMenu = m->addMenu(D::menuEncryption);
-    mnuDemosEncryptionGUID = command(mnuDemosEncryptionMenu, D::menuGuid, C::PlaceGuid);
+    mnuDemosEncryptionMenu = m->addMenu(DemoT::menuEncryption);
+    mnuDemosEncryptionGUID = command(mnuDemosEncryptionMenu, DemoT::menuGuid, C::PlaceGuid);
     mnuDemosEncryptionMenu->addSeparator();
-    mnuDemosEncrypt = command(mnuDemosEncryptionMenu, D::menuEncrypt, C::Encrypt);
-    mnuDemosDecrypt = command(mnuDemosEncryptionMenu, D::menuDecrypt, C::Decrypt);
+    mnuDemosEncrypt = command(mnuDemosEncryptionMenu, DemoT::menuEncrypt, C::Encrypt);
+    mnuDemosDecrypt = command(mnuDemosEncryptionMenu, DemoT::menuDecrypt, C::Decrypt);
 
-    mnuDemosFlipLinesMenu = m->addMenu(D::menuFlipLines);
-    mnuDemosFlipLinesH = command(mnuDemosFlipLinesMenu, D::menuFlipH, C::FlipLinesHorizontal);
-    mnuDemosFlipLinesV = command(mnuDemosFlipLinesMenu, D::menuFlipV, C::FlipLinesVertical);
+    mnuDemosFlipLinesMenu = m->addMenu(DemoT::menuFlipLines);
+    mnuDemosFlipLinesH = command(mnuDemosFlipLinesMenu, DemoT::menuFlipH, C::FlipLinesHorizontal);
+    mnuDemosFlipLinesV = command(mnuDemosFlipLinesMenu, DemoT::menuFlipV, C::FlipLinesVertical);
 
-    mnuDemosImaging = m->addAction(D::menuFloating);
+    mnuDemosImaging = m->addAction(DemoT::menuFloating);
     mnuDemosImaging->setCheckable(true);
     connect(mnuDemosImaging, &QAction::triggered, this, &frmMain::mnuDemosImaging_Click);
 
-    mnuDemosIconsMenu = m->addMenu(D::menuIcons);
-    mnuDemosIconsNormal = command(mnuDemosIconsMenu, D::iconItems[0], C::IconsNormal);
-    mnuDemosIconsLarge = command(mnuDemosIconsMenu, D::iconItems[1], C::IconsLarge);
-    mnuDemosIconsSuper = command(mnuDemosIconsMenu, D::iconItems[2], C::IconsSuper);
+    mnuDemosIconsMenu = m->addMenu(DemoT::menuIcons);
+    mnuDemosIconsNormal = command(mnuDemosIconsMenu, DemoT::iconItems[0], C::IconsNormal);
+    mnuDemosIconsLarge = command(mnuDemosIconsMenu, DemoT::iconItems[1], C::IconsLarge);
+    mnuDemosIconsSuper = command(mnuDemosIconsMenu, DemoT::iconItems[2], C::IconsSuper);
 
-    mnuDemosRotator = command(m, D::menuRotator, C::Rotator);
-    mnuDemosRotator2 = command(m, D::menuSpin, C::PerspectiveSpin);
+    mnuDemosRotator = command(m, DemoT::menuRotator, C::Rotator);
+    mnuDemosRotator2 = command(m, DemoT::menuSpin, C::PerspectiveSpin);
 
-    // the slide show and the step-by-step demonstrations are not part of the program yet
-    mnuDemosSlideShowMenu = m->addMenu(D::menuSlideshow);
-    mnuDemosSlideShowNormal = mnuDemosSlideShowMenu->addAction(D::slideshowItems[0]);
-    mnuDemosSlideShowFading = mnuDemosSlideShowMenu->addAction(D::slideshowItems[1]);
-    mnuDemosSlideShowNormal->setEnabled(false);
-    mnuDemosSlideShowFading->setEnabled(false);
+    mnuDemosSlideShowMenu = m->addMenu(DemoT::menuSlideshow);
+    mnuDemosSlideShowNormal = mnuDemosSlideShowMenu->addAction(DemoT::slideshowItems[0]);
+    mnuDemosSlideShowFading = mnuDemosSlideShowMenu->addAction(DemoT::slideshowItems[1]);
+    connect(mnuDemosSlideShowNormal, &QAction::triggered, this, [this] { runSlideShow(false); });
+    connect(mnuDemosSlideShowFading, &QAction::triggered, this, [this] { runSlideShow(true); });
 
-    mnuDemosOverlayBalls = command(m, D::menuBalls, C::TransparentBalls);
-    mnuDemosCursor = m->addAction(D::menuCursor);
+    mnuDemosOverlayBalls = command(m, DemoT::menuBalls, C::TransparentBalls);
+    mnuDemosCursor = m->addAction(DemoT::menuCursor);
     mnuDemosCursor->setCheckable(true);
     connect(mnuDemosCursor, &QAction::triggered, this, &frmMain::mnuDemosCursor_Click);
-    mnuDemosRandomizePalette = command(m, D::menuPalette, C::RandomizePalette);
+    mnuDemosRandomizePalette = command(m, DemoT::menuPalette, C::RandomizePalette);
 
-    mnuDemosStepsMenu = m->addMenu(D::menuSteps);
+    mnuDemosStepsMenu = m->addMenu(DemoT::menuSteps);
     QAction** steps[] = {&mnuDemosSeascape, &mnuDemosAlphaGirl, &mnuDemosTextSunken, &mnuDemosTextGradient,
                          &mnuDemosTextAura};
-    for (int i = 0; i < D::stepItems.size(); ++i) {
-        *steps[i] = mnuDemosStepsMenu->addAction(D::stepItems[i]);
-        (*steps[i])->setEnabled(false);
+    for (int i = 0; i < DemoT::stepItems.size(); ++i) {
+        *steps[i] = mnuDemosStepsMenu->addAction(DemoT::stepItems[i]);
+        connect(*steps[i], &QAction::triggered, this, [this, i] { runStepDemo(i); });
     }
+}
+
+void frmMain::runSlideShow(bool fading)
+{
+    if (noImage())
+        return;
+    imaging::stopAnimations();  // the show takes the screen
+    imaging::slideShow(doc(), fading, [this](const ImagingError& e) { RaiseError(e); });
+}
+
+void frmMain::runStepDemo(int which)
+{
+    if (noImage())
+        return;
+    imaging::stepByStepDemo(doc(), which, [this](const ImagingError& e) { RaiseError(e); });
 }
 
 void frmMain::runDemoCommand(int command)
@@ -147,7 +161,7 @@ void frmMain::mnuDragImage_Click(int index)
     mnuDragImage[0]->setChecked(on);
     if (!DemoState.InfoShown) {
         DemoState.InfoShown = true;
-        Dialogs::msgBox(D::dragInfo, MsgButtons::OK, MsgIcon::Information, D::dragInfoTitle);
+        Dialogs::msgBox(DemoT::dragInfo, MsgButtons::OK, MsgIcon::Information, DemoT::dragInfoTitle);
     }
     if (on) {
         // the floating logo stops painting; its pictures stay

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QPainterPath>
 
 #include "imaging/port/ImagingPort.h"
 #include "intake/Globals.h"
@@ -99,6 +100,7 @@ void frmMain::connectViewCommands()
     connect(Imaging, &ImagingView::clicked, this, &frmMain::Imaging_Click);
     connect(Imaging, &ImagingView::doubleClicked, this, &frmMain::Imaging_DblClick);
     connect(Imaging, &ImagingView::lineSelected, this, &frmMain::Imaging_LineSelected);
+    connect(Imaging, &ImagingView::drawingFailed, this, [this](const ImagingError& e) { RaiseError(e); });
     Imaging->setPaintHook([this](QPainter& p) { Imaging_PaintDC(p); });
     chkDoubleBuffer->setChecked(Imaging->doubleBuffer());
     mnuSettings[3]->setChecked(Imaging->doubleBuffer());
@@ -306,8 +308,9 @@ void frmMain::Imaging_MouseDown(Qt::MouseButton button, double x, double y)
 {
     Globals::StopAnimations = true;
     const int tool = Imaging->mouseTool();
-    if ((!floodFill_.pending && button == Qt::RightButton && tool == 2) ||
-        (tool == 0 && !overlay_.on && !floodFill_.pending)) {
+    // while a flood fill waits for its click or a picture is being placed, the press is theirs
+    const bool modeOn = floodFill_.pending || overlay_.on;
+    if (!modeOn && ((button == Qt::RightButton && tool == 2) || tool == 0)) {
         mnuEffects_Open();
         if (effectsOpening_)
             effectsOpening_();
@@ -364,7 +367,7 @@ void frmMain::Imaging_DblClick()
     const QPointF at = Imaging->viewToImage(QPointF(overlay_.pos));
     const QImage pic = overlay_.picture;
     overlay_.picture = QImage();
-    if (!noImage() && !doc().drawPicture(pic, int(std::lround(at.x())), int(std::lround(at.y())), 1.0, QString()))
+    if (!noImage() && !doc().drawImageWithAlpha(pic, int(std::lround(at.x())), int(std::lround(at.y())), QString()))
         RaiseError(doc().lastError());
     Imaging->refresh();
 }
@@ -374,9 +377,14 @@ void frmMain::Imaging_PaintDC(QPainter& painter)
     if (overlay_.on && !overlay_.picture.isNull()) {
         painter.save();
         painter.drawImage(overlay_.pos, overlay_.picture);
-        painter.setPen(QPen(QColor(255, 0, 0), 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRect(overlay_.pos - QPoint(4, 4), overlay_.picture.size() + QSize(8, 8)));
+        // a red frame 4 pixels thick, 4 pixels outside the picture's edges
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 0, 0));
+        QPainterPath frame;
+        frame.setFillRule(Qt::OddEvenFill);
+        frame.addRect(QRectF(overlay_.pos - QPoint(8, 8), overlay_.picture.size() + QSize(16, 16)));
+        frame.addRect(QRectF(overlay_.pos - QPoint(4, 4), overlay_.picture.size() + QSize(8, 8)));
+        painter.drawPath(frame);
         painter.restore();
     }
     paintFloatingOverlay(painter);

@@ -1,38 +1,622 @@
 #include "patients/ADO_Form.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QDrag>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
-#include <QVBoxLayout>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QScreen>
+#include <cmath>
+
+#include "common/Units.h"
+#include "intake/port/ImageWindowPort.h"
+#include "patients/PatientTexts.h"
+#include "patients/core/CardRules.h"
+#include "patients/core/DrawingRules.h"
+#include "patients/frmCartellaClinica.h"
+#include "patients/frmFind.h"
+#include "patients/frmInizio.h"
+#include "patients/frmScheda.h"
+#include "patients/port/CurrentPatient.h"
+#include "patients/port/PatientsLinks.h"
+#include "patients/port/ProgramEnd.h"
+#include "platform/Clipboard.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "platform/LinePrinter.h"
+#include "platform/PictureFile.h"
+#include "platform/PlatformTexts.h"
+#include "tracing/port/TracingPort.h"
+
+using namespace quendra;
+using patients::DrawMode;
+namespace T = quendra::patients::texts;
+
+namespace {
+
+constexpr int kButtonHeight = 450;  // twips
+constexpr int kLeftColumn = 240;
+constexpr int kTileSize = 32;       // pixels
+const QColor kDesignColour(0xFF, 0, 0);
+
+QIcon modeIcon(DrawMode mode)
+{
+    QImage img(24, 24, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(Qt::black, 1.5));
+    switch (mode) {
+    case DrawMode::Select: {
+        QPolygonF arrow{{6, 3}, {6, 19}, {10, 15}, {13, 21}, {15, 20}, {12, 14}, {18, 14}};
+        p.setBrush(Qt::white);
+        p.drawPolygon(arrow);
+        break;
+    }
+    case DrawMode::Line: p.drawLine(4, 20, 20, 4); break;
+    case DrawMode::Rectangle: p.drawRect(4, 6, 16, 12); break;
+    case DrawMode::Bezier: {
+        QPainterPath c(QPointF(3, 20));
+        c.cubicTo(6, 0, 16, 24, 21, 4);
+        p.drawPath(c);
+        break;
+    }
+    case DrawMode::Rotate: {
+        p.drawArc(QRectF(4, 4, 16, 16), 90 * 16, 270 * 16);
+        p.setBrush(Qt::black);
+        p.drawPolygon(QPolygonF{{12, 1}, {12, 7}, {16, 4}});
+        break;
+    }
+    }
+    return QIcon(QPixmap::fromImage(img));
+}
+
+void paintButton(QPushButton* b, const QColor& c)
+{
+    b->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid black;").arg(c.name()));
+}
+
+}  // namespace
 
 ADO_Form::ADO_Form()
 {
-    setWindowTitle(QStringLiteral("Draw"));
+    setWindowTitle(T::DrawCaption);
     auto* central = new QWidget(this);
-    auto* col = new QVBoxLayout(central);
+    central->setMouseTracking(true);
+    setCentralWidget(central);
+
+    mnuPrintSetup = menuBar()->addAction(T::DrawPrintSetup);
+    mnuPrint = menuBar()->addAction(T::DrawPrint);
+
+    // the button columns: as wide as their longest caption needs
+    auto column = [&](std::initializer_list<std::pair<HoverButton**, QString>> buttons, int left,
+                      std::initializer_list<int> tops) {
+        int width = twipsToPx(1800);
+        std::vector<HoverButton*> made;
+        auto top = tops.begin();
+        for (const auto& [slot, caption] : buttons) {
+            auto* b = new HoverButton(caption, central);
+            width = std::max(width, b->fontMetrics().horizontalAdvance(caption.trimmed()) + 20);
+            b->move(left, twipsToPx(*top++));
+            made.push_back(b);
+            *slot = b;
+        }
+        for (HoverButton* b : made)
+            b->resize(width, twipsToPx(kButtonHeight));
+        return left + width;
+    };
+    const int leftRight = column({{&cmdLoadPicture, T::DrawLoadPicture},
+                                  {&cmdRemoveRx, T::DrawRemoveRx},
+                                  {&cmdSaveMetafile, T::DrawSaveMetafile},
+                                  {&cmdRemoveObject, T::DrawRemoveObject},
+                                  {&cmdClear, T::DrawClear},
+                                  {&cmdMainForm, T::DrawMainForm},
+                                  {&cmdExit, T::DrawExit},
+                                  {&cmdSetColour, T::DrawSetColour},
+                                  {&cmdDuplicateVto, T::DrawDuplicateVto},
+                                  {&cmdStoreSuperimposition, T::DrawStoreSuperimposition},
+                                  {&cmdSaveDrowing, T::DrawSave},
+                                  {&HoverButton8, T::DrawLoadFirst}},
+                                 twipsToPx(kLeftColumn),
+                                 {720, 1260, 1800, 2340, 2880, 3420, 3960, 5520, 6060, 6600, 7140, 7680});
+    cmdRemoveObject->setToolTip(T::DrawRemoveObjectTip);
+    const int secondLeft = leftRight + 8;
+    const int secondRight = column({{&cmdVto, T::DrawVto},
+                                    {&cmdLoadSuperimposition, T::DrawLoadSuperimposition},
+                                    {&cmdFindDrowing, T::DrawFind}},
+                                   secondLeft, {6600, 7140, 7680});
+
+    // the colour and thickness, between "Exit" and "Set Color/Thickness"
+    frameColour = new QGroupBox(T::DrawColourFrame, central);
+    frameColour->setGeometry(twipsToPx(kLeftColumn), twipsToPx(4500), leftRight - twipsToPx(kLeftColumn),
+                             twipsToPx(900));
+    CmdColore = new QPushButton(frameColour);
+    CmdColore->setGeometry(10, 24, 28, 24);
+    m_lineColour = kDesignColour;
+    paintButton(CmdColore, m_lineColour);
+    Text1 = new QLineEdit(T::DrawThicknessStart, frameColour);
+    Text1->setGeometry(48, 24, 36, 24);
+
+    // the drawing modes, in the second column
+    auto modeButton = [&](DrawMode mode, const QString& tip, int top) {
+        auto* b = new QToolButton(central);
+        b->setIcon(modeIcon(mode));
+        b->setIconSize(QSize(24, 24));
+        b->setToolTip(tip);
+        b->setGeometry(secondLeft, twipsToPx(top), 32, 32);
+        connect(b, &QToolButton::clicked, this, [this, mode] { setDrawMode(mode); });
+        return b;
+    };
+    cmdPuntatore = modeButton(DrawMode::Select, T::DrawPointer, 720);
+    cmdEdit[11] = modeButton(DrawMode::Select, T::DrawPointer, 1260);
+    cmdEdit[1] = modeButton(DrawMode::Line, T::DrawLine, 1800);
+    cmdEdit[2] = modeButton(DrawMode::Rectangle, T::DrawRectangle, 2340);
+    Command16 = modeButton(DrawMode::Bezier, T::DrawBezier, 2880);
+    CmdRuotaOrario = modeButton(DrawMode::Rotate, T::DrawRotate, 3420);
+
+    Slider1 = new QSlider(Qt::Horizontal, central);
+    Slider1->setRange(1, 10);
+    Slider1->setPageStep(1);
+    Slider1->setToolTip(T::DrawZoomTip);
+    Slider1->setGeometry(secondLeft, twipsToPx(4140), std::max(secondRight - secondLeft, 100), 24);
+
+    // the palette, one column
+    const int paletteLeft = std::max(secondRight, secondLeft + 100) + 12;
+    int tileTop = twipsToPx(720);
+    for (int tile : {1, 2, 4, 3, 5, 8, patients::kTextTile}) {
+        auto* l = new QLabel(central);
+        l->setPixmap(QPixmap::fromImage(patients::paletteTile(tile, kTileSize)));
+        l->setGeometry(paletteLeft, tileTop, kTileSize, kTileSize);
+        l->setToolTip(tile == patients::kTextTile ? T::DrawTextTileTip : T::DrawTileTip);
+        l->setCursor(Qt::OpenHandCursor);
+        l->installEventFilter(this);
+        rbnTools[tile] = l;
+        tileTop += twipsToPx(620);
+    }
+    mdrIcon = new QLabel(central);
+    mdrIcon->setGeometry(paletteLeft, tileTop + 8, twipsToPx(495), twipsToPx(495));
+    mdrIcon->setToolTip(T::DrawIconTip);
+    mdrIcon->setAlignment(Qt::AlignCenter);
+
+    // the patient's labels above the canvas
+    const int canvasLeft = paletteLeft + kTileSize + 16;
+    // in a row that grows with the names, so a long name is shown whole
+    auto* names = new QWidget(central);
+    names->setGeometry(canvasLeft, twipsToPx(200), 1200, 24);
+    auto* row = new QHBoxLayout(names);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    Label1 = new QLabel(names);
+    Label2 = new QLabel(names);
+    Label3 = new QLabel(names);
+    for (QLabel* l : {Label1, Label2, Label3})
+        row->addWidget(l);
+    row->addStretch(1);
     Text2 = new QLineEdit(central);
     Text2->hide();
-    DrawCanvas1 = new quendra::PictureHolder(central);
-    DrawCanvas1->setAlignment(Qt::AlignCenter);
-    DrawCanvas1->setMinimumSize(480, 360);
-    col->addWidget(DrawCanvas1, 1);
-    setCentralWidget(central);
-    resize(800, 600);
+
+    DrawCanvas1 = new DrawCanvas(central);
+    DrawCanvas1->move(canvasLeft, twipsToPx(720));
+    DrawCanvas1->resize(640, 480);
+
+    connect(cmdLoadPicture, &QPushButton::clicked, this, &ADO_Form::LoadPicture);
+    connect(cmdRemoveRx, &QPushButton::clicked, this, &ADO_Form::RemoveRx);
+    connect(cmdSaveMetafile, &QPushButton::clicked, this, &ADO_Form::SaveMetafile);
+    connect(cmdRemoveObject, &QPushButton::clicked, this, &ADO_Form::RemoveObject);
+    connect(cmdClear, &QPushButton::clicked, this, &ADO_Form::ClearCanvas);
+    connect(cmdMainForm, &QPushButton::clicked, this, &ADO_Form::MainForm);
+    connect(cmdExit, &QPushButton::clicked, this, &ADO_Form::ExitEditor);
+    connect(cmdSetColour, &QPushButton::clicked, this, &ADO_Form::SetColorThickness);
+    connect(cmdDuplicateVto, &QPushButton::clicked, this, &ADO_Form::DuplicateForVto);
+    connect(cmdStoreSuperimposition, &QPushButton::clicked, this, &ADO_Form::StoreSuperimposition);
+    connect(cmdSaveDrowing, &QPushButton::clicked, this, &ADO_Form::SaveDrowing);
+    connect(HoverButton8, &QPushButton::clicked, this, &ADO_Form::LoadFirstDrowing);
+    connect(cmdVto, &QPushButton::clicked, this, &ADO_Form::Vto);
+    connect(cmdLoadSuperimposition, &QPushButton::clicked, this, &ADO_Form::LoadSuperimposition);
+    connect(cmdFindDrowing, &QPushButton::clicked, this, &ADO_Form::FindDrowing);
+    connect(CmdColore, &QPushButton::clicked, this, &ADO_Form::ChooseColour);
+    connect(Text1, &QLineEdit::textChanged, this, &ADO_Form::thicknessChanged);
+    connect(Slider1, &QSlider::valueChanged, this, &ADO_Form::zoomTo);
+    connect(mnuPrintSetup, &QAction::triggered, this, &ADO_Form::PrintSetup);
+    connect(mnuPrint, &QAction::triggered, this, &ADO_Form::Print);
+    connect(DrawCanvas1, &DrawCanvas::rightClicked, this, &ADO_Form::canvasRightClick);
+    connect(DrawCanvas1, &DrawCanvas::deletePressed, this, [this] { DrawCanvas1->drawing().deleteSelection(); });
+    connect(DrawCanvas1, &DrawCanvas::tileDropped, this,
+            [this](int tile, QPoint at) { DrawObject(tile, at.x(), at.y()); });
+    connect(DrawCanvas1, &DrawCanvas::textDoubleClicked, this, [this](int number) {
+        const patients::DrawingItem* item = DrawCanvas1->drawing().item(number);
+        if (!item)
+            return;
+        const InputBoxResult r = Dialogs::inputBox(T::DrawEditTextPrompt, T::DrawCaption, item->text);
+        if (!r.cancelled && !r.text.isEmpty())
+            DrawCanvas1->drawing().setText(number, r.text);
+    });
+
+    resize(1024, 700);
+    setWindowState(Qt::WindowMaximized);
 }
 
-bool ADO_Form::addPicture(const QImage& picture)
+ADO_Form::~ADO_Form() = default;
+
+void ADO_Form::onLoad()
 {
-    if (picture.isNull())
-        return false;
-    if (!DrawCanvas1->hasPicture()) {
-        DrawCanvas1->setPicture(picture);
-        return true;
+    if (auto* card = Forms::ifLoaded<frmScheda>())
+        setWindowIcon(card->windowIcon());
+    layoutCanvas();
+    DrawCanvas1->drawing().setPen(kDesignColour, Text1->text().toInt());
+    DrawCanvas1->setEditMode(DrawMode::Select);
+    DrawCanvas1->setBackgroundColour(Qt::white);
+    cmdVto->setEnabled(simulationBuilt());
+    cmdDuplicateVto->setEnabled(simulationBuilt());
+}
+
+void ADO_Form::onActivate()
+{
+    cmdVto->setEnabled(simulationBuilt());
+    cmdDuplicateVto->setEnabled(simulationBuilt());
+    if (imagewindow::worksForPatient()) {
+        Label1->setText(CurrentPatient::firstName());
+        Label2->setText(CurrentPatient::surname());
+        Label3->setText(CurrentPatient::idText());
     }
-    const QImage under = DrawCanvas1->image();
-    QImage merged(under.size().expandedTo(picture.size()), QImage::Format_ARGB32);
-    merged.fill(Qt::white);
-    QPainter p(&merged);
-    p.drawImage(0, 0, under);
-    p.drawImage(0, 0, picture);
-    p.end();
-    DrawCanvas1->setPicture(merged);
+}
+
+void ADO_Form::onUnload(bool& cancel)
+{
+    (void)cancel;
+    if (programEnding())
+        return;
+    // the user is never left without a window: back where the editor was opened from
+    if (m_returnTo)
+        m_returnTo();
+    else
+        Forms::show<frmInizio>();
+}
+
+bool ADO_Form::simulationBuilt() const
+{
+    return patients::links::openSimulation.isSet();
+}
+
+void ADO_Form::resizeEvent(QResizeEvent* event)
+{
+    Form::resizeEvent(event);
+    layoutCanvas();
+}
+
+void ADO_Form::layoutCanvas()
+{
+    if (!DrawCanvas1)
+        return;
+    const QWidget* central = centralWidget();
+    const int top = DrawCanvas1->y();
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const int screenHeight = screen ? screen->geometry().height() : 768;
+    const int height = std::min(screenHeight - screenHeight / 6, central->height() - top - 8);
+    const int width = central->width() - DrawCanvas1->x() - 8;
+    DrawCanvas1->resize(std::max(width, 200), std::max(height, 150));
+}
+
+// ---------------------------------------------------------------------------------- pictures
+
+void ADO_Form::setCanvasPicture(const QImage& picture)
+{
+    DrawCanvas1->drawing().setPicture(picture);
+}
+
+bool ADO_Form::addStoredPicture(const QByteArray& bytes)
+{
+    if (DrawCanvas1->drawing().addDrawing(bytes))
+        return true;
+    const PictureResult r = readPictureData(bytes);
+    return r.ok() && DrawCanvas1->drawing().addPicture(r.image);
+}
+
+void ADO_Form::DrawObject(int objectType, int x, int y)
+{
+    patients::CanvasDrawing& d = DrawCanvas1->drawing();
+    const QPointF at = DrawCanvas1->toDrawing(QPointF(x, y));
+    int inserted = 0;
+    if (patients::isStencilTile(objectType))
+        inserted = d.addOutline(patients::toothStencil(patients::stencilOfTile(objectType)), kDesignColour, 1);
+    else if (objectType == patients::kTextTile)
+        inserted = d.addText(at, T::DrawNewText);
+    if (inserted < patients::CanvasDrawing::kFirstNumber)
+        return;
+    const patients::DrawingItem* item = d.item(inserted);
+    d.moveObject(inserted, patients::centringOffset(item->bounds(), at));
+}
+
+// ---------------------------------------------------------------------------------- commands
+
+void ADO_Form::LoadPicture()
+{
+    const FileDialogResult f = Dialogs::openFile({.filter = T::DrawPictureFilter});
+    if (!f.accepted)
+        return;
+    const PictureResult r = readPictureFile(f.fileName);
+    if (!r.ok())
+        return;  // a file that is no picture ends the command as a cancel does
+    setCanvasPicture(r.image);
+}
+
+void ADO_Form::RemoveRx()
+{
+    if (Dialogs::msgBox(T::DrawSure, MsgButtons::YesNo, MsgIcon::None, T::DrawSureTitle) != MsgResult::Yes)
+        return;
+    DrawCanvas1->drawing().removeRadiograph();
+}
+
+void ADO_Form::SaveMetafile()
+{
+    const FileDialogResult f = Dialogs::saveFile({.filter = T::DrawMetafileFilter});
+    if (!f.accepted)
+        return;
+    QSaveFile file(f.fileName);
+    const QByteArray emf = DrawCanvas1->drawing().toEmf();
+    if (!file.open(QIODevice::WriteOnly) || file.write(emf) != emf.size() || !file.commit())
+        Dialogs::msgBox(T::DrawMetafileNotWritten.arg(file.errorString()), MsgButtons::OK, MsgIcon::Critical);
+}
+
+void ADO_Form::RemoveObject()
+{
+    if (Dialogs::msgBox(T::DrawSureObject, MsgButtons::YesNo, MsgIcon::None, T::DrawSureTitle) != MsgResult::Yes)
+        return;
+    DrawCanvas1->drawing().deleteSelection();
+}
+
+void ADO_Form::ClearCanvas()
+{
+    if (Dialogs::msgBox(T::DrawSure, MsgButtons::YesNo, MsgIcon::None, T::DrawSureTitle) != MsgResult::Yes)
+        return;
+    DrawCanvas1->drawing().clear();
+}
+
+void ADO_Form::MainForm()
+{
+    if (Clipboard::setImage(DrawCanvas1->drawing().render()) == ClipboardStatus::Busy) {
+        Dialogs::msgBox(platform::texts::ClipboardBusy);
+        return;
+    }
+    imagewindow::showWithClipboardPicture();
+    Forms::hide(*this);
+    imagewindow::setPatientNames(Label1->text(), Label2->text());
+}
+
+void ADO_Form::ExitEditor()
+{
+    Forms::hide(*this);
+    Forms::show<frmInizio>();
+}
+
+void ADO_Form::SetColorThickness()
+{
+    patients::CanvasDrawing& d = DrawCanvas1->drawing();
+    d.setPen(m_lineColour, Text1->text().toInt());
+    d.styleSelection();
+}
+
+void ADO_Form::DuplicateForVto()
+{
+    // the selection stays where it is in blue; its red copy lies 10 units to the right and down
+    DrawCanvas1->drawing().duplicateSelection(QColor(0, 0, 0xFF), QColor(0xFF, 0, 0), QPointF(10, 10));
+    setDrawMode(DrawMode::Select);
+}
+
+bool ADO_Form::storeOnPatient(bool superimposition)
+{
+    if (card::isReservedId(CurrentPatient::idText())) {
+        Dialogs::msgBox(T::ReservedRecord);
+        return false;
+    }
+    auto& record = Forms::get<frmCartellaClinica>();
+    record.Data1->seekKey(CurrentPatient::idText());
+    PictureHolder* holder = superimposition ? record.ImgSovr : record.imgDisegno1;
+    if (!record.Data1->hasCurrentRecord() || !holder->setPictureBytes(DrawCanvas1->drawing().toSvg())) {
+        Dialogs::msgBox(T::DrawNotStored, MsgButtons::OK, MsgIcon::Critical);
+        return false;
+    }
+    if (!record.Data1->UpdateRecord()) {
+        // the record's data control has told why; the record shows what it holds
+        record.Data1->CancelUpdate();
+        return false;
+    }
     return true;
+}
+
+void ADO_Form::StoreSuperimposition()
+{
+    if (Dialogs::msgBox(T::DrawStoreQuestion, MsgButtons::YesNo, MsgIcon::None, T::DrawStoreTitle) != MsgResult::Yes)
+        return;
+    storeOnPatient(true);
+}
+
+void ADO_Form::SaveDrowing()
+{
+    if (Dialogs::msgBox(T::DrawStoreQuestion, MsgButtons::YesNo, MsgIcon::None, T::DrawStoreTitle) != MsgResult::Yes)
+        return;
+    storeOnPatient(false);
+}
+
+QByteArray ADO_Form::patientsDrawing()
+{
+    auto& record = Forms::get<frmCartellaClinica>();
+    record.Data1->seekKey(CurrentPatient::idText());
+    return record.imgDisegno1->storedPictureBytes();
+}
+
+void ADO_Form::LoadFirstDrowing()
+{
+    // a superimposition of tracings in progress ends here
+    tracing::dropSuperimposition();
+    const QByteArray stored = patientsDrawing();
+    if (!stored.isEmpty()) {
+        addStoredPicture(stored);
+        return;
+    }
+    if (Dialogs::msgBox(T::DrawNoFirst, MsgButtons::YesNo) == MsgResult::Yes)
+        LoadPicture();
+}
+
+void ADO_Form::Vto()
+{
+    if (!simulationBuilt())
+        return;
+    const QImage drawing = DrawCanvas1->drawing().render();
+    // the simulation takes the drawing from the clipboard again later; it stays there
+    Clipboard::clear();
+    Clipboard::setImage(drawing);
+    patients::links::openSimulation(drawing);
+    Forms::hide(*this);
+}
+
+void ADO_Form::LoadSuperimposition()
+{
+    const QByteArray stored = patientsDrawing();
+    if (stored.isEmpty()) {
+        Dialogs::msgBox(T::DrawNoStored);
+        return;
+    }
+    addStoredPicture(stored);
+}
+
+void ADO_Form::FindDrowing()
+{
+    frmFind& finder = Forms::get<frmFind>();
+    // beside the editor, over the right side of its canvas
+    const QRect g = frameGeometry();
+    finder.move(std::max(g.x(), g.right() - finder.width() - 16), g.y() + 80);
+    Forms::show(finder);
+}
+
+void ADO_Form::ChooseColour()
+{
+    const ColorDialogResult c = Dialogs::color(m_lineColour);
+    if (!c.accepted)
+        return;
+    m_lineColour = c.color;
+    paintButton(CmdColore, m_lineColour);
+}
+
+void ADO_Form::PrintSetup()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>();
+    if (Dialogs::print(*m_printer))
+        keepMinimumMargins(*m_printer);
+}
+
+void ADO_Form::Print()
+{
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>();
+        keepMinimumMargins(*m_printer);
+    }
+    QPrinter& printer = *m_printer;
+    const patients::CanvasDrawing& d = DrawCanvas1->drawing();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        QApplication::restoreOverrideCursor();
+        const QString where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+        Dialogs::msgBox(platform::texts::PrinterNotOpened + where, MsgButtons::OK, MsgIcon::Critical);
+        return;
+    }
+    // four inches wide, half an inch from the paper's left and top edges, in proportion; a
+    // drawing taller than the page left below that is made smaller to fit it
+    const double dpi = printer.resolution();
+    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    const QPointF origin(std::max(720.0 * dpi / 1440, page.left() - paper.left()),
+                         std::max(720.0 * dpi / 1440, page.top() - paper.top()));
+    const QRectF extent = d.extent();
+    double scale = (5760.0 * dpi / 1440) / extent.width();
+    const double room = page.bottom() - paper.top() - origin.y();
+    if (extent.height() * scale > room)
+        scale = room / extent.height();
+    painter.translate(origin - (page.topLeft() - paper.topLeft()));
+    painter.scale(scale, scale);
+    painter.setFont(QFont(QStringLiteral("Arial"), 16));
+    d.paint(painter);
+    const bool ok = painter.end() && printer.printerState() != QPrinter::Error;
+    QApplication::restoreOverrideCursor();
+    if (!ok)
+        Dialogs::msgBox(platform::texts::PrintFailed, MsgButtons::OK, MsgIcon::Critical);
+}
+
+void ADO_Form::setDrawMode(DrawMode mode)
+{
+    DrawCanvas1->setEditMode(mode);
+}
+
+void ADO_Form::zoomTo(int position)
+{
+    DrawCanvas1->setZoom(1);
+    const patients::ZoomSetting z = patients::zoomForSlider(position);
+    DrawCanvas1->setZoom(z.factor);
+    DrawCanvas1->setViewMode(z.viewMode);
+}
+
+void ADO_Form::canvasRightClick()
+{
+    DrawCanvas1->setEditMode(patients::modeAfterRightClick(DrawCanvas1->editMode()));
+}
+
+void ADO_Form::thicknessChanged(const QString& text)
+{
+    if (patients::thicknessAccepted(text))
+        return;
+    Dialogs::msgBox(T::DrawThicknessRange);
+    Text1->setText(patients::kThicknessAfterRefusal);
+}
+
+// ---------------------------------------------------------------------------------- the palette
+
+bool ADO_Form::eventFilter(QObject* watched, QEvent* event)
+{
+    int tile = 0;
+    for (const auto& [n, label] : rbnTools)
+        if (label == watched)
+            tile = n;
+    if (tile != 0) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* m = static_cast<QMouseEvent*>(event);
+            if (m->button() == Qt::LeftButton) {
+                m_pressedTile = tile;
+                m_tilePress = m->position().toPoint() * int(TwipsPerPixel);
+            }
+        } else if (event->type() == QEvent::MouseMove) {
+            auto* m = static_cast<QMouseEvent*>(event);
+            const QPoint now = m->position().toPoint() * int(TwipsPerPixel);
+            if ((m->buttons() & Qt::LeftButton) && m_pressedTile == tile &&
+                (std::abs(now.x() - m_tilePress.x()) >= 100 || std::abs(now.y() - m_tilePress.y()) >= 100)) {
+                m_pressedTile = 0;
+                startTileDrag(tile);
+                return true;
+            }
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            m_pressedTile = 0;
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void ADO_Form::startTileDrag(int tile)
+{
+    const QPixmap icon = QPixmap::fromImage(patients::paletteTile(tile, kTileSize));
+    mdrIcon->setPixmap(icon);
+    rbnTools[tile]->setFrameShape(QFrame::Box);  // kept once dragged
+    auto* data = new QMimeData;
+    data->setData(kPaletteTileMime, QByteArray::number(tile));
+    auto* drag = new QDrag(rbnTools[tile]);
+    drag->setMimeData(data);
+    drag->setPixmap(icon);
+    drag->setHotSpot(QPoint(kTileSize / 2, kTileSize / 2));
+    drag->exec(Qt::CopyAction);
 }

@@ -1,20 +1,135 @@
 #pragma once
-// The drawing editor, as far as the patient finder needs it: the hidden box that receives the
-// partner patient's ID and the canvas a stored drawing is laid over.
+// The drawing editor: outlines drawn over a picture (usually the radiograph from the image
+// window) with lines, rectangles, Bézier curves and tooth stencils dragged from a palette; the
+// drawing is stored with the patient (as the drawing or the superimposition picture of the
+// clinical record), laid over another patient's stored drawing, sent to the image window or the
+// simulation, printed, or saved as an enhanced metafile.
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
 
-#include "platform/BoundControl.h"
+#include "patients/DrawCanvas.h"
 #include "platform/Form.h"
+#include "platform/HoverButton.h"
+
+class QAction;
+class QGroupBox;
+class QPrinter;
 
 class ADO_Form : public quendra::Form {
     Q_OBJECT
 public:
     ADO_Form();
+    ~ADO_Form() override;
 
-    QLineEdit* Text2 = nullptr;                   // hidden: the partner patient's ID
-    quendra::PictureHolder* DrawCanvas1 = nullptr;  // the canvas
+    // left column, top to bottom
+    quendra::HoverButton* cmdLoadPicture = nullptr;
+    quendra::HoverButton* cmdRemoveRx = nullptr;
+    quendra::HoverButton* cmdSaveMetafile = nullptr;
+    quendra::HoverButton* cmdRemoveObject = nullptr;
+    quendra::HoverButton* cmdClear = nullptr;
+    quendra::HoverButton* cmdMainForm = nullptr;
+    quendra::HoverButton* cmdExit = nullptr;
+    quendra::HoverButton* cmdSetColour = nullptr;
+    quendra::HoverButton* cmdDuplicateVto = nullptr;
+    quendra::HoverButton* cmdStoreSuperimposition = nullptr;
+    quendra::HoverButton* cmdSaveDrowing = nullptr;
+    quendra::HoverButton* HoverButton8 = nullptr;  // "Load 1° Drowing"
+    // second column
+    quendra::HoverButton* cmdVto = nullptr;
+    quendra::HoverButton* cmdLoadSuperimposition = nullptr;
+    quendra::HoverButton* cmdFindDrowing = nullptr;
 
-    // Lays a picture over what the canvas holds. False (and nothing changes) for no picture.
-    bool addPicture(const QImage& picture);
+    QGroupBox* frameColour = nullptr;
+    QPushButton* CmdColore = nullptr;  // its background is the line colour
+    QLineEdit* Text1 = nullptr;        // line thickness "0".."3"
+
+    QToolButton* cmdPuntatore = nullptr;
+    std::map<int, QToolButton*> cmdEdit;  // 11 select, 1 line, 2 rectangle
+    QToolButton* Command16 = nullptr;       // Bézier curve
+    QToolButton* CmdRuotaOrario = nullptr;  // rotate
+
+    std::map<int, QLabel*> rbnTools;  // the palette: 1, 2, 4, 3, 5, 8, 10
+    QSlider* Slider1 = nullptr;
+    QLabel* mdrIcon = nullptr;        // the last tile rendered as a drag icon
+    quendra::DrawCanvas* DrawCanvas1 = nullptr;
+
+    QLabel* Label1 = nullptr;  // first name
+    QLabel* Label2 = nullptr;  // surname
+    QLabel* Label3 = nullptr;  // patient ID
+    QLineEdit* Text2 = nullptr;  // hidden: the superimposition partner's ID (written by frmFind)
+
+    QAction* mnuPrintSetup = nullptr;
+    QAction* mnuPrint = nullptr;
+
+    void onLoad() override;
+    void onActivate() override;
+    void onUnload(bool& cancel) override;
+
+    // The colour button's colour (the line colour "Set Color/Thickness" gives).
+    QColor lineColour() const { return m_lineColour; }
+
+    // Where closing the window leads: the window the editor was opened from (the start menu
+    // when none is given).
+    void setReturnTo(std::function<void()> show) { m_returnTo = std::move(show); }
+
+    // The canvas's own picture (an opener's picture, "Load Picture").
+    void setCanvasPicture(const QImage& picture);
+    // Lays stored picture bytes over the drawing: a drawing of ours comes back as its objects,
+    // any other picture as one picture object. False when the bytes are no picture.
+    bool addStoredPicture(const QByteArray& bytes);
+
+    // A palette tile's object inserted centred on this pixel of the canvas.
+    void DrawObject(int objectType, int x, int y);
+
+    // The commands.
+    void LoadPicture();
+    void RemoveRx();
+    void SaveMetafile();
+    void RemoveObject();
+    void ClearCanvas();
+    void MainForm();
+    void ExitEditor();
+    void SetColorThickness();
+    void DuplicateForVto();
+    void StoreSuperimposition();
+    void SaveDrowing();
+    void LoadFirstDrowing();
+    void Vto();
+    void LoadSuperimposition();
+    void FindDrowing();
+    void ChooseColour();
+    void PrintSetup();
+    void Print();
+    void setDrawMode(quendra::patients::DrawMode mode);
+    void zoomTo(int position);
+    void canvasRightClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void layoutCanvas();
+    void thicknessChanged(const QString& text);
+    // Stores the drawing into a picture field of the current patient's clinical record; false
+    // (the user told why) when it is not stored.
+    bool storeOnPatient(bool superimposition);
+    // The current patient's stored drawing bytes (the clinical record positioned on the patient).
+    QByteArray patientsDrawing();
+    void startTileDrag(int tile);
+    bool simulationBuilt() const;
+
+    QColor m_lineColour;  // the colour button's
+    std::function<void()> m_returnTo;
+    std::unique_ptr<QPrinter> m_printer;
+    QPoint m_tilePress;  // twips
+    int m_pressedTile = 0;
 };

@@ -158,6 +158,57 @@ inline const QString SelezName = QStringLiteral("Nome");
 inline const QString SelezSearch = QStringLiteral("Cerca");
 inline const QString SelezNoS = QStringLiteral(" Error!");
 
+// --- drawing editor -----------------------------------------------------------------------------
+inline const QString DrawCaption = QStringLiteral("Draw");
+inline const QString DrawLoadPicture = QStringLiteral("Load Picture");
+inline const QString DrawRemoveRx = QStringLiteral("Remove Rx");
+inline const QString DrawSaveMetafile = QStringLiteral("Save Metafile");
+inline const QString DrawRemoveObject = QStringLiteral("Remove object ");
+inline const QString DrawRemoveObjectTip = QStringLiteral("Remove selected object");
+inline const QString DrawClear = QStringLiteral("Clear");
+inline const QString DrawMainForm = QStringLiteral("Main Form");
+inline const QString DrawExit = QStringLiteral("Exit");
+inline const QString DrawSetColour = QStringLiteral("Set Color/Thickness");
+inline const QString DrawDuplicateVto = QStringLiteral("Duplicate for VTO");
+inline const QString DrawStoreSuperimposition = QStringLiteral("Store Superimposition");
+inline const QString DrawSave = QStringLiteral("Save Drowing");
+inline const QString DrawLoadFirst = QStringLiteral("Load 1\u00b0 Drowing");
+inline const QString DrawVto = QStringLiteral("VTO");
+inline const QString DrawLoadSuperimposition = QStringLiteral("Load Superimposition");
+inline const QString DrawFind = QStringLiteral("Find Drowing");
+inline const QString DrawColourFrame = QStringLiteral(" Color and Thickness");
+inline const QString DrawThicknessStart = QStringLiteral("1");
+inline const QString DrawLine = QStringLiteral("Line");
+inline const QString DrawRectangle = QStringLiteral("Rectangle");
+inline const QString DrawBezier = QStringLiteral("Bezier Curve");
+inline const QString DrawRotate = QStringLiteral("Rotate");
+inline const QString DrawPointer = QStringLiteral("Select");
+inline const QString DrawTileTip = QStringLiteral("Drag");
+inline const QString DrawTextTileTip = QStringLiteral("Drag Text");
+inline const QString DrawZoomTip = QStringLiteral("Zoom");
+inline const QString DrawIconTip = QStringLiteral("Dragging");
+inline const QString DrawNewText = QStringLiteral("Text");
+inline const QString DrawPrintSetup = QStringLiteral("Print Setup");
+inline const QString DrawPrint = QStringLiteral("Print");
+inline const QString DrawSure = QStringLiteral("Are you sure?");
+inline const QString DrawSureObject = QStringLiteral("Are you sure? ");
+inline const QString DrawSureTitle = QStringLiteral("Attention please!");
+inline const QString DrawStoreTitle = QStringLiteral("Attenzione!");
+inline const QString DrawStoreQuestion = QStringLiteral(
+    "Vuoi archiviare questa immagine costituita dal disegno del profilo dei denti e delle principali "
+    "strutture anatomiche per riutilizzarla per eventuali sovrapposizioni, VTO od altro? (Ricorda che "
+    "devi selezionare la RX per cancellarla e lasciare soltanto il disegno!)");
+inline const QString DrawNoFirst =
+    QStringLiteral("You have to load an image to place tracing on. Will you go on?");
+inline const QString DrawNoStored = QStringLiteral("No picture stored!");
+inline const QString DrawThicknessRange = QStringLiteral("Only between 0 and 3!");
+inline const QString DrawPictureFilter = QStringLiteral("(*.BMP*.JPG) |*.JPG");
+inline const QString DrawMetafileFilter = QStringLiteral("(*.EMF)|*.emf");
+// Our own words: a drawing the patient record did not take, a metafile that could not be written.
+inline const QString DrawNotStored = QStringLiteral("The drawing could not be stored with the patient.");
+inline const QString DrawMetafileNotWritten = QStringLiteral("The metafile could not be written:\n%1");
+inline const QString DrawEditTextPrompt = QStringLiteral("Text");
+
 // --- patient list -------------------------------------------------------------------------------
 inline const QString ListCaption = QStringLiteral("List");
 inline const QString ListTip = QStringLiteral("Double click the ID cell to view patient form!");

@@ -55,14 +55,32 @@ void wirePort()
     links::openSuperimposition = [] {
         auto& record = Forms::get<frmCartellaClinica>();
         record.Data1->seekKey(CurrentPatient::idText());
-        if (!record.imgDisegno1->hasPicture())
+        const QByteArray stored = record.imgDisegno1->storedPictureBytes();
+        if (stored.isEmpty())
             return;
         auto& editor = Forms::get<ADO_Form>();
-        editor.DrawCanvas1->clearPicture();
-        editor.DrawCanvas1->setPicture(record.imgDisegno1->image());
+        editor.DrawCanvas1->drawing().clear();
+        editor.addStoredPicture(stored);
         imagewindow::hide();
+        editor.setReturnTo(&imagewindow::show);
         Forms::show(editor);
-        Forms::show<frmFind>();
+        editor.FindDrowing();
+    };
+    links::openDrawingEditorFromImageWindow = [](const QImage& picture) {
+        auto& editor = Forms::get<ADO_Form>();
+        editor.setReturnTo(&imagewindow::show);
+        Forms::show(editor);
+        editor.setCanvasPicture(picture);
+    };
+    links::openDrawingEditor = [](const QImage& picture, const QString& firstName, const QString& surname) {
+        auto& editor = Forms::get<ADO_Form>();
+        editor.setReturnTo(nullptr);
+        Forms::show(editor);
+        editor.setCanvasPicture(picture);
+        if (!firstName.isEmpty())
+            editor.Label1->setText(firstName);
+        if (!surname.isEmpty())
+            editor.Label2->setText(surname);
     };
     // The card is the current patient's cursor while it is loaded; without it the model moves.
     links::makeCurrent = [](qint64 id) {

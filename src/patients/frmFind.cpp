@@ -75,8 +75,8 @@ void frmFind::pick(int row)
         Forms::unload(*this);
         return;
     }
-    const QImage drawing = record.Data1->NoMatch() ? QImage() : record.imgDisegno1->image();
-    const bool laid = editor.addPicture(drawing);
+    const QByteArray drawing = record.Data1->NoMatch() ? QByteArray() : record.imgDisegno1->storedPictureBytes();
+    const bool laid = !drawing.isEmpty() && editor.addStoredPicture(drawing);
     // the clinical record goes back to the current patient: what is edited there next belongs
     // to the current patient, not to the partner
     record.Data1->seekKey(CurrentPatient::idText());

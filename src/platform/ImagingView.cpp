@@ -19,7 +19,10 @@ QImage checkerboard()
     return tile;
 }
 
-enum Tool { None = 0, Select = 1, Pan = 2, ZoomArea = 3, Zoom = 4, ZoomIn = 5, ZoomOut = 6, Line = 7 };
+enum Tool {
+    None = 0, Select = 1, Pan = 2, ZoomArea = 3, Zoom = 4, ZoomIn = 5, ZoomOut = 6, Line = 7,
+    Lines = 8, Rectangle = 9, Ellipse = 10, Freehand = 11
+};
 }  // namespace
 
 ImagingView::ImagingView(QWidget* parent) : QAbstractScrollArea(parent)
@@ -150,6 +153,7 @@ void ImagingView::setMouseTool(int tool)
     tool_ = tool;
     rubber_ = QRectF();
     dragging_ = false;
+    shape_.clear();
     viewport()->setCursor(tool == Pan ? Qt::OpenHandCursor : tool == None ? Qt::ArrowCursor : Qt::CrossCursor);
 }
 
@@ -242,8 +246,55 @@ void ImagingView::paintEvent(QPaintEvent* event)
             }
         }
     }
+    paintShapePreview(p);
     if (paintHook_)
         paintHook_(p);
+}
+
+void ImagingView::paintShapePreview(QPainter& p)
+{
+    if (shape_.isEmpty() || !doc_ || doc_->noImage())
+        return;
+    QPolygon pts = shape_;
+    ops::ShapeKind kind = ops::ShapeKind::Freehand;
+    switch (tool_) {
+    case Rectangle: kind = ops::ShapeKind::Rectangle; break;
+    case Ellipse: kind = ops::ShapeKind::Ellipse; break;
+    case Lines:
+        kind = ops::ShapeKind::Lines;
+        pts << shapeHover_;
+        break;
+    default: break;
+    }
+    // the shape as it will be drawn, in image pixels scaled to the screen
+    p.save();
+    p.translate(pictureOrigin());
+    p.scale(zoom_, zoom_);
+    ops::paintShape(p, doc_->drawSettings(), kind, pts, QSize(doc_->width(), doc_->height()));
+    p.restore();
+}
+
+QPoint ImagingView::pixelAt(const QPointF& viewPoint) const
+{
+    const QPointF ip = viewToImage(viewPoint);
+    return QPoint(int(std::floor(ip.x())), int(std::floor(ip.y())));
+}
+
+void ImagingView::drawShape(int tool, const QPolygon& points)
+{
+    if (!doc_ || doc_->noImage() || points.isEmpty())
+        return;
+    bool done = true;
+    switch (tool) {
+    case Line: done = doc_->drawLine(points.first(), points.last(), QString()); break;
+    case Lines: done = doc_->drawLines(points, QString()); break;
+    case Rectangle: done = doc_->drawRectangle(points.first(), points.last(), QString()); break;
+    case Ellipse: done = doc_->drawEllipse(points.first(), points.last(), QString()); break;
+    case Freehand: done = doc_->drawFreehand(points, QString()); break;
+    default: return;
+    }
+    if (!done && doc_->lastError().number != imaging_errors::Cancelled)
+        emit drawingFailed(doc_->lastError());
 }
 
 void ImagingView::resizeEvent(QResizeEvent* event)
@@ -270,9 +321,28 @@ void ImagingView::mousePressEvent(QMouseEvent* event)
     pressImage_ = ip;
     pressScroll_ = QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
     dragging_ = false;
+    if (event->button() == Qt::RightButton && tool_ == Lines && !shape_.isEmpty()) {
+        shape_.clear();  // the polyline is dropped
+        viewport()->update();
+        return;
+    }
     if (event->button() != Qt::LeftButton || !doc_ || doc_->noImage())
         return;
+    const QPoint px = pixelAt(event->position());
     switch (tool_) {
+    case Rectangle:
+    case Ellipse:
+    case Freehand:
+        shape_ = QPolygon({px, px});
+        if (tool_ == Freehand)
+            shape_.resize(1);
+        viewport()->update();
+        break;
+    case Lines:
+        if (shape_.isEmpty())
+            shape_ << px;
+        shapeHover_ = px;
+        break;
     case Pan: viewport()->setCursor(Qt::ClosedHandCursor); break;
     case Select:
     case ZoomArea:
@@ -293,9 +363,22 @@ void ImagingView::mouseMoveEvent(QMouseEvent* event)
         if (x >= 0 && y >= 0 && x < doc_->width() && y < doc_->height())
             emit imageMouseMove(x, y);
     }
+    if (tool_ == Lines && !shape_.isEmpty()) {
+        shapeHover_ = pixelAt(event->position());
+        viewport()->update();
+    }
     if (!pressed_ || pressButton_ != Qt::LeftButton)
         return;
-    if (tool_ == Pan) {
+    if ((tool_ == Rectangle || tool_ == Ellipse) && !shape_.isEmpty()) {
+        shape_[1] = pixelAt(event->position());
+        viewport()->update();
+    } else if (tool_ == Freehand && !shape_.isEmpty()) {
+        const QPoint px = pixelAt(event->position());
+        if (px != shape_.last()) {
+            shape_ << px;
+            viewport()->update();
+        }
+    } else if (tool_ == Pan) {
         const QPointF d = event->position() - pressView_;
         horizontalScrollBar()->setValue(pressScroll_.x() - int(std::lround(d.x())));
         verticalScrollBar()->setValue(pressScroll_.y() - int(std::lround(d.y())));
@@ -338,8 +421,28 @@ void ImagingView::mouseReleaseEvent(QMouseEvent* event)
             }
         } else if (dragging_ && tool_ == Line && moved) {
             bool handled = false;
-            emit lineSelected(int(std::lround(r.left())), int(std::lround(r.top())), int(std::lround(r.right())),
-                              int(std::lround(r.bottom())), handled);
+            const QPoint a(int(std::lround(r.left())), int(std::lround(r.top())));
+            const QPoint b(int(std::lround(r.right())), int(std::lround(r.bottom())));
+            emit lineSelected(a.x(), a.y(), b.x(), b.y(), handled);
+            if (!handled)
+                drawShape(Line, QPolygon({a, b}));
+        } else if ((tool_ == Rectangle || tool_ == Ellipse) && shape_.size() == 2) {
+            const QPolygon corners({shape_[0], pixelAt(event->position())});
+            shape_.clear();
+            if (moved)
+                drawShape(tool_, corners);
+        } else if (tool_ == Freehand && !shape_.isEmpty()) {
+            QPolygon path = shape_;
+            const QPoint px = pixelAt(event->position());
+            if (px != path.last())
+                path << px;
+            shape_.clear();
+            drawShape(Freehand, path);
+        } else if (tool_ == Lines && !shape_.isEmpty()) {
+            const QPoint px = pixelAt(event->position());
+            if (px != shape_.last())
+                shape_ << px;
+            shapeHover_ = px;
         } else if (!moved && (tool_ == ZoomIn || tool_ == Zoom)) {
             autoFit_ = 0;
             zoomAround(zoom_ * 2.0, event->position());
@@ -363,6 +466,16 @@ void ImagingView::mouseDoubleClickEvent(QMouseEvent* event)
     pressed_ = true;
     pressButton_ = event->button();
     pressView_ = event->position();
+    if (tool_ == Lines && event->button() == Qt::LeftButton && !shape_.isEmpty()) {
+        QPolygon corners = shape_;
+        const QPoint px = pixelAt(event->position());
+        if (px != corners.last())
+            corners << px;
+        shape_.clear();
+        if (corners.size() >= 2)
+            drawShape(Lines, corners);
+        viewport()->update();
+    }
     emit doubleClicked();
 }
 

@@ -5,7 +5,11 @@
 //
 // Mouse tool codes: 0 None, 1 Select, 2 Pan, 3 Zoom Area, 4 Zoom, 5 Zoom In, 6 Zoom Out, 7 Line,
 // 8 Lines, 9 Rectangle, 10 Ellipse, 11 Freehand, 12 Magnifier. The view carries out Pan, Select,
-// Zoom Area, Zoom In, Zoom Out and Line itself; the others only report the mouse.
+// Zoom Area, Zoom In and Zoom Out itself, and the drawing tools with the imaging object's drawing
+// settings: Line (a drag; a line nobody handles is drawn), Rectangle and Ellipse (a drag between
+// two corner pixels), Freehand (the path of a drag) and Lines (each click adds a corner, a double
+// click draws the polyline, the right button drops it). While a shape is dragged it is shown as it
+// will be drawn. The others only report the mouse.
 // Autofit styles: 0 none, 1 best fit, 2 fit to width, 3 fit to height.
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -84,6 +88,8 @@ signals:
     void selectionChanged();
     // The line tool finished a line (image pixels). Setting handled tells the view the event is used.
     void lineSelected(int x1, int y1, int x2, int y2, bool& handled);
+    // A drawing tool's operation failed (the imaging object's last error tells why).
+    void drawingFailed(const quendra::ImagingError& error);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -101,6 +107,9 @@ private:
     void applyAutoFit();
     void zoomAround(double zoom, const QPointF& viewPoint);
     QSizeF scaledSize() const;
+    QPoint pixelAt(const QPointF& viewPoint) const;
+    void drawShape(int tool, const QPolygon& points);
+    void paintShapePreview(QPainter& p);
 
     ImagingDocument* ownDoc_ = nullptr;
     QPointer<ImagingDocument> doc_;
@@ -124,6 +133,8 @@ private:
     QPoint pressScroll_;
     QRectF rubber_;  // image pixels, while dragging a selection or zoom area or line
     bool dragging_ = false;
+    QPolygon shape_;      // the corners or path of the drawing tool at work (image pixels)
+    QPoint shapeHover_;   // Lines: where the next corner would go
 };
 
 }  // namespace quendra

@@ -101,6 +101,7 @@ TEST_F(ResultsRoad, EveryWindowOfTheRoadShowsItsTextsWhole)
 #include "imaging/frmNegativeColor.h"
 #include "imaging/FormEtereo.h"
 #include "imaging/frmSplines.h"
+#include "imaging/frmText.h"
 #include "imaging/frmHistogram.h"
 #include "imaging/frmTransforms.h"
 #include "intake/frmEXIF.h"
@@ -212,6 +213,20 @@ TEST_F(ResultsRoad, EveryOtherWindowShowsItsTextsWhole)
         for (QScrollBar* s : {cz.scrHue, cz.scrSat, cz.scrLum})
             s->setValue(255);
         lookAt<frmColorize>(cut);
+    }
+    {
+        // the text dialog, made for each "Text..." with the image window as its host, in both modes
+        ImagingDocument doc;
+        imaging::TextDialogHost host;
+        host.doc = &doc;
+        auto* text = new frmText(host);
+        for (bool multi : {false, true}) {
+            text->chkMultiline->setChecked(multi);
+            text->show();
+            QCoreApplication::processEvents();
+            cut << test::textsThatDoNotFit(*text);
+        }
+        Forms::unload(*text);
     }
     // the transforms dialog with its longest rows: a style row and five value rows
     for (const char* type : {"spin wave", "ripple", "offset"}) {

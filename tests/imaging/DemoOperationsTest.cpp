@@ -5,7 +5,7 @@
 
 #include "ImagingTestPictures.h"
 #include "imaging/core/DemoFrames.h"
-#include "imaging/core/DemoPictures.h"
+#include "imaging/core/DemoMenuPictures.h"
 #include "imaging/core/ImagingDocument.h"
 #include "imaging/core/ops/Demos.h"
 

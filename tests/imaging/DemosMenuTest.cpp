@@ -110,7 +110,23 @@ TEST_F(DemosMenuTest, TheMenuHoldsItsItemsInOrderAndIsEnabledWithAPicture)
     EXPECT_EQ(captions(w->mnuDemosSlideShowMenu), (QStringList{"Normal...", "Fading..."}));
     EXPECT_EQ(captions(w->mnuDemosStepsMenu), (QStringList{"Seascape", "Add Alpha to Girl.jpg", "Sunken Text",
                                                            "Gradient Text", "Aura Text"}));
-    EXPECT_TRUE(w->mnuDemosRotator->isEnabled());
+    for (QAction* a : {w->mnuDemosRotator, w->mnuDemosSlideShowNormal, w->mnuDemosSlideShowFading,
+                       w->mnuDemosSeascape, w->mnuDemosAlphaGirl, w->mnuDemosTextSunken, w->mnuDemosTextGradient,
+                       w->mnuDemosTextAura})
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+}
+
+TEST_F(DemosMenuTest, TheSlideShowItemsStartTheShow)
+{
+    load(plain(20, 20));
+    for (QAction* item : {w->mnuDemosSlideShowNormal, w->mnuDemosSlideShowFading}) {
+        dlg->clear();
+        dlg->cancelInput();  // the delay: Cancel ends the show before it starts
+        item->trigger();
+        ASSERT_EQ(dlg->calls().size(), 1u) << item->text().toStdString();
+        EXPECT_EQ(dlg->calls()[0].title, QStringLiteral("Frame Delay"));
+        EXPECT_TRUE(w->isVisible());
+    }
 }
 
 TEST_F(DemosMenuTest, ColourGridIsOneUndoStepAndPutsTheWindowBack)

@@ -33,8 +33,7 @@ TEST(WiringTest, EveryLinkIsFilledOrDeclaredNotBuilt)
     wireProgram();
     EXPECT_EQ(unsetLinksAfterWiring(), QStringList()) << "links the composition root forgot";
     // Exactly the commands of windows still to come are declared not built.
-    const QStringList notBuilt{"frmMain.drawingEditor", "frmMain.enlargeWindows",
-                               "frmMain.superimposition"};
+    const QStringList notBuilt{"patients.openSimulation"};
     EXPECT_EQ(notBuiltLinks(), notBuilt);
     // The stand-ins that tests may wire in are dropped by the next wiring.
     wireStandIns();
@@ -162,13 +161,14 @@ TEST_F(BoundariesTest, UnloadingTheLandmarkWindowForgetsTheRecordButKeepsTheStor
     EXPECT_EQ(again.txtFields[RecordPunti::S]->text(), QLocale().toString(40.5));
 }
 
-TEST_F(BoundariesTest, ImageWindowButtonsOfWindowsNotBuiltAreDisabled)
+// Every window the image window's column leads to is built: set for tracing, each of its buttons
+// is enabled, the drawing editor's "CAD", "Superimposition" and "Enlarge Windows" among them.
+TEST_F(BoundariesTest, ImageWindowButtonsLeadToBuiltWindows)
 {
     frmMain& w = Forms::get<frmMain>();
     w.setTracingMode("Luca", "Verdi", "5");
     Forms::show(w);
-    for (QPushButton* b : {w.Command8, w.Command21})
-        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
-    for (QPushButton* b : {w.Command17, w.Command2, w.Command26, w.Command11, w.Command20, w.Command7})
+    for (QPushButton* b : {w.Command8, w.Command21, w.Command14, w.Command17, w.Command2, w.Command26,
+                           w.Command11, w.Command20, w.Command7})
         EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
 }

@@ -403,7 +403,6 @@ TEST_F(CalibrationTest, CloseAndTheMarkerDefault)
 TEST_F(HandOverTest, SuperimpositionOpensTheStoredDrawingWithTheFinderOrDoesNothing)
 {
     const qint64 id = addPatient();
-    wireStandIns();  // the road to the drawing editor's stand-in
     w->setTracingMode("Ugo", "Raggi", QString::number(id));
     w->Command21->click();
     EXPECT_TRUE(dlg->messages().empty());
@@ -414,7 +413,7 @@ TEST_F(HandOverTest, SuperimpositionOpensTheStoredDrawingWithTheFinderOrDoesNoth
     w->Command21->click();
     auto& editor = Forms::get<ADO_Form>();
     EXPECT_TRUE(editor.isVisible());
-    EXPECT_EQ(editor.DrawCanvas1->image().size(), QSize(50, 40));
+    EXPECT_EQ(editor.DrawCanvas1->drawing().render().size(), QSize(50, 40));
     EXPECT_TRUE(Forms::get<frmFind>().isVisible());
     EXPECT_FALSE(w->isVisible());
 }

@@ -50,7 +50,7 @@ TEST_F(ImageWindowTest, ImageWithAStoredRadiographShowsIt)
     EXPECT_EQ(w.picture().size(), QSize(60, 40));
     for (QPushButton* b : {w.Command29tara, w.Command26})
         EXPECT_TRUE(b->isEnabled());
-    // the drawing editor is not part of the program yet: its button stays disabled
-    EXPECT_FALSE(w.Command14->isEnabled());
+    // for a patient the picture can go to the drawing editor
+    EXPECT_TRUE(w.Command14->isEnabled());
 }
 #endif

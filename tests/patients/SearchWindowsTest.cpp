@@ -356,8 +356,8 @@ TEST_F(SearchWindowsTest, FindLaysThePartnersDrawingAndLeavesTheRecordOnTheCurre
     doubleClickEntry(f, 2);
     ADO_Form& editor = Forms::get<ADO_Form>();
     EXPECT_EQ(editor.Text2->text(), QString::number(partner));
-    ASSERT_TRUE(editor.DrawCanvas1->hasPicture());
-    EXPECT_EQ(editor.DrawCanvas1->image().pixelColor(5, 5), QColor(Qt::red));
+    ASSERT_TRUE(editor.DrawCanvas1->drawing().hasPicture());
+    EXPECT_EQ(editor.DrawCanvas1->drawing().render().pixelColor(5, 5), QColor(Qt::red));
     EXPECT_EQ(Forms::ifLoaded<frmFind>(), nullptr);
     // what is edited in the clinical record next belongs to the current patient
     EXPECT_EQ(Forms::get<frmCartellaClinica>().Data1->value("ID").toLongLong(), current);

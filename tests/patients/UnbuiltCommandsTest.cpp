@@ -22,6 +22,7 @@
 #include "intake/frmMain.h"
 #include "intake/frmMetodica.h"
 #include "intake/frmPictura.h"
+#include "patients/ADO_Form.h"
 #include "patients/frmCerca.h"
 #include "patients/frmElenco.h"
 #include "patients/frmInizio.h"
@@ -30,6 +31,7 @@
 #include "patients/frmSelez.h"
 #include "patients/frmSetup.h"
 #include "patients/port/CurrentPatient.h"
+#include "patients/port/PatientsLinks.h"
 #include "tracing/frmSovrapp.h"
 #include "tracing/frmTrace.h"
 #include "personal/frmPerRep.h"
@@ -85,31 +87,42 @@ protected:
             Forms::show(w);
             return &w;
         };
-        const auto imageButton = [imageWindow](QPushButton* frmMain::*button) {
-            return [imageWindow, button] { return (imageWindow()->*button)->isEnabled(); };
-        };
         const auto imageMenu = [imageWindow](const char* title) {
             return [imageWindow, title] {
                 QAction* m = menuNamed(imageWindow()->menuBar(), QString::fromUtf8(title));
                 return m && m->isEnabled();
             };
         };
-        const auto imageItem = [imageWindow](QAction* frmMain::*item) {
-            return [imageWindow, item] { return (imageWindow()->*item)->isEnabled(); };
+        const auto editorButton = [](HoverButton* ADO_Form::*button) {
+            return [button] { return (Forms::show<ADO_Form>().*button)->isEnabled(); };
+        };
+        return {
+            {"image window: &Channels", imageMenu("&Channels")},
+            // the simulation
+            {"drawing editor: VTO", editorButton(&ADO_Form::cmdVto)},
+            {"drawing editor: Duplicate for VTO", editorButton(&ADO_Form::cmdDuplicateVto)},
+        };
+    }
+
+    // The commands that open the drawing editor.
+    std::vector<Command> drawingEditorCommands()
+    {
+        const auto imageButton = [](QPushButton* frmMain::*button) {
+            return [button] {
+                frmMain& w = Forms::get<frmMain>();
+                w.setTracingMode(QStringLiteral("Ugo"), QStringLiteral("Raggi"), QStringLiteral("4"));
+                QImage picture(20, 20, QImage::Format_RGB32);
+                picture.fill(Qt::gray);
+                if (w.noImage())
+                    w.importPicture(picture);
+                Forms::show(w);
+                return (w.*button)->isEnabled();
+            };
         };
         return {
             {"image window: Superimposition", imageButton(&frmMain::Command21)},
-            {"image window: Demos, Slideshow Normal...", imageItem(&frmMain::mnuDemosSlideShowNormal)},
-            {"image window: Demos, Slideshow Fading...", imageItem(&frmMain::mnuDemosSlideShowFading)},
-            {"image window: Demos, Seascape", imageItem(&frmMain::mnuDemosSeascape)},
-            {"image window: Demos, Add Alpha to Girl.jpg", imageItem(&frmMain::mnuDemosAlphaGirl)},
-            {"image window: Demos, Sunken Text", imageItem(&frmMain::mnuDemosTextSunken)},
-            {"image window: Demos, Gradient Text", imageItem(&frmMain::mnuDemosTextGradient)},
-            {"image window: Demos, Aura Text", imageItem(&frmMain::mnuDemosTextAura)},
             {"image window: CAD", imageButton(&frmMain::Command8)},
             {"image window: Enlarge Windows", imageButton(&frmMain::Command14)},
-            {"image window: &Channels", imageMenu("&Channels")},
-            {"image window: &Draw", imageMenu("&Draw")},
         };
     }
 
@@ -158,14 +171,26 @@ TEST_F(UnbuiltCommandsTest, EveryCommandOfAWindowNotBuiltIsGreyedUntilItsWindowI
         Forms::flushDestroyed();
         setProgramEndAction([this] { ++ends; });
     }
-    // The image window's editing and the drawing editor have no stand-in that opens anything; the
-    // windows that do stand in are enabled by filling their links, and by nothing else.
-    wireStandIns();
-    const QStringList byStandIns{"image window: Superimposition"};
+    // The image window's editing and the simulation have no stand-in that opens anything; the
+    // simulation's commands are enabled by filling its link, and by nothing else.
+    patients::links::openSimulation = [](const QImage&) {};
     for (const Command& c : unbuiltCommands()) {
-        if (!byStandIns.contains(QString::fromUtf8(c.what)))
+        if (!QString::fromUtf8(c.what).startsWith(QStringLiteral("drawing editor")))
             continue;
         EXPECT_TRUE(c.enabled()) << c.what << " (wired in)";
+        beginProgramEnd();
+        Forms::unloadAll();
+        Forms::flushDestroyed();
+        setProgramEndAction([this] { ++ends; });
+    }
+}
+
+// The drawing editor is part of the program: every command that opens it is enabled by the
+// program's own wiring.
+TEST_F(UnbuiltCommandsTest, EveryCommandThatOpensTheDrawingEditorIsEnabled)
+{
+    for (const Command& c : drawingEditorCommands()) {
+        EXPECT_TRUE(c.enabled()) << c.what;
         beginProgramEnd();
         Forms::unloadAll();
         Forms::flushDestroyed();
@@ -219,6 +244,7 @@ TEST_F(UnbuiltCommandsTest, EveryCloseBoxLeadsToAVisibleWindowOrTheEnd)
         {"superimposition", [] { return &Forms::show<frmSovrapp>(); }, [] { return &Forms::show<frmTrace>(); }},
         {"personal tracing", [] { return &Forms::show<frmTraceP>(); }},
         {"personal report", [] { return &Forms::show<frmPerRep>(); }},
+        {"drawing editor", [] { return &Forms::show<ADO_Form>(); }},
     };
     for (const auto& c : windows) {
         ends = 0;

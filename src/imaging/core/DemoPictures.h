@@ -1,32 +1,21 @@
 #pragma once
-// The pictures the demonstrations use, drawn by us: the ball of the transparent balls (49 x 49,
-// 8-bit palette, black around it), the logo of the floating overlay (71 x 34, 24-bit), and the
-// drag mode's background and balloon. A small program writes them beside the program at build
-// time; the program reads them from there (or from the data folder) and draws them itself when
-// neither holds them.
+// The sample picture of the alpha demonstration, drawn here rather than shipped: a head and
+// shoulders on pure white, 240 x 300 pixels. The figure holds one small pure-white patch (the
+// teeth of its smile) that a match on white takes for background; the demonstration paints it
+// back with a thick line from (108, 126) to (125, 145).
 #include <QImage>
+#include <QRect>
 #include <QString>
-#include <QStringList>
 
-namespace quendra::imaging::demo {
+namespace quendra::imaging {
 
-QImage makeBallPicture();
-QImage makeLogoPicture();
-QImage makeDragBackground();
-QImage makeBalloonPicture();
+QImage makeDemoGirlPicture();
+// Where the white patch lies in that picture.
+QRect demoGirlWhitePatch();
 
-// The file names, in the folder "demos" beside the program.
-QString ballFileName();        // "ball.bmp"
-QString logoFileName();        // "logo.bmp"
-QString backgroundFileName();  // "background.png"
-QString balloonFileName();     // "balloon.png"
-QString picturesFolderName();  // "demos"
+// The sample picture's path under a folder: "images/girl.jpg".
+QString demoGirlRelativePath();
+// Writes the picture as a JPEG to `path` (its folder is made); false when it cannot be written.
+bool writeDemoGirlPicture(const QString& path);
 
-// Writes every demonstration picture into `folder` (created when missing); false with `error`
-// naming the file that could not be written.
-bool writeDemoPictures(const QString& folder, QString* error);
-
-// The picture `fileName` from the first of `folders` that holds a readable one; `drawn` when none.
-QImage loadDemoPicture(const QStringList& folders, const QString& fileName, const QImage& drawn);
-
-}  // namespace quendra::imaging::demo
+}  // namespace quendra::imaging

@@ -17,6 +17,14 @@ Link<void(ImagingDocument&, const ErrorSink&)> brightContrast{"imaging.brightCon
 Link<bool(ImagingDocument&, int)> edgeProfile{"imaging.edgeProfile"};
 Link<bool(ImagingDocument&)> oilPainting{"imaging.oilPainting"};
 Link<void(const QImage&)> openCurveTool{"imaging.openCurveTool"};
+Link<std::optional<FloodFillChoice>()> askFloodFill{"imaging.askFloodFill"};
+Link<void(ImagingDocument&)> chooseDrawColour{"imaging.chooseDrawColour"};
+Link<void(ImagingDocument&)> selectTextureFile{"imaging.selectTextureFile"};
+Link<void(ImagingDocument&, int)> exampleTexture{"imaging.exampleTexture"};
+Link<void(ImagingDocument&, int)> gradientTexture{"imaging.gradientTexture"};
+Link<void(const TextDialogHost&)> openTextDialog{"imaging.openTextDialog"};
+Link<void(ImagingDocument&, bool, const ErrorSink&)> slideShow{"imaging.slideShow"};
+Link<void(ImagingDocument&, int, const ErrorSink&)> stepByStepDemo{"imaging.stepByStepDemo"};
 Link<void(ImagingDocument&, DemoCommand, const DemoHost&, const ErrorSink&)> runDemo{"imaging.runDemo"};
 Link<void(bool, const ImagingDocument&)> showHistogram{"imaging.showHistogram"};
 Link<void()> stopAnimations{"imaging.stopAnimations"};
@@ -79,6 +87,46 @@ QImage demoPicture(DemoPicture which) { return links::demoPicture(which); }
 void transformsCommand(ImagingDocument& doc, int item)
 {
     links::transformsCommand(doc, item);
+}
+
+std::optional<FloodFillChoice> askFloodFill()
+{
+    return links::askFloodFill();
+}
+
+void chooseDrawColour(ImagingDocument& doc)
+{
+    links::chooseDrawColour(doc);
+}
+
+void selectTextureFile(ImagingDocument& doc)
+{
+    links::selectTextureFile(doc);
+}
+
+void exampleTexture(ImagingDocument& doc, int k)
+{
+    links::exampleTexture(doc, k);
+}
+
+void gradientTexture(ImagingDocument& doc, int direction)
+{
+    links::gradientTexture(doc, direction);
+}
+
+void openTextDialog(const TextDialogHost& host)
+{
+    links::openTextDialog(host);
+}
+
+void slideShow(ImagingDocument& doc, bool fading, const ErrorSink& raise)
+{
+    links::slideShow(doc, fading, raise);
+}
+
+void stepByStepDemo(ImagingDocument& doc, int which, const ErrorSink& raise)
+{
+    links::stepByStepDemo(doc, which, raise);
 }
 
 }  // namespace quendra::imaging

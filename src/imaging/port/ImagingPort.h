@@ -3,6 +3,8 @@
 // the composition root connects them to the windows.
 #include <QImage>
 #include <QList>
+#include <QPainter>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -64,6 +66,51 @@ void effectsPreset(ImagingDocument& doc, int submenu, int item, bool ditherPalet
 // Item `item` of the Transforms menu (0 "Spin" .. 14 "Custom") on `doc`: "Custom" runs at once,
 // the others open the modeless transforms dialog on `doc`.
 void transformsCommand(ImagingDocument& doc, int item);
+
+// ---- the image window's Draw menu ----------------------------------------------------------------
+// "FloodFill": asks whether to fill a surface and the tolerance (0..100); nothing when the user
+// cancelled the tolerance prompt.
+struct FloodFillChoice {
+    int tolerance = 0;
+    bool surface = false;
+};
+std::optional<FloodFillChoice> askFloodFill();
+// "Color...": the colour dialog with the colour it last held; the choice becomes the drawing
+// colour, whose alpha stays. A cancel changes nothing.
+void chooseDrawColour(ImagingDocument& doc);
+// Texture "Select...": a picture file (a page of it, an icon over a chosen colour) becomes the
+// drawing texture; failures are told in a message box.
+void selectTextureFile(ImagingDocument& doc);
+// Texture "Examples" item k (0..2): the example texture, tiled.
+void exampleTexture(ImagingDocument& doc, int k);
+// Texture "Gradient": direction 0 horizontal, 1 vertical, between two chosen colours.
+void gradientTexture(ImagingDocument& doc, int direction);
+// "Text...": the text dialog, modal, drawing its preview over the image window's picture while it
+// is open. The host tells where the picture stands on screen and takes the preview.
+struct TextDialogHost {
+    ImagingDocument* doc = nullptr;
+    std::function<QPointF()> pictureOrigin;  // the picture's top-left corner on the view
+    std::function<double()> zoom;
+    // Sets (or, with an empty function, removes) what the view paints over the picture.
+    std::function<void(std::function<void(QPainter&)>)> setPreview;
+    std::function<void()> repaint;
+    ErrorSink raise;
+};
+void openTextDialog(const TextDialogHost& host);
+
+// The Demos menu's slide show ("Normal..." with fading false, "Fading..." with true): asks the
+// delay and a file of the folder, then shows the folder's pictures full screen, the image window
+// hidden, until the show window is clicked. The image window's pictures are not touched; errors
+// go to the command's own message box.
+void slideShow(ImagingDocument& doc, bool fading, const ErrorSink& raise);
+
+// The step-by-step demonstrations of the Demos menu, in menu order.
+enum class StepDemo { Seascape = 0, AlphaGirl = 1, SunkenText = 2, GradientText = 3, AuraText = 4 };
+// Runs demonstration `which` (0 Seascape .. 4 Aura Text) on `doc`, the image window's document:
+// each step is explained in a message box before it is done; the finished picture replaces the
+// current one, as one named undo step. On an error or a cancel the window is put back as it was
+// before the demonstration (the picture list of "Gradient Text" included).
+void stepByStepDemo(ImagingDocument& doc, int which, const ErrorSink& raise);
 
 // Puts this picture (or none) into the curve tool's picture box.
 void setCurveToolPicture(const QImage& picture);

@@ -13,6 +13,8 @@ extern Link<ClipboardImport()> importClipboardPicture;
 extern Link<void(const QString&, const QString&, const QString&)> setForTracing;
 extern Link<void()> show;
 extern Link<bool()> isShown;
+extern Link<bool()> worksForPatient;
+extern Link<void(const QString&, const QString&)> setPatientNames;
 extern Link<QImage()> picture;
 extern Link<void()> hide;
 }  // namespace quendra::imagewindow::links

@@ -11,6 +11,8 @@ Link<ClipboardImport()> importClipboardPicture{"imagewindow.importClipboardPictu
 Link<void(const QString&, const QString&, const QString&)> setForTracing{"imagewindow.setForTracing"};
 Link<void()> show{"imagewindow.show"};
 Link<bool()> isShown{"imagewindow.isShown"};
+Link<bool()> worksForPatient{"imagewindow.worksForPatient"};
+Link<void(const QString&, const QString&)> setPatientNames{"imagewindow.setPatientNames"};
 Link<QImage()> picture{"imagewindow.picture"};
 Link<void()> hide{"imagewindow.hide"};
 }  // namespace links
@@ -63,6 +65,16 @@ QImage picture()
 void hide()
 {
     links::hide();
+}
+
+bool worksForPatient()
+{
+    return links::worksForPatient();
+}
+
+void setPatientNames(const QString& firstName, const QString& surname)
+{
+    links::setPatientNames(firstName, surname);
 }
 
 }  // namespace quendra::imagewindow

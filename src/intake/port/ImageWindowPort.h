@@ -38,5 +38,9 @@ void setForTracing(const QString& firstName, const QString& surname, const QStri
 void show();
 // True while the image window is loaded and shown.
 bool isShown();
+// True while the image window works for a patient (its "Calibration" is enabled).
+bool worksForPatient();
+// The texts of the image window's first-name and surname labels (they keep their visibility).
+void setPatientNames(const QString& firstName, const QString& surname);
 
 }  // namespace quendra::imagewindow

@@ -24,6 +24,9 @@ Link<void()> parkAndEmptyPictureHolders{"patients.parkAndEmptyPictureHolders"};
 Link<void()> showTracingSearch{"patients.showTracingSearch"};
 Link<void()> openCalibration{"patients.openCalibration"};
 Link<void()> openSuperimposition{"patients.openSuperimposition"};
+Link<void(const QImage&, const QString&, const QString&)> openDrawingEditor{"patients.openDrawingEditor"};
+Link<void(const QImage&)> openSimulation{"patients.openSimulation"};
+Link<void(const QImage&)> openDrawingEditorFromImageWindow{"patients.openDrawingEditorFromImageWindow"};
 Link<void()> unloadAllWindows{"patients.unloadAllWindows"};
 }  // namespace links
 
@@ -47,5 +50,10 @@ void showTracingSearch() { links::showTracingSearch(); }
 
 void openCalibration() { links::openCalibration(); }
 void openSuperimposition() { links::openSuperimposition(); }
+void openDrawingEditorFromImageWindow(const QImage& picture) { links::openDrawingEditorFromImageWindow(picture); }
+void openDrawingEditor(const QImage& picture, const QString& firstName, const QString& surname)
+{
+    links::openDrawingEditor(picture, firstName, surname);
+}
 
 }  // namespace quendra::patients

@@ -58,6 +58,12 @@ void openCalibration();
 // The image window's "Superimposition": the current patient's stored drawing in the drawing
 // editor, with the patient finder for the second patient; nothing without a stored drawing.
 void openSuperimposition();
+// The image window's "CAD" and "Enlarge Windows": the drawing editor shown with the image
+// window's picture on its canvas; closing the editor goes back to the image window.
+void openDrawingEditorFromImageWindow(const QImage& picture);
+// The drawing editor shown with this picture on its canvas (the simulation's way back to it);
+// non-empty names go into its patient labels, empty ones leave the labels as they are.
+void openDrawingEditor(const QImage& picture, const QString& firstName = {}, const QString& surname = {});
 
 }  // namespace patients
 }  // namespace quendra

@@ -1,0 +1,227 @@
+#include "imaging/SlideShowCommand.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QImageReader>
+#include <QThread>
+#include <chrono>
+
+#include "imaging/core/ImagingDocument.h"
+#include "imaging/core/SlideShow.h"
+#include "imaging/core/StopShow.h"
+#include "imaging/frmSlideShow.h"
+#include "intake/port/ImageWindowPort.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+
+namespace quendra::imaging {
+
+namespace {
+
+namespace ss = slideshow;
+
+SlideShowWatch& slideWatch()
+{
+    static SlideShowWatch w;
+    return w;
+}
+
+qint64 tickCountMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+constexpr QRgb kOpaqueBlack = 0xFF000000u;
+constexpr long kFileDialogCancel = 32755;
+
+// Where the show stands; everything lives only for the command.
+struct ShowRun {
+    bool fading = false;
+    int delay = 0;
+    QString folder;
+    QStringList names;
+    ImagingDocument display;
+    ImagingDocument loader;
+    qint64 nextDue = 0;
+    QFont font;
+};
+
+// Draws the display picture centred on the show window, which is cleared first.
+void showDisplay(frmSlideShow& w, const ImagingDocument& display)
+{
+    w.Cls();
+    const QImage pic = display.picture();
+    w.drawPicture(pic, ss::centredOffset(w.width(), pic.width()), ss::centredOffset(w.height(), pic.height()));
+}
+
+void tellFrame(const QString& caption, const frmSlideShow& w)
+{
+    if (slideWatch().frame)
+        slideWatch().frame(caption, w.canvas());
+}
+
+// Loads file j into the loader: the kit first, then the system's picture loader.
+bool loadNext(ShowRun& run, int j)
+{
+    const QString path = run.folder + run.names.at(j);
+    if (run.loader.importFromFile(path, QStringLiteral("no undo")))
+        return true;
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QImage img = reader.read();
+    return !img.isNull() && run.loader.importImage(img, QStringLiteral("no undo"), path);
+}
+
+// Enlarges the picture of `doc` to w x h on black, the old picture centred.
+bool centreOnCanvas(ImagingDocument& doc, int w, int h)
+{
+    const int wd = doc.width(), hd = doc.height();
+    if (wd == w && hd == h)
+        return true;
+    return doc.resizeCanvas(w, h, kOpaqueBlack, ss::centredOffset(w, wd), ss::centredOffset(h, hd),
+                            QStringLiteral("no undo"));
+}
+
+// One walk over the list; false when the show is to end. Errors are left in `error`.
+bool walkOnce(ShowRun& run, frmSlideShow& w, ImagingError& error, bool& anyShown)
+{
+    const int n = int(run.names.size());
+    anyShown = false;
+    for (int j = 0; j < n; ++j) {
+        if (loadNext(run, j)) {
+            anyShown = true;
+            const int wmax = std::max(run.display.width(), run.loader.width());
+            const int hmax = std::max(run.display.height(), run.loader.height());
+            if (!centreOnCanvas(run.display, wmax, hmax)) {
+                error = run.display.lastError();
+                return false;
+            }
+            if (StopShow)
+                return false;
+            showDisplay(w, run.display);
+            // the picture on display is the one listed before j
+            const QString caption = run.names.at((j + n - 1) % n);
+            w.drawCaption(caption, run.font, Qt::white, Qt::black);
+            tellFrame(caption, w);
+
+            while (tickCountMs() < run.nextDue && !StopShow) {
+                QThread::msleep(100);
+                QApplication::processEvents();
+            }
+            run.nextDue = tickCountMs();
+
+            if (run.fading) {
+                if (!centreOnCanvas(run.loader, wmax, hmax)) {
+                    error = run.loader.lastError();
+                    return false;
+                }
+                const QImage next = run.loader.picture();
+                const int x = ss::centredOffset(run.display.width(), next.width());
+                const int y = ss::centredOffset(run.display.height(), next.height());
+                for (int step = 0; step < ss::kFadeSteps; ++step) {
+                    QApplication::processEvents();
+                    if (StopShow)
+                        return false;
+                    // the new picture over the unchanged old one, at opacity a / 255
+                    if (!run.display.drawPicture(next, x, y, ss::fadeAlpha(step) / 255.0, QString())) {
+                        error = run.display.lastError();
+                        return false;
+                    }
+                    showDisplay(w, run.display);
+                    tellFrame(QString(), w);
+                    run.display.undo();
+                }
+            }
+            if (!run.display.importFromImaging(run.loader, QStringLiteral("no undo"))) {
+                error = run.display.lastError();
+                return false;
+            }
+            run.nextDue += qint64(run.delay) * 1000;
+        }
+        QApplication::processEvents();
+        if (StopShow)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void setSlideShowWatch(SlideShowWatch watch)
+{
+    slideWatch() = std::move(watch);
+}
+
+void runSlideShow(ImagingDocument&, bool fading, const ErrorSink&)
+{
+    const InputBoxResult answer = Dialogs::inputBox(ss::texts::DelayPrompt, ss::texts::DelayTitle, ss::texts::DelayDefault);
+    const std::optional<int> delay = answer.cancelled ? std::nullopt : ss::delaySeconds(answer.text);
+    if (!delay) {
+        QApplication::beep();
+        return;
+    }
+
+    StopShow = false;
+    ShowRun run;
+    run.fading = fading;
+    run.delay = *delay;
+    // the fades undo each drawing; nothing else needs to be kept
+    run.display.setUndoMemoryLimit(qint64(64) * 1024 * 1024);
+
+    const FileDialogResult chosen = Dialogs::openFile({.filter = ss::texts::OpenFilter});
+    if (!chosen.accepted)
+        return;
+    run.folder = QFileInfo(chosen.fileName).absolutePath();
+    if (!run.folder.endsWith(QLatin1Char('/')))
+        run.folder += QLatin1Char('/');
+
+    run.names = ss::pictureNames(run.folder);
+    if (run.names.isEmpty()) {
+        Dialogs::msgBox(ss::texts::NoPictures);
+        return;
+    }
+    if (run.names.size() == 1) {
+        Dialogs::msgBox(ss::texts::OnlyOnePicture);
+        return;
+    }
+
+    // the show starts on the last picture of the list, without waiting
+    if (!run.display.importFromFile(run.folder + run.names.last(), QStringLiteral("no undo"))
+        && !run.display.importFromNew(1, 1, kOpaqueBlack, ImageType::Rgb24, QStringLiteral("no undo"))) {
+        Dialogs::msgBox(run.display.lastError().description);
+        return;
+    }
+
+    imagewindow::hide();
+    auto& w = Forms::get<frmSlideShow>();
+    w.coverScreen();
+    w.Cls();
+    Forms::show(w);
+    w.raise();
+    w.activateWindow();
+    w.setFocus();
+    if (slideWatch().started)
+        slideWatch().started();
+    run.font = QFont(ss::texts::CaptionFont, 14, QFont::Bold);
+
+    ImagingError error;
+    while (!StopShow) {
+        bool anyShown = false;
+        if (!walkOnce(run, w, error, anyShown))
+            break;
+        // every file has become unreadable since it was listed: wait for the click without
+        // spinning
+        if (!anyShown)
+            QThread::msleep(100);
+    }
+
+    Forms::unload(w);
+    imagewindow::show();
+    if (error.isSet() && error.number != kFileDialogCancel && error.number != imaging_errors::Cancelled)
+        Dialogs::msgBox(error.description);
+}
+
+}  // namespace quendra::imaging

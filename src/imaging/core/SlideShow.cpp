@@ -1,0 +1,53 @@
+#include "imaging/core/SlideShow.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <cmath>
+
+#include "imaging/core/CommandValues.h"
+#include "imaging/core/ImageCodecs.h"
+
+namespace quendra::imaging::slideshow {
+
+std::optional<int> delaySeconds(const QString& answer)
+{
+    const auto whole = command::nearestWhole(command::leadingNumber(answer));
+    if (!whole || *whole <= 0)
+        return std::nullopt;
+    return whole;
+}
+
+bool isReadablePicture(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    if (reader.canRead())
+        return true;
+    // Formats of our own codecs (PCX, PSD, TGA, metafiles) are known only by decoding.
+    return quendra::codecs::readFile(path).ok();
+}
+
+QStringList pictureNames(const QString& folder)
+{
+    QStringList names;
+    const QDir dir(folder);
+    // QDir::Unsorted keeps the order the file system gives.
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo& f : entries) {
+        if (f.isHidden())
+            continue;
+        if (f.fileName().endsWith(QStringLiteral(".GIF"), Qt::CaseInsensitive))
+            continue;
+        if (isReadablePicture(f.absoluteFilePath()))
+            names << f.fileName();
+    }
+    return names;
+}
+
+int centredOffset(int outer, int inner)
+{
+    return int(std::nearbyint((double(outer) - double(inner)) / 2.0));
+}
+
+}  // namespace quendra::imaging::slideshow

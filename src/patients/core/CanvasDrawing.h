@@ -1,0 +1,160 @@
+#pragma once
+// The drawing of the drawing editor, without widgets: its objects (lines, rectangles, Bézier
+// curves, tooth outlines, texts, pictures), the selection, the pen for new objects and the edits
+// the editor's commands and the canvas's mouse make. The canvas window only shows it and turns
+// the mouse into these calls; tests drive it directly.
+//
+// Coordinates are drawing units: pixels of the canvas at zoom 1, y growing downward. A picture
+// placed as the canvas's picture (the radiograph) lies at the origin under everything else.
+//
+// Stored form: SVG of our own (toSvg/addContent), which keeps every object and its geometry and
+// which any picture reader with SVG support shows; exported form: an enhanced metafile (toEmf).
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <vector>
+
+class QPainter;
+
+namespace quendra::patients {
+
+// The canvas's edit modes, numbered as the editor's mode buttons set them.
+enum class DrawMode : int { Line = 1, Rectangle = 2, Select = 11, Rotate = 13, Bezier = 14 };
+
+struct DrawingItem {
+    enum class Kind { Line, Rectangle, Bezier, Outline, Text, Picture };
+    Kind kind = Kind::Line;
+    int number = 0;  // 11 and up, in the order the objects came
+    // Line, Rectangle, Bezier, Outline: the outline in drawing units (moves and turns are
+    // applied to it, so it always holds the shown geometry).
+    QPainterPath path;
+    QColor colour = Qt::red;
+    int width = 1;  // line thickness 0..3; 0 is the thinnest line the device draws
+    // Text and Picture: the box before turning, turned by `angle` degrees (clockwise on the
+    // screen) about its centre.
+    QRectF box;
+    double angle = 0;
+    QString text;          // Text
+    double textSize = 16;  // Text: pixel size of its letters
+    QImage picture;        // Picture
+    bool background = false;  // the canvas's own picture
+    bool selected = false;
+
+    // The outline of a text or picture box as shown (turned); the path of the other kinds.
+    QPainterPath shape() const;
+    QRectF bounds() const;
+};
+
+class CanvasDrawing : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kFirstNumber = 11;
+    static constexpr double kTextSize = 16;
+
+    explicit CanvasDrawing(QObject* parent = nullptr);
+
+    const std::vector<DrawingItem>& items() const { return m_items; }
+    const DrawingItem* item(int number) const;
+    bool isEmpty() const { return m_items.empty(); }
+    // The number of the object inserted last, below kFirstNumber when nothing was inserted
+    // since the last clear.
+    int currentNumber() const { return m_current; }
+
+    // The pen for new objects (and for "Set Color/Thickness" on the selection).
+    void setPen(const QColor& colour, int width);
+    QColor penColour() const { return m_penColour; }
+    int penWidth() const { return m_penWidth; }
+
+    // The canvas's own picture, at the origin under everything: a null picture removes it.
+    void setPicture(const QImage& picture);
+    bool hasPicture() const;
+    // Adds a stored drawing (SVG of ours) on top of what is there, its objects as they were.
+    // False, and nothing changes, when the bytes are no such drawing or hold no object (any
+    // other picture is decoded by the caller and added with addPicture).
+    bool addDrawing(const QByteArray& bytes);
+    // Adds a picture object at the origin; false for a null picture.
+    bool addPicture(const QImage& picture);
+
+    // New objects in the pen's colour and width; each returns the new object's number.
+    int addLine(QPointF from, QPointF to);
+    int addRectangle(const QRectF& rect);
+    int addBezier(QPointF start, QPointF c1, QPointF c2, QPointF end);
+    // An outline in its own colour and thickness (a stencil).
+    int addOutline(const QPainterPath& path, const QColor& colour, int width);
+    // A text object with its top left corner at `at`.
+    int addText(QPointF at, const QString& text);
+    // Changes the words of a text object.
+    void setText(int number, const QString& text);
+
+    // The topmost object whose line (or box, for texts and pictures) passes within `tolerance`
+    // of the point; 0 for none.
+    int objectAt(QPointF point, double tolerance = 4) const;
+    void select(int number, bool addToSelection = false);
+    // Selects the objects lying wholly inside the rectangle.
+    void selectWithin(const QRectF& rect, bool addToSelection = false);
+    void clearSelection();
+    QList<int> selection() const;
+    QRectF selectionBounds() const;
+
+    // Moves one object, or every selected one.
+    void moveObject(int number, QPointF delta);
+    void moveSelection(QPointF delta);
+    // Turns the selected objects by `degrees` (clockwise on the screen) about the centre of the
+    // selection.
+    void rotateSelection(double degrees);
+    // Deletes the selected objects; how many went.
+    int deleteSelection();
+    bool deleteObject(int number);
+    // Deletes the selected pictures or, with no picture selected, the canvas's own picture
+    // ("Remove Rx"); how many went.
+    int removeRadiograph();
+    void clear();
+    // The pen's colour and width given to the selected objects.
+    void styleSelection();
+    // Every selected object gets `originalColour`, and a copy of it in `copyColour` is laid
+    // `offset` away; the copies become the selection. The copies' numbers.
+    QList<int> duplicateSelection(const QColor& originalColour, const QColor& copyColour, QPointF offset);
+
+    // Everything drawn, from the origin to the right and bottom edge of the furthest object.
+    QRectF extent() const;
+    // Draws every object (the selection marks are the canvas's, not the drawing's).
+    void paint(QPainter& painter) const;
+    // The drawing on `background` at its extent, one pixel per unit.
+    QImage render(const QColor& background = Qt::white) const;
+
+    QByteArray toSvg() const;
+    QByteArray toEmf() const;
+
+signals:
+    void changed();
+
+private:
+    int insert(DrawingItem item);
+    DrawingItem* find(int number);
+    void notify();
+
+    std::vector<DrawingItem> m_items;
+    int m_next = kFirstNumber;
+    int m_current = 0;
+    QColor m_penColour = Qt::red;
+    int m_penWidth = 1;
+};
+
+// One object as drawn.
+void paintItem(QPainter& painter, const DrawingItem& item);
+
+// Reads SVG written by CanvasDrawing::toSvg back into objects (numbers and selection not set); false
+// when the bytes are not such a drawing.
+bool readDrawingSvg(const QByteArray& bytes, std::vector<DrawingItem>* out);
+
+// The enhanced metafile of a list of objects over the area `extent` (drawing units as device
+// pixels of a 96 dots-per-inch reference).
+QByteArray writeDrawingEmf(const std::vector<DrawingItem>& items, const QRectF& extent);
+
+}  // namespace quendra::patients

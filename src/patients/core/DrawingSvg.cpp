@@ -1,0 +1,333 @@
+// The stored form of a drawing: SVG that keeps every object with its kind, geometry, colour and
+// thickness, so that it reads back as the same objects, and that any SVG reader shows as a
+// picture (the clinical record and the tracing form show it that way).
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImageReader>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <QRegularExpression>
+#include <algorithm>
+#include <optional>
+#include <cmath>
+
+#include "patients/core/CanvasDrawing.h"
+
+namespace quendra::patients {
+
+namespace {
+
+const QString kSvgDrawingClass = QStringLiteral("quendra-drawing");
+
+QString svgNumber(double v)
+{
+    if (std::abs(v) < 1e-9)
+        v = 0;
+    return QString::number(v, 'g', 17);  // reads back as the same double
+}
+
+QString svgKindName(DrawingItem::Kind kind)
+{
+    switch (kind) {
+    case DrawingItem::Kind::Line: return QStringLiteral("line");
+    case DrawingItem::Kind::Rectangle: return QStringLiteral("rectangle");
+    case DrawingItem::Kind::Bezier: return QStringLiteral("bezier");
+    case DrawingItem::Kind::Outline: return QStringLiteral("outline");
+    case DrawingItem::Kind::Text: return QStringLiteral("text");
+    case DrawingItem::Kind::Picture: return QStringLiteral("picture");
+    }
+    return {};
+}
+
+std::optional<DrawingItem::Kind> svgKindOf(const QString& name)
+{
+    for (auto k : {DrawingItem::Kind::Line, DrawingItem::Kind::Rectangle, DrawingItem::Kind::Bezier,
+                   DrawingItem::Kind::Outline, DrawingItem::Kind::Text, DrawingItem::Kind::Picture})
+        if (svgKindName(k) == name)
+            return k;
+    return std::nullopt;
+}
+
+QString svgPathData(const QPainterPath& path)
+{
+    QStringList parts;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        switch (e.type) {
+        case QPainterPath::MoveToElement:
+            parts << QStringLiteral("M") << svgNumber(e.x) << svgNumber(e.y);
+            break;
+        case QPainterPath::LineToElement:
+            parts << QStringLiteral("L") << svgNumber(e.x) << svgNumber(e.y);
+            break;
+        case QPainterPath::CurveToElement:
+            parts << QStringLiteral("C") << svgNumber(e.x) << svgNumber(e.y);
+            break;
+        case QPainterPath::CurveToDataElement:
+            parts << svgNumber(e.x) << svgNumber(e.y);
+            break;
+        }
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+// Reads the absolute M, L, C and Z commands the writer uses; false for anything else.
+bool svgParsePath(const QString& d, QPainterPath* out)
+{
+    QStringList tokens;
+    QString number;
+    auto flush = [&] {
+        if (!number.isEmpty())
+            tokens << number;
+        number.clear();
+    };
+    for (const QChar c : d) {
+        if (c.isLetter() && c != QLatin1Char('e') && c != QLatin1Char('E')) {
+            flush();
+            tokens << QString(c);
+        } else if (c.isSpace() || c == QLatin1Char(',')) {
+            flush();
+        } else if (c == QLatin1Char('-') && !number.isEmpty() && !number.endsWith(QLatin1Char('e')) &&
+                   !number.endsWith(QLatin1Char('E'))) {
+            flush();
+            number += c;
+        } else {
+            number += c;
+        }
+    }
+    flush();
+    QPainterPath p;
+    QChar command;
+    int at = 0;
+    auto take = [&](double* v) {
+        if (at >= tokens.size())
+            return false;
+        bool ok = false;
+        *v = tokens[at].toDouble(&ok);
+        if (!ok || !std::isfinite(*v))
+            return false;
+        ++at;
+        return true;
+    };
+    while (at < tokens.size()) {
+        if (tokens[at].size() == 1 && tokens[at][0].isLetter())
+            command = tokens[at++][0];
+        double x = 0, y = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        if (command == QLatin1Char('M')) {
+            if (!take(&x) || !take(&y))
+                return false;
+            p.moveTo(x, y);
+            command = QLatin1Char('L');  // further pairs are lines
+        } else if (command == QLatin1Char('L')) {
+            if (!take(&x) || !take(&y))
+                return false;
+            p.lineTo(x, y);
+        } else if (command == QLatin1Char('C')) {
+            if (!take(&x1) || !take(&y1) || !take(&x2) || !take(&y2) || !take(&x) || !take(&y))
+                return false;
+            p.cubicTo(x1, y1, x2, y2, x, y);
+        } else if (command == QLatin1Char('Z')) {
+            p.closeSubpath();
+            command = QChar();
+        } else {
+            return false;
+        }
+    }
+    *out = p;
+    return p.elementCount() > 0;
+}
+
+// "rotate(a cx cy)": the angle; 0 without one.
+double svgAngle(const QString& transform)
+{
+    const QString t = transform.trimmed();
+    if (!t.startsWith(QStringLiteral("rotate(")))
+        return 0;
+    const QStringList parts =
+        t.mid(7).chopped(1).split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+    return parts.isEmpty() ? 0 : parts[0].toDouble();
+}
+
+// Stored bytes may come from anywhere: a coordinate beyond this is no drawing of ours (and could
+// make a rendering allocate without end).
+constexpr double kSvgLargestCoordinate = 65535;
+
+double svgAttr(const QXmlStreamAttributes& a, const QString& name, bool* ok)
+{
+    bool good = false;
+    const double v = a.value(name).toString().toDouble(&good);
+    if (!good || !std::isfinite(v) || std::abs(v) > kSvgLargestCoordinate)
+        *ok = false;
+    return good ? v : 0;
+}
+
+// The embedded picture, decoded only when its header claims a size a picture field takes.
+QImage svgPicture(const QByteArray& png)
+{
+    QBuffer buf;
+    buf.setData(png);
+    buf.open(QIODevice::ReadOnly);
+    QImageReader reader(&buf, "PNG");
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > kSvgLargestCoordinate || size.height() > kSvgLargestCoordinate ||
+        qint64(size.width()) * size.height() > 100'000'000)
+        return {};
+    return reader.read();
+}
+
+}  // namespace
+
+QByteArray CanvasDrawing::toSvg() const
+{
+    const QRectF e = extent();
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    w.setAutoFormatting(true);
+    w.writeStartDocument();
+    w.writeStartElement(QStringLiteral("svg"));
+    w.writeDefaultNamespace(QStringLiteral("http://www.w3.org/2000/svg"));
+    w.writeNamespace(QStringLiteral("http://www.w3.org/1999/xlink"), QStringLiteral("xlink"));
+    w.writeAttribute(QStringLiteral("version"), QStringLiteral("1.1"));
+    w.writeAttribute(QStringLiteral("class"), kSvgDrawingClass);
+    w.writeAttribute(QStringLiteral("width"), svgNumber(e.width()));
+    w.writeAttribute(QStringLiteral("height"), svgNumber(e.height()));
+    w.writeAttribute(QStringLiteral("viewBox"), QStringLiteral("0 0 %1 %2").arg(svgNumber(e.width()), svgNumber(e.height())));
+    // the canvas is white; it is no object of the drawing
+    w.writeEmptyElement(QStringLiteral("rect"));
+    w.writeAttribute(QStringLiteral("class"), QStringLiteral("canvas"));
+    w.writeAttribute(QStringLiteral("x"), QStringLiteral("0"));
+    w.writeAttribute(QStringLiteral("y"), QStringLiteral("0"));
+    w.writeAttribute(QStringLiteral("width"), svgNumber(e.width()));
+    w.writeAttribute(QStringLiteral("height"), svgNumber(e.height()));
+    w.writeAttribute(QStringLiteral("fill"), QStringLiteral("#ffffff"));
+    for (const DrawingItem& i : m_items) {
+        const QString rotate = QStringLiteral("rotate(%1 %2 %3)")
+                                   .arg(svgNumber(i.angle), svgNumber(i.box.center().x()), svgNumber(i.box.center().y()));
+        switch (i.kind) {
+        case DrawingItem::Kind::Picture: {
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            i.picture.save(&buffer, "PNG");
+            w.writeEmptyElement(QStringLiteral("image"));
+            w.writeAttribute(QStringLiteral("class"), svgKindName(i.kind));
+            w.writeAttribute(QStringLiteral("x"), svgNumber(i.box.x()));
+            w.writeAttribute(QStringLiteral("y"), svgNumber(i.box.y()));
+            w.writeAttribute(QStringLiteral("width"), svgNumber(i.box.width()));
+            w.writeAttribute(QStringLiteral("height"), svgNumber(i.box.height()));
+            w.writeAttribute(QStringLiteral("preserveAspectRatio"), QStringLiteral("none"));
+            if (i.angle != 0)
+                w.writeAttribute(QStringLiteral("transform"), rotate);
+            w.writeAttribute(QStringLiteral("http://www.w3.org/1999/xlink"), QStringLiteral("href"),
+                             QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64()));
+            break;
+        }
+        case DrawingItem::Kind::Text: {
+            const QFontMetricsF fm([&] {
+                QFont f(QStringLiteral("Arial"));
+                f.setPixelSize(int(std::lround(i.textSize)));
+                return f;
+            }());
+            w.writeStartElement(QStringLiteral("text"));
+            w.writeAttribute(QStringLiteral("class"), svgKindName(i.kind));
+            w.writeAttribute(QStringLiteral("x"), svgNumber(i.box.x()));
+            w.writeAttribute(QStringLiteral("y"), svgNumber(i.box.y() + fm.ascent()));
+            w.writeAttribute(QStringLiteral("data-top"), svgNumber(i.box.y()));
+            w.writeAttribute(QStringLiteral("font-family"), QStringLiteral("Arial"));
+            w.writeAttribute(QStringLiteral("font-size"), svgNumber(i.textSize));
+            w.writeAttribute(QStringLiteral("fill"), i.colour.name());
+            if (i.angle != 0)
+                w.writeAttribute(QStringLiteral("transform"), rotate);
+            w.writeCharacters(i.text);
+            w.writeEndElement();
+            break;
+        }
+        default:
+            w.writeEmptyElement(QStringLiteral("path"));
+            w.writeAttribute(QStringLiteral("class"), svgKindName(i.kind));
+            w.writeAttribute(QStringLiteral("d"), svgPathData(i.path));
+            w.writeAttribute(QStringLiteral("fill"), QStringLiteral("none"));
+            w.writeAttribute(QStringLiteral("stroke"), i.colour.name());
+            // thickness 0 is the thinnest line a device draws; other readers get one unit
+            w.writeAttribute(QStringLiteral("stroke-width"), QString::number(std::max(i.width, 1)));
+            w.writeAttribute(QStringLiteral("data-thickness"), QString::number(i.width));
+            w.writeAttribute(QStringLiteral("stroke-linecap"), QStringLiteral("round"));
+            w.writeAttribute(QStringLiteral("stroke-linejoin"), QStringLiteral("round"));
+            break;
+        }
+    }
+    w.writeEndElement();
+    w.writeEndDocument();
+    return out;
+}
+
+bool readDrawingSvg(const QByteArray& bytes, std::vector<DrawingItem>* out)
+{
+    QXmlStreamReader r(bytes);
+    std::vector<DrawingItem> items;
+    bool ours = false;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement())
+            continue;
+        const QXmlStreamAttributes a = r.attributes();
+        if (r.name() == QStringLiteral("svg")) {
+            ours = a.value(QStringLiteral("class")).toString() == kSvgDrawingClass;
+            if (!ours)
+                return false;
+            continue;
+        }
+        if (!ours)
+            return false;
+        const std::optional<DrawingItem::Kind> kind = svgKindOf(a.value(QStringLiteral("class")).toString());
+        if (!kind)
+            continue;  // the canvas
+        DrawingItem i;
+        i.kind = *kind;
+        bool ok = true;
+        if (*kind == DrawingItem::Kind::Picture) {
+            // (the box is checked below with the other coordinates)
+            const QString href = a.value(QStringLiteral("http://www.w3.org/1999/xlink"), QStringLiteral("href")).toString();
+            const QString prefix = QStringLiteral("data:image/png;base64,");
+            if (!href.startsWith(prefix))
+                return false;
+            i.picture = svgPicture(QByteArray::fromBase64(href.mid(prefix.size()).toLatin1()));
+            i.box = QRectF(svgAttr(a, QStringLiteral("x"), &ok), svgAttr(a, QStringLiteral("y"), &ok),
+                           svgAttr(a, QStringLiteral("width"), &ok), svgAttr(a, QStringLiteral("height"), &ok));
+            i.angle = svgAngle(a.value(QStringLiteral("transform")).toString());
+            if (i.picture.isNull())
+                return false;
+        } else if (*kind == DrawingItem::Kind::Text) {
+            i.textSize = svgAttr(a, QStringLiteral("font-size"), &ok);
+            i.colour = QColor(a.value(QStringLiteral("fill")).toString());
+            i.angle = svgAngle(a.value(QStringLiteral("transform")).toString());
+            const QPointF at(svgAttr(a, QStringLiteral("x"), &ok), svgAttr(a, QStringLiteral("data-top"), &ok));
+            i.text = r.readElementText();
+            QFont f(QStringLiteral("Arial"));
+            f.setPixelSize(std::max(1, int(std::lround(i.textSize))));
+            const QFontMetricsF fm(f);
+            i.box = QRectF(at, QSizeF(std::max(1.0, fm.horizontalAdvance(i.text)), fm.height()));
+        } else {
+            if (!svgParsePath(a.value(QStringLiteral("d")).toString(), &i.path))
+                return false;
+            i.colour = QColor(a.value(QStringLiteral("stroke")).toString());
+            const QString thickness = a.value(QStringLiteral("data-thickness")).toString();
+            i.width = std::clamp(thickness.isEmpty() ? a.value(QStringLiteral("stroke-width")).toInt()
+                                                     : thickness.toInt(),
+                                 0, 3);
+        }
+        const QRectF b = i.bounds();
+        if (!ok || !i.colour.isValid() || std::abs(b.left()) > kSvgLargestCoordinate ||
+            std::abs(b.right()) > kSvgLargestCoordinate || std::abs(b.top()) > kSvgLargestCoordinate ||
+            std::abs(b.bottom()) > kSvgLargestCoordinate || i.textSize <= 0 || i.textSize > 1000)
+            return false;
+        items.push_back(std::move(i));
+    }
+    if (r.hasError() || !ours)
+        return false;
+    *out = std::move(items);
+    return true;
+}
+
+}  // namespace quendra::patients

@@ -1,0 +1,665 @@
+// The drawing editor's window: its openers, its commands and messages, storing the drawing with
+// the patient and loading it back, the palette, the zoom, the printout and the metafile file.
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include "WindowFixture.h"
+#include "intake/frmMain.h"
+#include "patients/ADO_Form.h"
+#include "patients/PatientTexts.h"
+#include "patients/core/DrawingRules.h"
+#include "patients/frmCartellaClinica.h"
+#include "patients/frmFind.h"
+#include "patients/frmInizio.h"
+#include "patients/frmScheda.h"
+#include "patients/port/PatientsLinks.h"
+#include "patients/port/PatientsPort.h"
+#include "platform/Clipboard.h"
+#include "platform/PictureFile.h"
+#include "support/PdfWords.h"
+#include "tracing/frmSovrapp.h"
+#include "tracing/frmTrace.h"
+
+using namespace quendra;
+using namespace quendra::test;
+using patients::DrawingItem;
+using patients::DrawMode;
+
+namespace {
+
+QImage filledImage(int w, int h, QColor c)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(c);
+    return img;
+}
+
+}  // namespace
+
+class DrawingEditorTest : public WindowTest {
+protected:
+    // A patient current on the card, and the editor opened from the image window ("CAD") on a
+    // picture, as the user reaches it.
+    qint64 addPatient(const QString& surname = QStringLiteral("Disegni"))
+    {
+        QSqlQuery q = sql("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\", \"Maschile\", \"Data di nascita\", "
+                          "\"Data RX\") VALUES (?, 'Ada', 0, '2001-05-01', '2012-06-01')",
+                          {surname});
+        const qint64 id = q.lastInsertId().toLongLong();
+        auto& card = Forms::get<frmScheda>();
+        card.Data1->setIndex("PrimaryKey");
+        card.Data1->Seek("=", id);
+        return id;
+    }
+    ADO_Form& openFromImageWindow(qint64 id, const QImage& picture = filledImage(200, 150, Qt::gray))
+    {
+        frmMain& w = Forms::get<frmMain>();
+        w.setTracingMode("Ada", "Disegni", QString::number(id));
+        w.importPicture(picture);
+        Forms::show(w);
+        w.Command8->click();
+        return Forms::get<ADO_Form>();
+    }
+    static patients::CanvasDrawing& drawingOf(ADO_Form& e) { return e.DrawCanvas1->drawing(); }
+    QByteArray storedField(qint64 id, const char* field) { return stored(id, field).toByteArray(); }
+};
+
+TEST_F(DrawingEditorTest, CadOpensTheEditorOnTheImageWindowsPictureWithThePatient)
+{
+    const qint64 id = addPatient();
+    ADO_Form& e = openFromImageWindow(id);
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_EQ(e.windowTitle(), "Draw");
+    EXPECT_FALSE(Forms::get<frmMain>().isVisible());
+    ASSERT_TRUE(drawingOf(e).hasPicture());
+    EXPECT_EQ(drawingOf(e).items().front().box.size(), QSizeF(200, 150));
+    // the image window works for the patient: the labels name him
+    EXPECT_EQ(e.Label1->text(), "Ada");
+    EXPECT_EQ(e.Label2->text(), "Disegni");
+    EXPECT_EQ(e.Label3->text(), QString::number(id));
+    // loaded: select mode, white canvas, thickness 1, red
+    EXPECT_EQ(e.DrawCanvas1->editMode(), DrawMode::Select);
+    EXPECT_EQ(e.DrawCanvas1->backgroundColour(), QColor(Qt::white));
+    EXPECT_EQ(e.Text1->text(), "1");
+    EXPECT_EQ(e.lineColour(), QColor(0xFF, 0, 0));
+    EXPECT_TRUE(dlg->messages().empty());
+}
+
+TEST_F(DrawingEditorTest, EnlargeWindowsBringsTheEditorUpOverTheImageWindow)
+{
+    const qint64 id = addPatient();
+    frmMain& w = Forms::get<frmMain>();
+    w.setTracingMode("Ada", "Disegni", QString::number(id));
+    w.importPicture(filledImage(80, 60, Qt::darkGreen));
+    Forms::show(w);
+    ASSERT_TRUE(w.Command14->isEnabled());
+    w.Command14->click();
+    ADO_Form& e = Forms::get<ADO_Form>();
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(drawingOf(e).render().pixelColor(40, 30), QColor(Qt::darkGreen));
+}
+
+TEST_F(DrawingEditorTest, AThicknessOutsideZeroToThreeIsToldAndGoesBackToOne)
+{
+    ADO_Form& e = Forms::show<ADO_Form>();
+    for (const char* typed : {"4", "", "12", "x"}) {
+        dlg->clear();
+        dlg->answerMsgBox(MsgResult::OK);
+        e.Text1->setText(QString::fromLatin1(typed));
+        EXPECT_EQ(messageTexts(), QStringList{"Only between 0 and 3!"}) << typed;
+        EXPECT_EQ(e.Text1->text(), "1") << typed;
+    }
+    dlg->clear();
+    e.Text1->setText("3");
+    EXPECT_TRUE(dlg->messages().empty());
+    EXPECT_EQ(e.Text1->text(), "3");
+}
+
+TEST_F(DrawingEditorTest, SetColorThicknessGivesTheChosenColourAndThicknessToTheSelection)
+{
+    ADO_Form& e = Forms::show<ADO_Form>();
+    const int kept = drawingOf(e).addLine({0, 0}, {40, 0});
+    const int styled = drawingOf(e).addLine({0, 20}, {40, 20});
+    drawingOf(e).select(styled);
+    // a cancelled colour dialog changes nothing
+    dlg->cancelColor();
+    e.CmdColore->click();
+    EXPECT_EQ(e.lineColour(), QColor(0xFF, 0, 0));
+    dlg->answerColor(QColor(0, 0, 0xFF));
+    e.CmdColore->click();
+    e.Text1->setText("3");
+    e.cmdSetColour->click();
+    EXPECT_EQ(drawingOf(e).item(styled)->colour, QColor(0, 0, 0xFF));
+    EXPECT_EQ(drawingOf(e).item(styled)->width, 3);
+    EXPECT_EQ(drawingOf(e).item(kept)->colour, QColor(0xFF, 0, 0));
+    EXPECT_EQ(drawingOf(e).item(kept)->width, 1);
+    // new lines are drawn so from now on
+    EXPECT_EQ(drawingOf(e).penColour(), QColor(0, 0, 0xFF));
+    EXPECT_EQ(drawingOf(e).penWidth(), 3);
+    EXPECT_TRUE(dlg->messages().empty());
+}
+
+TEST_F(DrawingEditorTest, SaveDrowingStoresTheDrawingWithThePatientOnlyOnYes)
+{
+    const qint64 id = addPatient();
+    const QByteArray before = QByteArray("\x89PNG-not-touched");
+    sql("UPDATE \"Pazienti\" SET \"Disegno1\" = ? WHERE \"ID\" = ?", {before, id});
+    ADO_Form& e = openFromImageWindow(id);
+    drawingOf(e).removeRadiograph();
+    drawingOf(e).setPen(Qt::red, 2);
+    drawingOf(e).addLine({10, 10}, {120, 90});
+    drawingOf(e).addText({20, 100}, "Text");
+
+    // No: nothing is stored
+    dlg->answerMsgBox(MsgResult::No);
+    e.cmdSaveDrowing->click();
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text, patients::texts::DrawStoreQuestion);
+    EXPECT_EQ(dlg->messages()[0].title, "Attenzione!");
+    EXPECT_EQ(dlg->messages()[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(storedField(id, "Disegno1"), before);
+
+    // Yes: the record holds the drawing at once (nothing is lost if the program is killed now),
+    // and the clinical record shows it
+    dlg->answerMsgBox(MsgResult::Yes);
+    e.cmdSaveDrowing->click();
+    const QByteArray svg = storedField(id, "Disegno1");
+    patients::CanvasDrawing back;
+    ASSERT_TRUE(back.addDrawing(svg));
+    ASSERT_EQ(back.items().size(), 2u);
+    EXPECT_EQ(back.items()[0].kind, DrawingItem::Kind::Line);
+    EXPECT_EQ(back.items()[1].text, "Text");
+    auto& record = Forms::get<frmCartellaClinica>();
+    ASSERT_TRUE(record.imgDisegno1->hasPicture());
+    EXPECT_EQ(record.imgDisegno1->image().size(), drawingOf(e).render().size());
+    const PictureResult shown = readPictureData(svg);
+    ASSERT_TRUE(shown.ok());
+    EXPECT_GT(shown.image.pixelColor(65, 50).red(), 200);  // on the line
+    EXPECT_EQ(dlg->pending(), 0);
+    EXPECT_EQ(dlg->messages().size(), 2u);
+}
+
+TEST_F(DrawingEditorTest, StoreSuperimpositionReallyStoresTheSuperimpositionPicture)
+{
+    const qint64 id = addPatient();
+    ADO_Form& e = openFromImageWindow(id);
+    drawingOf(e).removeRadiograph();
+    drawingOf(e).addRectangle(QRectF(5, 5, 50, 30));
+    dlg->answerMsgBox(MsgResult::No);
+    e.cmdStoreSuperimposition->click();
+    EXPECT_TRUE(storedField(id, "Sovrapp").isEmpty());
+    dlg->answerMsgBox(MsgResult::Yes);
+    e.cmdStoreSuperimposition->click();
+    patients::CanvasDrawing back;
+    ASSERT_TRUE(back.addDrawing(storedField(id, "Sovrapp")));
+    ASSERT_EQ(back.items().size(), 1u);
+    EXPECT_EQ(back.items()[0].kind, DrawingItem::Kind::Rectangle);
+    EXPECT_TRUE(Forms::get<frmCartellaClinica>().ImgSovr->hasPicture());
+    // the patient's drawing is another picture and stays as it was
+    EXPECT_TRUE(storedField(id, "Disegno1").isEmpty());
+    ASSERT_EQ(dlg->messages().size(), 2u);
+    EXPECT_EQ(dlg->messages()[1].title, "Attenzione!");
+}
+
+TEST_F(DrawingEditorTest, TheReservedRecordGetsNoDrawing)
+{
+    auto& card = Forms::get<frmScheda>();
+    card.Data1->setIndex("PrimaryKey");
+    card.Data1->Seek("=", 1);
+    ADO_Form& e = Forms::show<ADO_Form>();
+    drawingOf(e).addLine({0, 0}, {5, 5});
+    dlg->answerMsgBox(MsgResult::Yes).answerMsgBox(MsgResult::OK);
+    e.cmdSaveDrowing->click();
+    EXPECT_EQ(messageTexts().last(), patients::texts::ReservedRecord);
+    EXPECT_TRUE(storedField(1, "Disegno1").isEmpty());
+}
+
+TEST_F(DrawingEditorTest, SavedThenLoadedAsSuperimpositionComesBackAsTheSameObjects)
+{
+    const qint64 id = addPatient();
+    ADO_Form& e = openFromImageWindow(id);
+    drawingOf(e).removeRadiograph();
+    e.DrawObject(1, 100, 80);
+    drawingOf(e).addBezier({0, 60}, {20, 30}, {40, 90}, {70, 60});
+    const auto before = drawingOf(e).items();
+    dlg->answerMsgBox(MsgResult::Yes);
+    e.cmdSaveDrowing->click();
+
+    dlg->answerMsgBox(MsgResult::Yes);
+    e.cmdClear->click();
+    EXPECT_EQ(messageTexts().last(), "Are you sure?");
+    EXPECT_EQ(dlg->messages().back().title, "Attention please!");
+    ASSERT_TRUE(drawingOf(e).isEmpty());
+
+    e.cmdLoadSuperimposition->click();
+    const auto& after = drawingOf(e).items();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].kind, before[i].kind) << i;
+        EXPECT_EQ(after[i].path.boundingRect(), before[i].path.boundingRect()) << i;
+        EXPECT_EQ(after[i].colour, before[i].colour) << i;
+    }
+    EXPECT_EQ(dlg->messages().size(), 2u);
+}
+
+TEST_F(DrawingEditorTest, LoadSuperimpositionWithoutAStoredDrawingSaysSoAndLeavesTheCanvas)
+{
+    const qint64 id = addPatient();
+    ADO_Form& e = openFromImageWindow(id);
+    const size_t before = drawingOf(e).items().size();
+    dlg->answerMsgBox(MsgResult::OK);
+    e.cmdLoadSuperimposition->click();
+    EXPECT_EQ(messageTexts(), QStringList{"No picture stored!"});
+    EXPECT_EQ(drawingOf(e).items().size(), before);
+}
+
+TEST_F(DrawingEditorTest, LoadFirstDrowingEndsTheSuperimpositionAndYesLeadsToLoadPicture)
+{
+    const qint64 id = addPatient();
+    ADO_Form& e = openFromImageWindow(id);
+    Forms::get<frmSovrapp>();
+    const size_t before = drawingOf(e).items().size();
+
+    // no drawing stored, No: the canvas stays, the superimposition of tracings is over
+    dlg->answerMsgBox(MsgResult::No);
+    e.HoverButton8->click();
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text, "You have to load an image to place tracing on. Will you go on?");
+    EXPECT_EQ(dlg->messages()[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(Forms::ifLoaded<frmSovrapp>(), nullptr);
+    EXPECT_EQ(drawingOf(e).items().size(), before);
+
+    // Yes: on to "Load Picture", whose file becomes the canvas's picture
+    QTemporaryDir dir;
+    const QString file = dir.filePath("base.jpg");
+    ASSERT_TRUE(filledImage(64, 48, Qt::yellow).save(file, "JPG"));
+    dlg->answerMsgBox(MsgResult::Yes).answerOpenFile(file);
+    e.HoverButton8->click();
+    EXPECT_EQ(dlg->calls().back().filter, "(*.BMP*.JPG) |*.JPG");
+    ASSERT_TRUE(drawingOf(e).hasPicture());
+    EXPECT_EQ(drawingOf(e).items().front().box.size(), QSizeF(64, 48));
+    EXPECT_EQ(dlg->pending(), 0);
+
+    // a stored drawing is laid over without a question
+    sql("UPDATE \"Pazienti\" SET \"Disegno1\" = ? WHERE \"ID\" = ?", {encodePng(filledImage(10, 10, Qt::blue)), id});
+    dlg->clear();
+    const size_t withPicture = drawingOf(e).items().size();
+    e.HoverButton8->click();
+    EXPECT_TRUE(dlg->messages().empty());
+    EXPECT_EQ(drawingOf(e).items().size(), withPicture + 1);
+}
+
+TEST_F(DrawingEditorTest, PaletteTilesInsertTheirStencilsCentredOnTheDropPoint)
+{
+    ADO_Form& e = Forms::show<ADO_Form>();
+    const struct {
+        int tile;
+        int stencil;
+    } cases[] = {{1, 1}, {2, 2}, {3, 4}, {4, 3}, {5, 5}, {8, 6}};
+    for (const auto& c : cases) {
+        drawingOf(e).clear();
+        e.DrawObject(c.tile, 150, 120);
+        ASSERT_EQ(drawingOf(e).items().size(), 1u) << c.tile;
+        const DrawingItem& it = drawingOf(e).items().front();
+        EXPECT_EQ(it.kind, DrawingItem::Kind::Outline);
+        EXPECT_EQ(it.colour, QColor(0xFF, 0, 0));
+        // the stencil's own outline, moved
+        const QPainterPath stencil = patients::toothStencil(c.stencil);
+        EXPECT_NEAR(it.path.boundingRect().width(), stencil.boundingRect().width(), 1e-9) << c.tile;
+        EXPECT_NEAR(it.path.boundingRect().height(), stencil.boundingRect().height(), 1e-9) << c.tile;
+        const QPointF centre = it.bounds().center();
+        EXPECT_LE(std::abs(centre.x() - 150), 0.5) << c.tile;
+        EXPECT_LE(std::abs(centre.y() - 120), 0.5) << c.tile;
+    }
+    // the text tile: a text reading "Text" centred there
+    drawingOf(e).clear();
+    e.DrawObject(10, 150, 120);
+    ASSERT_EQ(drawingOf(e).items().size(), 1u);
+    EXPECT_EQ(drawingOf(e).items().front().text, "Text");
+    EXPECT_LE(std::abs(drawingOf(e).items().front().bounds().center().x() - 150), 0.5);
+    // no other tile inserts anything
+    drawingOf(e).clear();
+    e.DrawObject(6, 150, 120);
+    e.DrawObject(0, 150, 120);
+    EXPECT_TRUE(drawingOf(e).isEmpty());
+    // at zoom 2 the drop point is converted to drawing units
+    e.Slider1->setValue(6);
+    e.DrawObject(10, 300, 240);
+    EXPECT_LE(std::abs(drawingOf(e).items().front().bounds().center().x() - 150), 0.5);
+}
+
+TEST_F(DrawingEditorTest, ATileDroppedOnTheCanvasIsInserted)
+{
+    ADO_Form& e = Forms::show<ADO_Form>();
+    QMimeData data;
+    data.setData(kPaletteTileMime, "4");
+    QWidget* surface = e.DrawCanvas1->surface();
+    QDragEnterEvent enter(QPoint(60, 70), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(surface, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(60, 70), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(surface, &drop);
+    ASSERT_EQ(drawingOf(e).items().size(), 1u);
+    EXPECT_NEAR(drawingOf(e).items().front().path.boundingRect().height(),
+                patients::toothStencil(3).boundingRect().height(), 1e-9);
+}
+
+TEST_F(DrawingEditorTest, TheRightClickTogglesSelectAndRotateAndTheModeButtonsSetModes)
+{
+    ADO_Form& e = Forms::show<ADO_Form>();
+    QWidget* surface = e.DrawCanvas1->surface();
+    const struct {
+        QAbstractButton* button;
+        DrawMode mode;
+        DrawMode afterRightClick;
+    } cases[] = {{e.cmdEdit[1], DrawMode::Line, DrawMode::Line},
+                 {e.cmdEdit[2], DrawMode::Rectangle, DrawMode::Rectangle},
+                 {e.Command16, DrawMode::Bezier, DrawMode::Bezier},
+                 {e.CmdRuotaOrario, DrawMode::Rotate, DrawMode::Select},
+                 {e.cmdPuntatore, DrawMode::Select, DrawMode::Rotate},
+                 {e.cmdEdit[11], DrawMode::Select, DrawMode::Rotate}};
+    for (const auto& c : cases) {
+        c.button->click();
+        EXPECT_EQ(e.DrawCanvas1->editMode(), c.mode);
+        press(surface, QPoint(10, 10), Qt::RightButton);
+        EXPECT_EQ(e.DrawCanvas1->editMode(), c.afterRightClick) << int(c.mode);
+    }
+    // and a second right click back
+    e.cmdPuntatore->click();
+    press(surface, QPoint(10, 10), Qt::RightButton);
+    press(surface, QPoint(10, 10), Qt::RightButton);
+    EXPECT_EQ(e.DrawCanvas1->editMode(), DrawMode::Select);
+}
+
+TEST_F(DrawingEditorTest, TheMouseDrawsSelectsMovesAndTheDeleteKeyDeletes)
+{
+    ADO_Form& e = Forms::show<ADO_Form>();
+    QWidget* surface = e.DrawCanvas1->surface();
+    e.cmdEdit[1]->click();
+    press(surface, QPoint(20, 20));
+    moveOver(surface, QPoint(80, 20), Qt::LeftButton);
+    release(surface, QPoint(80, 20));
+    ASSERT_EQ(drawingOf(e).items().size(), 1u);
+    EXPECT_EQ(drawingOf(e).items()[0].kind, DrawingItem::Kind::Line);
+    // a Bézier curve takes four clicks
+    e.Command16->click();
+    for (QPoint p : {QPoint(10, 100), QPoint(30, 60), QPoint(60, 140), QPoint(90, 100)})
+        click(surface, p);
+    ASSERT_EQ(drawingOf(e).items().size(), 2u);
+    EXPECT_EQ(drawingOf(e).items()[1].kind, DrawingItem::Kind::Bezier);
+    // select the line and drag it down by 30
+    e.cmdPuntatore->click();
+    press(surface, QPoint(50, 21));
+    moveOver(surface, QPoint(50, 51), Qt::LeftButton);
+    release(surface, QPoint(50, 51));
+    EXPECT_EQ(drawingOf(e).items()[0].path.elementAt(0).y, 50);
+    // Delete deletes the selection without a question
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(surface, &del);
+    ASSERT_EQ(drawingOf(e).items().size(), 1u);
+    EXPECT_EQ(drawingOf(e).items()[0].kind, DrawingItem::Kind::Bezier);
+    EXPECT_TRUE(dlg->messages().empty());
+}
+
+TEST_F(DrawingEditorTest, RemoveObjectAndRemoveRxAskFirst)
+{
+    ADO_Form& e = Forms::show<ADO_Form>();
+    e.setCanvasPicture(filledImage(50, 50, Qt::gray));
+    const int line = drawingOf(e).addLine({0, 0}, {10, 10});
+    drawingOf(e).select(line);
+    dlg->answerMsgBox(MsgResult::No);
+    e.cmdRemoveObject->click();
+    EXPECT_NE(drawingOf(e).item(line), nullptr);
+    dlg->answerMsgBox(MsgResult::Yes);
+    e.cmdRemoveObject->click();
+    EXPECT_EQ(drawingOf(e).item(line), nullptr);
+    dlg->answerMsgBox(MsgResult::Yes);
+    e.cmdRemoveRx->click();
+    EXPECT_FALSE(drawingOf(e).hasPicture());
+    const auto m = dlg->messages();
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(m[0].text, "Are you sure? ");
+    EXPECT_EQ(m[1].text, "Are you sure? ");
+    EXPECT_EQ(m[2].text, "Are you sure?");
+    for (const DialogCall& c : m)
+        EXPECT_EQ(c.title, "Attention please!");
+}
+
+TEST_F(DrawingEditorTest, TheZoomSliderZoomsAndItsLastPositionFitsTheDrawing)
+{
+    ADO_Form& e = Forms::show<ADO_Form>();
+    e.Slider1->setValue(6);
+    EXPECT_DOUBLE_EQ(e.DrawCanvas1->zoom(), 2);
+    EXPECT_EQ(e.DrawCanvas1->viewMode(), 0);
+    EXPECT_DOUBLE_EQ(e.DrawCanvas1->toDrawing(QPointF(100, 60)).x(), 50);
+    e.Slider1->setValue(10);
+    EXPECT_DOUBLE_EQ(e.DrawCanvas1->zoom(), 1);
+    EXPECT_EQ(e.DrawCanvas1->viewMode(), 2);
+    e.Slider1->setValue(9);
+    EXPECT_DOUBLE_EQ(e.DrawCanvas1->zoom(), 3);
+    EXPECT_EQ(e.DrawCanvas1->viewMode(), 0);
+}
+
+TEST_F(DrawingEditorTest, ExitKeepsTheDrawingAndTheCloseBoxDiscardsItAndGoesBack)
+{
+    const qint64 id = addPatient();
+    ADO_Form* e = &openFromImageWindow(id);
+    drawingOf(*e).addLine({0, 0}, {30, 30});
+    const size_t drawn = drawingOf(*e).items().size();
+    e->cmdExit->click();
+    EXPECT_FALSE(e->isVisible());
+    EXPECT_TRUE(Forms::get<frmInizio>().isVisible());
+    ASSERT_EQ(Forms::ifLoaded<ADO_Form>(), e);
+    Forms::show(*e);
+    EXPECT_EQ(drawingOf(*e).items().size(), drawn);
+
+    // the close box: back to the image window the editor was opened from
+    Forms::hide(Forms::get<frmInizio>());
+    e->close();
+    Forms::flushDestroyed();
+    EXPECT_EQ(Forms::ifLoaded<ADO_Form>(), nullptr);
+    EXPECT_TRUE(Forms::get<frmMain>().isVisible());
+    // the next opening starts empty, white, in select mode
+    e = &Forms::show<ADO_Form>();
+    EXPECT_TRUE(drawingOf(*e).isEmpty());
+    EXPECT_EQ(e->DrawCanvas1->backgroundColour(), QColor(Qt::white));
+    EXPECT_EQ(e->DrawCanvas1->editMode(), DrawMode::Select);
+}
+
+TEST_F(DrawingEditorTest, ClosedWhenOpenedFromTheSimulationTheStartMenuComesBack)
+{
+    patients::openDrawingEditor(filledImage(30, 20, Qt::gray), "Lia", "Vto");
+    ADO_Form* e = Forms::ifLoaded<ADO_Form>();
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(e->Label1->text(), "Lia");
+    EXPECT_EQ(e->Label2->text(), "Vto");
+    EXPECT_TRUE(drawingOf(*e).hasPicture());
+    for (Form* other : Forms::loaded())
+        if (other != e)
+            Forms::hide(*other);
+    e->close();
+    Forms::flushDestroyed();
+    EXPECT_TRUE(Forms::get<frmInizio>().isVisible());
+}
+
+TEST_F(DrawingEditorTest, MainFormSendsTheDrawingToTheImageWindow)
+{
+    const qint64 id = addPatient();
+    ADO_Form& e = openFromImageWindow(id, filledImage(60, 40, Qt::white));
+    drawingOf(e).setPen(QColor(0, 0, 0xFF), 3);
+    drawingOf(e).addLine({0, 20}, {50, 20});
+    e.Label1->setText("Nuovo");
+    frmMain& w = Forms::get<frmMain>();
+    // a clipboard another program holds: told, and the editor stays
+    Clipboard::simulateBusy(true);
+    dlg->answerMsgBox(MsgResult::OK);
+    e.cmdMainForm->click();
+    Clipboard::simulateBusy(false);
+    EXPECT_EQ(messageTexts(), QStringList{"Clipboard temporarily engaged in another operation! "});
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_FALSE(w.isVisible());
+    e.cmdMainForm->click();
+    EXPECT_FALSE(e.isVisible());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.picture().size(), QSize(60, 40));
+    EXPECT_EQ(w.picture().pixelColor(30, 20), QColor(0, 0, 0xFF));
+    EXPECT_EQ(w.Label1->text(), "Nuovo");
+    EXPECT_EQ(w.Label2->text(), "Disegni");
+}
+
+TEST_F(DrawingEditorTest, VtoHandsTheDrawingToTheSimulationOnceItIsThere)
+{
+    ADO_Form& e = Forms::show<ADO_Form>();
+    EXPECT_FALSE(e.cmdVto->isEnabled());
+    EXPECT_FALSE(e.cmdDuplicateVto->isEnabled());
+    QImage handed;
+    patients::links::openSimulation = [&](const QImage& picture) { handed = picture; };
+    Forms::hide(e);
+    Forms::show(e);
+    ASSERT_TRUE(e.cmdVto->isEnabled());
+    ASSERT_TRUE(e.cmdDuplicateVto->isEnabled());
+    drawingOf(e).addLine({0, 0}, {40, 40});
+    // the red offset copy, the original in blue, then select mode
+    drawingOf(e).select(drawingOf(e).currentNumber());
+    e.cmdEdit[1]->click();
+    e.cmdDuplicateVto->click();
+    ASSERT_EQ(drawingOf(e).items().size(), 2u);
+    EXPECT_EQ(drawingOf(e).items()[0].colour, QColor(0, 0, 0xFF));
+    EXPECT_EQ(drawingOf(e).items()[1].colour, QColor(0xFF, 0, 0));
+    EXPECT_EQ(drawingOf(e).items()[1].path.elementAt(0).x, 10);
+    EXPECT_EQ(e.DrawCanvas1->editMode(), DrawMode::Select);
+
+    e.cmdVto->click();
+    EXPECT_EQ(handed.size(), drawingOf(e).render().size());
+    EXPECT_EQ(Clipboard::image().size(), handed.size());
+    EXPECT_FALSE(e.isVisible());
+}
+
+TEST_F(DrawingEditorTest, FindDrowingShowsTheFinderBesideTheEditor)
+{
+    addPatient();
+    ADO_Form& e = Forms::show<ADO_Form>();
+    e.cmdFindDrowing->click();
+    EXPECT_TRUE(Forms::get<frmFind>().isVisible());
+    EXPECT_TRUE(e.isVisible());
+}
+
+TEST_F(DrawingEditorTest, SaveMetafileWritesAnEnhancedMetafileOrTellsWhyNot)
+{
+    ADO_Form& e = Forms::show<ADO_Form>();
+    drawingOf(e).addLine({0, 0}, {40, 40});
+    dlg->cancelSaveFile();
+    e.cmdSaveMetafile->click();
+    EXPECT_TRUE(dlg->messages().empty());
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("drawing.emf");
+    dlg->answerSaveFile(file);
+    e.cmdSaveMetafile->click();
+    EXPECT_EQ(dlg->calls().back().filter, "(*.EMF)|*.emf");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    ASSERT_GE(bytes.size(), 108);
+    EXPECT_EQ(qFromLittleEndian<quint32>(bytes.constData()), 1u);
+    EXPECT_EQ(qFromLittleEndian<quint32>(bytes.constData() + 40), 0x464D4520u);
+    EXPECT_EQ(qFromLittleEndian<quint32>(bytes.constData() + 48), quint32(bytes.size()));
+    EXPECT_TRUE(dlg->messages().empty());
+
+    // a folder that is not there: told, not silently dropped
+    dlg->answerSaveFile(dir.filePath("no/such/folder/drawing.emf")).answerMsgBox(MsgResult::OK);
+    e.cmdSaveMetafile->click();
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_TRUE(dlg->messages()[0].text.startsWith("The metafile could not be written:"));
+}
+
+TEST_F(DrawingEditorTest, PrintPutsTheDrawingOnThePrinterChosenInPrintSetup)
+{
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    ADO_Form& e = Forms::show<ADO_Form>();
+    drawingOf(e).setPen(Qt::red, 2);
+    drawingOf(e).addRectangle(QRectF(0, 0, 400, 300));
+    drawingOf(e).addText({20, 20}, "Profilo");
+    // a cancelled setup is no message
+    dlg->cancelPrint();
+    e.mnuPrintSetup->trigger();
+    EXPECT_TRUE(dlg->messages().empty());
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("drawing.pdf");
+    dlg->answerPrint(pdf);
+    e.mnuPrintSetup->trigger();
+    e.mnuPrint->trigger();
+    EXPECT_TRUE(dlg->messages().empty());
+    const PdfWords words = readPdfWords(pdf);
+    ASSERT_TRUE(words.read);
+    ASSERT_TRUE(words.contains("Profilo"));
+    // four inches wide from half an inch: a point 20 units into a 402-unit drawing
+    for (const PdfWord& w : words.words)
+        if (w.text == "Profilo") {
+            EXPECT_NEAR(w.box.left(), 36 + 20 * 288.0 / 402, 3);
+            EXPECT_GT(w.box.top(), 36);
+        }
+    EXPECT_TRUE(words.outsideMargins(10).isEmpty());
+}
+
+// The drawing stored here is the background the tracing form offers for the patient.
+TEST_F(DrawingEditorTest, TheSavedDrawingIsTheTracingFormsPredefinedBackground)
+{
+    const qint64 id = addPatient();
+    ADO_Form& e = openFromImageWindow(id);
+    drawingOf(e).removeRadiograph();
+    drawingOf(e).setPen(Qt::red, 3);
+    drawingOf(e).addLine({0, 40}, {150, 40});
+    dlg->answerMsgBox(MsgResult::Yes);
+    e.cmdSaveDrowing->click();
+    const QImage stored = patients::storedDrawing();
+    ASSERT_FALSE(stored.isNull());
+    EXPECT_EQ(stored.size(), drawingOf(e).render().size());
+
+    frmTrace& t = Forms::get<frmTrace>();
+    t.mnuTracesuDisegno_Click();
+    ASSERT_TRUE(t.PicDis->hasPicture());
+    EXPECT_GT(t.PicDis->picture().pixelColor(75, 40).red(), 200);
+    EXPECT_LT(t.PicDis->picture().pixelColor(75, 40).green(), 60);
+    EXPECT_EQ(dlg->pending(), 0);
+}
+
+// "Find Drowing": the partner's stored drawing is laid over the drawing as its own objects.
+TEST_F(DrawingEditorTest, FindDrowingLaysThePartnersDrawingOverAsObjects)
+{
+    const qint64 partner = addPatient("Partner");
+    {
+        patients::CanvasDrawing partners;
+        partners.addOutline(patients::toothStencil(2), Qt::red, 1);
+        partners.addLine({0, 0}, {20, 20});
+        sql("UPDATE \"Pazienti\" SET \"Disegno1\" = ? WHERE \"ID\" = ?", {partners.toSvg(), partner});
+    }
+    const qint64 id = addPatient("Attuale");
+    ADO_Form& e = openFromImageWindow(id);
+    const size_t before = drawingOf(e).items().size();
+    e.cmdFindDrowing->click();
+    frmFind& f = Forms::get<frmFind>();
+    int row = -1;
+    for (int r = 0; r < f.entries->count(); ++r)
+        if (f.entries->id(r) == partner)
+            row = r;
+    ASSERT_GE(row, 0);
+    const QModelIndex item = f.entries->index(row);
+    f.List1->setCurrentIndex(item);
+    QTest::mouseDClick(f.List1->viewport(), Qt::LeftButton, {}, f.List1->visualRect(item).center());
+    EXPECT_EQ(Forms::ifLoaded<frmFind>(), nullptr);
+    ASSERT_EQ(drawingOf(e).items().size(), before + 2);
+    EXPECT_EQ(drawingOf(e).items()[before].kind, DrawingItem::Kind::Outline);
+    EXPECT_EQ(drawingOf(e).items()[before + 1].kind, DrawingItem::Kind::Line);
+    EXPECT_EQ(e.Text2->text(), QString::number(partner));
+    EXPECT_TRUE(dlg->messages().empty());
+}
