@@ -171,19 +171,6 @@ void randomIcons(ImagingDocument& doc, int side, int count)
     stage->showFullScreenStage();
 }
 
-// Black becomes transparent: the ball is drawn with black as its key colour.
-QImage keyedOut(const QImage& picture)
-{
-    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < out.height(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x)
-            if ((line[x] & 0x00FFFFFFu) == 0)
-                line[x] = 0;
-    }
-    return out;
-}
-
 void transparentBalls(ImagingDocument& doc, const DemoHost& host, const ErrorSink& raise)
 {
     DemoWindowRestore restore(doc, host);
@@ -206,12 +193,12 @@ void transparentBalls(ImagingDocument& doc, const DemoHost& host, const ErrorSin
         ops::Result r = ops::colorize(ops::Picture{ball, typeOf(ball)}, tint);
         if (r.ok())
             ball = r.picture.image;
-        const QImage keyed = keyedOut(ball);
         for (int j = 0; j <= 19; ++j) {
             const int x = hstep * j;
             const int y = int(ops::roundHalfEven(vstep * 8 - vstep * 8 * (1 - i / 8.0) * std::sin(j / 19.0 * 3.14159)));
-            const double alpha = ops::roundHalfEven((j + 1) / 20.0 * 255) / 255.0;
-            if (!doc.drawPicture(keyed, x, y, alpha, QStringLiteral("No Undo"))) {
+            // fading in along the row; the ball's black surround is its key colour
+            const int alpha = int(ops::roundHalfEven((j + 1) / 20.0 * 255));
+            if (!doc.drawImage(ball, x, y, qRgb(0, 0, 0), alpha, QStringLiteral("No Undo"))) {
                 if (raise)
                     raise(doc.lastError());
                 return;
