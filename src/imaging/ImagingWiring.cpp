@@ -1,5 +1,6 @@
 #include "imaging/ImagingWiring.h"
 
+#include "imaging/ChannelsCommands.h"
 #include "imaging/DrawCommands.h"
 #include "imaging/AnimatedOverlays.h"
 #include "imaging/DemoCommands.h"
@@ -81,6 +82,7 @@ void wirePort()
     links::openTextDialog = &runOpenTextDialog;
     links::slideShow = &runSlideShow;
     links::stepByStepDemo = &runStepDemo;
+    wireChannelsPort();
     links::runDemo = &runDemoCommand;
     links::showHistogram = &runShowHistogram;
     links::stopAnimations = [] {

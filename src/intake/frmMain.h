@@ -153,6 +153,19 @@ public:
     quendra::ControlArray<QAction> mnuDrawTexture;
     quendra::ControlArray<QAction> mnuDrawTextureEx;
     quendra::ControlArray<QAction> mnuDrawTextureGradient;
+    // The Channels menu: "Alpha" with its items (separators included), the "Add Alpha Mask"
+    // submenu ("From File", a separator, one item per mask picture), "RGB" with its items and the
+    // "Swap" submenu, "HSL" with its one item.
+    QMenu* mnuChannelsAlphaMenu = nullptr;
+    quendra::ControlArray<QAction> mnuChannelsAlpha;
+    QMenu* mnuChannelsAlphaAddMaskMenu = nullptr;
+    quendra::ControlArray<QAction> mnuChannelsAlphaAddMask;
+    QMenu* mnuChannelsRGBMenu = nullptr;
+    quendra::ControlArray<QAction> mnuChannelsRGB;
+    QMenu* mnuChannelsRGBSwapMenu = nullptr;
+    quendra::ControlArray<QAction> mnuChannelsRGBSwap;
+    QMenu* mnuChannelsAdjustMenu = nullptr;
+    quendra::ControlArray<QAction> mnuChannelsAdjust;
     // The Demos menu (frmMainDemos.cpp), in menu order.
     QAction* mnuDemosHistogram = nullptr;
     QMenu* mnuDragImageMenu = nullptr;
@@ -299,6 +312,13 @@ public:
     void ShowDrawState();
     // The text dialog open over the image (null when none).
     bool textDialogOpen() const { return bool(textPreview_); }
+    // A command of the Channels menu (imaging/core/ChannelsMenu.h); an item of the "Add Alpha
+    // Mask" submenu (0 "From File", 2 and up the mask pictures).
+    void mnuChannels_Click(int command);
+    void mnuChannelsAlphaAddMask_Click(int index);
+    // Fills the "Add Alpha Mask" submenu from the AlphaMasks folder; the submenu shows only when
+    // the folder holds a picture.
+    void LoadAlphaMaskMenu();
 
     // The handler of the imaging object's image-changed event.
     void RefreshImageStatus();

@@ -95,7 +95,9 @@ TEST_F(ResultsRoad, EveryWindowOfTheRoadShowsItsTextsWhole)
     EXPECT_TRUE(cut.isEmpty()) << listed(cut);
 }
 
+#include "imaging/frmAdjustRGB.h"
 #include "imaging/frmBrightContrast.h"
+#include "imaging/frmShift.h"
 #include "imaging/frmColorize.h"
 #include "imaging/frmDialog.h"
 #include "imaging/frmNegativeColor.h"
@@ -232,6 +234,20 @@ TEST_F(ResultsRoad, EveryOtherWindowShowsItsTextsWhole)
     for (const char* type : {"spin wave", "ripple", "offset"}) {
         Forms::get<frmTransforms>().setTransformType(QString::fromLatin1(type));
         lookAt<frmTransforms>(cut);
+    }
+    // the channel dialogs: the adjustment in both modes with its longest values, the shift
+    {
+        auto& ar = Forms::get<frmAdjustRGB>();
+        for (bool hsl : {false, true}) {
+            ar.setHSL(hsl);
+            for (QLineEdit* box : {ar.txtRed, ar.txtGreen, ar.txtBlue, ar.txtAlpha})
+                box->setText(QStringLiteral("-255"));
+            lookAt<frmAdjustRGB>(cut);
+        }
+        Forms::hide(ar);
+        auto& sh = Forms::get<frmShift>();
+        sh.txtOffsetX->setText(QStringLiteral("-32767"));
+        lookAt<frmShift>(cut);
     }
     EXPECT_TRUE(cut.isEmpty()) << listed(cut);
 }

@@ -87,7 +87,8 @@ protected:
             Forms::show(w);
             return &w;
         };
-        const auto imageMenu = [imageWindow](const char* title) {
+        // kept for the menus of windows not built yet (none of the image window's today)
+        [[maybe_unused]] const auto imageMenu = [imageWindow](const char* title) {
             return [imageWindow, title] {
                 QAction* m = menuNamed(imageWindow()->menuBar(), QString::fromUtf8(title));
                 return m && m->isEnabled();
@@ -97,7 +98,6 @@ protected:
             return [button] { return (Forms::show<ADO_Form>().*button)->isEnabled(); };
         };
         return {
-            {"image window: &Channels", imageMenu("&Channels")},
             // the simulation
             {"drawing editor: VTO", editorButton(&ADO_Form::cmdVto)},
             {"drawing editor: Duplicate for VTO", editorButton(&ADO_Form::cmdDuplicateVto)},

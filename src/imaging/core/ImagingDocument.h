@@ -137,7 +137,8 @@ public:
     bool resize(int width, int height, const QString& undoText);  // the default method
     bool resize(int width, int height, int method, const QString& undoText);
     bool crop(const QRect& rect, const QString& undoText);
-    // Constant alpha: merge 0 replaces the alpha, 1 keeps the more opaque, 2 the more transparent.
+    // Constant alpha: merge 0 replaces the alpha, 1 keeps the more opaque, 2 the more transparent,
+    // 3..8 as the merge types of ops/ChannelTables.h.
     bool setConstantAlpha(int alpha, int mergeType, const QString& undoText);
     bool resizeCanvas(int width, int height, QRgb colour, int offsetX, int offsetY, const QString& undoText);
     bool skew(int direction, int offset, QRgb background, bool fast, const QString& undoText);

@@ -54,6 +54,17 @@ const std::vector<OpInfo>& registry()
             op(OpId::DrawImageWithAlpha, "Draw Image With Alpha", "Draw Image", "Imaging.Draw.ImageWithAlpha"),
             op(OpId::DrawText, "Text", "Text", "Imaging.Draw.Text"),
             op(OpId::GradientLinear, "Linear Gradient", "Gradient", "Imaging.Effects.GradientLinear"),
+            // the Channels menu
+            op(OpId::AlphaMask, "Alpha from Mask", "Add Alpha Mask", "Imaging.Channels.SetAlphaFromMask"),
+            op(OpId::AlphaByColour, "Alpha by Color", "Add Alpha by Color", "Imaging.Channels.SetAlphaByColor"),
+            op(OpId::ReplaceAlpha, "Replace Alpha", "Replace Alpha", "Imaging.Channels.ReplaceAlpha"),
+            op(OpId::FlattenAlpha, "Flatten onto Color", "Flatten Alpha", "Imaging.Channels.FlattenAlpha"),
+            op(OpId::AntialiasAlpha, "Antialias Alpha", "Antialias Alpha", "Imaging.Channels.AntialiasAlpha"),
+            op(OpId::ClearAlpha, "Clear Alpha", "Clear Alpha", "Imaging.Channels.ClearAlpha"),
+            op(OpId::SwapChannels, "Swap Channels", "Swap Channels", "Imaging.Channels.Swap"),
+            op(OpId::AdjustRgb, "Adjust RGB", "Adjust RGB", "Imaging.Channels.AdjustRGB"),
+            op(OpId::AdjustHsl, "Adjust HSL", "Adjust HSL", "Imaging.Channels.AdjustHSL"),
+            op(OpId::ShiftChannels, "Shift Channels", "Shift Channels", "Imaging.Channels.Shift"),
             // the demonstrations
             op(OpId::ColourGrid, "Color Grid", "Draw Color Grid", "Imaging.Draw.ColorGrid"),
             op(OpId::FlipLines, "Flip Alternating Lines", "Flip Alternating Lines", "Imaging.Effects.FlipLines"),

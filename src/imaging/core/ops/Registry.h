@@ -14,6 +14,8 @@ enum class OpId : int {
     Filter,
     DrawLine, DrawLines, DrawFreehand, DrawRectangle, DrawEllipse, FloodFill, DrawImageWithAlpha, DrawText,
     GradientLinear,
+    AlphaMask, AlphaByColour, ReplaceAlpha, FlattenAlpha, AntialiasAlpha, ClearAlpha, SwapChannels, AdjustRgb,
+    AdjustHsl, ShiftChannels,
     ColourGrid, FlipLines, Encrypt, Decrypt, RandomPalette,
 };
 

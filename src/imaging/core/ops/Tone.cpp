@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "imaging/ImagingTexts.h"
+#include "imaging/core/ops/ChannelTables.h"
 
 namespace quendra::ops {
 
@@ -141,15 +142,9 @@ Result gamma(const Picture& in, const GammaParams& p, const Progress& progress)
 
 Result constantAlpha(const Picture& in, const ConstantAlphaParams& p, const Progress& progress)
 {
-    if (p.alpha < 0 || p.alpha > 255 || p.mergeType < 0 || p.mergeType > 2)
+    if (p.alpha < 0 || p.alpha > 255 || p.mergeType < 0 || p.mergeType > 8)
         return failure(E::InvalidArgument, T::badParameter(), kAlpha);
-    auto merge = [&p](int a) {
-        switch (p.mergeType) {
-        case 1: return std::max(a, p.alpha);
-        case 2: return std::min(a, p.alpha);
-        default: return p.alpha;
-        }
-    };
+    auto merge = [&p](int a) { return mergeAlphaBytes(a, p.alpha, p.mergeType); };
     const ImageType t = in.type;
     if (t == ImageType::Bilevel || t == ImageType::Palette8 || t == ImageType::Palette8Alpha) {
         QImage pal = in.image.convertToFormat(QImage::Format_Indexed8);

@@ -16,7 +16,7 @@ Result gamma(const Picture& in, const GammaParams& p, const Progress& progress =
 
 struct ConstantAlphaParams {
     int alpha = 255;    // 0..255
-    int mergeType = 0;  // 0 replaces the alpha, 1 keeps the more opaque, 2 the more transparent
+    int mergeType = 0;  // 0..8, the merge types of ChannelTables.h (0 replaces the alpha)
 };
 Result constantAlpha(const Picture& in, const ConstantAlphaParams& p, const Progress& progress = {});
 
