@@ -902,4 +902,203 @@ bool ImagingDocument::drawPicture(const QImage& picture, int x, int y, double op
                           });
 }
 
+// ---- the Draw object ---------------------------------------------------------------------------
+
+bool ImagingDocument::setDrawSettings(const ops::DrawSettings& settings)
+{
+    const ImagingError bad = ops::checkDrawSettings(settings, QStringLiteral("Imaging.Draw"));
+    if (bad.isSet())
+        return fail(bad);
+    draw_ = settings;
+    ok();
+    return true;
+}
+
+bool ImagingDocument::setDrawColour(QRgb rgb)
+{
+    draw_.colour = (rgb & 0x00FFFFFFu) | (draw_.colour & 0xFF000000u);
+    ok();
+    return true;
+}
+
+bool ImagingDocument::setDrawAlpha(int alpha)
+{
+    if (alpha < 0 || alpha > 255)
+        return fail(6, QStringLiteral("Overflow"), QStringLiteral("Imaging.Draw.Color.Alpha"));
+    draw_.colour = (draw_.colour & 0x00FFFFFFu) | (QRgb(alpha) << 24);
+    ok();
+    return true;
+}
+
+namespace {
+template <class Change>
+bool changeDrawing(ops::DrawSettings& settings, ImagingError& error, Change change)
+{
+    ops::DrawSettings next = settings;
+    change(next);
+    const ImagingError bad = ops::checkDrawSettings(next, QStringLiteral("Imaging.Draw"));
+    if (bad.isSet()) {
+        error = bad;
+        return false;
+    }
+    settings = next;
+    error.clear();
+    return true;
+}
+}  // namespace
+
+bool ImagingDocument::setDrawAntialias(int antialias)
+{
+    return changeDrawing(draw_, error_, [=](ops::DrawSettings& s) { s.antialias = antialias; });
+}
+
+bool ImagingDocument::setDrawThickness(int thickness)
+{
+    return changeDrawing(draw_, error_, [=](ops::DrawSettings& s) { s.thickness = thickness; });
+}
+
+bool ImagingDocument::setDrawLineStyle(int style)
+{
+    return changeDrawing(draw_, error_, [=](ops::DrawSettings& s) { s.lineStyle = ops::LineStyle(style); });
+}
+
+bool ImagingDocument::setDrawFillStyle(int style)
+{
+    return changeDrawing(draw_, error_, [=](ops::DrawSettings& s) { s.fillStyle = style; });
+}
+
+void ImagingDocument::setDrawTexture(const QImage& texture)
+{
+    draw_.texture = texture;
+}
+
+bool ImagingDocument::setDrawTextureStyle(int style)
+{
+    return changeDrawing(draw_, error_, [=](ops::DrawSettings& s) { s.textureStyle = ops::TextureStyle(style); });
+}
+
+bool ImagingDocument::setDrawFont(const ops::DrawFont& font)
+{
+    return changeDrawing(draw_, error_, [&](ops::DrawSettings& s) { s.font = font; });
+}
+
+bool ImagingDocument::setDrawAlphaMergeType(int mergeType)
+{
+    return changeDrawing(draw_, error_, [=](ops::DrawSettings& s) { s.alphaMergeType = mergeType; });
+}
+
+void ImagingDocument::setDrawTextBackground(std::optional<QRgb> colour)
+{
+    draw_.textBackground = colour;
+}
+
+bool ImagingDocument::drawLine(QPoint a, QPoint b, const QString& undoText)
+{
+    const ops::DrawSettings s = draw_;
+    return applyOperation(ops::OpId::DrawLine, undoText, [=](const ops::Picture& in, const ops::Progress&) {
+        return ops::drawLine(in, s, a, b);
+    });
+}
+
+bool ImagingDocument::drawLines(const QPolygon& points, const QString& undoText)
+{
+    const ops::DrawSettings s = draw_;
+    return applyOperation(ops::OpId::DrawLines, undoText, [=](const ops::Picture& in, const ops::Progress&) {
+        return ops::drawLines(in, s, points);
+    });
+}
+
+bool ImagingDocument::drawFreehand(const QPolygon& points, const QString& undoText)
+{
+    const ops::DrawSettings s = draw_;
+    return applyOperation(ops::OpId::DrawFreehand, undoText, [=](const ops::Picture& in, const ops::Progress&) {
+        return ops::drawFreehand(in, s, points);
+    });
+}
+
+bool ImagingDocument::drawRectangle(QPoint a, QPoint b, int roundX, int roundY, const QString& undoText)
+{
+    const ops::DrawSettings s = draw_;
+    return applyOperation(ops::OpId::DrawRectangle, undoText, [=](const ops::Picture& in, const ops::Progress&) {
+        return ops::drawRectangle(in, s, a, b, roundX, roundY);
+    });
+}
+
+bool ImagingDocument::drawEllipse(QPoint a, QPoint b, const QString& undoText)
+{
+    const ops::DrawSettings s = draw_;
+    return applyOperation(ops::OpId::DrawEllipse, undoText, [=](const ops::Picture& in, const ops::Progress&) {
+        return ops::drawEllipse(in, s, a, b);
+    });
+}
+
+bool ImagingDocument::floodFill(int x, int y, int tolerance, bool surface, const QString& undoText)
+{
+    const ops::DrawSettings s = draw_;
+    return applyOperation(ops::OpId::FloodFill, undoText, [=](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::floodFill(in, s, x, y, tolerance, surface, pr);
+    });
+}
+
+bool ImagingDocument::drawImageWithAlpha(const QImage& picture, int x, int y, const QString& undoText)
+{
+    const ops::DrawSettings s = draw_;
+    return applyOperation(ops::OpId::DrawImageWithAlpha, undoText,
+                          [&picture, s, x, y](const ops::Picture& in, const ops::Progress&) {
+                              return ops::drawImageWithAlpha(in, s, picture, x, y);
+                          });
+}
+
+bool ImagingDocument::drawImage(const QImage& picture, int x, int y, std::optional<QRgb> keyColour, int opacity,
+                                const QString& undoText)
+{
+    return applyOperation(ops::OpId::DrawPicture, undoText,
+                          [&picture, x, y, keyColour, opacity](const ops::Picture& in, const ops::Progress&) {
+                              return ops::drawImage(in, picture, x, y, keyColour, opacity);
+                          });
+}
+
+bool ImagingDocument::drawText(int x, int y, const QString& text, const QString& undoText)
+{
+    const ops::DrawSettings s = draw_;
+    return applyOperation(ops::OpId::DrawText, undoText, [&text, s, x, y](const ops::Picture& in, const ops::Progress&) {
+        return ops::drawText(in, s, x, y, text);
+    });
+}
+
+bool ImagingDocument::drawTextBox(int x, int y, int& width, int& height, const QString& text, int alignment,
+                                  const QString& undoText)
+{
+    const ops::DrawSettings s = draw_;
+    int w = width, h = height;
+    const bool done = applyOperation(ops::OpId::DrawText, undoText, [&](const ops::Picture& in, const ops::Progress&) {
+        return ops::drawTextBox(in, s, x, y, w, h, text, alignment);
+    });
+    if (done) {
+        width = w;
+        height = h;
+    }
+    return done;
+}
+
+bool ImagingDocument::gradientLinear(const ops::GradientLinearParams& params, const QString& undoText)
+{
+    const ops::OpInfo& op = ops::info(ops::OpId::GradientLinear);
+    ops::Result r = ops::gradientLinear(params);
+    if (!r.ok())
+        return fail(r.error);
+    if (!items_.isEmpty())
+        return commitPicture(r.picture.image, r.picture.type, undoText, op.undoText, op.source);
+    ImageItem it;
+    it.image = imaging::toType(r.picture.image, r.picture.type);
+    it.type = r.picture.type;
+    if (!imaging::checkAllocated(it.image, &error_, op.source))
+        return false;
+    pushUndo(undoText, op.undoText);
+    items_.push_back(it);
+    current_ = 0;
+    commitChange();
+    return true;
+}
+
 }  // namespace quendra

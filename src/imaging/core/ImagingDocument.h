@@ -20,6 +20,7 @@
 #include "imaging/core/ImageMetadata.h"
 #include "imaging/core/ImageTypes.h"
 #include "imaging/core/ImagingError.h"
+#include "imaging/core/ops/Draw.h"
 #include "imaging/core/ops/Operation.h"
 #include "imaging/core/ops/Registry.h"
 
@@ -151,8 +152,46 @@ public:
     bool hugoNoise(int width, int height, int octaves, int smoothness, int size, const QString& undoText);
     bool perlinNoise(int width, int height, int size, const QString& undoText);
     bool lineWarp(int x1, int y1, int x2, int y2, const QString& undoText);
-    // Draws a picture onto the current image at (x, y) with the given opacity (0..1).
+    // Draws a picture onto the current image at (x, y) with the given opacity (0..1), keeping the
+    // image's type (a palette picture stays one).
     bool drawPicture(const QImage& picture, int x, int y, double opacity, const QString& undoText);
+
+    // ---- the Draw object: settings kept for the object's life, and the drawing operations ----------
+    // What each setting means: ops/Draw.h. A setter refuses a value out of range (error 5; an alpha
+    // outside 0..255 is error 6 "Overflow") and changes nothing then.
+    const ops::DrawSettings& drawSettings() const { return draw_; }
+    bool setDrawSettings(const ops::DrawSettings& settings);
+    bool setDrawColour(QRgb rgb);  // the colour; its alpha stays
+    bool setDrawAlpha(int alpha);
+    bool setDrawAntialias(int antialias);
+    bool setDrawThickness(int thickness);
+    bool setDrawLineStyle(int style);
+    bool setDrawFillStyle(int style);
+    void setDrawTexture(const QImage& texture);  // a null picture removes it
+    bool setDrawTextureStyle(int style);
+    bool setDrawFont(const ops::DrawFont& font);
+    bool setDrawAlphaMergeType(int mergeType);
+    void setDrawTextBackground(std::optional<QRgb> colour);
+
+    bool drawLine(QPoint a, QPoint b, const QString& undoText);
+    bool drawLines(const QPolygon& points, const QString& undoText);
+    bool drawFreehand(const QPolygon& points, const QString& undoText);
+    bool drawRectangle(QPoint a, QPoint b, const QString& undoText) { return drawRectangle(a, b, 0, 0, undoText); }
+    bool drawRectangle(QPoint a, QPoint b, int roundX, int roundY, const QString& undoText);
+    bool drawEllipse(QPoint a, QPoint b, const QString& undoText);
+    bool floodFill(int x, int y, int tolerance, bool surface, const QString& undoText);
+    bool drawImageWithAlpha(const QImage& picture, int x, int y, const QString& undoText);
+    // The picture at opacity 0..255, without the pixels of the key colour when one is given.
+    bool drawImage(const QImage& picture, int x, int y, std::optional<QRgb> keyColour, int opacity,
+                   const QString& undoText);
+    bool drawText(int x, int y, const QString& text, const QString& undoText);
+    // Text wrapped into a box of `width`; the box the text takes comes back in width and height.
+    bool drawTextBox(int x, int y, int& width, int& height, const QString& text, int alignment,
+                     const QString& undoText);
+    QSize calcTextSize(const QString& text) const { return ops::calcTextSize(draw_, text); }
+    // Makes a new picture with a linear gradient; it replaces the current image (an empty list
+    // gets it as its first image).
+    bool gradientLinear(const ops::GradientLinearParams& params, const QString& undoText);
 
     // The one editing frame: checks there is an image, runs the operation on the current picture
     // with progress (pictures of progressThreshold() pixels or more) and cancel, refuses a result
@@ -236,6 +275,7 @@ private:
     int ditherError_ = 120;
     qint64 progressThreshold_ = 512 * 512;
     ImagingError error_;
+    ops::DrawSettings draw_;
     bool commitPicture(const QImage& img, ImageType type, const QString& undoText, const QString& defaultUndoText,
                        const QString& source);
     bool writeMarkers(const QByteArray& jpeg, const QList<JpegSegment>& markers, const QString& target,

@@ -44,6 +44,16 @@ const std::vector<OpInfo>& registry()
             op(OpId::Stipple, "Stipple", "Stipple", "Imaging.Effects.Stipple"),
             // the Filters menu's commands, each recorded under its own name
             op(OpId::Filter, "Filter", "Filter", "Imaging.Filters"),
+            // the Draw object: the mouse tools, the flood fill, pictures and text
+            op(OpId::DrawLine, "Line", "Line", "Imaging.Draw.Line"),
+            op(OpId::DrawLines, "Lines", "Lines", "Imaging.Draw.Lines"),
+            op(OpId::DrawFreehand, "Freehand", "Freehand", "Imaging.Draw.Freehand"),
+            op(OpId::DrawRectangle, "Rectangle", "Rectangle", "Imaging.Draw.Rectangle"),
+            op(OpId::DrawEllipse, "Ellipse", "Ellipse", "Imaging.Draw.Ellipse"),
+            op(OpId::FloodFill, "Flood Fill", "Flood Fill", "Imaging.Draw.FloodFill"),
+            op(OpId::DrawImageWithAlpha, "Draw Image With Alpha", "Draw Image", "Imaging.Draw.ImageWithAlpha"),
+            op(OpId::DrawText, "Text", "Text", "Imaging.Draw.Text"),
+            op(OpId::GradientLinear, "Linear Gradient", "Gradient", "Imaging.Effects.GradientLinear"),
         };
     }();
     return all;

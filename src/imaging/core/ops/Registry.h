@@ -12,6 +12,8 @@ enum class OpId : int {
     LineWarp, ImageType, DrawPicture,
     Transform, Perspective, PolygonWarp, ApplyPalette, Dither, Deskew, DropShadow, Gauzy, Scribble, Stipple,
     Filter,
+    DrawLine, DrawLines, DrawFreehand, DrawRectangle, DrawEllipse, FloodFill, DrawImageWithAlpha, DrawText,
+    GradientLinear,
 };
 
 struct OpInfo {
