@@ -445,7 +445,12 @@ void seascape(ImagingDocument& doc)
     doc.setBatch(true);
     doc.recordUndo(T::SeascapeUndoName);
     const QString none = QStringLiteral("no undo");
-    const auto showObj = [&doc, &none](const ImagingDocument& obj) { demoCheck(doc.importFromImaging(obj, none), doc); };
+    // showing an object puts it on the screen although the batch switch holds the control's
+    // other announcements back
+    const auto showObj = [&doc, &none](const ImagingDocument& obj) {
+        demoCheck(doc.importFromImaging(obj, none), doc);
+        doc.refresh();
+    };
 
     if (perlin) {
         say(T::SeascapePerlin);

@@ -3,6 +3,7 @@
 // or a missing sample picture leave behind, and the named undo steps.
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -91,7 +92,10 @@ TEST_F(StepDemos, SeascapeEndsOn380By505WithEitherNoiseAndWithoutDone)
         SetUp();
         dlg->answerInput(QString::fromLatin1(answer));
         okTimes(15);
+        QSignalSpy shown(&w->doc(), &ImagingDocument::imageChanged);
         run(StepDemo::Seascape);
+        // each object shown along the way reaches the screen
+        EXPECT_GE(shown.count(), 12);
         EXPECT_TRUE(raised.isEmpty()) << raised.join("; ").toStdString();
         EXPECT_EQ(dlg->pending(), 0) << answer;
         EXPECT_TRUE(dlg->unexpected().isEmpty());
