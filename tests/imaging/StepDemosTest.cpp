@@ -320,4 +320,21 @@ TEST_F(StepDemos, AStoppedOrFailedStepPutsTheWindowBack)
     EXPECT_EQ(w->doc().count(), 2);
 }
 
+TEST_F(StepDemos, GradientTextFailingAfterItsFirstPicturePutsTheUsersPicturesBack)
+{
+    // a text too wide for any picture: the canvas of STEP 4 is refused after the gradient has
+    // been shown in place of the user's pictures
+    QFont big(QStringLiteral("DejaVu Sans"));
+    big.setPointSizeF(1000);
+    answerTextAndFont(QString(60, QLatin1Char('W')), big);
+    okTimes(3);  // STEP 3, STEP 4, the error
+    run(StepDemo::GradientText);
+    EXPECT_EQ(dlg->pending(), 0);
+    EXPECT_TRUE(dlg->unexpected().isEmpty()) << dlg->unexpected().join("; ").toStdString();
+    EXPECT_TRUE(messageTexts().last().startsWith("Error: ")) << messageTexts().last().toStdString();
+    ASSERT_EQ(w->doc().count(), 2);
+    EXPECT_EQ(w->doc().item(0).image.size(), QSize(32, 24));
+    EXPECT_EQ(w->doc().item(1).image.size(), QSize(16, 16));
+}
+
 }  // namespace
