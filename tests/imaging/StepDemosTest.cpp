@@ -183,9 +183,12 @@ TEST_F(StepDemos, SunkenTextSkipsStepSevenAndEndsFlatOnItsColour)
                         "Imaging.Import.FromNew W+20, H+20, Imaging.support.ColorRGB(72, 104, 134, 0), "
                         "imitRGBWithAlphaChannel_32");
     // flattened onto white: no alpha left; the margin, transparent until the alpha was inverted,
-    // is opaque and so does not turn white
+    // shows the colour the canvas was made with, (72, 104, 134)
     EXPECT_EQ(w->doc().type(), ImageType::Rgb24);
-    EXPECT_NE(w->doc().pixel(1, 1), qRgb(255, 255, 255));
+    const QRgb corner = w->doc().pixel(1, 1);
+    EXPECT_NEAR(qRed(corner), 72, 6);
+    EXPECT_NEAR(qGreen(corner), 104, 6);
+    EXPECT_NEAR(qBlue(corner), 134, 6);
 }
 
 TEST_F(StepDemos, AnEmptyTextEndsTheTextDemonstrationsWithoutAChange)

@@ -34,8 +34,24 @@ QImage drawCanvas(const Picture& in)
 
 Result drawnResult(const Picture& in, QImage canvas, bool colour)
 {
-    if (canvas.format() == QImage::Format_ARGB32_Premultiplied)
+    if (canvas.format() == QImage::Format_ARGB32_Premultiplied) {
+        const QImage painted = canvas;
         canvas = canvas.convertToFormat(QImage::Format_ARGB32);
+        // Premultiplying forgets the colour of a transparent pixel (and rounds a faint one):
+        // every pixel the drawing left as it was gets its own colour back, so that a later
+        // change of the alpha shows the colours the picture had.
+        const QImage before = working32(in.image);
+        if (!canvas.isNull() && before.format() == QImage::Format_ARGB32 && before.size() == canvas.size()) {
+            for (int y = 0; y < canvas.height(); ++y) {
+                const QRgb* p = reinterpret_cast<const QRgb*>(painted.constScanLine(y));
+                const QRgb* b = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+                QRgb* d = reinterpret_cast<QRgb*>(canvas.scanLine(y));
+                for (int x = 0; x < canvas.width(); ++x)
+                    if (p[x] == qPremultiply(b[x]))
+                        d[x] = b[x];
+            }
+        }
+    }
     if (canvas.isNull())
         return failure(E::OutOfMemory, T::outOfMemory(), kDrawSource);
     return success(canvas, promote(in.type, colour, imaging::typeHasAlpha(in.type)));
