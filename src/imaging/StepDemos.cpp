@@ -124,30 +124,13 @@ bool splitIntoList(ImagingDocument& d, const QString& undoText)
     return d.setCurrentIndex(0);
 }
 
-// "ImageWithMergeOptions": fast blend lays the picture over at `amount`, screen lightens.
-enum class Merge { FastBlend = 0, Screen = 14 };
+// "ImageWithMergeOptions" at (0, 0): fast blend lays the picture over at `amount`, screen lightens.
+enum class Merge { FastBlend = ops::kMergeFastBlend, Screen = ops::kMergeScreen };
 bool mergePicture(ImagingDocument& d, const QImage& picture, Merge how, double amount, const QString& undoText)
 {
-    if (how == Merge::FastBlend)
-        return d.drawImage(picture, 0, 0, std::nullopt, int(std::nearbyint(amount * 255)), undoText);
     return channelEdit(d, undoText, QStringLiteral("Merge Image"), QStringLiteral("Imaging.Draw.ImageWithMergeOptions"),
-                       [&picture, amount](const ops::Picture& in) {
-                           QImage out = in.image.convertToFormat(QImage::Format_RGB32);
-                           const QImage top = picture.convertToFormat(QImage::Format_RGB32);
-                           const int w = std::min(out.width(), top.width()), h = std::min(out.height(), top.height());
-                           for (int y = 0; y < h; ++y) {
-                               QRgb* o = reinterpret_cast<QRgb*>(out.scanLine(y));
-                               const QRgb* t = reinterpret_cast<const QRgb*>(top.constScanLine(y));
-                               for (int x = 0; x < w; ++x) {
-                                   const auto screen = [amount](int a, int b) {
-                                       const double s = 255.0 - (255.0 - a) * (255.0 - b) / 255.0;
-                                       return int(std::nearbyint(a + (s - a) * amount));
-                                   };
-                                   o[x] = qRgb(screen(qRed(o[x]), qRed(t[x])), screen(qGreen(o[x]), qGreen(t[x])),
-                                               screen(qBlue(o[x]), qBlue(t[x])));
-                               }
-                           }
-                           return ops::success(out, ImageType::Rgb24);
+                       [&picture, how, amount](const ops::Picture& in) {
+                           return ops::drawImageWithMergeOptions(in, picture, 0, 0, int(how), amount);
                        });
 }
 
