@@ -24,7 +24,6 @@ namespace {
 namespace T = stepdemos::texts;
 
 const QString kNoUndo = QStringLiteral("No Undo");
-const QString kDemoSource = QStringLiteral("Quendra");
 // What a cancelled common dialog reports as its error.
 const QString kDialogCancelled = QStringLiteral("Cancel was selected.");
 
