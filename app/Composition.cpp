@@ -15,6 +15,7 @@
 #include "patients/port/PatientsPort.h"
 #include "personal/PersonalWiring.h"
 #include "tracing/TracingWiring.h"
+#include "tracing/port/TracingPort.h"
 
 namespace quendra {
 
@@ -49,8 +50,7 @@ void wireImageWindow()
 // What the drawing editor asks of the tracing subsystem.
 void wireDrawingEditor()
 {
-    // The simulation window is not built yet: "VTO" and "Duplicate for VTO" stay disabled.
-    patients::links::openSimulation.setNotBuilt();
+    patients::links::openSimulation = &tracing::openSimulation;
 }
 
 }  // namespace

@@ -107,6 +107,11 @@ void wirePort()
         record.Data1->seekKey(CurrentPatient::idText());
         return record.imgDisegno1->hasPicture() ? record.imgDisegno1->image() : QImage();
     };
+    links::clinicalRecordHoldsPicture = [] {
+        auto& record = Forms::get<frmCartellaClinica>();
+        record.Data1->seekKey(CurrentPatient::idText());
+        return record.Data1->hasCurrentRecord() && record.Picture5->hasPicture();
+    };
     links::storeDrawing = [](const QByteArray& bytes) {
         auto& record = Forms::get<frmCartellaClinica>();
         record.Data1->seekKey(CurrentPatient::idText());

@@ -60,4 +60,28 @@ inline const QString moveTip = QStringLiteral("Muove il tracciato nella direzion
 inline const QString PrintNoPicture =
     QStringLiteral("The tracing could not be printed: the picture of the window could not be made.");
 
+// The simulation form.
+inline const QString setGrowthPeriod = QStringLiteral("Set Growth Period!");
+inline const QString setGrowthPeriodMaxilla = QStringLiteral(" Set Growth Period!");
+inline const QString setGrowthPeriodBody = QStringLiteral("Set Growth Period ");
+inline const QString growthPeriodDesign = QStringLiteral("Growth Period:");
+inline const QString vtoReport = QStringLiteral("&Report");
+inline const QString vtoExit = QStringLiteral("&Exit");
+inline const QString vtoPrint = QStringLiteral("&Print");
+inline const QString vtoPrintImage = QStringLiteral("&Image");
+inline const QString vtoPrintSettings = QStringLiteral("&Settings");
+inline const QString vtoEdit = QStringLiteral("&Edit");
+inline const QString vtoCad = QStringLiteral("C A D");
+inline const QString vtoMorphing = QStringLiteral("Morphing");
+inline const QString vtoTitlePrompt =
+    QStringLiteral("Scivi la dicitura che desideri utilizzare come titolo.");
+inline const QString vtoTitleDefault = QStringLiteral(" ");
+inline const QString vtoProduct = QStringLiteral("Quendra");
+inline const QString vtoProductLine =
+    QStringLiteral("Software per analisi cefalometrica e gestione clinica del paziente ortodontico");
+inline const QString vtoPatient = QStringLiteral("Paziente:  ");
+inline const QString vtoAge = QStringLiteral("Età: ");
+inline const QString vtoYears = QStringLiteral(" anni e ");
+inline const QString vtoMonths = QStringLiteral("  mesi");
+
 }  // namespace quendra::tracing::texts

@@ -4,6 +4,7 @@
 #include "patients/port/CurrentPatient.h"
 #include "platform/Forms.h"
 #include "tracing/FrmSprite.h"
+#include "tracing/FrmVTO.h"
 #include "tracing/core/TracingCopies.h"
 #include "tracing/frmSovrapp.h"
 #include "tracing/frmTrace.h"
@@ -77,6 +78,7 @@ void wirePort()
         return QStringList{trace.Label198[1]->text(), trace.Label55[0]->text(), trace.Label199[1]->text(),
                            trace.Label199[2]->text()};
     };
+    links::openSimulation = [](const QImage& drawing) { FrmVTO::open(drawing); };
 }
 
 }  // namespace quendra::tracing

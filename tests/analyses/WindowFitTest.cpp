@@ -130,6 +130,7 @@ TEST_F(ResultsRoad, EveryWindowOfTheRoadShowsItsTextsWhole)
 #include "personal/FRMCOPRE.h"
 #include "tracing/FrmSprite.h"
 #include "tracing/FrmVTO.h"
+#include "tracing/core/SimulationPanel.h"
 #include "tracing/frmSovrapp.h"
 
 namespace {
@@ -190,6 +191,19 @@ TEST_F(ResultsRoad, EveryOtherWindowShowsItsTextsWhole)
     lookAt<frmSovrapp>(cut);
     lookAt<FrmSprite>(cut);
     lookAt<FrmVTO>(cut);
+    {
+        // The growth period's caption as each position names it, and the widest value boxes.
+        auto& vto = Forms::get<FrmVTO>();
+        for (int p = 0; p <= 9; ++p) {
+            vto.Label6->setText(tracing::growthPeriodCaption(p));
+            cut << test::textsThatDoNotFit(vto);
+        }
+        vto.TextIncSup->setText(QStringLiteral("-25"));
+        vto.CrescitaPostRotate->setText(QLocale().toString(-12.3, 'f', 1));
+        vto.TextBaX->setText(QLocale().toString(1.75, 'g', 15));
+        vto.HoverButton3->show();
+        cut << test::textsThatDoNotFit(vto);
+    }
     lookAt<frmZav>(cut);
     lookAt<frmDiagnosi>(cut);
     lookAt<FrmAutori>(cut);

@@ -33,7 +33,7 @@ TEST(WiringTest, EveryLinkIsFilledOrDeclaredNotBuilt)
     wireProgram();
     EXPECT_EQ(unsetLinksAfterWiring(), QStringList()) << "links the composition root forgot";
     // Exactly the commands of windows still to come are declared not built.
-    const QStringList notBuilt{"patients.openSimulation"};
+    const QStringList notBuilt{};
     EXPECT_EQ(notBuiltLinks(), notBuilt);
     // The stand-ins that tests may wire in are dropped by the next wiring.
     wireStandIns();

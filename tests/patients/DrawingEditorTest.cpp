@@ -516,6 +516,8 @@ TEST_F(DrawingEditorTest, MainFormSendsTheDrawingToTheImageWindow)
 
 TEST_F(DrawingEditorTest, VtoHandsTheDrawingToTheSimulationOnceItIsThere)
 {
+    // As a program without the simulation would be wired.
+    patients::links::openSimulation.setNotBuilt();
     ADO_Form& e = Forms::show<ADO_Form>();
     EXPECT_FALSE(e.cmdVto->isEnabled());
     EXPECT_FALSE(e.cmdDuplicateVto->isEnabled());

@@ -32,6 +32,7 @@
 #include "patients/frmSetup.h"
 #include "patients/port/CurrentPatient.h"
 #include "patients/port/PatientsLinks.h"
+#include "tracing/FrmVTO.h"
 #include "tracing/frmSovrapp.h"
 #include "tracing/frmTrace.h"
 #include "personal/frmPerRep.h"
@@ -93,12 +94,18 @@ protected:
                 return m && m->isEnabled();
             };
         };
+        return {
+            {"image window: Demos", imageMenu("Demos")},
+        };
+    }
+
+    // The commands that open the simulation.
+    std::vector<Command> simulationCommands()
+    {
         const auto editorButton = [](HoverButton* ADO_Form::*button) {
             return [button] { return (Forms::show<ADO_Form>().*button)->isEnabled(); };
         };
         return {
-            {"image window: Demos", imageMenu("Demos")},
-            // the simulation
             {"drawing editor: VTO", editorButton(&ADO_Form::cmdVto)},
             {"drawing editor: Duplicate for VTO", editorButton(&ADO_Form::cmdDuplicateVto)},
         };
@@ -123,6 +130,7 @@ protected:
             {"image window: Superimposition", imageButton(&frmMain::Command21)},
             {"image window: CAD", imageButton(&frmMain::Command8)},
             {"image window: Enlarge Windows", imageButton(&frmMain::Command14)},
+            {"simulation: C A D", [] { return Forms::show<FrmVTO>().HoverButton1->isEnabled(); }},
         };
     }
 
@@ -171,13 +179,14 @@ TEST_F(UnbuiltCommandsTest, EveryCommandOfAWindowNotBuiltIsGreyedUntilItsWindowI
         Forms::flushDestroyed();
         setProgramEndAction([this] { ++ends; });
     }
-    // The image window's editing and the simulation have no stand-in that opens anything; the
-    // simulation's commands are enabled by filling its link, and by nothing else.
-    patients::links::openSimulation = [](const QImage&) {};
-    for (const Command& c : unbuiltCommands()) {
-        if (!QString::fromUtf8(c.what).startsWith(QStringLiteral("drawing editor")))
-            continue;
-        EXPECT_TRUE(c.enabled()) << c.what << " (wired in)";
+}
+
+// The simulation is part of the program: the drawing editor's commands that open it are enabled
+// by the program's own wiring.
+TEST_F(UnbuiltCommandsTest, EveryCommandThatOpensTheSimulationIsEnabled)
+{
+    for (const Command& c : simulationCommands()) {
+        EXPECT_TRUE(c.enabled()) << c.what;
         beginProgramEnd();
         Forms::unloadAll();
         Forms::flushDestroyed();
@@ -242,6 +251,7 @@ TEST_F(UnbuiltCommandsTest, EveryCloseBoxLeadsToAVisibleWindowOrTheEnd)
         {"tracing form", [] { return &Forms::show<frmTrace>(); }},
         // the superimposition dialog stands over the tracing form
         {"superimposition", [] { return &Forms::show<frmSovrapp>(); }, [] { return &Forms::show<frmTrace>(); }},
+        {"simulation", [] { return &Forms::show<FrmVTO>(); }},
         {"personal tracing", [] { return &Forms::show<frmTraceP>(); }},
         {"personal report", [] { return &Forms::show<frmPerRep>(); }},
         {"drawing editor", [] { return &Forms::show<ADO_Form>(); }},

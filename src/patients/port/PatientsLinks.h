@@ -18,6 +18,7 @@ extern Link<void()> showSearch;
 extern Link<bool()> positionClinicalRecord;
 extern Link<void()> showClinicalRecord;
 extern Link<QImage()> storedDrawing;
+extern Link<bool()> clinicalRecordHoldsPicture;
 extern Link<bool(const QByteArray&)> storeDrawing;
 extern Link<void()> chooseWorkingCalibration;
 extern Link<QString()> workingFactorText;

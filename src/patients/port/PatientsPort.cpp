@@ -15,6 +15,7 @@ Link<void()> showSearch{"patients.showSearch"};
 Link<bool()> positionClinicalRecord{"patients.positionClinicalRecord"};
 Link<void()> showClinicalRecord{"patients.showClinicalRecord"};
 Link<QImage()> storedDrawing{"patients.storedDrawing"};
+Link<bool()> clinicalRecordHoldsPicture{"patients.clinicalRecordHoldsPicture"};
 Link<bool(const QByteArray&)> storeDrawing{"patients.storeDrawing"};
 Link<void()> chooseWorkingCalibration{"patients.chooseWorkingCalibration"};
 Link<QString()> workingFactorText{"patients.workingFactorText"};
@@ -39,6 +40,7 @@ bool positionClinicalRecord() { return links::positionClinicalRecord(); }
 void showClinicalRecord() { links::showClinicalRecord(); }
 bool clinicalRecordBuilt() { return links::showClinicalRecord.isSet(); }
 QImage storedDrawing() { return links::storedDrawing(); }
+bool clinicalRecordHoldsPicture() { return links::clinicalRecordHoldsPicture(); }
 bool storeDrawing(const QByteArray& bytes) { return links::storeDrawing(bytes); }
 void chooseWorkingCalibration() { links::chooseWorkingCalibration(); }
 QString workingFactorText() { return links::workingFactorText(); }

@@ -26,6 +26,9 @@ void showClinicalRecord();
 bool clinicalRecordBuilt();
 // The current patient's stored drawing on the clinical record (none: a null image).
 QImage storedDrawing();
+// Whether the current patient's clinical record holds its first picture (the card's radiograph
+// picture, field imm1).
+bool clinicalRecordHoldsPicture();
 // Stores these picture bytes as the current patient's drawing, as they are; false (nothing
 // stored) when they are no picture.
 bool storeDrawing(const QByteArray& bytes);

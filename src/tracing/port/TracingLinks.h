@@ -14,4 +14,5 @@ extern Link<void()> hideTracing;
 extern Link<void()> hideSuperimposition;
 extern Link<void()> dropSuperimposition;
 extern Link<QStringList()> letterheadShown;
+extern Link<void(const QImage&)> openSimulation;
 }  // namespace quendra::tracing::links

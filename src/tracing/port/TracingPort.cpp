@@ -12,6 +12,7 @@ Link<void()> hideTracing{"tracing.hideTracing"};
 Link<void()> hideSuperimposition{"tracing.hideSuperimposition"};
 Link<void()> dropSuperimposition{"tracing.dropSuperimposition"};
 Link<QStringList()> letterheadShown{"tracing.letterheadShown"};
+Link<void(const QImage&)> openSimulation{"tracing.openSimulation"};
 }  // namespace links
 
 void takeRadiograph(const QImage& radiograph)
@@ -57,6 +58,11 @@ void dropSuperimposition()
 QStringList letterheadShown()
 {
     return links::letterheadShown();
+}
+
+void openSimulation(const QImage& drawing)
+{
+    links::openSimulation(drawing);
 }
 
 }  // namespace quendra::tracing

@@ -29,4 +29,9 @@ void dropSuperimposition();
 // The four letterhead lines as the tracing form shows them (as of its last activation).
 QStringList letterheadShown();
 
+// The growth and treatment simulation on this drawing (the drawing editor's "VTO"): the drawing is
+// also left on the clipboard, from where the simulation takes it back when its growth period is
+// set to none.
+void openSimulation(const QImage& drawing);
+
 }  // namespace quendra::tracing
