@@ -379,6 +379,9 @@ public:
     void BeginOverlayPlacement(const QImage& picture);
     bool overlayPlacementOn() const { return overlay_.on; }
     QPoint overlayPosition() const { return overlay_.pos; }
+    // Where that picture stands in the view: at the drag position, as large as the view's zoom
+    // makes it, which is where and how large it lands.
+    QRectF overlayOnScreen() const;
     // The text dialog's preview, drawn on every paint while it is set.
     void SetTextPreview(std::function<void(QPainter&)> draw);
     // The next line drawn with the "Line" tool warps the image once.

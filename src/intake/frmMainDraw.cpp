@@ -207,6 +207,7 @@ void frmMain::DrawImageOverlay()
     const FileDialogResult f = Dialogs::openFile({.filter = T::openFilter, .filterIndex = openFilterIndex_});
     if (!f.accepted)
         return;
+    openFilterIndex_ = f.filterIndex;  // the window's file dialog keeps the filter last chosen
     ImagingDocument loaded;
     loaded.setProgressHandler(doc().progressHandler());
     if (!loaded.loadFile(f.fileName)) {

@@ -320,10 +320,10 @@ void frmMain::Imaging_MouseDown(Qt::MouseButton button, double x, double y)
         return;
     }
     if (overlay_.on) {
-        const QPoint p = Imaging->imageToView(QPointF(x, y)).toPoint();
-        const QRect r(overlay_.pos, overlay_.picture.size());
-        if (p.x() > r.left() && p.y() > r.top() && p.x() < r.left() + r.width() && p.y() < r.top() + r.height()) {
-            overlay_.dragOffset = p - overlay_.pos;
+        const QPointF p = Imaging->imageToView(QPointF(x, y));
+        const QRectF r = overlayOnScreen();
+        if (p.x() > r.left() && p.y() > r.top() && p.x() < r.right() && p.y() < r.bottom()) {
+            overlay_.dragOffset = p.toPoint() - overlay_.pos;
             overlay_.dragging = true;
         }
     }
@@ -376,14 +376,16 @@ void frmMain::Imaging_PaintDC(QPainter& painter)
 {
     if (overlay_.on && !overlay_.picture.isNull()) {
         painter.save();
-        painter.drawImage(overlay_.pos, overlay_.picture);
+        const QRectF shown = overlayOnScreen();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, Imaging->zoom() != 1.0);
+        painter.drawImage(shown, overlay_.picture);
         // a red frame 4 pixels thick, 4 pixels outside the picture's edges
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(255, 0, 0));
         QPainterPath frame;
         frame.setFillRule(Qt::OddEvenFill);
-        frame.addRect(QRectF(overlay_.pos - QPoint(8, 8), overlay_.picture.size() + QSize(16, 16)));
-        frame.addRect(QRectF(overlay_.pos - QPoint(4, 4), overlay_.picture.size() + QSize(8, 8)));
+        frame.addRect(shown.adjusted(-8, -8, 8, 8));
+        frame.addRect(shown.adjusted(-4, -4, 4, 4));
         painter.drawPath(frame);
         painter.restore();
     }
@@ -425,6 +427,12 @@ void frmMain::BeginOverlayPlacement(const QImage& picture)
     overlay_.savedTool = cmbMouseTool->currentIndex();
     cmbMouseTool->setCurrentIndex(0);
     Imaging->refresh();
+}
+
+QRectF frmMain::overlayOnScreen() const
+{
+    // the picture as large as it will be once drawn into the image at the view's zoom
+    return QRectF(QPointF(overlay_.pos), QSizeF(overlay_.picture.size()) * Imaging->zoom());
 }
 
 void frmMain::SetTextPreview(std::function<void(QPainter&)> draw)

@@ -332,6 +332,55 @@ TEST_F(frmMainDraw, ImageOverlayIsPlacedWithTheMouseOrNotAtAll)
     EXPECT_EQ(f.picture().pixel(0, 0), qRgb(255, 255, 255));
 }
 
+TEST_F(frmMainDraw, AnOverlayAtZoomIsShownAsLargeAsItLandsAndTheFilterIsKept)
+{
+    frmMain& f = withPicture(plain(60, 40));
+    f.Imaging->setZoom(2.0);
+    QCoreApplication::processEvents();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("over.png"));
+    ASSERT_TRUE(plain(4, 4, qRgb(255, 0, 0)).save(file));
+    dlg->answerMsgBox(MsgResult::OK).answerOpenFile(file, 5);
+    f.mnuDraw[imaging::draw::Image]->trigger();
+    ASSERT_TRUE(f.overlayPlacementOn());
+    const QRectF shown = f.overlayOnScreen();
+    EXPECT_EQ(shown.size(), QSizeF(8, 8));
+
+    // on screen: the picture fills its 8 x 8 pixels, then a gap of 4, then the red frame
+    const QImage screen = f.Imaging->viewport()->grab().toImage();
+    const QPoint corner = shown.topLeft().toPoint();
+    EXPECT_EQ(screen.pixel(corner + QPoint(7, 7)), qRgb(255, 0, 0));
+    EXPECT_NE(screen.pixel(corner + QPoint(9, 9)), qRgb(255, 0, 0));
+    EXPECT_EQ(screen.pixel(corner + QPoint(13, 13)), qRgb(255, 0, 0));
+
+    // a press in the part beyond the picture's own size still takes it
+    const QPointF grab = f.Imaging->viewToImage(shown.topLeft() + QPointF(6, 6));
+    f.Imaging_MouseDown(Qt::LeftButton, grab.x(), grab.y());
+    f.Imaging_MouseMove(grab.x() + 5, grab.y() + 3);
+    f.Imaging_MouseUp();
+    const QRectF moved = f.overlayOnScreen();
+    EXPECT_EQ(moved.topLeft() - shown.topLeft(), QPointF(10, 6));
+    f.Imaging_DblClick();
+    // it lands on the image pixels it covered on screen
+    QRect landed;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            if (f.picture().pixel(x, y) == qRgb(255, 0, 0))
+                landed |= QRect(x, y, 1, 1);
+    EXPECT_EQ(landed.size(), QSize(4, 4));
+    EXPECT_EQ(f.Imaging->imageToView(QPointF(landed.topLeft())), moved.topLeft());
+
+    // the window's file dialog offers the filter chosen last
+    dlg->clear();
+    dlg->answerMsgBox(MsgResult::OK).cancelOpenFile();
+    f.mnuDraw[imaging::draw::Image]->trigger();
+    int filterIndex = 0;
+    for (const DialogCall& c : dlg->calls())
+        if (c.kind == DialogKind::OpenFile)
+            filterIndex = c.filterIndex;
+    EXPECT_EQ(filterIndex, 5);
+}
+
 TEST_F(frmMainDraw, ExampleTexturesAreTiledAndTheirMessageIsShownOnce)
 {
     // the textures as the build writes them, in the data folder
