@@ -19,6 +19,7 @@
 #include "patients/port/CurrentPatient.h"
 #include "patients/core/PatientModels.h"
 #include "patients/port/PatientsPort.h"
+#include "personal/port/PersonalPort.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -316,7 +317,9 @@ void FrmVTO::onActivate()
 void FrmVTO::onUnload(bool&)
 {
     hide();
-    // The patient card goes with the simulation; the start screen is what stays.
+    // The patient card goes with the simulation, and the personal digitising window with the
+    // card; the start screen is what stays.
+    personal::hideDigitising();
     patients::hideCard();
     if (!Forms::programEnding())
         patients::showStartMenu();

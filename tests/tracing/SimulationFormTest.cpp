@@ -27,6 +27,7 @@
 #include "patients/frmCartellaClinica.h"
 #include "patients/frmInizio.h"
 #include "patients/frmScheda.h"
+#include "personal/frmPicturaPersonal.h"
 #include "patients/port/PatientsPort.h"
 #include "platform/Clipboard.h"
 #include "platform/LinePrinter.h"
@@ -584,12 +585,18 @@ TEST_F(SimulationForm, TheCloseBoxLeavesTheStartScreenAndAReopeningStartsAtZoomO
 {
     FrmVTO& w = openOnDemoPatient();
     w.ZoomxM_Click();
+    // the patient card goes with the window, and the personal digitising window with the card
+    Forms::show<frmScheda>();
+    auto& digitising = Forms::show<frmPicturaPersonal>();
+    Forms::show(w);
     w.close();
     Forms::flushDestroyed();
     EXPECT_EQ(Forms::ifLoaded<FrmVTO>(), nullptr);
     auto* start = Forms::ifLoaded<frmInizio>();
     ASSERT_NE(start, nullptr);
     EXPECT_TRUE(start->isVisible());
+    EXPECT_FALSE(Forms::get<frmScheda>().isVisible());
+    EXPECT_FALSE(digitising.isVisible());
     tracing::openSimulation(simulationDrawing());
     FrmVTO& again = Forms::get<FrmVTO>();
     EXPECT_EQ(again.ZoomX, 1.0f);
