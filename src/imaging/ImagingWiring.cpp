@@ -2,6 +2,8 @@
 
 #include "imaging/ChannelsCommands.h"
 #include "imaging/DrawCommands.h"
+#include "imaging/AnimatedOverlays.h"
+#include "imaging/DemoCommands.h"
 #include "imaging/EffectsCommands.h"
 #include "imaging/FiltersCommands.h"
 #include "imaging/SlideShowCommand.h"
@@ -81,6 +83,13 @@ void wirePort()
     links::slideShow = &runSlideShow;
     links::stepByStepDemo = &runStepDemo;
     wireChannelsPort();
+    links::runDemo = &runDemoCommand;
+    links::showHistogram = &runShowHistogram;
+    links::stopAnimations = [] {
+        runStopAnimations();
+        closeRandomIcons();
+    };
+    links::demoPicture = &loadDemoPicture;
     links::setCurveToolPicture = [](const QImage& picture) {
         Forms::get<frmSplines>().picQuadro->setPicture(picture);
     };

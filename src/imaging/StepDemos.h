@@ -7,4 +7,8 @@ namespace quendra::imaging {
 
 void runStepDemo(ImagingDocument& doc, int which, const ErrorSink& raise);
 
+// The sample picture of "Add Alpha to Girl.jpg": images/girl.jpg beside the program, else under
+// the data folder.
+QString demoGirlPath();
+
 }  // namespace quendra::imaging

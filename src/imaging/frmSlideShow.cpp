@@ -54,12 +54,14 @@ void frmSlideShow::drawCaption(const QString& text, const QFont& font, const QCo
     QPainter p(&m_canvas);
     p.setFont(font);
     const QFontMetrics fm(font, &m_canvas);
-    // the box spans the window and grows to the text's height; the text is centred in it
-    const QRect band(0, 0, m_canvas.width(), fm.height());
-    const QRect text_box = fm.boundingRect(band, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
-    p.fillRect(text_box.adjusted(-2, 0, 2, 0), back);
+    // the box spans the window and grows down to hold the text, which is centred in it and
+    // broken into lines when it is wider than the window
+    const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWrapAnywhere;
+    const QRect band(0, 0, m_canvas.width(), m_canvas.height());
+    const QRect text_box = fm.boundingRect(band, flags, text);
+    p.fillRect(text_box.adjusted(-2, 0, 2, 0).intersected(band), back);
     p.setPen(colour);
-    p.drawText(band, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
+    p.drawText(band, flags, text);
     m_caption = text;
     m_captionBox = text_box;
     update();

@@ -20,8 +20,8 @@ public:
     void Cls();
     // Draws a picture unchanged with its top-left corner at (x, y), in pixels of the window.
     void drawPicture(const QImage& picture, int x, int y);
-    // Draws a one-line caption centred across the top of the window, in `colour` on a band of
-    // `back` as high as the text.
+    // Draws a caption centred across the top of the window, in `colour` on `back` behind the
+    // text; a caption wider than the window goes on in further lines.
     void drawCaption(const QString& text, const QFont& font, const QColor& colour, const QColor& back);
     // What the window shows now.
     const QImage& canvas() const { return m_canvas; }

@@ -1212,6 +1212,7 @@ void frmMain::onActivate()
 void frmMain::onUnload(bool& cancel)
 {
     Q_UNUSED(cancel);
+    endDemos();
     if (progressBox_)
         Forms::unload(*progressBox_);
     progressBox_ = nullptr;

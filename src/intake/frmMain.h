@@ -166,6 +166,37 @@ public:
     quendra::ControlArray<QAction> mnuChannelsRGBSwap;
     QMenu* mnuChannelsAdjustMenu = nullptr;
     quendra::ControlArray<QAction> mnuChannelsAdjust;
+    // The Demos menu (frmMainDemos.cpp), in menu order.
+    QAction* mnuDemosHistogram = nullptr;
+    QMenu* mnuDragImageMenu = nullptr;
+    quendra::ControlArray<QAction> mnuDragImage;  // 0 "Enable Demo", 1 drag picture, 2 background
+    QAction* mnuDemosGrid = nullptr;
+    QMenu* mnuDemosEncryptionMenu = nullptr;
+    QAction* mnuDemosEncryptionGUID = nullptr;
+    QAction* mnuDemosEncrypt = nullptr;
+    QAction* mnuDemosDecrypt = nullptr;
+    QMenu* mnuDemosFlipLinesMenu = nullptr;
+    QAction* mnuDemosFlipLinesH = nullptr;
+    QAction* mnuDemosFlipLinesV = nullptr;
+    QAction* mnuDemosImaging = nullptr;
+    QMenu* mnuDemosIconsMenu = nullptr;
+    QAction* mnuDemosIconsNormal = nullptr;
+    QAction* mnuDemosIconsLarge = nullptr;
+    QAction* mnuDemosIconsSuper = nullptr;
+    QAction* mnuDemosRotator = nullptr;
+    QAction* mnuDemosRotator2 = nullptr;
+    QMenu* mnuDemosSlideShowMenu = nullptr;
+    QAction* mnuDemosSlideShowNormal = nullptr;
+    QAction* mnuDemosSlideShowFading = nullptr;
+    QAction* mnuDemosOverlayBalls = nullptr;
+    QAction* mnuDemosCursor = nullptr;
+    QAction* mnuDemosRandomizePalette = nullptr;
+    QMenu* mnuDemosStepsMenu = nullptr;
+    QAction* mnuDemosSeascape = nullptr;
+    QAction* mnuDemosAlphaGirl = nullptr;
+    QAction* mnuDemosTextSunken = nullptr;
+    QAction* mnuDemosTextGradient = nullptr;
+    QAction* mnuDemosTextAura = nullptr;
 
     // ---- what other windows use -----------------------------------------------------------------
     quendra::ImagingDocument& doc() { return Imaging->document(); }
@@ -359,6 +390,32 @@ public:
     bool warpArmed() const { return bool(warp_); }
     // The floating-overlay demonstration: one frame per mouse move while it is set.
     void SetFloatingOverlay(std::function<void(int x, int y)> drawFrame);
+    // ---- the Demos menu's state and commands (frmMainDemos.cpp) ----
+    // The drag mode: a picture dragged over the background, stamped in by a double-click.
+    bool DragDemo = false;
+    struct DemoStateFields {
+        bool InfoShown = false;  // the drag mode's message was shown in this run
+        int OverlayOpacity = 0;  // the floating logo's pulse
+        int OverlayStep = 0;
+        int OverlayColour = 0;
+    } DemoState;
+    void mnuDemosHistogram_Click();
+    void mnuDragImage_Click(int index);
+    void mnuDemosImaging_Click();
+    void mnuDemosCursor_Click();
+    void runDemoCommand(int command);  // an imaging::DemoCommand
+    void runSlideShow(bool fading);     // "&Slideshow": "Normal..." or "Fading..."
+    void runStepDemo(int which);        // "Step by Step Demos": 0 "Seascape" .. 4 "Aura Text"
+    // One frame of the floating logo centred on (x, y), in picture pixels.
+    void DrawFloatingOverlay(int x, int y);
+    // The floating logo as painted now (null when none), in view coordinates.
+    const QImage& floatingFrame() const { return floating_.frame; }
+    QPoint floatingFramePosition() const { return floating_.at; }
+    // The drag mode's picture and the picture dragged now.
+    const QImage& dragPicture() const { return dragPicture_; }
+    QImage overlayPicture() const { return overlay_.picture; }
+    // The Demos menu's things that outlive a command end with the window.
+    void endDemos();
     // Run before the Effects menu pops up at the mouse (enables its items).
     void SetEffectsMenuOpening(std::function<void()> onOpen);
 
@@ -440,6 +497,17 @@ private:
     std::function<void(QPainter&)> textPreview_;
     WarpFn warp_;
     std::function<void(int, int)> floatingOverlay_;
+    void paintFloatingOverlay(QPainter& painter);
+    void setDemoMenusEnabled(bool on);
+    struct {
+        QImage logo;   // read anew when the mode is switched on; the colourings add up on it
+        QImage frame;  // the logo as painted at the last mouse move
+        QPoint at;
+        double opacity = 0;
+    } floating_;
+    QImage dragPicture_;
+    QImage dragSavedBackground_;
+    bool cursorOverridden_ = false;
     std::function<void()> effectsOpening_;
     QPointer<frmEXIF> exifWindow_;
     QPointer<ZoomWindow> zoomWindow_;

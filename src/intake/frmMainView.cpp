@@ -389,6 +389,7 @@ void frmMain::Imaging_PaintDC(QPainter& painter)
         painter.drawPath(frame);
         painter.restore();
     }
+    paintFloatingOverlay(painter);
     if (textPreview_) {
         painter.save();
         textPreview_(painter);

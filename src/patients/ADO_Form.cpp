@@ -173,7 +173,11 @@ ADO_Form::ADO_Form()
         auto* l = new QLabel(central);
         l->setPixmap(QPixmap::fromImage(patients::paletteTile(tile, kTileSize)));
         l->setGeometry(paletteLeft, tileTop, kTileSize, kTileSize);
-        l->setToolTip(tile == patients::kTextTile ? T::DrawTextTileTip : T::DrawTileTip);
+        // the last tooth tile (8) has no tool tip of its own
+        if (tile == patients::kTextTile)
+            l->setToolTip(T::DrawTextTileTip);
+        else if (tile != 8)
+            l->setToolTip(T::DrawTileTip);
         l->setCursor(Qt::OpenHandCursor);
         l->installEventFilter(this);
         rbnTools[tile] = l;
@@ -272,6 +276,10 @@ void ADO_Form::onUnload(bool& cancel)
     (void)cancel;
     if (programEnding())
         return;
+    // the finder only lays drawings over this editor's canvas: it goes with it, so that a pick
+    // made after the editor is gone cannot land in an editor nobody sees
+    if (auto* finder = Forms::ifLoaded<frmFind>())
+        Forms::unload(*finder);
     // the user is never left without a window: back where the editor was opened from
     if (m_returnTo)
         m_returnTo();
@@ -416,7 +424,13 @@ bool ADO_Form::storeOnPatient(bool superimposition)
         return false;
     }
     auto& record = Forms::get<frmCartellaClinica>();
-    record.Data1->seekKey(CurrentPatient::idText());
+    // a record that could not be left stays where it was, which may be another patient: the
+    // drawing goes nowhere but onto the current patient
+    if (!record.Data1->seekKey(CurrentPatient::idText())) {
+        if (record.Data1->lastError().number == DataError::None)  // (an engine failure was told)
+            Dialogs::msgBox(T::DrawNotStored, MsgButtons::OK, MsgIcon::Critical);
+        return false;
+    }
     PictureHolder* holder = superimposition ? record.ImgSovr : record.imgDisegno1;
     if (!record.Data1->hasCurrentRecord() || !holder->setPictureBytes(DrawCanvas1->drawing().toSvg())) {
         Dialogs::msgBox(T::DrawNotStored, MsgButtons::OK, MsgIcon::Critical);
@@ -447,7 +461,9 @@ void ADO_Form::SaveDrowing()
 QByteArray ADO_Form::patientsDrawing()
 {
     auto& record = Forms::get<frmCartellaClinica>();
-    record.Data1->seekKey(CurrentPatient::idText());
+    // not positioned on the current patient: no drawing of his (never another patient's)
+    if (!record.Data1->seekKey(CurrentPatient::idText()))
+        return {};
     return record.imgDisegno1->storedPictureBytes();
 }
 

@@ -54,7 +54,9 @@ void wirePort()
     };
     links::openSuperimposition = [] {
         auto& record = Forms::get<frmCartellaClinica>();
-        record.Data1->seekKey(CurrentPatient::idText());
+        // a record that could not be moved stays on another patient, whose drawing is not this one's
+        if (!record.Data1->seekKey(CurrentPatient::idText()))
+            return;
         const QByteArray stored = record.imgDisegno1->storedPictureBytes();
         if (stored.isEmpty())
             return;
@@ -104,7 +106,8 @@ void wirePort()
     links::showClinicalRecord = [] { Forms::show<frmCartellaClinica>(); };
     links::storedDrawing = [] {
         auto& record = Forms::get<frmCartellaClinica>();
-        record.Data1->seekKey(CurrentPatient::idText());
+        if (!record.Data1->seekKey(CurrentPatient::idText()))
+            return QImage();  // never another patient's drawing
         return record.imgDisegno1->hasPicture() ? record.imgDisegno1->image() : QImage();
     };
     links::clinicalRecordHoldsPicture = [] {
@@ -114,7 +117,9 @@ void wirePort()
     };
     links::storeDrawing = [](const QByteArray& bytes) {
         auto& record = Forms::get<frmCartellaClinica>();
-        record.Data1->seekKey(CurrentPatient::idText());
+        // not on the current patient (the record could not be moved): stored on nobody else
+        if (!record.Data1->seekKey(CurrentPatient::idText()))
+            return false;
         if (!record.Data1->hasCurrentRecord() || !record.imgDisegno1->setPictureBytes(bytes))
             return false;
         if (!record.Data1->UpdateRecord()) {

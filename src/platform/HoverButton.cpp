@@ -67,7 +67,12 @@ void HoverButton::paintEvent(QPaintEvent*)
     if (down)
         textRect.translate(1, 1);
     p.setFont(font());
-    p.setPen(isEnabled() ? currentForeColor() : palette().color(QPalette::Disabled, QPalette::Text));
+    // A disabled caption is etched (a light copy one pixel down and right under a darker one),
+    // so it stays readable on the button's own colour while it plainly is not active: the
+    // style's disabled text colour is nearly the grey of the button and would hide the caption.
+    const QColor etchLight = currentBackColor().lighter(150);
+    const QColor etchDark = currentBackColor().value() > 128 ? currentBackColor().darker(150) : QColor(128, 128, 128);
+    p.setPen(isEnabled() ? currentForeColor() : etchDark);
     int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
     if (!icon().isNull()) {
         const QSize is = iconSize();
@@ -78,6 +83,11 @@ void HoverButton::paintEvent(QPaintEvent*)
         }
         p.drawPixmap(textRect.left() + 2, textRect.center().y() - is.height() / 2, pm);
         textRect.setLeft(textRect.left() + is.width() + 4);
+    }
+    if (!isEnabled()) {
+        p.setPen(etchLight);
+        p.drawText(textRect.translated(1, 1), flags, text());
+        p.setPen(etchDark);
     }
     p.drawText(textRect, flags, text());
     if (hasFocus()) {

@@ -104,6 +104,7 @@ TEST_F(ResultsRoad, EveryWindowOfTheRoadShowsItsTextsWhole)
 #include "imaging/FormEtereo.h"
 #include "imaging/frmSplines.h"
 #include "imaging/frmText.h"
+#include "imaging/frmHistogram.h"
 #include "imaging/frmTransforms.h"
 #include "intake/frmEXIF.h"
 #include "intake/frmGetWindow.h"
@@ -217,6 +218,7 @@ TEST_F(ResultsRoad, EveryOtherWindowShowsItsTextsWhole)
     lookAt<FormEtereo>(cut);
     lookAt<frmBrightContrast>(cut);
     lookAt<frmNegativeColor>(cut);
+    lookAt<frmHistogram>(cut);
     {
         // the adjustment dialogs with their longest values
         auto& bc = Forms::get<frmBrightContrast>();

@@ -223,4 +223,27 @@ TEST_F(SlideShowRun, EscOnTheShowWindowStopsTheShowAsAClickDoes)
     EXPECT_TRUE(imaging::StopShow);
 }
 
+TEST_F(SlideShowRun, ACaptionWiderThanTheScreenGoesOnInFurtherLinesInsideTheWindow)
+{
+    auto& w = Forms::get<frmSlideShow>();
+    w.coverScreen();
+    const QFont font(ss::texts::CaptionFont, 14, QFont::Bold);
+    w.drawCaption("short.jpg", font, Qt::white, Qt::black);
+    const QRect one = w.lastCaptionBox();
+    EXPECT_EQ(one.top(), 0);
+    EXPECT_NEAR(one.center().x(), w.width() / 2, 2);
+    const QString longName = QString(400, QLatin1Char('n')) + ".jpg";
+    w.drawCaption(longName, font, Qt::white, Qt::black);
+    const QRect many = w.lastCaptionBox();
+    EXPECT_GE(many.left(), 0);
+    EXPECT_LE(many.right(), w.width() - 1);
+    EXPECT_GE(many.height(), 2 * one.height());
+    // white text on black: the band behind the text is black, its letters white
+    bool white = false;
+    for (int x = one.left(); x <= one.right() && !white; ++x)
+        for (int y = one.top(); y <= one.bottom() && !white; ++y)
+            white = w.canvas().pixel(x, y) == qRgb(255, 255, 255);
+    EXPECT_TRUE(white);
+}
+
 }  // namespace

@@ -220,6 +220,57 @@ TEST_F(DrawingEditorTest, TheReservedRecordGetsNoDrawing)
     EXPECT_TRUE(storedField(1, "Disegno1").isEmpty());
 }
 
+// The clinical record stays on another patient when it cannot leave him: the drawing is then
+// neither stored on that patient nor taken from him.
+TEST_F(DrawingEditorTest, ARecordThatCannotBeLeftGetsNoDrawingAndGivesNone)
+{
+    const qint64 other = addPatient("Altro");
+    const QByteArray othersDrawing = [] {
+        patients::CanvasDrawing d;
+        d.addLine({0, 0}, {30, 30});
+        return d.toSvg();
+    }();
+    sql("UPDATE \"Pazienti\" SET \"Disegno1\" = ? WHERE \"ID\" = ?", {othersDrawing, other});
+    auto& record = Forms::get<frmCartellaClinica>();
+    ASSERT_TRUE(record.Data1->seekKey(other));
+    const qint64 id = addPatient("Attuale");
+    ADO_Form& e = openFromImageWindow(id);
+    // the record refuses to be moved (as when its pending edits cannot be written)
+    QObject::connect(record.Data1, &DataControl::Validate, &e, [](DataControl::Action action, bool* cancel) {
+        if (action == DataControl::Action::Seek)
+            *cancel = true;
+    });
+    drawingOf(e).removeRadiograph();
+    drawingOf(e).addRectangle(QRectF(5, 5, 40, 40));
+
+    dlg->answerMsgBox(MsgResult::Yes).answerMsgBox(MsgResult::OK);
+    e.cmdSaveDrowing->click();
+    EXPECT_EQ(storedField(other, "Disegno1"), othersDrawing);
+    EXPECT_TRUE(storedField(id, "Disegno1").isEmpty());
+    ASSERT_EQ(dlg->messages().size(), 2u);
+    EXPECT_TRUE(dlg->messages()[1].text.startsWith(patients::texts::EnginePrefix));
+
+    dlg->clear();
+    dlg->answerMsgBox(MsgResult::OK).answerMsgBox(MsgResult::OK);
+    const size_t before = drawingOf(e).items().size();
+    e.cmdLoadSuperimposition->click();
+    EXPECT_EQ(drawingOf(e).items().size(), before);
+    EXPECT_EQ(messageTexts().last(), "No picture stored!");
+
+    // the same for the other ways to the stored drawing: the tracing form's background and its
+    // loaded picture, and the image window's "Superimposition"
+    dlg->clear();
+    for (int i = 0; i < 3; ++i)  // each refused move is told once
+        dlg->answerMsgBox(MsgResult::OK);
+    EXPECT_TRUE(patients::storedDrawing().isNull());
+    EXPECT_FALSE(patients::storeDrawing(encodePng(filledImage(8, 8, Qt::blue))));
+    EXPECT_EQ(storedField(other, "Disegno1"), othersDrawing);
+    Forms::hide(e);
+    patients::openSuperimposition();
+    EXPECT_FALSE(e.isVisible());
+    EXPECT_EQ(drawingOf(e).items().size(), before);
+}
+
 TEST_F(DrawingEditorTest, SavedThenLoadedAsSuperimpositionComesBackAsTheSameObjects)
 {
     const qint64 id = addPatient();
@@ -332,6 +383,20 @@ TEST_F(DrawingEditorTest, PaletteTilesInsertTheirStencilsCentredOnTheDropPoint)
     e.Slider1->setValue(6);
     e.DrawObject(10, 300, 240);
     EXPECT_LE(std::abs(drawingOf(e).items().front().bounds().center().x() - 150), 0.5);
+}
+
+TEST_F(DrawingEditorTest, ThePaletteTilesCarryTheirToolTips)
+{
+    ADO_Form& e = Forms::show<ADO_Form>();
+    const struct {
+        int tile;
+        const char* tip;
+    } cases[] = {{1, "Drag"}, {2, "Drag"}, {3, "Drag"}, {4, "Drag"}, {5, "Drag"}, {8, ""}, {10, "Drag Text"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(e.rbnTools.count(c.tile)) << c.tile;
+        EXPECT_EQ(e.rbnTools.at(c.tile)->toolTip(), QString::fromLatin1(c.tip)) << c.tile;
+    }
+    EXPECT_EQ(e.rbnTools.size(), std::size(cases));
 }
 
 TEST_F(DrawingEditorTest, ATileDroppedOnTheCanvasIsInserted)
@@ -459,11 +524,15 @@ TEST_F(DrawingEditorTest, ExitKeepsTheDrawingAndTheCloseBoxDiscardsItAndGoesBack
     Forms::show(*e);
     EXPECT_EQ(drawingOf(*e).items().size(), drawn);
 
-    // the close box: back to the image window the editor was opened from
+    // the close box: back to the image window the editor was opened from; the finder opened
+    // beside it goes with it
     Forms::hide(Forms::get<frmInizio>());
+    e->cmdFindDrowing->click();
+    ASSERT_TRUE(Forms::get<frmFind>().isVisible());
     e->close();
     Forms::flushDestroyed();
     EXPECT_EQ(Forms::ifLoaded<ADO_Form>(), nullptr);
+    EXPECT_EQ(Forms::ifLoaded<frmFind>(), nullptr);
     EXPECT_TRUE(Forms::get<frmMain>().isVisible());
     // the next opening starts empty, white, in select mode
     e = &Forms::show<ADO_Form>();

@@ -88,15 +88,14 @@ protected:
             Forms::show(w);
             return &w;
         };
-        const auto imageMenu = [imageWindow](const char* title) {
+        // kept for the menus of windows not built yet (none of the image window's today)
+        [[maybe_unused]] const auto imageMenu = [imageWindow](const char* title) {
             return [imageWindow, title] {
                 QAction* m = menuNamed(imageWindow()->menuBar(), QString::fromUtf8(title));
                 return m && m->isEnabled();
             };
         };
-        return {
-            {"image window: Demos", imageMenu("Demos")},
-        };
+        return {};
     }
 
     // The commands that open the simulation.

@@ -145,3 +145,27 @@ TEST(HoverButtonTest, HoverSwitchesColoursAndClickWorks)
     EXPECT_EQ(spy.count(), 1);
     EXPECT_EQ(b.caption(), QStringLiteral("&Print"));
 }
+
+// A button that is not usable yet still shows what it is: its caption must stand out from the
+// button's colour (a grey caption on the grey button would leave a blank button), yet not be
+// drawn in the colour of an enabled caption.
+TEST(HoverButtonTest, ADisabledButtonsCaptionStaysReadable)
+{
+    for (const QColor back : {QColor(0xC0, 0xC0, 0xC0), QColor(Qt::white), QColor(0x20, 0x20, 0x60)}) {
+        HoverButton b(QStringLiteral("WWWW"));
+        b.resize(120, 30);
+        b.setBackColor(back);
+        b.setEnabled(false);
+        const QImage shot = b.grab().toImage();
+        int farthest = 0;
+        bool black = false;
+        for (int y = 4; y < shot.height() - 4; ++y)
+            for (int x = 4; x < shot.width() - 4; ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                farthest = std::max(farthest, std::abs(qGray(c.rgb()) - qGray(back.rgb())));
+                black = black || c == QColor(Qt::black);
+            }
+        EXPECT_GE(farthest, 60) << back.name().toStdString();
+        EXPECT_FALSE(black) << back.name().toStdString();
+    }
+}

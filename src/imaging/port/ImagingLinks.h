@@ -26,4 +26,8 @@ extern Link<void(ImagingDocument&, int)> gradientTexture;
 extern Link<void(const TextDialogHost&)> openTextDialog;
 extern Link<void(ImagingDocument&, bool, const ErrorSink&)> slideShow;
 extern Link<void(ImagingDocument&, int, const ErrorSink&)> stepByStepDemo;
+extern Link<void(ImagingDocument&, DemoCommand, const DemoHost&, const ErrorSink&)> runDemo;
+extern Link<void(bool, const ImagingDocument&)> showHistogram;
+extern Link<void()> stopAnimations;
+extern Link<QImage(DemoPicture)> demoPicture;
 }  // namespace quendra::imaging::links

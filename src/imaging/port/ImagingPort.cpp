@@ -25,6 +25,10 @@ Link<void(ImagingDocument&, int)> gradientTexture{"imaging.gradientTexture"};
 Link<void(const TextDialogHost&)> openTextDialog{"imaging.openTextDialog"};
 Link<void(ImagingDocument&, bool, const ErrorSink&)> slideShow{"imaging.slideShow"};
 Link<void(ImagingDocument&, int, const ErrorSink&)> stepByStepDemo{"imaging.stepByStepDemo"};
+Link<void(ImagingDocument&, DemoCommand, const DemoHost&, const ErrorSink&)> runDemo{"imaging.runDemo"};
+Link<void(bool, const ImagingDocument&)> showHistogram{"imaging.showHistogram"};
+Link<void()> stopAnimations{"imaging.stopAnimations"};
+Link<QImage(DemoPicture)> demoPicture{"imaging.demoPicture"};
 }  // namespace links
 
 void setCurveToolPicture(const QImage& picture)
@@ -71,6 +75,14 @@ void effectsPreset(ImagingDocument& doc, int submenu, int item, bool ditherPalet
 {
     links::effectsPreset(doc, submenu, item, ditherPalette, raise);
 }
+
+void runDemo(ImagingDocument& doc, DemoCommand command, const DemoHost& host, const ErrorSink& raise)
+{
+    links::runDemo(doc, command, host, raise);
+}
+void showHistogram(bool visible, const ImagingDocument& doc) { links::showHistogram(visible, doc); }
+void stopAnimations() { links::stopAnimations(); }
+QImage demoPicture(DemoPicture which) { return links::demoPicture(which); }
 
 void transformsCommand(ImagingDocument& doc, int item)
 {

@@ -117,4 +117,48 @@ void setCurveToolPicture(const QImage& picture);
 // The image window's "Splines": shows the curve tool with this picture in its drawing square.
 void openCurveTool(const QImage& picture);
 
+// ---- the Demos menu ------------------------------------------------------------------------------
+
+// What a demonstration needs of the window that started it.
+struct DemoHost {
+    // Enables or disables the window's menus ("&File", "&Edit" and the picture menus), which the
+    // transparent balls lock while they run.
+    std::function<void(bool)> setMenusEnabled;
+    // The window's picture-changed handling.
+    std::function<void()> refreshImageStatus;
+    // Shows the picture as it is now (a demonstration drawing ball after ball).
+    std::function<void()> refreshView;
+    // The program's stop flag: a mouse press on the picture or a click on the show window sets it.
+    bool* stop = nullptr;
+};
+
+enum class DemoCommand {
+    ColourGrid,
+    PlaceGuid,
+    Encrypt,
+    Decrypt,
+    FlipLinesHorizontal,
+    FlipLinesVertical,
+    IconsNormal,
+    IconsLarge,
+    IconsSuper,
+    Rotator,
+    PerspectiveSpin,
+    TransparentBalls,
+    RandomizePalette,
+};
+
+// Runs one command of the Demos menu on `doc`. Whatever happens, the window is left usable:
+// menus and window enabled, progress box hidden, default pointer, changes announced again.
+void runDemo(ImagingDocument& doc, DemoCommand command, const DemoHost& host, const ErrorSink& raise);
+// Shows (and draws the histogram of `doc`'s picture into) or hides the histogram window.
+void showHistogram(bool visible, const ImagingDocument& doc);
+// Ends the running animation, if any, and closes the random icons (their windows close).
+void stopAnimations();
+
+// The pictures the demonstrations use: read from beside the program (or the data folder), drawn
+// afresh when neither holds them.
+enum class DemoPicture { Ball, Logo, Background, Balloon };
+QImage demoPicture(DemoPicture which);
+
 }  // namespace quendra::imaging

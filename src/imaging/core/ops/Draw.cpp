@@ -34,8 +34,24 @@ QImage drawCanvas(const Picture& in)
 
 Result drawnResult(const Picture& in, QImage canvas, bool colour)
 {
-    if (canvas.format() == QImage::Format_ARGB32_Premultiplied)
+    if (canvas.format() == QImage::Format_ARGB32_Premultiplied) {
+        const QImage painted = canvas;
         canvas = canvas.convertToFormat(QImage::Format_ARGB32);
+        // Premultiplying forgets the colour of a transparent pixel (and rounds a faint one):
+        // every pixel the drawing left as it was gets its own colour back, so that a later
+        // change of the alpha shows the colours the picture had.
+        const QImage before = working32(in.image);
+        if (!canvas.isNull() && before.format() == QImage::Format_ARGB32 && before.size() == canvas.size()) {
+            for (int y = 0; y < canvas.height(); ++y) {
+                const QRgb* p = reinterpret_cast<const QRgb*>(painted.constScanLine(y));
+                const QRgb* b = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+                QRgb* d = reinterpret_cast<QRgb*>(canvas.scanLine(y));
+                for (int x = 0; x < canvas.width(); ++x)
+                    if (p[x] == qPremultiply(b[x]))
+                        d[x] = b[x];
+            }
+        }
+    }
     if (canvas.isNull())
         return failure(E::OutOfMemory, T::outOfMemory(), kDrawSource);
     return success(canvas, promote(in.type, colour, imaging::typeHasAlpha(in.type)));
@@ -638,5 +654,46 @@ Result gradientLinear(const GradientLinearParams& p)
     }
     return success(out, p.type);
 }
+
+// ---- pictures merged by a blend mode ---------------------------------------------------------------
+
+Result drawImageWithMergeOptions(const Picture& in, const QImage& picture, int x, int y, int mergeType, double amount)
+{
+    const QString source = QStringLiteral("Imaging.Draw.ImageWithMergeOptions");
+    if (picture.isNull() || (mergeType != kMergeFastBlend && mergeType != kMergeScreen) || !std::isfinite(amount) ||
+        amount < 0 || amount > 1)
+        return failure(E::InvalidArgument, T::badParameter(), source);
+    const QImage base = working32(in.image);
+    ImagingError err;
+    QImage out = allocate(base.width(), base.height(), base.format(), err, source);
+    if (out.isNull())
+        return Result{{}, err};
+    const QImage top = picture.convertToFormat(QImage::Format_ARGB32);
+    bool colour = false;
+    for (int row = 0; row < base.height(); ++row) {
+        const QRgb* b = reinterpret_cast<const QRgb*>(base.constScanLine(row));
+        QRgb* o = reinterpret_cast<QRgb*>(out.scanLine(row));
+        const int ty = row - y;
+        const QRgb* t = ty >= 0 && ty < top.height() ? reinterpret_cast<const QRgb*>(top.constScanLine(ty)) : nullptr;
+        for (int col = 0; col < base.width(); ++col) {
+            const int tx = col - x;
+            if (!t || tx < 0 || tx >= top.width()) {
+                o[col] = b[col];
+                continue;
+            }
+            // the picture's own alpha weighs in with the amount
+            const double k = amount * qAlpha(t[tx]) / 255.0;
+            const auto mixChannel = [mergeType, k](int under, int over) {
+                const double target = mergeType == kMergeScreen ? 255.0 - (255.0 - under) * (255.0 - over) / 255.0 : over;
+                return std::clamp(int(std::nearbyint(under + (target - under) * k)), 0, 255);
+            };
+            o[col] = qRgba(mixChannel(qRed(b[col]), qRed(t[tx])), mixChannel(qGreen(b[col]), qGreen(t[tx])),
+                           mixChannel(qBlue(b[col]), qBlue(t[tx])), qAlpha(b[col]));
+            colour = colour || !isGreyColour(t[tx]);
+        }
+    }
+    return success(out, promote(in.type, colour, false));
+}
+
 
 }  // namespace quendra::ops

@@ -136,4 +136,12 @@ struct GradientLinearParams {
 // to end and constant across it. No colours is an error.
 Result gradientLinear(const GradientLinearParams& p);
 
+// ---- pictures merged by a blend mode ---------------------------------------------------------------
+// `picture` laid over the image with its top-left corner at (x, y) and mixed by a merge type at
+// `amount` 0..1: 0 fast blend (the plain mix of the two colours), 14 screen (the lighter result
+// 255 - (255 - a)(255 - b) / 255). Alpha of the image is kept; other merge types are refused.
+constexpr int kMergeFastBlend = 0;
+constexpr int kMergeScreen = 14;
+Result drawImageWithMergeOptions(const Picture& in, const QImage& picture, int x, int y, int mergeType, double amount);
+
 }  // namespace quendra::ops

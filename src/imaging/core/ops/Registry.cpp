@@ -65,6 +65,12 @@ const std::vector<OpInfo>& registry()
             op(OpId::AdjustRgb, "Adjust RGB", "Adjust RGB", "Imaging.Channels.AdjustRGB"),
             op(OpId::AdjustHsl, "Adjust HSL", "Adjust HSL", "Imaging.Channels.AdjustHSL"),
             op(OpId::ShiftChannels, "Shift Channels", "Shift Channels", "Imaging.Channels.Shift"),
+            // the demonstrations
+            op(OpId::ColourGrid, "Color Grid", "Draw Color Grid", "Imaging.Draw.ColorGrid"),
+            op(OpId::FlipLines, "Flip Alternating Lines", "Flip Alternating Lines", "Imaging.Effects.FlipLines"),
+            op(OpId::Encrypt, "Encrypt", "Encrypt Image", "Imaging.Effects.Encrypt"),
+            op(OpId::Decrypt, "Decrypt", "Decrypt Image", "Imaging.Effects.Decrypt"),
+            op(OpId::RandomPalette, "Randomize Palette", "Randomized Palette", "Imaging.Palette"),
         };
     }();
     return all;

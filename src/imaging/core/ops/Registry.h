@@ -16,6 +16,7 @@ enum class OpId : int {
     GradientLinear,
     AlphaMask, AlphaByColour, ReplaceAlpha, FlattenAlpha, AntialiasAlpha, ClearAlpha, SwapChannels, AdjustRgb,
     AdjustHsl, ShiftChannels,
+    ColourGrid, FlipLines, Encrypt, Decrypt, RandomPalette,
 };
 
 struct OpInfo {
