@@ -6,6 +6,7 @@
 #include "patients/ADO_Form.h"
 #include "patients/ProgramClose.h"
 #include "patients/PatientTexts.h"
+#include "patients/StartPictures.h"
 #include "patients/core/PatientModels.h"
 #include "patients/core/StoredCalibration.h"
 #include "platform/Dialogs.h"
@@ -95,6 +96,7 @@ void wirePort()
             card->Data1->UpdateRecord();
     };
     links::showCard = [] { Forms::show<frmScheda>(); };
+    links::cardIcon = [] { return startpictures::cardIcon(); };
     links::hideCard = [] {
         if (auto* card = Forms::ifLoaded<frmScheda>())
             Forms::hide(*card);

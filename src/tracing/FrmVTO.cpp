@@ -292,6 +292,7 @@ void FrmVTO::open(const QImage& drawing)
 void FrmVTO::onLoad()
 {
     showPatientNames();
+    setWindowIcon(patients::cardIcon());
     ZoomX = 1;
     ZoomY = 1;
     PIC->cls();
@@ -300,6 +301,7 @@ void FrmVTO::onLoad()
 
 void FrmVTO::onActivate()
 {
+    setWindowIcon(patients::cardIcon());
     setQuietly(Slider1, 0);
     for (QLineEdit* b : {TextNX, TextBaX, TextDcX, TextXIX, TextPmX, TextEnX})
         b->setText(QStringLiteral("0"));

@@ -55,6 +55,12 @@ private:
     std::vector<std::pair<QWidget*, bool>> m_kept;
 };
 
+bool vtoAnyWindowShown()
+{
+    const QList<Form*> forms = Forms::loaded();
+    return std::any_of(forms.begin(), forms.end(), [](const Form* f) { return f->isVisible(); });
+}
+
 void vtoPrintPage(LinePrinter& p, const QString& title, const QImage& picture)
 {
     namespace t = tracing::texts;
@@ -192,6 +198,15 @@ void FrmVTO::HoverButton3_Click()
         Clipboard::clear();
     if (!patients::storedDrawing().isNull())
         Clipboard::clear();
+    // The picture is meant for the clinical record: when hiding the simulation left no window of
+    // the program on screen, the record is shown on this patient (the start screen while it is
+    // not part of the program).
+    if (!vtoAnyWindowShown()) {
+        if (patients::clinicalRecordBuilt())
+            patients::showClinicalRecord();
+        else
+            patients::showStartMenu();
+    }
 }
 
 void FrmVTO::mnurep_Click()

@@ -24,7 +24,9 @@
 #include "intake/port/ImageWindowPort.h"
 #include "patients/core/Letterhead.h"
 #include "patients/ADO_Form.h"
+#include "patients/frmCartellaClinica.h"
 #include "patients/frmInizio.h"
+#include "patients/frmScheda.h"
 #include "patients/port/PatientsPort.h"
 #include "platform/Clipboard.h"
 #include "platform/LinePrinter.h"
@@ -693,6 +695,37 @@ TEST_F(SimulationForm, MorphingLeavesTheForecastOnTheClipboardOnlyForARecordWith
         TearDown();
         SetUp();
     }
+}
+
+// Hiding the simulation must leave a window on screen: with nothing else shown, "Morphing" shows
+// the clinical record, on this patient, for which the picture is meant.
+TEST_F(SimulationForm, MorphingWithNoOtherWindowOnScreenShowsTheClinicalRecord)
+{
+    FrmVTO& w = openOnDemoPatient();
+    chooseGrowthPeriod(w, 3);
+    for (Form* f : Forms::loaded())
+        if (f != &w)
+            Forms::hide(*f);
+    w.HoverButton3_Click();
+    EXPECT_FALSE(w.isVisible());
+    auto* record = Forms::ifLoaded<frmCartellaClinica>();
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->isVisible());
+    EXPECT_EQ(record->Data1->value(QStringLiteral("ID")).toLongLong(), 4);
+    EXPECT_TRUE(dlg->unexpected().empty()) << dlg->unexpected().join(" | ").toStdString();
+}
+
+// The window wears the patient card's icon, from its first showing and after coming back to it.
+TEST_F(SimulationForm, TheWindowWearsThePatientCardsIcon)
+{
+    FrmVTO& w = openOnDemoPatient();
+    const QImage card = Forms::get<frmScheda>().windowIcon().pixmap(32, 32).toImage();
+    ASSERT_FALSE(card.isNull());
+    EXPECT_EQ(w.windowIcon().pixmap(32, 32).toImage(), card);
+    w.setWindowIcon(QIcon());
+    Forms::show<frmInizio>();
+    Forms::show(w);
+    EXPECT_EQ(w.windowIcon().pixmap(32, 32).toImage(), card);
 }
 
 // Coming back to the window resets the growth period and its increments; the treatment values

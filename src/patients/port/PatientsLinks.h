@@ -2,6 +2,7 @@
 // The links behind PatientsPort.h. Only the composition root fills them (through
 // patients::wirePort()); everybody else calls the port's functions.
 #include <QByteArray>
+#include <QIcon>
 #include <QImage>
 #include <QString>
 
@@ -11,6 +12,7 @@ namespace quendra::patients::links {
 extern Link<bool(qint64)> makeCurrent;
 extern Link<void()> saveCardEdits;
 extern Link<void()> showCard;
+extern Link<QIcon()> cardIcon;
 extern Link<void()> hideCard;
 extern Link<void()> showStartMenu;
 extern Link<void()> showPatientList;

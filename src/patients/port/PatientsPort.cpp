@@ -8,6 +8,7 @@ namespace links {
 Link<bool(qint64)> makeCurrent{"patients.makeCurrent"};
 Link<void()> saveCardEdits{"patients.saveCardEdits"};
 Link<void()> showCard{"patients.showCard"};
+Link<QIcon()> cardIcon{"patients.cardIcon"};
 Link<void()> hideCard{"patients.hideCard"};
 Link<void()> showStartMenu{"patients.showStartMenu"};
 Link<void()> showPatientList{"patients.showPatientList"};
@@ -32,6 +33,7 @@ Link<void()> unloadAllWindows{"patients.unloadAllWindows"};
 }  // namespace links
 
 void showCard() { links::showCard(); }
+QIcon cardIcon() { return links::cardIcon(); }
 void hideCard() { links::hideCard(); }
 void showStartMenu() { links::showStartMenu(); }
 void showPatientList() { links::showPatientList(); }

@@ -4,6 +4,7 @@
 // the windows (patients::wirePort()). The current patient's values are in CurrentPatient.h and
 // the shared models in patients/core/PatientModels.h.
 #include <QByteArray>
+#include <QIcon>
 #include <QImage>
 #include <QString>
 
@@ -12,6 +13,8 @@ namespace quendra {
 namespace patients {
 
 void showCard();
+// The patient card's window icon, which other windows take as theirs.
+QIcon cardIcon();
 // Hides the card when it is loaded.
 void hideCard();
 void showStartMenu();
