@@ -159,6 +159,73 @@ TEST_F(SimulationForm, OpensMaximisedWithTheDrawingAndThePatientAndTheDrawingOnT
     EXPECT_TRUE(dlg->unexpected().empty()) << dlg->unexpected().join(" | ").toStdString();
 }
 
+// The panel row by row: the label beside each slider, the slider's range, small and large change,
+// and the value box its movement writes.
+TEST_F(SimulationForm, EachPanelRowHasItsLabelRangeAndValueBox)
+{
+    FrmVTO& w = openOnDemoPatient();
+    w.Slider1->setValue(2);  // a growth period, so that every slider writes its box
+    struct Row {
+        const char* label;
+        VtoSlider* FrmVTO::*slider;
+        QLineEdit* FrmVTO::*box;
+        int minimum, maximum, largeChange;
+    };
+    const Row rows[] = {
+        {"Anterior skull base  (N)", &FrmVTO::Slider8, &FrmVTO::TextNX, 0, 10, 2},
+        {"Posterior skull base  (Ba)", &FrmVTO::Slider9, &FrmVTO::TextBaX, 0, 10, 2},
+        {"Position of ramus  (Dc)", &FrmVTO::Slider10, &FrmVTO::TextDcX, 0, 8, 2},
+        {"Condylar axis   (Xi)", &FrmVTO::Slider11, &FrmVTO::TextXIX, 0, 10, 2},
+        {"Body axis  (Pm)", &FrmVTO::Slider12, &FrmVTO::TextPmX, 0, 20, 2},
+        {"Nasal prominence  (En)", &FrmVTO::Slider13, &FrmVTO::TextEnX, 0, 15, 2},
+        {"Maxilla  (A)", &FrmVTO::Slider4, &FrmVTO::TextAX, 0, 10, 2},
+        {"Posterior occlusal point", &FrmVTO::Slider14, &FrmVTO::TextPocclAX, -10, 10, 2},
+        {"Punto occlusale posteriore", &FrmVTO::Slider6, &FrmVTO::TextPocclPX, -10, 10, 2},
+        {" Mandibular rotation", &FrmVTO::Slider5, &FrmVTO::TextRuota, -20, 20, 5},
+        {"Angle of the mandible", &FrmVTO::Slider7, &FrmVTO::TextAngGon, -30, 30, 5},
+        {"Maxillary rotation", &FrmVTO::Slider3, &FrmVTO::TextRotmax, -8, 8, 5},
+        {"Upper incisor inclination", &FrmVTO::Slider16, &FrmVTO::TextIncSup, -25, 25, 2},
+        {"Inclinazione incisivo inf.", &FrmVTO::Slider15, &FrmVTO::TextIncInf, -25, 25, 5},
+        {"Dental arches", &FrmVTO::Slider2, &FrmVTO::Textall, -10, 10, 5},
+    };
+    // The text box standing left of a control on its row.
+    const auto labelBeside = [&w](const QWidget* control) {
+        for (const QLineEdit* e : w.findChildren<QLineEdit*>())
+            if (e != control && e->y() == control->y() && e->x() < control->x() && e->isReadOnly())
+                return e->text();
+        return QString();
+    };
+    int previousTop = -1;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label);
+        VtoSlider* slider = w.*r.slider;
+        QLineEdit* box = w.*r.box;
+        EXPECT_EQ(labelBeside(slider), QString::fromLatin1(r.label));
+        EXPECT_EQ(box->y(), slider->y());
+        EXPECT_GT(slider->y(), previousTop);  // top to bottom in the order of the table
+        previousTop = slider->y();
+        EXPECT_EQ(slider->minimum(), r.minimum);
+        EXPECT_EQ(slider->maximum(), r.maximum);
+        EXPECT_EQ(slider->singleStep(), 1);
+        EXPECT_EQ(slider->pageStep(), r.largeChange);
+        EXPECT_EQ(slider->value(), 0);
+        slider->setValue(r.maximum);
+        EXPECT_EQ(box->text(), QString::number(r.maximum));
+        slider->setValue(r.minimum);
+        EXPECT_EQ(box->text(), QLocale().toString(r.minimum));
+        EXPECT_TRUE(box->isReadOnly());
+        EXPECT_EQ(box->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    }
+    // The last row has no slider: the vertical growth the construction writes.
+    EXPECT_EQ(labelBeside(w.CrescitaPostRotate), "Total anterior vertical growt");
+    EXPECT_GT(w.CrescitaPostRotate->y(), previousTop);
+    // The growth period: 0..9, a large change of 5.
+    EXPECT_EQ(w.Slider1->minimum(), 0);
+    EXPECT_EQ(w.Slider1->maximum(), 9);
+    EXPECT_EQ(w.Slider1->pageStep(), 5);
+    EXPECT_TRUE(dlg->messages().empty()) << messageTextsOf(*dlg);
+}
+
 // Hovering over the growth slider names the period and sets the six increments to the yearly
 // rates (1, 0.7, 0.7, 0.8, 1.6, 1 mm) times the period; at 0 and 9 only the caption changes.
 TEST_F(SimulationForm, HoveringOverTheGrowthSliderShowsThePeriodAndItsIncrements)
