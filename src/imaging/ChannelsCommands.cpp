@@ -8,6 +8,7 @@
 #include "imaging/core/ops/ChannelTables.h"
 #include "imaging/core/ops/Channels.h"
 #include "imaging/frmAdjustRGB.h"
+#include "imaging/WindowColour.h"
 #include "imaging/frmShift.h"
 #include "imaging/port/ChannelsLinks.h"
 #include "platform/Dialogs.h"
@@ -43,20 +44,12 @@ std::optional<int> askMergeType()
     return askUntil<int>(X::mergePrompt(), X::mergeDefault, &C::mergeTypeAnswer);
 }
 
-// The colour last chosen in the colour dialog, offered again as the window's dialog keeps it.
-QColor& lastColour()
-{
-    static QColor chosen(Qt::black);
-    return chosen;
-}
-
 std::optional<QRgb> askColour()
 {
-    const ColorDialogResult r = Dialogs::color(lastColour());
-    if (!r.accepted)
+    const std::optional<QColor> c = askWindowColour();
+    if (!c)
         return std::nullopt;
-    lastColour() = r.color;
-    return qRgb(r.color.red(), r.color.green(), r.color.blue());
+    return qRgb(c->red(), c->green(), c->blue());
 }
 
 void run(ImagingDocument& doc, ops::OpId id, const QString& undoText,

@@ -10,6 +10,7 @@
 
 #include "imaging/core/CommandValues.h"
 #include "imaging/core/DrawMenu.h"
+#include "imaging/WindowColour.h"
 #include "imaging/frmText.h"
 #include "platform/DataFolder.h"
 #include "platform/Dialogs.h"
@@ -20,14 +21,6 @@ namespace quendra::imaging {
 namespace {
 namespace DT = draw::texts;
 
-// The colour the image window's colour dialog last held: the drawing colour and the gradient's
-// colours are chosen through it.
-QColor& lastDialogColour()
-{
-    static QColor c(Qt::black);
-    return c;
-}
-
 bool& examplesMessageShown()
 {
     static bool shown = false;
@@ -36,11 +29,7 @@ bool& examplesMessageShown()
 
 std::optional<QColor> askColour()
 {
-    const ColorDialogResult r = Dialogs::color(lastDialogColour());
-    if (!r.accepted)
-        return std::nullopt;
-    lastDialogColour() = r.color;
-    return r.color;
+    return askWindowColour();
 }
 
 // The hourglass for as long as it lives.
@@ -63,20 +52,19 @@ std::optional<QImage> textureFromFile(const QString& file)
     const QString lower = file.toLower();
     if (lower.endsWith(QLatin1String(".ico"))) {
         Dialogs::msgBox(DT::iconColour, MsgButtons::OK);
-        const ColorDialogResult c = Dialogs::color(lastDialogColour());
-        if (!c.accepted) {
+        const std::optional<QColor> c = askWindowColour();
+        if (!c) {
             // here a cancelled colour is an error like any other
             tellFailure(QStringLiteral("Cancel was selected."));
             return std::nullopt;
         }
-        lastDialogColour() = c.color;
         const QImage icon(file);
         if (icon.isNull()) {
             tellFailure(QStringLiteral("The image you selected is corrupt or not supported."));
             return std::nullopt;
         }
         QImage over(icon.size(), QImage::Format_RGB32);
-        over.fill(c.color);
+        over.fill(*c);
         QPainter p(&over);
         p.drawImage(0, 0, icon);
         return over;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "imaging/WindowColour.h"
 #include "imaging/core/CommandValues.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -302,7 +303,7 @@ void frmText::cmdOK_Click()
 
 void frmText::cmdColor_Click()
 {
-    const ColorDialogResult r = Dialogs::color(colour_);
-    if (r.accepted)
-        setColour(r.color);
+    // the window's colour dialog, opened with the button's colour
+    if (const std::optional<QColor> c = imaging::askWindowColour(colour_))
+        setColour(*c);
 }

@@ -114,7 +114,8 @@ void wirePort()
     };
     links::clinicalRecordHoldsPicture = [] {
         auto& record = Forms::get<frmCartellaClinica>();
-        record.Data1->seekKey(CurrentPatient::idText());
+        if (!record.Data1->seekKey(CurrentPatient::idText()))
+            return false;  // never answered from another patient's record
         return record.Data1->hasCurrentRecord() && record.Picture5->hasPicture();
     };
     links::storeDrawing = [](const QByteArray& bytes) {

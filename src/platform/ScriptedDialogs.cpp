@@ -271,6 +271,7 @@ ColorDialogResult ScriptedDialogs::color(const QColor& initial)
 {
     DialogCall call;
     call.kind = DialogKind::Color;
+    call.initialColour = initial;
     Answer a{DialogKind::Color};
     if (!take(call, a) || !a.accept)
         return {false, initial};

@@ -36,6 +36,7 @@ struct DialogCall {
     QString filter;          // file dialogs
     int filterIndex = 1;     // file dialogs
     QString dialogTitle;     // file dialogs
+    QColor initialColour;    // colour dialogs: the colour they opened with
     bool expected = true;    // false when no matching answer was queued
 };
 

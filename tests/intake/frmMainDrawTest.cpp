@@ -599,6 +599,42 @@ TEST_F(frmMainDraw, ColourChoiceKeepsTheOpacityAndACancelChangesNothing)
     EXPECT_TRUE(dlg->messages().empty());
 }
 
+TEST_F(frmMainDraw, TheWindowsColourDialogOpensWithTheColourItLastHeld)
+{
+    frmMain& f = withPicture(plain(10, 10));
+    auto lastOffered = [this] {
+        QColor c;
+        for (const DialogCall& call : dlg->calls())
+            if (call.kind == DialogKind::Color)
+                c = call.initialColour;
+        return c;
+    };
+    // a colour chosen for an alpha is offered for the drawing
+    dlg->answerColor(QColor(200, 0, 0)).answerInput(QStringLiteral("5"));
+    f.mnuChannelsAlpha[1]->trigger();  // "Add Alpha by Color..."
+    dlg->cancelColor();
+    f.mnuDrawSetup[imaging::draw::Colour]->trigger();
+    EXPECT_EQ(lastOffered(), QColor(200, 0, 0));
+    // the drawing colour is offered for a flattening
+    dlg->answerColor(QColor(0, 90, 0));
+    f.mnuDrawSetup[imaging::draw::Colour]->trigger();
+    dlg->cancelColor();
+    f.mnuChannelsAlpha[4]->trigger();  // "Flatten onto Color..."
+    EXPECT_EQ(lastOffered(), QColor(0, 90, 0));
+    // the text dialog's button opens it with its own colour, which the next command then gets
+    dlg->answerModal([](QWidget& w) {
+        auto& text = dynamic_cast<frmText&>(w);
+        text.cmdColor_Click();
+        text.cmdCancel->click();
+    });
+    dlg->cancelColor();
+    f.mnuDraw[imaging::draw::Text]->trigger();
+    EXPECT_EQ(lastOffered(), QColor(224, 224, 224));
+    dlg->cancelColor();
+    f.mnuDrawSetup[imaging::draw::Colour]->trigger();
+    EXPECT_EQ(lastOffered(), QColor(224, 224, 224));
+}
+
 TEST_F(frmMainDraw, ATextureFileOfThreePagesAsksForThePage)
 {
     QTemporaryDir dir;

@@ -230,9 +230,11 @@ TEST_F(DrawingEditorTest, ARecordThatCannotBeLeftGetsNoDrawingAndGivesNone)
         d.addLine({0, 0}, {30, 30});
         return d.toSvg();
     }();
-    sql("UPDATE \"Pazienti\" SET \"Disegno1\" = ? WHERE \"ID\" = ?", {othersDrawing, other});
+    sql("UPDATE \"Pazienti\" SET \"Disegno1\" = ?, \"imm1\" = ? WHERE \"ID\" = ?",
+        {othersDrawing, encodePng(filledImage(8, 8, Qt::red)), other});
     auto& record = Forms::get<frmCartellaClinica>();
     ASSERT_TRUE(record.Data1->seekKey(other));
+    ASSERT_TRUE(record.Picture5->hasPicture());
     const qint64 id = addPatient("Attuale");
     ADO_Form& e = openFromImageWindow(id);
     // the record refuses to be moved (as when its pending edits cannot be written)
@@ -269,6 +271,9 @@ TEST_F(DrawingEditorTest, ARecordThatCannotBeLeftGetsNoDrawingAndGivesNone)
     patients::openSuperimposition();
     EXPECT_FALSE(e.isVisible());
     EXPECT_EQ(drawingOf(e).items().size(), before);
+    // nor does the simulation learn from the other record whether the patient has a picture
+    dlg->answerMsgBox(MsgResult::OK);
+    EXPECT_FALSE(patients::clinicalRecordHoldsPicture());
 }
 
 TEST_F(DrawingEditorTest, SavedThenLoadedAsSuperimpositionComesBackAsTheSameObjects)

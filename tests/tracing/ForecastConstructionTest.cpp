@@ -506,6 +506,17 @@ TEST(ForecastConstruction, AMissingPointOrNoFactorGivesAMessageAndChangesNothing
     const ForecastRun c = runForecast(noSnp);
     ASSERT_EQ(c.outcome, ForecastOutcome::Drawn);
     EXPECT_NEAR(c.points.SNP1.x(), 2.19692, 1e-4);
+    ForecastInput noAx = inputWith(periodFour());
+    noAx.working.setCoordinate(P::A, std::nullopt);
+    const ForecastRun d = runForecast(noAx);
+    ASSERT_EQ(d.outcome, ForecastOutcome::Drawn) << d.error.toStdString();
+    EXPECT_AT(d.points.A1, 2.19692, 62);
+    // ... but A's height is read as every landmark's
+    ForecastInput noAy = inputWith(periodFour());
+    noAy.working.setCoordinate(P::yOf(P::A), std::nullopt);
+    const ForecastRun e = runForecast(noAy);
+    EXPECT_EQ(e.outcome, ForecastOutcome::Failed);
+    EXPECT_EQ(e.working, noAy.working);
 }
 
 TEST(ForecastConstruction, RefreshCopiesTheLiveRecordWithThePlaceholderOnlyInTheCopy)

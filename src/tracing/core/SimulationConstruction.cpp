@@ -53,10 +53,17 @@ public:
     QPointF strict(int xSlot) const
     {
         const auto x = m_points.coordinate(xSlot);
-        const auto y = m_points.coordinate(P::yOf(xSlot));
-        if (!x || !y)
+        if (!x)
             throw ForecastFailure{texts::forecastPointMissing.arg(P::landmarkName(xSlot))};
-        return forecastSingle(*x, *y);
+        return forecastSingle(*x, strictY(xSlot));
+    }
+    // Only the height of the landmark must have a value.
+    double strictY(int xSlot) const
+    {
+        const auto y = m_points.coordinate(P::yOf(xSlot));
+        if (!y)
+            throw ForecastFailure{texts::forecastPointMissing.arg(P::landmarkName(xSlot))};
+        return double(float(*y));
     }
     // A slot without a value counts as 0.
     double lenient(int slot) const { return double(float(m_points.coordinate(slot).value_or(0.0))); }
@@ -192,7 +199,7 @@ ForecastRun forecastRunChecked(const ForecastInput& input)
                   II = pt.strict(P::II), AII = pt.strict(P::AII), OCLP = pt.strict(P::OCLP),
                   CC = pt.strict(P::CC), OCLA = pt.strict(P::OCLA);
     // A's height is read as every landmark; its x and the palatal points leniently.
-    const double Ay = pt.strict(P::A).y();
+    const double Ay = pt.strictY(P::A);
     const double Ax = pt.lenient(P::A);
     const QPointF SNA(pt.lenient(P::SNA), pt.lenient(P::yOf(P::SNA)));
     const QPointF SNP(pt.lenient(P::SNP), pt.lenient(P::yOf(P::SNP)));

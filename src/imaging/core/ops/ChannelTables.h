@@ -1,6 +1,7 @@
 #pragma once
-// Channel operations of the step-by-step demonstrations: the colour or the alpha channel mapped
-// through a table of 256 bytes, and a picture split into one grey picture per channel.
+// Channel operations through tables and alpha sources: the colour or the alpha channel mapped
+// through a table of 256 bytes, a picture split into one grey picture per channel, and the
+// Channels menu's alpha from a mask or a colour, flattening and clearing with their merge types.
 #include <QList>
 #include <array>
 
