@@ -194,7 +194,8 @@ void sunkenText(ImagingDocument& doc)
     shadow.increaseCanvas = false;
     demoCheck(edits::dropShadow(doc, shadow, kNoUndo), doc);
     say(T::SunkenStep8);
-    const ops::UnsharpMaskParams unsharp{5, 2.6, 8};
+    // the kit's order: threshold 8, radius 5, amount 2.6 (the Filters menu's "Highlights")
+    const ops::UnsharpMaskParams unsharp{.threshold = 8, .radius = 5, .amount = 2.6};
     demoCheck(filterOn(doc, kNoUndo, [unsharp](const ops::Picture& in, const ops::Progress& pr) {
                   return ops::unsharpMask(in, unsharp, pr);
               }),

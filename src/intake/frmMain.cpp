@@ -1043,6 +1043,7 @@ void frmMain::SetBackgroundImage()
     const FileDialogResult f = Dialogs::openFile({.filter = T::openFilter, .filterIndex = openFilterIndex_});
     if (!f.accepted)
         return;
+    openFilterIndex_ = f.filterIndex;
     if (!background_->loadFile(f.fileName)) {
         Dialogs::msgBox(T::invalidImage, MsgButtons::OK, MsgIcon::None, T::invalidImageTitle);
         return;

@@ -140,6 +140,7 @@ void frmMain::mnuDragImage_Click(int index)
                                                       .filterIndex = openFilterIndex()});
         if (!f.accepted)
             return;
+        openFilterIndex_ = f.filterIndex;  // the window's one file dialog keeps the filter chosen
         ImagingDocument reader;
         if (!reader.importFromFile(f.fileName, QString())) {
             RaiseError(reader.lastError());

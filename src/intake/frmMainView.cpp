@@ -363,6 +363,12 @@ void frmMain::Imaging_DblClick()
         return;
     overlay_.on = false;
     overlay_.dragging = false;
+    if (DragDemo) {
+        // the stamp ends the drag mode: the next "Enable Demo" starts it afresh rather than
+        // undoing the stamp
+        DragDemo = false;
+        mnuDragImage[0]->setChecked(false);
+    }
     cmbMouseTool->setCurrentIndex(overlay_.savedTool);
     const QPointF at = Imaging->viewToImage(QPointF(overlay_.pos));
     const QImage pic = overlay_.picture;

@@ -395,6 +395,80 @@ TEST_F(DemosMenuTest, TheDragPictureCanBeChosen)
     QFile::remove(file);
 }
 
+TEST_F(DemosMenuTest, TheDragAndBackgroundChoicesKeepTheFilterLastChosen)
+{
+    const QString file = QDir(QDir::tempPath()).filePath(QStringLiteral("quendra_dragf_%1.png").arg(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(plain(6, 4, qRgb(9, 8, 7)).save(file));
+    load(plain(40, 30));
+    // the window has one file dialog: a filter chosen for the drag picture is the one the
+    // background choice and the next drag choice open with
+    dlg->answerOpenFile(file, 5);  // "Portable Network Graphics  <PNG>"
+    w->mnuDragImage[1]->trigger();
+    dlg->answerOpenFile(file, 4);  // "Windows Bitmap  <BMP>"
+    w->mnuDragImage[2]->trigger();
+    dlg->cancelOpenFile();
+    w->mnuDragImage[1]->trigger();
+    ASSERT_EQ(dlg->calls().size(), 3u);
+    EXPECT_EQ(dlg->calls()[1].filterIndex, 5);
+    EXPECT_EQ(dlg->calls()[2].filterIndex, 4);
+    QFile::remove(file);
+}
+
+TEST_F(DemosMenuTest, TheDragPictureWearsARedFrameAndADoubleClickStampsItAndEndsTheMode)
+{
+    load(plain(40, 30, qRgb(1, 2, 3)));
+    dlg->answerMsgBox(MsgResult::OK);
+    w->mnuDragImage[0]->trigger();
+    ASSERT_TRUE(w->overlayPlacementOn());
+    QCoreApplication::processEvents();
+
+    // 4 pixels of whatever lies under it, then a red band 4 pixels thick, right and below
+    const QImage screen = w->Imaging->viewport()->grab().toImage();
+    const QRect shown = w->overlayOnScreen().toRect();
+    const QRgb red = qRgb(255, 0, 0);
+    ASSERT_GT(screen.width(), shown.right() + 10);
+    ASSERT_GT(screen.height(), shown.bottom() + 10);
+    struct Probe {
+        int outside;  // pixels beyond the picture's last column or row
+        bool isRed;
+    };
+    for (const Probe& p : {Probe{1, false}, Probe{4, false}, Probe{5, true}, Probe{6, true}, Probe{8, true},
+                           Probe{9, false}}) {
+        const QRgb right = screen.pixel(shown.right() + p.outside, shown.center().y());
+        const QRgb below = screen.pixel(shown.center().x(), shown.bottom() + p.outside);
+        EXPECT_EQ(right == red, p.isRed) << "right, " << p.outside << " outside";
+        EXPECT_EQ(below == red, p.isRed) << "below, " << p.outside << " outside";
+    }
+
+    // a picture opened meanwhile takes the stamp; the mode is over, its tick gone
+    ASSERT_TRUE(w->importPicture(plain(120, 160, qRgb(1, 2, 3))));
+    QCoreApplication::processEvents();
+    // dragged onto the picture's top-left corner
+    const QPointF grab = w->overlayOnScreen().center();
+    const QPointF to = grab + (w->Imaging->imageToView(QPointF(0, 0)) - w->overlayOnScreen().topLeft());
+    const QPointF from = w->Imaging->viewToImage(grab), drop = w->Imaging->viewToImage(to);
+    w->Imaging_MouseDown(Qt::LeftButton, from.x(), from.y());
+    w->Imaging_MouseMove(drop.x(), drop.y());
+    w->Imaging_MouseUp();
+    const int before = w->doc().undoCount();
+    w->Imaging_DblClick();
+    EXPECT_FALSE(w->DragDemo);
+    EXPECT_FALSE(w->mnuDragImage[0]->isChecked());
+    EXPECT_FALSE(w->overlayPlacementOn());
+    EXPECT_NE(w->picture(), plain(120, 160, qRgb(1, 2, 3)));
+    EXPECT_EQ(w->doc().undoCount(), before + 1);
+
+    // so the next "Enable Demo" starts the mode again instead of undoing the stamp
+    w->mnuDragImage[0]->trigger();
+    EXPECT_TRUE(w->DragDemo);
+    EXPECT_TRUE(w->mnuDragImage[0]->isChecked());
+    EXPECT_TRUE(w->overlayPlacementOn());
+    w->mnuDragImage[0]->trigger();
+    EXPECT_FALSE(w->DragDemo);
+    EXPECT_NE(w->picture(), plain(120, 160, qRgb(1, 2, 3)));
+    EXPECT_EQ(w->picture().size(), QSize(120, 160));
+}
+
 TEST_F(DemosMenuTest, TheRotatorPlaysUntilAClickAndAnotherAnimationEndsIt)
 {
     load(plain(20, 10, qRgb(0, 0, 200)));  // no question: not above 500 pixels

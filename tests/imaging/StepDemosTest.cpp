@@ -10,6 +10,7 @@
 #include "imaging/StepDemos.h"
 #include "imaging/core/DemoPictures.h"
 #include "imaging/core/StepDemoTexts.h"
+#include "imaging/core/ops/Filters.h"
 #include "imaging/port/ImagingPort.h"
 #include "intake/frmMain.h"
 #include "platform/DataFolder.h"
@@ -189,6 +190,54 @@ TEST_F(StepDemos, SunkenTextSkipsStepSevenAndEndsFlatOnItsColour)
     EXPECT_NEAR(qRed(corner), 72, 6);
     EXPECT_NEAR(qGreen(corner), 104, 6);
     EXPECT_NEAR(qBlue(corner), 134, 6);
+}
+
+// Scripted dialogs that also note the picture the user sees whenever a message comes up.
+class PictureAtEachMessage : public ScriptedDialogs {
+public:
+    explicit PictureAtEachMessage(const ImagingDocument& doc) : m_doc(doc) {}
+    MsgResult msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override
+    {
+        shown.push_back({text, m_doc.picture()});
+        return ScriptedDialogs::msgBox(text, buttons, icon, title);
+    }
+    std::vector<std::pair<QString, QImage>> shown;
+
+private:
+    const ImagingDocument& m_doc;
+};
+
+TEST_F(StepDemos, SunkenTextsUnsharpMaskIsTheKitsEightFiveTwoPointSix)
+{
+    auto owned = std::make_unique<PictureAtEachMessage>(w->doc());
+    PictureAtEachMessage& watch = *owned;
+    watch.setFailureHandler([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
+    Dialogs::install(std::move(owned));
+    dlg = &watch;
+    answerTextAndFont("Hi", font);
+    okTimes(7);
+    run(StepDemo::SunkenText);
+    ASSERT_TRUE(raised.isEmpty());
+    // the picture when STEP 8 is announced is the one the mask works on; when STEP 9 is, its result
+    QImage before, after;
+    for (const auto& [text, picture] : watch.shown) {
+        if (text.startsWith("STEP 8:"))
+            before = picture;
+        if (text.startsWith("STEP 9:"))
+            after = picture;
+    }
+    ASSERT_FALSE(before.isNull());
+    ASSERT_FALSE(after.isNull());
+    // threshold 8, radius 5, amount 2.6, as the message's "UnsharpMask 8, 5, 2.6" and the
+    // Filters menu's "Highlights" give them
+    ops::UnsharpMaskParams highlights;
+    highlights.threshold = 8;
+    highlights.radius = 5;
+    highlights.amount = 2.6;
+    const ops::Result expected = ops::unsharpMask({before, ImageType::Rgba32}, highlights);
+    ASSERT_TRUE(expected.ok());
+    EXPECT_NE(before.convertToFormat(QImage::Format_ARGB32), after.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(expected.picture.image.convertToFormat(QImage::Format_ARGB32), after.convertToFormat(QImage::Format_ARGB32));
 }
 
 TEST_F(StepDemos, AnEmptyTextEndsTheTextDemonstrationsWithoutAChange)
