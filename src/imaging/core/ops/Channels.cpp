@@ -34,24 +34,14 @@ Result mapAlpha(const Picture& in, const Progress& progress, const QString& sour
     const QImage src = in.image.convertToFormat(QImage::Format_ARGB32);
     if (src.isNull())
         return failure(E::OutOfMemory, T::outOfMemory(), source);
-    const int w = src.width(), h = src.height();
+    const int w = src.width();
     ImagingError err;
-    QImage out = allocate(w, h, QImage::Format_ARGB32, err, source);
+    const QImage out = eachRow32(src, 2, progress, err, source, [&](const QRgb* s, QRgb* d, int y) {
+        for (int x = 0; x < w; ++x)
+            d[x] = (s[x] & 0x00FFFFFFu) | (QRgb(alphaAt(x, y, int(qAlpha(s[x])))) << 24);
+    });
     if (out.isNull())
         return Result{{}, err};
-    const uchar* sb = src.constBits();
-    uchar* db = out.bits();
-    const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
-    const bool ok = parallelRows(h, qint64(w) * 2, progress, [&](int first, int end) {
-        for (int y = first; y < end; ++y) {
-            const QRgb* s = rowOf<QRgb>(sb, sbpl, y);
-            QRgb* d = rowOf<QRgb>(db, dbpl, y);
-            for (int x = 0; x < w; ++x)
-                d[x] = (s[x] & 0x00FFFFFFu) | (QRgb(alphaAt(x, y, int(qAlpha(s[x])))) << 24);
-        }
-    });
-    if (!ok)
-        return cancelled(source);
     return success(out, withAlpha(in.type));
 }
 
@@ -89,25 +79,10 @@ Result mapPixels(const Picture& in, const Progress& progress, const QString& sou
             hasAlpha = hasAlpha || qAlpha(c) != 255;
         return success(out, hasAlpha ? ImageType::Palette8Alpha : ImageType::Palette8);
     }
-    const QImage src = working32(in.image);
-    const int w = src.width(), h = src.height();
     ImagingError err;
-    QImage out = allocate(w, h, src.format(), err, source);
+    const QImage out = eachPixel32(working32(in.image), cost, progress, err, source, fn);
     if (out.isNull())
         return Result{{}, err};
-    const uchar* sb = src.constBits();
-    uchar* db = out.bits();
-    const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
-    const bool ok = parallelRows(h, qint64(w) * cost, progress, [&](int first, int end) {
-        for (int y = first; y < end; ++y) {
-            const QRgb* s = rowOf<QRgb>(sb, sbpl, y);
-            QRgb* d = rowOf<QRgb>(db, dbpl, y);
-            for (int x = 0; x < w; ++x)
-                d[x] = fn(s[x]);
-        }
-    });
-    if (!ok)
-        return cancelled(source);
     return success(out, recolouredType(in.type, out));
 }
 
@@ -253,31 +228,21 @@ Result adjustHsl(const Picture& in, const AdjustHslParams& p, const Progress& pr
     if (isPaletted(in.image))
         return mapPixels(in, progress, kSrcHsl, 8, adjust);
     const QImage src = working32(in.image);
-    const int w = src.width(), h = src.height();
+    const int w = src.width();
     ImagingError err;
-    QImage out = allocate(w, h, src.format(), err, kSrcHsl);
-    if (out.isNull())
-        return Result{{}, err};
-    const uchar* sb = src.constBits();
-    uchar* db = out.bits();
-    const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
-    const bool ok = parallelRows(h, qint64(w) * 8, progress, [&](int first, int end) {
-        for (int y = first; y < end; ++y) {
-            const QRgb* s = rowOf<QRgb>(sb, sbpl, y);
-            QRgb* d = rowOf<QRgb>(db, dbpl, y);
-            // neighbours often share a colour: the last conversion is kept
-            QRgb lastIn = ~s[0], lastOut = 0;
-            for (int x = 0; x < w; ++x) {
-                if (s[x] != lastIn) {
-                    lastIn = s[x];
-                    lastOut = adjust(s[x]);
-                }
-                d[x] = lastOut;
+    const QImage out = eachRow32(src, 8, progress, err, kSrcHsl, [&](const QRgb* s, QRgb* d, int) {
+        // neighbours often share a colour: the last conversion is kept
+        QRgb lastIn = ~s[0], lastOut = 0;
+        for (int x = 0; x < w; ++x) {
+            if (s[x] != lastIn) {
+                lastIn = s[x];
+                lastOut = adjust(s[x]);
             }
+            d[x] = lastOut;
         }
     });
-    if (!ok)
-        return cancelled(kSrcHsl);
+    if (out.isNull())
+        return Result{{}, err};
     return success(out, recolouredType(in.type, out));
 }
 
@@ -290,10 +255,6 @@ Result shiftChannels(const Picture& in, const ShiftChannelsParams& p, const Prog
         return success(in.image, in.type);
     const QImage src = working32(in.image);
     const int w = src.width(), h = src.height();
-    ImagingError err;
-    QImage out = allocate(w, h, src.format(), err, kSrcShift);
-    if (out.isNull())
-        return Result{{}, err};
     QRgb keep = 0xFF000000u;  // the bits that stay in place: alpha and the channels not shifted
     if (!(p.mask & 1))
         keep |= 0x00FF0000u;
@@ -303,20 +264,16 @@ Result shiftChannels(const Picture& in, const ShiftChannelsParams& p, const Prog
         keep |= 0x000000FFu;
     const QRgb moved = ~keep;
     const uchar* sb = src.constBits();
-    uchar* db = out.bits();
-    const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
+    const qsizetype sbpl = src.bytesPerLine();
     const qint64 dx = p.dx, dy = p.dy;
-    const bool ok = parallelRows(h, qint64(w) * 2, progress, [&](int first, int end) {
-        for (int y = first; y < end; ++y) {
-            const QRgb* s = rowOf<QRgb>(sb, sbpl, y);
-            const QRgb* from = rowOf<QRgb>(sb, sbpl, int(std::clamp<qint64>(y - dy, 0, h - 1)));
-            QRgb* d = rowOf<QRgb>(db, dbpl, y);
-            for (int x = 0; x < w; ++x)
-                d[x] = (s[x] & keep) | (from[std::clamp<qint64>(x - dx, 0, w - 1)] & moved);
-        }
+    ImagingError err;
+    const QImage out = eachRow32(src, 2, progress, err, kSrcShift, [&](const QRgb* s, QRgb* d, int y) {
+        const QRgb* from = rowOf<QRgb>(sb, sbpl, int(std::clamp<qint64>(y - dy, 0, h - 1)));
+        for (int x = 0; x < w; ++x)
+            d[x] = (s[x] & keep) | (from[std::clamp<qint64>(x - dx, 0, w - 1)] & moved);
     });
-    if (!ok)
-        return cancelled(kSrcShift);
+    if (out.isNull())
+        return Result{{}, err};
     return success(out, recolouredType(in.type, out));
 }
 

@@ -59,35 +59,21 @@ QRgb hslToRgb(int hue, int saturation, int luminance)
 Result colorize(const Picture& in, const ColorizeParams& p, const Progress& progress)
 {
     static const QString source = QStringLiteral("Imaging.Filters");
-    const QImage src = working32(in.image);
-    const int w = src.width(), h = src.height();
+    const Hsl c = rgbToHsl(qRed(p.colour), qGreen(p.colour), qBlue(p.colour));
     ImagingError err;
-    QImage out = allocate(w, h, src.format(), err, source);
+    const QImage out = eachPixel32(working32(in.image), 8, progress, err, source, [&](QRgb s) {
+        Hsl px = rgbToHsl(qRed(s), qGreen(s), qBlue(s));
+        if (p.takeHue)
+            px.hue = c.hue;
+        if (p.takeSaturation)
+            px.saturation = c.saturation;
+        if (p.takeLuminance)
+            px.luminance = c.luminance;
+        const QRgb rgb = hslToRgb(px.hue, px.saturation, px.luminance);
+        return qRgba(qRed(rgb), qGreen(rgb), qBlue(rgb), qAlpha(s));
+    });
     if (out.isNull())
         return Result{{}, err};
-    const Hsl c = rgbToHsl(qRed(p.colour), qGreen(p.colour), qBlue(p.colour));
-    const uchar* sb = src.constBits();
-    uchar* db = out.bits();
-    const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
-    const bool ok = parallelRows(h, qint64(w) * 8, progress, [&](int first, int end) {
-        for (int y = first; y < end; ++y) {
-            const QRgb* s = rowOf<QRgb>(sb, sbpl, y);
-            QRgb* d = rowOf<QRgb>(db, dbpl, y);
-            for (int x = 0; x < w; ++x) {
-                Hsl px = rgbToHsl(qRed(s[x]), qGreen(s[x]), qBlue(s[x]));
-                if (p.takeHue)
-                    px.hue = c.hue;
-                if (p.takeSaturation)
-                    px.saturation = c.saturation;
-                if (p.takeLuminance)
-                    px.luminance = c.luminance;
-                const QRgb rgb = hslToRgb(px.hue, px.saturation, px.luminance);
-                d[x] = qRgba(qRed(rgb), qGreen(rgb), qBlue(rgb), qAlpha(s[x]));
-            }
-        }
-    });
-    if (!ok)
-        return cancelled(source);
     return success(out, promote(in.type, p.takeHue || p.takeSaturation, false));
 }
 

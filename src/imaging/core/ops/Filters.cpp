@@ -971,25 +971,11 @@ namespace {
 // A per-pixel colour change over the picture's rows; alpha kept.
 Result perPixel(const Picture& in, const std::function<QRgb(QRgb)>& fn, const Progress& progress, const QString& source)
 {
-    const QImage src = working32(in.image);
-    const int w = src.width(), h = src.height();
     ImagingError err;
-    QImage out = allocate(w, h, src.format(), err, source);
+    const QImage out = eachPixel32(working32(in.image), 4, progress, err, source,
+                                   [&fn](QRgb c) { return (fn(c) & 0x00FFFFFFu) | (c & 0xFF000000u); });
     if (out.isNull())
         return Result{{}, err};
-    const uchar* sb = src.constBits();
-    uchar* db = out.bits();
-    const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
-    const bool ok = parallelRows(h, qint64(w) * 4, progress, [&](int first, int end) {
-        for (int y = first; y < end; ++y) {
-            const QRgb* s = rowOf<QRgb>(sb, sbpl, y);
-            QRgb* d = rowOf<QRgb>(db, dbpl, y);
-            for (int x = 0; x < w; ++x)
-                d[x] = (fn(s[x]) & 0x00FFFFFFu) | (s[x] & 0xFF000000u);
-        }
-    });
-    if (!ok)
-        return cancelled(source);
     return success(out, promote(in.type, true, out.hasAlphaChannel()));
 }
 

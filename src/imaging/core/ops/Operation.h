@@ -105,4 +105,42 @@ inline const T* rowOf(const uchar* bits, qsizetype bytesPerLine, int y)
     return reinterpret_cast<const T*>(bits + bytesPerLine * y);
 }
 
+// A new picture of src's size and format (src in 32-bit scan lines, see working32) whose row y
+// row(s, d, y) writes from src's row y, in bands on the machine's cores as parallelRows runs them;
+// `pixelCost` tells how much work a pixel is. A null picture when the size is refused, memory ran
+// out or the progress callback stopped it (err says which). `row` must not call scanLine().
+template <class RowFn>
+QImage eachRow32(const QImage& src, qint64 pixelCost, const Progress& progress, ImagingError& err,
+                 const QString& source, RowFn row)
+{
+    const int w = src.width(), h = src.height();
+    QImage out = allocate(w, h, src.format(), err, source);
+    if (out.isNull())
+        return out;
+    const uchar* sb = src.constBits();
+    uchar* db = out.bits();
+    const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
+    const bool ok = parallelRows(h, qint64(w) * pixelCost, progress, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+            row(rowOf<QRgb>(sb, sbpl, y), rowOf<QRgb>(db, dbpl, y), y);
+    });
+    if (!ok) {
+        err = cancelled(source).error;
+        return QImage();
+    }
+    return out;
+}
+
+// The same where each pixel of the new picture is fn(the same pixel of src).
+template <class PixelFn>
+QImage eachPixel32(const QImage& src, qint64 pixelCost, const Progress& progress, ImagingError& err,
+                   const QString& source, PixelFn fn)
+{
+    const int w = src.width();
+    return eachRow32(src, pixelCost, progress, err, source, [w, &fn](const QRgb* s, QRgb* d, int) {
+        for (int x = 0; x < w; ++x)
+            d[x] = fn(s[x]);
+    });
+}
+
 }  // namespace quendra::ops
