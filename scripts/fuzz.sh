@@ -35,11 +35,14 @@ for t in "${targets[@]}"; do
   corpus="$build/corpus/$t"
   mkdir -p "$corpus"
   log="$build/logs/$t.log"
+  # a target whose input holds words compared inside Qt (which is not instrumented) has them listed
+  dict=()
+  [ -f "fuzz/$t.dict" ] && dict=(-dict="fuzz/$t.dict")
   echo "== fuzz_$t for ${seconds}s"
   # The targets lower the picture cap to 128 MiB: an allocation beyond 512 MB is a size that
   # escaped the check against the cap. A single input may take 25 s at most.
   if ! "$build/fuzz_$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -malloc_limit_mb=512 \
-       -max_len=65536 -print_final_stats=1 -artifact_prefix="$build/artifacts/$t-" \
+       -max_len=65536 -print_final_stats=1 -artifact_prefix="$build/artifacts/$t-" "${dict[@]}" \
        "$corpus" "$seeds/$t" >"$log" 2>&1; then
     tail -n 60 "$log"
     echo "fuzz_$t: FINDING (see $log and $build/artifacts/)" >&2
