@@ -55,4 +55,13 @@ bool AdjustmentPreview::applyToTarget(ImagingDocument& target, const QString& ca
     return ok;
 }
 
+bool wholeNumberKey(const QKeyEvent& k)
+{
+    const QString t = k.text();
+    return (t.size() == 1 && (t[0].isDigit() || t[0] == QLatin1Char('-'))) || k.key() == Qt::Key_Backspace
+           || k.key() == Qt::Key_Tab || k.key() == Qt::Key_Backtab || k.key() == Qt::Key_Left
+           || k.key() == Qt::Key_Right || k.key() == Qt::Key_Delete || k.key() == Qt::Key_Home
+           || k.key() == Qt::Key_End;
+}
+
 }  // namespace quendra
