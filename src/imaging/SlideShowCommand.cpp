@@ -171,9 +171,12 @@ void runSlideShow(ImagingDocument&, bool fading, const ErrorSink&)
     // the fades undo each drawing; nothing else needs to be kept
     run.display.setUndoMemoryLimit(qint64(64) * 1024 * 1024);
 
-    const FileDialogResult chosen = Dialogs::openFile({.filter = ss::texts::OpenFilter});
+    // the image window's file dialog, with the filter it last had
+    const FileDialogResult chosen =
+        Dialogs::openFile({.filter = ss::texts::OpenFilter, .filterIndex = imagewindow::openFilterIndex()});
     if (!chosen.accepted)
         return;
+    imagewindow::keepOpenFilterIndex(chosen.filterIndex);
     run.folder = QFileInfo(chosen.fileName).absolutePath();
     if (!run.folder.endsWith(QLatin1Char('/')))
         run.folder += QLatin1Char('/');

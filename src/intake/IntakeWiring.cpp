@@ -26,6 +26,14 @@ void wireImageWindow()
     frmMain::links().replaceRadiograph = [] { handover::replaceRadiograph(Forms::get<frmMain>()); };
     l::emptyPicture = [] { Forms::get<frmMain>().removeCurrentImage(); };
     l::hide = [] { Forms::hide(Forms::ifLoaded<frmMain>()); };
+    l::openFilterIndex = [] {
+        auto* w = Forms::ifLoaded<frmMain>();
+        return w ? w->openFilterIndex() : 1;
+    };
+    l::keepOpenFilterIndex = [](int index) {
+        if (auto* w = Forms::ifLoaded<frmMain>())
+            w->keepOpenFilterIndex(index);
+    };
     l::picture = [] {
         auto* w = Forms::ifLoaded<frmMain>();
         return w ? w->picture() : QImage();

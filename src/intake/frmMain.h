@@ -423,6 +423,7 @@ public:
     QString lastImageName() const { return lastName_; }
     int saveFilterIndex() const { return saveFilterIndex_; }
     int openFilterIndex() const { return openFilterIndex_; }
+    void keepOpenFilterIndex(int index) { openFilterIndex_ = index; }
     quendra::Scanner& scanner() { return *Twain; }
     quendra::ScreenCapture& capture() { return *Capture; }
     quendra::ImagingDocument& backgroundHolder() { return *background_; }

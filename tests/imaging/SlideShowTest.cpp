@@ -125,6 +125,26 @@ TEST_F(SlideShowRun, FoldersWithoutTwoPicturesBesidesGifsAreRefusedWithTheirMess
     EXPECT_TRUE(imagewindow::isShown());
 }
 
+TEST_F(SlideShowRun, TheFolderIsChosenInTheImageWindowsDialogWithTheFilterItLastHad)
+{
+    const QString png = put("only.png", plain(8, 8, Qt::green), "PNG");
+    frmMain& w = Forms::get<frmMain>();
+    // a filter chosen in the image window's dialog (here for the background picture) ...
+    dlg->answerOpenFile(png, 5);  // "Portable Network Graphics  <PNG>"
+    w.mnuDragImage[2]->trigger();
+    // ... is the one the show's folder choice opens with, and the show's choice is kept in turn
+    dlg->clear();
+    dlg->answerInput("2").answerOpenFile(png, 3).answerMsgBox(MsgResult::OK);  // "Graphics Interchange Format  <GIF>"
+    run(false);
+    ASSERT_GE(dlg->calls().size(), 2u);
+    EXPECT_EQ(dlg->calls()[1].filterIndex, 5);
+    dlg->clear();
+    dlg->cancelOpenFile();
+    w.mnuDragImage[2]->trigger();
+    ASSERT_EQ(dlg->calls().size(), 1u);
+    EXPECT_EQ(dlg->calls()[0].filterIndex, 3);
+}
+
 TEST_F(SlideShowRun, StartsOnTheLastPictureAndEndsOnAClickWithTheImageWindowBack)
 {
     const QString first = put("p1.png", plain(30, 20, Qt::red), "PNG");

@@ -17,4 +17,6 @@ extern Link<bool()> worksForPatient;
 extern Link<void(const QString&, const QString&)> setPatientNames;
 extern Link<QImage()> picture;
 extern Link<void()> hide;
+extern Link<int()> openFilterIndex;
+extern Link<void(int)> keepOpenFilterIndex;
 }  // namespace quendra::imagewindow::links

@@ -15,6 +15,8 @@ Link<bool()> worksForPatient{"imagewindow.worksForPatient"};
 Link<void(const QString&, const QString&)> setPatientNames{"imagewindow.setPatientNames"};
 Link<QImage()> picture{"imagewindow.picture"};
 Link<void()> hide{"imagewindow.hide"};
+Link<int()> openFilterIndex{"imagewindow.openFilterIndex"};
+Link<void(int)> keepOpenFilterIndex{"imagewindow.keepOpenFilterIndex"};
 }  // namespace links
 
 void emptyPicture()
@@ -65,6 +67,16 @@ QImage picture()
 void hide()
 {
     links::hide();
+}
+
+int openFilterIndex()
+{
+    return links::openFilterIndex();
+}
+
+void keepOpenFilterIndex(int index)
+{
+    links::keepOpenFilterIndex(index);
 }
 
 bool worksForPatient()

@@ -36,6 +36,11 @@ ClipboardImport importClipboardPicture();
 void setForTracing(const QString& firstName, const QString& surname, const QString& id);
 // Shows the image window as it is.
 void show();
+// The entry of the all-images filter that the image window's file dialog offers first (1-based):
+// the one chosen last; 1 while the window is not loaded.
+int openFilterIndex();
+// Keeps `index` as the entry chosen last in the image window's file dialog.
+void keepOpenFilterIndex(int index);
 // True while the image window is loaded and shown.
 bool isShown();
 // True while the image window works for a patient (its "Calibration" is enabled).
