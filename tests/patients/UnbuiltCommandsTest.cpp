@@ -84,6 +84,19 @@ protected:
         setProgramEndAction([this] { ++ends; });
     }
 
+    // The image window shown in tracing mode with a picture, as the commands that need one find it.
+    static frmMain& imageWindow()
+    {
+        frmMain& w = Forms::get<frmMain>();
+        w.setTracingMode(QStringLiteral("Ugo"), QStringLiteral("Raggi"), QStringLiteral("4"));
+        QImage picture(20, 20, QImage::Format_RGB32);
+        picture.fill(Qt::gray);
+        if (w.noImage())
+            w.importPicture(picture);
+        Forms::show(w);
+        return w;
+    }
+
     // Each command's state, read on its own with every window closed in between.
     void expectEvery(const std::vector<Command>& commands, bool enabled)
     {
@@ -96,20 +109,10 @@ protected:
     // Every command of the program whose window or command is not built yet.
     std::vector<Command> unbuiltCommands()
     {
-        const auto imageWindow = [] {
-            frmMain& w = Forms::get<frmMain>();
-            w.setTracingMode(QStringLiteral("Ugo"), QStringLiteral("Raggi"), QStringLiteral("4"));
-            QImage picture(20, 20, QImage::Format_RGB32);
-            picture.fill(Qt::gray);
-            if (w.noImage())
-                w.importPicture(picture);
-            Forms::show(w);
-            return &w;
-        };
         // kept for the menus of windows not built yet (none of the image window's today)
-        [[maybe_unused]] const auto imageMenu = [imageWindow](const char* title) {
-            return [imageWindow, title] {
-                QAction* m = menuNamed(imageWindow()->menuBar(), QString::fromUtf8(title));
+        [[maybe_unused]] const auto imageMenu = [](const char* title) {
+            return [title] {
+                QAction* m = menuNamed(imageWindow().menuBar(), QString::fromUtf8(title));
                 return m && m->isEnabled();
             };
         };
@@ -132,16 +135,7 @@ protected:
     std::vector<Command> drawingEditorCommands()
     {
         const auto imageButton = [](QPushButton* frmMain::*button) {
-            return [button] {
-                frmMain& w = Forms::get<frmMain>();
-                w.setTracingMode(QStringLiteral("Ugo"), QStringLiteral("Raggi"), QStringLiteral("4"));
-                QImage picture(20, 20, QImage::Format_RGB32);
-                picture.fill(Qt::gray);
-                if (w.noImage())
-                    w.importPicture(picture);
-                Forms::show(w);
-                return (w.*button)->isEnabled();
-            };
+            return [button] { return (imageWindow().*button)->isEnabled(); };
         };
         return {
             {"image window: Superimposition", imageButton(&frmMain::Command21)},
