@@ -39,17 +39,7 @@ void AdjustmentPreview::release() { copy_ = QImage(); }
 bool AdjustmentPreview::applyToTarget(ImagingDocument& target, const QString& caption, const Operation& op,
                                       const Raise& raise)
 {
-    const bool ok = target.applyToCurrent(QString(), caption, QStringLiteral("Imaging.Filters"),
-                                          [&op](QImage& img, ImageType& type, ImagingError& err) {
-                                              ops::Result r = op(ops::Picture{img, type});
-                                              if (!r.ok()) {
-                                                  err = r.error;
-                                                  return false;
-                                              }
-                                              img = r.picture.image;
-                                              type = r.picture.type;
-                                              return true;
-                                          });
+    const bool ok = target.applyResultToCurrent(QString(), caption, QStringLiteral("Imaging.Filters"), op);
     if (!ok && raise && target.lastError().number != imaging_errors::Cancelled)
         raise(target.lastError());
     return ok;
