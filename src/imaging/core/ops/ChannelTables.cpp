@@ -139,16 +139,14 @@ Result withNewAlpha(const Picture& in, const QString& source, AlphaAt alphaAt)
     if (in.image.isNull())
         return failure(imaging_errors::InvalidArgument, QStringLiteral("There is no picture."), source);
     const QImage src = in.image.convertToFormat(QImage::Format_ARGB32);
+    const int w = src.width();
     ImagingError err;
-    QImage out = allocate(src.width(), src.height(), QImage::Format_ARGB32, err, source);
+    const QImage out = eachRow32(src, 2, {}, err, source, [&](const QRgb* s, QRgb* d, int y) {
+        for (int x = 0; x < w; ++x)
+            d[x] = qRgba(qRed(s[x]), qGreen(s[x]), qBlue(s[x]), alphaAt(x, y, s[x]));
+    });
     if (out.isNull())
         return Result{{}, err};
-    for (int y = 0; y < src.height(); ++y) {
-        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < src.width(); ++x)
-            d[x] = qRgba(qRed(s[x]), qGreen(s[x]), qBlue(s[x]), alphaAt(x, y, s[x]));
-    }
     return success(out, promote(in.type, !isGreyType(in.type), true));
 }
 
