@@ -1,8 +1,9 @@
 // Writes the seed corpus of every fuzz target with our own savers: small pictures of each image
 // type in each format we write (and the TIFF compressions), so the fuzzers start from files the
-// readers know. Usage: make_seeds <folder>; one sub-folder per target.
+// readers know, and stored drawings of the drawing editor written by the drawing itself. Usage:
+// make_seeds <folder>; one sub-folder per target.
 #include <QBuffer>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 #include "platform/PictureFile.h"
 #include "imaging/core/ImageCodecs.h"
 #include "imaging/core/ImageMetadata.h"
+#include "patients/core/CanvasDrawing.h"
 
 using namespace quendra;
 
@@ -26,6 +28,11 @@ QImage picture(ImageType t, int w = 13, int h = 7)
         for (int x = 0; x < w; ++x)
             img.setPixel(x, y, qRgba(x * 19 % 256, y * 37 % 256, (x + y) * 23 % 256, 80 + (x * 13 % 176)));
     return imaging::toType(img, t);
+}
+
+QImage picture13x7()
+{
+    return picture(ImageType::Rgb24);
 }
 
 bool put(const QString& folder, const QString& name, const QByteArray& bytes)
@@ -45,11 +52,53 @@ QByteArray saved(const QImage& img, ImageType t, int code, const SaveOptions& op
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Stored drawings: one of each kind of object, and one of them all with turned boxes.
+bool putDrawings(const QString& folder)
+{
+    bool ok = true;
+    auto write = [&](const QString& name, const patients::CanvasDrawing& d) {
+        ok &= put(folder, name + ".svg", d.toSvg());
+    };
+    patients::CanvasDrawing lines;
+    lines.setPen(QColor(0, 0, 255), 2);
+    lines.addLine({1.5, 2.25}, {80, 40});
+    lines.setPen(QColor(0, 128, 0), 0);
+    lines.addRectangle(QRectF(10, 10, 30, 20));
+    write("lines", lines);
+    patients::CanvasDrawing curve;
+    curve.addBezier({0, 60}, {20, 30}, {40, 90}, {70, 60});
+    write("bezier", curve);
+    patients::CanvasDrawing text;
+    text.addText({5, 7}, "Overjet 3 & <4>");
+    write("text", text);
+    patients::CanvasDrawing picture;
+    picture.addPicture(picture13x7());
+    write("picture", picture);
+    patients::CanvasDrawing all;
+    all.setPicture(picture13x7());
+    all.addLine({0, 0}, {30, 40});
+    all.addBezier({0, 60}, {20, 30}, {40, 90}, {70, 60});
+    QPainterPath outline;
+    outline.moveTo(10, 10);
+    outline.cubicTo(20, 0, 30, 20, 40, 10);
+    outline.closeSubpath();
+    all.addOutline(outline, Qt::darkGreen, 3);
+    all.select(all.addText({50, 50}, "Molar"));
+    all.addPicture(picture13x7());
+    all.select(all.currentNumber(), true);
+    all.rotateSelection(30);
+    write("all", all);
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // the drawings' texts need fonts, and fonts a GUI application: offscreen needs no display
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: make_seeds <folder>\n");
         return 2;
@@ -94,6 +143,7 @@ int main(int argc, char** argv)
         const QByteArray jpeg = saved(picture(ImageType::Rgb24), ImageType::Rgb24, format_codes::Jpg);
         ok &= put(out.filePath("metadata"), "exif.jpg", metadata::withSegments(jpeg, {{1, exif}}, kApp1Only));
     }
+    ok &= putDrawings(out.filePath("drawing"));
     if (!ok) {
         std::fprintf(stderr, "make_seeds: a saver gave no bytes\n");
         return 1;

@@ -6,7 +6,7 @@
 #
 #   scripts/fuzz.sh [seconds per target, default 600] [target ...]
 #
-# Targets: pcx psd tga metafile tiff open picture_field metadata (all when none is named). Each runs in a
+# Targets: pcx psd tga metafile tiff open picture_field metadata drawing (all when none is named). Each runs in a
 # single process, so builds running beside it keep their cores. The corpus grown by earlier runs
 # is kept in build-fuzz/corpus/ and reused.
 set -euo pipefail
@@ -24,7 +24,7 @@ rm -rf "$seeds"
 "$build/make_seeds" "$seeds"
 
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(pcx psd tga metafile tiff open picture_field metadata)
+[ ${#targets[@]} -eq 0 ] && targets=(pcx psd tga metafile tiff open picture_field metadata drawing)
 
 # Qt's plugin and font caches live until exit by design: leak reports would only show those.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
@@ -35,11 +35,14 @@ for t in "${targets[@]}"; do
   corpus="$build/corpus/$t"
   mkdir -p "$corpus"
   log="$build/logs/$t.log"
+  # a target whose input holds words compared inside Qt (which is not instrumented) has them listed
+  dict=()
+  [ -f "fuzz/$t.dict" ] && dict=(-dict="fuzz/$t.dict")
   echo "== fuzz_$t for ${seconds}s"
   # The targets lower the picture cap to 128 MiB: an allocation beyond 512 MB is a size that
   # escaped the check against the cap. A single input may take 25 s at most.
   if ! "$build/fuzz_$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -malloc_limit_mb=512 \
-       -max_len=65536 -print_final_stats=1 -artifact_prefix="$build/artifacts/$t-" \
+       -max_len=65536 -print_final_stats=1 -artifact_prefix="$build/artifacts/$t-" "${dict[@]}" \
        "$corpus" "$seeds/$t" >"$log" 2>&1; then
     tail -n 60 "$log"
     echo "fuzz_$t: FINDING (see $log and $build/artifacts/)" >&2

@@ -416,6 +416,33 @@ TEST(CanvasDrawingTest, BytesThatAreNoDrawingOfOursAddNothing)
     }
 }
 
+// A turn that is no number ("nan", "inf") leaves a text or picture with no bounds to check or to
+// draw: such bytes are no drawing of ours, while the same drawing with a real turn reads.
+TEST(CanvasDrawingTest, ATurnThatIsNoNumberIsRefused)
+{
+    CanvasDrawing text;
+    text.select(text.addText({20, 20}, "Molar"));
+    text.rotateSelection(30);
+    CanvasDrawing picture;
+    ASSERT_TRUE(picture.addPicture(filledPicture(4, 3, Qt::blue)));
+    picture.select(picture.currentNumber());
+    picture.rotateSelection(30);
+    for (const CanvasDrawing* stored : {&text, &picture}) {
+        const QByteArray svg = stored->toSvg();
+        ASSERT_TRUE(svg.contains("rotate(30 ")) << svg.constData();
+        std::vector<DrawingItem> read;
+        ASSERT_TRUE(readDrawingSvg(svg, &read)) << svg.constData();
+        for (const char* angle : {"nan", "NaN", "inf", "-inf"}) {
+            QByteArray bad = svg;
+            bad.replace("rotate(30 ", QByteArray("rotate(") + angle + " ");
+            CanvasDrawing d;
+            d.addLine({0, 0}, {1, 1});
+            EXPECT_FALSE(d.addDrawing(bad)) << bad.constData();
+            EXPECT_EQ(d.items().size(), 1u) << angle;
+        }
+    }
+}
+
 // ------------------------------------------------------------------------------ metafile
 
 TEST(CanvasDrawingTest, TheMetafileHasAValidHeaderAndRecordsThatParseBack)

@@ -138,15 +138,21 @@ bool svgParsePath(const QString& d, QPainterPath* out)
     return p.elementCount() > 0;
 }
 
-// "rotate(a cx cy)": the angle; 0 without one.
-double svgAngle(const QString& transform)
+// "rotate(a cx cy)": the angle; 0 without one. False for an angle that is no number a turn
+// can have ("nan", "inf"): the turned box would have no bounds to check or draw.
+bool svgAngle(const QString& transform, double* angle)
 {
+    *angle = 0;
     const QString t = transform.trimmed();
     if (!t.startsWith(QStringLiteral("rotate(")))
-        return 0;
-    const QStringList parts =
-        t.mid(7).chopped(1).split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
-    return parts.isEmpty() ? 0 : parts[0].toDouble();
+        return true;
+    QString inside = t.mid(7);
+    if (inside.endsWith(QLatin1Char(')')))
+        inside.chop(1);
+    const QStringList parts = inside.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+    if (!parts.isEmpty())
+        *angle = parts[0].toDouble();
+    return std::isfinite(*angle);
 }
 
 // Stored bytes may come from anywhere: a coordinate beyond this is no drawing of ours (and could
@@ -295,13 +301,13 @@ bool readDrawingSvg(const QByteArray& bytes, std::vector<DrawingItem>* out)
             i.picture = svgPicture(QByteArray::fromBase64(href.mid(prefix.size()).toLatin1()));
             i.box = QRectF(svgAttr(a, QStringLiteral("x"), &ok), svgAttr(a, QStringLiteral("y"), &ok),
                            svgAttr(a, QStringLiteral("width"), &ok), svgAttr(a, QStringLiteral("height"), &ok));
-            i.angle = svgAngle(a.value(QStringLiteral("transform")).toString());
+            ok &= svgAngle(a.value(QStringLiteral("transform")).toString(), &i.angle);
             if (i.picture.isNull())
                 return false;
         } else if (*kind == DrawingItem::Kind::Text) {
             i.textSize = svgAttr(a, QStringLiteral("font-size"), &ok);
             i.colour = QColor(a.value(QStringLiteral("fill")).toString());
-            i.angle = svgAngle(a.value(QStringLiteral("transform")).toString());
+            ok &= svgAngle(a.value(QStringLiteral("transform")).toString(), &i.angle);
             const QPointF at(svgAttr(a, QStringLiteral("x"), &ok), svgAttr(a, QStringLiteral("data-top"), &ok));
             i.text = r.readElementText();
             QFont f(QStringLiteral("Arial"));
@@ -317,10 +323,11 @@ bool readDrawingSvg(const QByteArray& bytes, std::vector<DrawingItem>* out)
                                                      : thickness.toInt(),
                                  0, 3);
         }
+        // (written so that a bound that is no number fails too)
         const QRectF b = i.bounds();
-        if (!ok || !i.colour.isValid() || std::abs(b.left()) > kSvgLargestCoordinate ||
-            std::abs(b.right()) > kSvgLargestCoordinate || std::abs(b.top()) > kSvgLargestCoordinate ||
-            std::abs(b.bottom()) > kSvgLargestCoordinate || i.textSize <= 0 || i.textSize > 1000)
+        const auto inside = [](double v) { return std::abs(v) <= kSvgLargestCoordinate; };
+        if (!ok || !i.colour.isValid() || !inside(b.left()) || !inside(b.right()) || !inside(b.top()) ||
+            !inside(b.bottom()) || i.textSize <= 0 || i.textSize > 1000)
             return false;
         items.push_back(std::move(i));
     }
