@@ -67,18 +67,7 @@ CHANNELS_BENCH(Antialias50);
 
 int main(int argc, char** argv)
 {
-    bench::useOffscreenPlatform();
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter(/*minimum=*/true);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    struct Ratio {
-        const char* what;
-        const char* ours;
-        const char* base;
-        double target;
-    };
-    const Ratio ratios[] = {
+    const std::vector<bench::Ratio> ratios = {
         {"swap red and blue / copy", "SwapRedBlue", "Copy", 1.5},
         {"adjust RGB / copy", "AdjustRgb", "Copy", 1.5},
         {"invert alpha / copy", "InvertAlpha", "Copy", 1.5},
@@ -86,19 +75,5 @@ int main(int argc, char** argv)
         {"adjust HSL / colorize", "AdjustHsl", "Colorize", 1.5},
         {"antialias level 50 / level 1", "Antialias50", "Antialias1", 1.5},
     };
-    bool ok = true;
-    std::printf("\n%-40s %10s %10s %7s %7s\n", "ratio", "ours (ms)", "base (ms)", "ratio", "target");
-    for (const Ratio& r : ratios) {
-        const auto a = reporter.times.find(r.ours);
-        const auto b = reporter.times.find(r.base);
-        if (a == reporter.times.end() || b == reporter.times.end())
-            continue;
-        const double ratio = a->second / b->second;
-        const bool met = ratio <= r.target;
-        std::printf("%-40s %10.2f %10.2f %7.2f %7.2f%s\n", r.what, a->second, b->second, ratio, r.target,
-                    met ? "" : "  MISSED");
-        ok = ok && met;
-    }
-    benchmark::Shutdown();
-    return ok ? 0 : 1;
+    return bench::runWithRatios(argc, argv, /*minimum=*/true, ratios, 40);
 }

@@ -66,35 +66,10 @@ OPS_BENCH(Threshold);
 
 int main(int argc, char** argv)
 {
-    bench::useOffscreenPlatform();
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    struct Ratio {
-        const char* what;
-        const char* ours;
-        const char* base;
-        double target;
-    };
-    const Ratio ratios[] = {
+    const std::vector<bench::Ratio> ratios = {
         {"3 x 3 convolution / copy", "Convolve3x3", "Copy", 3.0},
         {"gaussian sigma 50 / sigma 2", "Gaussian50", "Gaussian2", 1.5},
         {"median 7 x 7 / copy", "Median7", "Copy", 10.0},
     };
-    bool ok = true;
-    std::printf("\n%-46s %10s %10s %7s %7s\n", "ratio", "ours (ms)", "base (ms)", "ratio", "target");
-    for (const Ratio& r : ratios) {
-        const auto a = reporter.times.find(r.ours);
-        const auto b = reporter.times.find(r.base);
-        if (a == reporter.times.end() || b == reporter.times.end())
-            continue;
-        const double ratio = a->second / b->second;
-        const bool met = ratio <= r.target;
-        std::printf("%-46s %10.2f %10.2f %7.2f %7.2f%s\n", r.what, a->second, b->second, ratio, r.target,
-                    met ? "" : "  MISSED");
-        ok = ok && met;
-    }
-    benchmark::Shutdown();
-    return ok ? 0 : 1;
+    return bench::runWithRatios(argc, argv, /*minimum=*/false, ratios, 46);
 }

@@ -157,49 +157,23 @@ OPS_BENCH(Emboss_Soft);
 
 int main(int argc, char** argv)
 {
-    bench::useOffscreenPlatform();
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter(/*minimum=*/true);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    struct Ratio {
-        const char* what;
-        const char* ours;
-        const char* base;
-        double scale;  // the base's time is multiplied by this (pixel counts)
-        double target;
+    const std::vector<bench::Ratio> ratios = {
+        {"negative / copy", "Negative", "Copy", 1.5},
+        {"gamma / copy", "Gamma", "Copy", 1.5},
+        {"histogram stretch / copy", "HistogramStretch", "Copy", 1.5},
+        {"flip horizontal / copy", "FlipHorizontal", "Copy", 1.5},
+        {"flip vertical / copy", "FlipVertical", "Copy", 1.5},
+        {"rotate 90 / copy", "Rotate90", "Copy", 1.5},
+        {"negative with undo frame / copy", "NegativeInDocument", "Copy", 1.5},
+        {"resize half bilinear / Qt smooth (same call)", "ResizeHalf_BiLinear", "ResizeHalf_Qt", 1.5},
+        {"resize up bilinear / Qt smooth (same call)", "ResizeUp_BiLinear", "ResizeUp_Qt", 1.5},
+        {"rotate 30 / Qt smooth", "Rotate30", "Rotate30_Qt", 1.0},
+        {"transform spin / Qt smooth rotate", "TransformSpin", "Rotate30_Qt", 2.0},
+        {"transform ripple / Qt smooth rotate", "TransformRipple", "Rotate30_Qt", 2.0},
+        {"motion blur per pixel: 4000x3000 / 2000x1500", "MotionBlur_Big", "MotionBlur_Quarter", 1.5, 4},
+        {"motion blur distance 100 / 10", "MotionBlur_Far", "MotionBlur_Big", 1.5},
+        {"emboss per pixel: 4000x3000 / 2000x1500", "Emboss_Big", "Emboss_Quarter", 1.5, 4},
+        {"emboss softness 500 / 50", "Emboss_Soft", "Emboss_Big", 1.5},
     };
-    const Ratio ratios[] = {
-        {"negative / copy", "Negative", "Copy", 1, 1.5},
-        {"gamma / copy", "Gamma", "Copy", 1, 1.5},
-        {"histogram stretch / copy", "HistogramStretch", "Copy", 1, 1.5},
-        {"flip horizontal / copy", "FlipHorizontal", "Copy", 1, 1.5},
-        {"flip vertical / copy", "FlipVertical", "Copy", 1, 1.5},
-        {"rotate 90 / copy", "Rotate90", "Copy", 1, 1.5},
-        {"negative with undo frame / copy", "NegativeInDocument", "Copy", 1, 1.5},
-        {"resize half bilinear / Qt smooth (same call)", "ResizeHalf_BiLinear", "ResizeHalf_Qt", 1, 1.5},
-        {"resize up bilinear / Qt smooth (same call)", "ResizeUp_BiLinear", "ResizeUp_Qt", 1, 1.5},
-        {"rotate 30 / Qt smooth", "Rotate30", "Rotate30_Qt", 1, 1.0},
-        {"transform spin / Qt smooth rotate", "TransformSpin", "Rotate30_Qt", 1, 2.0},
-        {"transform ripple / Qt smooth rotate", "TransformRipple", "Rotate30_Qt", 1, 2.0},
-        {"motion blur per pixel: 4000x3000 / 2000x1500", "MotionBlur_Big", "MotionBlur_Quarter", 4, 1.5},
-        {"motion blur distance 100 / 10", "MotionBlur_Far", "MotionBlur_Big", 1, 1.5},
-        {"emboss per pixel: 4000x3000 / 2000x1500", "Emboss_Big", "Emboss_Quarter", 4, 1.5},
-        {"emboss softness 500 / 50", "Emboss_Soft", "Emboss_Big", 1, 1.5},
-    };
-    bool ok = true;
-    std::printf("\n%-48s %10s %10s %7s %7s\n", "ratio", "ours (ms)", "base (ms)", "ratio", "target");
-    for (const Ratio& r : ratios) {
-        const auto a = reporter.times.find(r.ours);
-        const auto b = reporter.times.find(r.base);
-        if (a == reporter.times.end() || b == reporter.times.end())
-            continue;
-        const double ratio = a->second / (b->second * r.scale);
-        const bool met = ratio <= r.target;
-        std::printf("%-48s %10.2f %10.2f %7.2f %7.2f%s\n", r.what, a->second, b->second, ratio, r.target,
-                    met ? "" : "  MISSED");
-        ok = ok && met;
-    }
-    benchmark::Shutdown();
-    return ok ? 0 : 1;
+    return bench::runWithRatios(argc, argv, /*minimum=*/true, ratios, 48);
 }

@@ -7,6 +7,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -64,6 +65,51 @@ inline void useOffscreenPlatform()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// One line of the ratio table: the time of `ours` over the time of `base` (multiplied by `scale`,
+// for a base that works on fewer pixels), which must stay within `target`.
+struct Ratio {
+    const char* what;
+    const char* ours;
+    const char* base;
+    double target;
+    double scale = 1;
+};
+
+// Prints the ratio table from the times the reporter kept, its first column `whatWidth` wide; a
+// line whose benchmarks did not run is left out. False when a target is missed.
+inline bool printRatios(const RatioReporter& reporter, const std::vector<Ratio>& ratios, int whatWidth)
+{
+    bool ok = true;
+    std::printf("\n%-*s %10s %10s %7s %7s\n", whatWidth, "ratio", "ours (ms)", "base (ms)", "ratio", "target");
+    for (const Ratio& r : ratios) {
+        const auto a = reporter.times.find(r.ours);
+        const auto b = reporter.times.find(r.base);
+        if (a == reporter.times.end() || b == reporter.times.end())
+            continue;
+        const double ratio = a->second / (b->second * r.scale);
+        const bool met = ratio <= r.target;
+        std::printf("%-*s %10.2f %10.2f %7.2f %7.2f%s\n", whatWidth, r.what, a->second, b->second, ratio, r.target,
+                    met ? "" : "  MISSED");
+        ok = ok && met;
+    }
+    return ok;
+}
+
+// The main of a benchmark program with a ratio table: runs the benchmarks asked for on the
+// command line, prints the table and fails when a target is missed. With `minimum` each time is
+// the best of the benchmark's repetitions.
+inline int runWithRatios(int argc, char** argv, bool minimum, const std::vector<Ratio>& ratios, int whatWidth)
+{
+    useOffscreenPlatform();
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter(minimum);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const bool ok = printRatios(reporter, ratios, whatWidth);
+    benchmark::Shutdown();
+    return ok ? 0 : 1;
 }
 
 }  // namespace quendra::bench

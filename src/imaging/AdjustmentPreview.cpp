@@ -39,20 +39,19 @@ void AdjustmentPreview::release() { copy_ = QImage(); }
 bool AdjustmentPreview::applyToTarget(ImagingDocument& target, const QString& caption, const Operation& op,
                                       const Raise& raise)
 {
-    const bool ok = target.applyToCurrent(QString(), caption, QStringLiteral("Imaging.Filters"),
-                                          [&op](QImage& img, ImageType& type, ImagingError& err) {
-                                              ops::Result r = op(ops::Picture{img, type});
-                                              if (!r.ok()) {
-                                                  err = r.error;
-                                                  return false;
-                                              }
-                                              img = r.picture.image;
-                                              type = r.picture.type;
-                                              return true;
-                                          });
+    const bool ok = target.applyResultToCurrent(QString(), caption, QStringLiteral("Imaging.Filters"), op);
     if (!ok && raise && target.lastError().number != imaging_errors::Cancelled)
         raise(target.lastError());
     return ok;
+}
+
+bool wholeNumberKey(const QKeyEvent& k)
+{
+    const QString t = k.text();
+    return (t.size() == 1 && (t[0].isDigit() || t[0] == QLatin1Char('-'))) || k.key() == Qt::Key_Backspace
+           || k.key() == Qt::Key_Tab || k.key() == Qt::Key_Backtab || k.key() == Qt::Key_Left
+           || k.key() == Qt::Key_Right || k.key() == Qt::Key_Delete || k.key() == Qt::Key_Home
+           || k.key() == Qt::Key_End;
 }
 
 }  // namespace quendra

@@ -3,6 +3,7 @@
 // each drawing runs the operation on it and shows the result, so the next drawing starts from
 // the unadjusted copy again. Apply runs the same operation once on the whole target.
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <functional>
 
@@ -39,5 +40,9 @@ private:
     ImageType copyType_ = ImageType::Rgb24;
     QImage shown_;
 };
+
+// Whether a key pressed in an adjustment dialog's box for a whole number goes in: a digit or a
+// minus sign, or a key that edits or moves (backspace, delete, tab, left, right, home, end).
+bool wholeNumberKey(const QKeyEvent& k);
 
 }  // namespace quendra

@@ -39,8 +39,12 @@ std::optional<T> askUntil(const QString& prompt, const QString& firstDefault,
     }
 }
 
-std::optional<int> askMergeType()
+// The merge type, asked only when `ask` is set (0 without asking); nothing when the user ended
+// the command.
+std::optional<int> askMergeTypeWhen(bool ask)
 {
+    if (!ask)
+        return 0;
     return askUntil<int>(X::mergePrompt(), X::mergeDefault, &C::mergeTypeAnswer);
 }
 
@@ -68,17 +72,14 @@ void alphaByColour(ImagingDocument& doc, const ErrorSink& raise)
                                          [](const QString& a) { return C::boundedWholeAnswer(a, 0, 100); });
     if (!tolerance)
         return;
-    int merge = 0;
-    if (doc.type() == ImageType::Grey16Alpha || doc.type() == ImageType::Rgba32) {
-        const auto m = askMergeType();
-        if (!m)
-            return;
-        merge = *m;
-    }
+    const std::optional<int> merge =
+        askMergeTypeWhen(doc.type() == ImageType::Grey16Alpha || doc.type() == ImageType::Rgba32);
+    if (!merge)
+        return;
     // matching pixels clear, the others opaque, before the merge
     const QRgb c = *colour;
     const double tol = *tolerance;
-    run(doc, ops::OpId::AlphaByColour, QString(), [c, tol, merge](const Picture& in, const ops::Progress&) {
+    run(doc, ops::OpId::AlphaByColour, QString(), [c, tol, merge = *merge](const Picture& in, const ops::Progress&) {
         return ops::alphaByColour(in, c, tol, 0, 255, merge);
     }, raise);
 }
@@ -89,14 +90,10 @@ void constantAlpha(ImagingDocument& doc, const ErrorSink& raise)
                                      [](const QString& a) { return C::boundedWholeAnswer(a, 0, 255); });
     if (!alpha)
         return;
-    int merge = 0;
-    if (doc.bitsPerPixel() == 32) {
-        const auto m = askMergeType();
-        if (!m)
-            return;
-        merge = *m;
-    }
-    if (!doc.setConstantAlpha(*alpha, merge, QString()) && raise
+    const std::optional<int> merge = askMergeTypeWhen(doc.bitsPerPixel() == 32);
+    if (!merge)
+        return;
+    if (!doc.setConstantAlpha(*alpha, *merge, QString()) && raise
         && doc.lastError().number != imaging_errors::Cancelled)
         raise(doc.lastError());
 }
@@ -196,16 +193,12 @@ void runAddAlphaMask(ImagingDocument& doc, const QString& path, const ErrorSink&
             raise(e);
         return;
     }
-    int merge = 0;
-    if (doc.bitsPerPixel() == 32) {
-        const auto m = askMergeType();
-        if (!m)
-            return;
-        merge = *m;
-    }
+    const std::optional<int> merge = askMergeTypeWhen(doc.bitsPerPixel() == 32);
+    if (!merge)
+        return;
     const bool fit = Dialogs::msgBox(X::sizeMaskToFit, MsgButtons::YesNo) == MsgResult::Yes;
     const QImage maskPicture = mask.pages.front().image;
-    run(doc, ops::OpId::AlphaMask, QString(), [maskPicture, fit, merge](const Picture& in, const ops::Progress&) {
+    run(doc, ops::OpId::AlphaMask, QString(), [maskPicture, fit, merge = *merge](const Picture& in, const ops::Progress&) {
         return ops::alphaFromMask(in, maskPicture, fit, merge);
     }, raise);
 }

@@ -167,13 +167,7 @@ bool frmAdjustRGB::eventFilter(QObject* watched, QEvent* event)
                 validate(int(it - boxes_.begin()));
                 return true;
             }
-            const QString t = k->text();
-            const bool passes = (t.size() == 1 && (t[0].isDigit() || t[0] == QLatin1Char('-')))
-                                || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Tab
-                                || k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Left
-                                || k->key() == Qt::Key_Right || k->key() == Qt::Key_Delete
-                                || k->key() == Qt::Key_Home || k->key() == Qt::Key_End;
-            if (!passes) {
+            if (!wholeNumberKey(*k)) {
                 QApplication::beep();
                 return true;
             }

@@ -711,24 +711,32 @@ void frmMain::fileError(const QString& description, const QString& source)
 
 // ---- File ---------------------------------------------------------------------------------------
 
-void frmMain::OpenImageFile()
+std::optional<QString> frmMain::askPictureFile()
 {
     const FileDialogResult f = Dialogs::openFile({.filter = T::openFilter, .filterIndex = openFilterIndex_});
     if (!f.accepted)
-        return;
+        return std::nullopt;
     openFilterIndex_ = f.filterIndex;
-    const DecodeResult pages = codecs::readFile(f.fileName, doc().progressHandler());
+    return f.fileName;
+}
+
+void frmMain::OpenImageFile()
+{
+    const std::optional<QString> file = askPictureFile();
+    if (!file)
+        return;
+    const DecodeResult pages = codecs::readFile(*file, doc().progressHandler());
     if (!pages.ok()) {
         if (pages.error.number != imaging_errors::Cancelled)
             Dialogs::msgBox(T::invalidImage, MsgButtons::OK, MsgIcon::None, T::invalidImageTitle);
         return;
     }
     doc().setBatch(true);
-    doc().recordUndo(T::loadUndoPrefix + f.fileName);
-    doc().setPages(pages, QFileInfo(f.fileName).fileName(), QStringLiteral("no undo"));
+    doc().recordUndo(T::loadUndoPrefix + *file);
+    doc().setPages(pages, QFileInfo(*file).fileName(), QStringLiteral("no undo"));
     doc().setCurrentIndex(0);
     doc().setBatch(false);
-    readMetadata(f.fileName);
+    readMetadata(*file);
 }
 
 void frmMain::OpenFromUrl()
@@ -1040,11 +1048,10 @@ void frmMain::AppendImageToTiff()
 
 void frmMain::SetBackgroundImage()
 {
-    const FileDialogResult f = Dialogs::openFile({.filter = T::openFilter, .filterIndex = openFilterIndex_});
-    if (!f.accepted)
+    const std::optional<QString> file = askPictureFile();
+    if (!file)
         return;
-    openFilterIndex_ = f.filterIndex;
-    if (!background_->loadFile(f.fileName)) {
+    if (!background_->loadFile(*file)) {
         Dialogs::msgBox(T::invalidImage, MsgButtons::OK, MsgIcon::None, T::invalidImageTitle);
         return;
     }

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -424,6 +425,9 @@ public:
     int saveFilterIndex() const { return saveFilterIndex_; }
     int openFilterIndex() const { return openFilterIndex_; }
     void keepOpenFilterIndex(int index) { openFilterIndex_ = index; }
+    // The window's one file dialog for a picture, opening with the filter chosen last and keeping
+    // the one chosen now: the file, or nothing when cancelled.
+    std::optional<QString> askPictureFile();
     quendra::Scanner& scanner() { return *Twain; }
     quendra::ScreenCapture& capture() { return *Capture; }
     quendra::ImagingDocument& backgroundHolder() { return *background_; }

@@ -80,12 +80,10 @@ void frmMain::mnuChannelsAlphaAddMask_Click(int index)
         return;
     QString path;
     if (index == 0) {
-        // the window's file dialog, with the filter it had last
-        const FileDialogResult f = Dialogs::openFile({.filter = T::openFilter, .filterIndex = openFilterIndex_});
-        if (!f.accepted)
+        const std::optional<QString> file = askPictureFile();
+        if (!file)
             return;
-        openFilterIndex_ = f.filterIndex;
-        path = f.fileName;
+        path = *file;
     } else {
         QAction* a = mnuChannelsAlphaAddMask[index];
         if (!a)

@@ -204,13 +204,12 @@ void frmMain::mnuDrawTextureGradient_Click(int index)
 void frmMain::DrawImageOverlay()
 {
     Dialogs::msgBox(D::texts::overlayMessage, MsgButtons::OK);
-    const FileDialogResult f = Dialogs::openFile({.filter = T::openFilter, .filterIndex = openFilterIndex_});
-    if (!f.accepted)
+    const std::optional<QString> file = askPictureFile();
+    if (!file)
         return;
-    openFilterIndex_ = f.filterIndex;  // the window's file dialog keeps the filter last chosen
     ImagingDocument loaded;
     loaded.setProgressHandler(doc().progressHandler());
-    if (!loaded.loadFile(f.fileName)) {
+    if (!loaded.loadFile(*file)) {
         if (loaded.lastError().number != imaging_errors::Cancelled)
             RaiseError(loaded.lastError());
         return;

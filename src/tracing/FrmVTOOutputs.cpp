@@ -15,6 +15,7 @@
 #include "platform/LinePrinter.h"
 #include "platform/PlatformTexts.h"
 #include "tracing/FrmVTO.h"
+#include "tracing/HiddenForPrint.h"
 #include "tracing/TracingTexts.h"
 #include "tracing/port/TracingPort.h"
 
@@ -31,29 +32,6 @@ constexpr double VtoPictureTop = 2850;
 constexpr int VtoNoteLines = 6;
 constexpr int VtoDotsPerLine = 299;
 constexpr int VtoEmptyLinesBeforeNotes = 41;
-
-// Hides the controls "&Settings" leaves out of the printed window and gives each back the
-// visibility it had on every way out, so a failure never leaves them hidden.
-class VtoHiddenForPrint {
-public:
-    explicit VtoHiddenForPrint(std::initializer_list<QWidget*> widgets)
-    {
-        for (QWidget* w : widgets) {
-            m_kept.push_back({w, w->isHidden()});
-            w->hide();
-        }
-    }
-    ~VtoHiddenForPrint()
-    {
-        for (const auto& [widget, wasHidden] : m_kept)
-            widget->setHidden(wasHidden);
-    }
-    VtoHiddenForPrint(const VtoHiddenForPrint&) = delete;
-    VtoHiddenForPrint& operator=(const VtoHiddenForPrint&) = delete;
-
-private:
-    std::vector<std::pair<QWidget*, bool>> m_kept;
-};
 
 bool vtoAnyWindowShown()
 {
@@ -152,7 +130,8 @@ void FrmVTO::mnufrm_Click()
     if (!printer)
         return;
     {
-        const VtoHiddenForPrint hidden{ZoomxP, ZoomxM, HoverButton1, HoverButton3, PIC};
+        // the controls "&Settings" leaves out of the printed window
+        const tracing::HiddenForPrint hidden{ZoomxP, ZoomxM, HoverButton1, HoverButton3, PIC};
         printer->printForm(*centralWidget());
     }
     // From the first print of the window on, "Morphing" is offered.

@@ -14,39 +14,13 @@
 #include "platform/LinePrinter.h"
 #include "platform/PlatformTexts.h"
 #include "common/Units.h"
+#include "tracing/HiddenForPrint.h"
 #include "tracing/TracingTexts.h"
 #include "tracing/frmTrace.h"
 
 using namespace quendra;
 
 namespace {
-
-// Hides widgets for the time of a print and gives each back the visibility it had, on every way
-// out of the command.
-class HiddenForPrint {
-public:
-    explicit HiddenForPrint(std::initializer_list<QWidget*> widgets)
-    {
-        for (QWidget* w : widgets) {
-            m_kept.push_back({w, w->isHidden()});
-            w->hide();
-        }
-    }
-    ~HiddenForPrint()
-    {
-        for (const Kept& k : m_kept)
-            k.widget->setHidden(k.wasHidden);
-    }
-    HiddenForPrint(const HiddenForPrint&) = delete;
-    HiddenForPrint& operator=(const HiddenForPrint&) = delete;
-
-private:
-    struct Kept {
-        QWidget* widget;
-        bool wasHidden;
-    };
-    std::vector<Kept> m_kept;
-};
 
 void busyClipboard()
 {
@@ -61,7 +35,7 @@ void frmTrace::mnuStampa_Click()
     auto printer = LinePrinter::choose();
     if (!printer)
         return;  // cancelled: nothing hidden, nothing printed
-    const HiddenForPrint hidden{txtFields[9], navigator, tbToolBar, cmdDX, cmdSX,
+    const tracing::HiddenForPrint hidden{txtFields[9], navigator, tbToolBar, cmdDX, cmdSX,
                                 cmdSu,       cmdGIU,    CmdRuotaAntior, CmdRuotaOrario};
     // The client area as shown: the surface in front with its prompts, the panel, the top strip.
     const QImage page = centralWidget()->grab().toImage();

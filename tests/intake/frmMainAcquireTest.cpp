@@ -23,6 +23,7 @@
 #include "platform/acquire/ScreenCapture.h"
 #include "imaging/core/ImageCodecs.h"
 #include "support/XServer.h"
+#include "ImageWindowFixture.h"
 #include "support/DialogScript.h"
 #include "support/TestEnv.h"
 
@@ -54,22 +55,8 @@ void clickOk(QWidget& w)
         d->cmdOK->click();
 }
 
-class frmMainAcquire : public ::testing::Test {
+class frmMainAcquire : public test::ImageWindowTest {
 protected:
-    void SetUp() override
-    {
-        Forms::unloadAll();
-        Forms::flushDestroyed();
-        frmMain::links() = frmMain::Links{};
-        dlg = &test::scriptDialogs();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(dlg->pending(), 0);
-        Forms::unloadAll();
-        Forms::flushDestroyed();
-        frmMain::links() = frmMain::Links{};
-    }
     frmMain& window() { return Forms::get<frmMain>(); }
     QString threePageTiff()
     {
@@ -87,7 +74,6 @@ protected:
             out << a->text() + (a->isChecked() ? QStringLiteral(" [x]") : QString());
         return out;
     }
-    ScriptedDialogs* dlg = nullptr;
     QTemporaryDir dir;
 };
 

@@ -15,6 +15,7 @@
 #include "intake/frmMain.h"
 #include "platform/DataFolder.h"
 #include "platform/Forms.h"
+#include "ImageWindowFixture.h"
 #include "support/DialogScript.h"
 
 using namespace quendra;
@@ -50,22 +51,12 @@ int firstDarkColumn(const QImage& img, QRect area = {})
     return -1;
 }
 
-class frmMainDraw : public ::testing::Test {
+class frmMainDraw : public test::ImageWindowTest {
 protected:
-    void SetUp() override
-    {
-        Forms::unloadAll();
-        Forms::flushDestroyed();
-        frmMain::links() = frmMain::Links{};
-        dlg = &test::scriptDialogs();
-    }
     void TearDown() override
     {
-        EXPECT_EQ(dlg->pending(), 0) << dlg->pendingKinds().join(QStringLiteral(", ")).toStdString();
         EXPECT_TRUE(dlg->unexpected().isEmpty()) << dlg->unexpected().join(QStringLiteral("; ")).toStdString();
-        Forms::unloadAll();
-        Forms::flushDestroyed();
-        frmMain::links() = frmMain::Links{};
+        ImageWindowTest::TearDown();
     }
     // The window shown with a picture at zoom 1.
     frmMain& withPicture(const QImage& picture)
@@ -108,7 +99,6 @@ protected:
             }
         return found;
     }
-    ScriptedDialogs* dlg = nullptr;
 };
 
 }  // namespace

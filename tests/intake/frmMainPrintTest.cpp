@@ -16,6 +16,7 @@
 #include "platform/ImagePrinter.h"
 #include "imaging/core/ImageCodecs.h"
 #include "imaging/core/ImageMetadata.h"
+#include "ImageWindowFixture.h"
 #include "support/DialogScript.h"
 
 #include <QPrinter>
@@ -62,21 +63,8 @@ QRect darkBox(const QImage& page)
     return box;
 }
 
-class frmMainPrint : public ::testing::Test {
+class frmMainPrint : public test::ImageWindowTest {
 protected:
-    void SetUp() override
-    {
-        Forms::unloadAll();
-        Forms::flushDestroyed();
-        frmMain::links() = frmMain::Links{};
-        dlg = &test::scriptDialogs();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(dlg->pending(), 0);
-        Forms::unloadAll();
-        Forms::flushDestroyed();
-    }
     frmMain& threeImages()
     {
         frmMain& f = Forms::get<frmMain>();
@@ -87,7 +75,6 @@ protected:
         f.doc().setCurrentIndex(1);
         return f;
     }
-    ScriptedDialogs* dlg = nullptr;
     QTemporaryDir dir;
 };
 

@@ -11,6 +11,7 @@
 #include "intake/core/ImageWindowRules.h"
 #include "intake/frmMain.h"
 #include "platform/Forms.h"
+#include "ImageWindowFixture.h"
 #include "support/DialogScript.h"
 
 using namespace quendra;
@@ -25,22 +26,8 @@ QImage plain(int w, int h, QRgb c = qRgb(10, 20, 30))
     return img;
 }
 
-class frmMainView : public ::testing::Test {
+class frmMainView : public test::ImageWindowTest {
 protected:
-    void SetUp() override
-    {
-        Forms::unloadAll();
-        Forms::flushDestroyed();
-        frmMain::links() = frmMain::Links{};
-        dlg = &test::scriptDialogs();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(dlg->pending(), 0);
-        Forms::unloadAll();
-        Forms::flushDestroyed();
-        frmMain::links() = frmMain::Links{};
-    }
     frmMain& window() { return Forms::get<frmMain>(); }
     static int ticked(frmMain& f)
     {
@@ -49,7 +36,6 @@ protected:
             n += a->isChecked() ? 1 : 0;
         return n;
     }
-    ScriptedDialogs* dlg = nullptr;
 };
 
 }  // namespace

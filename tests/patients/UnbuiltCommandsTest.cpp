@@ -75,23 +75,44 @@ protected:
         std::function<bool()> enabled;  // opens its window as the program does and reads the state
     };
 
+    // Every window unloaded as at the program's end, ready for the next command.
+    void closeEverything()
+    {
+        beginProgramEnd();
+        Forms::unloadAll();
+        Forms::flushDestroyed();
+        setProgramEndAction([this] { ++ends; });
+    }
+
+    // The image window shown in tracing mode with a picture, as the commands that need one find it.
+    static frmMain& imageWindow()
+    {
+        frmMain& w = Forms::get<frmMain>();
+        w.setTracingMode(QStringLiteral("Ugo"), QStringLiteral("Raggi"), QStringLiteral("4"));
+        QImage picture(20, 20, QImage::Format_RGB32);
+        picture.fill(Qt::gray);
+        if (w.noImage())
+            w.importPicture(picture);
+        Forms::show(w);
+        return w;
+    }
+
+    // Each command's state, read on its own with every window closed in between.
+    void expectEvery(const std::vector<Command>& commands, bool enabled)
+    {
+        for (const Command& c : commands) {
+            EXPECT_EQ(c.enabled(), enabled) << c.what;
+            closeEverything();
+        }
+    }
+
     // Every command of the program whose window or command is not built yet.
     std::vector<Command> unbuiltCommands()
     {
-        const auto imageWindow = [] {
-            frmMain& w = Forms::get<frmMain>();
-            w.setTracingMode(QStringLiteral("Ugo"), QStringLiteral("Raggi"), QStringLiteral("4"));
-            QImage picture(20, 20, QImage::Format_RGB32);
-            picture.fill(Qt::gray);
-            if (w.noImage())
-                w.importPicture(picture);
-            Forms::show(w);
-            return &w;
-        };
         // kept for the menus of windows not built yet (none of the image window's today)
-        [[maybe_unused]] const auto imageMenu = [imageWindow](const char* title) {
-            return [imageWindow, title] {
-                QAction* m = menuNamed(imageWindow()->menuBar(), QString::fromUtf8(title));
+        [[maybe_unused]] const auto imageMenu = [](const char* title) {
+            return [title] {
+                QAction* m = menuNamed(imageWindow().menuBar(), QString::fromUtf8(title));
                 return m && m->isEnabled();
             };
         };
@@ -114,16 +135,7 @@ protected:
     std::vector<Command> drawingEditorCommands()
     {
         const auto imageButton = [](QPushButton* frmMain::*button) {
-            return [button] {
-                frmMain& w = Forms::get<frmMain>();
-                w.setTracingMode(QStringLiteral("Ugo"), QStringLiteral("Raggi"), QStringLiteral("4"));
-                QImage picture(20, 20, QImage::Format_RGB32);
-                picture.fill(Qt::gray);
-                if (w.noImage())
-                    w.importPicture(picture);
-                Forms::show(w);
-                return (w.*button)->isEnabled();
-            };
+            return [button] { return (imageWindow().*button)->isEnabled(); };
         };
         return {
             {"image window: Superimposition", imageButton(&frmMain::Command21)},
@@ -171,52 +183,28 @@ protected:
 
 TEST_F(UnbuiltCommandsTest, EveryCommandOfAWindowNotBuiltIsGreyedUntilItsWindowIsWiredIn)
 {
-    for (const Command& c : unbuiltCommands()) {
-        EXPECT_FALSE(c.enabled()) << c.what;
-        beginProgramEnd();
-        Forms::unloadAll();
-        Forms::flushDestroyed();
-        setProgramEndAction([this] { ++ends; });
-    }
+    expectEvery(unbuiltCommands(), false);
 }
 
 // The simulation is part of the program: the drawing editor's commands that open it are enabled
 // by the program's own wiring.
 TEST_F(UnbuiltCommandsTest, EveryCommandThatOpensTheSimulationIsEnabled)
 {
-    for (const Command& c : simulationCommands()) {
-        EXPECT_TRUE(c.enabled()) << c.what;
-        beginProgramEnd();
-        Forms::unloadAll();
-        Forms::flushDestroyed();
-        setProgramEndAction([this] { ++ends; });
-    }
+    expectEvery(simulationCommands(), true);
 }
 
 // The drawing editor is part of the program: every command that opens it is enabled by the
 // program's own wiring.
 TEST_F(UnbuiltCommandsTest, EveryCommandThatOpensTheDrawingEditorIsEnabled)
 {
-    for (const Command& c : drawingEditorCommands()) {
-        EXPECT_TRUE(c.enabled()) << c.what;
-        beginProgramEnd();
-        Forms::unloadAll();
-        Forms::flushDestroyed();
-        setProgramEndAction([this] { ++ends; });
-    }
+    expectEvery(drawingEditorCommands(), true);
 }
 
 // The clinical record and the magnifier are part of the program: every command that opens them
 // is enabled by the program's own wiring.
 TEST_F(UnbuiltCommandsTest, EveryCommandThatOpensTheClinicalRecordIsEnabled)
 {
-    for (const Command& c : clinicalRecordCommands()) {
-        EXPECT_TRUE(c.enabled()) << c.what;
-        beginProgramEnd();
-        Forms::unloadAll();
-        Forms::flushDestroyed();
-        setProgramEndAction([this] { ++ends; });
-    }
+    expectEvery(clinicalRecordCommands(), true);
 }
 
 // Whatever window the user closes with its close box, the program either ends or shows a window.
@@ -268,9 +256,6 @@ TEST_F(UnbuiltCommandsTest, EveryCloseBoxLeadsToAVisibleWindowOrTheEnd)
         Forms::flushDestroyed();
         EXPECT_TRUE(ends > 0 || anyWindowVisible()) << c.what << ": no window left on screen";
         dlg->clear();
-        beginProgramEnd();
-        Forms::unloadAll();
-        Forms::flushDestroyed();
-        setProgramEndAction([this] { ++ends; });
+        closeEverything();
     }
 }

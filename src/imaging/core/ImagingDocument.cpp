@@ -688,6 +688,21 @@ bool ImagingDocument::applyToCurrent(const QString& undoText, const QString& def
     return commitPicture(img, type, undoText, defaultUndoText, source);
 }
 
+bool ImagingDocument::applyResultToCurrent(const QString& undoText, const QString& defaultUndoText,
+                                           const QString& source, const ResultFn& fn)
+{
+    return applyToCurrent(undoText, defaultUndoText, source, [&fn](QImage& img, ImageType& type, ImagingError& err) {
+        ops::Result r = fn(ops::Picture{img, type});
+        if (!r.ok()) {
+            err = r.error;
+            return false;
+        }
+        img = r.picture.image;
+        type = r.picture.type;
+        return true;
+    });
+}
+
 bool ImagingDocument::applyOperation(ops::OpId id, const QString& undoText, const OpFn& run)
 {
     const ops::OpInfo& op = ops::info(id);

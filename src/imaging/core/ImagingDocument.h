@@ -210,6 +210,10 @@ public:
     using EditFn = std::function<bool(QImage& picture, ImageType& type, ImagingError& err)>;
     bool applyToCurrent(const QString& undoText, const QString& defaultUndoText, const QString& source,
                         const EditFn& fn);
+    // The same for an operation that returns its result as a new picture and type.
+    using ResultFn = std::function<ops::Result(const ops::Picture& in)>;
+    bool applyResultToCurrent(const QString& undoText, const QString& defaultUndoText, const QString& source,
+                              const ResultFn& fn);
 
     // ---- undo and redo ------------------------------------------------------------------------
     // A named undo point: one step holding the current state, covering the unrecorded operations

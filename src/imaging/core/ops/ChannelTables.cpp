@@ -13,6 +13,28 @@ QImage greyPlane(int w, int h)
     return g;
 }
 
+// A new picture of src's size and format (32-bit scan lines), each pixel fn(the same pixel of
+// src), row by row with progress; a failure from `source` when memory ran out or on a stop.
+template <class PixelFn>
+Result tablePixels(const QImage& src, const Progress& progress, const QString& source, QImage& out, PixelFn fn)
+{
+    ImagingError err;
+    out = allocate(src.width(), src.height(), src.format(), err, source);
+    if (out.isNull())
+        return Result{{}, err};
+    RowProgress rows(progress, src.height());
+    for (int y = 0; y < src.height(); ++y) {
+        if (!rows.row(y))
+            return failure(imaging_errors::Cancelled, QStringLiteral("Cancelled"), source);
+        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < src.width(); ++x)
+            d[x] = fn(s[x]);
+    }
+    rows.done();
+    return Result{};
+}
+
 }  // namespace
 
 Result replaceRgb(const Picture& in, const ByteTable& table, const Progress& progress)
@@ -36,21 +58,12 @@ Result replaceRgb(const Picture& in, const ByteTable& table, const Progress& pro
         }
         return success(out, in.type);
     }
-    QImage src = working32(in.image);
-    ImagingError err;
-    QImage out = allocate(src.width(), src.height(), src.format(), err, kReplaceRgbSource);
-    if (out.isNull())
-        return Result{{}, err};
-    RowProgress rows(progress, src.height());
-    for (int y = 0; y < src.height(); ++y) {
-        if (!rows.row(y))
-            return failure(imaging_errors::Cancelled, QStringLiteral("Cancelled"), kReplaceRgbSource);
-        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < src.width(); ++x)
-            d[x] = qRgba(table[qRed(s[x])], table[qGreen(s[x])], table[qBlue(s[x])], qAlpha(s[x]));
-    }
-    rows.done();
+    QImage out;
+    const Result r = tablePixels(working32(in.image), progress, kReplaceRgbSource, out, [&table](QRgb c) {
+        return qRgba(table[qRed(c)], table[qGreen(c)], table[qBlue(c)], qAlpha(c));
+    });
+    if (!r.ok())
+        return r;
     return success(out, in.type);
 }
 
@@ -62,21 +75,11 @@ Result replaceAlpha(const Picture& in, const ByteTable& table, const Progress& p
     const bool hadAlpha = imaging::typeHasAlpha(in.type);
     if (!hadAlpha && !gainsAlpha)
         return success(in.image, in.type);
-    QImage src = in.image.convertToFormat(QImage::Format_ARGB32);
-    ImagingError err;
-    QImage out = allocate(src.width(), src.height(), QImage::Format_ARGB32, err, kReplaceAlphaSource);
-    if (out.isNull())
-        return Result{{}, err};
-    RowProgress rows(progress, src.height());
-    for (int y = 0; y < src.height(); ++y) {
-        if (!rows.row(y))
-            return failure(imaging_errors::Cancelled, QStringLiteral("Cancelled"), kReplaceAlphaSource);
-        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < src.width(); ++x)
-            d[x] = qRgba(qRed(s[x]), qGreen(s[x]), qBlue(s[x]), table[qAlpha(s[x])]);
-    }
-    rows.done();
+    QImage out;
+    const Result r = tablePixels(in.image.convertToFormat(QImage::Format_ARGB32), progress, kReplaceAlphaSource, out,
+                                 [&table](QRgb c) { return qRgba(qRed(c), qGreen(c), qBlue(c), table[qAlpha(c)]); });
+    if (!r.ok())
+        return r;
     ImageType type = in.type;
     if (!hadAlpha)
         type = promote(in.type, !isGreyType(in.type), true);
@@ -136,16 +139,14 @@ Result withNewAlpha(const Picture& in, const QString& source, AlphaAt alphaAt)
     if (in.image.isNull())
         return failure(imaging_errors::InvalidArgument, QStringLiteral("There is no picture."), source);
     const QImage src = in.image.convertToFormat(QImage::Format_ARGB32);
+    const int w = src.width();
     ImagingError err;
-    QImage out = allocate(src.width(), src.height(), QImage::Format_ARGB32, err, source);
+    const QImage out = eachRow32(src, 2, {}, err, source, [&](const QRgb* s, QRgb* d, int y) {
+        for (int x = 0; x < w; ++x)
+            d[x] = qRgba(qRed(s[x]), qGreen(s[x]), qBlue(s[x]), alphaAt(x, y, s[x]));
+    });
     if (out.isNull())
         return Result{{}, err};
-    for (int y = 0; y < src.height(); ++y) {
-        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < src.width(); ++x)
-            d[x] = qRgba(qRed(s[x]), qGreen(s[x]), qBlue(s[x]), alphaAt(x, y, s[x]));
-    }
     return success(out, promote(in.type, !isGreyType(in.type), true));
 }
 
