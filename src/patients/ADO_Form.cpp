@@ -544,20 +544,11 @@ void ADO_Form::Print()
         Dialogs::msgBox(platform::texts::PrinterNotOpened + where, MsgButtons::OK, MsgIcon::Critical);
         return;
     }
-    // four inches wide, half an inch from the paper's left and top edges, in proportion; a
-    // drawing taller than the page left below that is made smaller to fit it
-    const double dpi = printer.resolution();
-    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
-    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    const QPointF origin(std::max(720.0 * dpi / 1440, page.left() - paper.left()),
-                         std::max(720.0 * dpi / 1440, page.top() - paper.top()));
-    const QRectF extent = d.extent();
-    double scale = (5760.0 * dpi / 1440) / extent.width();
-    const double room = page.bottom() - paper.top() - origin.y();
-    if (extent.height() * scale > room)
-        scale = room / extent.height();
-    painter.translate(origin - (page.topLeft() - paper.topLeft()));
-    painter.scale(scale, scale);
+    const patients::DrawingPrintPlacement at =
+        patients::drawingPrintPlacement(d.extent(), printer.resolution(), printer.paperRect(QPrinter::DevicePixel),
+                                        printer.pageRect(QPrinter::DevicePixel));
+    painter.translate(at.origin);
+    painter.scale(at.scale, at.scale);
     painter.setFont(QFont(QStringLiteral("Arial"), 16));
     d.paint(painter);
     const bool ok = painter.end() && printer.printerState() != QPrinter::Error;

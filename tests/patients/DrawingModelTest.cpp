@@ -197,6 +197,33 @@ TEST(DrawingRulesTest, TilesInsertTheirStencilsThreeAndFourCrossed)
     EXPECT_TRUE(green);
 }
 
+TEST(DrawingRulesTest, APrintedDrawingIsFourInchesWideHalfAnInchInUnlessThePageIsShort)
+{
+    const QRectF letter72(0, 0, 612, 792);
+    const QRectF letter600(0, 0, 5100, 6600);
+    const struct {
+        const char* what;
+        QRectF extent;
+        double dpi;
+        QRectF paper, page;
+        QPointF origin;
+        double scale;
+    } cases[] = {
+        {"quarter-inch printer margins", {0, 0, 402, 300}, 72, letter72, {18, 18, 576, 756}, {18, 18}, 288.0 / 402},
+        {"printer margins beyond half an inch", {0, 0, 402, 300}, 72, letter72, {54, 54, 504, 684}, {0, 0},
+         288.0 / 402},
+        {"a tall drawing fits the page left below the corner", {0, 0, 100, 2000}, 72, letter72,
+         {18, 18, 576, 756}, {18, 18}, 738.0 / 2000},
+        {"a fine printer", {0, 0, 400, 300}, 600, letter600, {0, 0, 5100, 6600}, {300, 300}, 6},
+    };
+    for (const auto& c : cases) {
+        const DrawingPrintPlacement at = drawingPrintPlacement(c.extent, c.dpi, c.paper, c.page);
+        EXPECT_NEAR(at.origin.x(), c.origin.x(), 1e-9) << c.what;
+        EXPECT_NEAR(at.origin.y(), c.origin.y(), 1e-9) << c.what;
+        EXPECT_NEAR(at.scale, c.scale, 1e-9) << c.what;
+    }
+}
+
 // ------------------------------------------------------------------------------ objects
 
 TEST(CanvasDrawingTest, ObjectsAreNumberedFromElevenAndTakeThePen)

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace quendra::patients {
@@ -147,6 +148,18 @@ QImage paletteTile(int tile, int size)
     p.setPen(pen);
     p.drawPath(tooth);
     return img;
+}
+
+DrawingPrintPlacement drawingPrintPlacement(const QRectF& extent, double dpi, const QRectF& paper,
+                                            const QRectF& page)
+{
+    const double halfInch = dpi / 2;
+    const QPointF corner(std::max(halfInch, page.left() - paper.left()), std::max(halfInch, page.top() - paper.top()));
+    double scale = 4 * dpi / extent.width();
+    const double room = page.bottom() - paper.top() - corner.y();
+    if (extent.height() * scale > room)
+        scale = room / extent.height();
+    return {corner - (page.topLeft() - paper.topLeft()), scale};
 }
 
 }  // namespace quendra::patients

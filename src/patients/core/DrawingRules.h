@@ -43,4 +43,15 @@ QPainterPath toothStencil(int stencil);
 // A tile's picture, size x size: the tooth outline in red on dark cyan, tile 10 a green "T".
 QImage paletteTile(int tile, int size = 32);
 
+// Where a printed drawing goes: four inches wide, its corner half an inch from the paper's left
+// and top edges (further in where the printer cannot print that close); a drawing taller than
+// the page left below that is made smaller to fit it. `paper` and `page` are the printer's paper
+// and printable rectangles in device pixels at `dpi`; `origin` is in printable-area coordinates.
+struct DrawingPrintPlacement {
+    QPointF origin;
+    double scale = 1;
+};
+DrawingPrintPlacement drawingPrintPlacement(const QRectF& extent, double dpi, const QRectF& paper,
+                                            const QRectF& page);
+
 }  // namespace quendra::patients
