@@ -122,11 +122,7 @@ void runSelectTextureFile(ImagingDocument& doc)
 
 QString exampleTexturePath(int k)
 {
-    const QString name = QDir(draw::texturesFolder()).filePath(draw::exampleTextureFile(k));
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
-    if (QFileInfo::exists(beside))
-        return beside;
-    return QDir(dataFolder()).filePath(name);
+    return installedResource(QDir(draw::texturesFolder()).filePath(draw::exampleTextureFile(k)));
 }
 
 void resetExamplesMessage()

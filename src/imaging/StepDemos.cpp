@@ -573,11 +573,7 @@ private:
 
 QString demoGirlPath()
 {
-    const QString rel = demoGirlRelativePath();
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(rel);
-    if (QFile::exists(beside))
-        return beside;
-    return QDir(dataFolder()).filePath(rel);
+    return installedResource(demoGirlRelativePath());
 }
 
 void runStepDemo(ImagingDocument& doc, int which, const ErrorSink& raise)

@@ -9,4 +9,8 @@ namespace quendra {
 // XDG_DATA_HOME elsewhere gets the new folder.
 QString dataFolder();
 
+// A resource the program ships (`relative` to its folder): the one installed beside the program
+// when it is there, else the same path in the data folder, where the generator may put it.
+QString installedResource(const QString& relative);
+
 }  // namespace quendra

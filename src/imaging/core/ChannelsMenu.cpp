@@ -91,10 +91,7 @@ std::array<unsigned char, 256> invertTable()
 
 QString alphaMaskFolder()
 {
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("AlphaMasks"));
-    if (QFileInfo(beside).isDir())
-        return beside;
-    return QDir(dataFolder()).filePath(QStringLiteral("AlphaMasks"));
+    return installedResource(QStringLiteral("AlphaMasks"));
 }
 
 namespace {
