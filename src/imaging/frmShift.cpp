@@ -70,8 +70,6 @@ frmShift::frmShift()
     connect(scrUpDown, &QScrollBar::sliderReleased, this, [this] { barMoved(txtOffsetY, scrUpDown->value(), false); });
     for (const auto& [i, b] : chkChannels)
         connect(b, &QCheckBox::clicked, this, [this] {
-            mask_ = (chkChannels[0]->isChecked() ? 1 : 0) | (chkChannels[1]->isChecked() ? 2 : 0)
-                    | (chkChannels[2]->isChecked() ? 4 : 0);
             if (chkRealTimePreview->isChecked() || chkDelayedPreview->isChecked())
                 redraw();
         });
@@ -111,10 +109,15 @@ void frmShift::Setup(ImagingDocument& target, std::function<void(const ImagingEr
     chkChannels[0]->setChecked(true);
     chkChannels[1]->setChecked(false);
     chkChannels[2]->setChecked(false);
-    mask_ = 1;
     txtOffsetX->setText(QStringLiteral("0"));
     txtOffsetY->setText(QStringLiteral("0"));
     redraw();
+}
+
+int frmShift::channelMask() const
+{
+    return (chkChannels[0]->isChecked() ? 1 : 0) | (chkChannels[1]->isChecked() ? 2 : 0) |
+           (chkChannels[2]->isChecked() ? 4 : 0);
 }
 
 int frmShift::previewOffset(int offset, double scale)
@@ -124,7 +127,7 @@ int frmShift::previewOffset(int offset, double scale)
 
 void frmShift::redraw()
 {
-    const ops::ShiftChannelsParams p{mask_, previewOffset(scrLeftRight->value(), scale_),
+    const ops::ShiftChannelsParams p{channelMask(), previewOffset(scrLeftRight->value(), scale_),
                                      previewOffset(scrUpDown->value(), scale_)};
     preview_.draw([p](const ops::Picture& in) { return ops::shiftChannels(in, p); });
 }
@@ -189,7 +192,7 @@ void frmShift::apply()
     if (txtOffsetY->hasFocus())
         validate(txtOffsetY, scrUpDown);
     Forms::hide(*this);
-    const ops::ShiftChannelsParams p{mask_, scrLeftRight->value(), scrUpDown->value()};
+    const ops::ShiftChannelsParams p{channelMask(), scrLeftRight->value(), scrUpDown->value()};
     if (target_ && (p.dx != 0 || p.dy != 0) && p.mask != 0) {
         preview_.release();
         AdjustmentPreview::applyToTarget(*target_, QStringLiteral("Shift Channels"),

@@ -34,7 +34,8 @@ public:
     QPushButton* btnApply = nullptr;
     QPushButton* btnCancel = nullptr;
 
-    int channelMask() const { return mask_; }
+    // The channels ticked: 1 red, 2 green, 4 blue.
+    int channelMask() const;
     double previewScale() const { return scale_; }
     QImage previewPicture() const { return preview_.shown(); }
     // How far the copy moves for an offset of the full picture (rounded, halves to even).
@@ -53,6 +54,5 @@ private:
     quendra::ImagingDocument* target_ = nullptr;
     std::function<void(const quendra::ImagingError&)> raise_;
     quendra::AdjustmentPreview preview_;
-    int mask_ = 1;
     double scale_ = 1.0;
 };
