@@ -104,7 +104,7 @@ void frmAdjustRGB::Setup(ImagingDocument& target, std::function<void(const Imagi
     raise_ = std::move(raise);
     // the copy: a square as large as the room and no larger than the picture, the picture's
     // proportions kept
-    const int side = std::min({kArPreviewSide, kArPreviewSide, std::max(1, target.width()), std::max(1, target.height())});
+    const int side = std::min({kArPreviewSide, std::max(1, target.width()), std::max(1, target.height())});
     preview_.make(target, side, QRect(kArMargin, kArMargin, kArPreviewSide, kArPreviewSide));
     const bool alpha = imaging::typeHasAlpha(target.type());
     txtAlpha->setEnabled(alpha);

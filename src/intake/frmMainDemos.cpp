@@ -8,7 +8,6 @@
 #include "imaging/core/DemoFrames.h"
 #include "imaging/port/ImagingPort.h"
 #include "intake/Globals.h"
-#include "intake/IntakeTexts.h"
 #include "intake/frmMain.h"
 #include "platform/Dialogs.h"
 
@@ -136,13 +135,11 @@ void frmMain::mnuDemosHistogram_Click()
 void frmMain::mnuDragImage_Click(int index)
 {
     if (index == 1) {  // the picture to drag
-        const FileDialogResult f = Dialogs::openFile({.filter = intake::texts::imagewin::openFilter,
-                                                      .filterIndex = openFilterIndex()});
-        if (!f.accepted)
+        const std::optional<QString> file = askPictureFile();
+        if (!file)
             return;
-        openFilterIndex_ = f.filterIndex;  // the window's one file dialog keeps the filter chosen
         ImagingDocument reader;
-        if (!reader.importFromFile(f.fileName, QString())) {
+        if (!reader.importFromFile(*file, QString())) {
             RaiseError(reader.lastError());
             return;
         }
