@@ -1,7 +1,6 @@
 #include "imaging/DemoCommands.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -20,9 +19,11 @@
 #include "imaging/core/ops/Colorize.h"
 #include "imaging/core/ops/Demos.h"
 #include "imaging/frmHistogram.h"
+#include "platform/Clipboard.h"
 #include "platform/DataFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/PlatformTexts.h"
 
 namespace quendra::imaging {
 
@@ -136,9 +137,12 @@ void encryption(ImagingDocument& doc, bool decrypt)
 void placeGuid()
 {
     const QString guid = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
-    QClipboard* cb = QGuiApplication::clipboard();
-    cb->clear();
-    cb->setText(guid);
+    Clipboard::clear();
+    if (Clipboard::setText(guid) == ClipboardStatus::Busy) {
+        // said so, rather than telling of a GUID the clipboard does not hold
+        Dialogs::msgBox(platform::texts::ClipboardBusy, MsgButtons::OK, MsgIcon::Critical);
+        return;
+    }
     Dialogs::msgBox(DemoCmdT::guidPlaced + guid, MsgButtons::OK, MsgIcon::None);
 }
 

@@ -40,6 +40,15 @@ ClipboardStatus Clipboard::setImage(const QImage& image)
     return ClipboardStatus::Ok;
 }
 
+ClipboardStatus Clipboard::setText(const QString& text)
+{
+    QClipboard* cb = board();
+    if (!cb)
+        return ClipboardStatus::Busy;
+    cb->setText(text);
+    return cb->text() == text ? ClipboardStatus::Ok : ClipboardStatus::Busy;
+}
+
 ClipboardStatus Clipboard::image(QImage& out)
 {
     out = QImage();

@@ -1,5 +1,5 @@
 #pragma once
-// Pictures on the system clipboard. A clipboard another program holds (or that does not take
+// Pictures (and a line of text) on the system clipboard. A clipboard another program holds (or that does not take
 // the picture) is reported as ClipboardStatus::Busy; callers show platform::texts::ClipboardBusy
 // ("Clipboard temporarily engaged in another operation! ") as every window did.
 #include <QImage>
@@ -11,6 +11,7 @@ enum class ClipboardStatus { Ok, Busy };
 class Clipboard {
 public:
     static ClipboardStatus setImage(const QImage& image);
+    static ClipboardStatus setText(const QString& text);
     // The picture on the clipboard into `out` (null when there is none).
     static ClipboardStatus image(QImage& out);
     // The picture on the clipboard, or a null image (none, or busy).

@@ -19,6 +19,7 @@
 #include "intake/Globals.h"
 #include "intake/frmMain.h"
 #include "intake/frmProgress.h"
+#include "platform/Clipboard.h"
 #include "platform/Forms.h"
 #include "support/DialogScript.h"
 
@@ -201,6 +202,19 @@ TEST_F(DemosMenuTest, AGuidGoesToTheClipboardAndIsTold)
         << text.toStdString();
     ASSERT_EQ(dlg->messages().size(), 1u);
     EXPECT_EQ(dlg->messages()[0].text, QStringLiteral("The clipboard now contains ") + text);
+}
+
+TEST_F(DemosMenuTest, ABusyClipboardIsToldInsteadOfAGuidItDoesNotHold)
+{
+    load(plain(4, 4));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    Clipboard::simulateBusy(true);
+    dlg->answerMsgBox(MsgResult::OK);
+    w->mnuDemosEncryptionGUID->trigger();
+    Clipboard::simulateBusy(false);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text, QStringLiteral("Clipboard temporarily engaged in another operation! "));
 }
 
 TEST_F(DemosMenuTest, RandomizeThePaletteNeedsAPalettePicture)
