@@ -1,3 +1,6 @@
+#include <QCoreApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDir>
 #include <QEnterEvent>
 #include <QFile>
@@ -100,6 +103,20 @@ TEST(SingleInstanceTest, DefaultsToTheDataFolder)
     EXPECT_EQ(QFileInfo(one.lockFileName()).absolutePath(), QFileInfo(folder).absoluteFilePath());
 }
 
+TEST(DataFolderTest, AResourceBesideTheProgramWinsOverTheDataFolder)
+{
+    const QString fresh = test::useFreshDataFolder();
+    const QString name = QStringLiteral("resource-lookup-%1.txt").arg(QCoreApplication::applicationPid());
+    // not beside the program: the data folder's path, whether the file is there or not
+    EXPECT_EQ(installedResource(name), QDir(dataFolder()).filePath(name));
+    EXPECT_TRUE(installedResource(name).startsWith(fresh));
+    QFile beside(QDir(QCoreApplication::applicationDirPath()).filePath(name));
+    ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
+    beside.close();
+    EXPECT_EQ(installedResource(name), beside.fileName());
+    beside.remove();
+}
+
 TEST(ClipboardTest, PictureRoundTripAndBusy)
 {
     QImage img(8, 6, QImage::Format_RGB32);
@@ -108,8 +125,12 @@ TEST(ClipboardTest, PictureRoundTripAndBusy)
     EXPECT_TRUE(Clipboard::hasImage());
     EXPECT_EQ(Clipboard::image().size(), QSize(8, 6));
 
+    ASSERT_EQ(Clipboard::setText(QStringLiteral("{GUID}")), ClipboardStatus::Ok);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("{GUID}"));
+
     Clipboard::simulateBusy(true);
     QImage out;
+    EXPECT_EQ(Clipboard::setText(QStringLiteral("other")), ClipboardStatus::Busy);
     EXPECT_EQ(Clipboard::setImage(img), ClipboardStatus::Busy);
     EXPECT_EQ(Clipboard::image(out), ClipboardStatus::Busy);
     EXPECT_TRUE(out.isNull());
