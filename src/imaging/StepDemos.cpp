@@ -77,33 +77,8 @@ bool edgeDetectionPercent(ImagingDocument& d, int percent, const QString& undoTe
 
 bool tableOnRgb(ImagingDocument& d, const ops::ByteTable& table, const QString& undoText)
 {
-    return d.applyToCurrent(undoText, QStringLiteral("Replace RGB"), QStringLiteral("Imaging.Channels.ReplaceRGB"),
-                            [&table](QImage& img, ImageType& type, ImagingError& err) {
-                                ops::Result r = ops::replaceRgb({img, type}, table);
-                                if (!r.ok()) {
-                                    err = r.error;
-                                    return false;
-                                }
-                                img = r.picture.image;
-                                type = r.picture.type;
-                                return true;
-                            });
-}
-
-// Runs a channel operation of ops/ChannelTables on the current picture.
-bool channelEdit(ImagingDocument& d, const QString& undoText, const QString& name, const QString& source,
-                 const std::function<ops::Result(const ops::Picture&)>& fn)
-{
-    return d.applyToCurrent(undoText, name, source, [&fn](QImage& img, ImageType& type, ImagingError& err) {
-        ops::Result r = fn({img, type});
-        if (!r.ok()) {
-            err = r.error;
-            return false;
-        }
-        img = r.picture.image;
-        type = r.picture.type;
-        return true;
-    });
+    return d.applyResultToCurrent(undoText, QStringLiteral("Replace RGB"), QStringLiteral("Imaging.Channels.ReplaceRGB"),
+                                  [&table](const ops::Picture& in) { return ops::replaceRgb(in, table); });
 }
 
 // The picture's channels replace the object's image list (entries 0, 1, 2 and, with alpha, 3),
@@ -127,10 +102,10 @@ bool splitIntoList(ImagingDocument& d, const QString& undoText)
 enum class Merge { FastBlend = ops::kMergeFastBlend, Screen = ops::kMergeScreen };
 bool mergePicture(ImagingDocument& d, const QImage& picture, Merge how, double amount, const QString& undoText)
 {
-    return channelEdit(d, undoText, QStringLiteral("Merge Image"), QStringLiteral("Imaging.Draw.ImageWithMergeOptions"),
-                       [&picture, how, amount](const ops::Picture& in) {
-                           return ops::drawImageWithMergeOptions(in, picture, 0, 0, int(how), amount);
-                       });
+    return d.applyResultToCurrent(undoText, QStringLiteral("Merge Image"), QStringLiteral("Imaging.Draw.ImageWithMergeOptions"),
+                                  [&picture, how, amount](const ops::Picture& in) {
+                                      return ops::drawImageWithMergeOptions(in, picture, 0, 0, int(how), amount);
+                                  });
 }
 
 // ---- the shared beginning of the three text demonstrations -----------------------------------------
@@ -183,8 +158,8 @@ void sunkenText(ImagingDocument& doc)
     demoCheck(doc.drawText(10, 10, *text, kNoUndo), doc);
     say(T::SunkenStep5);
     const ops::ByteTable inverted = invertedTable();
-    demoCheck(channelEdit(doc, kNoUndo, QStringLiteral("Invert Alpha"), QStringLiteral("Imaging.Channels.ReplaceAlpha"),
-                          [&inverted](const ops::Picture& in) { return ops::replaceAlpha(in, inverted); }),
+    demoCheck(doc.applyResultToCurrent(kNoUndo, QStringLiteral("Invert Alpha"), QStringLiteral("Imaging.Channels.ReplaceAlpha"),
+                                       [&inverted](const ops::Picture& in) { return ops::replaceAlpha(in, inverted); }),
               doc);
     say(T::SunkenStep6);
     ops::DropShadowParams shadow;
@@ -201,8 +176,8 @@ void sunkenText(ImagingDocument& doc)
               }),
               doc);
     say(T::SunkenStep9);
-    demoCheck(channelEdit(doc, kNoUndo, QStringLiteral("Flatten Alpha"), QStringLiteral("Imaging.Channels.FlattenAlpha"),
-                          [](const ops::Picture& in) { return ops::flattenOnto(in, kDemoWhite); }),
+    demoCheck(doc.applyResultToCurrent(kNoUndo, QStringLiteral("Flatten Alpha"), QStringLiteral("Imaging.Channels.FlattenAlpha"),
+                                       [](const ops::Picture& in) { return ops::flattenOnto(in, kDemoWhite); }),
               doc);
     say(T::Done);
 }
@@ -338,9 +313,9 @@ void gradientText(ImagingDocument& doc, int& listPointDepth)
                                        QString()),
               outlineObj);
     const QImage mask = alpha.picture();
-    demoCheck(channelEdit(outlineObj, QString(), QStringLiteral("Alpha from Mask"),
-                          QStringLiteral("Imaging.Channels.SetAlphaFromMask"),
-                          [&mask](const ops::Picture& in) { return ops::alphaFromMask(in, mask, true, 2); }),
+    demoCheck(outlineObj.applyResultToCurrent(QString(), QStringLiteral("Alpha from Mask"),
+                                              QStringLiteral("Imaging.Channels.SetAlphaFromMask"),
+                                              [&mask](const ops::Picture& in) { return ops::alphaFromMask(in, mask, true, 2); }),
               outlineObj);
     shown.show(outlineObj.picture());
 
@@ -368,8 +343,8 @@ void alphaGirl(ImagingDocument& doc)
     say(T::GirlStep1);
     demoCheck(doc.importFromFile(demoGirlPath(), kNoUndo), doc);
     say(T::GirlStep2);
-    demoCheck(channelEdit(doc, kNoUndo, QStringLiteral("Alpha by Color"), QStringLiteral("Imaging.Channels.SetAlphaByColor"),
-                          [](const ops::Picture& in) { return ops::alphaByColour(in, kDemoWhite, 1.0, 0, 255, 2); }),
+    demoCheck(doc.applyResultToCurrent(kNoUndo, QStringLiteral("Alpha by Color"), QStringLiteral("Imaging.Channels.SetAlphaByColor"),
+                                       [](const ops::Picture& in) { return ops::alphaByColour(in, kDemoWhite, 1.0, 0, 255, 2); }),
               doc);
     say(T::GirlStep3);
     demoCheck(splitIntoList(doc, QString()), doc);
@@ -388,12 +363,12 @@ void alphaGirl(ImagingDocument& doc)
     say(T::GirlStep6);
     demoCheck(blurGaussianPercent(alpha, 50, QString()), alpha);
     say(T::GirlStep7);
-    demoCheck(channelEdit(doc, kNoUndo, QStringLiteral("Clear Alpha"), QStringLiteral("Imaging.Channels.Clear"),
-                          [](const ops::Picture& in) { return ops::clearAlphaChannel(in); }),
+    demoCheck(doc.applyResultToCurrent(kNoUndo, QStringLiteral("Clear Alpha"), QStringLiteral("Imaging.Channels.Clear"),
+                                       [](const ops::Picture& in) { return ops::clearAlphaChannel(in); }),
               doc);
     const QImage mask = alpha.picture();
-    demoCheck(channelEdit(doc, kNoUndo, QStringLiteral("Alpha from Mask"), QStringLiteral("Imaging.Channels.SetAlphaFromMask"),
-                          [&mask](const ops::Picture& in) { return ops::alphaFromMask(in, mask, true, 2); }),
+    demoCheck(doc.applyResultToCurrent(kNoUndo, QStringLiteral("Alpha from Mask"), QStringLiteral("Imaging.Channels.SetAlphaFromMask"),
+                                       [&mask](const ops::Picture& in) { return ops::alphaFromMask(in, mask, true, 2); }),
               doc);
     say(T::GirlStep8);
     ops::DropShadowParams shadow;
