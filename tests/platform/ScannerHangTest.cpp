@@ -69,3 +69,18 @@ TEST_F(ScannerHangTest, APageReadWholeIsKeptWhenTheDriverHangsWhileStopping)
     ASSERT_EQ(r.images.size(), 1);
     EXPECT_EQ(r.images[0].size(), QSize(8, 8));
 }
+
+TEST_F(ScannerHangTest, ADriverThreadStillFinishingItsPageIsNotStoppedMidWork)
+{
+    // The driver's thread hands over the page and works on for a moment; the read that ends the
+    // page stops it, so that read must wait until the thread is done or blocked.
+    Scanner s;
+    s.setSource(QStringLiteral("stall:finishing"));
+    s.setTimeout(10000);
+    for (int scan = 0; scan < 3; ++scan) {
+        const ScanResult r = s.acquire();
+        ASSERT_EQ(r.status, ScanStatus::Ok) << r.message.toStdString();
+        ASSERT_EQ(r.images.size(), 1);
+        EXPECT_EQ(r.images[0].size(), QSize(8, 8));
+    }
+}

@@ -3,9 +3,16 @@
 // "stall" when its folder is on LD_LIBRARY_PATH. It lists no devices, so listings are unchanged;
 // "stall:read" and "stall:cancel" open by name. A hung call returns after five seconds, longer
 // than any wait of the tests, so a later scan of the same test program waits for it briefly.
+//
+// "stall:finishing" reads on a thread of its own, as many drivers do: the thread hands over the
+// whole page at once and then goes on working a little (as a real one frees its buffers). The
+// read that ends the page is where such drivers stop their thread by force; one stopped in the
+// middle of its work takes the memory allocator's lock with it and hangs the program. This one
+// reports an I/O error there instead, so the harm shows at once and every time.
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -14,10 +21,27 @@
 namespace {
 
 struct Handle {
+    Handle(bool hangsInCancel, bool readsOnOwnThread) : hangInCancel(hangsInCancel), ownThread(readsOnOwnThread) {}
     bool hangInCancel = false;
+    bool ownThread = false;
+    // ownThread: the page handed over by the thread, how much of it was read, whether the thread
+    // has finished its work.
+    std::thread reader;
+    std::atomic<int> produced{0};
+    std::atomic<bool> finished{false};
+    int sent = 0;
 };
-Handle readHandle;
-Handle cancelHandle{true};
+Handle readHandle{false, false};
+Handle cancelHandle{true, false};
+Handle finishingHandle{false, true};
+
+constexpr int kPageBytes = 64;
+
+void stopReader(Handle& h)
+{
+    if (h.reader.joinable())
+        h.reader.join();
+}
 
 SANE_Option_Descriptor countOption = {
     SANE_NAME_NUM_OPTIONS, SANE_TITLE_NUM_OPTIONS, SANE_DESC_NUM_OPTIONS, SANE_TYPE_INT,
@@ -54,6 +78,8 @@ SANE_Status sane_stall_open(SANE_String_Const name, SANE_Handle* h)
         *h = &readHandle;
     else if (std::strcmp(name, "cancel") == 0)
         *h = &cancelHandle;
+    else if (std::strcmp(name, "finishing") == 0)
+        *h = &finishingHandle;
     else
         return SANE_STATUS_INVAL;
     return SANE_STATUS_GOOD;
@@ -89,15 +115,44 @@ SANE_Status sane_stall_get_parameters(SANE_Handle, SANE_Parameters* p)
     return SANE_STATUS_GOOD;
 }
 
-SANE_Status sane_stall_start(SANE_Handle)
+SANE_Status sane_stall_start(SANE_Handle handle)
 {
+    auto& h = *static_cast<Handle*>(handle);
+    if (h.ownThread) {
+        stopReader(h);
+        h.produced = 0;
+        h.finished = false;
+        h.sent = 0;
+        h.reader = std::thread([&h] {
+            h.produced = kPageBytes;
+            // Still busy (on the processor, not waiting in a call) for a moment after the page.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
+            while (std::chrono::steady_clock::now() < until) {
+            }
+            h.finished = true;
+        });
+    }
     return SANE_STATUS_GOOD;
 }
 
-SANE_Status sane_stall_read(SANE_Handle h, SANE_Byte* data, SANE_Int max, SANE_Int* length)
+SANE_Status sane_stall_read(SANE_Handle handle, SANE_Byte* data, SANE_Int max, SANE_Int* length)
 {
     *length = 0;
-    if (static_cast<Handle*>(h)->hangInCancel) {
+    auto& h = *static_cast<Handle*>(handle);
+    if (h.ownThread) {
+        if (h.sent >= kPageBytes) {
+            // The end of the page: a real driver stops its thread here, whatever it is doing.
+            const bool stoppedMidWork = !h.finished;
+            stopReader(h);
+            return stoppedMidWork ? SANE_STATUS_IO_ERROR : SANE_STATUS_EOF;
+        }
+        const int n = std::min(max, h.produced.load() - h.sent);
+        std::memset(data, 0x80, size_t(n));
+        h.sent += n;
+        *length = n;
+        return SANE_STATUS_GOOD;
+    }
+    if (h.hangInCancel) {
         // The whole page at once, then the end: the hang comes when the scan is closed.
         static thread_local int sent = 0;
         if (sent >= 64) {
@@ -118,6 +173,7 @@ void sane_stall_cancel(SANE_Handle h)
 {
     if (static_cast<Handle*>(h)->hangInCancel)
         hang();
+    stopReader(*static_cast<Handle*>(h));
 }
 
 SANE_Status sane_stall_set_io_mode(SANE_Handle, SANE_Bool)

@@ -102,12 +102,13 @@ bool threadIsRunning(int id)
     return afterName > 0 && afterName + 2 < stat.size() && stat.at(afterName + 2) == 'R';
 }
 
-// Drivers that read the device on a thread of their own stop that thread in sane_cancel() with
-// an asynchronous pthread_cancel (SANE's thread helper does so). A thread stopped while it is
-// inside malloc or free leaves the allocator's lock taken for good, and the next user of that
-// memory arena, often the cancel itself, waits for ever. So the cancel waits, briefly, until the
-// driver's threads are gone or blocked in a call (a full pipe, a device that has nothing yet),
-// where stopping them is harmless.
+// Drivers that read the device on a thread of their own stop that thread in sane_cancel(), and
+// in the sane_read() that ends a frame, with an asynchronous pthread_cancel (SANE's thread helper
+// does so). A thread stopped while it is inside malloc or free leaves the allocator's lock taken
+// for good, and the next user of that memory arena, often the stopped thread's own exit, waits
+// for ever. So those calls wait, briefly, until the driver's threads are gone or blocked in a
+// call (a full pipe, a device that has nothing yet), where stopping them is harmless. The end of a frame is the dangerous one: the thread has just
+// handed over its last block and is freeing its buffer while the reading catches up with it.
 void letDriverThreadsSettle(const QSet<int>& threads)
 {
     QElapsedTimer waited;
@@ -152,12 +153,15 @@ struct Device {
     ~Device()
     {
         if (h) {
-            letDriverThreadsSettle(driverThreads);
+            settle();
             sane_cancel(h);
             sane_close(h);
         }
         releaseDevice();
     }
+    // Waits, briefly, until the driver's own threads can be stopped without harm (see
+    // letDriverThreadsSettle()).
+    void settle() const { letDriverThreadsSettle(driverThreads); }
     SANE_Status start()
     {
         const QSet<int> before = processThreads();
@@ -549,6 +553,7 @@ ScanResult runScan(Device& dev, const QByteArray& deviceName,
                     n += fr.data.size();
                 return n;
             }();
+            const qint64 frameBytes = p.lines > 0 ? qint64(p.lines) * p.bytes_per_line : -1;
             if (p.lines > 0) {
                 if (qint64(p.lines) * p.pixels_per_line > maxPicturePixels)
                     return fail(ScanStatus::Failed, platform::texts::ScanTooLarge);
@@ -558,6 +563,13 @@ ScanResult runScan(Device& dev, const QByteArray& deviceName,
             for (;;) {
                 if (cancel)
                     return fail(ScanStatus::Cancelled, platform::texts::ScanCancelled);
+                // With the whole frame in, the next read is the one that ends it, and drivers
+                // that read on a thread of their own stop that thread inside it, the same way
+                // as in sane_cancel(). Their thread may still be finishing its last block (in
+                // free(), say) just after handing it over, so it is given the moment to get
+                // there first.
+                if (frameBytes > 0 && f.data.size() >= frameBytes)
+                    dev.settle();
                 SANE_Int len = 0;
                 const SANE_Status rst = sane_read(dev.h, buf.data(), SANE_Int(buf.size()), &len);
                 job.answered();
