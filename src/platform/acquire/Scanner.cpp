@@ -12,6 +12,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -91,15 +92,31 @@ QSet<int> processThreads()
     return ids;
 }
 
-// True while a thread is on a processor (or about to be) rather than waiting in the kernel.
-bool threadIsRunning(int id)
+// What /proc says of one of our threads: whether it is on a processor (or about to be) rather
+// than waiting in the kernel, and how much processor time it has had.
+struct ThreadState {
+    bool running = false;  // false too when the thread is gone
+    qint64 cpuMs = 0;
+};
+
+ThreadState threadState(int id)
 {
+    ThreadState t;
     QFile f(QStringLiteral("/proc/self/task/%1/stat").arg(id));
     if (!f.open(QIODevice::ReadOnly))
-        return false;  // gone
+        return t;  // gone
     const QByteArray stat = f.readAll();
     const int afterName = stat.lastIndexOf(')');
-    return afterName > 0 && afterName + 2 < stat.size() && stat.at(afterName + 2) == 'R';
+    if (afterName < 0)
+        return t;
+    // After the name: state, then ten fields, then user and system time in clock ticks.
+    const QList<QByteArray> fields = stat.mid(afterName + 2).split(' ');
+    if (fields.size() < 13)
+        return t;
+    t.running = fields[0] == "R";
+    static const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    t.cpuMs = (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / qMax(1L, ticksPerSecond);
+    return t;
 }
 
 // Drivers that read the device on a thread of their own stop that thread in sane_cancel(), and
@@ -107,15 +124,25 @@ bool threadIsRunning(int id)
 // does so). A thread stopped while it is inside malloc or free leaves the allocator's lock taken
 // for good, and the next user of that memory arena, often the stopped thread's own exit, waits
 // for ever. So those calls wait, briefly, until the driver's threads are gone or blocked in a
-// call (a full pipe, a device that has nothing yet), where stopping them is harmless. The end of a frame is the dangerous one: the thread has just
-// handed over its last block and is freeing its buffer while the reading catches up with it.
+// call (a full pipe, a device that has nothing yet), where stopping them is harmless. The end of
+// a frame is the dangerous one: the thread has just handed over its last block and is freeing
+// its buffer while the reading catches up with it.
+// A thread that stays busy is stopped anyway once it has had half a second of processor time
+// more: counted in its own processor time, not the clock's, since on a busy computer a thread
+// may wait that long for a processor without moving at all, and stopping it then is no safer.
+// A thread that never gets a processor keeps this worker here; its caller's no-answer timeout
+// ends the wait.
 void letDriverThreadsSettle(const QSet<int>& threads)
 {
-    QElapsedTimer waited;
-    waited.start();
-    for (int id : threads)
-        while (threadIsRunning(id) && waited.elapsed() < 500)
+    constexpr qint64 kBusyBudgetMs = 500;
+    for (int id : threads) {
+        ThreadState t = threadState(id);
+        const qint64 startCpuMs = t.cpuMs;
+        while (t.running && t.cpuMs - startCpuMs < kBusyBudgetMs) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            t = threadState(id);
+        }
+    }
 }
 
 // One device open at a time. A scan closes its device after its caller has the answer, so the
