@@ -72,8 +72,8 @@ TEST_F(ScannerHangTest, APageReadWholeIsKeptWhenTheDriverHangsWhileStopping)
 
 TEST_F(ScannerHangTest, ADriverThreadStillFinishingItsPageIsNotStoppedMidWork)
 {
-    // The driver's thread hands over the page and works on for a moment; the read that ends the
-    // page stops it, so that read must wait until the thread is done or blocked.
+    // The driver's thread hands over the page and works on for a moment; the read that takes the
+    // page's last bytes stops it, so reading must wait until the thread is done or blocked.
     Scanner s;
     s.setSource(QStringLiteral("stall:finishing"));
     s.setTimeout(10000);

@@ -6,9 +6,9 @@
 //
 // "stall:finishing" reads on a thread of its own, as many drivers do: the thread hands over the
 // whole page at once and then goes on working a little (as a real one frees its buffers). The
-// read that ends the page is where such drivers stop their thread by force; one stopped in the
-// middle of its work takes the memory allocator's lock with it and hangs the program. This one
-// reports an I/O error there instead, so the harm shows at once and every time.
+// read that takes the page's last bytes is where such drivers stop their thread by force; one
+// stopped in the middle of its work takes the memory allocator's lock with it and hangs the
+// program. This one reports an I/O error there instead, so the harm shows at once and every time.
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
@@ -140,13 +140,16 @@ SANE_Status sane_stall_read(SANE_Handle handle, SANE_Byte* data, SANE_Int max, S
     *length = 0;
     auto& h = *static_cast<Handle*>(handle);
     if (h.ownThread) {
-        if (h.sent >= kPageBytes) {
-            // The end of the page: a real driver stops its thread here, whatever it is doing.
+        if (h.sent >= kPageBytes)
+            return SANE_STATUS_EOF;
+        const int n = std::min(max, h.produced.load() - h.sent);
+        if (h.sent + n >= kPageBytes) {
+            // The page's last bytes: a real driver stops its thread here, whatever it is doing.
             const bool stoppedMidWork = !h.finished;
             stopReader(h);
-            return stoppedMidWork ? SANE_STATUS_IO_ERROR : SANE_STATUS_EOF;
+            if (stoppedMidWork)
+                return SANE_STATUS_IO_ERROR;
         }
-        const int n = std::min(max, h.produced.load() - h.sent);
         std::memset(data, 0x80, size_t(n));
         h.sent += n;
         *length = n;

@@ -126,7 +126,7 @@ ThreadState threadState(int id)
 // for ever. So those calls wait, briefly, until the driver's threads are gone or blocked in a
 // call (a full pipe, a device that has nothing yet), where stopping them is harmless. The end of
 // a frame is the dangerous one: the thread has just handed over its last block and is freeing
-// its buffer while the reading catches up with it.
+// its buffer while the reading catches up with it, and the read that takes that block stops it.
 // A thread that stays busy is stopped anyway once it has had half a second of processor time
 // more: counted in its own processor time, not the clock's, since on a busy computer a thread
 // may wait that long for a processor without moving at all, and stopping it then is no safer.
@@ -580,7 +580,6 @@ ScanResult runScan(Device& dev, const QByteArray& deviceName,
                     n += fr.data.size();
                 return n;
             }();
-            const qint64 frameBytes = p.lines > 0 ? qint64(p.lines) * p.bytes_per_line : -1;
             if (p.lines > 0) {
                 if (qint64(p.lines) * p.pixels_per_line > maxPicturePixels)
                     return fail(ScanStatus::Failed, platform::texts::ScanTooLarge);
@@ -590,13 +589,11 @@ ScanResult runScan(Device& dev, const QByteArray& deviceName,
             for (;;) {
                 if (cancel)
                     return fail(ScanStatus::Cancelled, platform::texts::ScanCancelled);
-                // With the whole frame in, the next read is the one that ends it, and drivers
-                // that read on a thread of their own stop that thread inside it, the same way
-                // as in sane_cancel(). Their thread may still be finishing its last block (in
-                // free(), say) just after handing it over, so it is given the moment to get
-                // there first.
-                if (frameBytes > 0 && f.data.size() >= frameBytes)
-                    dev.settle();
+                // Any read may be the one that takes a frame's last bytes, and drivers that read
+                // on a thread of their own stop that thread inside that read, the same way as in
+                // sane_cancel(). Their thread may still be finishing after handing over its last
+                // block (freeing its buffer, say), so it is given the moment to get there first.
+                dev.settle();
                 SANE_Int len = 0;
                 const SANE_Status rst = sane_read(dev.h, buf.data(), SANE_Int(buf.size()), &len);
                 job.answered();
