@@ -1,7 +1,6 @@
 #include "platform/acquire/Scanner.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMetaObject>
 #include <QTimer>
@@ -95,7 +94,8 @@ QSet<int> processThreads()
 // What /proc says of one of our threads: whether it is on a processor (or about to be) rather
 // than waiting in the kernel, and how much processor time it has had.
 struct ThreadState {
-    bool running = false;  // false too when the thread is gone
+    bool gone = true;
+    bool running = false;
     qint64 cpuMs = 0;
 };
 
@@ -105,6 +105,7 @@ ThreadState threadState(int id)
     QFile f(QStringLiteral("/proc/self/task/%1/stat").arg(id));
     if (!f.open(QIODevice::ReadOnly))
         return t;  // gone
+    t.gone = false;
     const QByteArray stat = f.readAll();
     const int afterName = stat.lastIndexOf(')');
     if (afterName < 0)
@@ -132,16 +133,21 @@ ThreadState threadState(int id)
 // may wait that long for a processor without moving at all, and stopping it then is no safer.
 // A thread that never gets a processor keeps this worker here; its caller's no-answer timeout
 // ends the wait.
-void letDriverThreadsSettle(const QSet<int>& threads)
+// Threads found gone are dropped from `threads` (their ids may be given to new threads later).
+void letDriverThreadsSettle(QSet<int>& threads)
 {
     constexpr qint64 kBusyBudgetMs = 500;
-    for (int id : threads) {
-        ThreadState t = threadState(id);
+    for (auto it = threads.begin(); it != threads.end();) {
+        ThreadState t = threadState(*it);
         const qint64 startCpuMs = t.cpuMs;
         while (t.running && t.cpuMs - startCpuMs < kBusyBudgetMs) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            t = threadState(id);
+            t = threadState(*it);
         }
+        if (t.gone)
+            it = threads.erase(it);
+        else
+            ++it;
     }
 }
 
@@ -188,7 +194,7 @@ struct Device {
     }
     // Waits, briefly, until the driver's own threads can be stopped without harm (see
     // letDriverThreadsSettle()).
-    void settle() const { letDriverThreadsSettle(driverThreads); }
+    void settle() { letDriverThreadsSettle(driverThreads); }
     SANE_Status start()
     {
         const QSet<int> before = processThreads();
