@@ -64,37 +64,10 @@ ImageType resultType(const Picture& in, bool alpha)
     return promote(in.type, !isGreyType(in.type), alpha);
 }
 
-// A table operation on any picture, one table per channel: through the palette for palette
-// pictures, else per pixel. A grey picture stays grey only when the three tables are the same.
-Result tableOp(const Picture& in, const uchar* r, const uchar* g, const uchar* b, const Progress& progress,
-               const QString& source)
-{
-    const QImage& src = in.image;
-    if (src.format() == QImage::Format_Indexed8 || src.format() == QImage::Format_Mono) {
-        QImage out = src.copy();
-        if (out.isNull())
-            return failure(E::OutOfMemory, T::outOfMemory(), source);
-        auto ct = out.colorTable();
-        for (auto& c : ct)
-            c = qRgba(r[qRed(c)], g[qGreen(c)], b[qBlue(c)], qAlpha(c));
-        out.setColorTable(ct);
-        return success(out, in.type);
-    }
-    bool stop = false;
-    ImagingError err;
-    QImage out = applyTables(working32(src), r, g, b, progress, stop, err, source);
-    if (stop)
-        return cancelled(source);
-    if (out.isNull())
-        return Result{{}, err};
-    const bool sameTables = std::equal(r, r + 256, g) && std::equal(g, g + 256, b);
-    return success(out, promote(in.type, !(sameTables && isGreyType(in.type)), out.hasAlphaChannel()));
-}
-
 // The same table for every channel.
 Result tableOp(const Picture& in, const uchar* t, const Progress& progress, const QString& source)
 {
-    return tableOp(in, t, t, t, progress, source);
+    return throughTables(in, t, t, t, progress, source);
 }
 
 }  // namespace
@@ -610,7 +583,7 @@ Result colourNegative(const Picture& in, const ColourNegativeParams& p, const Pr
     for (int k = 0; k < 3; ++k)
         for (int i = 0; i < 256; ++i)
             t[size_t(k)][size_t(i)] = uchar(i + (amount[k] * (255 - 2 * i) + (255 - 2 * i >= 0 ? 127 : -127)) / 255);
-    return tableOp(in, t[0].data(), t[1].data(), t[2].data(), progress, kNegative);
+    return throughTables(in, t[0].data(), t[1].data(), t[2].data(), progress, kNegative);
 }
 
 Result mosaic(const Picture& in, const MosaicParams& p, const Progress& progress)

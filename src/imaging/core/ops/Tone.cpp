@@ -25,6 +25,8 @@ bool paletted(const QImage& img)
     return img.format() == QImage::Format_Indexed8 || img.format() == QImage::Format_Mono;
 }
 
+}  // namespace
+
 // Point operations keep palette pictures paletted: the table goes through the palette.
 Result throughTables(const Picture& in, const uchar* r, const uchar* g, const uchar* b, const Progress& progress,
                      const QString& source)
@@ -68,7 +70,6 @@ Result throughTables(const Picture& in, const uchar* r, const uchar* g, const uc
     const bool grey = std::equal(r, r + 256, g) && std::equal(r, r + 256, b);
     return success(out, promote(in.type, !(grey && isGreyType(in.type)), out.hasAlphaChannel()));
 }
-}  // namespace
 
 QImage applyTables(const QImage& src, const uchar* r, const uchar* g, const uchar* b, const Progress& progress,
                    bool& stop, ImagingError& err, const QString& source)

@@ -40,6 +40,11 @@ Result histogramStretch(const Picture& in, const HistogramParams& p, const Progr
 // Spreads each chosen channel so its values are used about equally often between `low` and `high`.
 Result histogramEqualize(const Picture& in, const HistogramParams& p, const Progress& progress = {});
 
+// One 256-entry table per channel on any picture: through the palette for palette pictures, else
+// per pixel; a grey picture stays grey only when the three tables are the same.
+Result throughTables(const Picture& in, const uchar* red, const uchar* green, const uchar* blue,
+                     const Progress& progress, const QString& source);
+
 // Applies one 256-entry table per channel (red, green, blue) to a 32-bit picture, keeping alpha;
 // the shared kernel of the point operations.
 QImage applyTables(const QImage& src32, const uchar* red, const uchar* green, const uchar* blue, const Progress& progress,
