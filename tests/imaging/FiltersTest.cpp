@@ -4,12 +4,13 @@
 #include <cmath>
 
 #include "imaging/core/ops/Filters.h"
+#include "imaging/PixelFixtures.h"
 
 using namespace quendra;
 
-namespace {
+using namespace quendra::test;
 
-ops::Picture rgb(const QImage& img) { return ops::Picture{img, ImageType::Rgb24}; }
+namespace {
 
 QImage filled(int w, int h, QRgb c)
 {

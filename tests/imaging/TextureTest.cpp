@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "imaging/core/ops/Texture.h"
+#include "imaging/PixelFixtures.h"
 
 using namespace quendra;
 using SF = ops::ScribbleFilter;
 using TF = ops::StippleFilter;
+
+using namespace quendra::test;
 
 namespace {
 
@@ -30,16 +33,6 @@ QList<QRgb> pixelsOf(const QImage& img)
 QRgb grey(int v) { return qRgb(v, v, v) & 0xFFFFFF; }
 
 // Pixel (x, y) holds red = x, green = y, blue = 7.
-QImage xy(int w, int h)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            img.setPixel(x, y, qRgb(x, y, 7));
-    return img;
-}
-
-ops::Picture rgb(const QImage& img) { return ops::Picture{img, ImageType::Rgb24}; }
 
 }  // namespace
 

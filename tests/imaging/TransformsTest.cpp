@@ -10,29 +10,14 @@
 #include "imaging/core/ops/Palette.h"
 #include "imaging/core/ops/Shadow.h"
 #include "imaging/core/ops/Transforms.h"
+#include "imaging/PixelFixtures.h"
 
 using namespace quendra;
 using K = ops::TransformKind;
 
+using namespace quendra::test;
+
 namespace {
-
-// Pixel (x, y) holds red = x, green = y, blue = 7, so every pixel tells where it came from.
-QImage xy(int w, int h)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            img.setPixel(x, y, qRgb(x, y, 7));
-    return img;
-}
-
-ops::Picture rgb(const QImage& img) { return ops::Picture{img, ImageType::Rgb24}; }
-
-QPoint from(const QImage& img, int x, int y)
-{
-    const QRgb c = img.pixel(x, y);
-    return QPoint(qRed(c), qGreen(c));
-}
 
 ops::TransformParams params(K kind)
 {
@@ -417,7 +402,6 @@ TEST(Deskew, MeasuresTheSkewAndSetsTheLinesLevel)
 }
 
 // ---- drop shadow --------------------------------------------------------------------------------
-
 
 TEST(DropShadow, TheShadowLiesUnderThePictureAtItsOffset)
 {
