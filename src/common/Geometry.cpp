@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "common/SinglePrecision.h"
+
 namespace quendra {
 
 namespace {
@@ -14,7 +16,7 @@ struct PointS {
 
 float single(double v)
 {
-    const float f = static_cast<float>(v);
+    const float f = toSingle(v);
     if (!std::isfinite(f))
         throw GeometryError("geometry: result out of range");
     return f;
@@ -153,8 +155,8 @@ float PuntoMedioY(float x1, float y1, float x2, float y2)
 
 double AngoloVertice(QPointF vertex, QPointF p2, QPointF p3)
 {
-    return AngoloVertice(float(vertex.x()), float(vertex.y()), float(p2.x()), float(p2.y()),
-                         float(p3.x()), float(p3.y()));
+    return AngoloVertice(toSingle(vertex.x()), toSingle(vertex.y()), toSingle(p2.x()), toSingle(p2.y()),
+                         toSingle(p3.x()), toSingle(p3.y()));
 }
 
 double Distanza(QPointF p1, QPointF p2)
@@ -164,27 +166,27 @@ double Distanza(QPointF p1, QPointF p2)
 
 QPointF Proiezione(QPointF p1, QPointF p2, QPointF p3)
 {
-    const PointS f = foot(float(p1.x()), float(p1.y()), float(p2.x()), float(p2.y()),
-                          float(p3.x()), float(p3.y()));
+    const PointS f = foot(toSingle(p1.x()), toSingle(p1.y()), toSingle(p2.x()), toSingle(p2.y()),
+                          toSingle(p3.x()), toSingle(p3.y()));
     return {f.x, f.y};
 }
 
 QPointF Intersezione(QPointF p1, QPointF p2, QPointF p3, QPointF p4)
 {
-    const PointS c = intersection(float(p1.x()), float(p1.y()), float(p2.x()), float(p2.y()),
-                                  float(p3.x()), float(p3.y()), float(p4.x()), float(p4.y()));
+    const PointS c = intersection(toSingle(p1.x()), toSingle(p1.y()), toSingle(p2.x()), toSingle(p2.y()),
+                                  toSingle(p3.x()), toSingle(p3.y()), toSingle(p4.x()), toSingle(p4.y()));
     return {c.x, c.y};
 }
 
 double DistanzaPuntoRetta(QPointF p1, QPointF p2, QPointF p3)
 {
-    return DistanzaPuntoRetta(float(p1.x()), float(p1.y()), float(p2.x()), float(p2.y()),
-                              float(p3.x()), float(p3.y()));
+    return DistanzaPuntoRetta(toSingle(p1.x()), toSingle(p1.y()), toSingle(p2.x()), toSingle(p2.y()),
+                              toSingle(p3.x()), toSingle(p3.y()));
 }
 
 QPointF PuntoMedio(QPointF p1, QPointF p2)
 {
-    const float x1 = float(p1.x()), y1 = float(p1.y()), x2 = float(p2.x()), y2 = float(p2.y());
+    const float x1 = toSingle(p1.x()), y1 = toSingle(p1.y()), x2 = toSingle(p2.x()), y2 = toSingle(p2.y());
     return {PuntoMedioX(x1, y1, x2, y2), PuntoMedioY(x1, y1, x2, y2)};
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The judgement of a result against its norm. A result below norm - tolerance is low, above
-// norm + tolerance high, anything else normal. The comparison is made on the values as shown,
-// one decimal, in whole tenths: a result shown equal to a limit is normal, and no binary
-// rounding (84.3 - 3 held as 81.29999...) can tip it over.
+// norm + tolerance high, anything else normal. The comparison is made in decimals, on the values
+// as shown: the result at one decimal, in whole tenths, and the norm and tolerance as the
+// decimals they are written with (up to six), so a result shown equal to a limit is normal and
+// no binary rounding (84.3 - 3 held as 81.29999..., 82.3 + 0.1 as 82.39999...) can tip it over.
 #include <QColor>
 #include <QLocale>
 #include <QString>
+#include <algorithm>
 #include <optional>
 
 #include "common/NumberText.h"
@@ -32,12 +34,22 @@ inline Judgement judgeLimits(double result, double low, double high)
     return Judgement::Normal;
 }
 
-// Against norm +- tolerance, each taken at one decimal.
+// A norm or tolerance in whole millionths, the decimals it was written with; kept within a range
+// where the sums below cannot overflow (far beyond any measurement).
+inline qint64 millionths(double v)
+{
+    constexpr qint64 kLimit = 4'000'000'000'000'000'000;
+    return std::clamp(roundedScaled(v, 6), -kLimit, kLimit);
+}
+
+// Against norm +- tolerance: the result shown at one decimal, the norm and the tolerance as
+// decimals. Low is tested first, so it wins where both hold (a negative tolerance).
 inline Judgement judge(double result, double norm, double tolerance)
 {
-    const qint64 n = tenths(norm);
-    const qint64 k = tenths(tolerance);
-    const qint64 r = tenths(result);
+    constexpr qint64 kTenthLimit = 40'000'000'000'000;
+    const qint64 r = std::clamp(tenths(result), -kTenthLimit, kTenthLimit) * 100'000;
+    const qint64 n = millionths(norm);
+    const qint64 k = millionths(tolerance);
     if (r < n - k)
         return Judgement::Low;
     if (r > n + k)

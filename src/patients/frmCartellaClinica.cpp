@@ -19,6 +19,7 @@
 #include "intake/core/PuntiModel.h"
 #include "intake/port/IntakePort.h"
 #include "common/NumberText.h"
+#include "common/SinglePrecision.h"
 #include "common/Units.h"
 #include "patients/ClinicalSketch.h"
 #include "patients/PatientTexts.h"
@@ -721,8 +722,8 @@ void frmCartellaClinica::drawSketch()
     if (rows.patientId() == patient)
         rows.apply(diagnosis::comparativeResultWrites(sketch.rows, diagnosis::sketchRows()));
     if (sketch.rows.cc) {
-        live.setText(RecordPunti::CC, formatSingle(float(sketch.rows.cc->x())));
-        live.setText(RecordPunti::CCY, formatSingle(float(sketch.rows.cc->y())));
+        live.setText(RecordPunti::CC, formatSingle(toSingle(sketch.rows.cc->x())));
+        live.setText(RecordPunti::CCY, formatSingle(toSingle(sketch.rows.cc->y())));
         intake::storeLandmarks();
     }
 }

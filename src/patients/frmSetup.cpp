@@ -5,6 +5,7 @@
 
 #include "common/NumberText.h"
 #include "intake/port/ImageWindowPort.h"
+#include "common/SinglePrecision.h"
 #include "common/Units.h"
 #include "patients/port/CurrentPatient.h"
 #include "patients/PatientTexts.h"
@@ -167,8 +168,8 @@ void frmSetup::Picture1_MouseDown(Qt::MouseButton button, double x, double y)
     lblXX->setText(xs);
     lblY->setText(ys);
     lblYY->setText(ys);
-    cboX->addItem(formatSingle(float(x)));
-    cboY->addItem(formatSingle(float(y)));
+    cboX->addItem(formatSingle(toSingle(x)));
+    cboY->addItem(formatSingle(toSingle(y)));
 }
 
 void frmSetup::Picture1_Click()

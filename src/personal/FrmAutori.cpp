@@ -7,8 +7,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QHBoxLayout>
+#include <QProgressDialog>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 
 #include "intake/port/IntakePort.h"
 #include "patients/port/PatientsPort.h"
@@ -47,6 +49,7 @@ void sortEntries(QStringList& entries)
 FrmAutori::FrmAutori()
 {
     setWindowTitle(A::Caption);
+    setWindowIcon(patients::cardIcon());
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     auto* body = new QWidget(this);
 
@@ -136,9 +139,20 @@ FrmAutori::FrmAutori()
     });
 
     enterEditMode();
-    setFixedSize(sizeHint());
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
+}
+
+// Each mode has the size of the controls it shows, centred where the window was.
+void FrmAutori::fitToMode()
+{
+    const QPoint centre = geometry().center();
+    centralWidget()->layout()->invalidate();
+    centralWidget()->layout()->activate();
+    layout()->invalidate();
+    layout()->activate();
+    setFixedSize(sizeHint());
+    move(pos() + centre - geometry().center());
 }
 
 // ---- modes ---------------------------------------------------------------------------------
@@ -158,22 +172,12 @@ void FrmAutori::enterEditMode()
         w->setVisible(false);
     Label2->setVisible(true);
     List1->clear();
+    fitToMode();
 }
 
 void FrmAutori::enterRunMode()
 {
-    m_runMode = true;
-    for (QWidget* w : {static_cast<QWidget*>(List1), static_cast<QWidget*>(List2),
-                       static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2),
-                       static_cast<QWidget*>(cmdAdd), static_cast<QWidget*>(cmdDelete),
-                       static_cast<QWidget*>(Command7), static_cast<QWidget*>(Text1),
-                       static_cast<QWidget*>(lblName), navigator})
-        w->setVisible(false);
-    Data1->setVisible(false);
-    for (QWidget* w : {static_cast<QWidget*>(Combo2), static_cast<QWidget*>(Command8),
-                       static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2)})
-        w->setVisible(true);
-
+    showRunControls();
     Combo2->clear();
     QString error;
     std::optional<QStringList> names = personal::methodNames(&error);
@@ -186,6 +190,22 @@ void FrmAutori::enterRunMode()
     Combo2->setCurrentIndex(-1);
     Combo1->clear();
     m_chosen = 0;
+}
+
+void FrmAutori::showRunControls()
+{
+    m_runMode = true;
+    for (QWidget* w : {static_cast<QWidget*>(List1), static_cast<QWidget*>(List2),
+                       static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2),
+                       static_cast<QWidget*>(cmdAdd), static_cast<QWidget*>(cmdDelete),
+                       static_cast<QWidget*>(Command7), static_cast<QWidget*>(Text1),
+                       static_cast<QWidget*>(lblName), navigator})
+        w->setVisible(false);
+    Data1->setVisible(false);
+    for (QWidget* w : {static_cast<QWidget*>(Combo2), static_cast<QWidget*>(Command8),
+                       static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2)})
+        w->setVisible(true);
+    fitToMode();
 }
 
 void FrmAutori::fillAllMeasures()
@@ -292,10 +312,21 @@ void FrmAutori::Command7_Click()
     loadMethodList();
 }
 
+// A name typed while no method is shown names nothing yet: the user is told to make one first.
+bool FrmAutori::noMethodShown()
+{
+    if (Data1->hasCurrentRecord() || Data1->editMode() == DataControl::EditMode::AddNew)
+        return false;
+    Dialogs::msgBox(A::NeedNew, MsgButtons::OK);
+    return true;
+}
+
 void FrmAutori::Command1_Click()
 {
     QListWidgetItem* chosen = List1->currentItem();
     if (Text1->text().trimmed().isEmpty() || !chosen || !chosen->isSelected())
+        return;
+    if (noMethodShown())
         return;
     // the method is a row before it is a file: a name that cannot be kept stops here
     if (!Data1->UpdateRecord())
@@ -309,6 +340,8 @@ void FrmAutori::Command2_Click()
 {
     QListWidgetItem* chosen = List2->currentItem();
     if (!chosen || !chosen->isSelected() || Text1->text().trimmed().isEmpty())
+        return;
+    if (noMethodShown())
         return;
     if (!Data1->UpdateRecord())
         return;
@@ -325,6 +358,16 @@ void FrmAutori::List2_DblClick()
 {
     if (!List2->currentItem())
         return;
+    // a measure deleted since it was added to the method: said, and the editor is not opened
+    const QString entry = List2->currentItem()->text();
+    const std::optional<qint64> id = personal::measureIdFromEntry(entry);
+    QString error;
+    if (!id || !personal::readMeasure(*id, &error)) {
+        Dialogs::msgBox(error.isEmpty() ? A::NoSuchMeasure + QStringLiteral("  ") + entry
+                                        : QStringLiteral("Error:") + error,
+                        MsgButtons::OK);
+        return;
+    }
     // the measure editor opens on the measure chosen here
     Forms::show<frmMisure>();
     Forms::hide(*this);
@@ -457,17 +500,29 @@ void FrmAutori::Command8_Click()
     report.startReport({name, patient.xrayDate(), patient.firstName(), patient.surname(),
                         age.yearsText(), age.monthsText()});
     trace.lblLabels[5]->setText(name);
-    trace.setPatient(patientId, patient.firstName() + QStringLiteral("  ") + patient.surname());
+    trace.setPatient({patientId, patient.firstName(), patient.surname(), patient.birthDate(), patient.xrayDate()});
     trace.Picture1->setPicture(asking.Picture1->picture());
     trace.Picture1->cls();
 
     personal::PointStore store;
-    const double factor = patients::workingCalibration().factor().value_or(1.0);
-    personal::MethodRun run(patientId, factor, store, asking);
+    // without a working factor the calibrated measures say so, one by one
+    personal::MethodRun run(patientId, patients::workingCalibration().factor(), store, asking);
     // a blank cover over the other windows while the points are asked for
     auto& cover = Forms::get<FRMCOPRE>();
     Forms::show(cover);
+    // a long method shows how far the run has come and can be stopped
+    QProgressDialog progress(A::Running + QStringLiteral("  ") + name, A::Stop, 0, 1, &cover);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(1000);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    run.setProgress([&progress](qint64 done, qint64 total) {
+        progress.setMaximum(int(std::min<qint64>(total, std::numeric_limits<int>::max())));
+        progress.setValue(int(std::min<qint64>(done, progress.maximum())));
+        return !progress.wasCanceled();
+    });
     const personal::MethodRunResult result = run.run(name);
+    progress.close();
     using Status = personal::MethodRunResult::Status;
     // "&End" in the asking window unloads every window: nothing of them is touched then
     if (programEnding())

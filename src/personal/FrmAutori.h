@@ -52,6 +52,8 @@ public:
     void enterEditMode();
     // Also fills the method picker with every method's name.
     void enterRunMode();
+    // The run mode's controls alone: the method picker keeps its names and its choice.
+    void showRunControls();
     bool inRunMode() const { return m_runMode; }
     // Fills the list of all measures (description, ten blanks, ID).
     void fillAllMeasures();
@@ -88,6 +90,8 @@ private:
     void fillListFromFile(const QString& name);
     QStringList methodEntries() const;
     void onValidate(quendra::DataControl::Action action, bool* cancel);
+    void fitToMode();
+    bool noMethodShown();
 
     bool m_runMode = false;
     qint64 m_chosen = 0;

@@ -71,6 +71,9 @@ inline const QString NeedDescription = QStringLiteral("You must write the descri
 inline const QString NeedFunction2 = QStringLiteral(" You must have  the function selected!");
 inline const QString NeedDescription2 = QStringLiteral(" You must write the description");
 inline const QString CompleteFields = QStringLiteral("You must complete all necessary fields!");
+// A box holding what the run cannot use: the box's label and its text.
+inline const QString NotAKind = QStringLiteral("%1 \"%2\" is none of the eleven kinds of measure.");
+inline const QString NotALandmark = QStringLiteral("%1 \"%2\" is no landmark of the library.");
 }  // namespace measures
 
 // The method editor.
@@ -91,6 +94,15 @@ inline const QString NeedName = QStringLiteral(" You must indicate a name for th
 // Followed by two blanks and the method's name.
 inline const QString NoMeasuresFor = QStringLiteral("No measures for:");
 inline const QString NoSuchMethod = QStringLiteral("There is no method of this name:");
+// A name typed while the window shows no method.
+inline const QString NeedNew = QStringLiteral("Press \"New\" to make a new method, then type its name.");
+// A measure of the method's list that is no longer in the table; followed by two blanks and the entry.
+inline const QString NoSuchMeasure = QStringLiteral("This measure is no longer in the table:");
+// A line of a method file that ends in no measure number; followed by two blanks and the line.
+inline const QString NoMeasureId = QStringLiteral("This line of the method file names no measure:");
+// The progress of a run, followed by two blanks and the method's name, and its stop button.
+inline const QString Running = QStringLiteral("Running the method:");
+inline const QString Stop = QStringLiteral("&Stop");
 }  // namespace methods
 
 // Method names and method files.
@@ -98,7 +110,12 @@ inline const QString MethodNameEmpty = QStringLiteral("The method needs a name."
 inline const QString MethodNameNotAFileName =
     QStringLiteral("A method name cannot be \".\" or \"..\" nor contain \"/\", \"\\\" or control characters.");
 inline const QString MethodNameTaken = QStringLiteral("Another method already has this name.");
+inline const QString MethodNameTooLong = QStringLiteral("The method name is too long to be the name of its file.");
 inline const QString MethodFileNotWritten = QStringLiteral("The method file could not be written:");
+inline const QString MethodFileShort = QStringLiteral("The disk took only part of the file.");
+// Followed by a line with the file's path.
+inline const QString MethodFileNotRegular = QStringLiteral("The method file is not a regular file:");
+inline const QString MethodFileTooLarge = QStringLiteral("The method file is larger than 1 MB:");
 
 // The asking window of a run.
 namespace asking {
@@ -139,6 +156,9 @@ inline const QString PrintFailed = QStringLiteral("The report could not be print
 namespace tracing {
 inline const QString Caption = QStringLiteral("Tracing");
 inline const QString Methodology = QStringLiteral("Methodology:");
+inline const QString BirthDate = QStringLiteral("Birth date:");
+inline const QString RxDate = QStringLiteral("RX date:");
+inline const QString Product = QStringLiteral("Quendra");
 inline const QString Age = QStringLiteral("Age:");
 inline const QString Years = QStringLiteral("years   ");
 inline const QString Months = QStringLiteral("months");

@@ -67,6 +67,7 @@ void setTextIfDifferent(QComboBox* c, const QString& text)
 frmMisure::frmMisure()
 {
     setWindowTitle(M::Caption);
+    setWindowIcon(patients::cardIcon());
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
 
     m_background = new QWidget(this);
@@ -245,9 +246,11 @@ frmMisure::frmMisure()
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(Data1, &DataControl::Validate, this,
-            [this](DataControl::Action action, bool*) { onValidate(action); });
-    connect(Data1, &DataControl::Error, this, [](int, const QString& description) {
-        Dialogs::msgBox(QStringLiteral("Error:") + description, MsgButtons::OK);
+            [this](DataControl::Action action, bool* cancel) { onValidate(action, cancel); });
+    connect(Data1, &DataControl::Error, this, [](int number, const QString& description) {
+        // a refused box was told already
+        if (number != DataError::ActionCancelled)
+            Dialogs::msgBox(QStringLiteral("Error:") + description, MsgButtons::OK);
     });
 
     setFixedSize(sizeHint());
@@ -274,6 +277,7 @@ personal::MeasureFields frmMisure::shownMeasure() const
 void frmMisure::showMeasure(const personal::MeasureFields& m)
 {
     // only what differs is set, so an unchanged measure stays unchanged for its data control
+    setTextIfDifferent(Combo5, m.kind);
     setTextIfDifferent(txtFields[6], m.norm);
     setTextIfDifferent(txtFields[7], m.deviation);
     setTextIfDifferent(Combo6, m.colour);
@@ -292,7 +296,44 @@ void frmMisure::normaliseShown()
 
 // The rules are applied once more whenever the measure is about to be written, so the stored
 // measure is the same whether or not the mouse passed over the window.
-void frmMisure::onValidate(DataControl::Action action)
+// The kind and the points typed into their boxes must be what the run can use: one of the eleven
+// kinds, and landmarks of the library (or "EXCLUDED"); anything else would be read as no kind or
+// as code 0, and the measure would print nothing or answer one click for two points. Only a box
+// changed since the measure was read is checked, so an old measure can still be passed over.
+bool frmMisure::refusedBox()
+{
+    const bool isNew = Data1->editMode() == DataControl::EditMode::AddNew;
+    auto changed = [&](const char* field, QComboBox* box) {
+        return isNew || box->currentText() != Data1->value(QString::fromLatin1(field)).toString();
+    };
+    const QString kind = Combo5->currentText();
+    if (changed("Function", Combo5) && !personal::measureKinds().contains(kind)) {
+        Dialogs::msgBox(M::NotAKind.arg(M::FunctionLabel, kind), MsgButtons::OK);
+        Combo5->setFocus();
+        return true;
+    }
+    const struct {
+        const char* field;
+        QComboBox* box;
+        QString label;
+    } points[] = {{"Punto1", Combo1, M::PointLabel.arg(1)}, {"Punto2", Combo2, M::PointLabel.arg(2)},
+                  {"Punto3", Combo3, M::PointLabel.arg(3)}, {"Punto4", Combo4, M::PointLabel.arg(4)},
+                  {"PuntoCostruito", Combo8, M::ConstructedLabel}};
+    for (const auto& p : points) {
+        const QString text = p.box->currentText();
+        if (text.trimmed().isEmpty() || personal::isExcludedPoint(text) || !changed(p.field, p.box))
+            continue;
+        const auto code = codeFromEntry(text);
+        if (code && *code > 0 && personal::findLandmark(*code))
+            continue;
+        Dialogs::msgBox(M::NotALandmark.arg(p.label, text), MsgButtons::OK);
+        p.box->setFocus();
+        return true;
+    }
+    return false;
+}
+
+void frmMisure::onValidate(DataControl::Action action, bool* cancel)
 {
     if (action == DataControl::Action::Delete)
         return;
@@ -311,6 +352,8 @@ void frmMisure::onValidate(DataControl::Action action)
         }
     }
     normaliseShown();
+    if (refusedBox())
+        *cancel = true;
 }
 
 // ---- events and commands ---------------------------------------------------------------------

@@ -76,7 +76,9 @@ protected:
 private:
     void fillPicker();
     void showMeasure(const quendra::personal::MeasureFields& m);
-    void onValidate(quendra::DataControl::Action action);
+    void onValidate(quendra::DataControl::Action action, bool* cancel);
+    // True (the message shown) when the kind or a point box holds what the run cannot use.
+    bool refusedBox();
     // True when any of the four point boxes is empty (the message is then shown).
     bool pointMissing();
     void checkPointFocus(const QString& needFunction, const QString& needDescription);

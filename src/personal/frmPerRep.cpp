@@ -78,12 +78,21 @@ std::vector<frmPerRep::Line> frmPerRep::layout() const
     out.push_back({{{1, R::Patient + m_header.firstName + QStringLiteral("  ") + m_header.surname},
                     {60, R::Age + m_header.years + R::Years + m_header.months + R::Months}},
                    black});
-    out.push_back({{{1, R::Measurement}, {38, R::Normal}, {48, R::Result}, {58, R::Diagnosis}}, black, true});
+    // each value stands under its heading: the norm under "Normal", the result under "Result",
+    // the judgement under "Diagnosis..."
+    constexpr int kNormColumn = 38, kResultColumn = 48, kJudgementColumn = 58;
+    out.push_back({{{1, R::Measurement}, {kNormColumn, R::Normal}, {kResultColumn, R::Result},
+                    {kJudgementColumn, R::Diagnosis}},
+                   black,
+                   true});
     for (const personal::ReportLine& l : m_lines) {
         if (l.title)
             out.push_back({{{28, l.description}}, black});
         else
-            out.push_back({{{2, l.description}, {48, l.normText}, {58, l.resultText}, {67, l.judgement}},
+            out.push_back({{{2, l.description},
+                            {kNormColumn, l.normText},
+                            {kResultColumn, l.resultText},
+                            {kJudgementColumn, l.judgement}},
                            l.colour});
     }
     return out;
@@ -160,11 +169,18 @@ void frmPerRep::printReport()
     if (!printer)
         return;  // cancelled
     printer->setFontSize(kSheetFontSize);
+    printer->setFontBold(false);
+    // every line's columns in the plain font, as on the sheet: the bold headings stand over
+    // their values
+    const double column = printer->columnWidth();
     for (const Line& l : layout()) {
         printer->setFontBold(l.bold);
         printer->setForeColor(l.colour);
         for (const Item& i : l.items) {
-            printer->tab(i.column);
+            const double x = (i.column - 1) * column;
+            if (printer->currentX() > x + 0.5)
+                printer->newLine();  // the column is passed: that column on the next line
+            printer->setCurrentX(x);
             printer->print(i.text);
         }
         printer->newLine();

@@ -42,6 +42,9 @@ frmPicturaPersonal::frmPicturaPersonal()
     auto* col = new QVBoxLayout(panel);
     Label1 = new QLabel(panel);
     Label2 = new QLabel(panel);
+    txtPatientId = new QLineEdit(panel);
+    txtPatientId->setReadOnly(true);
+    txtPatientId->setEnabled(false);
     Image1 = new ImageBox(panel);
     Image1->setStretch(true);
     Image1->setFixedSize(241, 233);
@@ -55,7 +58,7 @@ frmPicturaPersonal::frmPicturaPersonal()
     txtDefinition = new QPlainTextEdit(panel);
     txtDefinition->setReadOnly(true);
     for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2),
-                       static_cast<QWidget*>(Image1), static_cast<QWidget*>(txtName),
+                       static_cast<QWidget*>(txtPatientId), static_cast<QWidget*>(Image1), static_cast<QWidget*>(txtName),
                        static_cast<QWidget*>(txtDefinition)})
         col->addWidget(w);
     row->addWidget(Picture1, 1);
@@ -156,9 +159,12 @@ void frmPicturaPersonal::RISCRIVIPUNTI()
 void frmPicturaPersonal::placePoint(double x, double y)
 {
     Picture1->pset(x, y, QColor(Qt::red));
-    cboX->addItem(toStoredNumber(x));
-    cboY->addItem(toStoredNumber(y));
     const int i = firstMissing();
+    // each click keeps the point-store key of the point it placed (none: it placed nothing)
+    const qint64 key = i >= 0 ? pointStoreKey(m_patient, personal::pointCodeOf(m_measure->points[static_cast<size_t>(i)]))
+                              : 0;
+    cboX->addItem(toStoredNumber(x), key);
+    cboY->addItem(toStoredNumber(y), key);
     if (i >= 0) {
         const qint64 code = personal::pointCodeOf(m_measure->points[static_cast<size_t>(i)]);
         const QString sx = toStoredNumber(static_cast<double>(roundedScaled(x, 4)) / 10000.0);
@@ -171,6 +177,18 @@ void frmPicturaPersonal::placePoint(double x, double y)
     RICHIEDIPUNTO();
     if (firstMissing() < 0)
         Forms::hide(*this);
+}
+
+void frmPicturaPersonal::forgetPoint(qint64 key)
+{
+    for (int i = cboX->count() - 1; i >= 0; --i) {
+        if (cboX->itemData(i).toLongLong() == key) {
+            cboX->removeItem(i);
+            cboY->removeItem(i);
+        }
+    }
+    Picture1->cls();
+    RISCRIVIPUNTI();
 }
 
 void frmPicturaPersonal::onActivate()
@@ -186,6 +204,7 @@ bool frmPicturaPersonal::askForPoints(const personal::MeasureDefinition& measure
     const auto& patient = patients::currentPatient();
     Label1->setText(patient.firstName());
     Label2->setText(patient.surname());
+    txtPatientId->setText(QString::number(patientId));
     RICHIEDIPUNTO();
     if (firstMissing() >= 0) {
         setWindowState(windowState() | Qt::WindowMaximized);

@@ -27,6 +27,7 @@ public:
     QPlainTextEdit* txtDefinition = nullptr;  // its definition
     QLabel* Label1 = nullptr;                 // the patient's first name
     QLabel* Label2 = nullptr;                 // and surname
+    QLineEdit* txtPatientId = nullptr;        // txtFields(0): the patient's ID, disabled
     QComboBox* cboX = nullptr;                // every click of the run, in click order
     QComboBox* cboY = nullptr;
     QAction* mnuDelete = nullptr;
@@ -43,6 +44,9 @@ public:
     void RISCRIVIPUNTI();
     // A left click at (x, y) millimetres: the point asked for is placed there.
     void placePoint(double x, double y);
+    // A point placed again from the tracing window: the dots of the clicks that placed the point
+    // of this point-store key go, the others stay.
+    void forgetPoint(qint64 key);
 
     void onActivate() override;
 

@@ -62,6 +62,7 @@ void sortLandmarkEntries(QStringList& entries)
 frmPuntiBase::frmPuntiBase()
 {
     setWindowTitle(L::Caption);
+    setWindowIcon(patients::cardIcon());
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
 
     m_background = new QWidget(this);
@@ -323,7 +324,9 @@ void frmPuntiBase::Command2_Click()
     frmMisure& misure = Forms::show<frmMisure>();
     misure.Data1->MoveFirst();
 
-    const QStringList entries = personal::landmarkEntries().value_or(QStringList());
+    // the point lists are sorted lists, as the picker
+    QStringList entries = personal::landmarkEntries().value_or(QStringList());
+    sortLandmarkEntries(entries);
     for (QComboBox* list : {misure.Combo1, misure.Combo2, misure.Combo3, misure.Combo4, misure.Combo8}) {
         // the lists change, the point fields stored in the measures do not
         const QString shown = list->currentText();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QToolBar>
@@ -53,16 +54,45 @@ frmTraceP::frmTraceP()
     Picture2->hide();
     Picture3->hide();
 
-    auto* panel = new QWidget(central);
+    m_panel = new QWidget(central);
+    QWidget* panel = m_panel;
     auto* col = new QVBoxLayout(panel);
     Label198.add(1, new QLabel(panel));
     Label55.add(0, new QLabel(panel));
     Label199.add(1, new QLabel(panel));
     Label199.add(2, new QLabel(panel));
-    for (QLabel* l : {Label198[1], Label55[0], Label199[1], Label199[2]})
+    // the letterhead: purple, italic, 13.5 points
+    for (QLabel* l : {Label198[1], Label55[0], Label199[1], Label199[2]}) {
+        QFont f = l->font();
+        f.setItalic(true);
+        f.setPointSizeF(13.5);
+        l->setFont(f);
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, QColor(128, 0, 128));
+        l->setPalette(pal);
         col->addWidget(l);
-    lblName = new QLabel(panel);
-    col->addWidget(lblName);
+    }
+    // the patient of the run
+    Label7.add(0, new QLabel(panel));
+    Label7.add(1, new QLabel(panel));
+    auto* names = new QHBoxLayout;
+    names->addWidget(Label7[0]);
+    names->addWidget(Label7[1]);
+    names->addStretch(1);
+    col->addLayout(names);
+    txtFields.add(9, new QLineEdit(panel));
+    txtFields[9]->setEnabled(false);
+    txtFields[9]->setReadOnly(true);
+    col->addWidget(txtFields[9]);
+    Label9 = new QLabel(panel);
+    Label10 = new QLabel(panel);
+    auto* dates = new QGridLayout;
+    dates->addWidget(new QLabel(T::BirthDate, panel), 0, 0);
+    dates->addWidget(Label9, 0, 1);
+    dates->addWidget(new QLabel(T::RxDate, panel), 1, 0);
+    dates->addWidget(Label10, 1, 1);
+    dates->setColumnStretch(1, 1);
+    col->addLayout(dates);
     col->addWidget(new QLabel(T::Methodology, panel));
     lblLabels.add(5, new QLabel(panel));
     lblLabels[5]->setWordWrap(true);
@@ -92,11 +122,7 @@ frmTraceP::frmTraceP()
     tbRecord->setEnabled(patients::clinicalRecordBuilt());
     QAction* tbFree = tbToolBar->addAction(T::ToolTracingOnly);
     connect(tbReport, &QAction::triggered, this, &frmTraceP::showReport);
-    connect(tbPrint, &QAction::triggered, this, [this] {
-        tbToolBar->hide();
-        LinePrinter::printWindow(*this);
-        tbToolBar->show();
-    });
+    connect(tbPrint, &QAction::triggered, this, &frmTraceP::printTracing);
     connect(tbForm, &QAction::triggered, this, [this] {
         patients::showCard();
         Forms::hide(*this);
@@ -107,6 +133,11 @@ frmTraceP::frmTraceP()
         Forms::hide(*this);
     });
     connect(tbFree, &QAction::triggered, this, [] { Dialogs::msgBox(T::NeedComparative, MsgButtons::OK); });
+    auto* spacer = new QWidget(tbToolBar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    tbToolBar->addWidget(spacer);
+    lblProduct = new QLabel(T::Product, tbToolBar);
+    tbToolBar->addWidget(lblProduct);
 
     QMenu* file = menuBar()->addMenu(T::File);
     connect(file->addAction(T::Find), &QAction::triggered, this, [this] {
@@ -174,10 +205,73 @@ frmTraceP::frmTraceP()
     intake::unloadLandmarkCards();
 }
 
-void frmTraceP::setPatient(qint64 id, const QString& name)
+void frmTraceP::setPatient(const Patient& patient)
 {
-    m_patient = id;
-    lblName->setText(name);
+    m_patient = patient.id;
+    Label7[0]->setText(patient.firstName);
+    Label7[1]->setText(patient.surname);
+    Label9->setText(patient.birthDate);
+    Label10->setText(patient.xrayDate);
+    txtFields[9]->setText(patient.id > 0 ? QString::number(patient.id) : QString());
+}
+
+void frmTraceP::printTracing()
+{
+    auto printer = LinePrinter::choose();
+    if (!printer)
+        return;  // cancelled: nothing printed, the toolbar untouched
+    tbToolBar->hide();
+    QRect area = rect();
+    if (QWidget* menu = menuWidget(); menu && menu->isVisible())
+        area.setTop(menu->geometry().bottom() + 1);
+    // The panel's texts go on paper as text, where they stand on screen: the page carries the
+    // patient's name, ID and dates as words, over the picture of the window without them.
+    struct Shown {
+        QWidget* w;
+        QString text;
+        QPalette palette;
+    };
+    std::vector<Shown> shown;
+    for (QLabel* l : m_panel->findChildren<QLabel*>())
+        if (l->isVisible() && !l->text().isEmpty())
+            shown.push_back({l, l->text(), l->palette()});
+    if (txtFields[9]->isVisible() && !txtFields[9]->text().isEmpty())
+        shown.push_back({txtFields[9], txtFields[9]->text(), txtFields[9]->palette()});
+    for (const Shown& s : shown) {
+        QPalette clear = s.palette;
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            clear.setColor(group, QPalette::WindowText, Qt::transparent);
+            clear.setColor(group, QPalette::Text, Qt::transparent);
+        }
+        s.w->setPalette(clear);
+    }
+    const QImage picture = grab(area).toImage();
+    for (const Shown& s : shown)
+        s.w->setPalette(s.palette);
+    if (!picture.isNull()) {
+        // the picture at 15 twips a pixel, shrunk to the page when it is larger
+        QSizeF size(picture.width() * 15.0, picture.height() * 15.0);
+        const QSizeF page = printer->pageSize();
+        if (size.width() > page.width() || size.height() > page.height())
+            size.scale(page, Qt::KeepAspectRatio);
+        const double twips = size.width() / picture.width();
+        printer->paintPicture(picture, 0, 0, size.width(), size.height());
+        for (const Shown& s : shown) {
+            const QPoint at = s.w->mapTo(this, QPoint(0, 0)) - area.topLeft();
+            QFont f = s.w->font();
+            const double points = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 0.75;
+            f.setPointSizeF(points * twips / 15.0);
+            printer->setFont(f);
+            printer->setForeColor(s.palette.color(s.w->isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                                  qobject_cast<QLineEdit*>(s.w) ? QPalette::Text
+                                                                                : QPalette::WindowText));
+            printer->setCurrentX(at.x() * twips);
+            printer->setCurrentY(at.y() * twips);
+            printer->print(s.text);
+        }
+    }
+    printer->endDoc();
+    tbToolBar->show();
 }
 
 void frmTraceP::onActivate()
@@ -223,15 +317,12 @@ void frmTraceP::editPoint()
         const QString name = e.left(e.size() - QString::number(code).size()).trimmed();
         entries << codedEntry(name, 17, code);
     }
-    entries.sort();
+    // a sorted list: without regard to case
+    entries.sort(Qt::CaseInsensitive);
     Combo2->addItems(entries);
     Combo2->setCurrentIndex(-1);
     Combo2->show();
     Combo2->setFocus();
-    if (auto* asking = Forms::ifLoaded<frmPicturaPersonal>()) {
-        asking->cboX->clear();
-        asking->cboY->clear();
-    }
 }
 
 void frmTraceP::pickPoint(int index)
@@ -249,8 +340,12 @@ void frmTraceP::pickPoint(int index)
         Dialogs::msgBox(store.lastError(), MsgButtons::OK, MsgIcon::Critical);
         return;
     }
+    // the radiograph of the asking window shows the points still placed, not this one
+    if (auto* asking = Forms::ifLoaded<frmPicturaPersonal>())
+        asking->forgetPoint(key);
+    // the method window in run mode keeps its methods and the one chosen
     auto& autori = Forms::get<FrmAutori>();
-    autori.enterRunMode();
+    autori.showRunControls();
     Forms::show(autori);
     Forms::hide(*this);
 }

@@ -5,6 +5,7 @@
 // image window. It shows one patient: the patient of the run (it has no record navigation).
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 
 #include "platform/ControlArray.h"
 #include "platform/Form.h"
@@ -28,7 +29,11 @@ public:
     quendra::ControlArray<QLabel> Label55;   // (0): letterhead line 2
     quendra::ControlArray<QLabel> Label199;  // (1), (2): letterhead lines 3 and 4
     quendra::ControlArray<QLabel> lblLabels; // (5): the method's name
-    QLabel* lblName = nullptr;               // the patient of the run
+    quendra::ControlArray<QLabel> Label7;    // (0) first name, (1) surname of the patient of the run
+    QLabel* Label9 = nullptr;                // date of birth
+    QLabel* Label10 = nullptr;               // date of the radiograph
+    quendra::ControlArray<QLineEdit> txtFields;  // (9): the patient's ID, disabled
+    QLabel* lblProduct = nullptr;            // "Quendra" in the top strip
     QToolBar* tbToolBar = nullptr;
     QAction* mnuReport = nullptr;
     QAction* mnuEditPoint = nullptr;
@@ -36,7 +41,11 @@ public:
     QAction* mnuEdit = nullptr;
 
     // The patient whose run is shown: set by the run, used by "&Edit point".
-    void setPatient(qint64 id, const QString& name);
+    struct Patient {
+        qint64 id = 0;
+        QString firstName, surname, birthDate, xrayDate;
+    };
+    void setPatient(const Patient& patient);
     qint64 patient() const { return m_patient; }
 
     void onActivate() override;
@@ -47,6 +56,8 @@ public:
     void pickPoint(int index);
     void deleteAllLandmarks();
     void handToImageWindow();
+    // The toolbar's "Print": the window as shown, its panel's texts printed as text.
+    void printTracing();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -55,4 +66,5 @@ private:
     // The letterhead lines, without their colour.
     void showLetterhead();
     qint64 m_patient = 0;
+    QWidget* m_panel = nullptr;
 };

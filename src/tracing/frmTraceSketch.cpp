@@ -6,6 +6,7 @@
 #include "common/Age.h"
 #include "common/DateText.h"
 #include "common/NumberText.h"
+#include "common/SinglePrecision.h"
 #include "diagnosis/core/ComparativeAnalysis.h"
 #include "diagnosis/core/DiagnosisModels.h"
 #include "diagnosis/core/DiagnosticSketch.h"
@@ -29,8 +30,8 @@ namespace {
 // CC written into a record as the general text of a single-precision number.
 void writeCC(LandmarkSet& points, const QPointF& cc)
 {
-    points.setCoordinate(RecordPunti::CC, tracing::singleDigits(float(cc.x())));
-    points.setCoordinate(RecordPunti::CCY, tracing::singleDigits(float(cc.y())));
+    points.setCoordinate(RecordPunti::CC, tracing::singleDigits(toSingle(cc.x())));
+    points.setCoordinate(RecordPunti::CCY, tracing::singleDigits(toSingle(cc.y())));
 }
 
 // The nine rows of a plain sketch, written only from the current patient's own working tracing
@@ -144,8 +145,8 @@ void frmTrace::OnlyTrace()
 
     // CC into the patient's record, stored at once.
     if (sketch.rows.cc) {
-        live.setText(RecordPunti::CC, formatSingle(float(sketch.rows.cc->x())));
-        live.setText(RecordPunti::CCY, formatSingle(float(sketch.rows.cc->y())));
+        live.setText(RecordPunti::CC, formatSingle(toSingle(sketch.rows.cc->x())));
+        live.setText(RecordPunti::CCY, formatSingle(toSingle(sketch.rows.cc->y())));
         intake::storeLandmarks();
     }
 

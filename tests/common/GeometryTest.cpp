@@ -183,3 +183,22 @@ TEST(Geometry, OnlyTrulyUndefinedGeometryIsAnError)
 }
 
 }  // namespace
+
+namespace {
+
+// The point forms take each coordinate in single precision, whatever the optimiser does with a
+// point's two conversions. The figures have coordinates that are not exact in binary; the values
+// were worked out with every coordinate first rounded to the nearest single-precision number
+// (6.9119 is 6.911900043487549) and every stored intermediate rounded again.
+TEST(Geometry, PointFormsTakeTheirCoordinatesInSinglePrecision)
+{
+    const QPointF p1(6.9119, 1.1), p2(3.3, 22.7), p3(40.3, 7.7), p4(12.1, 35.9);
+
+    // (|6.9119 + 3.3| / 2, |1.1 + 22.7| / 2): 11.9 in double, 11.900000572... in single
+    EXPECT_EQ(PuntoMedio(p1, p2), QPointF(5.105949878692627, 11.90000057220459));
+    EXPECT_EQ(Proiezione(p1, p2, p3), QPointF(6.746478080749512, 2.089261770248413));
+    EXPECT_EQ(Intersezione(p1, p2, p3, p4), QPointF(-1.1174651384353638, 49.117469787597656));
+    EXPECT_NEAR(AngoloVertice(p1, p2, p3), 88.31123369271114, 1e-11);
+}
+
+}  // namespace

@@ -101,6 +101,17 @@ TEST(Judgement, LimitsThemselvesAreNormal)
         {0.0, 0, 0, Judgement::Normal},
         {4.0, 4, 1.5, Judgement::Normal},
         {5.6, 4, 1.5, Judgement::High},
+        // limits whose sums are not exact in binary: 82.3 + 0.1 and 1.1 - 0.2
+        {82.4, 82.3, 0.1, Judgement::Normal},
+        {82.5, 82.3, 0.1, Judgement::High},
+        {0.9, 1.1, 0.2, Judgement::Normal},
+        {0.8, 1.1, 0.2, Judgement::Low},
+        // the norm and tolerance as written, not at one decimal
+        {82.4, 82.35, 0, Judgement::High},
+        {82.3, 82.35, 0.05, Judgement::Normal},
+        {82.3, 82.36, 0.05, Judgement::Low},
+        // a negative tolerance: low wins
+        {82.0, 82, -1, Judgement::Low},
     };
     for (const auto& c : cases)
         EXPECT_EQ(judge(c.result, c.norm, c.tolerance), c.expected) << c.result;

@@ -279,6 +279,71 @@ TEST_F(MeasureEditorTest, ProtectionsAndMessages)
     EXPECT_EQ(w.Combo9->findText(QStringLiteral("Overjet scheletrico         2")), -1);
 }
 
+// A kind or a point typed by hand that the run could not use is refused when the measure is
+// written, with a message naming the box; a kind typed in another case is stored in its own
+// spelling.
+TEST_F(MeasureEditorTest, ATypedKindOrPointThatIsNoneOfTheListsIsRefused)
+{
+    auto& w = open();
+    const QString n = QStringLiteral("N         3"), s = QStringLiteral("S         2");
+    const struct {
+        const char* what;
+        QString kind, p1, p2, built;
+        const char* message;
+    } cases[] = {
+        {"name without its code", "DISTANCE", "Nasion", s, "", "Point1: \"Nasion\" is no landmark of the library."},
+        {"code no landmark has", "DISTANCE", n, "Somewhere         9999", "",
+         "Point2: \"Somewhere         9999\" is no landmark of the library."},
+        {"constructed point unknown", "CONSTRUCTED LANDMARK", n, s, "Mid",
+         "Name constructed landmark: \"Mid\" is no landmark of the library."},
+        {"unknown kind", "DISTANCES", n, s, "", "Function: \"DISTANCES\" is none of the eleven kinds of measure."},
+    };
+    for (const auto& c : cases) {
+        dlg->clear();
+        const qint64 before = measureCount();
+        w.cmdAdd_Click();
+        type(w.txtFields[5], QStringLiteral("Typed"));
+        w.Combo5->setEditText(c.kind);
+        w.Combo1->setEditText(c.p1);
+        w.Combo2->setEditText(c.p2);
+        w.Combo8->setEditText(c.built);
+        ok(1);
+        EXPECT_FALSE(w.Data1->UpdateRecord()) << c.what;
+        EXPECT_EQ(messageTexts(), QStringList{QString::fromUtf8(c.message)}) << c.what;
+        EXPECT_EQ(measureCount(), before) << c.what;
+        w.Data1->CancelUpdate();
+    }
+
+    // the kind typed in lower case is the kind, stored as the list spells it
+    dlg->clear();
+    w.cmdAdd_Click();
+    type(w.txtFields[5], QStringLiteral("Lower case"));
+    w.Combo5->setEditText(QStringLiteral("distance"));
+    w.Combo1->setEditText(n);
+    w.Combo2->setEditText(s);
+    ASSERT_TRUE(w.Data1->UpdateRecord()) << messageTexts().join('|').toStdString();
+    const qint64 id = scalar(QStringLiteral("SELECT MAX(\"ID\") FROM \"Misure\"")).toLongLong();
+    EXPECT_EQ(field(id, QStringLiteral("Function")), QStringLiteral("DISTANCE"));
+    EXPECT_TRUE(dlg->messages().empty());
+}
+
+// The point lists are sorted lists, whatever the codes' order.
+TEST_F(MeasureEditorTest, ThePointListsAreSorted)
+{
+    sql(QStringLiteral("INSERT INTO \"Metodiche\" (\"ID\", \"Nome\") VALUES (101, 'Zygion'), (102, 'aardvark')"));
+    auto& w = open();
+    for (QComboBox* list : {w.Combo1, w.Combo2, w.Combo3, w.Combo4, w.Combo8}) {
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i)
+            items << list->itemText(i);
+        QStringList sorted = items;
+        sorted.sort(Qt::CaseInsensitive);
+        ASSERT_GT(items.size(), 2);
+        EXPECT_EQ(items, sorted);
+        EXPECT_LT(items.indexOf(QStringLiteral("aardvark         102")), items.indexOf(QStringLiteral("Zygion         101")));
+    }
+}
+
 TEST_F(MeasureEditorTest, ThePickerListsEveryMeasureOnceAndShowsTheChosenOne)
 {
     auto& w = open();

@@ -376,6 +376,126 @@ TEST(MeasureEvaluation, Formulations)
     }
 }
 
+// Coordinates are single-precision numbers in every build: the optimised program and the debug
+// build compute the same values. The figures have coordinates that are not exact in binary.
+TEST(MeasureEvaluation, CoordinatesAreSinglePrecisionInEveryBuild)
+{
+    // 57.6 - 10.1 is 47.5 in double but 47.49999809 in single: 47 \ 2 = 23 (48 \ 2 would be 24)
+    auto halved = measure(kKindDistance);
+    halved.divide = true;
+    halved.operand = QStringLiteral("2");
+    const auto out = evaluateMeasure(halved, inputs({placed(10.1, 0), placed(57.6, 0), excluded(), excluded()}));
+    EXPECT_EQ(out.status, MeasureStatus::Done);
+    EXPECT_EQ(out.resultText, QStringLiteral("23.0"));
+
+    // The skeletal overjet with q = (99.46 - (90 + 10)) \ 3 = 0 and d from (30.1, 15.6) to
+    // (30.1, 16.1): 0.5 in single, whose nearest whole number is 0, a zero divisor (in double d is
+    // 0.5000000000000018 and the divisor 1).
+    const std::map<qint64, QPointF> overjet{{12, {0, 0}},     {11, {10, 0}},   {35, {19, -6}},
+                                            {36, {21, 6}},    {34, {30.1, 15.6}}, {37, {30.1, 3.3}},
+                                            {50, {30.1, 16.1}}};
+    auto m = measure(kKindFormulation);
+    m.formulation = QStringLiteral("Overjet scheletrico");
+    EXPECT_EQ(evaluateMeasure(m, withFixed(overjet)).status, MeasureStatus::ZeroDivisor);
+
+    // a midpoint is built from the single-precision coordinates: |1.1 + 22.7| / 2 is 11.9 in
+    // double, 11.900000572... in single
+    auto mid = measure(kKindConstructed);
+    mid.construction = kMidpoint;
+    mid.constructed = QStringLiteral("Mid         120");
+    const auto built = evaluateMeasure(mid, inputs({placed(6.9119, 1.1), placed(3.3, 22.7), excluded(), excluded()}));
+    EXPECT_EQ(built.constructedPoint, QPointF(5.105949878692627, 11.90000057220459));
+}
+
+// The judgement compares the shown one-decimal result with norm +- deviation taken as the decimals
+// they are written with: a result on a limit is normal although 0.7 + 0.2 is 0.8999999999999999
+// and 1.1 - 0.2 is 0.9000000000000001 in binary. Every kind that judges gives 0.9 here.
+TEST(MeasureEvaluation, AResultOnALimitIsNormalInEveryKind)
+{
+    struct Figure {
+        const char* what;
+        QString kind;
+        QString formulation;
+        std::array<PointSlot, 4> pointSlots;
+        std::map<qint64, QPointF> fixed;
+        QString subtract;  // an edit that brings the formulation's whole result to 0.9
+    };
+    const Figure figures[] = {
+        // 0.9 degrees: atan(1.5709 / 100)
+        {"angle", kKindAngle, "", {placed(0, 0), placed(100, 0), placed(100, -1.5709), excluded()}, {}, ""},
+        {"intersection", kKindIntersection, "",
+         {placed(100, 0), placed(-100, 0), placed(100, -1.5709), placed(-100, 1.5709)}, {}, ""},
+        {"distance", kKindDistance, "", {placed(1, 1), placed(1, 1.9), excluded(), excluded()}, {}, ""},
+        {"ratio", kKindRatio, "", {placed(0, 0), placed(9, 0), placed(0, 0), placed(10, 0)}, {}, ""},
+        {"difference", kKindDifference, "", {placed(0, 0), placed(3, 4), placed(0, 0), placed(4.1, 0)}, {}, ""},
+        {"sum", kKindSum, "", {placed(0, 0), placed(0.5, 0), placed(0, 0), placed(0, 0.4)}, {}, ""},
+        {"distance to vertical", kKindDistanceToVertical, "",
+         {placed(0, 0), placed(0, 10), placed(0.9, 5), excluded()}, {}, ""},
+        // S-N-A 90 minus S-N-B 89.1
+        {"ANB", kKindFormulation, "ANB", {}, {{1, {0, 10}}, {2, {-10, 0}}, {3, {0, 0}}, {5, {-1.5709, 100}}}, ""},
+        // the overjet of the formulation test, 3, minus 2.1
+        {"overjet", kKindFormulation, "Overjet scheletrico", {},
+         {{12, {0, 0}}, {11, {10, 0}}, {35, {10, -10}}, {36, {30, 10}}, {34, {30, 10}}, {37, {50, -10}}, {50, {30, 14}}},
+         "2.1"},
+    };
+    const struct {
+        const char* norm;
+        const char* deviation;
+        const char* judgement;
+    } limits[] = {
+        {"0.7", "0.2", "in"},     // on the upper limit
+        {"0.6", "0.2", "over"},   // a tenth above it
+        {"1.1", "0.2", "in"},     // on the lower limit
+        {"1.2", "0.2", "under"},  // a tenth below it
+    };
+    for (const Figure& f : figures) {
+        for (const auto& l : limits) {
+            auto m = measure(f.kind);
+            m.formulation = f.formulation;
+            m.subtract = !f.subtract.isEmpty();
+            m.operand = f.subtract;
+            m.norm = QString::fromLatin1(l.norm);
+            m.deviation = QString::fromLatin1(l.deviation);
+            const auto out = evaluateMeasure(m, withFixed(f.fixed, f.pointSlots));
+            ASSERT_EQ(out.status, MeasureStatus::Done) << f.what;
+            EXPECT_EQ(out.resultText, QStringLiteral("0.9")) << f.what;
+            EXPECT_EQ(out.judgement, QString::fromLatin1(l.judgement)) << f.what << " " << l.norm << " +- " << l.deviation;
+        }
+    }
+}
+
+// Without a working calibration factor a measure that is multiplied by it cannot be computed: it
+// gives the error of an unusable variable and no line; angles and ratios of nothing calibrated go on.
+TEST(MeasureEvaluation, CalibratedKindsNeedAFactor)
+{
+    const std::array<PointSlot, 4> four{placed(0, 0), placed(3, 4), placed(0, 0), placed(0, 3)};
+    const std::array<PointSlot, 4> three{placed(0, 0), placed(10, 20), placed(5, 5), excluded()};
+    const struct {
+        QString kind;
+        std::array<PointSlot, 4> pointSlots;
+        MeasureStatus status;
+    } cases[] = {
+        {kKindDistance, four, MeasureStatus::BadVariable},
+        {kKindRatio, four, MeasureStatus::BadVariable},
+        {kKindDifference, four, MeasureStatus::BadVariable},
+        {kKindSum, four, MeasureStatus::BadVariable},
+        {kKindDistanceToVertical, three, MeasureStatus::BadVariable},
+        {kKindAngle, {placed(10, 10), placed(20, 10), placed(10, 0), excluded()}, MeasureStatus::Done},
+        {kKindLine, four, MeasureStatus::Done},
+    };
+    for (const auto& c : cases) {
+        auto in = inputs(c.pointSlots);
+        in.factor.reset();
+        const auto out = evaluateMeasure(measure(c.kind), in);
+        EXPECT_EQ(out.status, c.status) << c.kind.toStdString();
+        if (c.status != MeasureStatus::Done) {
+            EXPECT_FALSE(out.reportLine) << c.kind.toStdString();
+            EXPECT_TRUE(out.drawing.empty()) << c.kind.toStdString();
+            EXPECT_TRUE(out.message.startsWith(QStringLiteral("Quendra has located an error")));
+        }
+    }
+}
+
 TEST(MeasureEvaluation, WholeNumberDivision)
 {
     const struct {

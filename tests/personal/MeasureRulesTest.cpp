@@ -46,13 +46,17 @@ TEST(MeasureRules, EachKindExcludesTheFieldsItDoesNotUse)
         {measure(QStringLiteral("TESSARO FORMULATION"), {}, QStringLiteral("ANB")), {X, X, X, X}},
         {measure(QStringLiteral("TESSARO FORMULATION"), {}, QStringLiteral("Xi")), {P1, P2, P3, P4}},
         {measure(QString()), {P1, P2, P3, P4}},
-        {measure(QStringLiteral("angle")), {P1, P2, P3, P4}},  // kinds are compared exactly
+        // a kind typed in another case is that kind, in its own spelling
+        {measure(QStringLiteral("angle")), {P1, P2, P3, X}},
+        {measure(QStringLiteral(" Sum, two lines ")), {P1, P2, P3, P4}},
+        {measure(QStringLiteral("ANGLES")), {P1, P2, P3, P4}},  // no kind: nothing excluded
     };
     for (const auto& r : rows) {
         const MeasureFields after = normaliseMeasure(r.before);
         EXPECT_EQ(after.points, r.points) << r.before.kind.toStdString() << " / "
                                           << r.before.construction.toStdString();
-        EXPECT_EQ(after.kind, r.before.kind);
+        const QString kind = r.before.kind.trimmed().toUpper();
+        EXPECT_EQ(after.kind, measureKinds().contains(kind) ? kind : r.before.kind);
         // the same rules once more change nothing
         EXPECT_EQ(normaliseMeasure(after), after) << r.before.kind.toStdString();
     }

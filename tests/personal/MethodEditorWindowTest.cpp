@@ -1,8 +1,11 @@
 // "Methods creators", driven through its controls on a fresh database.
 #include <QFile>
 #include <QSqlQuery>
+#include <csignal>
+#include <sys/resource.h>
 
 #include "patients/WindowFixture.h"
+#include "patients/port/PatientsPort.h"
 #include "personal/FrmAutori.h"
 #include "personal/core/MethodFiles.h"
 #include "personal/frmMisure.h"
@@ -244,6 +247,109 @@ TEST_F(MethodEditorTest, RunModeFindsTheChosenNameAndNeverAnother)
     w.Combo1_DropDown();
     EXPECT_EQ(w.Combo1->count(), 0);
     EXPECT_EQ(dlg->messages().size(), 1u);
+}
+
+// A method name longer than a file name can be is refused at the name box: nothing is stored.
+TEST_F(MethodEditorTest, ANameTooLongForAFileIsRefused)
+{
+    auto& w = open();
+    w.cmdAdd_Click();
+    w.Text1->setText(QString(300, QLatin1Char('a')));
+    select(w.List1, kAnb);
+    ok(1);
+    w.Command1_Click();
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("The method name is too long to be the name of its file.")});
+    EXPECT_EQ(w.List2->count(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM \"Autori\"")).toInt(), 0);
+    w.Data1->CancelUpdate();
+}
+
+// The editors carry the patient card's icon; the run mode's window has the size of its controls.
+TEST_F(MethodEditorTest, TheEditorsCarryTheCardsIconAndTheRunModeFitsItsControls)
+{
+    auto& w = open();
+    const QImage card = patients::cardIcon().pixmap(32).toImage();
+    ASSERT_FALSE(card.isNull());
+    for (QWidget* editor : {static_cast<QWidget*>(&Forms::get<frmPuntiBase>()),
+                            static_cast<QWidget*>(&Forms::get<frmMisure>()), static_cast<QWidget*>(&w)})
+        EXPECT_EQ(editor->windowIcon().pixmap(32).toImage(), card) << editor->windowTitle().toStdString();
+    const QSize edit = w.size();
+    w.enterRunMode();
+    const QSize run = w.size();
+    EXPECT_LT(run.width() * run.height(), edit.width() * edit.height() / 3);
+    EXPECT_EQ(run, w.sizeHint());
+    EXPECT_EQ(textsThatDoNotFit(w), QStringList());
+    w.enterEditMode();
+    EXPECT_EQ(w.size(), edit);
+}
+
+// A name typed while no method is shown is no method yet: the user is told to press "New", and
+// no database error is shown.
+TEST_F(MethodEditorTest, ANameTypedWithoutNewAsksForNew)
+{
+    auto& w = open();
+    ASSERT_FALSE(w.Data1->hasCurrentRecord());
+    name(w, QStringLiteral("Typed"));
+    select(w.List1, kAnb);
+    ok(1);
+    w.Command1_Click();
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Press \"New\" to make a new method, then type its name.")});
+    EXPECT_EQ(w.List2->count(), 0);
+}
+
+// A double click on a measure deleted since it was put into the method says so and opens nothing.
+TEST_F(MethodEditorTest, ADoubleClickOnADeletedMeasureIsTold)
+{
+    auto& w = open();
+    w.cmdAdd_Click();
+    name(w, QStringLiteral("Pick"));
+    select(w.List1, kXi);
+    w.Command1_Click();
+    sql(QStringLiteral("DELETE FROM \"Misure\" WHERE \"ID\" = 3"));
+    w.List2->setCurrentRow(0);
+    ok(1);
+    w.List2_DblClick();
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("This measure is no longer in the table:  Xi          3")});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(Forms::get<frmMisure>().isVisible());
+}
+
+// A method file that cannot be written leaves the method's list as the file holds it, after an
+// addition and after a removal.
+TEST_F(MethodEditorTest, AFailedWriteLeavesTheListAsTheFileHoldsIt)
+{
+    auto& w = open();
+    w.cmdAdd_Click();
+    name(w, QStringLiteral("Small"));
+    select(w.List1, kAnb);
+    w.Command1_Click();
+    ASSERT_EQ(items(w.List2), QStringList{kAnb});
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 20;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    select(w.List1, kOverjet);
+    ok(1);
+    w.Command1_Click();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(items(w.List2), QStringList{kAnb});
+    EXPECT_EQ(items(w.Combo1), QStringList{kAnb});
+    EXPECT_EQ(fileBytes(QStringLiteral("Small")), QByteArray("\"ANB          1\"\r\n"));
+
+    // a removal the disk refuses leaves the entry in its place
+    w.Command1_Click();
+    ASSERT_EQ(items(w.List2), (QStringList{kAnb, kOverjet}));
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    w.List2->setCurrentRow(0);
+    ok(1);
+    w.Command2_Click();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(dlg->messages().size(), 2u);
+    EXPECT_EQ(items(w.List2), (QStringList{kAnb, kOverjet}));
 }
 
 // Both editors show every text whole, with their longest seeded entries and in both modes.

@@ -1,7 +1,11 @@
 // Method files: their bytes, their names, and a write that fails.
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -145,12 +149,73 @@ TEST_F(MethodFilesTest, AFailedWriteLeavesTheOldFileWhole)
     setrlimit(RLIMIT_FSIZE, &saved);
 
     EXPECT_FALSE(r.ok);
-    EXPECT_FALSE(r.error.isEmpty());
+    // the reason the disk gave, not "Unknown error" (a full disk says "No space left on device")
+    EXPECT_EQ(r.error, QString::fromLocal8Bit(std::strerror(EFBIG)));
     EXPECT_EQ(fileBytes(QStringLiteral("Kept")), before);
     EXPECT_EQ(*readMethodFile(QStringLiteral("Kept")), old);
     // no half-written file is left beside it
     EXPECT_EQ(QDir(methodsFolder()).entryList(QDir::NoDotAndDotDot | QDir::Files),
               QStringList{QStringLiteral("Kept")});
+}
+
+// A name is checked where a file is read as where it is written, and only a regular file of the
+// methods folder is read, within the size limit: never a file elsewhere, a link, a pipe.
+TEST_F(MethodFilesTest, OnlyARegularFileOfTheFolderIsRead)
+{
+    QFile outside(dataFolder() + QStringLiteral("/secret"));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write("\"root line\"\r\n");
+    outside.close();
+    const QString folder = methodsFolder();
+    ASSERT_EQ(::symlink(QFile::encodeName(outside.fileName()).constData(),
+                        QFile::encodeName(folder + QStringLiteral("/Linked")).constData()), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/Pipe")).constData(), 0600), 0);
+    QFile big(folder + QStringLiteral("/Big"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray(kMaxMethodFileBytes, 'x'));
+    big.write("\r\n");
+    big.close();
+    QFile limit(folder + QStringLiteral("/Limit"));
+    ASSERT_TRUE(limit.open(QIODevice::WriteOnly));
+    limit.write('"' + QByteArray(kMaxMethodFileBytes - 4, 'x') + "\"\r\n");
+    limit.close();
+
+    const struct {
+        QString name;
+        QString error;  // the first line of the reason
+    } refused[] = {
+        {QStringLiteral("../secret"), texts::MethodNameNotAFileName},
+        {QStringLiteral("Linked"), texts::MethodFileNotRegular},
+        {QStringLiteral("Pipe"), texts::MethodFileNotRegular},  // and no waiting for a writer
+        {QStringLiteral("Big"), texts::MethodFileTooLarge},
+        {QString(300, QLatin1Char('a')), texts::MethodNameTooLong},
+    };
+    for (const auto& c : refused) {
+        QString error;
+        EXPECT_FALSE(readMethodFile(c.name, &error).has_value()) << c.name.toStdString();
+        EXPECT_EQ(error.section(QLatin1Char('\n'), 0, 0), c.error) << c.name.toStdString();
+    }
+    // a file of exactly the limit is read
+    const auto atLimit = readMethodFile(QStringLiteral("Limit"));
+    ASSERT_TRUE(atLimit.has_value());
+    EXPECT_EQ(atLimit->size(), 1);
+}
+
+// A method name is a file name: longer than one can be (in the bytes it takes on disk), it is
+// refused before anything is stored.
+TEST_F(MethodFilesTest, ANameLongerThanAFileNameIsRefused)
+{
+    using P = MethodNameProblem;
+    EXPECT_EQ(checkMethodName(QString(kMaxMethodNameBytes, QLatin1Char('a')), {}), P::None);
+    EXPECT_EQ(checkMethodName(QString(kMaxMethodNameBytes + 1, QLatin1Char('a')), {}), P::TooLong);
+    // two bytes each on disk
+    EXPECT_EQ(checkMethodName(QString(kMaxMethodNameBytes / 2, QChar(0x00E9)), {}), P::None);
+    EXPECT_EQ(checkMethodName(QString(kMaxMethodNameBytes / 2 + 1, QChar(0x00E9)), {}), P::TooLong);
+    // the longest name is written and read back
+    const QString longest(kMaxMethodNameBytes, QLatin1Char('m'));
+    ASSERT_TRUE(writeMethodFile(longest, {methodEntry(QStringLiteral("A"), 1)}).ok);
+    EXPECT_EQ(*readMethodFile(longest), QStringList{methodEntry(QStringLiteral("A"), 1)});
+    EXPECT_FALSE(writeMethodFile(longest + QLatin1Char('m'), {}).ok);
 }
 
 TEST_F(MethodFilesTest, TheCodePageKeepsEveryByte)

@@ -161,6 +161,80 @@ TEST_F(MethodRunTest, GivingUpStopsTheRunAndKeepsWhatWasPlaced)
     EXPECT_EQ(storedRows(), 6);  // N, S, A, 102, 103 and the midpoint
 }
 
+// Without a working calibration factor (after the calibration form deleted its points) every
+// measure multiplied by it is told with the message of an unusable variable and prints no line;
+// the others are computed as always.
+TEST_F(MethodRunTest, WithoutAWorkingFactorEveryCalibratedMeasureIsTold)
+{
+    makeMethod();
+    ScriptedAsker asker(store, {{101, {50, 60}}, {102, {40, 50}}, {103, {60, 70}}});
+    const auto result = MethodRun(kPatient, std::nullopt, store, asker).run(QStringLiteral("Mine"));
+    ASSERT_EQ(result.status, MethodRunResult::Status::Done) << result.error.toStdString();
+    EXPECT_EQ(texts(result.lines), (QStringList{"Skeletal", "SNA|90.0|over"}));
+    QStringList told;
+    for (const QString& m : result.messages) {
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Quendra has located an error\nThe variable with error is:   ")))
+            << m.toStdString();
+        told << m.section(QStringLiteral("   "), 1, 1);
+    }
+    EXPECT_EQ(told, (QStringList{"N to new", "N to mid", "Broken ratio"}));
+    // the midpoint needs no factor: built and stored
+    EXPECT_TRUE(store.contains(kPatient * 1000000 + 120));
+}
+
+// An asking that returns while a point of the measure is still missing stops the run: no measure
+// is computed with a point it does not have.
+TEST_F(MethodRunTest, AnAskingThatLeavesAPointMissingStopsTheRun)
+{
+    struct Careless : PointAsker {
+        int requests = 0;
+        bool askForPoints(const MeasureDefinition&, qint64) override
+        {
+            ++requests;
+            return true;  // says done, placed nothing
+        }
+    } asker;
+    makeMethod();
+    const auto result = MethodRun(kPatient, 1.0, store, asker).run(QStringLiteral("Mine"));
+    EXPECT_EQ(result.status, MethodRunResult::Status::Stopped);
+    EXPECT_EQ(asker.requests, 1);
+    EXPECT_TRUE(result.lines.empty());
+    EXPECT_TRUE(result.messages.isEmpty());
+    EXPECT_EQ(storedRows(), 3);  // N, S and A, as before the run
+}
+
+// A run tells how far it has come (four steps for each line of the method file) and stops when
+// told to, keeping what was stored and computing nothing more.
+TEST_F(MethodRunTest, TheRunShowsItsProgressAndCanBeStopped)
+{
+    makeMethod();  // six lines
+    ScriptedAsker asker(store, {{101, {50, 60}}, {102, {40, 50}}, {103, {60, 70}}});
+    std::vector<std::pair<qint64, qint64>> told;
+    MethodRun whole(kPatient, 1.0, store, asker);
+    whole.setProgress([&](qint64 done, qint64 total) {
+        told.push_back({done, total});
+        return true;
+    });
+    ASSERT_EQ(whole.run(QStringLiteral("Mine")).status, MethodRunResult::Status::Done);
+    ASSERT_EQ(told.size(), 24u);
+    for (size_t i = 0; i < told.size(); ++i)
+        EXPECT_EQ(told[i], (std::pair<qint64, qint64>{qint64(i) + 1, 24}));
+
+    // stopped in the middle of the asking: the midpoint's sources are placed, 101 is not asked
+    store.deleteAllOfPatient(kPatient);
+    storePoint(3, 50, 50);
+    storePoint(2, 20, 50);
+    storePoint(1, 50, 80);
+    asker.asked.clear();
+    MethodRun stopped(kPatient, 1.0, store, asker);
+    stopped.setProgress([](qint64 done, qint64) { return done < 14; });
+    const auto result = stopped.run(QStringLiteral("Mine"));
+    EXPECT_EQ(result.status, MethodRunResult::Status::Stopped);
+    EXPECT_EQ(asker.asked, (std::vector<qint64>{102, 103}));
+    EXPECT_TRUE(result.lines.empty());
+    EXPECT_EQ(storedRows(), 6);  // N, S, A, the two clicks and the midpoint
+}
+
 TEST_F(MethodRunTest, AMissingMethodFileNamesTheMethod)
 {
     ScriptedAsker asker(store, {});
@@ -180,8 +254,35 @@ TEST_F(MethodRunTest, MeasuresMissingFromTheTableArePassedOver)
     ScriptedAsker asker(store, {});
     const auto result = MethodRun(kPatient, 1.0, store, asker).run(QStringLiteral("Short"));
     EXPECT_EQ(texts(result.lines), QStringList{QStringLiteral("N-S|30.0|in")});
-    // the run reads a measure ID from the last five characters of its entry
-    EXPECT_EQ(MethodRun::measureIds({methodEntry(QStringLiteral("x"), 123456)}), std::vector<qint64>{23456});
+}
+
+// The run reads a measure's ID as the method editor does: all the digits its line ends with. A
+// line that ends in no digit is told and the run goes on.
+TEST_F(MethodRunTest, MeasureIdsAreAllTheDigitsALineEndsWith)
+{
+    EXPECT_EQ(MethodRun::measureIds({methodEntry(QStringLiteral("x"), 123456), QStringLiteral("Short 7"),
+                                     QStringLiteral("No number"), QStringLiteral("Tab\t42  ")}),
+              (std::vector<std::optional<qint64>>{123456, 7, std::nullopt, 42}));
+
+    storePoint(3, 50, 50);
+    storePoint(2, 20, 50);
+    // a six-digit ID runs that measure, not the one numbered by its last five digits
+    sql(QStringLiteral("INSERT INTO \"Misure\" (\"ID\", \"Dicitura\", \"Function\", \"Punto1\", \"Punto2\", "
+                       "\"Punto3\", \"Punto4\", \"Colore\", \"Valore normale\", \"Scarto\") "
+                       "VALUES (?, ?, ?, ?, ?, 'EXCLUDED', 'EXCLUDED', 'RED', ?, '1')"),
+        {123456, QStringLiteral("Long ID"), kKindDistance, point("N", 3), point("S", 2), QStringLiteral("30")});
+    sql(QStringLiteral("INSERT INTO \"Misure\" (\"ID\", \"Dicitura\", \"Function\", \"Punto1\", \"Punto2\", "
+                       "\"Punto3\", \"Punto4\", \"Colore\", \"Valore normale\", \"Scarto\") "
+                       "VALUES (?, ?, ?, ?, ?, 'EXCLUDED', 'EXCLUDED', 'RED', ?, '1')"),
+        {23456, QStringLiteral("Short ID"), kKindDistance, point("N", 3), point("S", 2), QStringLiteral("99")});
+    ASSERT_TRUE(writeMethodFile(QStringLiteral("Typed"), {methodEntry(QStringLiteral("Long ID"), 123456),
+                                                         QStringLiteral("Hand typed")}).ok);
+    ScriptedAsker asker(store, {});
+    const auto result = MethodRun(kPatient, 1.0, store, asker).run(QStringLiteral("Typed"));
+    ASSERT_EQ(result.status, MethodRunResult::Status::Done);
+    EXPECT_EQ(texts(result.lines), QStringList{QStringLiteral("Long ID|30.0|")});
+    EXPECT_EQ(result.messages, QStringList{QStringLiteral(
+                                   "This line of the method file names no measure:  \"Hand typed\"")});
 }
 
 }  // namespace

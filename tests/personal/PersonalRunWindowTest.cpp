@@ -37,7 +37,10 @@ protected:
         f.surname = QStringLiteral("Rossi");
         f.firstName = QStringLiteral("Anna");
         f.xrayDate = QStringLiteral("01/02/2020");
+        f.birthDate = QStringLiteral("03/04/2010");
         patients::currentPatient().setFields(f);
+        // the working calibration factor the methodology dialog sets
+        patients::workingCalibration().setFactor(1.0);
         for (const auto& [code, name] : {std::pair{101, "Left"}, {102, "Right"}, {103, "Lower"}, {104, "Mid"}})
             sql(QStringLiteral("INSERT INTO \"Metodiche\" (\"ID\", \"Nome\", \"Descrizione\") VALUES (?, ?, ?)"),
                 {code, QString::fromUtf8(name), QStringLiteral("Where ") + QString::fromUtf8(name) + " lies"});
@@ -155,6 +158,12 @@ TEST_F(PersonalRunTest, ScriptedClicksAnswerTheRequestsAndTheReportHoldsEveryLin
     EXPECT_TRUE(sheet[5].contains(QStringLiteral("N to left")) && sheet[5].contains(QStringLiteral("Normal Value")));
     EXPECT_TRUE(sheet[6].contains(QStringLiteral("N to mid")));
 
+    // every value stands under its heading
+    const QString heading = sheet[2];
+    EXPECT_EQ(sheet[4].indexOf(QStringLiteral("10  \u00B11")), heading.indexOf(QStringLiteral("Normal")));
+    EXPECT_EQ(sheet[4].indexOf(QStringLiteral("90.0")), heading.indexOf(QStringLiteral("Result")));
+    EXPECT_EQ(sheet[4].indexOf(QStringLiteral("Over Normal Value")), heading.indexOf(QStringLiteral("Diagnosis")));
+
     trace.showReport();
     EXPECT_TRUE(report.isVisible());
     EXPECT_FALSE(trace.isVisible());
@@ -169,6 +178,16 @@ TEST_F(PersonalRunTest, ScriptedClicksAnswerTheRequestsAndTheReportHoldsEveryLin
     for (const QString& line : sheet)
         EXPECT_TRUE(words.contains(line.simplified())) << line.toStdString();
     EXPECT_TRUE(words.outsideMargins(9).isEmpty());
+    // on paper too: the norm, the result and the judgement begin where their headings begin
+    auto leftOf = [&](const QString& text) {
+        for (const PdfWord& w : words.words)
+            if (w.text == text)
+                return w.box.left();
+        return -1.0;
+    };
+    EXPECT_NEAR(leftOf(QStringLiteral("10")), leftOf(QStringLiteral("Normal")), 0.5);
+    EXPECT_NEAR(leftOf(QStringLiteral("90.0")), leftOf(QStringLiteral("Result")), 0.5);
+    EXPECT_NEAR(leftOf(QStringLiteral("Over")), leftOf(QStringLiteral("Diagnosis")), 0.5);
 }
 
 TEST_F(PersonalRunTest, EditPointAsksForThatPointAloneOnTheNextRun)
@@ -207,6 +226,167 @@ TEST_F(PersonalRunTest, EditPointAsksForThatPointAloneOnTheNextRun)
     ASSERT_TRUE(mid);
     EXPECT_EQ(fromStoredNumber(mid->y), 50.0);
     EXPECT_TRUE(trace.isVisible());
+}
+
+// The tracing window shows the patient of the run whole: name, ID, birth and X-ray dates with their
+// captions, the letterhead in purple italic 13.5 and the product's name; the printed page carries
+// them as words. The asking window shows the patient's ID.
+TEST_F(PersonalRunTest, TheTracingWindowShowsAndPrintsThePatientOfTheRun)
+{
+    sql(QStringLiteral("INSERT INTO \"Autori\" (\"Nome\") VALUES ('Mine')"));
+    makeMethod();
+    store(102, 40, 50);
+    store(103, 60, 70);
+    auto& autori = runMode();
+    QString askedId;
+    bool idEnabled = true;
+    dlg->answerModal([&](QWidget& w) {
+        auto& asking = static_cast<frmPicturaPersonal&>(w);
+        askedId = asking.txtPatientId->text();
+        idEnabled = asking.txtPatientId->isEnabled();
+        asking.placePoint(50, 60);
+    });
+    autori.Command8_Click();
+    EXPECT_EQ(askedId, QString::number(patient));
+    EXPECT_FALSE(idEnabled);
+
+    auto& trace = Forms::get<frmTraceP>();
+    ASSERT_TRUE(trace.isVisible());
+    EXPECT_EQ(trace.Label7[0]->text(), QStringLiteral("Anna"));
+    EXPECT_EQ(trace.Label7[1]->text(), QStringLiteral("Rossi"));
+    EXPECT_EQ(trace.Label9->text(), QStringLiteral("03/04/2010"));
+    EXPECT_EQ(trace.Label10->text(), QStringLiteral("01/02/2020"));
+    EXPECT_EQ(trace.txtFields[9]->text(), QString::number(patient));
+    EXPECT_FALSE(trace.txtFields[9]->isEnabled());
+    EXPECT_EQ(trace.lblProduct->text(), QStringLiteral("Quendra"));
+    EXPECT_TRUE(trace.lblProduct->isVisible());
+    QStringList captions;
+    for (QLabel* l : trace.findChildren<QLabel*>())
+        if (l->isVisible())
+            captions << l->text();
+    for (const char* c : {"Birth date:", "RX date:", "Methodology:", "Age:"})
+        EXPECT_TRUE(captions.contains(QString::fromLatin1(c))) << c;
+    for (QLabel* l : {trace.Label198[1], trace.Label55[0], trace.Label199[1], trace.Label199[2]}) {
+        EXPECT_TRUE(l->font().italic());
+        EXPECT_EQ(l->font().pointSizeF(), 13.5);
+        EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(128, 0, 128));
+    }
+
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("tracing.pdf"));
+    dlg->answerPrint(pdf);
+    QAction* print = nullptr;
+    for (QAction* a : trace.tbToolBar->actions())
+        if (a->text() == QStringLiteral("Print"))
+            print = a;
+    ASSERT_NE(print, nullptr);
+    print->trigger();
+    EXPECT_TRUE(trace.tbToolBar->isVisible());
+    const PdfWords words = readPdfWords(pdf);
+    ASSERT_TRUE(words.read);
+    for (const QString& w : {QStringLiteral("Anna"), QStringLiteral("Rossi"), QString::number(patient),
+                             QStringLiteral("Birth date:"), QStringLiteral("03/04/2010"), QStringLiteral("RX date:"),
+                             QStringLiteral("01/02/2020"), QStringLiteral("Mine")})
+        EXPECT_TRUE(words.contains(w)) << w.toStdString();
+    EXPECT_TRUE(words.outsideMargins(0).isEmpty());
+}
+
+// Without a working calibration factor (the calibration form deleted its points) every measure
+// multiplied by it is told, one by one, and prints no line.
+TEST_F(PersonalRunTest, WithoutAWorkingFactorTheCalibratedMeasuresAreTold)
+{
+    sql(QStringLiteral("INSERT INTO \"Autori\" (\"Nome\") VALUES ('Mine')"));
+    makeMethod();
+    store(101, 50, 60);
+    store(102, 40, 50);
+    store(103, 60, 70);
+    patients::workingCalibration().reset();
+    auto& autori = runMode();
+    for (int i = 0; i < 4; ++i)
+        dlg->answerMsgBox(MsgResult::OK);
+    autori.Command8_Click();
+    const QStringList told = messageTexts();
+    ASSERT_EQ(told.size(), 4);
+    EXPECT_EQ(told[0], QStringLiteral("Quendra has located an error"));
+    EXPECT_TRUE(told[1].startsWith(QStringLiteral("The variable with error is:   N to left   ID =  ")));
+    EXPECT_EQ(told[2], QStringLiteral("Quendra has located an error"));
+    EXPECT_TRUE(told[3].startsWith(QStringLiteral("The variable with error is:   N to mid   ID =  ")));
+    auto& report = Forms::get<frmPerRep>();
+    ASSERT_EQ(report.lines().size(), 2u);  // the title and the angle
+    EXPECT_EQ(report.lines()[1].description, QStringLiteral("SNA"));
+}
+
+// "&Edit point" keeps the method window's methods and its choice, and the asking window's
+// radiograph keeps the dots of the points still placed, not the dot of the point placed again.
+TEST_F(PersonalRunTest, EditPointKeepsTheChosenMethodAndOnlyTheDotsOfPlacedPoints)
+{
+    sql(QStringLiteral("INSERT INTO \"Autori\" (\"Nome\") VALUES ('Mine'), ('Other')"));
+    makeMethod();
+    auto& autori = runMode();
+    autori.Combo2_Click(autori.Combo2->currentIndex());
+    dlg->answerModal([](QWidget& w) {
+        auto& asking = static_cast<frmPicturaPersonal&>(w);
+        asking.placePoint(70, 20);  // 102
+        asking.placePoint(90, 40);  // 103
+    });
+    dlg->answerModal([](QWidget& w) { static_cast<frmPicturaPersonal&>(w).placePoint(50, 60); });
+    autori.Command8_Click();
+    const qint64 chosen = autori.chosenMethod();
+    ASSERT_GT(chosen, 0);
+    auto& asking = Forms::get<frmPicturaPersonal>();
+    const QColor red(255, 0, 0);
+    ASSERT_EQ(asking.Picture1->point(70, 20), red);
+
+    auto& trace = Forms::get<frmTraceP>();
+    trace.editPoint();
+    trace.pickPoint(trace.Combo2->findText(codedEntry(QStringLiteral("Right"), 17, 102)));
+    EXPECT_TRUE(autori.isVisible());
+    EXPECT_EQ(autori.Combo2->count(), 2);
+    EXPECT_EQ(autori.Combo2->currentText(), QStringLiteral("Mine"));
+    EXPECT_EQ(autori.chosenMethod(), chosen);
+    EXPECT_NE(asking.Picture1->point(70, 20), red);  // the point placed again
+    EXPECT_EQ(asking.Picture1->point(90, 40), red);
+    EXPECT_EQ(asking.Picture1->point(50, 60), red);
+}
+
+// A click is stored with four decimals, rounded half away from zero.
+TEST_F(PersonalRunTest, AClickIsStoredWithFourDecimals)
+{
+    auto& asking = Forms::get<frmPicturaPersonal>();
+    MeasureDefinition m;
+    m.kind = kKindLine;
+    m.points = {point("Left", 101), point("Right", 102), kExcludedPoint, kExcludedPoint};
+    dlg->answerModal([&](QWidget&) {
+        asking.placePoint(12.345678, 8.76545);
+        asking.placePoint(3.14159, 2.71828);
+    });
+    EXPECT_TRUE(asking.askForPoints(m, patient));
+    const auto left = PointStore().find(patient * 1000000 + 101);
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->x, QStringLiteral("12.3457"));
+    EXPECT_EQ(left->y, QStringLiteral("8.7655"));
+    const auto right = PointStore().find(patient * 1000000 + 102);
+    ASSERT_TRUE(right);
+    EXPECT_EQ(right->x, QStringLiteral("3.1416"));
+    EXPECT_EQ(right->y, QStringLiteral("2.7183"));
+}
+
+// The point list of "&Edit point" is sorted without regard to case.
+TEST_F(PersonalRunTest, TheEditPointListIsSortedWithoutRegardToCase)
+{
+    sql(QStringLiteral("INSERT INTO \"Metodiche\" (\"ID\", \"Nome\") VALUES (110, 'aardvark'), (111, 'zygion')"));
+    auto& trace = Forms::get<frmTraceP>();
+    trace.editPoint();
+    QStringList items;
+    for (int i = 0; i < trace.Combo2->count(); ++i)
+        items << trace.Combo2->itemText(i);
+    QStringList sorted = items;
+    sorted.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(items, sorted);
+    EXPECT_LT(items.indexOf(codedEntry(QStringLiteral("aardvark"), 17, 110)),
+              items.indexOf(codedEntry(QStringLiteral("Left"), 17, 101)));
 }
 
 TEST_F(PersonalRunTest, AMissingMethodFileIsNamedAndTheMethodWindowStays)

@@ -435,6 +435,18 @@ TEST(ForecastConstruction, TurnAboutACentre)
     }
 }
 
+// Every point the construction makes is held in single precision, in the optimised build too. The
+// coordinates are not exact in binary; the values were worked out with each coordinate rounded to
+// the nearest single-precision number before and after the arithmetic.
+TEST(ForecastConstruction, PointsAreHeldInSinglePrecision)
+{
+    const auto beyond = PuntoSuRetta({6.9119, 1.1}, {3.3, 22.7}, 5);
+    ASSERT_TRUE(beyond.has_value());
+    // 7.736538295352382 before the rounding
+    EXPECT_EQ(*beyond, QPointF(7.736538410186768, -3.831528425216675));
+    EXPECT_EQ(turnedAbout({30.1, 40.3}, {35.7, 70.9}, 5), QPointF(33.01172637939453, 71.2716293334961));
+}
+
 TEST(ForecastConstruction, HorizontalSkullBaseAndVerticalRamusAreExact)
 {
     ForecastInput in = inputWith(periodFour());

@@ -5,6 +5,7 @@
 
 #include "common/Judgement.h"
 #include "common/NumberText.h"
+#include "common/SinglePrecision.h"
 
 namespace quendra::analyses {
 
@@ -15,7 +16,7 @@ QString toleranceText(const ReportRow& row)
 
 double asSingle(double v)
 {
-    const float f = static_cast<float>(v);
+    const float f = toSingle(v);
     if (!std::isfinite(f))
         throw GeometryError("value out of the single range");
     char buf[32];
@@ -27,7 +28,7 @@ double asSingle(double v)
 
 double shownSingle(double v, double factor)
 {
-    const float f = static_cast<float>(v);
+    const float f = toSingle(v);
     if (!std::isfinite(f))
         throw GeometryError("value out of the single range");
     // The float's own value and its seven-digit decimal differ by less than 1e-7 (relative):
@@ -49,7 +50,7 @@ float readSlot(const LandmarkSet& landmarks, int slot)
     const auto v = landmarks.coordinate(slot);
     if (!v)
         throw SlotNotANumber("slot " + std::to_string(slot));
-    const float f = static_cast<float>(*v);
+    const float f = toSingle(*v);
     if (!std::isfinite(f))
         throw SlotNotANumber("slot " + std::to_string(slot));
     return f;

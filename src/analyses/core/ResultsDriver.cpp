@@ -5,6 +5,7 @@
 #include "analyses/core/AnalysisPass.h"
 #include "common/Geometry.h"
 #include "common/NumberText.h"
+#include "common/SinglePrecision.h"
 
 namespace quendra::analyses {
 
@@ -137,7 +138,7 @@ DriverResult runDriver(const LandmarkSet& landmarks, int ageMonths, Sex sex,
         const QPointF cf = Proiezione(pt(P::PO), pt(P::OR), pt(P::PT));
         const QPointF cc = Intersezione(pt(P::GN), pt(P::PT), pt(P::BA), pt(P::N));
         const QPointF ocla = PuntoMedio(pt(P::IS), pt(P::II));
-        auto text = [&](double v) { return formatSingle(static_cast<float>(v), loc); };
+        auto text = [&](double v) { return formatSingle(toSingle(v), loc); };
         r.output.slotWrites = {{P::CF, text(cf.x())},     {P::CFY, text(cf.y())},
                           {P::CC, text(cc.x())},     {P::CCY, text(cc.y())},
                           {P::OCLA, text(ocla.x())}, {P::OCLAY, text(ocla.y())}};

@@ -5,6 +5,7 @@
 #include "analyses/core/AnalysisPass.h"
 #include "common/Geometry.h"
 #include "common/NumberText.h"
+#include "common/SinglePrecision.h"
 
 namespace quendra::analyses {
 
@@ -57,7 +58,7 @@ AnalysisOutput ricketts(const AnalysisInput& in)
         const QPointF cc = Intersezione(GN, PT, BA, N);
         const QPointF cf = Proiezione(PO, OR, PT);
         auto store = [&](int xSlot, QPointF v) {
-            const QString x = formatSingle(float(v.x()), loc), y = formatSingle(float(v.y()), loc);
+            const QString x = formatSingle(toSingle(v.x()), loc), y = formatSingle(toSingle(v.y()), loc);
             p.slot(xSlot, x);
             p.slot(RecordPunti::yOf(xSlot), y);
             return QPointF(*parseNumber(x, loc), *parseNumber(y, loc));

@@ -9,6 +9,7 @@
 #include "common/Geometry.h"
 #include "common/Judgement.h"
 #include "common/NumberText.h"
+#include "common/SinglePrecision.h"
 #include "diagnosis/core/ComparativeRows.h"
 #include "diagnosis/core/DiagnosisTexts.h"
 
@@ -143,7 +144,7 @@ double computeRow(int row, const PointReader& pt, std::optional<double> factor)
     case 1: return angle(pt(P::N), pt(P::S), pt(P::A));
     case 2:
         // Row 1's unrounded single-precision angle minus the angle to B, in double.
-        return double(float(AngoloVertice(pt(P::N), pt(P::S), pt(P::A)))) -
+        return double(toSingle(AngoloVertice(pt(P::N), pt(P::S), pt(P::A)))) -
                AngoloVertice(pt(P::N), pt(P::S), pt(P::B));
     case 3: return angle(pt(P::N), pt(P::S), pt(P::D));
     case 4: return angle(pt(P::A), pt(P::PG), pt(P::N));
@@ -573,8 +574,8 @@ AnalysisOutput run(const LandmarkSet& punti, std::optional<double> factor,
             const Judgement j = judgeInTenths(r, shownTenths, normTenths);
             out.cells.push_back({kZav, rs.diagnosisLabel, rs.text(j), judgementColor(j, kBlack)});
         }
-        out.slotWrites.push_back({RecordPunti::CC, formatSingle(float(m.cc.x()), loc)});
-        out.slotWrites.push_back({RecordPunti::CCY, formatSingle(float(m.cc.y()), loc)});
+        out.slotWrites.push_back({RecordPunti::CC, formatSingle(toSingle(m.cc.x()), loc)});
+        out.slotWrites.push_back({RecordPunti::CCY, formatSingle(toSingle(m.cc.y()), loc)});
         out.trace = std::move(m.trace);
     } catch (const GeometryError&) {
         out = AnalysisOutput{};

@@ -4,6 +4,7 @@
 #include "analyses/core/AnalysisPass.h"
 #include "common/Geometry.h"
 #include "common/NumberText.h"
+#include "common/SinglePrecision.h"
 #include "diagnosis/core/ComparativeAnalysis.h"
 #include "diagnosis/core/ComparativeRows.h"
 #include "diagnosis/core/DiagnosisTexts.h"
@@ -172,8 +173,8 @@ void Sketch::operator()()
     if (!m_rows.cc)
         throw GeometryError("sketch: CC cannot be computed");
     const QPointF cc = *m_rows.cc;
-    m_out.slotWrites.push_back({P::CC, formatSingle(float(cc.x()), m_loc)});
-    m_out.slotWrites.push_back({P::CCY, formatSingle(float(cc.y()), m_loc)});
+    m_out.slotWrites.push_back({P::CC, formatSingle(toSingle(cc.x()), m_loc)});
+    m_out.slotWrites.push_back({P::CCY, formatSingle(toSingle(cc.y()), m_loc)});
     green(cc, t::traceCC);
 
     m_out.trace.push_back(draw::FillColor{kSketchRed});

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "common/SinglePrecision.h"
+
 namespace quendra::patients::toothsize {
 
 namespace {
@@ -79,7 +81,7 @@ public:
     float dist(int a, int b) const
     {
         const QPointF d = p(a) - p(b);
-        return float(std::sqrt(d.x() * d.x() + d.y() * d.y()));
+        return toSingle(std::sqrt(d.x() * d.x() + d.y() * d.y()));
     }
     // Width of tooth k (1-based in the form's order).
     float width(int k) const { return dist(2 * k - 1, 2 * k); }

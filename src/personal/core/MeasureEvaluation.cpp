@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "common/Judgement.h"
 #include "common/NumberText.h"
+#include "common/SinglePrecision.h"
 #include "personal/core/MeasureRules.h"
 #include "personal/core/PersonalData.h"
 #include "personal/core/PersonalGeometry.h"
@@ -24,12 +26,6 @@ double oneDecimal(double v)
     return static_cast<double>(roundedScaled(v, 1)) / 10.0;
 }
 
-// Coordinates are single-precision millimetres.
-QPointF single(QPointF p)
-{
-    return QPointF(static_cast<float>(p.x()), static_cast<float>(p.y()));
-}
-
 class Evaluation {
 public:
     Evaluation(const MeasureDefinition& m, const MeasureInputs& in) : m_(m), in_(in) {}
@@ -42,14 +38,14 @@ private:
         const auto p = in_.pointSlots[static_cast<size_t>(i)].point();
         if (!p)
             throw Failure{MeasureStatus::BadVariable};
-        return single(*p);
+        return toSingle(*p);
     }
     QPointF fixed(qint64 code) const
     {
         const auto p = in_.fixedPoint ? in_.fixedPoint(code) : std::nullopt;
         if (!p)
             throw Failure{MeasureStatus::BadVariable};
-        return single(*p);
+        return toSingle(*p);
     }
     template <class T>
     static T defined(const GeometryResult<T>& r)
@@ -65,10 +61,16 @@ private:
             throw Failure{MeasureStatus::BadVariable};
         return *v;
     }
+    double factor() const
+    {
+        if (!in_.factor)
+            throw Failure{MeasureStatus::BadVariable};
+        return *in_.factor;
+    }
     double edited(double v) const;
     double ratioDistance(int a, int b) const
     {
-        return oneDecimal(defined(distance(slot(a), slot(b))) * in_.factor);
+        return oneDecimal(defined(distance(slot(a), slot(b))) * factor());
     }
     void judgeAndReport(double result, bool always);
     void drawMeasure(const std::vector<std::pair<QPointF, QPointF>>& first,
@@ -105,18 +107,13 @@ void Evaluation::judgeAndReport(double result, bool always)
     const double r = oneDecimal(result);
     out_.value = r;
     out_.resultText = formatOneDecimal(r, in_.locale);
-    const double n = readPlainNumber(m_.norm);
-    const double s = readPlainNumber(m_.deviation);
-    QString judgement = m_.normalText;
-    QColor colour = Qt::blue;
-    if (r > n + s) {
-        judgement = m_.overText;
-        colour = Qt::red;
-    }
-    if (n - s > r) {  // last: it wins when both hold (a negative deviation)
-        judgement = m_.underText;
-        colour = Qt::red;
-    }
+    // in decimals: a result shown on a limit is normal; under wins where both hold (a negative
+    // deviation)
+    const Judgement j = judge(r, readPlainNumber(m_.norm), readPlainNumber(m_.deviation));
+    const QString judgement = j == Judgement::Low    ? m_.underText
+                              : j == Judgement::High ? m_.overText
+                                                     : m_.normalText;
+    const QColor colour = judgementColor(j, Qt::blue);
     out_.judgement = judgement;
     if (!always && (m_.norm.isEmpty() || m_.deviation.isEmpty()))
         return;
@@ -168,15 +165,15 @@ void Evaluation::construct()
 {
     const QString& how = m_.construction;
     if (how == kMidpoint || how == QStringLiteral("Midpoint linear measurement"))
-        drawConstructed(single(defined(midpoint(slot(0), slot(1)))));
+        drawConstructed(toSingle(defined(midpoint(slot(0), slot(1)))));
     else if (how == kProjectionOnLine)
-        drawConstructed(single(defined(projection(slot(0), slot(1), slot(2)))));
+        drawConstructed(toSingle(defined(projection(slot(0), slot(1), slot(2)))));
     else if (how == kFourPointsIntersection)
-        drawConstructed(single(defined(intersection(slot(0), slot(1), slot(2), slot(3)))));
+        drawConstructed(toSingle(defined(intersection(slot(0), slot(1), slot(2), slot(3)))));
 
     if (m_.formulation == QStringLiteral("Xi")) {
         const QPointF p79 = fixed(79), p80 = fixed(80), p81 = fixed(81), p82 = fixed(82);
-        drawConstructed(single(QPointF(std::abs(p79.x() + p80.x()) / 2,
+        drawConstructed(toSingle(QPointF(std::abs(p79.x() + p80.x()) / 2,
                                        std::abs(p81.y() + p82.y()) / 2)));
     } else if (m_.formulation == QStringLiteral("ISII")) {
         const QPointF p34 = fixed(34), p35 = fixed(35);
@@ -216,7 +213,7 @@ MeasureOutcome Evaluation::run()
                 vertex = slot(0);
                 a = defined(angleAt(vertex, slot(1), slot(2)));
             } else {
-                vertex = single(defined(intersection(slot(0), slot(1), slot(2), slot(3))));
+                vertex = toSingle(defined(intersection(slot(0), slot(1), slot(2), slot(3))));
                 a = defined(angleAt(vertex, slot(0), slot(2)));
             }
             if (a > 180)
@@ -233,13 +230,14 @@ MeasureOutcome Evaluation::run()
                             {{vertex, slot(2)}, {vertex, slot(3)}}, 4);
             judgeAndReport(result, k == kKindIntersection);
         } else if (k == kKindDistance) {
-            const double v = edited(defined(distance(slot(0), slot(1))));
+            // the edits act on the picture's distance, the factor after them
+            const double result = edited(defined(distance(slot(0), slot(1)))) * factor();
             const auto c = colourOfName(m_.colour);
             if (!c)
                 throw Failure{MeasureStatus::BadVariable};
             drawColour_ = *c;
             drawMeasure({{slot(0), slot(1)}}, {}, 2);
-            judgeAndReport(v * in_.factor, false);
+            judgeAndReport(result, false);
         } else if (k == kKindRatio || k == kKindDifference || k == kKindSum) {
             const double d1 = ratioDistance(0, 1);
             const double d2 = ratioDistance(2, 3);
@@ -254,7 +252,7 @@ MeasureOutcome Evaluation::run()
             judgeAndReport(edited(oneDecimal(r)), false);
         } else if (k == kKindDistanceToVertical) {
             const double v = edited(defined(distanceFromLine(slot(0), slot(1), slot(2))));
-            judgeAndReport(in_.factor * v, false);
+            judgeAndReport(factor() * v, false);
         } else if (k == kKindLine) {
             const auto c = colourOfName(m_.colour);
             if (!c)

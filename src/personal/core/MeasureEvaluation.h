@@ -76,7 +76,9 @@ struct MeasureOutcome {
 
 struct MeasureInputs {
     std::array<PointSlot, 4> pointSlots;
-    double factor = 1.0;
+    // The working calibration factor; none when there is no working factor, and then a measure
+    // multiplied by it cannot be computed (an unusable variable, as an empty factor box).
+    std::optional<double> factor = 1.0;
     // A point of the patient by its library code (the built-in formulations read fixed codes).
     std::function<std::optional<QPointF>(qint64 code)> fixedPoint;
     QLocale locale;

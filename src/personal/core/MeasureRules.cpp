@@ -38,6 +38,15 @@ QString canonicalColour(const QString& colour)
     return colour;
 }
 
+QString canonicalKind(const QString& kind)
+{
+    const QString t = kind.trimmed();
+    for (const QString& name : measureKinds())
+        if (t.compare(name, Qt::CaseInsensitive) == 0)
+            return name;
+    return kind;
+}
+
 QString withDecimalPoint(const QString& number)
 {
     if (number.count(QLatin1Char(',')) != 1 || number.contains(QLatin1Char('.')))
@@ -75,6 +84,7 @@ MeasureFields normaliseMeasure(MeasureFields m)
     m.norm = m.norm.isEmpty() ? QStringLiteral("0") : withDecimalPoint(m.norm);
     m.deviation = m.deviation.isEmpty() ? QStringLiteral("0") : withDecimalPoint(m.deviation);
     m.colour = m.colour.isEmpty() ? kDefaultColour : canonicalColour(m.colour);
+    m.kind = canonicalKind(m.kind);
     const std::array<bool, 4> unused = unusedPoints(m.kind, m.construction, m.formulation);
     for (int i = 0; i < 4; ++i)
         if (unused[size_t(i)])

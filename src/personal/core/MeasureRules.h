@@ -42,6 +42,10 @@ inline const QString kUnderNormalText = QStringLiteral("Under Normal Value");
 // around it ("Red" is "RED"); any other text is returned as it was typed.
 QString canonicalColour(const QString& colour);
 
+// The kind a typed kind stands for: one of the eleven whatever the case and blanks around it
+// ("distance" is "DISTANCE"); any other text is returned as it was typed.
+QString canonicalKind(const QString& kind);
+
 // A norm or deviation typed with a decimal comma ("82,5") in the form every reader of the norms
 // understands ("82.5"). Any other text is returned as it was typed.
 QString withDecimalPoint(const QString& number);
@@ -66,7 +70,7 @@ struct MeasureFields {
 std::array<bool, 4> unusedPoints(const QString& kind, const QString& construction, const QString& formulation);
 
 // The measure as it is kept: an empty norm or deviation becomes "0" and a decimal comma in them a
-// point; an empty colour becomes "RED" and a colour typed in another case its name; the points
+// point; an empty colour becomes "RED" and a colour typed in another case its name, as a kind; the points
 // the kind does not use become "EXCLUDED" (a used point is never changed); a measure with a norm
 // other than "0" and no text for a normal result gets the three default judgement texts.
 MeasureFields normaliseMeasure(MeasureFields m);

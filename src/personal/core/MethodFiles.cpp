@@ -6,6 +6,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "personal/PersonalTexts.h"
 #include "platform/DataFolder.h"
@@ -68,6 +73,8 @@ MethodNameProblem checkMethodName(const QString& name, const QStringList& otherN
     for (QChar c : n)
         if (c.category() == QChar::Other_Control)
             return MethodNameProblem::ControlChar;
+    if (QFile::encodeName(n).size() > kMaxMethodNameBytes)
+        return MethodNameProblem::TooLong;
     for (const QString& other : otherNames)
         if (other.trimmed().compare(n, Qt::CaseInsensitive) == 0)
             return MethodNameProblem::Taken;
@@ -128,6 +135,7 @@ QString methodNameProblemText(MethodNameProblem problem)
     case MethodNameProblem::PathSeparator:
     case MethodNameProblem::DotName:
     case MethodNameProblem::ControlChar: return texts::MethodNameNotAFileName;
+    case MethodNameProblem::TooLong: return texts::MethodNameTooLong;
     case MethodNameProblem::Taken: return texts::MethodNameTaken;
     }
     return QString();
@@ -174,25 +182,42 @@ QStringList decodeMethodFile(const QByteArray& bytes)
 
 std::optional<QStringList> readMethodFile(const QString& name, QString* error)
 {
-    QFile file(methodFilePath(name));
-    if (!file.exists())
-        return QStringList();
-    if (!file.open(QIODevice::ReadOnly)) {
+    auto fail = [&](const QString& why) -> std::optional<QStringList> {
         if (error)
-            *error = file.errorString();
+            *error = why;
         return std::nullopt;
+    };
+    if (const MethodNameProblem problem = checkMethodName(name, {}); problem != MethodNameProblem::None)
+        return fail(methodNameProblemText(problem));
+    const QString path = methodFilePath(name);
+    // Never follows a link out of the folder, and never waits on a pipe or a device: opened
+    // without following a link and without blocking, then only a regular file is read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int why = errno;
+        if (why == ENOENT)
+            return QStringList();
+        if (why == ELOOP)
+            return fail(texts::MethodFileNotRegular + QLatin1Char('\n') + path);
+        return fail(QString::fromLocal8Bit(std::strerror(why)) + QLatin1Char('\n') + path);
     }
-    QStringList entries;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine();
-        entries << decodeMethodFile(line);
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fail(file.errorString() + QLatin1Char('\n') + path);
     }
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return std::nullopt;
-    }
-    return entries;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return fail(texts::MethodFileNotRegular + QLatin1Char('\n') + path);
+    if (st.st_size > kMaxMethodFileBytes)
+        return fail(texts::MethodFileTooLarge + QLatin1Char('\n') + path);
+    // read within the limit, even if the file grew since
+    const QByteArray bytes = file.read(kMaxMethodFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString() + QLatin1Char('\n') + path);
+    if (bytes.size() > kMaxMethodFileBytes)
+        return fail(texts::MethodFileTooLarge + QLatin1Char('\n') + path);
+    return decodeMethodFile(bytes);
 }
 
 MethodFileResult writeMethodFile(const QString& name, const QStringList& entries)
@@ -212,8 +237,17 @@ MethodFileResult writeMethodFile(const QString& name, const QStringList& entries
         return result;
     }
     const QByteArray bytes = encodeMethodFile(entries);
-    if (file.write(bytes) != bytes.size()) {
-        result.error = file.errorString();
+    // A disk that takes only part of a write gives a short count and no reason; writing the rest
+    // again brings the reason ("No space left on device").
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    if (written != bytes.size()) {
+        result.error = file.error() != QFileDevice::NoError ? file.errorString() : texts::MethodFileShort;
         file.cancelWriting();
         return result;
     }

@@ -22,8 +22,16 @@ enum class MethodNameProblem {
     PathSeparator,  // a slash or a backslash (the name is a file name)
     DotName,        // "." or ".."
     ControlChar,    // a control character (line breaks, NUL)
+    TooLong,        // longer than a file name can be
     Taken,          // another method has the name, without regard to case
 };
+
+// The longest name a method file can have, in the bytes of the file system's encoding: a file
+// name's 255 less the 7 of the temporary name the file is first written under.
+inline constexpr int kMaxMethodNameBytes = 248;
+
+// The largest method file that is read: far more lines than any method has measures.
+inline constexpr qint64 kMaxMethodFileBytes = 1024 * 1024;
 
 // Checks a method name (blanks around it ignored, as the name is used trimmed) against the
 // names of the other methods.
@@ -66,7 +74,9 @@ struct MethodFileResult {
     QString error;  // why the file could not be read or written
 };
 
-// Reads a method's entries. A method without a file has no entries (ok, empty list).
+// Reads a method's entries. A method without a file has no entries (ok, empty list). The name is
+// checked as when a file is written, and only a regular file of the methods folder, not a link,
+// of at most kMaxMethodFileBytes, is read: anything else gives no value and the reason.
 std::optional<QStringList> readMethodFile(const QString& name, QString* error = nullptr);
 
 // Rewrites a method's file whole from its entries. On failure the old file stays as it was.

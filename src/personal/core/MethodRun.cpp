@@ -7,6 +7,8 @@
 
 #include "common/NumberText.h"
 #include "common/PointStoreKey.h"
+#include "common/SinglePrecision.h"
+#include "personal/PersonalTexts.h"
 #include "personal/core/MeasureRules.h"
 #include "personal/core/MethodFiles.h"
 #include "personal/core/PersonalData.h"
@@ -60,11 +62,16 @@ QString noMeasuresMessage(const QString& methodName)
     return QStringLiteral("No measures for:  ") + methodName;
 }
 
-std::vector<qint64> MethodRun::measureIds(const QStringList& entries)
+QString noMeasureIdMessage(const QString& entry)
 {
-    std::vector<qint64> ids;
+    return texts::methods::NoMeasureId + QStringLiteral("  \"") + entry + QLatin1Char('"');
+}
+
+std::vector<std::optional<qint64>> MethodRun::measureIds(const QStringList& entries)
+{
+    std::vector<std::optional<qint64>> ids;
     for (const QString& e : entries)
-        ids.push_back(static_cast<qint64>(readPlainNumber(e.right(5))));
+        ids.push_back(measureIdFromEntry(e));
     return ids;
 }
 
@@ -110,8 +117,24 @@ MethodRunResult MethodRun::run(const QString& methodName)
         return result;
     }
     std::vector<MeasureDefinition> measures;
-    for (qint64 id : measureIds(*entries)) {
-        auto m = readMeasure(id, &error);
+    const auto ids = measureIds(*entries);
+    const qint64 total = qint64(ids.size()) * 4;
+    qint64 done = 0;
+    // one step further; false when the user stopped the run
+    auto step = [&] { return !progress_ || progress_(++done, total); };
+    auto stopped = [&] {
+        result.status = MethodRunResult::Status::Stopped;
+        return result;
+    };
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (!step())
+            return stopped();
+        if (!ids[i]) {
+            // a line typed by hand without the measure's number: told, never passed over in silence
+            result.messages << noMeasureIdMessage(entries->at(qsizetype(i)));
+            continue;
+        }
+        auto m = readMeasure(*ids[i], &error);
         if (m)
             measures.push_back(std::move(*m));
         else if (!error.isEmpty()) {
@@ -128,8 +151,13 @@ MethodRunResult MethodRun::run(const QString& methodName)
         return asker_.askForPoints(m, patientId_) && complete(m);
     };
 
+    // Lines that named no measure count as done.
+    done += qint64(ids.size() - measures.size()) * 3;
+
     // Constructed landmarks first, so that every measure finds them.
     for (const MeasureDefinition& m : measures) {
+        if (!step())
+            return stopped();
         if (m.kind != kKindConstructed)
             continue;
         if (!ask(m)) {
@@ -145,8 +173,8 @@ MethodRunResult MethodRun::run(const QString& methodName)
         // A point computed anew (after one of its sources was placed again) replaces the old one.
         if (out.constructedPoint && out.constructedCode > 0 &&
             !store_.put(pointStoreKey(patientId_, out.constructedCode),
-                        toStoredNumber(static_cast<float>(out.constructedPoint->x())),
-                        toStoredNumber(static_cast<float>(out.constructedPoint->y())))) {
+                        toStoredNumber(toSingle(out.constructedPoint->x())),
+                        toStoredNumber(toSingle(out.constructedPoint->y())))) {
             result.status = MethodRunResult::Status::Failed;
             result.error = store_.lastError();
             return result;
@@ -155,6 +183,8 @@ MethodRunResult MethodRun::run(const QString& methodName)
 
     // The remaining points: formulations read fixed codes and titles have none.
     for (const MeasureDefinition& m : measures) {
+        if (!step())
+            return stopped();
         if (m.kind == kKindFormulation || m.kind == kKindTitle)
             continue;
         if (!ask(m)) {
@@ -164,6 +194,8 @@ MethodRunResult MethodRun::run(const QString& methodName)
     }
 
     for (const MeasureDefinition& m : measures) {
+        if (!step())
+            return stopped();
         if (m.kind != kKindConstructed) {
             const MeasureOutcome out = evaluateMeasure(m, inputsFor(m));
             if (out.status != MeasureStatus::Done) {

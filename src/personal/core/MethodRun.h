@@ -33,26 +33,33 @@ struct MethodRunResult {
     enum class Status {
         Done,
         NoMethodFile,   // "No measures for:  name": nothing asked, nothing drawn
-        Stopped,        // the user ended the asking
+        Stopped,        // the user ended the asking or stopped the run
         Failed,         // the method file or the point store could not be read or written
     };
     Status status = Status::Done;
     std::vector<ReportLine> lines;     // one per printed measure, in method order
     std::vector<DrawCommand> drawing;  // constructed points first, then the measures
-    QStringList messages;              // one per measure that could not be computed
+    QStringList messages;              // one per measure that could not be computed and per
+                                       // line of the method file that names no measure
     QString error;
 };
 
 class MethodRun {
 public:
-    MethodRun(qint64 patientId, double factor, PointStore& store, PointAsker& asker)
+    // `factor`: the working calibration factor; without one, every measure multiplied by it
+    // gives its error message and no line.
+    MethodRun(qint64 patientId, std::optional<double> factor, PointStore& store, PointAsker& asker)
         : patientId_(patientId), factor_(factor), store_(store), asker_(asker)
     {
     }
 
-    // The measure IDs of a method file's entries: the number in each entry's last five
-    // characters.
-    static std::vector<qint64> measureIds(const QStringList& entries);
+    // The measure IDs of a method file's entries: all the digits each entry ends with, read as
+    // the method editor reads them; no value for an entry that ends in no digit.
+    static std::vector<std::optional<qint64>> measureIds(const QStringList& entries);
+
+    // Told as the run goes: the steps done of all its steps (four for each line of the method
+    // file). A false answer stops the run, which then ends as Stopped, keeping what was stored.
+    void setProgress(std::function<bool(qint64 done, qint64 total)> progress) { progress_ = std::move(progress); }
 
     MethodRunResult run(const QString& methodName);
 
@@ -61,12 +68,15 @@ private:
     bool complete(const MeasureDefinition& m);
 
     qint64 patientId_;
-    double factor_;
+    std::optional<double> factor_;
     PointStore& store_;
     PointAsker& asker_;
+    std::function<bool(qint64, qint64)> progress_;
 };
 
 // The message of a method without a file.
 QString noMeasuresMessage(const QString& methodName);
+// The message of a line of a method file that names no measure.
+QString noMeasureIdMessage(const QString& entry);
 
 }  // namespace quendra::personal

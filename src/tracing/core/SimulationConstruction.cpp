@@ -11,6 +11,7 @@
 #include "common/Geometry.h"
 #include "common/NumberText.h"
 #include "common/RecordPunti.h"
+#include "common/SinglePrecision.h"
 #include "diagnosis/core/ComparativeAnalysis.h"
 #include "tracing/ForecastTexts.h"
 #include "tracing/core/WorkingTracing.h"
@@ -29,7 +30,7 @@ struct ForecastFailure {
 // A point held as the construction holds it: each coordinate in single precision.
 QPointF forecastSingle(double x, double y)
 {
-    return {double(float(x)), double(float(y))};
+    return {toSingle(x), toSingle(y)};
 }
 
 QPointF forecastSingle(QPointF p)
@@ -63,10 +64,10 @@ public:
         const auto y = m_points.coordinate(P::yOf(xSlot));
         if (!y)
             throw ForecastFailure{texts::forecastPointMissing.arg(P::landmarkName(xSlot))};
-        return double(float(*y));
+        return toSingle(*y);
     }
     // A slot without a value counts as 0.
-    double lenient(int slot) const { return double(float(m_points.coordinate(slot).value_or(0.0))); }
+    double lenient(int slot) const { return toSingle(m_points.coordinate(slot).value_or(0.0)); }
 
 private:
     const LandmarkSet& m_points;
@@ -389,7 +390,7 @@ LandmarkSet refreshedWorkingCopy(const LandmarkSet& live, const LandmarkSet& wor
 
 std::optional<QPointF> PuntoSuRetta(QPointF p1, QPointF p2, double d)
 {
-    const double x1 = float(p1.x()), y1 = float(p1.y()), x2 = float(p2.x()), y2 = float(p2.y());
+    const double x1 = toSingle(p1.x()), y1 = toSingle(p1.y()), x2 = toSingle(p2.x()), y2 = toSingle(p2.y());
     const double length = std::hypot(x1 - x2, y1 - y2);
     if (length == 0.0)
         return std::nullopt;
@@ -398,8 +399,8 @@ std::optional<QPointF> PuntoSuRetta(QPointF p1, QPointF p2, double d)
 
 QPointF turnedAbout(QPointF centre, QPointF p, double degrees)
 {
-    const double cx = float(centre.x()), cy = float(centre.y());
-    const double dx = double(float(p.x())) - cx, dy = double(float(p.y())) - cy;
+    const double cx = toSingle(centre.x()), cy = toSingle(centre.y());
+    const double dx = toSingle(p.x()) - cx, dy = toSingle(p.y()) - cy;
     const double r = std::hypot(dx, dy);
     if (r == 0.0)
         return forecastSingle(cx, cy);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <cmath>
 
+#include "common/SinglePrecision.h"
+
 namespace quendra::tracing {
 
 namespace {
@@ -60,8 +62,8 @@ std::optional<LandmarkSet> registeredOnSella(const LandmarkSet& points, double c
     const double sx = *points.coordinate(RecordPunti::S);
     const double sy = *points.coordinate(RecordPunti::yOf(RecordPunti::S));
     // the offsets are single-precision numbers
-    const float dx = float(clickX - sx);
-    const float dy = float(clickY - sy);
+    const float dx = toSingle(clickX - sx);
+    const float dy = toSingle(clickY - sy);
     LandmarkSet out = base;
     for (int x : workingPointSlots()) {
         const int y = RecordPunti::yOf(x);
