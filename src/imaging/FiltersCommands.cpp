@@ -261,7 +261,10 @@ void neighbourhood(ImagingDocument& doc, int item, const ErrorSink& raise)
     }, raise);
 }
 
-// The composite's passes with one message for the last failure.
+// The composite's four passes as one step, recorded before the first pass that changes the
+// picture. A stop ends the command silently with the picture as it was; a failing pass does not
+// stop the later ones, but afterwards the picture goes back as it was and one message tells the
+// last failure.
 void patchwork(ImagingDocument& doc)
 {
     struct Pass {
@@ -269,14 +272,16 @@ void patchwork(ImagingDocument& doc)
     };
     const Pass passes[] = {{26, 22, 1}, {17, 41, 2}, {35, 10, 4}, {5, 5, 7}};
     ImagingError last;
-    bool first = true;
+    doc.beginSteps(X::patchwork());
     for (const Pass& p : passes) {
-        const QString undo = first ? X::patchwork() : QStringLiteral("No Undo");
-        first = false;
-        if (!apply(doc, undo, X::patchwork(), [p](const Picture& in, const ops::Progress& pr) { return ops::mosaic(in, {p.w, p.h, p.mask}, pr); }))
-            last = doc.lastError();
+        if (apply(doc, QString(), X::patchwork(), [p](const Picture& in, const ops::Progress& pr) { return ops::mosaic(in, {p.w, p.h, p.mask}, pr); }))
+            continue;
+        last = doc.lastError();
+        if (last.number == imaging_errors::Cancelled)
+            break;
     }
-    if (last.isSet())
+    doc.endSteps(!last.isSet());
+    if (last.isSet() && last.number != imaging_errors::Cancelled)
         Dialogs::msgBox(texts::effects::errorPrefix() + last.description, MsgButtons::OK, MsgIcon::None);
 }
 

@@ -3,6 +3,7 @@
 #include "imaging/core/ops/Colorize.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/DialogKeys.h"
 
 using namespace quendra;
 
@@ -41,9 +42,9 @@ frmColorize::frmColorize()
     chkRealTimePreview->setGeometry(kCzPreviewCheckLeft, kCzLumTop + 80, kCzPreviewCheckWidth, 22);
     btnApply = new QPushButton(QStringLiteral("&Apply"), c);
     btnApply->setGeometry(kCzChecksLeft, kCzHeight - 40, 70, 28);
-    btnApply->setDefault(true);
     btnCancel = new QPushButton(QStringLiteral("&Cancel"), c);
     btnCancel->setGeometry(kCzChecksLeft + 80, kCzHeight - 40, 70, 28);
+    setDialogButtons(*this, btnApply, btnCancel);
     picPreview = new QLabel(c);
     picPreview->setAlignment(Qt::AlignCenter);
     preview_.setLabel(picPreview);
@@ -115,7 +116,7 @@ AdjustmentPreview::Operation frmColorize::operation() const
 {
     const ops::ColorizeParams p{qRgb(color_.red(), color_.green(), color_.blue()), chkHue->isChecked(),
                                 chkSat->isChecked(), chkLum->isChecked()};
-    return [p](const ops::Picture& in) { return ops::colorize(in, p); };
+    return [p](const ops::Picture& in, const ops::Progress& pr) { return ops::colorize(in, p, pr); };
 }
 
 void frmColorize::redraw() { preview_.draw(operation()); }

@@ -5,6 +5,7 @@
 
 #include "common/Units.h"
 #include "platform/Dialogs.h"
+#include "platform/DialogKeys.h"
 
 frmDialogColorButton::frmDialogColorButton(QWidget* parent) : QPushButton(parent)
 {
@@ -26,10 +27,9 @@ frmDialog::frmDialog()
     picBottom = new QWidget(central);
     cmdOK = new QPushButton(QStringLiteral("OK"), picBottom);
     cmdOK->setGeometry(quendra::twipsToPx(540), quendra::twipsToPx(240), quendra::twipsToPx(1335), quendra::twipsToPx(375));
-    cmdOK->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), picBottom);
     cmdCancel->setGeometry(quendra::twipsToPx(3240), quendra::twipsToPx(240), quendra::twipsToPx(1335), quendra::twipsToPx(375));
-    cmdCancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    setDialogButtons(*this, cmdOK, cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, [this] { hide(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
         Cancelled = true;

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QShortcut>
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +9,7 @@
 #include "imaging/core/CommandValues.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/DialogKeys.h"
 
 using namespace quendra;
 namespace cmd = quendra::imaging::command;
@@ -116,7 +116,7 @@ frmText::frmText(const imaging::TextDialogHost& host) : host_(host)
     Preview->setGeometry(370, 268, 90, 28);
     cmdCancel = new QPushButton(QStringLiteral("Draw Test"), c);
     cmdCancel->setGeometry(370, 300, 90, 28);
-    new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] { Forms::hide(*this); });
+    setDialogButtons(*this, nullptr, cmdCancel);
     setFixedSize(kTxWidth, kTxHeight + 8);
 
     // loading

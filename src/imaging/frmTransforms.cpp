@@ -10,6 +10,7 @@
 #include "imaging/core/TransformEdits.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/DialogKeys.h"
 
 using namespace quendra;
 using quendra::twipsToPx;
@@ -115,8 +116,7 @@ frmTransforms::frmTransforms()
     cmdApply = new QPushButton(QStringLiteral("Apply"), body_);
     cmdUndo = new QPushButton(QStringLiteral("Undo"), body_);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), body_);
-    cmdOK->setDefault(true);
-    cmdCancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    setDialogButtons(*this, cmdOK, cmdCancel);
     connect(cmdApply, &QPushButton::clicked, this, [this] { Apply(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         Apply();

@@ -370,7 +370,7 @@ TEST_F(FiltersCommandsTest, AFilterStoppedMidwayLeavesEverythingAsItWas)
     loadPattern(60, 50);
     ASSERT_TRUE(w->importPicture(QImage(8, 8, QImage::Format_RGB32)));  // a second picture in the list
     w->doc().clearUndo();
-    w->doc().setProgressThreshold(0);
+    w->doc().setProgressDelay(0);
     const ProgressFn boxed = w->doc().progressHandler();
     ASSERT_TRUE(boxed);
     int shown = 0, closed = 0;

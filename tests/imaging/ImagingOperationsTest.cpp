@@ -325,7 +325,7 @@ TEST(ImagingEditingFrame, ACancelledOrRefusedOperationLeavesPictureAndUndoAsThey
     ImagingDocument doc;
     const QImage original = xy(200, 130);
     ASSERT_TRUE(doc.importImage(original, QStringLiteral("no undo")));
-    doc.setProgressThreshold(0);
+    doc.setProgressDelay(0);
     int opened = 0, closed = 0;
     doc.setProgressHandler([&](int percent, const QString&, bool& cancel) {
         opened += percent == 0;
