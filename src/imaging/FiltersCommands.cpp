@@ -357,9 +357,11 @@ void composite(ImagingDocument& doc, bool isCharcoal)
         showFilterError(doc.lastError());
 }
 
-void runBrightContrastImpl(ImagingDocument& doc, const ErrorSink& raise)
+// The two dialogs tell a failure of their Apply in the box of the filter presets (the error's
+// number and description under its source), not in the image window's error box.
+void runBrightContrastImpl(ImagingDocument& doc, const ErrorSink&)
 {
-    runAdjustmentDialog<frmBrightContrast>(doc, raise);
+    runAdjustmentDialog<frmBrightContrast>(doc, showFilterError);
 }
 
 void runFiltersCommandImpl(ImagingDocument& doc, int item, const ErrorSink& raise)
@@ -380,7 +382,7 @@ void runFiltersCommandImpl(ImagingDocument& doc, int item, const ErrorSink& rais
         runBrightContrastImpl(doc, raise);
         return;
     case F::Colorize:
-        runAdjustmentDialog<frmColorize>(doc, raise);
+        runAdjustmentDialog<frmColorize>(doc, showFilterError);
         return;
     case F::AutoBrightness: {
         auto a = ask(QStringLiteral("AutoBrightness"),
@@ -462,7 +464,7 @@ void runFiltersCommandImpl(ImagingDocument& doc, int item, const ErrorSink& rais
                      {text("Low [0..255]:", "30"), text("High [0..255]:", "255"), check("Ignore Alpha", true)});
         if (!a)
             return;
-        const ops::ThresholdParams p{a->whole(0), a->whole(1)};
+        const ops::ThresholdParams p{a->whole(0), a->whole(1), a->checks[2]};
         finish(doc, *a, [&] { return apply(doc, QString(), caption, [p](const Picture& in, const ops::Progress& pr) { return ops::threshold(in, p, pr); }); }, raise);
         return;
     }

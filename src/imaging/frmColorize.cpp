@@ -52,10 +52,10 @@ frmColorize::frmColorize()
     setColor(QColor(0x3F, 0xBE, 0xBB));
 
     for (QScrollBar* s : {scrHue, scrSat, scrLum}) {
-        connect(s, &QScrollBar::sliderMoved, this, [this] { barChanged(true); });
+        connect(s, &QScrollBar::sliderMoved, this, [this, s] { barChanged(s, true); });
         connect(s, &QScrollBar::valueChanged, this, [this, s] {
             if (!s->isSliderDown())
-                barChanged(false);
+                barChanged(s, false);
         });
     }
     for (QCheckBox* b : {chkHue, chkSat, chkLum})
@@ -84,11 +84,15 @@ void frmColorize::setColor(const QColor& c)
     btnColor->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(c.name()));
 }
 
-void frmColorize::barChanged(bool dragging)
+void frmColorize::barChanged(QScrollBar* bar, bool dragging)
 {
-    chkHue->setText(QStringLiteral("Hue: ") + QString::number(scrHue->value()));
-    chkSat->setText(QStringLiteral("Sat: ") + QString::number(scrSat->value()));
-    chkLum->setText(QStringLiteral("Lum: ") + QString::number(scrLum->value()));
+    // only the moved bar's caption shows its value; the others keep what they say
+    if (bar == scrHue)
+        chkHue->setText(QStringLiteral("Hue: ") + QString::number(bar->value()));
+    else if (bar == scrSat)
+        chkSat->setText(QStringLiteral("Sat: ") + QString::number(bar->value()));
+    else
+        chkLum->setText(QStringLiteral("Lum: ") + QString::number(bar->value()));
     setColor(QColor::fromRgb(ops::hslToRgb(scrHue->value(), scrSat->value(), scrLum->value())));
     if (!dragging || chkRealTimePreview->isChecked())
         redraw();

@@ -6,6 +6,7 @@
 #include "common/Units.h"
 #include "platform/Dialogs.h"
 #include "platform/DialogKeys.h"
+#include "patients/port/PatientsPort.h"
 
 frmDialogColorButton::frmDialogColorButton(QWidget* parent) : QPushButton(parent)
 {
@@ -21,6 +22,7 @@ void frmDialogColorButton::setBackColor(const QColor& c)
 frmDialog::frmDialog()
 {
     setWindowTitle(QStringLiteral("Form1"));
+    setWindowIcon(quendra::patients::cardIcon());
     auto* central = new QWidget(this);
     setCentralWidget(central);
     body_ = new QWidget(central);

@@ -182,7 +182,7 @@ QString frmText::valuesKey() const
 void frmText::report(QString& told, const ImagingError& e)
 {
     // the preview runs at every repaint of the image window: a value that stays wrong is told
-    // once, not again with each paint (nor by OK for the same values)
+    // once, not again with each paint (OK tells it again: pressing it is the user's own step)
     const QString key = valuesKey() + QChar(0x1E) + QString::number(e.number);
     if (key == told)
         return;
@@ -272,6 +272,8 @@ void frmText::Preview_Click()
 
 void frmText::cmdOK_Click()
 {
+    fontTold_.clear();
+    placeTold_.clear();
     SetFont();
     ImagingDocument& doc = *host_.doc;
     const auto x = wholeOf(txtX), y = wholeOf(txtY);

@@ -33,7 +33,7 @@ protected:
 private:
     static bool press(QPushButton* b, bool asDefault)
     {
-        if (!b || !b->isEnabled() || !b->isVisible() || (asDefault && !b->isDefault()))
+        if (!b || !b->isEnabled() || !b->isVisibleTo(b->window()) || (asDefault && !b->isDefault()))
             return false;
         b->click();
         return true;

@@ -14,7 +14,9 @@
 
 #include "imaging/ImagingTexts.h"
 #include "imaging/core/ops/Artistic.h"
+#include "imaging/core/ops/Demos.h"
 #include "imaging/core/ops/Geometry.h"
+#include "imaging/core/ops/Palette.h"
 #include "imaging/core/ops/Resample.h"
 #include "imaging/core/ops/Tone.h"
 #include "platform/Clipboard.h"
@@ -110,7 +112,7 @@ ImagingDocument::Snapshot ImagingDocument::state(const QString& text) const
 namespace {
 // A step's pictures out of memory: each written raw (size, format, line length, colour table,
 // resolution, bits), so reading them back gives the very same pixels.
-bool writePictures(QIODevice& file, const QList<ImageItem>& items)
+bool writePictures(QFileDevice& file, const QList<ImageItem>& items)
 {
     QDataStream out(&file);
     out << qint32(items.size());
@@ -297,7 +299,10 @@ void ImagingDocument::recordUndo(const QString& text)
 
 void ImagingDocument::beginSteps(const QString& text)
 {
-    group_ = StepGroup{true, false, text, state(text)};
+    group_ = StepGroup{};
+    group_.open = true;
+    group_.text = text;
+    group_.before = state(text);
 }
 
 void ImagingDocument::endSteps(bool keep)
@@ -558,17 +563,20 @@ bool ImagingDocument::setPaletteEntry(int index, QRgb colour, const QString& und
     const ImageItem* it = current();
     if (!requireImage(source))
         return false;
-    const bool paletted = it->type == ImageType::Bilevel || it->type == ImageType::Palette8 ||
-                          it->type == ImageType::Palette8Alpha;
-    if (!paletted || index < 0 || index >= it->image.colorCount())
+    // an 8-bit grey picture carries its 256 greys as its palette
+    const int entries = it->type == ImageType::Grey8 ? 256 : it->image.colorCount();
+    if (!ops::hasPalette(it->type) || index < 0 || index >= entries)
         return fail(E::InvalidArgument, T::badParameter(), source);
     return applyToCurrent(undoText, T::undoEdit(), source, [index, colour](QImage& img, ImageType& t, ImagingError&) {
+        const ops::Picture pal = ops::greyAsPalette(ops::Picture{img, t});
+        img = pal.image;
+        t = pal.type;
         img.setColor(index, colour);
         if (qAlpha(colour) != 255 && t != ImageType::Palette8Alpha) {
             img = img.convertToFormat(QImage::Format_Indexed8);
             t = ImageType::Palette8Alpha;
         }
-        return true;
+        return !img.isNull();
     });
 }
 

@@ -84,7 +84,8 @@ public:
     // Entry i of the palette (palette and bilevel types; the grey ramp for grey types), ARGB;
     // 0 beyond the palette or for types without one.
     QRgb paletteEntry(int index) const;
-    // Sets entry i of a palette picture's palette, as one editing step; other types and entries
+    // Sets entry i of a palette picture's palette (an 8-bit grey picture becomes the palette
+    // picture of its greys), as one editing step; other types and entries
     // beyond the palette are an error. An entry with alpha makes an opaque palette one with alpha.
     bool setPaletteEntry(int index, QRgb colour, const QString& undoText);
     QImage picture() const;                // the current picture, null without an image
