@@ -58,9 +58,9 @@ void Rotate90(benchmark::State& s) { run(s, [] { return ops::rotate(big(), {90})
 void NegativeInDocument(benchmark::State& state)
 {
     ImagingDocument doc;
-    doc.setUndoMemoryLimit(0);
     for (auto _ : state) {
         state.PauseTiming();
+        doc.clearUndo();  // one step in memory, as after a first edit
         doc.importImage(big().image, QStringLiteral("no undo"));
         state.ResumeTiming();
         doc.negative(QString());

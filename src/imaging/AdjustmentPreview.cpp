@@ -21,7 +21,7 @@ void AdjustmentPreview::draw(const Operation& op)
 {
     if (copy_.isNull())
         return;
-    const ops::Result r = op(ops::Picture{copy_, copyType_});
+    const ops::Result r = op(ops::Picture{copy_, copyType_}, {});
     shown_ = r.ok() ? r.picture.image : copy_;
     if (label_)
         label_->setPixmap(QPixmap::fromImage(shown_));
@@ -39,7 +39,7 @@ void AdjustmentPreview::release() { copy_ = QImage(); }
 bool AdjustmentPreview::applyToTarget(ImagingDocument& target, const QString& caption, const Operation& op,
                                       const Raise& raise)
 {
-    const bool ok = target.applyResultToCurrent(QString(), caption, QStringLiteral("Imaging.Filters"), op);
+    const bool ok = target.applyOperation(caption, QString(), caption, QStringLiteral("Imaging.Filters"), op);
     if (!ok && raise && target.lastError().number != imaging_errors::Cancelled)
         raise(target.lastError());
     return ok;

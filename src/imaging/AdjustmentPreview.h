@@ -14,7 +14,7 @@ namespace quendra {
 
 class AdjustmentPreview {
 public:
-    using Operation = std::function<ops::Result(const ops::Picture&)>;
+    using Operation = std::function<ops::Result(const ops::Picture&, const ops::Progress&)>;
     using Raise = std::function<void(const ImagingError&)>;
 
     void setLabel(QLabel* picPreview) { label_ = picPreview; }
@@ -29,8 +29,9 @@ public:
     QImage shown() const { return shown_; }
     bool hasCopy() const { return !copy_.isNull(); }
 
-    // The operation on the whole target as one undo step; a failure other than a stop asked for
-    // by the user goes to raise. False on any failure.
+    // The operation on the whole target as one undo step, in the editing frame (so with its
+    // progress box and stop); a failure other than a stop asked for by the user goes to raise.
+    // False on any failure.
     static bool applyToTarget(ImagingDocument& target, const QString& caption, const Operation& op,
                               const Raise& raise);
 

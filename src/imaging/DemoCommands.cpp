@@ -15,6 +15,7 @@
 #include "imaging/AnimatedOverlays.h"
 #include "imaging/DemoStage.h"
 #include "imaging/core/DemoTexts.h"
+#include "imaging/core/DemoFrames.h"
 #include "imaging/core/DemoMenuPictures.h"
 #include "imaging/core/ops/Colorize.h"
 #include "imaging/core/ops/Demos.h"
@@ -179,10 +180,7 @@ void transparentBalls(ImagingDocument& doc, const DemoHost& host, const ErrorSin
 {
     DemoWindowRestore restore(doc, host);
     QImage ball = loadDemoPicture(DemoPicture::Ball);
-    const int W = doc.width(), H = doc.height();
-    const int bw = ball.width(), bh = ball.height();
-    const int vstep = int(ops::roundHalfEven((H - bh) / 15.0));
-    const int hstep = int(ops::roundHalfEven((W - bw) / 19.0));
+    const QSize picture(doc.width(), doc.height());
     doc.recordUndo(DemoCmdT::ballsUndo);
     if (host.stop)
         *host.stop = false;
@@ -198,11 +196,10 @@ void transparentBalls(ImagingDocument& doc, const DemoHost& host, const ErrorSin
         if (r.ok())
             ball = r.picture.image;
         for (int j = 0; j <= 19; ++j) {
-            const int x = hstep * j;
-            const int y = int(ops::roundHalfEven(vstep * 8 - vstep * 8 * (1 - i / 8.0) * std::sin(j / 19.0 * 3.14159)));
+            const QPoint at = demo::ballPosition(picture, ball.size(), i, j);
             // fading in along the row; the ball's black surround is its key colour
             const int alpha = int(ops::roundHalfEven((j + 1) / 20.0 * 255));
-            if (!doc.drawImage(ball, x, y, qRgb(0, 0, 0), alpha, QStringLiteral("No Undo"))) {
+            if (!doc.drawImage(ball, at.x(), at.y(), qRgb(0, 0, 0), alpha, QStringLiteral("No Undo"))) {
                 if (raise)
                     raise(doc.lastError());
                 return;
@@ -218,7 +215,7 @@ void transparentBalls(ImagingDocument& doc, const DemoHost& host, const ErrorSin
 
 void randomizePalette(ImagingDocument& doc, const DemoHost& host, const ErrorSink& raise)
 {
-    if (doc.type() != ImageType::Palette8 && doc.type() != ImageType::Palette8Alpha) {
+    if (!ops::hasPalette(doc.type())) {
         Dialogs::msgBox(DemoCmdT::needsPalette, MsgButtons::OK, MsgIcon::Exclamation);
         return;
     }

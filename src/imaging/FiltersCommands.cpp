@@ -261,7 +261,10 @@ void neighbourhood(ImagingDocument& doc, int item, const ErrorSink& raise)
     }, raise);
 }
 
-// The composite's passes with one message for the last failure.
+// The composite's four passes as one step, recorded before the first pass that changes the
+// picture. A stop ends the command silently with the picture as it was; a failing pass does not
+// stop the later ones, but afterwards the picture goes back as it was and one message tells the
+// last failure.
 void patchwork(ImagingDocument& doc)
 {
     struct Pass {
@@ -269,14 +272,16 @@ void patchwork(ImagingDocument& doc)
     };
     const Pass passes[] = {{26, 22, 1}, {17, 41, 2}, {35, 10, 4}, {5, 5, 7}};
     ImagingError last;
-    bool first = true;
+    doc.beginSteps(X::patchwork());
     for (const Pass& p : passes) {
-        const QString undo = first ? X::patchwork() : QStringLiteral("No Undo");
-        first = false;
-        if (!apply(doc, undo, X::patchwork(), [p](const Picture& in, const ops::Progress& pr) { return ops::mosaic(in, {p.w, p.h, p.mask}, pr); }))
-            last = doc.lastError();
+        if (apply(doc, QString(), X::patchwork(), [p](const Picture& in, const ops::Progress& pr) { return ops::mosaic(in, {p.w, p.h, p.mask}, pr); }))
+            continue;
+        last = doc.lastError();
+        if (last.number == imaging_errors::Cancelled)
+            break;
     }
-    if (last.isSet())
+    doc.endSteps(!last.isSet());
+    if (last.isSet() && last.number != imaging_errors::Cancelled)
         Dialogs::msgBox(texts::effects::errorPrefix() + last.description, MsgButtons::OK, MsgIcon::None);
 }
 
@@ -352,9 +357,11 @@ void composite(ImagingDocument& doc, bool isCharcoal)
         showFilterError(doc.lastError());
 }
 
-void runBrightContrastImpl(ImagingDocument& doc, const ErrorSink& raise)
+// The two dialogs tell a failure of their Apply in the box of the filter presets (the error's
+// number and description under its source), not in the image window's error box.
+void runBrightContrastImpl(ImagingDocument& doc, const ErrorSink&)
 {
-    runAdjustmentDialog<frmBrightContrast>(doc, raise);
+    runAdjustmentDialog<frmBrightContrast>(doc, showFilterError);
 }
 
 void runFiltersCommandImpl(ImagingDocument& doc, int item, const ErrorSink& raise)
@@ -375,7 +382,7 @@ void runFiltersCommandImpl(ImagingDocument& doc, int item, const ErrorSink& rais
         runBrightContrastImpl(doc, raise);
         return;
     case F::Colorize:
-        runAdjustmentDialog<frmColorize>(doc, raise);
+        runAdjustmentDialog<frmColorize>(doc, showFilterError);
         return;
     case F::AutoBrightness: {
         auto a = ask(QStringLiteral("AutoBrightness"),
@@ -457,7 +464,7 @@ void runFiltersCommandImpl(ImagingDocument& doc, int item, const ErrorSink& rais
                      {text("Low [0..255]:", "30"), text("High [0..255]:", "255"), check("Ignore Alpha", true)});
         if (!a)
             return;
-        const ops::ThresholdParams p{a->whole(0), a->whole(1)};
+        const ops::ThresholdParams p{a->whole(0), a->whole(1), a->checks[2]};
         finish(doc, *a, [&] { return apply(doc, QString(), caption, [p](const Picture& in, const ops::Progress& pr) { return ops::threshold(in, p, pr); }); }, raise);
         return;
     }

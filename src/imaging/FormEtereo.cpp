@@ -11,12 +11,14 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/Translucency.h"
+#include "patients/port/PatientsPort.h"
 
 using namespace quendra;
 
 FormEtereo::FormEtereo()
 {
     setWindowTitle(QStringLiteral("Superimposition"));
+    setWindowIcon(quendra::patients::cardIcon());
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     auto* mb = menuBar();
     mnuOpen = mb->addAction(QStringLiteral("&Open"));

@@ -37,6 +37,9 @@ inline QString badFormatCode() { return QStringLiteral("Unknown file format code
 inline QString notTiff() { return QStringLiteral("The file is not a TIFF file."); }
 inline QString noTiffSupport() { return QStringLiteral("TIFF files cannot be written by this build."); }
 inline QString cancelled() { return QStringLiteral("The operation was cancelled."); }
+// Asked before a change whose undo step neither memory nor the temporary file can keep.
+inline QString cannotUndo() { return QStringLiteral("This change cannot be undone. Go on?"); }
+inline QString undoUnreadable() { return QStringLiteral("The undo step could not be read back."); }
 inline QString nothingToUndo() { return QStringLiteral("There is nothing to undo."); }
 inline QString nothingToRedo() { return QStringLiteral("There is nothing to redo."); }
 inline QString clipboardEmpty() { return QStringLiteral("The clipboard holds no picture."); }

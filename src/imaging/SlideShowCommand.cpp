@@ -4,11 +4,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
-#include <QImageReader>
 #include <QThread>
 #include <chrono>
+#include <limits>
 
 #include "imaging/core/ImagingDocument.h"
+#include "imaging/core/PictureHeader.h"
 #include "imaging/core/SlideShow.h"
 #include "imaging/core/StopShow.h"
 #include "imaging/frmSlideShow.h"
@@ -63,16 +64,24 @@ void tellFrame(const QString& caption, const frmSlideShow& w)
         slideWatch().frame(caption, w.canvas());
 }
 
-// Loads file j into the loader: the kit first, then the system's picture loader.
+// Reads a picture of the show into `doc`. The kit's reader is the system's picture loader here,
+// so a file it refuses is skipped rather than decoded a second time; so is a picture larger than
+// an edited picture may be, by its header before a byte is decoded.
+bool loadShowable(ImagingDocument& doc, const QString& path)
+{
+    const QSize told = pictureSizeFromHeader(path);
+    if (told.isValid() && !ops::sizeAllowed(told.width(), told.height()))
+        return false;
+    return doc.importFromFile(path, QStringLiteral("no undo")) && ops::sizeAllowed(doc.width(), doc.height());
+}
+
+// Loads file j into the loader; false when it is to be skipped, as when the canvas it would
+// share with the picture on display is too large.
 bool loadNext(ShowRun& run, int j)
 {
-    const QString path = run.folder + run.names.at(j);
-    if (run.loader.importFromFile(path, QStringLiteral("no undo")))
-        return true;
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QImage img = reader.read();
-    return !img.isNull() && run.loader.importImage(img, QStringLiteral("no undo"), path);
+    return loadShowable(run.loader, run.folder + run.names.at(j)) &&
+           ops::sizeAllowed(std::max(run.display.width(), run.loader.width()),
+                            std::max(run.display.height(), run.loader.height()));
 }
 
 // Enlarges the picture of `doc` to w x h on black, the old picture centred.
@@ -168,8 +177,8 @@ void runSlideShow(ImagingDocument&, bool fading, const ErrorSink&)
     ShowRun run;
     run.fading = fading;
     run.delay = *delay;
-    // the fades undo each drawing; nothing else needs to be kept
-    run.display.setUndoMemoryLimit(qint64(64) * 1024 * 1024);
+    // the fades undo each drawing at once: the one step they keep stays in memory
+    run.display.setUndoMemoryLimit(std::numeric_limits<qint64>::max());
 
     // the image window's file dialog, with the filter it last had
     const FileDialogResult chosen =
@@ -192,7 +201,7 @@ void runSlideShow(ImagingDocument&, bool fading, const ErrorSink&)
     }
 
     // the show starts on the last picture of the list, without waiting
-    if (!run.display.importFromFile(run.folder + run.names.last(), QStringLiteral("no undo"))
+    if (!loadShowable(run.display, run.folder + run.names.last())
         && !run.display.importFromNew(1, 1, kOpaqueBlack, ImageType::Rgb24, QStringLiteral("no undo"))) {
         Dialogs::msgBox(run.display.lastError().description);
         return;

@@ -8,6 +8,7 @@
 #include "imaging/core/CommandValues.h"
 #include "imaging/core/ops/Channels.h"
 #include "platform/Forms.h"
+#include "platform/DialogKeys.h"
 
 using namespace quendra;
 
@@ -68,7 +69,7 @@ frmAdjustRGB::frmAdjustRGB()
     btnApply->setGeometry(kArWidth - 2 * 90 - kArMargin - 10, kArHeight - 40, 90, 28);
     btnCancel = new QPushButton(QStringLiteral("&Cancel"), c);
     btnCancel->setGeometry(kArWidth - 90 - kArMargin, kArHeight - 40, 90, 28);
-    btnCancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    setDialogButtons(*this, nullptr, btnCancel);
     setFixedSize(kArWidth, kArHeight);
 
     for (int i = 0; i < 4; ++i) {
@@ -113,7 +114,7 @@ void frmAdjustRGB::Setup(ImagingDocument& target, std::function<void(const Imagi
     pal.setColor(QPalette::Base, palette().color(alpha ? QPalette::Base : QPalette::Button));
     txtAlpha->setPalette(pal);
     // the unadjusted copy first: with "Delayed Preview" it stays until Preview is pressed
-    preview_.draw([](const ops::Picture& in) { return ops::success(in.image, in.type); });
+    preview_.draw([](const ops::Picture& in, const ops::Progress&) { return ops::success(in.image, in.type); });
     redraw(false);
 }
 
@@ -123,10 +124,10 @@ AdjustmentPreview::Operation frmAdjustRGB::operation() const
     auto amount = [&](int row) { return percent ? values_[size_t(row)] / 2.55 : double(values_[size_t(row)]); };
     if (hsl_) {
         const ops::AdjustHslParams p{amount(0), amount(1), amount(2), percent};
-        return [p](const ops::Picture& in) { return ops::adjustHsl(in, p); };
+        return [p](const ops::Picture& in, const ops::Progress& pr) { return ops::adjustHsl(in, p, pr); };
     }
     const ops::AdjustRgbParams p{amount(0), amount(1), amount(2), amount(3), percent};
-    return [p](const ops::Picture& in) { return ops::adjustRgb(in, p); };
+    return [p](const ops::Picture& in, const ops::Progress& pr) { return ops::adjustRgb(in, p, pr); };
 }
 
 void frmAdjustRGB::redraw(bool forced)

@@ -4,6 +4,7 @@
 
 #include "imaging/core/ops/Filters.h"
 #include "platform/Forms.h"
+#include "platform/DialogKeys.h"
 
 using namespace quendra;
 
@@ -40,9 +41,9 @@ frmBrightContrast::frmBrightContrast()
     chkDelayedPreview->setGeometry(kBcBarsLeft, kBcChecksTop + 26, kBcBarsWidth, 22);
     btnApply = new QPushButton(QStringLiteral("&Apply"), c);
     btnApply->setGeometry(kBcWidth - 200, kBcHeight - 40, 90, 28);
-    btnApply->setDefault(true);
     btnCancel = new QPushButton(QStringLiteral("&Cancel"), c);
     btnCancel->setGeometry(kBcWidth - 100, kBcHeight - 40, 90, 28);
+    setDialogButtons(*this, btnApply, btnCancel);
     picPreview = new QLabel(c);
     picPreview->setAlignment(Qt::AlignCenter);
     preview_.setLabel(picPreview);
@@ -80,7 +81,7 @@ void frmBrightContrast::Setup(ImagingDocument& target, std::function<void(const 
 void frmBrightContrast::redraw()
 {
     const ops::BrightnessContrastParams p{scrBrightness->value(), scrContrast->value()};
-    preview_.draw([p](const ops::Picture& in) { return ops::brightnessContrast(in, p); });
+    preview_.draw([p](const ops::Picture& in, const ops::Progress& pr) { return ops::brightnessContrast(in, p, pr); });
 }
 
 void frmBrightContrast::valueChanged(bool dragging)
@@ -110,6 +111,6 @@ void frmBrightContrast::apply()
     Forms::hide(*this);
     if (target_)
         AdjustmentPreview::applyToTarget(*target_, QStringLiteral("Brightness and Contrast"),
-                                         [p](const ops::Picture& in) { return ops::brightnessContrast(in, p); }, raise_);
+                                         [p](const ops::Picture& in, const ops::Progress& pr) { return ops::brightnessContrast(in, p, pr); }, raise_);
     Forms::unload(*this);
 }

@@ -3,6 +3,7 @@
 #include "imaging/core/ops/Colorize.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/DialogKeys.h"
 
 using namespace quendra;
 
@@ -41,9 +42,9 @@ frmColorize::frmColorize()
     chkRealTimePreview->setGeometry(kCzPreviewCheckLeft, kCzLumTop + 80, kCzPreviewCheckWidth, 22);
     btnApply = new QPushButton(QStringLiteral("&Apply"), c);
     btnApply->setGeometry(kCzChecksLeft, kCzHeight - 40, 70, 28);
-    btnApply->setDefault(true);
     btnCancel = new QPushButton(QStringLiteral("&Cancel"), c);
     btnCancel->setGeometry(kCzChecksLeft + 80, kCzHeight - 40, 70, 28);
+    setDialogButtons(*this, btnApply, btnCancel);
     picPreview = new QLabel(c);
     picPreview->setAlignment(Qt::AlignCenter);
     preview_.setLabel(picPreview);
@@ -51,10 +52,10 @@ frmColorize::frmColorize()
     setColor(QColor(0x3F, 0xBE, 0xBB));
 
     for (QScrollBar* s : {scrHue, scrSat, scrLum}) {
-        connect(s, &QScrollBar::sliderMoved, this, [this] { barChanged(true); });
+        connect(s, &QScrollBar::sliderMoved, this, [this, s] { barChanged(s, true); });
         connect(s, &QScrollBar::valueChanged, this, [this, s] {
             if (!s->isSliderDown())
-                barChanged(false);
+                barChanged(s, false);
         });
     }
     for (QCheckBox* b : {chkHue, chkSat, chkLum})
@@ -83,11 +84,15 @@ void frmColorize::setColor(const QColor& c)
     btnColor->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(c.name()));
 }
 
-void frmColorize::barChanged(bool dragging)
+void frmColorize::barChanged(QScrollBar* bar, bool dragging)
 {
-    chkHue->setText(QStringLiteral("Hue: ") + QString::number(scrHue->value()));
-    chkSat->setText(QStringLiteral("Sat: ") + QString::number(scrSat->value()));
-    chkLum->setText(QStringLiteral("Lum: ") + QString::number(scrLum->value()));
+    // only the moved bar's caption shows its value; the others keep what they say
+    if (bar == scrHue)
+        chkHue->setText(QStringLiteral("Hue: ") + QString::number(bar->value()));
+    else if (bar == scrSat)
+        chkSat->setText(QStringLiteral("Sat: ") + QString::number(bar->value()));
+    else
+        chkLum->setText(QStringLiteral("Lum: ") + QString::number(bar->value()));
     setColor(QColor::fromRgb(ops::hslToRgb(scrHue->value(), scrSat->value(), scrLum->value())));
     if (!dragging || chkRealTimePreview->isChecked())
         redraw();
@@ -115,7 +120,7 @@ AdjustmentPreview::Operation frmColorize::operation() const
 {
     const ops::ColorizeParams p{qRgb(color_.red(), color_.green(), color_.blue()), chkHue->isChecked(),
                                 chkSat->isChecked(), chkLum->isChecked()};
-    return [p](const ops::Picture& in) { return ops::colorize(in, p); };
+    return [p](const ops::Picture& in, const ops::Progress& pr) { return ops::colorize(in, p, pr); };
 }
 
 void frmColorize::redraw() { preview_.draw(operation()); }

@@ -39,7 +39,7 @@ public:
 
 private:
     void setColor(const QColor& c);
-    void barChanged(bool dragging);
+    void barChanged(QScrollBar* bar, bool dragging);
     void chooseColor();
     quendra::AdjustmentPreview::Operation operation() const;
     void redraw();

@@ -5,6 +5,8 @@
 
 #include "common/Units.h"
 #include "platform/Dialogs.h"
+#include "platform/DialogKeys.h"
+#include "patients/port/PatientsPort.h"
 
 frmDialogColorButton::frmDialogColorButton(QWidget* parent) : QPushButton(parent)
 {
@@ -20,16 +22,16 @@ void frmDialogColorButton::setBackColor(const QColor& c)
 frmDialog::frmDialog()
 {
     setWindowTitle(QStringLiteral("Form1"));
+    setWindowIcon(quendra::patients::cardIcon());
     auto* central = new QWidget(this);
     setCentralWidget(central);
     body_ = new QWidget(central);
     picBottom = new QWidget(central);
     cmdOK = new QPushButton(QStringLiteral("OK"), picBottom);
     cmdOK->setGeometry(quendra::twipsToPx(540), quendra::twipsToPx(240), quendra::twipsToPx(1335), quendra::twipsToPx(375));
-    cmdOK->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), picBottom);
     cmdCancel->setGeometry(quendra::twipsToPx(3240), quendra::twipsToPx(240), quendra::twipsToPx(1335), quendra::twipsToPx(375));
-    cmdCancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    setDialogButtons(*this, cmdOK, cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, [this] { hide(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
         Cancelled = true;

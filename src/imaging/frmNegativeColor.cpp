@@ -8,6 +8,7 @@
 #include "imaging/core/ops/Filters.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/DialogKeys.h"
 
 using namespace quendra;
 
@@ -64,6 +65,7 @@ frmNegativeColor::frmNegativeColor()
     btnApply->setGeometry(kNcWidth - 190, kNcHeight - 40, 90, 28);
     btnCancel = new QPushButton(QStringLiteral("&Cancel"), c);
     btnCancel->setGeometry(kNcWidth - 95, kNcHeight - 40, 90, 28);
+    setDialogButtons(*this, nullptr, btnCancel);
     picPreview = new QLabel(c);
     picPreview->setAlignment(Qt::AlignCenter);
     preview_.setLabel(picPreview);
@@ -159,7 +161,7 @@ void frmNegativeColor::chooseColor()
 AdjustmentPreview::Operation frmNegativeColor::operation() const
 {
     const QRgb c = color();
-    return [c](const ops::Picture& in) { return ops::colourNegative(in, {c}); };
+    return [c](const ops::Picture& in, const ops::Progress& pr) { return ops::colourNegative(in, {c}, pr); };
 }
 
 void frmNegativeColor::redraw()

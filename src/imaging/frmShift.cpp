@@ -7,6 +7,7 @@
 #include "imaging/core/CommandValues.h"
 #include "imaging/core/ops/Channels.h"
 #include "platform/Forms.h"
+#include "platform/DialogKeys.h"
 
 using namespace quendra;
 
@@ -56,7 +57,7 @@ frmShift::frmShift()
     btnApply->setDefault(true);
     btnCancel = new QPushButton(QStringLiteral("&Cancel"), c);
     btnCancel->setGeometry(kShWidth - 80 - kShMargin, kShHeight - 40, 80, 28);
-    btnCancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    setDialogButtons(*this, btnApply, btnCancel);
     setFixedSize(kShWidth, kShHeight);
 
     for (QLineEdit* box : {txtOffsetX, txtOffsetY})
@@ -129,7 +130,7 @@ void frmShift::redraw()
 {
     const ops::ShiftChannelsParams p{channelMask(), previewOffset(scrLeftRight->value(), scale_),
                                      previewOffset(scrUpDown->value(), scale_)};
-    preview_.draw([p](const ops::Picture& in) { return ops::shiftChannels(in, p); });
+    preview_.draw([p](const ops::Picture& in, const ops::Progress& pr) { return ops::shiftChannels(in, p, pr); });
 }
 
 void frmShift::barMoved(QLineEdit* box, int value, bool dragging)
@@ -174,16 +175,6 @@ bool frmShift::eventFilter(QObject* watched, QEvent* event)
     return Form::eventFilter(watched, event);
 }
 
-void frmShift::keyPressEvent(QKeyEvent* event)
-{
-    // Enter outside the offset boxes presses the default button
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && btnApply->isDefault()) {
-        btnApply->click();
-        return;
-    }
-    Form::keyPressEvent(event);
-}
-
 void frmShift::apply()
 {
     // an offset typed but not yet confirmed (Apply by its key) counts as entered
@@ -196,7 +187,7 @@ void frmShift::apply()
     if (target_ && (p.dx != 0 || p.dy != 0) && p.mask != 0) {
         preview_.release();
         AdjustmentPreview::applyToTarget(*target_, QStringLiteral("Shift Channels"),
-                                         [p](const ops::Picture& in) { return ops::shiftChannels(in, p); }, raise_);
+                                         [p](const ops::Picture& in, const ops::Progress& pr) { return ops::shiftChannels(in, p, pr); }, raise_);
     }
     Forms::unload(*this);
 }

@@ -71,6 +71,7 @@ double round3(double v) { return std::nearbyint(v * 1000.0) / 1000.0; }
 frmSplines::frmSplines()
 {
     setWindowTitle(QStringLiteral(" Curves"));
+    setWindowIcon(quendra::patients::cardIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     auto* mb = menuBar();
     mnuExit = mb->addAction(QStringLiteral("&Exit"));

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QShortcut>
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +9,7 @@
 #include "imaging/core/CommandValues.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/DialogKeys.h"
 
 using namespace quendra;
 namespace cmd = quendra::imaging::command;
@@ -116,7 +116,7 @@ frmText::frmText(const imaging::TextDialogHost& host) : host_(host)
     Preview->setGeometry(370, 268, 90, 28);
     cmdCancel = new QPushButton(QStringLiteral("Draw Test"), c);
     cmdCancel->setGeometry(370, 300, 90, 28);
-    new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] { Forms::hide(*this); });
+    setDialogButtons(*this, nullptr, cmdCancel);
     setFixedSize(kTxWidth, kTxHeight + 8);
 
     // loading
@@ -182,7 +182,7 @@ QString frmText::valuesKey() const
 void frmText::report(QString& told, const ImagingError& e)
 {
     // the preview runs at every repaint of the image window: a value that stays wrong is told
-    // once, not again with each paint (nor by OK for the same values)
+    // once, not again with each paint (OK tells it again: pressing it is the user's own step)
     const QString key = valuesKey() + QChar(0x1E) + QString::number(e.number);
     if (key == told)
         return;
@@ -272,6 +272,8 @@ void frmText::Preview_Click()
 
 void frmText::cmdOK_Click()
 {
+    fontTold_.clear();
+    placeTold_.clear();
     SetFont();
     ImagingDocument& doc = *host_.doc;
     const auto x = wholeOf(txtX), y = wholeOf(txtY);

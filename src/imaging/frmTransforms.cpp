@@ -10,6 +10,8 @@
 #include "imaging/core/TransformEdits.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/DialogKeys.h"
+#include "patients/port/PatientsPort.h"
 
 using namespace quendra;
 using quendra::twipsToPx;
@@ -99,6 +101,7 @@ int whole(const QLineEdit* t)
 frmTransforms::frmTransforms()
 {
     setWindowTitle(QStringLiteral("Transform"));
+    setWindowIcon(quendra::patients::cardIcon());
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     body_ = new QWidget(this);
     setCentralWidget(body_);
@@ -115,8 +118,7 @@ frmTransforms::frmTransforms()
     cmdApply = new QPushButton(QStringLiteral("Apply"), body_);
     cmdUndo = new QPushButton(QStringLiteral("Undo"), body_);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), body_);
-    cmdOK->setDefault(true);
-    cmdCancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    setDialogButtons(*this, cmdOK, cmdCancel);
     connect(cmdApply, &QPushButton::clicked, this, [this] { Apply(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         Apply();
@@ -169,6 +171,17 @@ void frmTransforms::placeButtons()
         buttons[i]->setGeometry(twipsToPx(120 + i * (kButtonWidth + 60)), top, twipsToPx(kButtonWidth),
                                 twipsToPx(kButtonHeight));
     setFixedSize(twipsToPx(kFormWidth), top + twipsToPx(kButtonHeight + 180));
+}
+
+void frmTransforms::setImaging(ImagingDocument* doc)
+{
+    disconnect(imagingGone_);
+    Imaging = doc;
+    if (doc)
+        imagingGone_ = connect(doc, &QObject::destroyed, this, [this] {
+            if (isLoaded())
+                Forms::unload(*this);
+        });
 }
 
 void frmTransforms::setTransformType(const QString& name)

@@ -18,8 +18,9 @@ class frmTransforms : public quendra::Form {
 public:
     frmTransforms();
 
-    // The picture's owner the transforms are applied to.
-    void setImaging(quendra::ImagingDocument* doc) { Imaging = doc; }
+    // The picture's owner the transforms are applied to. The dialog closes with it: once the
+    // image window is gone there is nothing left to transform.
+    void setImaging(quendra::ImagingDocument* doc);
     // The lower-case menu caption ("spin" .. "bump map"); rebuilds the rows with their defaults.
     void setTransformType(const QString& name);
     QString TransformType() const { return type_; }
@@ -40,6 +41,7 @@ public:
     QPushButton* cmdCancel = nullptr;
 
 private:
+    QMetaObject::Connection imagingGone_;
     void clearRows();
     void placeButtons();
     void chooseBumpMap();

@@ -1137,6 +1137,7 @@ void frmMain::RefreshImageStatus()
 
 void frmMain::EnableImageMenus(bool on)
 {
+    on = on && !demoMenusLocked_;
     for (QMenu* m : {mnuImagesMenu, mnuMetadataMenu, mnuEffectsMenu, mnuTransformsMenu, mnuFiltersMenu})
         m->menuAction()->setEnabled(on);
     // an editing menu whose commands are not in the program yet stays disabled

@@ -504,6 +504,8 @@ private:
     std::function<void(int, int)> floatingOverlay_;
     void paintFloatingOverlay(QPainter& painter);
     void setDemoMenusEnabled(bool on);
+    // While a demonstration holds the menus, no refresh of the picture enables them again.
+    bool demoMenusLocked_ = false;
     struct {
         QImage logo;   // read anew when the mode is switched on; the colourings add up on it
         QImage frame;  // the logo as painted at the last mouse move

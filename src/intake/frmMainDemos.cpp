@@ -111,6 +111,7 @@ void frmMain::runDemoCommand(int command)
 
 void frmMain::setDemoMenusEnabled(bool on)
 {
+    demoMenusLocked_ = !on;
     if (!on) {
         for (QMenu* menu : {mnuFileMenu, mnuEditMenu, mnuChannelsMenu, mnuImagesMenu, mnuDrawMenu, mnuEffectsMenu,
                             mnuFiltersMenu, mnuDemosMenu, mnuTransformsMenu})

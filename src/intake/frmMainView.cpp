@@ -373,7 +373,11 @@ void frmMain::Imaging_DblClick()
     const QPointF at = Imaging->viewToImage(QPointF(overlay_.pos));
     const QImage pic = overlay_.picture;
     overlay_.picture = QImage();
-    if (!noImage() && !doc().drawImageWithAlpha(pic, int(std::lround(at.x())), int(std::lround(at.y())), QString()))
+    // the drag mode emptied the list: the picture on screen is the background, which takes the
+    // stamp; with no background either the drawing's own error says there is no picture
+    if (noImage() && !Imaging->backgroundImage().isNull())
+        doc().importImage(Imaging->backgroundImage(), QString());
+    if (!doc().drawImageWithAlpha(pic, int(std::lround(at.x())), int(std::lround(at.y())), QString()))
         RaiseError(doc().lastError());
     Imaging->refresh();
 }

@@ -78,6 +78,30 @@ TEST(CubicSpline, RepeatedPointDoesNotBreakTheCurve)
     EXPECT_EQ(pc.back(), (SplinePoint{2, 0}));
 }
 
+TEST(CubicSpline, FivePointsOfUnequalCurvature)
+{
+    // y: 0, 1, 0, 3, 0 with h = 1/4: D = 96·(P(j+1) - 2P(j) + P(j-1)) = -192, 384, -576;
+    // 4a + b = -192, a + 4b + c = 384, b + 4c = -576 give a = -624/7, b = 1152/7, c = -1296/7.
+    // x: 0, 1, 2, 3, 4 lies on a line, so its second derivatives are 0.
+    const std::vector<SplinePoint> pi{{0, 0}, {1, 1}, {2, 0}, {3, 3}, {4, 0}};
+    std::vector<SplinePoint> m(3);
+    solveTridiagonal({1, 1, 1}, {4, 4, 4}, {1, 1, 1}, {{0, -192}, {0, 384}, {0, -576}}, m);
+    EXPECT_NEAR(m[0].y, -624.0 / 7, 1e-9);
+    EXPECT_NEAR(m[1].y, 1152.0 / 7, 1e-9);
+    EXPECT_NEAR(m[2].y, -1296.0 / 7, 1e-9);
+    const auto seg = cubicSplineSegments(pi);
+    ASSERT_EQ(seg.size(), 4u);
+    const double half[] = {0.0, -312.0 / 7, 576.0 / 7, -648.0 / 7};  // M/2 at each segment's start
+    for (std::size_t s = 0; s < 4; ++s) {
+        EXPECT_NEAR(seg[s][2].y, half[s], 1e-9) << s;
+        EXPECT_NEAR(seg[s][2].x, 0.0, 1e-9) << s;
+    }
+    // the cubic of segment 1 (from point 1 to 2) at its end, u = 1/4, meets point 2
+    const auto& c = seg[1];
+    const double u = 0.25;
+    EXPECT_NEAR(c[0].y + c[1].y * u + c[2].y * u * u + c[3].y * u * u * u, 0.0, 1e-9);
+}
+
 TEST(Tridiagonal, ZeroFirstPivotLeavesTheSolution)
 {
     std::vector<SplinePoint> x{{7, 7}, {8, 8}};
@@ -98,6 +122,30 @@ TEST(PictureRotation, SquareSide)
     EXPECT_EQ(rotationSquareSide(4, 4), 8);   // 5.657 + 2
     EXPECT_EQ(rotationSquareSide(2, 2), 5);   // 2.828 + 2
     EXPECT_EQ(rotationSquareSide(3, 4), 7);   // 5 + 2
+}
+
+TEST(PictureRotation, AnOddSquareIsPlacedWithItsHalfRoundedToEven)
+{
+    // 3 x 4: d = 7, c = 3.5. About (10, 10) the square starts at 6.5, which goes to 6, and the
+    // picture at angle 0 fills columns 8..10 and rows 8..11; about (11, 11) it starts at 7.5,
+    // which goes to 8, and the picture fills columns 10..12 and rows 10..13.
+    QImage src(3, 4, QImage::Format_RGB32);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 3; ++x)
+            src.setPixel(x, y, qRgb(x * 40, y * 40, 9));
+    ASSERT_EQ(rotationSquareSide(3, 4), 7);
+    for (const int centre : {10, 11}) {
+        SCOPED_TRACE(centre);
+        const int at = centre == 10 ? 8 : 10;
+        QImage dest = filled(24, 24, qRgb(255, 255, 255));
+        drawRotated(dest, centre, centre, src, 0);
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x) {
+                const bool inside = x >= at && x < at + 3 && y >= at && y < at + 4;
+                EXPECT_EQ(dest.pixel(x, y), inside ? src.pixel(x - at, y - at) : qRgb(255, 255, 255))
+                    << x << "," << y;
+            }
+    }
 }
 
 TEST(PictureRotation, QuarterTurnIsClockwise)

@@ -257,14 +257,20 @@ TEST_F(CurveToolTest, TemplatesSwitchShowsAndEveryCommandClosesIt)
     EXPECT_EQ(Forms::ifLoaded<FormEtereo>(), nullptr);
 }
 
-TEST(Translucency, AlphaOutsideTheByteIsRefused)
+TEST(Translucency, EveryByteIsTakenAndNothingOutsideIt)
 {
+    struct Case {
+        int alpha;
+        int result;
+        double opacity;  // what the window shows afterwards
+    };
+    // 0 fully transparent and 255 fully opaque are both taken; -1 and 256 change nothing
+    const Case cases[] = {{0, 0, 0.0}, {256, 1, 0.0}, {255, 0, 1.0}, {-1, 1, 1.0}, {70, 0, 70 / 255.0}};
     QWidget w;
-    EXPECT_EQ(setWindowTranslucency(&w, 256), 1);
-    EXPECT_EQ(setWindowTranslucency(&w, -1), 1);
-    EXPECT_DOUBLE_EQ(w.windowOpacity(), 1.0);
-    EXPECT_EQ(setWindowTranslucency(&w, 70), 0);
-    EXPECT_NEAR(w.windowOpacity(), 70 / 255.0, 1e-3);
+    for (const Case& c : cases) {
+        EXPECT_EQ(setWindowTranslucency(&w, c.alpha), c.result) << c.alpha;
+        EXPECT_NEAR(w.windowOpacity(), c.opacity, 1e-3) << c.alpha;
+    }
 }
 
 TEST_F(CurveToolTest, TheTemplateAngleLivesWithTheCurveTool)

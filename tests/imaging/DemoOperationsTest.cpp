@@ -8,6 +8,7 @@
 #include "imaging/core/DemoMenuPictures.h"
 #include "imaging/core/ImagingDocument.h"
 #include "imaging/core/ops/Demos.h"
+#include "imaging/core/ops/Transforms.h"
 
 using namespace quendra;
 namespace demo = quendra::imaging::demo;
@@ -200,8 +201,87 @@ TEST(DemoOperations, RandomPaletteNeverReaches255AndOnlyPalettePicturesTakeIt)
     EXPECT_EQ(r.picture.image.colorCount(), 256);
     EXPECT_EQ(r.picture.image.pixelIndex(2, 1), pal.pixelIndex(2, 1));  // indices kept
     EXPECT_EQ(r.picture.image.color(0), ops::randomPaletteColours(7)[0]);
-    for (ImageType t : {ImageType::Bilevel, ImageType::Grey8, ImageType::Rgb24})
+    // an 8-bit grey picture's palette is its 256 greys: it becomes a palette picture whose
+    // indices are its grey levels; a bilevel picture has its two entries replaced
+    const QImage grey = test::testPicture(ImageType::Grey8, 6, 4);
+    const ops::Result g = ops::replacePalette({grey, ImageType::Grey8}, {ops::randomPaletteColours(7)});
+    ASSERT_TRUE(g.ok());
+    EXPECT_EQ(g.picture.type, ImageType::Palette8);
+    EXPECT_EQ(g.picture.image.colorCount(), 256);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(g.picture.image.pixelIndex(x, y), qGray(grey.pixel(x, y))) << x << "," << y;
+    EXPECT_EQ(g.picture.image.color(200), ops::randomPaletteColours(7)[200]);
+    const ops::Result b = ops::replacePalette({test::testPicture(ImageType::Bilevel, 4, 4), ImageType::Bilevel},
+                                              {ops::randomPaletteColours(7)});
+    ASSERT_TRUE(b.ok());
+    EXPECT_EQ(b.picture.image.colorCount(), 2);
+    EXPECT_EQ(b.picture.image.color(1), ops::randomPaletteColours(7)[1]);
+    for (ImageType t : {ImageType::Grey16Alpha, ImageType::Rgb24, ImageType::Rgba32})
         EXPECT_FALSE(ops::replacePalette({test::testPicture(t, 4, 4), t}, {ops::randomPaletteColours(7)}).ok());
+}
+
+TEST(DemoOperations, ColourGridOnAPictureTallerThanWide)
+{
+    // green follows the height and red the width: 16 x 64, worked by hand
+    ImagingDocument doc;
+    ASSERT_TRUE(doc.importImage(white(16, 64), QStringLiteral("no undo")));
+    ASSERT_TRUE(doc.applyOperation(ops::OpId::ColourGrid, QString(), [](const ops::Picture& in, const ops::Progress& p) {
+        return ops::colourGrid(in, p);
+    }));
+    struct Case {
+        int x, y;
+        QRgb colour;
+    };
+    const Case cases[] = {
+        {0, 8, qRgb(0, 32, 239)},      // G = 31.875 -> 32; B = 255 - 16
+        {8, 0, qRgb(128, 0, 191)},     // R = 127.5 -> 128
+        {8, 40, qRgb(128, 159, 112)},  // G = 159.375 -> 159; B = 255 - 143.5 = 111.5 -> 112
+        {3, 56, qRgb(48, 223, 120)},   // R = 47.8 -> 48; G = 223.125 -> 223; B = 255 - 135.5 = 119.5 -> 120
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(doc.picture().pixel(c.x, c.y), c.colour) << c.x << "," << c.y;
+}
+
+TEST(DemoFrames, TheSpinsTurnedFramesHaveTheirCornersWhereThePartPutsThem)
+{
+    // 40 x 20, b = 2: first quarter frame 1 has the corners (0, 19), (0, 0), (19, 5), (19, 14)
+    // (39 - 20, 20 / 4, 19 - 5); third quarter frame 1, on the mirrored back, (0, 29), (0, 0),
+    // (19, 5), (19, 24) (19 + 20 / 2, 19 + 20 / 4)
+    const QImage pic = marked(40, 20);
+    ImagingError err;
+    const auto frames = demo::spinFrames(pic, 8, {}, err);
+    ASSERT_EQ(frames.size(), 8u);
+    auto expected = [](const QImage& from, const ops::Quad& q) {
+        const ops::Result r = ops::perspective(ops::Picture{from, ImageType::Rgb24}, q);
+        EXPECT_TRUE(r.ok());
+        return r.picture.image.convertToFormat(QImage::Format_RGB32);
+    };
+    EXPECT_EQ(frames[1].image.convertToFormat(QImage::Format_RGB32),
+              expected(pic, {QPointF(0, 19), QPointF(0, 0), QPointF(19, 5), QPointF(19, 14)}));
+    EXPECT_EQ(frames[5].image.convertToFormat(QImage::Format_RGB32),
+              expected(pic.mirrored(true, false), {QPointF(0, 29), QPointF(0, 0), QPointF(19, 5), QPointF(19, 24)}));
+}
+
+TEST(DemoFrames, EachTransparentBallStandsWhereTheFormulaPutsIt)
+{
+    // a ball of 49 x 49; 200 x 160 gives hstep = round(151 / 19) = 8, vstep = round(111 / 15) = 7
+    struct Case {
+        QSize picture;
+        int row, column;
+        QPoint at;
+    };
+    const Case cases[] = {
+        {{200, 160}, 0, 0, {0, 56}},     // sin 0: vstep x 8
+        {{200, 160}, 0, 5, {40, 15}},    // 56 - 56 x 0.7357 = 14.80
+        {{200, 160}, 4, 10, {80, 28}},   // 56 - 28 x 0.9966 = 28.10
+        {{200, 160}, 15, 19, {152, 56}}, // sin(3.14159) is almost 0
+        {{300, 100}, 2, 7, {91, 8}},     // steps 13 and 3: 24 - 18 x 0.9158 = 7.52
+        {{30, 20}, 0, 5, {-5, -4}},      // smaller than the ball: steps -1 and -2, -16 + 11.77
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(demo::ballPosition(c.picture, QSize(49, 49), c.row, c.column), c.at)
+            << c.picture.width() << "x" << c.picture.height() << " " << c.row << "," << c.column;
 }
 
 TEST(DemoFrames, RotatorMakes36BlackSquaresOfTheDiagonal)

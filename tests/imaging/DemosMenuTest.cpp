@@ -217,26 +217,43 @@ TEST_F(DemosMenuTest, ABusyClipboardIsToldInsteadOfAGuidItDoesNotHold)
     EXPECT_EQ(dlg->messages()[0].text, QStringLiteral("Clipboard temporarily engaged in another operation! "));
 }
 
-TEST_F(DemosMenuTest, RandomizeThePaletteNeedsAPalettePicture)
+TEST_F(DemosMenuTest, RandomizeThePaletteTakesEveryPictureWithAPaletteGreyIncluded)
 {
-    load(plain(8, 8, qRgb(10, 20, 30)));
-    dlg->answerMsgBox(MsgResult::OK);
-    w->mnuDemosRandomizePalette->trigger();
-    ASSERT_EQ(dlg->messages().size(), 1u);
-    EXPECT_EQ(dlg->messages()[0].text, QStringLiteral("This command needs a palette (8-bit) image."));
-    EXPECT_EQ(w->picture(), plain(8, 8, qRgb(10, 20, 30)));
-    EXPECT_EQ(w->doc().undoCount(), 0);
-
-    load(test::testPicture(ImageType::Palette8, 8, 8));
-    const QImage before = w->picture();
-    w->mnuDemosRandomizePalette->trigger();
-    EXPECT_EQ(w->doc().undoCount(), 1);
-    EXPECT_EQ(w->doc().undoDescription(0), QStringLiteral("Randomized Palette"));
-    for (int i = 0; i < 256; ++i) {
-        const QRgb c = w->doc().paletteEntry(i);
-        EXPECT_LT(std::max({qRed(c), qGreen(c), qBlue(c)}), 255) << i;
+    // 24-bit, 16-bit grey and 32-bit pictures have none: refused in words for them
+    for (const ImageType t : {ImageType::Rgb24, ImageType::Grey16Alpha, ImageType::Rgba32}) {
+        SCOPED_TRACE(int(t));
+        load(test::testPicture(t, 8, 8));
+        const QImage before = w->picture();
+        dlg->clear();
+        dlg->answerMsgBox(MsgResult::OK);
+        w->mnuDemosRandomizePalette->trigger();
+        ASSERT_EQ(dlg->messages().size(), 1u);
+        EXPECT_EQ(dlg->messages()[0].text,
+                  QStringLiteral("A 16-bit grayscale, 24-bit or 32-bit image has no palette to randomize."));
+        EXPECT_EQ(w->picture(), before);
+        EXPECT_EQ(w->doc().undoCount(), 0);
     }
-    EXPECT_EQ(w->picture().pixelIndex(3, 5), before.pixelIndex(3, 5));
+    // an 8-bit palette picture and an 8-bit grey one (its 256 greys are its palette)
+    for (const ImageType t : {ImageType::Palette8, ImageType::Grey8}) {
+        SCOPED_TRACE(int(t));
+        load(test::testPicture(t, 8, 8));
+        const QImage before = w->picture();
+        dlg->clear();
+        w->mnuDemosRandomizePalette->trigger();
+        EXPECT_TRUE(dlg->messages().empty());
+        EXPECT_EQ(w->doc().undoCount(), 1);
+        EXPECT_EQ(w->doc().undoDescription(0), QStringLiteral("Randomized Palette"));
+        EXPECT_EQ(w->doc().type(), ImageType::Palette8);
+        for (int i = 0; i < 256; ++i) {
+            const QRgb c = w->doc().paletteEntry(i);
+            EXPECT_LT(std::max({qRed(c), qGreen(c), qBlue(c)}), 255) << i;
+        }
+        // the pixels keep their entries: a grey pixel's entry is its grey level
+        const int index = t == ImageType::Grey8 ? qGray(before.pixel(3, 5)) : before.pixelIndex(3, 5);
+        EXPECT_EQ(w->doc().paletteIndex(3, 5), index);
+        ASSERT_TRUE(w->doc().undo());
+        EXPECT_EQ(w->picture(), before);
+    }
 }
 
 TEST_F(DemosMenuTest, TransparentBallsAreOneStepAndAStopEndsThemEarly)
@@ -259,6 +276,46 @@ TEST_F(DemosMenuTest, TransparentBallsAreOneStepAndAStopEndsThemEarly)
     EXPECT_NE(w->picture(), full);
     EXPECT_EQ(w->doc().undoCount(), 1);
     expectWindowPutBack();
+}
+
+TEST_F(DemosMenuTest, TransparentBallsHoldTheNineMenusForTheWholeRun)
+{
+    load(plain(200, 160, qRgb(255, 255, 255)));
+    QMenu* const nine[] = {w->mnuFileMenu, w->mnuEditMenu,    w->mnuChannelsMenu, w->mnuImagesMenu,    w->mnuDrawMenu,
+                           w->mnuEffectsMenu, w->mnuFiltersMenu, w->mnuDemosMenu,   w->mnuTransformsMenu};
+    int balls = 0, enabledSeen = 0;
+    // every ball changes the picture and refreshes the window; after each, no menu may be on
+    const auto watch = QObject::connect(&w->doc(), &ImagingDocument::imageChanged, [&] {
+        ++balls;
+        for (QMenu* m : nine)
+            enabledSeen += m->menuAction()->isEnabled();
+    });
+    w->mnuDemosOverlayBalls->trigger();
+    QObject::disconnect(watch);
+    EXPECT_EQ(balls, 16 * 20);
+    EXPECT_EQ(enabledSeen, 0);
+    expectWindowPutBack();
+    for (QMenu* m : nine)
+        EXPECT_TRUE(m->menuAction()->isEnabled()) << m->title().toStdString();
+}
+
+TEST_F(DemosMenuTest, ADoubleClickAfterTheDragModeEmptiedTheListStampsTheBackground)
+{
+    load(plain(40, 30, qRgb(1, 2, 3)));
+    dlg->answerMsgBox(MsgResult::OK);
+    w->mnuDragImage[0]->trigger();
+    ASSERT_TRUE(w->noImage());
+    const QImage back = w->Imaging->backgroundImage();
+    ASSERT_FALSE(back.isNull());
+    emit w->Imaging->doubleClicked();
+    EXPECT_FALSE(w->DragDemo);
+    ASSERT_FALSE(w->noImage());
+    EXPECT_EQ(w->picture().size(), back.size());
+    EXPECT_NE(w->picture(), back.convertToFormat(w->picture().format()));  // the balloon is on it
+    EXPECT_EQ(dlg->messages().size(), 1u);  // the mode's own message only
+    // the stamp and the background are steps: undone, the list is empty again as the mode left it
+    ASSERT_TRUE(w->doc().undo(2));
+    EXPECT_TRUE(w->noImage());
 }
 
 TEST_F(DemosMenuTest, TransparentBallsOnSmallAndPalettePictures)

@@ -4,7 +4,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "imaging/ImagingTexts.h"
 #include "imaging/core/FiltersMenu.h"
+#include "imaging/core/ops/Filters.h"
 #include "imaging/frmDialog.h"
 #include "intake/frmMain.h"
 #include "platform/Forms.h"
@@ -370,7 +372,7 @@ TEST_F(FiltersCommandsTest, AFilterStoppedMidwayLeavesEverythingAsItWas)
     loadPattern(60, 50);
     ASSERT_TRUE(w->importPicture(QImage(8, 8, QImage::Format_RGB32)));  // a second picture in the list
     w->doc().clearUndo();
-    w->doc().setProgressThreshold(0);
+    w->doc().setProgressDelay(0);
     const ProgressFn boxed = w->doc().progressHandler();
     ASSERT_TRUE(boxed);
     int shown = 0, closed = 0;
@@ -562,7 +564,158 @@ TEST_F(FiltersCommandsTest, EveryAdjustmentDialogTellsAFailedApply)
         dlg->answerMsgBox(MsgResult::OK);
         open();
         ASSERT_EQ(dlg->messages().size(), before + 1);
-        const QString said = dlg->messages().back().text;
-        EXPECT_TRUE(said.startsWith(QStringLiteral("Error"))) << said.toStdString();
+        const DialogCall said = dlg->messages().back();
+        EXPECT_TRUE(said.text.startsWith(QStringLiteral("Error"))) << said.text.toStdString();
+        if (n <= 2) {
+            // Brightness/Contrast and Colorize: "Error: ", the number, two line breaks and the
+            // description, with the exclamation icon, under the error's source
+            EXPECT_EQ(said.text, QStringLiteral("Error: %1\r\n\r\n").arg(imaging_errors::NoImage) +
+                                     imaging::texts::noImage());
+            EXPECT_EQ(said.icon, MsgIcon::Exclamation);
+            EXPECT_EQ(said.title, QStringLiteral("Imaging.Filters"));
+        }
     }
+}
+
+TEST_F(FiltersCommandsTest, PatchworkIsItsFourPassesAsOneStepAndAStopInAnyPassChangesNothing)
+{
+    loadPattern(60, 50);
+    const QImage original = w->picture();
+    // the four passes worked by hand: block width, height and channels 26 x 22 red, 17 x 41
+    // green, 35 x 10 blue, 5 x 5 all
+    ops::Picture expected{original, ImageType::Rgb24};
+    for (const ops::MosaicParams& p : {ops::MosaicParams{26, 22, 1}, ops::MosaicParams{17, 41, 2},
+                                       ops::MosaicParams{35, 10, 4}, ops::MosaicParams{5, 5, 7}}) {
+        const ops::Result r = ops::mosaic(expected, p);
+        ASSERT_TRUE(r.ok());
+        expected = r.picture;
+    }
+    w->mnuFiltersPreset_Click(fl::Demos, 0);
+    EXPECT_EQ(w->picture(), expected.image.convertToFormat(w->picture().format()));
+    ASSERT_EQ(w->doc().undoCount(), 1);
+    w->doc().undo();
+    w->doc().clearUndo();
+
+    // "Annulla" in the box of pass 1, 2 or 4: silent, nothing changed, nothing recorded, and the
+    // passes after it do not run
+    w->doc().setProgressDelay(0);
+    const ProgressFn boxed = w->doc().progressHandler();
+    for (const int stopIn : {1, 2, 4}) {
+        SCOPED_TRACE(stopIn);
+        int boxes = 0;
+        w->doc().setProgressHandler([&](int percent, const QString& text, bool& cancel) {
+            boxed(percent, text, cancel);
+            boxes += percent == 0;
+            if (boxes == stopIn && percent > 0 && percent < 100)
+                cancel = true;
+        });
+        w->mnuFiltersPreset_Click(fl::Demos, 0);
+        EXPECT_EQ(boxes, stopIn);
+        EXPECT_EQ(w->picture(), original);
+        EXPECT_EQ(w->doc().undoCount(), 0);
+        EXPECT_TRUE(dlg->messages().empty());
+        EXPECT_TRUE(w->isEnabled());
+    }
+    w->doc().setProgressHandler(boxed);
+}
+
+TEST_F(FiltersCommandsTest, ThresholdsIgnoreAlphaRowDecidesWhetherAlphaIsThresholded)
+{
+    // colour 50 and 200 inside 30..255; alpha 10 below it, alpha 100 inside it
+    QImage img(2, 1, QImage::Format_ARGB32);
+    img.setPixel(0, 0, qRgba(50, 50, 50, 10));
+    img.setPixel(1, 0, qRgba(200, 20, 200, 100));
+    for (const bool ignore : {true, false}) {
+        SCOPED_TRACE(ignore);
+        load(img);
+        answer([ignore](frmDialog& d) { d.chkCheck[2]->setChecked(ignore); });
+        w->mnuFilters_Click(fl::Threshold);
+        ASSERT_EQ(w->doc().undoCount(), 1);
+        EXPECT_EQ(qAlpha(w->doc().pixel(0, 0)), ignore ? 10 : 0);
+        EXPECT_EQ(qAlpha(w->doc().pixel(1, 0)), ignore ? 100 : 255);
+        EXPECT_EQ(qGreen(w->doc().pixel(1, 0)), 0);  // 20 lies below 30
+    }
+}
+
+TEST_F(FiltersCommandsTest, ColorizesBarsEachRewriteTheirOwnCaptionOnly)
+{
+    loadPattern();
+    dlg->answerModal([](QWidget& box) {
+        auto& d = static_cast<frmColorize&>(box);
+        d.scrSat->setValue(40);
+        EXPECT_EQ(d.chkSat->text(), QStringLiteral("Sat: 40"));
+        EXPECT_EQ(d.chkHue->text(), QStringLiteral("Hue 255"));
+        EXPECT_EQ(d.chkLum->text(), QStringLiteral("Lum 255"));
+        d.scrLum->setValue(90);
+        EXPECT_EQ(d.chkLum->text(), QStringLiteral("Lum: 90"));
+        EXPECT_EQ(d.chkHue->text(), QStringLiteral("Hue 255"));
+        d.btnCancel->click();
+    });
+    w->mnuFilters_Click(fl::Colorize);
+    EXPECT_EQ(dlg->pending(), 0);
+}
+
+TEST_F(FiltersCommandsTest, TheAdjustmentDialogsApplyShowsTheProgressBoxAndCanBeStopped)
+{
+    loadPattern(120, 80);
+    const QImage original = w->picture();
+    w->doc().setProgressDelay(0);
+    const ProgressFn boxed = w->doc().progressHandler();
+    int shown = 0;
+    bool stop = false;
+    w->doc().setProgressHandler([&](int percent, const QString& text, bool& cancel) {
+        boxed(percent, text, cancel);
+        shown += percent == 0;
+        cancel = stop && percent > 0 && percent < 100;
+    });
+    for (const bool stopIt : {true, false}) {
+        SCOPED_TRACE(stopIt);
+        stop = stopIt;
+        shown = 0;
+        dlg->answerModal([](QWidget& box) {
+            auto& d = static_cast<frmBrightContrast&>(box);
+            d.scrBrightness->setValue(30);
+            d.btnApply->click();
+        });
+        w->mnuFilters_Click(fl::BrightnessContrast);
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(w->doc().undoCount(), stopIt ? 0 : 1);
+        EXPECT_EQ(w->picture() == original, stopIt);
+        EXPECT_TRUE(dlg->messages().empty());  // a stop is silent
+        EXPECT_TRUE(w->isEnabled());
+    }
+    w->doc().setProgressHandler(boxed);
+}
+
+TEST_F(FiltersCommandsTest, PurpleHazeWeighsTheNeighboursAsItsTableSays)
+{
+    // one pixel of 100 at (2, 2) of a black 7 x 5 picture. The matrix, first index across,
+    // second down, is correlated: out(x, y) = sum m[i][j] in(x + i - 1, y + j - 1), times 1, less
+    // 1, on red and blue (mask 5); so out(x, y) = 100 m[3 - x][3 - y] - 1, clipped to 0..255.
+    // m[2][2] = 1 and m[2][0] = 1 (first index 2, second 0) but m[0][2] = 0: not symmetric.
+    QImage img(7, 5, QImage::Format_RGB32);
+    img.fill(qRgb(0, 0, 0));
+    img.setPixel(2, 2, qRgb(100, 100, 100));
+    load(img);
+    w->mnuFiltersPreset_Click(fl::CustomMatrix, 1);
+    ASSERT_EQ(w->doc().undoDescription(0), QStringLiteral("Purple Haze Matrix"));
+    struct Case {
+        int x, y;
+        int value;  // red and blue
+    };
+    const Case cases[] = {
+        {1, 1, 99},  // m[2][2]
+        {1, 3, 99},  // m[2][0]
+        {3, 1, 0},   // m[0][2] = 0: 0 - 1
+        {3, 3, 0},   // m[0][0]
+        {2, 2, 0},   // m[1][1] = -2
+        {1, 2, 0},   // m[2][1] = -1
+        {2, 1, 0},   // m[1][2] = 0
+    };
+    for (const Case& c : cases) {
+        const QRgb p = w->doc().pixel(c.x, c.y);
+        EXPECT_EQ(qRed(p), c.value) << c.x << "," << c.y;
+        EXPECT_EQ(qBlue(p), c.value) << c.x << "," << c.y;
+    }
+    EXPECT_EQ(qGreen(w->doc().pixel(2, 2)), 100);  // green is not in the mask
 }

@@ -1,4 +1,5 @@
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -224,25 +225,106 @@ TEST(ImagingDocument, UndoReturnsThePreviousListAndRedoRestoresIt)
     EXPECT_FALSE(doc.undo());
 }
 
-TEST(ImagingDocument, UndoMemoryLimitDropsTheOldestSteps)
+TEST(ImagingDocument, StepsBeyondTheUndoBudgetAreKeptAndComeBackExactly)
+{
+    // a picture larger than the whole budget: every edit of it still keeps its step
+    QTemporaryDir folder;
+    ImagingDocument doc;
+    doc.setUndoSpillFolder(folder.path());
+    doc.add(testPicture(ImageType::Rgb24, 300, 200), 0, kNoUndo);
+    const qint64 one = doc.picture().sizeInBytes();
+    doc.setUndoMemoryLimit(one / 2);
+    QList<QImage> states{doc.picture()};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(i % 2 ? doc.negative(QStringLiteral("step %1").arg(i)) : doc.gamma(1.3, QStringLiteral("step %1").arg(i)));
+        states << doc.picture();
+    }
+    EXPECT_EQ(doc.undoCount(), 4);
+    EXPECT_EQ(doc.undoDescription(3), QStringLiteral("step 0"));
+    EXPECT_LE(doc.undoMemoryUsed(), doc.undoMemoryLimit());
+    for (int i = 3; i >= 0; --i) {
+        ASSERT_TRUE(doc.undo());
+        EXPECT_EQ(doc.picture(), states[i]) << i;
+    }
+    for (int i = 1; i <= 4; ++i) {
+        ASSERT_TRUE(doc.redo());
+        EXPECT_EQ(doc.picture(), states[i]) << i;
+    }
+    // with no memory at all every step goes to the file, and still comes back
+    doc.setUndoMemoryLimit(0);
+    doc.add(testPicture(ImageType::Rgb24, 10, 10), 0, QString());
+    EXPECT_EQ(doc.undoCount(), 5);
+    ASSERT_TRUE(doc.undo());
+    EXPECT_EQ(doc.count(), 1);
+}
+
+TEST(ImagingDocument, AStepNeitherMemoryNorTheFileCanKeepIsAskedAboutBeforeTheChange)
 {
     ImagingDocument doc;
-    doc.add(testPicture(ImageType::Rgb24, 100, 100), 0, kNoUndo);
-    const qint64 one = doc.picture().sizeInBytes();
-    doc.setUndoMemoryLimit(one * 2 + one / 2);
-    for (int i = 0; i < 5; ++i)
-        doc.gamma(1.0 + 0.1 * (i + 1), QStringLiteral("step %1").arg(i));
-    EXPECT_EQ(doc.undoCount(), 2);
-    EXPECT_EQ(doc.undoDescription(0), QStringLiteral("step 4"));
-    EXPECT_EQ(doc.undoDescription(1), QStringLiteral("step 3"));
-    EXPECT_LE(doc.undoMemoryUsed(), doc.undoMemoryLimit());
-    // steps that change only the list cost nothing: the pictures stay shared
-    doc.setUndoMemoryLimit(one * 3);
-    doc.add(testPicture(ImageType::Rgb24, 10, 10), 0, QString());
-    doc.setCurrentIndex(0);
-    EXPECT_EQ(doc.undoCount(), 3);
+    doc.setUndoSpillFolder(QStringLiteral("/nonexistent/no/folder"));
+    const QImage original = testPicture(ImageType::Rgb24, 60, 40);
+    doc.add(original, 0, kNoUndo);
+    ASSERT_TRUE(doc.negative(QStringLiteral("kept")));
+    const QImage negated = doc.picture();
     doc.setUndoMemoryLimit(0);
-    EXPECT_EQ(doc.undoCount(), 1);  // the list step holds no picture of its own
+    QStringList asked;
+    bool answer = false;
+    doc.setConfirmHandler([&](const QString& q) {
+        asked << q;
+        return answer;
+    });
+    QSignalSpy changed(&doc, &ImagingDocument::imageChanged);
+    // No: nothing changes, nothing is said beyond the question, the earlier step stays
+    EXPECT_FALSE(doc.gamma(1.5, QString()));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("This change cannot be undone. Go on?")});
+    EXPECT_EQ(doc.lastError().number, imaging_errors::Cancelled);
+    EXPECT_EQ(doc.picture(), negated);
+    EXPECT_EQ(doc.undoCount(), 1);
+    EXPECT_EQ(changed.count(), 0);
+    // Yes: the change is made without a step; the earlier step still takes back its own
+    answer = true;
+    EXPECT_TRUE(doc.gamma(1.5, QString()));
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_NE(doc.picture(), negated);
+    EXPECT_EQ(doc.undoCount(), 1);
+    ASSERT_TRUE(doc.undo());
+    EXPECT_EQ(doc.picture(), original);
+}
+
+TEST(ImagingDocument, AGroupOfStepsIsOneStepOrNone)
+{
+    ImagingDocument doc;
+    const QImage original = testPicture(ImageType::Rgb24, 30, 20);
+    doc.add(original, 0, kNoUndo);
+    ASSERT_TRUE(doc.negative(QString()));
+    ASSERT_TRUE(doc.undo());
+    ASSERT_EQ(doc.redoCount(), 1);
+    // kept: one step under the group's name, whatever the steps inside said
+    doc.beginSteps(QStringLiteral("Both"));
+    ASSERT_TRUE(doc.negative(QStringLiteral("first")));
+    ASSERT_TRUE(doc.flip(0, QString()));
+    doc.endSteps(true);
+    EXPECT_EQ(doc.undoCount(), 1);
+    EXPECT_EQ(doc.undoDescription(0), QStringLiteral("Both"));
+    EXPECT_EQ(doc.redoCount(), 0);
+    ASSERT_TRUE(doc.undo());
+    EXPECT_EQ(doc.picture(), original);
+    // given up after a change: the picture, the undo and the redo lists are as before the group
+    doc.clearUndo();
+    ASSERT_TRUE(doc.negative(QString()));
+    ASSERT_TRUE(doc.undo());
+    QSignalSpy changed(&doc, &ImagingDocument::imageChanged);
+    doc.beginSteps(QStringLiteral("Both"));
+    ASSERT_TRUE(doc.flip(1, QString()));
+    doc.endSteps(false);
+    EXPECT_EQ(doc.picture(), original);
+    EXPECT_EQ(doc.undoCount(), 0);
+    EXPECT_EQ(doc.redoCount(), 1);
+    EXPECT_EQ(changed.count(), 2);  // the change and its taking back are both announced
+    // given up before any change: nothing to put back
+    doc.beginSteps(QStringLiteral("Both"));
+    doc.endSteps(false);
+    EXPECT_EQ(doc.redoCount(), 1);
 }
 
 TEST(ImagingDocument, OperationsOnTheCurrentImage)

@@ -325,7 +325,7 @@ TEST(ImagingEditingFrame, ACancelledOrRefusedOperationLeavesPictureAndUndoAsThey
     ImagingDocument doc;
     const QImage original = xy(200, 130);
     ASSERT_TRUE(doc.importImage(original, QStringLiteral("no undo")));
-    doc.setProgressThreshold(0);
+    doc.setProgressDelay(0);
     int opened = 0, closed = 0;
     doc.setProgressHandler([&](int percent, const QString&, bool& cancel) {
         opened += percent == 0;
@@ -383,14 +383,46 @@ TEST(ImagingEditingFrame, AChangeIsAnnouncedOnceAndAFailureNotAtAllAndNoUndoReco
     EXPECT_EQ(doc.height(), 25);
 }
 
-TEST(ImagingEditingFrame, SmallPicturesRunWithoutTheProgressBox)
+TEST(ImagingEditingFrame, TheProgressBoxGoesByTheWorkDoneNotByTheStartingPicture)
 {
+    // an 8 x 8 picture: what the operations make of it is large, so the box is offered and can
+    // stop them (with no delay set, at their first report)
     ImagingDocument doc;
-    ASSERT_TRUE(doc.importImage(xy(30, 30), QStringLiteral("no undo")));
-    int calls = 0;
-    doc.setProgressHandler([&](int, const QString&, bool&) { ++calls; });
+    ASSERT_TRUE(doc.importImage(xy(8, 8), QStringLiteral("no undo")));
+    doc.setProgressDelay(0);
+    int opened = 0, closed = 0;
+    bool stop = false;
+    doc.setProgressHandler([&](int percent, const QString&, bool& cancel) {
+        opened += percent == 0;
+        closed += percent == 100;
+        cancel = stop && percent > 0 && percent < 100;
+    });
+    const std::function<bool()> operations[] = {
+        [&] { return doc.hugoNoise(900, 700, 3, 50, 50, QString()); },
+        [&] { return doc.perlinNoise(900, 700, 50, QString()); },
+        [&] { return doc.resize(900, 700, 15, QString()); },  // Lanczos
+        [&] { return doc.resize(900, 700, 3, QString()); },   // Decimate, the Resize dialog's own
+    };
+    for (const bool stopIt : {true, false}) {
+        int n = 0;
+        for (const auto& op : operations) {
+            SCOPED_TRACE(std::to_string(n++) + (stopIt ? " stopped" : ""));
+            ASSERT_TRUE(doc.importImage(xy(8, 8), QStringLiteral("no undo")));
+            doc.clearUndo();
+            opened = closed = 0;
+            stop = stopIt;
+            EXPECT_EQ(op(), !stopIt);
+            EXPECT_EQ(opened, 1);
+            EXPECT_EQ(closed, 1);
+            EXPECT_EQ(doc.picture().size(), stopIt ? QSize(8, 8) : QSize(900, 700));
+            EXPECT_EQ(doc.undoCount(), stopIt ? 0 : 1);
+        }
+    }
+    // a short operation is over before the box's delay: no box
+    doc.setProgressDelay(60000);
+    opened = 0;
     EXPECT_TRUE(doc.negative(QString()));
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(opened, 0);
 }
 
 // ---- how the commands read their dialogs --------------------------------------------------------
@@ -461,8 +493,18 @@ TEST(ImagingControl, ColoursPaletteEntriesAndSelection)
     EXPECT_FALSE(doc.setPaletteEntry(16, qRgb(0, 0, 0), QString()));
     EXPECT_EQ(doc.lastError().number, imaging_errors::InvalidArgument);
 
-    ASSERT_TRUE(doc.importImage(test::testPicture(ImageType::Grey8, 6, 4), QStringLiteral("no undo")));
+    // an 8-bit grey picture's palette is its 256 greys: setting an entry makes it the palette
+    // picture of its greys with that entry changed (as Gradient Text's mask has its greys set)
+    const QImage grey = test::testPicture(ImageType::Grey8, 6, 4);
+    ASSERT_TRUE(doc.importImage(grey, QStringLiteral("no undo")));
     EXPECT_EQ(doc.paletteEntry(200), qRgb(200, 200, 200));
+    ASSERT_TRUE(doc.setPaletteEntry(251, qRgb(255, 255, 255), QString()));
+    EXPECT_EQ(doc.type(), ImageType::Palette8);
+    EXPECT_EQ(doc.paletteEntry(251), qRgb(255, 255, 255));
+    EXPECT_EQ(doc.paletteEntry(250), qRgb(250, 250, 250));
+    EXPECT_EQ(doc.paletteIndex(2, 1), qGray(grey.pixel(2, 1)));
+    EXPECT_FALSE(doc.setPaletteEntry(256, qRgb(0, 0, 0), QString()));
+    ASSERT_TRUE(doc.importImage(test::testPicture(ImageType::Rgb24, 6, 4), QStringLiteral("no undo")));
     EXPECT_FALSE(doc.setPaletteEntry(1, qRgb(0, 0, 0), QString()));
 
     // the selection is clipped to the picture, and a crop keeps what lies inside it

@@ -1,5 +1,7 @@
 // The slide show: the delay read from the answer, the folders it refuses with a message, the
 // order of the pictures and their captions, the fading steps, and the click that ends it.
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -267,3 +269,59 @@ TEST_F(SlideShowRun, ACaptionWiderThanTheScreenGoesOnInFurtherLinesInsideTheWind
 }
 
 }  // namespace
+
+TEST_F(SlideShowRun, PicturesAreKnownByTheirHeaderWithoutBeingDecoded)
+{
+    // a PCX whose header is whole but whose pixels are cut off is listed: the header says what
+    // it is; a large file that is no picture is not, and neither is a text
+    put("whole.png", plain(8, 8, Qt::red), "PNG");
+    QFile pcx(dir.filePath("cut.pcx"));
+    ASSERT_TRUE(pcx.open(QIODevice::WriteOnly));
+    QByteArray head(128, '\0');
+    head[0] = char(0x0A);  // the maker
+    head[1] = char(5);     // version
+    head[2] = char(1);     // run-length coded
+    head[3] = char(8);     // bits per plane
+    head[8] = char(99);    // right edge 99
+    head[10] = char(99);   // bottom edge 99
+    head[65] = char(3);    // three planes
+    head[66] = char(100);  // bytes per line
+    pcx.write(head);
+    pcx.write("\xC5\x10", 2);  // one run, then the file ends
+    pcx.close();
+    QFile data(dir.filePath("big.bin"));
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    data.write(QByteArray(8 * 1024 * 1024, '\x37'));
+    data.close();
+    QStringList names = ss::pictureNames(dir.path());
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"cut.pcx", "whole.png"}));
+}
+
+TEST_F(SlideShowRun, APictureTooLargeToShowIsSkippedLikeAnUnreadableOne)
+{
+    // 12000 x 12000 is more than an edited picture may hold (10^8 pixels); drawn 1-bit it is
+    // small enough to read
+    QImage huge(12000, 12000, QImage::Format_Mono);
+    huge.fill(0);
+    put("huge.png", huge, "PNG");
+    const QString first = put("p1.png", plain(30, 20, Qt::red), "PNG");
+    put("p2.png", plain(10, 40, Qt::blue), "PNG");
+    QList<QRgb> centres;
+    imaging::SlideShowWatch watch;
+    watch.frame = [&](const QString&, const QImage& screen) {
+        centres << screen.pixel(screen.width() / 2, screen.height() / 2);
+        if (centres.size() == 4)
+            imaging::StopShow = true;
+    };
+    imaging::setSlideShowWatch(watch);
+    dlg->answerInput("1").answerOpenFile(first);
+    run(false);
+    ASSERT_EQ(centres.size(), 4);
+    // the start picture may be the black one in place of a picture it cannot show; all
+    // others are the two small pictures
+    for (int i = 1; i < 4; ++i)
+        EXPECT_TRUE(centres[i] == qRgb(255, 0, 0) || centres[i] == qRgb(0, 0, 255)) << i;
+    EXPECT_TRUE(dlg->messages().empty());
+    EXPECT_EQ(Forms::ifLoaded<frmSlideShow>(), nullptr);
+}

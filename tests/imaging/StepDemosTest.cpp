@@ -339,7 +339,7 @@ TEST_F(StepDemos, AStoppedOrFailedStepPutsTheWindowBack)
     // stopped through the progress box while the noise is made: nothing is said, the batch
     // switch is on again and the user's picture is still there
     int progressCalls = 0;
-    w->doc().setProgressThreshold(0);
+    w->doc().setProgressDelay(0);
     w->doc().setProgressHandler([&progressCalls](int, const QString&, bool& cancel) {
         ++progressCalls;
         cancel = true;

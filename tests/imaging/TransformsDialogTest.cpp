@@ -9,6 +9,7 @@
 #include "imaging/core/EffectsMenu.h"
 #include "imaging/core/PresetMenus.h"
 #include "imaging/core/ops/Texture.h"
+#include "imaging/core/ops/Transforms.h"
 #include "imaging/frmDialog.h"
 #include "imaging/frmTransforms.h"
 #include "intake/frmMain.h"
@@ -478,4 +479,43 @@ TEST_F(TransformsDialogTest, ScribbleAndStippleDialogsReadTheirRowsAndReportAFai
         w->UndoStep(1);
         EXPECT_EQ(w->picture(), original);
     }
+}
+
+TEST_F(TransformsDialogTest, RipplePassesItsRowsInTheirOrder)
+{
+    // rows: Max Radius 30, Amount 3, Periods 2.5, Offset X 4, Offset Y -2, style "Linear"
+    load(70, 50);
+    const QImage original = w->picture();
+    frmTransforms& t = open(8);
+    t.cmbStyle->setCurrentIndex(1);
+    const char* values[] = {"30", "3", "2.5", "4", "-2"};
+    for (int row = 1; row <= 5; ++row)
+        t.txtValue[row]->setText(QString::fromLatin1(values[row - 1]));
+    ASSERT_TRUE(t.Apply());
+    auto ripple = [&original](double radius, double amount) {
+        ops::TransformParams p;
+        p.kind = ops::TransformKind::Ripple;
+        p.style = 1;
+        p.radius = radius;
+        p.amount = amount;
+        p.period = 2.5;
+        p.offsetX = 4;
+        p.offsetY = -2;
+        const ops::Result r = ops::transform(ops::Picture{original, ImageType::Rgb24}, p);
+        EXPECT_TRUE(r.ok());
+        return r.picture.image.convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage expected = ripple(30, 3);
+    ASSERT_NE(expected, ripple(3, 30));  // the two rows make different pictures
+    EXPECT_EQ(w->picture().convertToFormat(QImage::Format_RGB32), expected);
+}
+
+TEST_F(TransformsDialogTest, TheDialogClosesWithTheImageWindow)
+{
+    load(40, 30);
+    frmTransforms& t = open(0);
+    EXPECT_TRUE(t.isVisible());
+    Forms::unload(*w);
+    Forms::flushDestroyed();
+    EXPECT_EQ(Forms::ifLoaded<frmTransforms>(), nullptr);
 }

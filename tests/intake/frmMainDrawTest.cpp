@@ -458,7 +458,7 @@ TEST_F(frmMainDraw, TextOkDrawsInsideTheTextsBoxOnly)
     EXPECT_EQ(f.doc().undoDescription(0), QStringLiteral("Text"));
 }
 
-TEST_F(frmMainDraw, AnAlphaOf300IsToldOnceAndOkStillDraws)
+TEST_F(frmMainDraw, AnAlphaOf300IsToldOnceByThePreviewAgainByOkAndOkStillDraws)
 {
     frmMain& f = withPicture(plain(200, 80));
     const QImage before = f.picture();
@@ -477,10 +477,12 @@ TEST_F(frmMainDraw, AnAlphaOf300IsToldOnceAndOkStillDraws)
         f.Imaging->grabViewport();
         t.cmdOK->click();
     });
-    dlg->answerMsgBox(MsgResult::OK);  // the one error box
+    // told once by the repaints, and once more by OK, the user's own step
+    dlg->answerMsgBox(MsgResult::OK).answerMsgBox(MsgResult::OK);
     f.mnuDraw[imaging::draw::Text]->trigger();
-    ASSERT_EQ(dlg->messages().size(), 1u);
-    EXPECT_TRUE(dlg->messages()[0].text.startsWith(QStringLiteral("Error: Overflow")));
+    ASSERT_EQ(dlg->messages().size(), 2u);
+    for (const auto& m : dlg->messages())
+        EXPECT_TRUE(m.text.startsWith(QStringLiteral("Error: Overflow"))) << m.text.toStdString();
     // the alpha and the antialias keep their values; OK drew and closed
     EXPECT_EQ(qAlpha(f.doc().drawSettings().colour), 128);
     EXPECT_EQ(f.doc().drawSettings().antialias, 0);

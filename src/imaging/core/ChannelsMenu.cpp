@@ -10,6 +10,7 @@
 
 #include "imaging/core/CommandValues.h"
 #include "imaging/core/ImageCodecs.h"
+#include "imaging/core/PictureHeader.h"
 #include "platform/DataFolder.h"
 
 namespace quendra::imaging::channels {
@@ -96,23 +97,6 @@ QString alphaMaskFolder()
 
 namespace {
 
-// Whether the file is a picture the image reader takes: Qt's readers by content, our own codecs
-// by their signatures (TGA has none and goes by its extension).
-bool readablePicture(const QString& path)
-{
-    QImageReader reader(path);
-    if (reader.canRead())
-        return true;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = f.read(64);
-    if (codecs::looksLikePcx(head) || codecs::looksLikePsd(head) || codecs::looksLikeWmf(head)
-        || codecs::looksLikeEmf(head))
-        return true;
-    return QFileInfo(path).suffix().compare(QLatin1String("tga"), Qt::CaseInsensitive) == 0;
-}
-
 }  // namespace
 
 QStringList alphaMaskFiles(const QString& folder)
@@ -123,7 +107,7 @@ QStringList alphaMaskFiles(const QString& folder)
         return kept;
     const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& f : files)
-        if (readablePicture(f.absoluteFilePath()))
+        if (looksLikePicture(f.absoluteFilePath()))
             kept << f.fileName();
     return kept;
 }

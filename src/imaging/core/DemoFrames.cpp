@@ -218,6 +218,14 @@ QImage colorizeLogo(const QImage& logo, QRgb colour)
     return r.ok() ? r.picture.image : logo;
 }
 
+QPoint ballPosition(QSize picture, QSize ball, int row, int column)
+{
+    const int vstep = wholeOf((picture.height() - ball.height()) / 15.0);
+    const int hstep = wholeOf((picture.width() - ball.width()) / 19.0);
+    const int y = wholeOf(vstep * 8 - vstep * 8 * (1 - row / 8.0) * std::sin(column / 19.0 * 3.14159));
+    return QPoint(hstep * column, y);
+}
+
 QPoint overlayCorner(int x, int y, QSize size)
 {
     return {wholeOf(x - size.width() / 2.0), wholeOf(y - size.height() / 2.0)};

@@ -62,6 +62,11 @@ QRgb advancePulse(OverlayPulse& pulse);
 // Lays `colour`'s hue over the logo (saturation and luminance kept).
 QImage colorizeLogo(const QImage& logo, QRgb colour);
 // The top-left corner that centres a picture of `size` on (x, y).
+// Where the transparent balls' ball of row i (0..15) and column j (0..19) is drawn on a picture:
+// the steps hstep = whole((W - ball width) / 19) and vstep = whole((H - ball height) / 15), then
+// x = hstep * j and y = whole(vstep * 8 - vstep * 8 * (1 - i / 8) * sin(j / 19 * 3.14159)).
+// A picture smaller than the ball gives negative steps and positions.
+QPoint ballPosition(QSize picture, QSize ball, int row, int column);
 QPoint overlayCorner(int x, int y, QSize size);
 
 }  // namespace quendra::imaging::demo

@@ -60,7 +60,9 @@ inline const QString guidPlaced = QStringLiteral("The clipboard now contains ");
 
 // palette
 inline const QString paletteUndo = QStringLiteral("Randomized Palette");
-inline const QString needsPalette = QStringLiteral("This command needs a palette (8-bit) image.");
+// Said for the types without a palette; bilevel, 8-bit palette and 8-bit grey pictures have one.
+inline const QString needsPalette =
+    QStringLiteral("A 16-bit grayscale, 24-bit or 32-bit image has no palette to randomize.");
 
 // transparent balls
 inline const QString ballsUndo = QStringLiteral("Fading Balls Demo");

@@ -1,16 +1,22 @@
 #include "imaging/core/ImagingDocument.h"
 
+#include <QDataStream>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QPainter>
 #include <QSet>
+#include <QTemporaryFile>
 #include <QTransform>
 #include <cmath>
 
 #include "imaging/ImagingTexts.h"
 #include "imaging/core/ops/Artistic.h"
+#include "imaging/core/ops/Demos.h"
 #include "imaging/core/ops/Geometry.h"
+#include "imaging/core/ops/Palette.h"
 #include "imaging/core/ops/Resample.h"
 #include "imaging/core/ops/Tone.h"
 #include "platform/Clipboard.h"
@@ -100,38 +106,161 @@ void ImagingDocument::setDownloadLimits(qint64 maxBytes, int timeoutMs)
 
 ImagingDocument::Snapshot ImagingDocument::state(const QString& text) const
 {
-    return Snapshot{items_, current_, text};
+    return Snapshot{items_, current_, text, {}};
 }
 
-void ImagingDocument::restore(const Snapshot& s)
+namespace {
+// A step's pictures out of memory: each written raw (size, format, line length, colour table,
+// resolution, bits), so reading them back gives the very same pixels.
+bool writePictures(QFileDevice& file, const QList<ImageItem>& items)
 {
-    items_ = s.items;
-    current_ = items_.isEmpty() ? -1 : std::clamp(s.current, 0, int(items_.size()) - 1);
+    QDataStream out(&file);
+    out << qint32(items.size());
+    for (const ImageItem& it : items) {
+        const QImage& img = it.image;
+        out << qint32(img.width()) << qint32(img.height()) << qint32(img.format()) << qint64(img.bytesPerLine())
+            << img.colorTable() << qint32(img.dotsPerMeterX()) << qint32(img.dotsPerMeterY());
+        const qint64 bytes = img.isNull() ? 0 : img.sizeInBytes();
+        if (bytes > 0 && out.writeRawData(reinterpret_cast<const char*>(img.constBits()), int(bytes)) != bytes)
+            return false;
+        if (out.status() != QDataStream::Ok)
+            return false;
+    }
+    return out.status() == QDataStream::Ok && file.flush();
 }
 
-void ImagingDocument::pushUndo(const QString& undoText, const QString& defaultText)
+bool readPictures(QIODevice& file, QList<ImageItem>& items)
+{
+    if (!file.seek(0))
+        return false;
+    QDataStream in(&file);
+    qint32 n = 0;
+    in >> n;
+    if (n != items.size())
+        return false;
+    for (ImageItem& it : items) {
+        qint32 w = 0, h = 0, format = 0, dpmX = 0, dpmY = 0;
+        qint64 bpl = 0;
+        QList<QRgb> colours;
+        in >> w >> h >> format >> bpl >> colours >> dpmX >> dpmY;
+        if (in.status() != QDataStream::Ok)
+            return false;
+        if (w == 0 || h == 0) {
+            it.image = QImage();
+            continue;
+        }
+        QImage img(w, h, QImage::Format(format));
+        if (img.isNull() || img.bytesPerLine() != bpl)
+            return false;
+        if (in.readRawData(reinterpret_cast<char*>(img.bits()), int(img.sizeInBytes())) != img.sizeInBytes())
+            return false;
+        img.setColorTable(colours);
+        img.setDotsPerMeterX(dpmX);
+        img.setDotsPerMeterY(dpmY);
+        it.image = img;
+    }
+    return true;
+}
+}  // namespace
+
+bool ImagingDocument::spill(Snapshot& s) const
+{
+    if (s.spilled)
+        return true;
+    const QString folder = spillFolder_.isEmpty() ? QDir::tempPath() : spillFolder_;
+    auto file = std::make_shared<QTemporaryFile>(QDir(folder).filePath(QStringLiteral("quendra-undo-XXXXXX")));
+    if (!file->open() || !writePictures(*file, s.items))
+        return false;
+    for (ImageItem& it : s.items)
+        it.image = QImage();
+    s.spilled = std::move(file);
+    return true;
+}
+
+bool ImagingDocument::restore(const Snapshot& s)
+{
+    QList<ImageItem> items = s.items;
+    if (s.spilled && !readPictures(*s.spilled, items))
+        return fail(E::FileAccess, T::undoUnreadable(), QStringLiteral("Imaging.Undo"));
+    items_ = items;
+    current_ = items_.isEmpty() ? -1 : std::clamp(s.current, 0, int(items_.size()) - 1);
+    return true;
+}
+
+bool ImagingDocument::pushUndo(const QString& undoText, const QString& defaultText)
 {
     if (isNoUndo(undoText))
-        return;
-    undo_.push_back(state(undoText.isEmpty() ? defaultText : undoText));
+        return true;
+    if (group_.open) {
+        // one step for the whole group, taken before its first change
+        if (group_.recorded)
+            return true;
+        group_.recorded = true;
+        if (!keepStep(group_.text))
+            return false;
+        group_.redo = heldRedo_;
+        return true;
+    }
+    return keepStep(undoText.isEmpty() ? defaultText : undoText);
+}
+
+// Records the present state as a step before a change. When the steps would outgrow the memory
+// budget once the change replaces the pictures, the oldest go to a temporary file first; when the
+// file cannot take them, the user is asked whether to go on without a way back. False when the
+// change is not to be made.
+bool ImagingDocument::keepStep(const QString& text)
+{
+    undo_.push_back(state(text));
+    heldRedo_ = std::move(redo_);
     redo_.clear();
+    if (undoMemoryUsed(true) <= undoLimit_ || spillSteps(true))
+        return true;
+    const bool goOn = !confirm_ || confirm_(T::cannotUndo());
+    undo_.pop_back();
+    if (!goOn) {
+        redo_ = std::move(heldRedo_);
+        heldRedo_.clear();
+        return fail(E::Cancelled, T::cancelled(), QStringLiteral("Imaging.Undo"));
+    }
+    return true;
+}
+
+// Moves steps out of memory, oldest first, until they fit the budget; false when the file
+// refused one and they still do not fit.
+bool ImagingDocument::spillSteps(bool changeComing)
+{
+    for (auto* steps : {&undo_, &redo_}) {
+        for (Snapshot& s : *steps) {
+            if (undoMemoryUsed(changeComing) <= undoLimit_)
+                return true;
+            if (!spill(s))
+                return false;
+        }
+    }
+    return undoMemoryUsed(changeComing) <= undoLimit_;
 }
 
 void ImagingDocument::commitChange()
 {
-    // steps are measured once the list holds the new pictures: until then they share them
-    trimUndo();
+    heldRedo_.clear();
+    // steps are measured once the list holds the new pictures: until then they share them.
+    // A step the file refuses stays in memory: a step is never dropped without asking.
+    spillSteps(false);
     ok();
     changedNow();
 }
 
-qint64 ImagingDocument::undoMemoryUsed() const
+qint64 ImagingDocument::undoMemoryUsed() const { return undoMemoryUsed(false); }
+
+qint64 ImagingDocument::undoMemoryUsed(bool changeComing) const
 {
     // Pictures are shared between the list and the steps until one of them changes; count each
-    // picture once, and not at all while the list itself still holds it.
+    // picture once, and not at all while the list itself still holds it (unless a change is
+    // about to replace the list's pictures).
     QSet<qint64> seen;
-    for (const auto& it : items_)
-        seen.insert(it.image.cacheKey());
+    if (!changeComing)
+        for (const auto& it : items_)
+            seen.insert(it.image.cacheKey());
     qint64 total = 0;
     auto add = [&](const Snapshot& s) {
         for (const auto& it : s.items) {
@@ -149,18 +278,10 @@ qint64 ImagingDocument::undoMemoryUsed() const
     return total;
 }
 
-void ImagingDocument::trimUndo()
-{
-    while (!undo_.empty() && undoMemoryUsed() > undoLimit_)
-        undo_.pop_front();
-    while (!redo_.empty() && undoMemoryUsed() > undoLimit_)
-        redo_.pop_front();
-}
-
 void ImagingDocument::setUndoMemoryLimit(qint64 bytes)
 {
     undoLimit_ = std::max<qint64>(0, bytes);
-    trimUndo();
+    spillSteps(false);
 }
 
 void ImagingDocument::clearUndo()
@@ -173,37 +294,67 @@ void ImagingDocument::recordUndo(const QString& text)
 {
     undo_.push_back(state(text));
     redo_.clear();
-    trimUndo();
+    spillSteps(false);
+}
+
+void ImagingDocument::beginSteps(const QString& text)
+{
+    group_ = StepGroup{};
+    group_.open = true;
+    group_.text = text;
+    group_.before = state(text);
+}
+
+void ImagingDocument::endSteps(bool keep)
+{
+    const StepGroup g = std::move(group_);
+    group_ = StepGroup{};
+    if (keep || !g.recorded)
+        return;
+    // the state from before the first change comes back, and its step goes
+    const ImagingError why = error_;
+    items_ = g.before.items;
+    current_ = g.before.current;
+    if (!undo_.empty())
+        undo_.pop_back();
+    redo_ = g.redo;
+    error_ = why;
+    changedNow();
 }
 
 // One walk serves undo and redo: each step takes the newest snapshot of `from`, keeps the present
-// state on `to` under the same text, and restores the snapshot.
-void ImagingDocument::walk(std::deque<Snapshot>& from, std::deque<Snapshot>& to, int steps)
+// state on `to` under the same text, and restores the snapshot. False when a step kept in the
+// temporary file cannot be read back; that step and the present state stay as they were.
+bool ImagingDocument::walk(std::deque<Snapshot>& from, std::deque<Snapshot>& to, int steps)
 {
     for (int i = 0; i < steps && !from.empty(); ++i) {
-        Snapshot s = std::move(from.back());
+        Snapshot present = state(from.back().text);
+        if (!restore(from.back()))
+            return false;
         from.pop_back();
-        to.push_back(state(s.text));
-        restore(s);
+        to.push_back(std::move(present));
     }
+    return true;
 }
 
 bool ImagingDocument::undo(int steps)
 {
     if (undo_.empty())
         return fail(E::InvalidArgument, T::nothingToUndo(), QStringLiteral("Imaging.Undo"));
-    walk(undo_, redo_, steps);
+    const bool read = walk(undo_, redo_, steps);
+    const ImagingError why = error_;
     commitChange();
-    return true;
+    return read || fail(why);
 }
 
 bool ImagingDocument::redo(int steps)
 {
     if (redo_.empty())
         return fail(E::InvalidArgument, T::nothingToRedo(), QStringLiteral("Imaging.Redo"));
-    walk(redo_, undo_, steps);
+    const bool read = walk(redo_, undo_, steps);
+    const ImagingError why = error_;
     commitChange();
-    return true;
+    return read || fail(why);
 }
 
 QString ImagingDocument::undoDescription(int i) const
@@ -252,7 +403,8 @@ bool ImagingDocument::addItem(ImageItem item, int position, const QString& undoT
     if (!imaging::checkAllocated(norm, &error_, source))
         return false;
     item.image = norm;
-    pushUndo(undoText, T::undoAdd());
+    if (!pushUndo(undoText, T::undoAdd()))
+        return false;
     const int at = insertionIndex(position);
     items_.insert(at, item);
     current_ = at;
@@ -276,7 +428,8 @@ bool ImagingDocument::remove(int index, const QString& undoText)
 {
     if (index < 0 || index >= count())
         return fail(E::InvalidArgument, T::badIndex(), QStringLiteral("Imaging.Images.Remove"));
-    pushUndo(undoText, T::undoRemove());
+    if (!pushUndo(undoText, T::undoRemove()))
+        return false;
     items_.removeAt(index);
     if (items_.isEmpty())
         current_ = -1;
@@ -300,7 +453,8 @@ void ImagingDocument::clear(const QString& undoText)
     ok();
     if (items_.isEmpty())
         return;
-    pushUndo(undoText, T::undoClear());
+    if (!pushUndo(undoText, T::undoClear()))
+        return;
     items_.clear();
     current_ = -1;
     changedNow();
@@ -311,7 +465,8 @@ bool ImagingDocument::setPages(const DecodeResult& pages, const QString& name, c
     if (!pages.ok())
         return fail(pages.error.isSet() ? pages.error
                                         : ImagingError{E::InvalidPicture, T::notSupported(), QStringLiteral("Imaging.Load")});
-    pushUndo(undoText, T::undoImport());
+    if (!pushUndo(undoText, T::undoImport()))
+        return false;
     items_.clear();
     for (const auto& p : pages.pages) {
         ImageItem it;
@@ -408,17 +563,20 @@ bool ImagingDocument::setPaletteEntry(int index, QRgb colour, const QString& und
     const ImageItem* it = current();
     if (!requireImage(source))
         return false;
-    const bool paletted = it->type == ImageType::Bilevel || it->type == ImageType::Palette8 ||
-                          it->type == ImageType::Palette8Alpha;
-    if (!paletted || index < 0 || index >= it->image.colorCount())
+    // an 8-bit grey picture carries its 256 greys as its palette
+    const int entries = it->type == ImageType::Grey8 ? 256 : it->image.colorCount();
+    if (!ops::hasPalette(it->type) || index < 0 || index >= entries)
         return fail(E::InvalidArgument, T::badParameter(), source);
     return applyToCurrent(undoText, T::undoEdit(), source, [index, colour](QImage& img, ImageType& t, ImagingError&) {
+        const ops::Picture pal = ops::greyAsPalette(ops::Picture{img, t});
+        img = pal.image;
+        t = pal.type;
         img.setColor(index, colour);
         if (qAlpha(colour) != 255 && t != ImageType::Palette8Alpha) {
             img = img.convertToFormat(QImage::Format_Indexed8);
             t = ImageType::Palette8Alpha;
         }
-        return true;
+        return !img.isNull();
     });
 }
 
@@ -449,7 +607,8 @@ bool ImagingDocument::importImage(const QImage& picture, const QString& undoText
     it.name = name;
     it.formatCode = formatCode;
     it.changed = changed;
-    pushUndo(undoText, T::undoImport());
+    if (!pushUndo(undoText, T::undoImport()))
+        return false;
     if (items_.isEmpty()) {
         items_.push_back(it);
         current_ = 0;
@@ -476,7 +635,8 @@ bool ImagingDocument::importFromNew(int width, int height, QRgb argb, ImageType 
     ImageItem it;
     it.image = typed;
     it.type = type;
-    pushUndo(undoText, T::undoNew());
+    if (!pushUndo(undoText, T::undoNew()))
+        return false;
     if (items_.isEmpty()) {
         items_.push_back(it);
         current_ = 0;
@@ -493,7 +653,8 @@ bool ImagingDocument::importFromImaging(const ImagingDocument& other, const QStr
     if (!src)
         return fail(E::NoImage, T::noImage(), QStringLiteral("Imaging.Import.FromImaging"));
     ImageItem it = *src;
-    pushUndo(undoText, T::undoImport());
+    if (!pushUndo(undoText, T::undoImport()))
+        return false;
     if (items_.isEmpty()) {
         items_.push_back(it);
         current_ = 0;
@@ -660,7 +821,8 @@ bool ImagingDocument::commitPicture(const QImage& img, ImageType type, const QSt
     const QImage typed = imaging::toType(img, type);
     if (!imaging::checkAllocated(typed, &error_, source))
         return false;
-    pushUndo(undoText, defaultUndoText);
+    if (!pushUndo(undoText, defaultUndoText))
+        return false;
     ImageItem& it = items_[current_];
     it.image = typed;
     it.type = type;
@@ -706,30 +868,49 @@ bool ImagingDocument::applyResultToCurrent(const QString& undoText, const QStrin
 bool ImagingDocument::applyOperation(ops::OpId id, const QString& undoText, const OpFn& run)
 {
     const ops::OpInfo& op = ops::info(id);
-    if (!requireImage(op.source))
+    return applyOperation(op.name, undoText, op.undoText, op.source, run);
+}
+
+bool ImagingDocument::applyOperation(const QString& name, const QString& undoText, const QString& defaultUndoText,
+                                     const QString& source, const OpFn& run)
+{
+    if (!requireImage(source))
         return false;
     const ImageItem& it = items_[current_];
+    // The box is offered by the work the operation does, not by the picture it starts from: it
+    // opens at the first report after the operation has run progressDelay() ms (a large result
+    // made from a small picture, many passes), and from then on every report moves it and may
+    // stop the operation. The passes of an operation keep it open until the operation ends.
     ops::Progress progress;
     bool opened = false;
-    if (progress_ && qint64(it.image.width()) * it.image.height() >= progressThreshold_) {
-        progress = [this, &op, &opened](int percent) {
+    QElapsedTimer clock;
+    clock.start();
+    if (progress_) {
+        progress = [this, &name, &opened, &clock](int percent) {
             bool cancel = false;
-            opened = percent < 100;
-            progress_(percent, op.name, cancel);
+            if (!opened) {
+                if (clock.elapsed() < progressDelay_)
+                    return true;
+                opened = true;
+                progress_(0, name, cancel);
+                if (cancel)
+                    return false;
+            }
+            progress_(std::clamp(percent, 1, 99), name, cancel);
             return !cancel;
         };
     }
     ops::Result r = run(ops::Picture{it.image, it.type}, progress);
     if (opened) {  // a stopped or failed run still closes the progress box
         bool ignored = false;
-        progress_(100, op.name, ignored);
+        progress_(100, name, ignored);
     }
     if (!r.ok()) {
         if (r.error.source.isEmpty())
-            r.error.source = op.source;
+            r.error.source = source;
         return fail(r.error);
     }
-    return commitPicture(r.picture.image, r.picture.type, undoText, op.undoText, op.source);
+    return commitPicture(r.picture.image, r.picture.type, undoText, defaultUndoText, source);
 }
 
 bool ImagingDocument::convertTo(ImageType type, const QString& undoText)
@@ -1109,7 +1290,8 @@ bool ImagingDocument::gradientLinear(const ops::GradientLinearParams& params, co
     it.type = r.picture.type;
     if (!imaging::checkAllocated(it.image, &error_, op.source))
         return false;
-    pushUndo(undoText, op.undoText);
+    if (!pushUndo(undoText, op.undoText))
+        return false;
     items_.push_back(it);
     current_ = 0;
     commitChange();

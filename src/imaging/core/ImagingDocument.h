@@ -15,6 +15,9 @@
 #include <QString>
 #include <deque>
 #include <functional>
+#include <memory>
+
+class QTemporaryFile;
 
 #include "imaging/core/ImageCodecs.h"
 #include "imaging/core/ImageMetadata.h"
@@ -81,7 +84,8 @@ public:
     // Entry i of the palette (palette and bilevel types; the grey ramp for grey types), ARGB;
     // 0 beyond the palette or for types without one.
     QRgb paletteEntry(int index) const;
-    // Sets entry i of a palette picture's palette, as one editing step; other types and entries
+    // Sets entry i of a palette picture's palette (an 8-bit grey picture becomes the palette
+    // picture of its greys), as one editing step; other types and entries
     // beyond the palette are an error. An entry with alpha makes an opaque palette one with alpha.
     bool setPaletteEntry(int index, QRgb colour, const QString& undoText);
     QImage picture() const;                // the current picture, null without an image
@@ -195,15 +199,20 @@ public:
     bool gradientLinear(const ops::GradientLinearParams& params, const QString& undoText);
 
     // The one editing frame: checks there is an image, runs the operation on the current picture
-    // with progress (pictures of progressThreshold() pixels or more) and cancel, refuses a result
+    // with progress and cancel (the progress box opens once the operation has run
+    // progressDelay() ms, whatever the size of the picture it started from), refuses a result
     // whose size is outside 1..32767 a side or above 10^8 pixels, brings it into its type's
     // storage format, records the undo step (under the operation's undo text when undoText is
     // empty), marks the image changed and tells the views. On any failure the image and the
     // undo list stay as they were and lastError() tells why.
     using OpFn = std::function<ops::Result(const ops::Picture& in, const ops::Progress& progress)>;
     bool applyOperation(ops::OpId id, const QString& undoText, const OpFn& run);
-    qint64 progressThreshold() const { return progressThreshold_; }
-    void setProgressThreshold(qint64 pixels) { progressThreshold_ = pixels; }
+    // The same for an operation named here (a dialog's adjustment): its name in the progress box,
+    // its undo text when undoText is empty, the source of its errors.
+    bool applyOperation(const QString& name, const QString& undoText, const QString& defaultUndoText,
+                        const QString& source, const OpFn& run);
+    int progressDelay() const { return progressDelay_; }
+    void setProgressDelay(int ms) { progressDelay_ = std::max(0, ms); }
 
     // The older form of the frame, for edits written in place: fn changes a copy of the picture
     // and its type, or returns false with err filled.
@@ -225,10 +234,24 @@ public:
     int redoCount() const { return int(redo_.size()); }
     QString undoDescription(int i) const;  // 0 is the step the next undo takes back
     QString redoDescription(int i) const;
+    // The memory the steps may take before the oldest go to the temporary file.
     void setUndoMemoryLimit(qint64 bytes);
     qint64 undoMemoryLimit() const { return undoLimit_; }
     qint64 undoMemoryUsed() const;
     void clearUndo();
+    // Where the steps beyond the budget are written (the system's temporary folder by default).
+    void setUndoSpillFolder(const QString& folder) { spillFolder_ = folder; }
+    // Asked with a yes/no question before a change that could not be undone; true goes on.
+    // Without one the change goes on.
+    using ConfirmFn = std::function<bool(const QString& question)>;
+    void setConfirmHandler(ConfirmFn fn) { confirm_ = std::move(fn); }
+
+    // A command of several operations as one step (a filter of several passes): the step is
+    // recorded under `text` before the first operation that changes the picture, and the
+    // operations inside record none of their own. endSteps(false) puts back the state from before
+    // that first change and drops its step, as though the command had not run.
+    void beginSteps(const QString& text);
+    void endSteps(bool keep);
 
     // ---- batch switch, progress, errors ---------------------------------------------------------
     // While batching, changes are not announced; turning it off announces once.
@@ -251,16 +274,27 @@ private:
         QList<ImageItem> items;
         int current = -1;
         QString text;
+        std::shared_ptr<QTemporaryFile> spilled;  // set when the pictures are in this file
+    };
+    struct StepGroup {
+        bool open = false;
+        bool recorded = false;
+        QString text;
+        Snapshot before;
+        std::deque<Snapshot> redo;
     };
     bool fail(long number, const QString& description, const QString& source);
     bool fail(const ImagingError& e);
     void ok() { error_.clear(); }
-    void pushUndo(const QString& undoText, const QString& defaultText);
+    bool pushUndo(const QString& undoText, const QString& defaultText);
+    bool keepStep(const QString& text);
     void commitChange();
-    void trimUndo();
+    bool spillSteps(bool changeComing);
+    bool spill(Snapshot& s) const;
+    qint64 undoMemoryUsed(bool changeComing) const;
     Snapshot state(const QString& text) const;
-    void restore(const Snapshot& s);
-    void walk(std::deque<Snapshot>& from, std::deque<Snapshot>& to, int steps);
+    bool restore(const Snapshot& s);
+    bool walk(std::deque<Snapshot>& from, std::deque<Snapshot>& to, int steps);
     void changedNow();
     bool requireImage(const QString& source);
     int insertionIndex(int position) const;
@@ -269,6 +303,10 @@ private:
     int current_ = -1;
     std::deque<Snapshot> undo_;  // back is the most recent
     std::deque<Snapshot> redo_;
+    std::deque<Snapshot> heldRedo_;  // what could be redone before the change being made
+    StepGroup group_;
+    QString spillFolder_;
+    ConfirmFn confirm_;
     qint64 undoLimit_ = qint64(256) * 1024 * 1024;
     bool batching_ = false;
     bool pendingChange_ = false;
@@ -278,7 +316,7 @@ private:
     SaveOptions saveOptions_;
     quint32 markersMask_ = kAllAppMarkers;
     int ditherError_ = 120;
-    qint64 progressThreshold_ = 512 * 512;
+    int progressDelay_ = 250;  // the box is there before half a second of work has passed
     ImagingError error_;
     ops::DrawSettings draw_;
     bool commitPicture(const QImage& img, ImageType type, const QString& undoText, const QString& defaultUndoText,

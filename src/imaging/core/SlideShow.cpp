@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "imaging/core/CommandValues.h"
-#include "imaging/core/ImageCodecs.h"
+#include "imaging/core/PictureHeader.h"
 
 namespace quendra::imaging::slideshow {
 
@@ -16,16 +16,6 @@ std::optional<int> delaySeconds(const QString& answer)
     if (!whole || *whole <= 0)
         return std::nullopt;
     return whole;
-}
-
-bool isReadablePicture(const QString& path)
-{
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    if (reader.canRead())
-        return true;
-    // Formats of our own codecs (PCX, PSD, TGA, metafiles) are known only by decoding.
-    return quendra::codecs::readFile(path).ok();
 }
 
 QStringList pictureNames(const QString& folder)
@@ -39,7 +29,7 @@ QStringList pictureNames(const QString& folder)
             continue;
         if (f.fileName().endsWith(QStringLiteral(".GIF"), Qt::CaseInsensitive))
             continue;
-        if (isReadablePicture(f.absoluteFilePath()))
+        if (looksLikePicture(f.absoluteFilePath()))
             names << f.fileName();
     }
     return names;

@@ -29,11 +29,8 @@ inline const QString OpenFilter = QStringLiteral(
 // Nothing when the show must not start: no number, zero or less, or out of range.
 std::optional<int> delaySeconds(const QString& answer);
 
-// True when the file is a picture the program can read (judged by its contents, not its name).
-bool isReadablePicture(const QString& path);
-
 // The pictures of the show: the ordinary files of `folder` (no sub-folders, hidden or system
-// files) that are readable pictures and whose names do not end in ".GIF" in any case, as names
+// files) that are pictures by their header (nothing is decoded to decide) and whose names do not end in ".GIF" in any case, as names
 // without the folder, in the order the file system lists them.
 QStringList pictureNames(const QString& folder);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "imaging/ImagingTexts.h"
+#include "imaging/core/ops/Palette.h"
 #include "imaging/core/ops/Registry.h"
 
 namespace quendra::ops {
@@ -196,11 +197,17 @@ Result scramble(const Picture& in, const ScrambleParams& p, const Progress& prog
 Result replacePalette(const Picture& in, const RandomPaletteParams& p, const Progress& progress)
 {
     const QString source = info(OpId::RandomPalette).source;
-    if (in.type != ImageType::Palette8 && in.type != ImageType::Palette8Alpha)
+    if (!hasPalette(in.type))
         return failure(imaging_errors::InvalidArgument, imaging::texts::notSupported(), source);
-    QImage img = in.image.copy();
+    // an 8-bit grey picture carries its grey palette, which the new colours replace
+    const Picture pal = greyAsPalette(in);
+    if (pal.image.isNull())
+        return failure(imaging_errors::OutOfMemory, imaging::texts::outOfMemory(), source);
+    QImage img = pal.image.copy();
     QVector<QRgb> table = img.colorTable();
-    const int n = std::min<int>(256, int(p.colours.size()));
+    // a bilevel picture keeps its two entries; the others hold up to 256
+    const int size = in.type == ImageType::Bilevel ? int(table.size()) : 256;
+    const int n = std::min<int>(size, int(p.colours.size()));
     if (table.size() < n)
         table.resize(n, qRgb(0, 0, 0));
     for (int i = 0; i < n; ++i)
@@ -208,7 +215,13 @@ Result replacePalette(const Picture& in, const RandomPaletteParams& p, const Pro
     img.setColorTable(table);
     if (progress && !progress(100))
         return cancelled(source);
-    return success(img, in.type);
+    return success(img, pal.type);
+}
+
+bool hasPalette(ImageType type)
+{
+    return type == ImageType::Bilevel || type == ImageType::Palette8 || type == ImageType::Palette8Alpha ||
+           type == ImageType::Grey8;
 }
 
 QVector<QRgb> randomPaletteColours(quint64 seed)

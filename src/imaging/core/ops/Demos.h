@@ -37,8 +37,12 @@ Result scramble(const Picture& in, const ScrambleParams& p, const Progress& prog
 struct RandomPaletteParams {
     QVector<QRgb> colours;  // the new palette entries, from entry 0 on (at most 256)
 };
-// Palette pictures only (8-bit, with or without alpha): the entries are replaced, the palette
-// grows to hold them all; indices are kept. Any other type is error 5.
+// Whether a picture of the type has a palette: bilevel, 8-bit palette and 8-bit grey (whose
+// palette is the 256 greys).
+bool hasPalette(ImageType type);
+// Pictures with a palette only: the entries are replaced (a bilevel picture's two, the others'
+// up to 256, the palette growing to hold them); indices are kept. An 8-bit grey picture becomes
+// the palette picture of its greys first. Any other type is error 5.
 Result replacePalette(const Picture& in, const RandomPaletteParams& p, const Progress& progress = {});
 // 256 opaque entries whose red, green and blue are each floor(r * 255) of a fresh uniform
 // random r in [0, 1): 0..254, never 255. `seed` starts the generator.

@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 
 #include "imaging/ImagingTexts.h"
+#include "imaging/core/ops/ChannelTables.h"
 #include "imaging/core/ops/Tone.h"
 
 namespace quendra::ops {
@@ -537,10 +538,13 @@ Result threshold(const Picture& in, const ThresholdParams& p, const Progress& pr
 {
     if (p.low < 0 || p.low > 255 || p.high < 0 || p.high > 255)
         return failure(E::InvalidArgument, T::badParameter(), kThreshold);
-    uchar t[256];
+    ByteTable t;
     for (int i = 0; i < 256; ++i)
-        t[i] = (i >= p.low && i <= p.high) ? 255 : 0;
-    return tableOp(in, t, progress, kThreshold);
+        t[size_t(i)] = (i >= p.low && i <= p.high) ? 255 : 0;
+    Result r = tableOp(in, t.data(), progress, kThreshold);
+    if (!r.ok() || p.ignoreAlpha || !r.picture.image.hasAlphaChannel())
+        return r;
+    return replaceAlpha(r.picture, t, progress);
 }
 
 Result posterize(const Picture& in, const PosterizeParams& p, const Progress& progress)

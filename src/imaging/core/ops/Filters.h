@@ -71,6 +71,7 @@ Result morphology(const Picture& in, const MorphologyParams& p, const Progress& 
 struct ThresholdParams {
     int low = 30;    // 0..255
     int high = 255;  // 0..255
+    bool ignoreAlpha = true;  // alpha kept as it is; otherwise thresholded like the colours
 };
 // Each channel becomes 255 where its value lies within low..high, else 0.
 Result threshold(const Picture& in, const ThresholdParams& p, const Progress& progress = {});

@@ -273,6 +273,25 @@ PaletteFile readPaletteFile(const QString& path)
     return parsePalette(bytes);
 }
 
+Picture greyAsPalette(const Picture& in)
+{
+    if (in.type != ImageType::Grey8)
+        return in;
+    const QImage grey = in.image.convertToFormat(QImage::Format_Grayscale8);
+    QImage img(grey.size(), QImage::Format_Indexed8);
+    if (img.isNull())
+        return Picture{};
+    QVector<QRgb> ramp(256);
+    for (int i = 0; i < 256; ++i)
+        ramp[i] = qRgb(i, i, i);
+    img.setColorTable(ramp);
+    for (int y = 0; y < grey.height(); ++y)
+        std::memcpy(img.scanLine(y), grey.constScanLine(y), size_t(grey.width()));
+    img.setDotsPerMeterX(grey.dotsPerMeterX());
+    img.setDotsPerMeterY(grey.dotsPerMeterY());
+    return Picture{img, ImageType::Palette8};
+}
+
 Result applyPalette(const Picture& in, const QVector<QRgb>& palette, bool diffuse, const Progress& progress)
 {
     return mapOnto(in, palette, diffuse, kPalette, progress);

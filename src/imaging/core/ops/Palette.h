@@ -26,6 +26,10 @@ PaletteFile readPaletteFile(const QString& path);
 // The same check and reading for bytes already in memory.
 PaletteFile parsePalette(const QByteArray& bytes);
 
+// An 8-bit grey picture as the palette picture it is: 256 entries of grey, each pixel's index its
+// grey level, so nothing changes on screen. Other pictures come back as they are.
+Picture greyAsPalette(const Picture& in);
+
 // The picture mapped onto the palette's colours (2..256 of them): each pixel takes the nearest
 // colour, or with `dither` the error is spread to the neighbours (Floyd-Steinberg). The result is
 // an 8-bit palette picture.
