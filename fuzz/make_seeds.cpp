@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <zlib.h>
 
 #include "platform/PictureFile.h"
 #include "imaging/core/ImageCodecs.h"
@@ -33,6 +34,23 @@ QImage picture(ImageType t, int w = 13, int h = 7)
 QImage picture13x7()
 {
     return picture(ImageType::Rgb24);
+}
+
+// The bytes compressed as gzip (as a compressed SVG is stored).
+QByteArray gzipped(const QByteArray& in)
+{
+    z_stream zs{};
+    if (deflateInit2(&zs, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray out(int(deflateBound(&zs, uLong(in.size()))), '\0');
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
+    zs.avail_in = uInt(in.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = uInt(out.size());
+    const bool done = deflate(&zs, Z_FINISH) == Z_STREAM_END;
+    out.resize(qsizetype(zs.total_out));
+    deflateEnd(&zs);
+    return done ? out : QByteArray();
 }
 
 bool put(const QString& folder, const QString& name, const QByteArray& bytes)
@@ -144,6 +162,21 @@ int main(int argc, char** argv)
         ok &= put(out.filePath("metadata"), "exif.jpg", metadata::withSegments(jpeg, {{1, exif}}, kApp1Only));
     }
     ok &= putDrawings(out.filePath("drawing"));
+    // SVG, plain and compressed, with an embedded picture and a reference out of the file
+    {
+        const QByteArray png = saved(picture(ImageType::Rgb24), ImageType::Rgb24, format_codes::Png);
+        const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                               "width='13' height='7'><rect width='5' height='7' fill='red'/><image x='5' width='8' "
+                               "height='7' xlink:href='data:image/png;base64," + png.toBase64() +
+                               "'/><image xlink:href='/nonexistent.png' width='3' height='3'/></svg>";
+        ok &= put(out.filePath("open"), "plain.svg", QByteArray(1, '\0') + svg);
+        ok &= put(out.filePath("open"), "packed.svgz", QByteArray(1, '\0') + gzipped(svg));
+        ok &= put(out.filePath("picture_field"), "plain.svg", svg);
+    }
+    // the operations: each entry of the registry on a 12 x 9 picture, its values all small
+    for (int i = 0; i < 64; ++i)
+        ok &= put(out.filePath("operations"), QString::number(i),
+                  QByteArray(1, char(i)) + QByteArray("\x05\x0c\x09\x03", 4) + QByteArray(64, char(101 + i % 8)));
     if (!ok) {
         std::fprintf(stderr, "make_seeds: a saver gave no bytes\n");
         return 1;

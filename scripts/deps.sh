@@ -9,7 +9,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev qt6-image-formats-plugins
   libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev libsane-dev libsane1 sane-utils libtiff-dev libxcb1-dev libexiv2-dev
+  libsqlite3-dev zlib1g-dev libsane-dev libsane1 sane-utils libtiff-dev libxcb1-dev libexiv2-dev
   poppler-utils fonts-liberation fonts-comic-neue fonts-dejavu-core xvfb xauth ccache
   sqlite3 clang libclang-rt-14-dev
 )

@@ -6,7 +6,8 @@
 #
 #   scripts/fuzz.sh [seconds per target, default 600] [target ...]
 #
-# Targets: pcx psd tga metafile tiff open picture_field metadata drawing (all when none is named). Each runs in a
+# Targets: pcx psd tga metafile tiff open picture_field metadata drawing operations (all when none is
+# named; operations runs every editing operation with parameters from its input). Each runs in a
 # single process, so builds running beside it keep their cores. The corpus grown by earlier runs
 # is kept in build-fuzz/corpus/ and reused.
 set -euo pipefail
@@ -24,7 +25,7 @@ rm -rf "$seeds"
 "$build/make_seeds" "$seeds"
 
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(pcx psd tga metafile tiff open picture_field metadata drawing)
+[ ${#targets[@]} -eq 0 ] && targets=(pcx psd tga metafile tiff open picture_field metadata drawing operations)
 
 # Qt's plugin and font caches live until exit by design: leak reports would only show those.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1

@@ -15,6 +15,7 @@
 #include "platform/DataFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/PictureFile.h"
 
 namespace quendra::imaging {
 
@@ -58,7 +59,7 @@ std::optional<QImage> textureFromFile(const QString& file)
             tellFailure(QStringLiteral("Cancel was selected."));
             return std::nullopt;
         }
-        const QImage icon(file);
+        const QImage icon = readPictureFile(file).image;
         if (icon.isNull()) {
             tellFailure(QStringLiteral("The image you selected is corrupt or not supported."));
             return std::nullopt;

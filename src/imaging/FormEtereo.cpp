@@ -10,6 +10,7 @@
 #include "imaging/frmSplines.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/PictureFile.h"
 #include "platform/Translucency.h"
 #include "patients/port/PatientsPort.h"
 
@@ -44,7 +45,7 @@ void FormEtereo::onLoad()
 {
     setWindowTranslucency(this, 70);
     // a missing or unreadable template leaves the display empty
-    PicSource = QImage(templateFileName());
+    PicSource = readPictureFile(templateFileName()).image;
     RotateLeft_Click();
     RotateRight_Click();
 }
@@ -105,7 +106,7 @@ void FormEtereo::Open_Click()
         {.title = QStringLiteral("Scegli immagine"), .filter = QStringLiteral("Bitmap|*.BMP|JPG|*.JPG|Tutti i file|*.*")});
     if (!f.accepted)
         return;
-    const QImage picture(f.fileName);
+    const QImage picture = readPictureFile(f.fileName).image;
     if (picture.isNull())
         return;
     PicSource = picture;

@@ -1,6 +1,5 @@
 #include "patients/ToothSizeForms.h"
 
-#include <QFile>
 #include <QGridLayout>
 #include <QMenuBar>
 #include <QVBoxLayout>
@@ -15,6 +14,7 @@
 #include "patients/port/ProgramEnd.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/PictureFile.h"
 
 using namespace quendra;
 namespace ts = quendra::patients::toothsize;
@@ -296,11 +296,10 @@ void openToothSize(const QString& question)
         const FileDialogResult chosen = Dialogs::openFile(options);
         if (!chosen.accepted)
             return;
-        QFile file(chosen.fileName);
-        if (!file.open(QIODevice::ReadOnly))
-            return;
-        const QByteArray bytes = file.readAll();
-        if (bytes.isEmpty() || !record.ImgGipso->setPictureBytes(bytes))
+        // refused before it is read when beyond the picture cap or no regular file
+        QByteArray bytes;
+        if (readPictureFileBytes(chosen.fileName, &bytes) != PictureLoad::Ok ||
+            !record.ImgGipso->setPictureBytes(bytes))
             return;
         if (record.Data1->hasCurrentRecord())
             record.Data1->UpdateRecord();

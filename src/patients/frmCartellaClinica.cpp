@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDate>
 #include <QEvent>
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -36,6 +35,7 @@
 #include "patients/port/ProgramEnd.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/PictureFile.h"
 #include "platform/TextBinding.h"
 
 using namespace quendra;
@@ -661,12 +661,10 @@ void frmCartellaClinica::loadPicture(PictureHolder* holder)
     const FileDialogResult chosen = Dialogs::openFile(options);
     if (!chosen.accepted || !Data1->hasCurrentRecord())
         return;
-    QFile file(chosen.fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = file.readAll();
-    // A file that is no picture leaves the page as it was.
-    if (bytes.isEmpty() || !holder->setPictureBytes(bytes))
+    // A file that is no picture leaves the page as it was; one beyond the picture cap, or no
+    // regular file, is refused before it is read.
+    QByteArray bytes;
+    if (readPictureFileBytes(chosen.fileName, &bytes) != PictureLoad::Ok || !holder->setPictureBytes(bytes))
         return;
     Data1->UpdateRecord();
 }

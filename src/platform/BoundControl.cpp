@@ -117,8 +117,12 @@ void PictureHolder::clearPicture()
 
 void PictureHolder::loadStoredPicture(const QByteArray& bytes)
 {
+    // The bytes it shows already (the record read back after its own save, or sought again):
+    // what is shown is their picture, and a stored drawing is not rendered once more.
+    const bool shownAlready = !m_image.isNull() && bytes == m_bytes;
     m_bytes = bytes;  // kept even when undecodable, so it is never lost
-    show(decodeShown(bytes));
+    if (!shownAlready)
+        show(decodeShown(bytes));
     ++m_revision;
     emit pictureChanged();
 }

@@ -255,14 +255,6 @@ QSqlDatabase Database::open()
         if (!q.next() || q.value(0).toString() != QLatin1String("ok"))
             return failWith(platform::texts::DataDamaged.arg(QDir::toNativeSeparators(file)));
     }
-    // WAL with NORMAL sync: a save costs no disk flush, and a crash of the program never
-    // loses a committed record. Switched only once the file passed the checks above, so a file
-    // that is refused keeps the journal it had.
-    {
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
-            return failWith(describeOpenError(q.lastError()));
-    }
     execPragma(db, QStringLiteral("PRAGMA synchronous = NORMAL"));
     execPragma(db, QStringLiteral("PRAGMA foreign_keys = ON"));
     // room for the rows of a large practice in memory
@@ -274,6 +266,15 @@ QSqlDatabase Database::open()
     QString error;
     if (!migrate(db, error))
         return failWith(error);
+    // WAL with NORMAL sync: a save costs no disk flush, and a crash of the program never
+    // loses a committed record. Switched only once the file passed the checks above and its
+    // schema steps, so a file that is refused at any of them keeps the journal it had (a step
+    // that fails is rolled back in that journal).
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
+            return failWith(describeOpenError(q.lastError()));
+    }
     s.lastError.clear();
     s.failedPath.clear();
     s.failureFresh = false;

@@ -1,39 +1,17 @@
 #include "platform/PictureFile.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
 #include <deque>
 
+#include "imaging/core/ChosenFile.h"
 #include "imaging/core/ImageTypes.h"
+#include "imaging/core/SvgDocument.h"
 
 namespace quendra {
 
 namespace {
-
-// The bytes a pixel of the decoded picture takes: 16-bit channels are decoded as 64-bit
-// pixels (8 bytes), floating-point ones as 16 bytes, everything else as at most 4. The format
-// comes as a number: a plugin may answer a damaged header with a value outside the enumeration.
-qint64 decodedBytesPerPixel(int format)
-{
-    switch (format) {
-    case QImage::Format_RGBX64:
-    case QImage::Format_RGBA64:
-    case QImage::Format_RGBA64_Premultiplied:
-    case QImage::Format_RGBX16FPx4:
-    case QImage::Format_RGBA16FPx4:
-    case QImage::Format_RGBA16FPx4_Premultiplied:
-        return 8;
-    case QImage::Format_RGBX32FPx4:
-    case QImage::Format_RGBA32FPx4:
-    case QImage::Format_RGBA32FPx4_Premultiplied:
-        return 16;
-    default:
-        return 4;
-    }
-}
 
 // The size check every picture passes before it is decoded: each side within what a picture
 // can have, and the whole within the pixel cap and the memory cap of the imaging core, counted
@@ -53,7 +31,7 @@ PictureResult readFrom(QImageReader& reader)
         return r;
     }
     const QSize size = reader.size();
-    const qint64 bpp = decodedBytesPerPixel(static_cast<int>(reader.imageFormat()));
+    const qint64 bpp = imaging::decodedBytesPerPixel(static_cast<int>(reader.imageFormat()));
     if (size.isValid() && !sizeAccepted(size.width(), size.height(), bpp)) {
         r.status = PictureLoad::TooLarge;
         return r;
@@ -78,64 +56,66 @@ PictureResult readFrom(QImageReader& reader)
     return r;
 }
 
+// What a reader may be given for the bytes: they themselves (format decided from their content),
+// or for SVG the document without references out of it (format "svg"). Anything but Ok refuses.
+PictureLoad readable(const QByteArray& data, QByteArray* bytes, QByteArray* format)
+{
+    switch (imaging::prepareSvg(data, imaging::maxPictureBytes(), bytes)) {
+    case imaging::SvgPrepared::NotSvg:
+        *bytes = data;
+        format->clear();
+        return PictureLoad::Ok;
+    case imaging::SvgPrepared::Ok:
+        *format = "svg";
+        return PictureLoad::Ok;
+    case imaging::SvgPrepared::TooLarge:
+        return PictureLoad::TooLarge;
+    case imaging::SvgPrepared::Invalid:
+        break;
+    }
+    return PictureLoad::InvalidPicture;
+}
+
 }  // namespace
 
 PictureResult readPictureFile(const QString& fileName)
 {
     if (fileName.isEmpty())
         return {};
-    const QFileInfo fi(fileName);
-    if (!fi.exists() || !fi.isFile() || !fi.isReadable())
-        return {PictureLoad::NotFound, {}, {}};
-    if (fi.size() > imaging::maxPictureBytes())
-        return {PictureLoad::TooLarge, {}, {}};
-    PictureResult r;
-    {
-        QImageReader reader(fileName);
-        reader.setDecideFormatFromContent(true);
-        r = readFrom(reader);
-    }
-    if (r.ok()) {
-        QFile f(fileName);
-        if (!f.open(QIODevice::ReadOnly))
-            return {PictureLoad::NotFound, {}, {}};
-        r.bytes = f.readAll();
-    }
-    return r;
+    QByteArray bytes;
+    const PictureLoad read = readPictureFileBytes(fileName, &bytes);
+    if (read == PictureLoad::Empty)  // a file of no bytes is no picture
+        return {PictureLoad::InvalidPicture, {}, {}};
+    if (read != PictureLoad::Ok)
+        return {read, {}, {}};
+    return readPictureData(bytes);
 }
 
 PictureLoad readPictureFileBytes(const QString& fileName, QByteArray* bytes)
 {
-    bytes->clear();
-    if (fileName.isEmpty())
-        return PictureLoad::Empty;
-    const QFileInfo fi(fileName);
-    if (!fi.exists() || !fi.isFile())
-        return PictureLoad::NotFound;
     // a compressed picture is never much larger than its pixels: a file beyond the cap is
-    // refused before it is read
-    if (fi.size() > imaging::maxPictureBytes())
-        return PictureLoad::TooLarge;
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        return PictureLoad::NotFound;
-    *bytes = f.read(imaging::maxPictureBytes() + 1);
-    if (bytes->size() > imaging::maxPictureBytes()) {  // it grew meanwhile
-        bytes->clear();
-        return PictureLoad::TooLarge;
+    // refused before it is read, and only a regular file is read at all
+    switch (imaging::readChosenFile(fileName, imaging::maxPictureBytes(), bytes)) {
+    case imaging::ChosenFile::Ok: return PictureLoad::Ok;
+    case imaging::ChosenFile::Empty: return PictureLoad::Empty;
+    case imaging::ChosenFile::TooLarge: return PictureLoad::TooLarge;
+    case imaging::ChosenFile::NotFound:
+    case imaging::ChosenFile::NotRegular: break;
     }
-    return bytes->isEmpty() ? PictureLoad::Empty : PictureLoad::Ok;
+    return PictureLoad::NotFound;
 }
 
 PictureResult readPictureData(const QByteArray& data)
 {
     if (data.isEmpty())
         return {};
-    QByteArray copy = data;
-    QBuffer buf(&copy);
+    QByteArray bytes, format;
+    if (const PictureLoad use = readable(data, &bytes, &format); use != PictureLoad::Ok)
+        return {use, {}, {}};
+    QBuffer buf(&bytes);
     buf.open(QIODevice::ReadOnly);
-    QImageReader reader(&buf);
-    reader.setDecideFormatFromContent(true);
+    QImageReader reader(&buf, format);
+    reader.setDecideFormatFromContent(format.isEmpty());
     PictureResult r = readFrom(reader);
     if (r.ok())
         r.bytes = data;
@@ -163,16 +143,18 @@ QImage readPicturePreview(const QByteArray& data, int maxSide)
             return hit.image;
         }
     }
-    QByteArray copy = data;
-    QBuffer buf(&copy);
+    QByteArray bytes, format;
+    if (readable(data, &bytes, &format) != PictureLoad::Ok)
+        return {};
+    QBuffer buf(&bytes);
     buf.open(QIODevice::ReadOnly);
-    QImageReader reader(&buf);
-    reader.setDecideFormatFromContent(true);
+    QImageReader reader(&buf, format);
+    reader.setDecideFormatFromContent(format.isEmpty());
     reader.setAutoTransform(false);
     if (!reader.canRead())
         return {};
     const QSize size = reader.size();
-    const qint64 bpp = decodedBytesPerPixel(static_cast<int>(reader.imageFormat()));
+    const qint64 bpp = imaging::decodedBytesPerPixel(static_cast<int>(reader.imageFormat()));
     if (size.isValid() && !sizeAccepted(size.width(), size.height(), bpp))
         return {};
     if (size.isValid() && (size.width() > maxSide || size.height() > maxSide))

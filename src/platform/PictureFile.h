@@ -1,6 +1,7 @@
 #pragma once
 // Reading pictures from files and from stored bytes, safely: the size is checked before the
-// picture is decoded, so a huge or broken file cannot exhaust memory.
+// picture is decoded, so a huge or broken file cannot exhaust memory, and an SVG picture is read
+// without anything it refers to outside its bytes (imaging/core/SvgDocument.h).
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -29,8 +30,9 @@ struct PictureResult {
 };
 
 PictureResult readPictureFile(const QString& fileName);
-// The bytes of a picture file, read only when the file is within the picture cap: a larger file
-// is TooLarge at once, before a byte of it is read. Ok with the bytes, else the reason.
+// The bytes of a picture file, read only when it is a regular file (a device, a FIFO or a folder
+// is NotFound) within the picture cap: a larger file is TooLarge at once, before a byte of it is
+// read. Ok with the bytes, else the reason. Every picture a user chooses is read through it.
 PictureLoad readPictureFileBytes(const QString& fileName, QByteArray* bytes);
 PictureResult readPictureData(const QByteArray& data);
 

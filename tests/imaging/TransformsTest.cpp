@@ -159,6 +159,65 @@ TEST(Transforms, RefusedValuesGiveAnErrorAndNoPicture)
     }
 }
 
+// Every value the dialog lets through (any finite real, any whole number), in every field of every
+// transform: a picture of the same size or a refusal with a message, never a crash, a huge table
+// or a long run. The pinch with amount 1000 and the radii and offsets of 1e8 and 1e9 are among them.
+TEST(Transforms, ExtremeValuesInEveryFieldGiveAPictureOrAMessage)
+{
+    const QImage in = xy(24, 16);
+    const K kinds[] = {K::Spin,   K::SpinWave, K::Lens,   K::Pinch,  K::Random, K::LineSlice, K::ZigZag, K::Wave,
+                       K::Ripple, K::Offset,   K::Wow,    K::Marble, K::Perlin, K::BumpMap,   K::Custom};
+    const double reals[] = {1000, -1000, 1e8, -1e8, 1e9, -1e9, 1e30, -1e30, 1e300, -1e300, 1e-300, 1e-4, 0};
+    const int wholes[] = {std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 1000000000,
+                          -1000000000, 100000000, 0};
+    using Field = double ops::TransformParams::*;
+    const std::pair<const char*, Field> realFields[] = {
+        {"radius", &ops::TransformParams::radius}, {"angle", &ops::TransformParams::angle},
+        {"period", &ops::TransformParams::period}, {"amount", &ops::TransformParams::amount},
+        {"sizeX", &ops::TransformParams::sizeX},   {"sizeY", &ops::TransformParams::sizeY}};
+    auto check = [&](const ops::TransformParams& p) {
+        const ops::Result r = ops::transform(rgb(in), p);
+        if (r.ok())
+            EXPECT_EQ(r.picture.image.size(), in.size());
+        else
+            EXPECT_FALSE(r.error.description.isEmpty());
+    };
+    for (K k : kinds) {
+        ops::TransformParams base = params(k);
+        base.radius = 30;
+        base.bumpMap = xy(10, 10);
+        for (const auto& [name, field] : realFields)
+            for (double v : reals) {
+                SCOPED_TRACE(testing::Message() << "kind " << int(k) << ' ' << name << ' ' << v);
+                ops::TransformParams p = base;
+                p.*field = v;
+                check(p);
+            }
+        for (int v : wholes) {
+            SCOPED_TRACE(testing::Message() << "kind " << int(k) << " offsets " << v);
+            ops::TransformParams p = base;
+            p.offsetX = v;
+            check(p);
+            p.offsetY = -v;
+            check(p);
+            p.radius = 1e9;  // a centre far away with a radius reaching it
+            check(p);
+        }
+    }
+}
+
+// A cell size below a thousandth of a pixel cannot be used: it is refused, not computed.
+TEST(Transforms, NoiseCellsFinerThanAThousandthOfAPixelAreRefused)
+{
+    for (K k : {K::Marble, K::Perlin}) {
+        ops::TransformParams p = params(k);
+        p.sizeX = 0.0009;
+        EXPECT_FALSE(ops::transform(rgb(xy(10, 10)), p).ok());
+        p.sizeX = 0.001;
+        EXPECT_TRUE(ops::transform(rgb(xy(10, 10)), p).ok());
+    }
+}
+
 TEST(Transforms, TwoStepsThenUndoEqualOneStep)
 {
     ImagingDocument doc;

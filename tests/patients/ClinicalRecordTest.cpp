@@ -2,6 +2,7 @@
 // the pictures of its folder are written only by "Load picture" and "Delete" with the file's own
 // bytes, leaving it keeps what was typed, the bookkeeping notes open with the code, and the
 // sketch on its "Tracing" page rewrites the comparative rows it measures.
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -20,6 +21,9 @@
 #include "patients/frmInizio.h"
 #include "patients/frmScheda.h"
 #include "patients/port/CurrentPatient.h"
+#include "platform/MemoryPeak.h"
+#include "support/BlockingFiles.h"
+#include "imaging/core/ImageTypes.h"
 
 using namespace quendra;
 using namespace quendra::test;
@@ -232,6 +236,52 @@ TEST_F(ClinicalRecordTest, PicturesAreWrittenOnlyByLoadAndDeleteWithTheFilesOwnB
         EXPECT_TRUE(stored(id, field).toByteArray().isEmpty());
     }
     EXPECT_TRUE(messageTexts().contains(QStringLiteral("Do you really want to delete the picture?")));
+}
+
+// "Load picture" checks the chosen file before reading it: a file beyond the picture cap is
+// refused from its size (nothing of it read) and a FIFO is never waited for; the page keeps its
+// picture either way.
+TEST_F(ClinicalRecordTest, LoadPictureRefusesAFileBeyondTheCapOrNotRegularBeforeReadingIt)
+{
+    const qint64 before = imaging::maxPictureBytes();
+    const auto restore = qScopeGuard([before] { imaging::setMaxPictureBytes(before); });
+    const qint64 id = addPatient();
+    auto& w = openOn(id);
+    QTemporaryDir dir;
+    QImage img(8, 6, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    const QString photo = dir.filePath("photo.png");
+    ASSERT_TRUE(img.save(photo, "PNG"));
+    const auto& page = w.picturePages.front();
+    ASSERT_EQ(page.holder, w.imgDisegno1);
+    dlg->answerOpenFile(photo);
+    page.load->click();
+    const QByteArray kept = stored(id, "Disegno1").toByteArray();
+    ASSERT_FALSE(kept.isEmpty());
+
+    const QString huge = dir.filePath("huge.png");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kept);
+        ASSERT_TRUE(f.resize(qint64(64) * 1024 * 1024));  // sparse: takes no disk
+    }
+    const QString fifo = dir.filePath("pipe");
+    ASSERT_TRUE(test::makeFifo(fifo));
+    imaging::setMaxPictureBytes(32 * 1024 * 1024);
+    for (const QString& file : {huge, fifo}) {
+        SCOPED_TRACE(file.toStdString());
+        test::FifoWatchdog watchdog(fifo);
+        MemoryPeak peak;
+        dlg->answerOpenFile(file);
+        page.load->click();
+        watchdog.finished();
+        EXPECT_FALSE(watchdog.blocked());
+        if (peak.supported()) {
+            EXPECT_LT(peak.riseBytes(), 16 * 1024 * 1024);
+        }
+        EXPECT_EQ(stored(id, "Disegno1").toByteArray(), kept);
+    }
 }
 
 TEST_F(ClinicalRecordTest, TheBookkeepingNotesOpenWithTheCodeAndCloseAfterTheReset)

@@ -185,6 +185,34 @@ TEST_F(DrawingEditorTest, SaveDrowingStoresTheDrawingWithThePatientOnlyOnYes)
     EXPECT_EQ(dlg->messages().size(), 2u);
 }
 
+// "Save Drowing" draws the new drawing for the clinical record once: the record read back after
+// the save, and sought again on the same patient, shows the picture it holds without rendering
+// the stored drawing again (each rendering of a drawing of long texts is slow).
+TEST_F(DrawingEditorTest, SaveDrowingRendersTheStoredDrawingOnce)
+{
+    const qint64 id = addPatient();
+    ADO_Form& e = openFromImageWindow(id);
+    drawingOf(e).removeRadiograph();
+    for (int i = 0; i < 20; ++i)
+        drawingOf(e).addText({10.0, 10.0 + 6 * i}, QStringLiteral("Long text %1 ").arg(i).repeated(40));
+    auto& record = Forms::get<frmCartellaClinica>();
+    std::vector<qint64> shown;  // the picture the record's drawing holder shows at each change
+    QObject::connect(record.imgDisegno1, &PictureHolder::pictureChanged, record.imgDisegno1,
+                     [&] {
+                         if (record.imgDisegno1->hasPicture())
+                             shown.push_back(record.imgDisegno1->image().cacheKey());
+                     });
+    dlg->answerMsgBox(MsgResult::Yes);
+    e.cmdSaveDrowing->click();
+    ASSERT_FALSE(storedField(id, "Disegno1").isEmpty());
+    ASSERT_FALSE(shown.empty());
+    for (const qint64 key : shown)
+        EXPECT_EQ(key, shown.back());
+    // the record sought again on the patient: the same picture, not a new rendering
+    ASSERT_TRUE(record.Data1->seekKey(id));
+    EXPECT_EQ(record.imgDisegno1->image().cacheKey(), shown.back());
+}
+
 TEST_F(DrawingEditorTest, StoreSuperimpositionReallyStoresTheSuperimpositionPicture)
 {
     const qint64 id = addPatient();

@@ -391,3 +391,34 @@ TEST_F(DatabaseTroubleTest, ADamagedTableIsFoundAtTheStartAndTheFileIsLeftAsItIs
     const QByteArray header = f.read(20);
     EXPECT_EQ(int(header[18]), 1);  // file format write version 1: legacy (rollback) journal
 }
+
+// A file refused while its schema is brought up to date (a step cannot be recorded: the table of
+// steps is a view) is left as it was found: no step of it stays, and its journal is the one it had.
+TEST_F(DatabaseTroubleTest, AFileRefusedAtItsSchemaStepsKeepsItsJournalAndContent)
+{
+    const QString file = Database::path();
+    Database::closeForTests();
+    ASSERT_TRUE(QFile::remove(file));
+    {
+        QSqlDatabase maker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("maker"));
+        maker.setDatabaseName(file);
+        ASSERT_TRUE(maker.open());
+        QSqlQuery q(maker);
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA journal_mode = DELETE")));
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE VIEW \"SchemaSteps\" AS SELECT 'x' AS \"Name\", 0 AS \"Version\"")));
+        q.finish();
+        maker.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("maker"));
+    const QByteArray before = fileHash(file);
+    EXPECT_FALSE(Database::open().isOpen());
+    EXPECT_FALSE(Database::lastOpenError().isEmpty());
+    Database::closeForTests();
+    EXPECT_EQ(fileHash(file), before);
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral("-wal")));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray header = f.read(20);
+    EXPECT_EQ(int(header[18]), 1);  // file format write version 1: legacy (rollback) journal
+    EXPECT_EQ(int(header[19]), 1);
+}

@@ -5,12 +5,18 @@
 #include <QTemporaryDir>
 #include <QImageWriter>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "imaging/ImagingTestPictures.h"
 #include "MemoryPeak.h"
 #include "platform/PictureFile.h"
 #include "imaging/core/CodecUtil.h"
+#include "imaging/core/ChosenFile.h"
 #include "imaging/core/ImageCodecs.h"
+#include "imaging/core/ImageMetadata.h"
+#include "imaging/core/ImagingDocument.h"
+#include "imaging/core/ops/Palette.h"
+#include "support/BlockingFiles.h"
 
 using namespace quendra;
 using namespace quendra::codecs::detail;
@@ -331,4 +337,229 @@ TEST(HostileFiles, AJpegCutAfterItsFirstMarkerIsRefusedWithoutReadingAFormatThat
 {
     const QByteArray cut("\xff\xd8M", 3);
     EXPECT_EQ(readPictureData(cut).status, PictureLoad::InvalidPicture);
+}
+
+namespace {
+
+QByteArray gzipOf(const QByteArray& head, qint64 blanks, const QByteArray& tail)
+{
+    z_stream zs{};
+    EXPECT_EQ(deflateInit2(&zs, 9, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    QByteArray out;
+    char chunk[64 * 1024];
+    auto feed = [&](const QByteArray& in, int flush) {
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
+        zs.avail_in = uInt(in.size());
+        do {
+            zs.next_out = reinterpret_cast<Bytef*>(chunk);
+            zs.avail_out = sizeof chunk;
+            deflate(&zs, flush);
+            out.append(chunk, qsizetype(sizeof chunk - zs.avail_out));
+        } while (zs.avail_out == 0);
+    };
+    feed(head, Z_NO_FLUSH);
+    const QByteArray spaces(1024 * 1024, ' ');
+    for (qint64 left = blanks; left > 0; left -= spaces.size())
+        feed(spaces.left(qsizetype(std::min<qint64>(left, spaces.size()))), Z_NO_FLUSH);
+    feed(tail, Z_FINISH);
+    deflateEnd(&zs);
+    return out;
+}
+
+const QByteArray kSvgHead = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                            "width='40' height='20'>";
+
+// The ways a picture's bytes or file reach Qt's readers, each giving the picture it read.
+struct PictureRoad {
+    const char* name;
+    std::function<QImage(const QByteArray& bytes, const QString& file)> read;
+};
+std::vector<PictureRoad> pictureRoads()
+{
+    return {
+        {"readPictureData", [](const QByteArray& b, const QString&) { return readPictureData(b).image; }},
+        {"readPicturePreview", [](const QByteArray& b, const QString&) { return readPicturePreview(b, 40); }},
+        {"readPictureFile", [](const QByteArray&, const QString& f) { return readPictureFile(f).image; }},
+        {"codecs::readBytes",
+         [](const QByteArray& b, const QString&) {
+             const DecodeResult r = codecs::readBytes(b, QStringLiteral("x.svg"));
+             return r.ok() ? r.pages.first().image : QImage();
+         }},
+        {"codecs::readFile",
+         [](const QByteArray&, const QString& f) {
+             const DecodeResult r = codecs::readFile(f);
+             return r.ok() ? r.pages.first().image : QImage();
+         }},
+    };
+}
+
+QString writeTo(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
+
+}  // namespace
+
+// An SVG's image elements that name a file, a device or a FIFO (which would block the reader for
+// ever) are drawn as nothing on every road a picture takes; embedded data is drawn. The left half
+// names a FIFO and a red picture on disk (by path and as a file URL), the right half holds a
+// green picture as data.
+TEST(HostileFiles, SvgReferencesOutOfTheFileAreNotFollowedAndEmbeddedDataIs)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_TRUE(test::makeFifo(fifo));
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString redFile = writeTo(dir, QStringLiteral("red.png"), pngOf(red));
+    QImage green(4, 4, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    const QByteArray svg = kSvgHead + "<image x='0' y='0' width='20' height='20' xlink:href='" +
+                           QFile::encodeName(fifo) + "'/><image x='0' y='0' width='20' height='10' href='" +
+                           QFile::encodeName(redFile) + "'/><image x='0' y='10' width='20' height='10' xlink:href='file://" +
+                           QFile::encodeName(redFile) + "'/><image x='20' y='0' width='20' height='20' "
+                           "xlink:href='data:image/png;base64," + pngOf(green).toBase64() + "'/></svg>";
+    const QString svgFile = writeTo(dir, QStringLiteral("hostile.svg"), svg);
+    for (const PictureRoad& road : pictureRoads()) {
+        SCOPED_TRACE(road.name);
+        test::FifoWatchdog watchdog(fifo);
+        const QImage img = road.read(svg, svgFile).convertToFormat(QImage::Format_ARGB32);
+        watchdog.finished();
+        EXPECT_FALSE(watchdog.blocked());
+        ASSERT_EQ(img.size(), QSize(40, 20));
+        for (const QPoint p : {QPoint(5, 5), QPoint(15, 15)})
+            EXPECT_NE(img.pixel(p) | 0xFF000000u, qRgb(255, 0, 0)) << p.x() << ',' << p.y();
+        EXPECT_EQ(img.pixel(30, 10), qRgb(0, 255, 0));
+    }
+}
+
+// A compressed SVG counts unpacked against the picture cap: 24 MiB of blanks in 24 KiB is refused
+// under a cap of 16 MiB on every road, and read under one of 64 MiB without ever holding the
+// blanks (each run of them is one).
+TEST(HostileFiles, CompressedSvgIsReadWithinThePictureCapCountedUnpacked)
+{
+    const CapGuard guard;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray svgz =
+        gzipOf(kSvgHead, qint64(24) * 1024 * 1024, "<rect width='40' height='20' fill='#0000ff'/></svg>");
+    ASSERT_LT(svgz.size(), 64 * 1024);
+    const QString file = writeTo(dir, QStringLiteral("bomb.svgz"), svgz);
+    imaging::setMaxPictureBytes(16 * 1024 * 1024);
+    for (const PictureRoad& road : pictureRoads()) {
+        SCOPED_TRACE(road.name);
+        EXPECT_TRUE(road.read(svgz, file).isNull());
+    }
+    EXPECT_EQ(readPictureData(svgz).status, PictureLoad::TooLarge);
+    EXPECT_EQ(codecs::readBytes(svgz, QStringLiteral("bomb.svgz")).error.number, imaging_errors::OutOfMemory);
+
+    imaging::setMaxPictureBytes(64 * 1024 * 1024);
+    MemoryPeak peak;
+    const PictureResult r = readPictureData(svgz);
+    ASSERT_EQ(r.status, PictureLoad::Ok);
+    EXPECT_EQ(r.image.convertToFormat(QImage::Format_ARGB32).pixel(20, 10), qRgb(0, 0, 255));
+    if (peak.supported()) {
+        EXPECT_LT(peak.riseBytes(), 16 * 1024 * 1024);
+    }
+}
+
+namespace {
+void putChunk(QByteArray& png, const char* type, const QByteArray& data)
+{
+    putBe32(png, uint32_t(data.size()));
+    const QByteArray body = QByteArray(type, 4) + data;
+    png.append(body);
+    putBe32(png, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))));
+}
+}  // namespace
+
+// The image window opens a 16-bit picture by decoding it with 8 bytes a pixel and keeping a copy
+// of 4: a PNG claiming 9999 x 9999 at 16 bits takes 9999 x 9999 x 12 = 1,199,760,012 bytes,
+// beyond the cap of 1 GiB (1,073,741,824), where 4 (399,920,004) or 8 (799,840,008) would not be.
+// It is refused before anything is decoded.
+TEST(HostileFiles, TheImageWindowCountsTheBytesASixteenBitPictureTakesToOpen)
+{
+    const CapGuard guard;
+    imaging::setMaxPictureBytes(qint64(1024) * 1024 * 1024);
+    auto claiming = [](char depth) {
+        QByteArray png("\x89PNG\r\n\x1a\n", 8);
+        QByteArray ihdr;
+        putBe32(ihdr, 9999);
+        putBe32(ihdr, 9999);
+        ihdr.append(depth).append(char(6)).append('\0').append('\0').append('\0');
+        putChunk(png, "IHDR", ihdr);
+        putChunk(png, "IDAT", qCompress(QByteArray(64, 0)).mid(4));  // one short row of data
+        putChunk(png, "IEND", {});
+        return png;
+    };
+    MemoryPeak peak;
+    const DecodeResult deep = codecs::readBytes(claiming(16), QStringLiteral("deep.png"));
+    EXPECT_EQ(deep.error.number, imaging_errors::OutOfMemory);
+    if (peak.supported()) {
+        EXPECT_LT(peak.riseBytes(), qint64(64) * 1024 * 1024);
+    }
+}
+
+// A file a user names is read only when it is a regular file within the reader's cap, judged on
+// what was opened: a FIFO, a device, a folder (also behind a link) and a file beyond the cap are
+// refused without a byte read or a wait. Every reader of a chosen file goes that way, also the
+// JPEG whose markers are copied, the tags of an opened picture and a palette file.
+TEST(HostileFiles, OnlyRegularFilesWithinTheCapAreReadWhenAUserNamesThem)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_TRUE(test::makeFifo(fifo));
+    const QString link = dir.filePath(QStringLiteral("zero.png"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), link));
+    const QString sparse = dir.filePath(QStringLiteral("sparse.jpg"));
+    {
+        QFile f(sparse);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(64) * 1024 * 1024));
+    }
+    const QString small = writeTo(dir, QStringLiteral("small.bin"), QByteArray(100, 'x'));
+    const QString empty = writeTo(dir, QStringLiteral("empty.bin"), QByteArray());
+    using C = imaging::ChosenFile;
+    const std::pair<QString, C> cases[] = {
+        {small, C::Ok},         {empty, C::Empty},          {dir.filePath("none"), C::NotFound},
+        {dir.path(), C::NotRegular}, {fifo, C::NotRegular}, {QStringLiteral("/dev/zero"), C::NotRegular},
+        {link, C::NotRegular},  {sparse, C::TooLarge},
+    };
+    for (const auto& [file, expected] : cases) {
+        SCOPED_TRACE(file.toStdString());
+        test::FifoWatchdog watchdog(fifo);
+        QByteArray bytes("left over");
+        MemoryPeak peak;
+        EXPECT_EQ(imaging::readChosenFile(file, 1024 * 1024, &bytes), expected);
+        watchdog.finished();
+        EXPECT_FALSE(watchdog.blocked());
+        EXPECT_EQ(bytes.size(), expected == C::Ok ? 100 : 0);
+        if (peak.supported()) {
+            EXPECT_LT(peak.riseBytes(), 16 * 1024 * 1024);
+        }
+    }
+
+    ImagingDocument doc;
+    ASSERT_TRUE(doc.importImage(testPicture(ImageType::Rgb24, 8, 8), QString()));
+    const std::pair<const char*, std::function<bool(const QString&)>> readers[] = {
+        {"copy markers", [&](const QString& f) { return doc.copyMarkersTo(f, dir.filePath("copy.jpg")); }},
+        {"tags", [](const QString& f) { return metadata::readFile(f).ok(); }},
+        {"palette", [](const QString& f) { return ops::readPaletteFile(f).status == ops::PaletteFile::Ok; }},
+        {"picture", [](const QString& f) { return readPictureFile(f).ok(); }},
+        {"image window", [](const QString& f) { return codecs::readFile(f).ok(); }},
+    };
+    for (const auto& [name, read] : readers)
+        for (const QString& file : {fifo, link}) {
+            SCOPED_TRACE(testing::Message() << name << ' ' << file.toStdString());
+            test::FifoWatchdog watchdog(fifo);
+            EXPECT_FALSE(read(file));
+            watchdog.finished();
+            EXPECT_FALSE(watchdog.blocked());
+        }
 }

@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <QSaveFile>
 
+#include "imaging/core/ChosenFile.h"
 #include "imaging/core/CodecUtil.h"
+#include "imaging/core/SvgDocument.h"
 #include "imaging/ImagingTexts.h"
 
 namespace quendra::codecs {
@@ -108,7 +110,11 @@ DecodeResult readWithQt(const QByteArray& data, const QByteArray& formatHint, co
     }
     for (int i = 0; i < count && i < kMaxPages; ++i) {
         const QSize s = rd.size();
-        if (s.isValid() && !imaging::checkSize(s.width(), s.height(), &res.error, kReadSource))
+        // a page decoded with more than 4 bytes a pixel (16-bit channels) is held beside its copy
+        // in the storage format while it is brought into it: both count
+        const qint64 decoded = imaging::decodedBytesPerPixel(static_cast<int>(rd.imageFormat()));
+        const qint64 perPixel = decoded > 4 ? decoded + 4 : 4;
+        if (s.isValid() && !imaging::checkSize(s.width(), s.height(), &res.error, kReadSource, perPixel))
             return res;
         QImage img;
         if (!rd.read(&img)) {
@@ -269,6 +275,20 @@ DecodeResult readBytes(const QByteArray& data, const QString& nameHint, const Pr
         res.error = corrupt(kReadSource);
         return res;
     }
+    // SVG only as a document that refers to nothing outside itself, unpacked within the cap
+    QByteArray svg;
+    switch (imaging::prepareSvg(data, imaging::maxPictureBytes(), &svg)) {
+    case imaging::SvgPrepared::Ok:
+        return readWithQt(svg, "svg", progress);
+    case imaging::SvgPrepared::TooLarge:
+        res.error = ImagingError{imaging_errors::OutOfMemory, imaging::texts::tooLarge(), kReadSource};
+        return res;
+    case imaging::SvgPrepared::Invalid:
+        res.error = corrupt(kReadSource);
+        return res;
+    case imaging::SvgPrepared::NotSvg:
+        break;
+    }
     res = readWithQt(data, QByteArray(), progress);
     if (!res.ok() && res.error.number != imaging_errors::Cancelled && res.error.number != imaging_errors::OutOfMemory &&
         ext == QLatin1String("wbmp")) {
@@ -281,23 +301,29 @@ DecodeResult readBytes(const QByteArray& data, const QString& nameHint, const Pr
 DecodeResult readFile(const QString& path, const ProgressFn& progress)
 {
     DecodeResult res;
-    QFileInfo fi(path);
-    if (!fi.exists() || !fi.isFile()) {
+    // A compressed file is never larger than its picture by much; refuse files beyond the cap,
+    // and anything that is no regular file, before a byte is read.
+    QByteArray data;
+    switch (imaging::readChosenFile(path, imaging::maxPictureBytes(), &data)) {
+    case imaging::ChosenFile::Ok:
+        return readBytes(data, QFileInfo(path).fileName(), progress);
+    case imaging::ChosenFile::NotFound:
+        if (QFileInfo::exists(path)) {  // there, but not to be opened
+            res.error = ImagingError{imaging_errors::FileAccess, imaging::texts::cannotRead(), kReadSource};
+            return res;
+        }
+        [[fallthrough]];
+    case imaging::ChosenFile::NotRegular:
         res.error = ImagingError{imaging_errors::FileNotFound, imaging::texts::fileNotFound(), kReadSource};
         return res;
-    }
-    // A compressed file is never larger than its picture by much; refuse files beyond the cap.
-    if (fi.size() > imaging::maxPictureBytes()) {
+    case imaging::ChosenFile::TooLarge:
         res.error = ImagingError{imaging_errors::OutOfMemory, imaging::texts::tooLarge(), kReadSource};
         return res;
+    case imaging::ChosenFile::Empty:
+        break;
     }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        res.error = ImagingError{imaging_errors::FileAccess, imaging::texts::cannotRead(), kReadSource};
-        return res;
-    }
-    const QByteArray data = f.readAll();
-    return readBytes(data, fi.fileName(), progress);
+    res.error = corrupt(kReadSource);
+    return res;
 }
 
 bool writeFile(const QImage& in, ImageType t, const QString& path, int formatCode, const SaveOptions& opt,

@@ -4,6 +4,7 @@
 #include <exiv2/exiv2.hpp>
 #include <mutex>
 
+#include "imaging/core/ChosenFile.h"
 #include "imaging/core/ImageTypes.h"
 
 namespace quendra::metadata {
@@ -200,21 +201,22 @@ ReadResult read(const QByteArray& bytes)
 
 ReadResult readFile(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        ReadResult r;
-        r.data = std::make_shared<ImageMetadata>();
-        r.error = f.errorString();
-        return r;
-    }
-    if (f.size() > imaging::maxPictureBytes()) {
+    QByteArray bytes;
+    const imaging::ChosenFile got = imaging::readChosenFile(path, imaging::maxPictureBytes(), &bytes);
+    if (got == imaging::ChosenFile::Ok || got == imaging::ChosenFile::Empty)
+        return read(bytes);
+    ReadResult r;
+    r.data = std::make_shared<ImageMetadata>();
+    if (got == imaging::ChosenFile::TooLarge) {
         // the picture itself is refused for its size; its file is not read for the tags either
-        ReadResult r;
-        r.data = std::make_shared<ImageMetadata>();
         r.error = QStringLiteral("The file is too large.");
-        return r;
+    } else if (got == imaging::ChosenFile::NotRegular) {
+        r.error = QStringLiteral("The file is no regular file.");
+    } else {
+        QFile f(path);  // not opened a moment ago: the system's words for why
+        r.error = f.open(QIODevice::ReadOnly) ? QStringLiteral("The file cannot be read.") : f.errorString();
     }
-    return read(f.readAll());
+    return r;
 }
 
 QImage thumbnailImage(const ImageMetadata& m)

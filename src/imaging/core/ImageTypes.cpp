@@ -244,7 +244,7 @@ void setMaxPictureBytes(qint64 bytes)
     QImageReader::setAllocationLimit(int(std::min<qint64>(bytes / (1024 * 1024) + 1, 1 << 30)));
 }
 
-bool checkSize(qint64 w, qint64 h, ImagingError* err, const QString& source)
+bool checkSize(qint64 w, qint64 h, ImagingError* err, const QString& source, qint64 bytesPerPixel)
 {
     auto fail = [&](long n, const QString& d) {
         if (err)
@@ -253,9 +253,28 @@ bool checkSize(qint64 w, qint64 h, ImagingError* err, const QString& source)
     };
     if (w <= 0 || h <= 0 || w > 65535 || h > 65535)
         return fail(imaging_errors::InvalidArgument, imaging::texts::badSize());
-    if (w * h * 4 > maxPictureBytes())
+    if (w * h * bytesPerPixel > maxPictureBytes())
         return fail(imaging_errors::OutOfMemory, imaging::texts::tooLarge());
     return true;
+}
+
+qint64 decodedBytesPerPixel(int format)
+{
+    switch (format) {
+    case QImage::Format_RGBX64:
+    case QImage::Format_RGBA64:
+    case QImage::Format_RGBA64_Premultiplied:
+    case QImage::Format_RGBX16FPx4:
+    case QImage::Format_RGBA16FPx4:
+    case QImage::Format_RGBA16FPx4_Premultiplied:
+        return 8;
+    case QImage::Format_RGBX32FPx4:
+    case QImage::Format_RGBA32FPx4:
+    case QImage::Format_RGBA32FPx4_Premultiplied:
+        return 16;
+    default:
+        return 4;
+    }
 }
 
 bool checkAllocated(const QImage& img, ImagingError* err, const QString& source)

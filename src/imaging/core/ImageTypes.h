@@ -53,8 +53,14 @@ QImage normalise(const QImage& img, ImageType* typeOut = nullptr);
 qint64 maxPictureBytes();
 void setMaxPictureBytes(qint64 bytes);
 
-// True when a w x h picture may be allocated; otherwise fills err (invalid size or too large).
-bool checkSize(qint64 w, qint64 h, ImagingError* err, const QString& source);
+// True when a w x h picture of bytesPerPixel bytes a pixel may be allocated; otherwise fills err
+// (invalid size or too large).
+bool checkSize(qint64 w, qint64 h, ImagingError* err, const QString& source, qint64 bytesPerPixel = 4);
+
+// The bytes a pixel of a picture Qt decodes in `format` (a QImage::Format as a number: a plugin
+// may answer a damaged header with a value outside the enumeration) takes: 8 for 16-bit
+// channels, 16 for floating-point ones, at most 4 for everything else.
+qint64 decodedBytesPerPixel(int format);
 
 // Checks a freshly allocated picture: a null picture is an out-of-memory error.
 bool checkAllocated(const QImage& img, ImagingError* err, const QString& source);

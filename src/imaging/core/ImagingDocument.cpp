@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "imaging/ImagingTexts.h"
+#include "imaging/core/ChosenFile.h"
 #include "imaging/core/ops/Artistic.h"
 #include "imaging/core/ops/Demos.h"
 #include "imaging/core/ops/Geometry.h"
@@ -773,13 +774,20 @@ bool ImagingDocument::copyMarkersTo(const QString& jpegPath, const QString& targ
     const QString source = QStringLiteral("Imaging.CopyMarkers");
     if (!requireImage(source))
         return false;
-    QFile in(jpegPath);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(E::FileAccess, in.errorString(), source);
-    if (in.size() > imaging::maxPictureBytes())  // refused before it is read
+    QByteArray jpeg;
+    switch (imaging::readChosenFile(jpegPath, imaging::maxPictureBytes(), &jpeg)) {
+    case imaging::ChosenFile::Ok:
+    case imaging::ChosenFile::Empty:
+        break;
+    case imaging::ChosenFile::TooLarge:  // refused before it is read
         return fail(E::OutOfMemory, T::tooLarge(), source);
-    const QByteArray jpeg = in.readAll();
-    in.close();
+    case imaging::ChosenFile::NotRegular:
+        return fail(E::FileAccess, T::cannotRead(), source);
+    case imaging::ChosenFile::NotFound: {
+        QFile in(jpegPath);  // not opened a moment ago: the system's words for why
+        return fail(E::FileAccess, in.open(QIODevice::ReadOnly) ? T::cannotRead() : in.errorString(), source);
+    }
+    }
     const ImageMetadata& m = metadata();
     return writeMarkers(jpeg, m.markers, target, source);
 }

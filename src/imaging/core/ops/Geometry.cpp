@@ -239,7 +239,8 @@ Result skew(const Picture& in, const SkewParams& p, const Progress& progress)
         return failure(E::InvalidArgument, T::badParameter(), kSkew);
     const QImage src = working32(in.image);
     const int w = src.width(), h = src.height();
-    const int extra = std::abs(p.offset);
+    // beyond the largest side the size guard refuses the picture anyway (and |INT_MIN| is none)
+    const int extra = int(std::min<qint64>(std::abs(qint64(p.offset)), qint64(kMaxSide) + 1));
     const bool horizontal = p.direction == 0;
     const bool alpha = src.hasAlphaChannel() || qAlpha(p.background) != 255;
     ImagingError err;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "imaging/ImagingTexts.h"
+#include "imaging/core/ChosenFile.h"
 
 namespace quendra::ops {
 
@@ -258,18 +259,21 @@ PaletteFile readPaletteFile(const QString& path)
     const QFileInfo info(path);
     if (!info.isFile() || info.size() != 768)
         return f;  // NotValid: the length is checked first
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    switch (imaging::readChosenFile(path, 768, &bytes)) {
+    case imaging::ChosenFile::Ok:
+        break;
+    case imaging::ChosenFile::NotFound: {
+        QFile file(path);  // not opened a moment ago: the system's words for why
         f.status = PaletteFile::CannotOpen;
-        f.error = file.errorString();
+        f.error = file.open(QIODevice::ReadOnly) ? T::cannotRead() : file.errorString();
         return f;
     }
-    const QByteArray bytes = file.read(768);
-    if (bytes.size() != 768) {
-        f.status = PaletteFile::CannotOpen;
-        f.error = file.errorString();
+    default:  // changed since it was measured
         return f;
     }
+    if (bytes.size() != 768)
+        return f;
     return parsePalette(bytes);
 }
 

@@ -32,6 +32,9 @@ Result dropShadow(const Picture& in, const DropShadowParams& p, const Progress& 
     // where the picture and its shadow land on the canvas
     const int px = p.increaseCanvas ? std::max(0, -p.offsetX) + (p.offsetX < 0 ? margin : 0) : 0;
     const int py = p.increaseCanvas ? std::max(0, -p.offsetY) + (p.offsetY < 0 ? margin : 0) : 0;
+    // on a canvas of the picture's size a shadow moved further than the picture is wide shows
+    // nothing: held there, the places it is drawn at stay whole numbers
+    const int offX = std::clamp(p.offsetX, -w - margin, int(W)), offY = std::clamp(p.offsetY, -h - margin, int(H));
 
     QImage shadow(int(W), int(H), QImage::Format_ARGB32_Premultiplied);
     if (shadow.isNull())
@@ -48,9 +51,9 @@ Result dropShadow(const Picture& in, const DropShadowParams& p, const Progress& 
             s.fillRect(shape.rect(), QColor(c.red(), c.green(), c.blue()));
             s.end();
             g.setOpacity(c.alphaF());
-            g.drawImage(px + p.offsetX, py + p.offsetY, shape);
+            g.drawImage(px + offX, py + offY, shape);
         } else {
-            g.fillRect(QRect(px + p.offsetX, py + p.offsetY, w, h), c);
+            g.fillRect(QRect(px + offX, py + offY, w, h), c);
         }
     }
     if (sigma > 0) {

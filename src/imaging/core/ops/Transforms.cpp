@@ -76,7 +76,9 @@ Result remap(const Picture& in, const QString& source, const Progress& progress,
             const QRgb* own = rowOf<QRgb>(s.bits, s.bpl, y);
             for (int x = 0; x < w; ++x) {
                 float sx, sy;
-                if (map(x, y, sx, sy))
+                // a place that is no number (an extreme value overflowed on the way) is never
+                // sampled: the pixel counts as lying outside
+                if (map(x, y, sx, sy) && std::isfinite(sx) && std::isfinite(sy))
                     d[x] = s.at(sx, sy);
                 else
                     d[x] = keepOutside ? own[x] : outside;
@@ -163,11 +165,17 @@ Result radial(const Picture& in, const TransformParams& p, const Progress& progr
         for (double y : {0.0, double(h)})
             far = std::max(far, std::hypot(x - cxd, y - cyd));
     const double reach = std::min(radius, far + 1);
+    // nor start nearer than the nearest pixel: a centre moved far away needs only the distances
+    // across the picture, never a table as long as the distance itself
+    const double nearX = std::clamp(cxd, 0.0, double(w - 1)) - cxd;
+    const double nearY = std::clamp(cyd, 0.0, double(h - 1)) - cyd;
+    const double near = std::hypot(nearX, nearY);
     constexpr int steps = 8;
-    const size_t n = size_t(std::ceil(reach * steps)) + 2;
+    const double first = std::max(0.0, std::floor(near * steps) - 1);
+    const size_t n = size_t(std::max(0.0, std::ceil(reach * steps) - first)) + 2;
     std::vector<float> ca(n), sa(n);  // the source vector is (ca dx - sa dy, sa dx + ca dy)
     for (size_t i = 0; i < n; ++i) {
-        const float r = std::max(float(i) / steps, 1e-3f);
+        const float r = std::max(float((first + double(i)) / steps), 1e-3f);
         const float t = std::min(1.0f, r / float(radius));
         float sr = r, turn = 0;
         fn(r, t, sr, turn);
@@ -178,13 +186,13 @@ Result radial(const Picture& in, const TransformParams& p, const Progress& progr
     const float cx = float(cxd), cy = float(cyd), R2 = float(radius) * float(radius);
     const float* cat = ca.data();
     const float* sat = sa.data();
-    const size_t last = n - 1;
+    const double last = double(n - 1);
     return remap(in, kTransform, progress, [=](int x, int y, float& sx, float& sy) {
         const float dx = float(x) - cx, dy = float(y) - cy;
         const float r2 = dx * dx + dy * dy;
         if (r2 >= R2)
             return false;
-        const size_t i = std::min(last, size_t(std::sqrt(r2) * steps + 0.5f));
+        const size_t i = size_t(std::clamp(std::floor(double(std::sqrt(r2)) * steps + 0.5) - first, 0.0, last));
         sx = cx + cat[i] * dx - sat[i] * dy;
         sy = cy + sat[i] * dx + cat[i] * dy;
         return true;
@@ -283,7 +291,8 @@ Result transform(const Picture& in, const TransformParams& p, const Progress& pr
         if (p.style < 0 || p.style > 1)
             return failure(E::InvalidArgument, T::badParameter(), kTransform);
         const int lo = std::min(p.offsetX, p.offsetY), hi = std::max(p.offsetX, p.offsetY);
-        const uint32_t span = uint32_t(qint64(hi) - lo + 1);
+        // up to 2^32 shifts: counted in 64 bits, where the widest range does not wrap to none
+        const uint64_t span = uint64_t(qint64(hi) - lo + 1);
         const bool rows = p.style == 0;
         // each line slides, wrapping round, by its own amount between the two offsets
         return remap(in, kTransform, progress, [=](int x, int y, float& sx, float& sy) {
@@ -333,7 +342,10 @@ Result transform(const Picture& in, const TransformParams& p, const Progress& pr
     }
     case K::Marble:
     case K::Perlin: {
-        if (p.sizeX <= 0 || p.sizeY <= 0)
+        // cells finer than a thousandth of a pixel would carry the noise's lattice beyond
+        // whole numbers; they are refused like sizes of none
+        constexpr double kFinestCell = 0.001;
+        if (!(p.sizeX >= kFinestCell && p.sizeY >= kFinestCell))
             return failure(E::InvalidArgument, T::badParameter(), kTransform);
         const float kx = 1.0f / float(p.sizeX), ky = 1.0f / float(p.sizeY);
         if (p.kind == K::Marble)

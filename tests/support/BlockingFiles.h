@@ -1,0 +1,73 @@
+#pragma once
+// Files that block whoever reads them: a FIFO with no writer holds an open (and a read) for ever,
+// as a terminal device does. A test that offers one to a reader stays bounded: a watchdog lets
+// the reader go after a while (it opens the FIFO's other end and closes it, so the reader's open
+// completes and its read meets the end) and tells that it had to.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace quendra::test {
+
+// Makes a FIFO at path; false when the system cannot.
+inline bool makeFifo(const QString& path)
+{
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+// Watches a FIFO while a reader is given it on this thread: if finished() is not called within
+// the time, the reader is let go, again and again until it is, and blocked() turns true.
+class FifoWatchdog {
+public:
+    explicit FifoWatchdog(const QString& fifo, std::chrono::seconds patience = std::chrono::seconds(20))
+        : path_(QFile::encodeName(fifo)), thread_([this, patience] { watch(patience); })
+    {
+    }
+    ~FifoWatchdog() { finished(); }
+    FifoWatchdog(const FifoWatchdog&) = delete;
+    FifoWatchdog& operator=(const FifoWatchdog&) = delete;
+
+    void finished()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            done_ = true;
+        }
+        cv_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+    bool blocked() const { return blocked_; }
+
+private:
+    void watch(std::chrono::seconds patience)
+    {
+        std::unique_lock<std::mutex> lock(m_);
+        if (cv_.wait_for(lock, patience, [this] { return done_; }))
+            return;
+        blocked_ = true;
+        // let the reader go until it says it is done
+        while (!cv_.wait_for(lock, std::chrono::milliseconds(50), [this] { return done_; })) {
+            const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+
+    QByteArray path_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    std::atomic<bool> blocked_{false};
+    std::thread thread_;
+};
+
+}  // namespace quendra::test
