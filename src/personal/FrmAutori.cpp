@@ -157,22 +157,27 @@ void FrmAutori::fitToMode()
 
 // ---- modes ---------------------------------------------------------------------------------
 
-void FrmAutori::enterEditMode()
+void FrmAutori::showMode(bool run)
 {
-    m_runMode = false;
+    m_runMode = run;
     for (QWidget* w : {static_cast<QWidget*>(List1), static_cast<QWidget*>(List2),
                        static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2),
                        static_cast<QWidget*>(cmdAdd), static_cast<QWidget*>(cmdDelete),
                        static_cast<QWidget*>(Command7), static_cast<QWidget*>(Text1),
                        static_cast<QWidget*>(lblName), navigator})
-        w->setVisible(true);
-    Data1->setVisible(true);
+        w->setVisible(!run);
+    Data1->setVisible(!run);
     for (QWidget* w : {static_cast<QWidget*>(Combo2), static_cast<QWidget*>(Command8),
                        static_cast<QWidget*>(Label1)})
-        w->setVisible(false);
+        w->setVisible(run);
     Label2->setVisible(true);
-    List1->clear();
     fitToMode();
+}
+
+void FrmAutori::enterEditMode()
+{
+    showMode(false);
+    List1->clear();
 }
 
 void FrmAutori::enterRunMode()
@@ -194,18 +199,7 @@ void FrmAutori::enterRunMode()
 
 void FrmAutori::showRunControls()
 {
-    m_runMode = true;
-    for (QWidget* w : {static_cast<QWidget*>(List1), static_cast<QWidget*>(List2),
-                       static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2),
-                       static_cast<QWidget*>(cmdAdd), static_cast<QWidget*>(cmdDelete),
-                       static_cast<QWidget*>(Command7), static_cast<QWidget*>(Text1),
-                       static_cast<QWidget*>(lblName), navigator})
-        w->setVisible(false);
-    Data1->setVisible(false);
-    for (QWidget* w : {static_cast<QWidget*>(Combo2), static_cast<QWidget*>(Command8),
-                       static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2)})
-        w->setVisible(true);
-    fitToMode();
+    showMode(true);
 }
 
 void FrmAutori::fillAllMeasures()

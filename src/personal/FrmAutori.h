@@ -90,6 +90,8 @@ private:
     void fillListFromFile(const QString& name);
     QStringList methodEntries() const;
     void onValidate(quendra::DataControl::Action action, bool* cancel);
+    // Shows the controls of one mode and fits the window to them.
+    void showMode(bool run);
     void fitToMode();
     bool noMethodShown();
 

@@ -1,8 +1,6 @@
 // "Methods creators", driven through its controls on a fresh database.
 #include <QFile>
 #include <QSqlQuery>
-#include <csignal>
-#include <sys/resource.h>
 
 #include "patients/WindowFixture.h"
 #include "patients/port/PatientsPort.h"
@@ -10,6 +8,7 @@
 #include "personal/core/MethodFiles.h"
 #include "personal/frmMisure.h"
 #include "personal/frmPuntiBase.h"
+#include "support/FileSizeLimit.h"
 #include "support/TextFit.h"
 
 namespace quendra::test {
@@ -325,16 +324,13 @@ TEST_F(MethodEditorTest, AFailedWriteLeavesTheListAsTheFileHoldsIt)
     w.Command1_Click();
     ASSERT_EQ(items(w.List2), QStringList{kAnb});
 
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 20;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     select(w.List1, kOverjet);
     ok(1);
-    w.Command1_Click();
-    setrlimit(RLIMIT_FSIZE, &saved);
+    {
+        const FileSizeLimit limit(20);
+        ASSERT_TRUE(limit.ok());
+        w.Command1_Click();
+    }
     EXPECT_EQ(dlg->messages().size(), 1u);
     EXPECT_EQ(items(w.List2), QStringList{kAnb});
     EXPECT_EQ(items(w.Combo1), QStringList{kAnb});
@@ -343,11 +339,13 @@ TEST_F(MethodEditorTest, AFailedWriteLeavesTheListAsTheFileHoldsIt)
     // a removal the disk refuses leaves the entry in its place
     w.Command1_Click();
     ASSERT_EQ(items(w.List2), (QStringList{kAnb, kOverjet}));
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     w.List2->setCurrentRow(0);
     ok(1);
-    w.Command2_Click();
-    setrlimit(RLIMIT_FSIZE, &saved);
+    {
+        const FileSizeLimit limit(20);
+        ASSERT_TRUE(limit.ok());
+        w.Command2_Click();
+    }
     EXPECT_EQ(dlg->messages().size(), 2u);
     EXPECT_EQ(items(w.List2), (QStringList{kAnb, kOverjet}));
 }

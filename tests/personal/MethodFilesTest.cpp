@@ -2,12 +2,10 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include "personal/MethodFileStore.h"
 #include "personal/PersonalTexts.h"
@@ -16,6 +14,7 @@
 #include "platform/DataFolder.h"
 #include "platform/DbFixture.h"
 #include "support/DialogScript.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
 
 namespace quendra::test {
@@ -136,17 +135,14 @@ TEST_F(MethodFilesTest, AFailedWriteLeavesTheOldFileWhole)
     const QByteArray before = fileBytes(QStringLiteral("Kept"));
 
     // The disk takes no more than 64 bytes per file: the new list does not fit.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     QStringList longer;
     for (int i = 1; i <= 20; ++i)
         longer << methodEntry(QStringLiteral("Measure %1").arg(i), i);
-    const MethodFileResult r = writeMethodFile(QStringLiteral("Kept"), longer);
-    setrlimit(RLIMIT_FSIZE, &saved);
+    const MethodFileResult r = [&] {
+        const FileSizeLimit limit(64);
+        EXPECT_TRUE(limit.ok());
+        return writeMethodFile(QStringLiteral("Kept"), longer);
+    }();
 
     EXPECT_FALSE(r.ok);
     // the reason the disk gave, not "Unknown error" (a full disk says "No space left on device")
@@ -261,16 +257,13 @@ TEST_F(MethodsTableTest, AWriteThatFailsIsToldAndChangesNothing)
         QFile f(methodFilePath(QStringLiteral("Told")));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 20;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     dlg.answerMsgBox(MsgResult::OK);
-    const bool stored = storeMethodFile(QStringLiteral("Told"), {methodEntry(QStringLiteral("A"), 1),
-                                                                 methodEntry(QStringLiteral("B"), 2)});
-    setrlimit(RLIMIT_FSIZE, &saved);
+    const bool stored = [&] {
+        const FileSizeLimit limit(20);
+        EXPECT_TRUE(limit.ok());
+        return storeMethodFile(QStringLiteral("Told"), {methodEntry(QStringLiteral("A"), 1),
+                                                        methodEntry(QStringLiteral("B"), 2)});
+    }();
     EXPECT_FALSE(stored);
     ASSERT_EQ(dlg.messages().size(), 1u);
     EXPECT_TRUE(dlg.messages().at(0).text.startsWith(QStringLiteral("The method file could not be written:")));

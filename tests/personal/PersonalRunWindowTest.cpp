@@ -19,6 +19,7 @@
 #include "personal/frmPicturaPersonal.h"
 #include "personal/frmTraceP.h"
 #include "support/PdfWords.h"
+#include "support/TextFit.h"
 #include "tracing/core/TracingSurface.h"
 
 namespace quendra::test {
@@ -266,6 +267,7 @@ TEST_F(PersonalRunTest, TheTracingWindowShowsAndPrintsThePatientOfTheRun)
             captions << l->text();
     for (const char* c : {"Birth date:", "RX date:", "Methodology:", "Age:"})
         EXPECT_TRUE(captions.contains(QString::fromLatin1(c))) << c;
+    EXPECT_EQ(textsThatDoNotFit(trace), QStringList());
     for (QLabel* l : {trace.Label198[1], trace.Label55[0], trace.Label199[1], trace.Label199[2]}) {
         EXPECT_TRUE(l->font().italic());
         EXPECT_EQ(l->font().pointSizeF(), 13.5);

@@ -29,22 +29,29 @@ const QStringList& colourNames()
     return names;
 }
 
-QString canonicalColour(const QString& colour)
+namespace {
+
+// The name of the list a typed text stands for, whatever the case and blanks around it; any other
+// text as it was typed.
+QString canonicalIn(const QString& typed, const QStringList& names)
 {
-    const QString t = colour.trimmed();
-    for (const QString& name : colourNames())
+    const QString t = typed.trimmed();
+    for (const QString& name : names)
         if (t.compare(name, Qt::CaseInsensitive) == 0)
             return name;
-    return colour;
+    return typed;
+}
+
+}  // namespace
+
+QString canonicalColour(const QString& colour)
+{
+    return canonicalIn(colour, colourNames());
 }
 
 QString canonicalKind(const QString& kind)
 {
-    const QString t = kind.trimmed();
-    for (const QString& name : measureKinds())
-        if (t.compare(name, Qt::CaseInsensitive) == 0)
-            return name;
-    return kind;
+    return canonicalIn(kind, measureKinds());
 }
 
 QString withDecimalPoint(const QString& number)
