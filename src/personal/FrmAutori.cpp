@@ -25,6 +25,7 @@
 #include "personal/frmTraceP.h"
 #include "personal/core/MethodRun.h"
 #include "patients/core/PatientModels.h"
+#include "patients/core/StoredCalibration.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 
@@ -462,7 +463,7 @@ void FrmAutori::Command8_Click()
     trace.Picture1->cls();
 
     personal::PointStore store;
-    const double factor = patients::workingCalibration().factor().value_or(1.0);
+    const double factor = patients::factorFor(patientId).value_or(1.0);
     personal::MethodRun run(patientId, factor, store, asking);
     // a blank cover over the other windows while the points are asked for
     auto& cover = Forms::get<FRMCOPRE>();

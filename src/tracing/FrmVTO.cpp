@@ -18,6 +18,7 @@
 #include "intake/port/IntakePort.h"
 #include "patients/port/CurrentPatient.h"
 #include "patients/core/PatientModels.h"
+#include "patients/core/StoredCalibration.h"
 #include "patients/port/PatientsPort.h"
 #include "personal/port/PersonalPort.h"
 #include "platform/Clipboard.h"
@@ -623,7 +624,7 @@ bool FrmVTO::runConstruction(bool gonial)
     in.working = tracing::FrmPuntiBis().points();
     if (patient != 0 && intake::positionLandmarksOn(CurrentPatient::idText()))
         in.live = intake::landmarkRecord().landmarks();
-    in.factor = patients::workingCalibration().factor().value_or(0);
+    in.factor = patients::factorFor(patient).value_or(0);
     tracing::ForecastPanel& panel = in.panel;
     panel.growthPeriod = Slider1->value();
     panel.mode = gonial ? tracing::ForecastMode::GonialAngle : tracing::ForecastMode::MandibleRotation;
