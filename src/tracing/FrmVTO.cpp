@@ -133,6 +133,14 @@ QLineEdit* lockedBox(QWidget* parent, const QRect& at, bool centred)
 FrmVTO::FrmVTO()
 {
     setWindowTitle(QString());
+    patientBinding = new patients::PatientBinding(this, [this](qint64 current) {
+        for (PictureBox* p : {PIC, PicLoad, Picture1}) {
+            p->cls();
+            p->clearPicture();
+        }
+        showPatientNames();
+        patientBinding->bindTo(current);
+    });
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setWindowState(Qt::WindowMaximized);
@@ -283,6 +291,7 @@ bool FrmVTO::eventFilter(QObject* watched, QEvent* event)
 void FrmVTO::open(const QImage& drawing)
 {
     FrmVTO& w = Forms::get<FrmVTO>();
+    w.patientBinding->bindTo(CurrentPatient::id());
     Clipboard::clear();
     Clipboard::setImage(drawing);  // the carrier back to the received drawing; busy: kept below
     w.PIC->setPicture(drawing);
