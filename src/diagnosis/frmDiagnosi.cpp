@@ -11,6 +11,7 @@
 #include "intake/core/PuntiModel.h"
 #include "intake/port/IntakePort.h"
 #include "patients/core/PatientModels.h"
+#include "patients/core/StoredCalibration.h"
 #include "patients/port/CurrentPatient.h"
 #include "patients/port/PatientsPort.h"
 #include "patients/port/ProgramEnd.h"
@@ -217,7 +218,7 @@ void frmDiagnosi::drawSketch()
         return;
     intake::loadLandmarkRecord();
     const QColor tracingColour = analyses::tracingColour().colour().value_or(QColor());
-    const auto out = disegnaTracciato(intake::landmarkRecord().landmarks(), patients::workingCalibration().factor(),
+    const auto out = disegnaTracciato(intake::landmarkRecord().landmarks(), patients::factorFor(patient),
                                       {sketchPen(tracingColour), false});
     // A tracing that cannot be measured leaves the box empty; the comparative analysis has
     // already said why when it met the same landmarks.

@@ -48,6 +48,7 @@ void wireImageWindow()
         if (labels) {
             w.setPatientMode(firstName, surname, id);
         } else {
+            w.patientBinding->bindTo(id.trimmed().toLongLong());
             w.Command14->setEnabled(true);
             w.Command29tara->setEnabled(true);
             w.Command26->setEnabled(true);

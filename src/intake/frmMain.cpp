@@ -90,6 +90,10 @@ frmMain::Links& frmMain::links()
 frmMain::frmMain()
 {
     setWindowTitle(T::caption);
+    patientBinding = new quendra::patients::PatientBinding(this, [this](qint64) {
+        if (patientBinding->isBound())
+            setFreeMode();
+    });
     auto* central = new QWidget(this);
     setCentralWidget(central);
     central->installEventFilter(this);
@@ -358,6 +362,7 @@ void frmMain::hidePatientLabels()
 
 void frmMain::setFreeMode()
 {
+    patientBinding->unbind();
     removeCurrentImage();
     Command17->setEnabled(false);
     Command29tara->setEnabled(false);
@@ -368,6 +373,7 @@ void frmMain::setFreeMode()
 
 void frmMain::setPatientMode(const QString& firstName, const QString& surname, const QString& id)
 {
+    patientBinding->bindTo(id.trimmed().toLongLong());
     Command29tara->setEnabled(true);
     Command26->setEnabled(true);
     Command14->setEnabled(true);
@@ -415,6 +421,7 @@ void frmMain::showEvent(QShowEvent* event)
 
 void frmMain::setPictureMode()
 {
+    patientBinding->unbind();
     Command29tara->setEnabled(false);
     Command26->setEnabled(false);
     Command14->setEnabled(false);

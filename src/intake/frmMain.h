@@ -26,6 +26,7 @@
 #include "platform/Form.h"
 #include "platform/ImagingView.h"
 #include "imaging/core/ImagingDocument.h"
+#include "patients/core/PatientModels.h"
 
 class QAction;
 class frmProgress;
@@ -215,6 +216,9 @@ public:
     // Free mode (start menu): removes the current image, disables "Start Tracing", "Calibration",
     // "Superimposition" and "Patient Form", hides the patient labels.
     void setFreeMode();
+    // In patient mode the window holds that patient's picture: when another patient becomes
+    // current it goes back to the free mode, empty, so the picture never goes to the other one.
+    quendra::patients::PatientBinding* patientBinding = nullptr;
     // Patient mode (patient card, radiograph): enables "Calibration", "Patient Form" and
     // "Enlarge Windows" and shows the labels.
     void setPatientMode(const QString& firstName, const QString& surname, const QString& id);

@@ -169,7 +169,16 @@ frmPictura::frmPictura()
     connect(Data1, &DataControl::Reposition, this, defaultPointer);
     connect(Data1, &DataControl::Validate, this, defaultPointer);
     // A new patient (or none) brings a new picture: the dots of the last one go with it.
-    connect(Data1, &DataControl::Reposition, this, [this] { m_dots.clear(); });
+    // The panel of the last click is one patient's too: it starts empty for each patient.
+    connect(Data1, &DataControl::Reposition, this, [this] {
+        m_dots.clear();
+        const std::optional<qint64> here = Data1->boundKey();
+        if (here == m_panelPatient)
+            return;
+        m_panelPatient = here;
+        for (QLabel* l : {lblX, lblY, lblXX, lblYY})
+            l->clear();
+    });
 }
 
 bool frmPictura::positionOn(const QVariant& id)

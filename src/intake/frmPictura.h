@@ -83,4 +83,5 @@ private:
 
     QVector<QPointF> m_dots;
     std::optional<QVariant> m_lightBoxPatient;  // the patient the light box shows for
+    std::optional<qint64> m_panelPatient;       // the patient whose last click the panel shows
 };

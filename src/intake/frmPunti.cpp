@@ -139,6 +139,8 @@ frmPunti::frmPunti() : PuntiLayout(intake::landmarkRecord())
     auto* grid = static_cast<QGridLayout*>(m_page->layout());
     Data1 = new DataControl(this);
     Data1->setRecordSource(QStringLiteral("Pazienti"));
+    // the landmark record walks the patients with its own navigator, and the model goes along
+    Data1->setChoosesRecord(true);
 
     int row = 11;
     auto lineRow = [&](const QString& caption) {

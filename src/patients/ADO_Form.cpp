@@ -242,11 +242,13 @@ ADO_Form::ADO_Form()
             DrawCanvas1->drawing().setText(number, r.text);
     });
 
+    patientBinding = new patients::PatientBinding(this, [this](qint64 current) { startFor(current); });
     resize(1024, 700);
     setWindowState(Qt::WindowMaximized);
 }
 
 ADO_Form::~ADO_Form() = default;
+
 
 void ADO_Form::onLoad()
 {
@@ -264,11 +266,28 @@ void ADO_Form::onActivate()
 {
     cmdVto->setEnabled(simulationBuilt());
     cmdDuplicateVto->setEnabled(simulationBuilt());
-    if (imagewindow::worksForPatient()) {
+    followCurrentPatient();
+    showPatientNames();
+}
+
+void ADO_Form::showPatientNames()
+{
+    // the names of the patient whose drawing this is, wherever the editor was opened from
+    if (imagewindow::worksForPatient() || !Label3->text().isEmpty()) {
         Label1->setText(CurrentPatient::firstName());
         Label2->setText(CurrentPatient::surname());
         Label3->setText(CurrentPatient::idText());
     }
+}
+
+void ADO_Form::startFor(qint64 patient)
+{
+    // nothing of the previous patient's drawing stays to be stored or simulated for this one
+    DrawCanvas1->drawing().clear();
+    DrawCanvas1->drawing().setPicture(QImage());
+    Text2->clear();
+    patientBinding->bindTo(patient);
+    showPatientNames();
 }
 
 void ADO_Form::onUnload(bool& cancel)
@@ -423,6 +442,12 @@ bool ADO_Form::storeOnPatient(bool superimposition)
         Dialogs::msgBox(T::ReservedRecord);
         return false;
     }
+    // a drawing made for another patient is never stored on this one
+    if (!patientBinding->isCurrent()) {
+        Dialogs::msgBox(T::DrawNotStored, MsgButtons::OK, MsgIcon::Critical);
+        followCurrentPatient();
+        return false;
+    }
     auto& record = Forms::get<frmCartellaClinica>();
     // a record that could not be left stays where it was, which may be another patient: the
     // drawing goes nowhere but onto the current patient
@@ -484,6 +509,8 @@ void ADO_Form::Vto()
 {
     if (!simulationBuilt())
         return;
+    // the simulation is the current patient's: another patient's drawing never goes there
+    followCurrentPatient();
     const QImage drawing = DrawCanvas1->drawing().render();
     // the simulation takes the drawing from the clipboard again later; it stays there
     Clipboard::clear();

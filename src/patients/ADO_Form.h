@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "patients/DrawCanvas.h"
+#include "patients/core/PatientModels.h"
 #include "platform/Form.h"
 #include "platform/HoverButton.h"
 
@@ -73,6 +74,11 @@ public:
     void onActivate() override;
     void onUnload(bool& cancel) override;
 
+    // The drawing is one patient's: opened for another patient (or when another becomes
+    // current), the editor starts empty for that one. Openers call this before they fill it.
+    void followCurrentPatient() { patientBinding->sync(); }
+    quendra::patients::PatientBinding* patientBinding = nullptr;
+
     // The colour button's colour (the line colour "Set Color/Thickness" gives).
     QColor lineColour() const { return m_lineColour; }
 
@@ -117,6 +123,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // An empty editor for this patient (no objects, no picture), its names in the header.
+    void startFor(qint64 patient);
+    void showPatientNames();
     void layoutCanvas();
     void thicknessChanged(const QString& text);
     // Stores the drawing into a picture field of the current patient's clinical record; false

@@ -158,6 +158,10 @@ inline const QString SelezName = QStringLiteral("Nome");
 inline const QString SelezSearch = QStringLiteral("Cerca");
 inline const QString SelezNoS = QStringLiteral(" Error!");
 
+// --- tooth sizes ---------------------------------------------------------------------------------
+inline const QString ToothSizeNotStored = QStringLiteral(
+    "The tooth sizes of %1 were not stored: the examination record cannot be moved to this patient.");
+
 // --- drawing editor -----------------------------------------------------------------------------
 inline const QString DrawCaption = QStringLiteral("Draw");
 inline const QString DrawLoadPicture = QStringLiteral("Load Picture");

@@ -10,6 +10,7 @@
 #include "patients/core/PatientModels.h"
 #include "patients/core/StoredCalibration.h"
 #include "platform/Dialogs.h"
+#include "platform/DataControl.h"
 #include "platform/FieldCodec.h"
 #include "patients/frmCartellaClinica.h"
 #include "patients/frmCerca.h"
@@ -45,6 +46,8 @@ void chooseWorkingFactorForCurrent()
 
 void wirePort()
 {
+    // every window that shows a patient's record writes only to the patient it was filled for
+    DataControl::bindWindowsToOneRecord(QStringLiteral("Pazienti"));
     links::unloadAllWindows = [] { Forms::unloadAll(); };
     // a window whose save fails at the program's end asks instead of staying
     Forms::setProgramEndingQuery([] { return programEnding(); });
@@ -62,6 +65,7 @@ void wirePort()
         if (stored.isEmpty())
             return;
         auto& editor = Forms::get<ADO_Form>();
+        editor.followCurrentPatient();
         editor.DrawCanvas1->drawing().clear();
         editor.addStoredPicture(stored);
         imagewindow::hide();
@@ -71,12 +75,14 @@ void wirePort()
     };
     links::openDrawingEditorFromImageWindow = [](const QImage& picture) {
         auto& editor = Forms::get<ADO_Form>();
+        editor.followCurrentPatient();
         editor.setReturnTo(&imagewindow::show);
         Forms::show(editor);
         editor.setCanvasPicture(picture);
     };
     links::openDrawingEditor = [](const QImage& picture, const QString& firstName, const QString& surname) {
         auto& editor = Forms::get<ADO_Form>();
+        editor.followCurrentPatient();
         editor.setReturnTo(nullptr);
         Forms::show(editor);
         editor.setCanvasPicture(picture);
@@ -136,7 +142,7 @@ void wirePort()
     links::chooseWorkingCalibration = &chooseWorkingFactorForCurrent;
     // The analyses use the working factor as the calibration form shows it (a reset of the
     // points empties it); the model holds it whether or not that form was ever loaded.
-    links::workingFactorText = [] { return workingCalibration().factorText(); };
+    links::workingFactorText = [] { return factorTextFor(CurrentPatient::id()); };
     links::showMagnifier = [] { Forms::get<frmLente>().showAt(100, 1000); };
     links::unloadMagnifier = [] { Forms::unload<frmLente>(); };
     links::parkAndEmptyPictureHolders = &parkAndEmptyPictureHolders;

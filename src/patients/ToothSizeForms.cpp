@@ -63,6 +63,9 @@ ToothSizeForm::ToothSizeForm(ts::Kind kind) : m_kind(kind)
     Data1->bind(QStringLiteral("Nome"), Label199);
     Data1->bind(QStringLiteral("Cognome"), Label8[2]);
     Data1->bind(QStringLiteral("ID"), txtFields[9]);
+    patientBinding = new patients::PatientBinding(this, [this](qint64 current) { followPatient(current); });
+    connect(Data1, &DataControl::Reposition, this,
+            [this] { patientBinding->bindTo(measuredPatient()); });
     connect(cmdLocalizza, &QPushButton::clicked, this, [this] { Reset(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { showResults(); });
     connect(Picture1, &PictureBox::mouseUp, this,
@@ -71,6 +74,23 @@ ToothSizeForm::ToothSizeForm(ts::Kind kind) : m_kind(kind)
     mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuZoom = menuBar()->addMenu(QStringLiteral("Zoom"));
     resize(860, 620);
+}
+
+qint64 ToothSizeForm::measuredPatient()
+{
+    return Data1->hasCurrentRecord() ? Data1->value(QStringLiteral("ID")).toLongLong() : 0;
+}
+
+void ToothSizeForm::followPatient(qint64 current)
+{
+    Data1->seekKey(current);
+    cboX->clear();
+    cboY->clear();
+    lblX->clear();
+    lblY->clear();
+    Picture1->clearPicture();
+    cmdOK->hide();
+    lblMesDist->hide();
 }
 
 void ToothSizeForm::showMagnifier()
@@ -101,8 +121,9 @@ void ToothSizeForm::onActivate()
     lblY->clear();
     cmdOK->hide();
     Reset();
+    // only the photograph of the patient measured here
     auto& record = Forms::get<frmCartellaClinica>();
-    if (record.ImgGipso->hasPicture())
+    if (record.recordPatient() == measuredPatient() && record.ImgGipso->hasPicture())
         Picture1->setPicture(record.ImgGipso->image());
 }
 
@@ -163,6 +184,14 @@ void ToothSizeForm::showResults()
     }
     const ts::Results r = ts::compute(m_kind, points);
     auto& record = Forms::get<frmCartellaClinica>();
+    // The results are the measured patient's: they go into that patient's record or nowhere.
+    const qint64 patient = measuredPatient();
+    if (patient == 0 || (record.recordPatient() != patient && !record.Data1->seekKey(patient)) ||
+        record.recordPatient() != patient) {
+        Dialogs::msgBox(patients::texts::ToothSizeNotStored.arg(Label199->text() + QLatin1Char(' ') + Label8[2]->text()),
+                        MsgButtons::OK, MsgIcon::Exclamation);
+        return;
+    }
     auto write = [&record](ts::Out o, const QString& text) {
         switch (o) {
         case ts::UpperTotal: record.Text7[0]->setText(text); break;

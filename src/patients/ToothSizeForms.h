@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "patients/core/PatientModels.h"
 #include "patients/core/ToothSize.h"
 #include "platform/ControlArray.h"
 #include "platform/DataControl.h"
@@ -34,6 +35,7 @@ public:
     quendra::ControlArray<QLineEdit> txtFields;
     QMenu* mnuFile = nullptr;
     QMenu* mnuZoom = nullptr;
+    quendra::patients::PatientBinding* patientBinding = nullptr;
 
     void Reset();
     // A mouse button released over the photograph at (x, y), millimetres of the picture.
@@ -44,12 +46,17 @@ public:
     void showResults();
 
     int pointsPlaced() const { return cboX->count(); }
+    // The patient measured (the one in the header); 0 on no record.
+    qint64 measuredPatient();
 
     void onLoad() override;
     void onActivate() override;
     void onUnload(bool& cancel) override;
 
 protected:
+    // Another patient became current: the header follows, and this patient's photograph and
+    // points go.
+    void followPatient(qint64 current);
     void showMagnifier();
     void hideMagnifier();
     const quendra::patients::toothsize::Kind m_kind;

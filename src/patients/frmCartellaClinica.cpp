@@ -90,8 +90,10 @@ frmCartellaClinica::frmCartellaClinica()
     });
     connect(mnuEsci, &QAction::triggered, this, [] { unloadAllAndEnd(); });
     connect(mnuScheda, &QAction::triggered, this, [this] {
-        Data1->UpdateRecord();
-        Data1->setBookmark(Data1->LastModified());
+        // What was typed is stored, and the record stays on its patient (never on whichever
+        // record was written last).
+        if (Data1->hasCurrentRecord())
+            Data1->UpdateRecord();
         Forms::hide(*this);
         Forms::show<frmScheda>();
     });
@@ -101,7 +103,19 @@ frmCartellaClinica::frmCartellaClinica()
     connect(Data1, &DataControl::Error, this, [](int, const QString& description) {
         Dialogs::msgBox(patients::texts::EnginePrefix + description, MsgButtons::OK);
     });
-    connect(Data1, &DataControl::Reposition, this, [] { QApplication::restoreOverrideCursor(); });
+    connect(Data1, &DataControl::Reposition, this, [this] {
+        QApplication::restoreOverrideCursor();
+        // the record belongs to the patient it was sent to; the header's age goes with it
+        patientBinding->bindTo(recordPatient());
+        showAgeOfRecord();
+    });
+    // A record standing on another patient follows the current one (a record that cannot be
+    // left stays where it is, and the readers and writers find it there and refuse).
+    patientBinding = new patients::PatientBinding(this, [this](qint64 current) {
+        Data1->seekKey(current);
+        if (isVisible())
+            drawSketch();
+    });
 
     auto* central = new QWidget(this);
     auto* outer = new QVBoxLayout(central);
@@ -120,9 +134,7 @@ frmCartellaClinica::frmCartellaClinica()
                                             "riportata nell'ultima casella della scheda paziente."));
     Label49 = new QLabel(central);
     Label48 = new QLabel(central);
-    auto& age = patients::age();
-    showText(Label49, &age, &patients::AgeModel::changed, [&age] { return age.yearsText(); });
-    showText(Label48, &age, &patients::AgeModel::changed, [&age] { return age.monthsText(); });
+    connect(&patients::age(), &patients::AgeModel::changed, this, [this] { showAgeOfRecord(); });
     header->addWidget(Label199);
     header->addWidget(Label8[2]);
     header->addWidget(txtFields[9]);
@@ -700,18 +712,41 @@ bool frmCartellaClinica::eventFilter(QObject* watched, QEvent* event)
     return Form::eventFilter(watched, event);
 }
 
+qint64 frmCartellaClinica::recordPatient()
+{
+    return Data1->hasCurrentRecord() ? Data1->value(QStringLiteral("ID")).toLongLong() : 0;
+}
+
+bool frmCartellaClinica::standOnCurrentPatient()
+{
+    patientBinding->sync();
+    if (recordPatient() != CurrentPatient::id())  // (moved away by a refresh, say)
+        Data1->seekKey(CurrentPatient::idText());
+    return recordPatient() != 0 && recordPatient() == CurrentPatient::id();
+}
+
+void frmCartellaClinica::showAgeOfRecord()
+{
+    const auto& age = patients::age();
+    const bool own = age.isFor(recordPatient());
+    Label49->setText(own ? age.yearsText() : QString());
+    Label48->setText(own ? age.monthsText() : QString());
+}
+
 void frmCartellaClinica::drawSketch()
 {
     Picture7->clearPicture();
-    const QString id = CurrentPatient::idText();
-    const qint64 patient = CurrentPatient::id();
+    // the header's patient: the page never draws anyone else's landmarks under it
+    const qint64 patient = recordPatient();
+    const QString id = QString::number(patient);
     if (patient == 0 || !intake::positionLandmarksOn(id))
         return;
     auto& live = intake::landmarkRecord();
     if (live.text(RecordPunti::N).isEmpty() || live.text(RecordPunti::OCLA).isEmpty())
         return;
     const patients::StoredFactors stored = patients::readStoredFactors(patient);
-    const auto factor = patients::sketchFactor(patients::workingCalibration().factor(), stored.patient, stored.usual);
+    const auto factor =
+        patients::sketchFactor(patients::workingCalibration().factorFor(patient), stored.patient, stored.usual);
     const auto sketch = patients::clinicalSketch(live.landmarks(), factor);
     Picture7->replay(sketch.commands);
     // Only while the comparative rows are this patient's: another patient's results never get
@@ -726,8 +761,15 @@ void frmCartellaClinica::drawSketch()
     }
 }
 
+void frmCartellaClinica::onLoad()
+{
+    // loaded, it stands where every opener puts it: on the current patient
+    Data1->seekKey(CurrentPatient::idText());
+}
+
 void frmCartellaClinica::onActivate()
 {
+    standOnCurrentPatient();
     Text6[2]->setText(kCodeReset);
     lblToday->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
     drawSketch();

@@ -10,6 +10,7 @@
 #include <QTextEdit>
 #include <map>
 
+#include "patients/core/PatientModels.h"
 #include "platform/BoundControl.h"
 #include "platform/ControlArray.h"
 #include "platform/DataControl.h"
@@ -88,9 +89,19 @@ public:
     void deletePicture(quendra::PictureHolder* holder);
     // "OK" beside the access code.
     void okClicked();
-    // The sketch on the "Tracing" page for the current patient (nothing without computed landmarks).
+    // The sketch on the "Tracing" page for the patient in the header (nothing without computed
+    // landmarks).
     void drawSketch();
+    // The patient in the header (the record Data1 stands on); 0 on no record.
+    qint64 recordPatient();
+    // The record stands on the current patient: it follows it when it changes (saving what was
+    // typed into the patient it was typed for), and every reader and writer of the record moves
+    // it there first. False when it cannot (the record left cannot be saved, or there is none).
+    bool standOnCurrentPatient();
 
+    quendra::patients::PatientBinding* patientBinding = nullptr;
+
+    void onLoad() override;
     void onActivate() override;
     void onUnload(bool& cancel) override;
 
@@ -100,4 +111,6 @@ protected:
 private:
     // Leaves the record for another window: what was typed is stored first.
     void leave();
+    // The age labels: the age only when it was computed for the patient in the header.
+    void showAgeOfRecord();
 };

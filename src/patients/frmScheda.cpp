@@ -123,6 +123,8 @@ void frmScheda::buildControls()
     // ---- fields
     Data1 = new DataControl(this);
     Data1->setRecordSource(QStringLiteral("Pazienti"));
+    // the card's record is the current patient: wherever it moves, it writes there
+    Data1->setChoosesRecord(true);
     for (int i = 0; i <= 9; ++i) {
         auto* e = new QLineEdit(back);
         e->setObjectName(QStringLiteral("txtFields%1").arg(i));
@@ -389,7 +391,8 @@ void frmScheda::CalcolaEta()
 
 void frmScheda::ConfermaRecord(const QString& id)
 {
-    // Leaving the record saves the bound fields; the seek comes back to it.
+    // Leaving the record saves the bound fields; the seek comes back to it (the same patient).
+    const patients::CurrentPatientModel::Hold samePatient(patients::currentPatient());
     Data1->MoveNext();
     Data1->setIndex(PrimaryKey);
     Data1->Seek(QStringLiteral("="), id);
@@ -667,6 +670,7 @@ void frmScheda::List()
         return;
     auto& list = Forms::get<frmElenco>();
     list.Data1->Refresh();
+    const patients::CurrentPatientModel::Hold samePatient(patients::currentPatient());
     Data1->MoveNext();
     Data1->MovePrevious();
     list.Data1->Refresh();

@@ -6,6 +6,7 @@
 #include "patients/frmCartellaClinica.h"
 #include "patients/frmInput.h"
 #include "patients/frmScheda.h"
+#include "patients/core/PatientModels.h"
 #include "personal/port/PersonalPort.h"
 #include "intake/core/PuntiModel.h"
 #include "platform/Clipboard.h"
@@ -166,10 +167,13 @@ void frmScheda::Analysis()
         return;
     // Save the card's edits and come back to the same record (by its full ID).
     const QString id = txtFields[0]->text();
-    Data1->MoveNext();
-    if (Data1->EOF_())
-        Data1->MovePrevious();
-    Data1->seekKey(id);
+    {
+        const patients::CurrentPatientModel::Hold samePatient(patients::currentPatient());
+        Data1->MoveNext();
+        if (Data1->EOF_())
+            Data1->MovePrevious();
+        Data1->seekKey(id);
+    }
     intake::positionRadiographOn(id);
     intake::positionLandmarksOn(id);
 

@@ -27,6 +27,7 @@
 #include "personal/frmTraceP.h"
 #include "personal/core/MethodRun.h"
 #include "patients/core/PatientModels.h"
+#include "patients/core/StoredCalibration.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 
@@ -499,8 +500,9 @@ void FrmAutori::Command8_Click()
     trace.Picture1->cls();
 
     personal::PointStore store;
-    // without a working factor the calibrated measures say so, one by one
-    personal::MethodRun run(patientId, patients::workingCalibration().factor(), store, asking);
+    // the factor chosen for this patient, or its stored one; without either the calibrated
+    // measures say so, one by one
+    personal::MethodRun run(patientId, patients::factorFor(patientId), store, asking);
     // a blank cover over the other windows while the points are asked for
     auto& cover = Forms::get<FRMCOPRE>();
     Forms::show(cover);

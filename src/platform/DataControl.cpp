@@ -366,14 +366,49 @@ bool DataControl::leaveRecord(Action action)
     if (isReadOnly())
         return true;  // edits of bound controls on a read-only source are not written
     if (m_cursor.hasCurrent() || m_cursor.isNew())
-        return save();
+        // edits refused as another record's are dropped: the control may leave it
+        return save() || m_lastError.number == DataError::OtherRecord;
     return true;
+}
+
+QString& oneRecordTable()
+{
+    static QString table;
+    return table;
+}
+
+void DataControl::bindWindowsToOneRecord(const QString& table)
+{
+    oneRecordTable() = table;
+}
+
+bool DataControl::isOneRecordControl() const
+{
+    return !m_choosesRecord && !oneRecordTable().isEmpty() && m_cursor.isTableSource() &&
+           m_cursor.source().compare(oneRecordTable(), Qt::CaseInsensitive) == 0;
+}
+
+bool DataControl::standsOffItsRecord()
+{
+    if (!m_boundKey || !isOneRecordControl() || !m_cursor.isOpen() || !m_cursor.hasCurrent())
+        return false;
+    return m_cursor.bookmark().toLongLong() != *m_boundKey;
 }
 
 bool DataControl::save()
 {
     if (!m_cursor.hasCurrent() && !m_cursor.isNew())
         return true;  // no current record: nothing can be written
+    if (!m_cursor.isNew() && standsOffItsRecord()) {
+        if (!hasChanges())
+            return true;
+        // What the window holds is its own record's, never this one's.
+        const QString here = m_cursor.bookmark().toString();
+        m_cursor.dropEdits();
+        if (m_cursor.reread() == RecordCursor::Read::Found)
+            loadBindings();
+        return fail(DataError::OtherRecord, platform::texts::DataOtherRecord.arg(QString::number(*m_boundKey), here));
+    }
     // collect the fields changed through this control, in stored form
     QStringList fields;
     QVariantList values;
@@ -497,7 +532,12 @@ bool DataControl::Seek(const QString& comparison, const QVariant& key)
         return fail(DataError::InvalidArgument, platform::texts::DataOnlyEquality);
     if (!leaveRecord(Action::Seek))
         return false;
-    return setBookmark(key) || m_lastError.number == DataError::None;
+    // Where the window is sent by its key is the record it belongs to (a key that is no number:
+    // none), from the moment it stands there: the record it left was saved as its own.
+    m_seekingKey = fieldcodec::key(key).value_or(-1);
+    const bool moved = setBookmark(key);
+    m_seekingKey.reset();
+    return moved || m_lastError.number == DataError::None;
 }
 
 bool DataControl::seekKey(const QVariant& key)
@@ -519,6 +559,8 @@ bool DataControl::setBookmark(const QVariant& keyValue)
     const RecordCursor::Seek sought = m_cursor.seekKey(fieldcodec::key(keyValue));
     if (sought == RecordCursor::Seek::Failed)
         return false;  // the error is raised; the control stays where it was
+    if (m_seekingKey)
+        m_boundKey = m_seekingKey;
     loadBindings();
     emit Reposition();
     return sought == RecordCursor::Seek::Found;

@@ -46,6 +46,13 @@
 // written when the control leaves it or on Update()/UpdateRecord() and the control then stands
 // on it. A new record nobody edited is dropped without writing anything.
 //
+// One record per window: a control on a table named by bindWindowsToOneRecord (the patient table)
+// shows one record, the one its window was filled for: seekKey binds it to the key it sought, and
+// it writes only to that record. Standing on another record (a move, a navigator, a bookmark
+// took it there), it writes nothing: a save is refused with OtherRecord, the edits are dropped
+// and the bound controls show what that record holds. The control that chooses the record (the
+// patient card, the landmark record's walker) says so with setChoosesRecord: its moves bind it.
+//
 // Every operation returns false on failure after setting lastError() and emitting Error.
 // Error numbers are those of DataError (platform/RecordCursor.h). The control stands on a
 // RecordCursor (the source, where it stands, the row and its edits) and converts values with
@@ -57,6 +64,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/BoundControl.h"
@@ -177,6 +185,16 @@ public:
     // go on without them).
     void discard();
 
+    // ---- one record per window -----------------------------------------------------------------
+    // The table whose controls are each bound to the record their window was filled for.
+    static void bindWindowsToOneRecord(const QString& table);
+    // This control chooses the record (every move binds it), as the patient card does.
+    void setChoosesRecord(bool chooses) { m_choosesRecord = chooses; }
+    // The key this control writes to; none before it was sought (or when it chooses its record).
+    std::optional<qint64> boundKey() const { return m_boundKey; }
+    // Bound to one record and standing on another one (nothing it holds may be written).
+    bool standsOffItsRecord();
+
     // ---- positions ---------------------------------------------------------------------------
     int RecordCount();
     // Position of the current record from 0 to 100 (AbsolutePosition / RecordCount x 100);
@@ -264,8 +282,13 @@ private:
     void onEdited();
     QString resolveField(const QString& field);
 
+    bool isOneRecordControl() const;
+
     RecordCursor m_cursor;  // source, position, row and edits
     QString m_index;
+    bool m_choosesRecord = false;
+    std::optional<qint64> m_boundKey;
+    std::optional<qint64> m_seekingKey;  // the key seekKey binds to once it stands there
     bool m_inLoad = false;
 
     std::vector<Binding> m_bindings;

@@ -22,6 +22,8 @@ inline const QString DataActionCancelled =
 inline const QString DataNotADate = QStringLiteral("'%1' is not a date: the field '%2' was not saved.");
 inline const QString DataRecordGone = QStringLiteral("The record was deleted by another window.");
 inline const QString DataNoCurrentRecord = QStringLiteral("No current record.");
+inline const QString DataOtherRecord =
+    QStringLiteral("This window belongs to the record ID %1, not to the record ID %2 it stands on: nothing was written.");
 inline const QString DataNotTable =
     QStringLiteral("Operation is not supported for this type of object.");
 inline const QString DataNoSuchIndex = QStringLiteral("'%1' isn't an index in this table.");

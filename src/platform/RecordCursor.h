@@ -43,6 +43,7 @@ inline constexpr int NotADate = 3421;          // a date field holds a text that
 inline constexpr int NotTable = 3251;          // Seek/Index on a source that is no table
 inline constexpr int ActionCancelled = 3426;   // a Validate handler cancelled the operation
 inline constexpr int Locked = 3260;            // another program holds a lock on the database
+inline constexpr int OtherRecord = 3200;       // a window of one record stands on another one
 }  // namespace DataError
 
 // How a source is walked: by its keys (a table) or by its rows kept as read (a view, a query).

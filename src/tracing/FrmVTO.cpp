@@ -18,6 +18,7 @@
 #include "intake/port/IntakePort.h"
 #include "patients/port/CurrentPatient.h"
 #include "patients/core/PatientModels.h"
+#include "patients/core/StoredCalibration.h"
 #include "patients/port/PatientsPort.h"
 #include "personal/port/PersonalPort.h"
 #include "platform/Clipboard.h"
@@ -132,6 +133,14 @@ QLineEdit* lockedBox(QWidget* parent, const QRect& at, bool centred)
 FrmVTO::FrmVTO()
 {
     setWindowTitle(QString());
+    patientBinding = new patients::PatientBinding(this, [this](qint64 current) {
+        for (PictureBox* p : {PIC, PicLoad, Picture1}) {
+            p->cls();
+            p->clearPicture();
+        }
+        showPatientNames();
+        patientBinding->bindTo(current);
+    });
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setWindowState(Qt::WindowMaximized);
@@ -282,6 +291,7 @@ bool FrmVTO::eventFilter(QObject* watched, QEvent* event)
 void FrmVTO::open(const QImage& drawing)
 {
     FrmVTO& w = Forms::get<FrmVTO>();
+    w.patientBinding->bindTo(CurrentPatient::id());
     Clipboard::clear();
     Clipboard::setImage(drawing);  // the carrier back to the received drawing; busy: kept below
     w.PIC->setPicture(drawing);
@@ -623,7 +633,7 @@ bool FrmVTO::runConstruction(bool gonial)
     in.working = tracing::FrmPuntiBis().points();
     if (patient != 0 && intake::positionLandmarksOn(CurrentPatient::idText()))
         in.live = intake::landmarkRecord().landmarks();
-    in.factor = patients::workingCalibration().factor().value_or(0);
+    in.factor = patients::factorFor(patient).value_or(0);
     tracing::ForecastPanel& panel = in.panel;
     panel.growthPeriod = Slider1->value();
     panel.mode = gonial ? tracing::ForecastMode::GonialAngle : tracing::ForecastMode::MandibleRotation;

@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 
+#include "patients/core/PatientModels.h"
 #include "platform/Form.h"
 #include "platform/HoverButton.h"
 #include "platform/PictureBox.h"
@@ -54,6 +55,9 @@ public:
     quendra::PictureBox* PIC = nullptr;       // shown: PicLoad at the zoom
     quendra::PictureBox* PicLoad = nullptr;   // hidden working picture, millimetres
     quendra::PictureBox* Picture1 = nullptr;  // hidden staging copy for the printed page
+    // The drawing is one patient's: when another patient becomes current the pictures go and the
+    // names follow, so no forecast of that patient is drawn on this one's drawing.
+    quendra::patients::PatientBinding* patientBinding = nullptr;
     float ZoomX = 1;
     float ZoomY = 1;
 

@@ -208,6 +208,10 @@ frmTrace::frmTrace()
                 Data1->MoveFirst();
         });
     }
+    // The form shows one patient's radiograph, tracing, age and header together: its navigator
+    // would move the header alone to another patient, so it stays greyed while a tracing is
+    // on screen, which is whenever the form is.
+    navigator->setEnabled(false);
 
     // The top strip: the product name and the toolbar.
     Picture2 = new PictureBox(body);

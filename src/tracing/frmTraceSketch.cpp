@@ -13,6 +13,7 @@
 #include "intake/core/PuntiModel.h"
 #include "intake/port/IntakePort.h"
 #include "patients/core/PatientModels.h"
+#include "patients/core/StoredCalibration.h"
 #include "patients/port/CurrentPatient.h"
 #include "platform/Forms.h"
 #include "tracing/TracingTexts.h"
@@ -78,7 +79,7 @@ void frmTrace::drawCopy(tracing::TracingCopy& copy, tracing::SketchCopy kind)
     Data1->seekKey(CurrentPatient::idText());
     Forms::show(*this);
     const auto sketch = tracing::plainSketch(copy.points(), kind, pen,
-                                             patients::workingCalibration().factor());
+                                             patients::factorFor(CurrentPatient::id()));
     PicDis->replay(sketch.commands);
     writeSketchRows(copy, kind, sketch.rows);
     if (sketch.rows.cc) {
@@ -133,7 +134,7 @@ void frmTrace::OnlyTrace()
         return;
     auto& live = intake::landmarkRecord();
     const auto sketch = tracing::onlyTraceSketch(live.landmarks(), ink,
-                                                 patients::workingCalibration().factor());
+                                                 patients::factorFor(CurrentPatient::id()));
 
     // All 45 results (norms, judgements and colours stay). Rows of another patient become this
     // patient's first: that patient's results, judgements and age and sex norms go, and this

@@ -48,6 +48,8 @@ protected:
                 sets << QStringLiteral("%1 = (SELECT %1 FROM \"Pazienti\" WHERE \"ID\" = 4)")
                             .arg(Database::quoted(field));
         }
+        // B's radiograph has the same calibration factor, stored as B's own
+        sets << QStringLiteral("\"Taratura\" = (SELECT \"Taratura\" FROM \"Pazienti\" WHERE \"ID\" = 4)");
         QSqlQuery q(Database::open());
         ASSERT_TRUE(q.exec(QStringLiteral("UPDATE \"Pazienti\" SET %1 WHERE \"ID\" = 5")
                                .arg(sets.join(QStringLiteral(", ")))));

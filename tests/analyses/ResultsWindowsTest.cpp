@@ -244,7 +244,12 @@ TEST_F(ResultsRoad, EachInputCheckSaysWhatToFixAndChangesNothing)
          texts::XrayDateNotADate},
         {"no sex", [&] { card.Check1->setChecked(false); card.Check2->setChecked(false); },
          texts::NoSex},
-        {"no factor", [&] { working.reset(); }, texts::NoFactor},
+        {"no factor",
+         [&] {
+             working.reset();
+             QSqlQuery(Database::open()).exec(QStringLiteral("UPDATE \"Pazienti\" SET \"Taratura\" = NULL WHERE \"ID\" = 4"));
+         },
+         texts::NoFactor},
         {"factor zero", [&] { working.setFactor(0.0, "0"); }, texts::NoFactor},
         {"factor negative", [&] { working.setFactor(-1.2, "-1.2"); }, texts::NoFactor},
     };

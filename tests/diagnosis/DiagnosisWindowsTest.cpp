@@ -68,7 +68,8 @@ protected:
             {bruno});
         storeLandmarks(anna);
         storeLandmarks(bruno);
-        patients::workingCalibration().setFactor(1.0, localized("1.000"));
+        // each patient's own factor, which every computation for that patient takes
+        sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Taratura\" = '1.000' WHERE \"ID\" IN (?, ?)"), {anna, bruno});
     }
     void TearDown() override
     {

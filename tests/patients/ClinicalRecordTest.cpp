@@ -306,7 +306,7 @@ TEST_F(ClinicalRecordTest, TheSketchRewritesTheNineRowsAndCC)
     const qint64 id = addPatient();
     const auto points = smallTracing();
     writeLandmarks(id, points);
-    patients::workingCalibration().setFactor(1.264, QStringLiteral("1.264"));
+    patients::workingCalibration().setFactor(1.264, QStringLiteral("1.264"), id);
     auto& rows = diagnosis::comparativeRowsModel();
     auto& w = openOn(id);
     rows.setPatientId(id);

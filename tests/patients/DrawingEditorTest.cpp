@@ -767,3 +767,47 @@ TEST_F(DrawingEditorTest, FindDrowingLaysThePartnersDrawingOverAsObjects)
     EXPECT_EQ(e.Text2->text(), QString::number(partner));
     EXPECT_TRUE(dlg->messages().empty());
 }
+
+// The drawing is one patient's: opened again for another patient, or with another patient made
+// current while it is open, the editor starts empty for that patient, so "Save Drowing" never
+// stores the first patient's outlines into the second one's record.
+TEST_F(DrawingEditorTest, TheDrawingNeverGoesToAnotherPatient)
+{
+    const struct {
+        const char* name;
+        bool reopen;  // opened again from the image window, else left open and the card moves
+    } roads[] = {{"opened again for the other patient", true}, {"the other patient made current", false}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        const qint64 demo = addPatient("Demo");
+        const qint64 bianchi = addPatient("Bianchi");
+        Forms::get<frmScheda>().Data1->seekKey(demo);
+        ADO_Form& e = openFromImageWindow(demo);
+        drawingOf(e).setPen(Qt::red, 2);
+        drawingOf(e).addLine({10, 10}, {120, 90});
+        ASSERT_EQ(e.Label3->text(), QString::number(demo));
+
+        Forms::get<frmScheda>().Data1->seekKey(bianchi);
+        if (road.reopen) {
+            Forms::hide(e);
+            openFromImageWindow(bianchi, filledImage(90, 70, Qt::darkGray));
+        } else {
+            QCoreApplication::processEvents();
+        }
+        for (const DrawingItem& item : drawingOf(e).items())
+            EXPECT_NE(item.kind, DrawingItem::Kind::Line);
+        EXPECT_EQ(e.Label2->text(), "Bianchi");
+        dlg->answerMsgBox(MsgResult::Yes);
+        e.cmdSaveDrowing->click();
+        // stored: Bianchi's drawing (an empty one reads as no drawing), without Demo's line
+        patients::CanvasDrawing back;
+        back.addDrawing(storedField(bianchi, "Disegno1"));
+        EXPECT_FALSE(storedField(bianchi, "Disegno1").isEmpty());
+        for (const DrawingItem& item : back.items())
+            EXPECT_NE(item.kind, DrawingItem::Kind::Line);
+        EXPECT_TRUE(storedField(demo, "Disegno1").isEmpty());
+        Forms::unloadAll();
+        Forms::flushDestroyed();
+        dlg->clear();
+    }
+}

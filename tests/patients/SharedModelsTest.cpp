@@ -145,6 +145,45 @@ TEST_F(CurrentPatientModelTest, ReadingAndMakingCurrentLoadNoWindowAndTheCardFol
     EXPECT_EQ(CurrentPatient::firstName(), QStringLiteral("Typed"));  // as the card shows it
 }
 
+// A holder bound to one patient follows when another patient becomes current: once the change
+// has settled (not in the middle of the card's step off its record and back), at once when it
+// syncs before use, and not to "no patient" (the reserved record the start menu puts the card on).
+TEST_F(CurrentPatientModelTest, ABindingFollowsASettledChangeOfPatientOnly)
+{
+    const auto ids = addPatients(2);
+    auto& model = patients::currentPatient();
+    ASSERT_TRUE(CurrentPatient::makeCurrent(ids[0]));
+    QObject owner;
+    std::vector<qint64> followed;
+    patients::PatientBinding binding(&owner, [&](qint64 current) {
+        followed.push_back(current);
+        binding.bindTo(current);
+    });
+    binding.bindTo(ids[0]);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(followed.empty());
+
+    {
+        const patients::CurrentPatientModel::Hold samePatient(model);
+        ASSERT_TRUE(CurrentPatient::makeCurrent(ids[1]));
+        ASSERT_TRUE(CurrentPatient::makeCurrent(ids[0]));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(followed.empty());
+
+    ASSERT_TRUE(CurrentPatient::makeCurrent(ids[1]));
+    EXPECT_TRUE(followed.empty());  // announced when the event loop turns again...
+    EXPECT_TRUE(binding.sync());    // ...or at once by a holder about to be used
+    EXPECT_EQ(followed, std::vector<qint64>{ids[1]});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(followed, std::vector<qint64>{ids[1]});
+
+    ASSERT_TRUE(CurrentPatient::makeCurrent(1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(followed, std::vector<qint64>{ids[1]});
+    EXPECT_EQ(binding.patient(), ids[1]);
+}
+
 // ---- all three through the ports ----------------------------------------------------------
 
 class WindowFreeReadingTest : public WindowTest {};

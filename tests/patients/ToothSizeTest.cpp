@@ -328,3 +328,81 @@ TEST_F(ToothSizeWindowTest, WithoutAPhotographTheRecordOffersToLoadOne)
     record.Command1->click();
     EXPECT_EQ(dlg->messages().back().text, "You need Bolton analysis done. Will you go on?");
 }
+
+// The results are the measured patient's: "&Patient form" on a record nobody changed leaves it on
+// its patient (never on the record written last, nor on none), and a form still open stores its
+// results into the patient it measured, whatever record was written before.
+TEST_F(ToothSizeWindowTest, ResultsGoIntoTheMeasuredPatientsRecordOnly)
+{
+    const struct {
+        const char* name;
+        bool earlierWrite;  // another patient's record was written since the start
+    } cases[] = {{"after a write of another patient", true}, {"with no write since the start", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 gamma = addPatient();
+        const qint64 other = sql("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\", \"16 26\") "
+                                 "VALUES ('Demo', 'Dora', '93.6')")
+                                 .lastInsertId()
+                                 .toLongLong();
+        auto& card = Forms::get<frmScheda>();
+        auto& record = Forms::get<frmCartellaClinica>();
+        if (c.earlierWrite) {
+            card.Data1->seekKey(other);
+            record.Data1->seekKey(other);
+            record.texts.at(QStringLiteral("leeway"))->setText(QStringLiteral("2 mm"));
+            ASSERT_TRUE(record.Data1->UpdateRecord());
+            card.Data1->seekKey(gamma);
+            record.Data1->seekKey(gamma);
+        }
+        Forms::show(record);
+        record.cmdBolton->click();
+        auto& form = Forms::get<frmSchemaOccl>();
+        ASSERT_TRUE(form.isVisible());
+        form.cmdLocalizza->click();
+        for (const QPointF& p : workedExample()) {
+            form.pointReleased(p.x(), p.y());
+            form.pictureClicked();
+        }
+        // "&Patient form" on the record: it stays on Gamma
+        record.mnuScheda->trigger();
+        EXPECT_EQ(record.txtFields[9]->text(), QString::number(gamma));
+        form.cmdOK->click();
+        EXPECT_EQ(stored(gamma, "16 26").toString(), "91.3");
+        EXPECT_EQ(stored(gamma, "dissup").toString(), "3.8");
+        EXPECT_EQ(stored(other, "16 26").toString(), "93.6");
+        EXPECT_TRUE(stored(other, "dissup").isNull());
+        EXPECT_TRUE(dlg->messages().empty()) << messageTexts().join(" | ").toStdString();
+        Forms::unloadAll();
+        Forms::flushDestroyed();
+        dlg->clear();
+    }
+}
+
+// A form left open on one patient never stores into another's record: when another patient became
+// current in between, it follows (empty, nothing to store); when the record cannot be moved to the
+// measured patient, it says so and stores nothing.
+TEST_F(ToothSizeWindowTest, AFormOfAnotherPatientStoresNothingThere)
+{
+    const qint64 gamma = addPatient();
+    const qint64 delta = addPatient();
+    auto& card = Forms::get<frmScheda>();
+    auto& record = Forms::get<frmCartellaClinica>();
+    card.Data1->seekKey(gamma);
+    record.Data1->seekKey(gamma);
+    record.cmdBolton->click();
+    auto& form = Forms::get<frmSchemaOccl>();
+    form.cmdLocalizza->click();
+    for (const QPointF& p : workedExample())
+        form.pointReleased(p.x(), p.y());
+    ASSERT_EQ(form.pointsPlaced(), 48);
+    // Delta becomes current: the form follows it, Gamma's photograph and points go
+    card.Data1->seekKey(delta);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.txtFields[9]->text(), QString::number(delta));
+    EXPECT_EQ(form.pointsPlaced(), 0);
+    EXPECT_FALSE(form.Picture1->hasPicture());
+    EXPECT_EQ(record.txtFields[9]->text(), QString::number(delta));
+    EXPECT_TRUE(stored(delta, "16 26").isNull());
+    EXPECT_TRUE(stored(gamma, "16 26").isNull());
+}

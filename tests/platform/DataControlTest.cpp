@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <cmath>
+#include <functional>
 
 #include "DbFixture.h"
 #include "platform/DataControl.h"
@@ -126,10 +128,64 @@ TEST_F(DataControlTest, TwoControlsOnOnePatientKeepEachOthersFields)
     EXPECT_EQ(recordSurname.text(), QStringLiteral("Rossi"));
 }
 
+// A window bound to one record by its key writes only there: moved onto another record (its
+// navigator, a bookmark), an edit is refused with OtherRecord, nothing is written, and the control
+// can still leave; the control that chooses its record writes wherever it stands.
+TEST_F(DataControlTest, AControlSentToOneRecordWritesNowhereElse)
+{
+    DataControl::bindWindowsToOneRecord(QStringLiteral("Pazienti"));
+    const auto unbind = qScopeGuard([] { DataControl::bindWindowsToOneRecord(QString()); });
+    const auto ids = addPatients(2);
+    struct Case {
+        const char* name;
+        bool choosesRecord;
+        std::function<bool(DataControl&)> moveOff;
+    };
+    const Case cases[] = {
+        {"a move", false, [](DataControl& dc) { return dc.MoveNext(); }},
+        {"a bookmark", false, [&ids](DataControl& dc) { return dc.setBookmark(ids[1]); }},
+        {"the card's own move", true, [](DataControl& dc) { return dc.MoveNext(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Operatore\" = NULL"));
+        DataControl dc;
+        dc.setChoosesRecord(c.choosesRecord);
+        dc.setRecordSource(QStringLiteral("Pazienti"));
+        QLineEdit doctor;
+        dc.bind(QStringLiteral("Operatore"), &doctor);
+        QSignalSpy errors(&dc, &DataControl::Error);
+        ASSERT_TRUE(dc.seekKey(ids[0]));
+        doctor.setText(QStringLiteral("own"));
+        ASSERT_TRUE(c.moveOff(dc));
+        EXPECT_EQ(stored(ids[0], "Operatore").toString(), "own");  // its own record saved on leaving
+        ASSERT_EQ(dc.value(QStringLiteral("ID")).toLongLong(), ids[1]);
+        doctor.setText(QStringLiteral("stray"));
+        EXPECT_EQ(dc.Update(), c.choosesRecord);
+        if (c.choosesRecord) {
+            EXPECT_EQ(stored(ids[1], "Operatore").toString(), "stray");
+            EXPECT_EQ(errors.count(), 0);
+            continue;
+        }
+        EXPECT_TRUE(stored(ids[1], "Operatore").isNull());
+        EXPECT_EQ(dc.lastError().number, DataError::OtherRecord);
+        ASSERT_EQ(errors.count(), 1);
+        EXPECT_TRUE(doctor.text().isEmpty());  // shows what that record holds
+        // and it leaves: sent back by its key, it writes there again
+        doctor.setText(QStringLiteral("stray again"));
+        EXPECT_TRUE(dc.seekKey(ids[0]));
+        EXPECT_TRUE(stored(ids[1], "Operatore").isNull());
+        doctor.setText(QStringLiteral("own again"));
+        EXPECT_TRUE(dc.Update());
+        EXPECT_EQ(stored(ids[0], "Operatore").toString(), "own again");
+    }
+}
+
 TEST_F(DataControlTest, LeavingARecordSavesOnlyWhenSomethingChanged)
 {
     const auto ids = addPatients(2);
     DataControl dc;
+    dc.setChoosesRecord(true);  // a walker: it writes wherever it moves
     dc.setRecordSource(QStringLiteral("Pazienti"));
     QLineEdit name;
     QCheckBox male;

@@ -32,7 +32,6 @@ protected:
         TracingTest::SetUp();
         diagnosis::comparativeRowsModel().reset();
         diagnosis::diagnosisSentences().reset();
-        patients::workingCalibration().setFactor(1.0);
         a = addTraced(QStringLiteral("Rossi"), QStringLiteral("Anna"));
         b = addTraced(QStringLiteral("Verdi"), QStringLiteral("Bruno"), 3.2, -1.7);
         // B's face is not A's moved: its chin and nasion lie elsewhere, so every measured row
@@ -43,6 +42,8 @@ protected:
                          Database::quoted(RecordPunti::fieldName(RecordPunti::yOf(x)))),
                 {b});
         }
+        // each patient's own factor, which every computation for that patient takes
+        sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Taratura\" = '1.000' WHERE \"ID\" IN (?, ?)"), {a, b});
     }
     void TearDown() override
     {

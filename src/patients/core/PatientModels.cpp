@@ -1,6 +1,10 @@
 #include "patients/core/PatientModels.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include "common/NumberText.h"
+#include "patients/core/PatientTables.h"
 #include "platform/FieldCodec.h"
 #include "platform/RecordCursor.h"
 
@@ -25,6 +29,7 @@ void CurrentPatientModel::setFields(const Fields& fields)
         return;
     m_fields = fields;
     emit changed();
+    scheduleAnnouncement();
 }
 
 void CurrentPatientModel::reset()
@@ -37,6 +42,48 @@ void CurrentPatientModel::reset()
         return;
     m_fields = {};
     emit changed();
+    scheduleAnnouncement();
+}
+
+CurrentPatientModel::Hold::Hold(CurrentPatientModel& model) : m_model(model)
+{
+    ++m_model.m_holds;
+}
+
+CurrentPatientModel::Hold::~Hold()
+{
+    if (--m_model.m_holds == 0)
+        m_model.scheduleAnnouncement();
+}
+
+void CurrentPatientModel::scheduleAnnouncement()
+{
+    if (m_holds > 0 || id() == m_announced)
+        return;
+    // The card writes its boxes one by one: the change is announced once they all show the
+    // new patient, when the event loop turns again.
+    if (!QCoreApplication::instance()) {
+        announce();
+        return;
+    }
+    if (m_scheduled)
+        return;
+    m_scheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_scheduled = false;
+        announce();
+    });
+}
+
+void CurrentPatientModel::announce()
+{
+    if (m_holds > 0)
+        return;
+    const qint64 now = id();
+    if (now == m_announced)
+        return;
+    m_announced = now;
+    emit patientChanged(now);
 }
 
 bool CurrentPatientModel::readRow(RecordCursor& cursor)
@@ -84,9 +131,11 @@ void CurrentPatientModel::ensurePositioned()
 
 void AgeModel::setAge(int years, int months)
 {
-    if (m_known && years == m_years && months == m_months)
+    const qint64 patient = currentPatient().id();
+    if (m_known && years == m_years && months == m_months && patient == m_patient)
         return;
     m_known = true;
+    m_patient = patient;
     m_years = years;
     m_months = months;
     emit changed();
@@ -97,6 +146,7 @@ void AgeModel::reset()
     if (!m_known)
         return;
     m_known = false;
+    m_patient = 0;
     m_years = m_months = 0;
     emit changed();
 }
@@ -108,13 +158,16 @@ QString CalibrationModel::factorText() const
     return m_shown.isEmpty() ? formatCalibration(*m_factor) : m_shown;
 }
 
-void CalibrationModel::setFactor(std::optional<double> factor, const QString& shownText)
+void CalibrationModel::setFactor(std::optional<double> factor, const QString& shownText,
+                                 std::optional<qint64> patient)
 {
     const QString shown = factor ? shownText : QString();
-    if (factor == m_factor && shown == m_shown)
+    const qint64 owner = factor ? patient.value_or(currentPatient().id()) : 0;
+    if (factor == m_factor && shown == m_shown && owner == m_patient)
         return;
     m_factor = factor;
     m_shown = shown;
+    m_patient = owner;
     emit changed();
 }
 
@@ -135,6 +188,36 @@ CalibrationModel& workingCalibration()
 {
     static CalibrationModel model;
     return model;
+}
+
+PatientBinding::PatientBinding(QObject* owner, std::function<void(qint64)> onOtherPatient)
+    : QObject(owner), m_onOtherPatient(std::move(onOtherPatient))
+{
+    connect(&currentPatient(), &CurrentPatientModel::patientChanged, this, [this] { sync(); });
+}
+
+bool PatientBinding::isCurrent() const
+{
+    return m_patient != 0 && m_patient == currentPatient().id();
+}
+
+bool PatientBinding::sync()
+{
+    CurrentPatientModel& model = currentPatient();
+    model.ensurePositioned();
+    const qint64 now = model.id();
+    if (m_patient == now)
+        return now != 0;
+    // No patient (the start menu puts the card on the reserved record): the holder keeps what it
+    // holds until a patient is current again.
+    if (now == 0 || now == kReservedPatientId)
+        return false;
+    if (m_following || !m_onOtherPatient)
+        return false;
+    m_following = true;
+    m_onOtherPatient(now);
+    m_following = false;
+    return m_patient != 0 && m_patient == now;
 }
 
 }  // namespace quendra::patients

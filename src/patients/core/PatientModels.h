@@ -5,9 +5,13 @@
 //  - AgeModel: the age the card (or the methodology dialog) last computed; every report header
 //    and tracing form shows it.
 //  - CalibrationModel: the working calibration factor every analysis multiplies its distances by.
-// Each has one instance for the program (currentPatient(), age(), workingCalibration()).
+//  - PatientBinding: what binds a window (or any other holder of one patient's data) to one
+//    patient: the holder follows, empties or closes itself when the current patient changes.
+// Each model has one instance for the program (currentPatient(), age(), workingCalibration()).
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -64,13 +68,39 @@ public:
     // Written or positioned since the last reset.
     bool isKnown() const { return m_known; }
 
+    // While a hold lives, a change of the patient ID is not announced: the card steps off its
+    // record and back to save it, which is no change of patient. Holds nest.
+    class Hold {
+    public:
+        explicit Hold(CurrentPatientModel& model);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        CurrentPatientModel& m_model;
+    };
+
+    // The ID last announced by patientChanged (what the bound holders follow).
+    qint64 announcedId() const { return m_announced; }
+    // Announces a change of the patient ID now, instead of when the event loop turns again (a
+    // holder that is about to be used calls PatientBinding::sync instead).
+    void announce();
+
 signals:
     void changed();
+    // The current patient is another one (its ID changed), announced once the change has
+    // settled: after the user's action, never in the middle of the card's moves.
+    void patientChanged(qint64 id);
 
 private:
     bool readRow(RecordCursor& cursor);
+    void scheduleAnnouncement();
 
     Fields m_fields;
+    qint64 m_announced = 0;
+    int m_holds = 0;
+    bool m_scheduled = false;
     bool m_known = false;
     std::optional<qint64> m_positionedKey;
     std::unique_ptr<RecordCursor> m_cursor;
@@ -87,8 +117,12 @@ public:
     bool isKnown() const { return m_known; }
     // The age in fractional years (Eta): months / 12, uncapped.
     double eta() const { return m_known ? (12.0 * m_years + m_months) / 12.0 : 0.0; }
+    // The patient whose age it is (the current patient when it was computed); 0 for none.
+    qint64 patient() const { return m_known ? m_patient : 0; }
+    // Known, and computed for this patient: a window shows the age only beside its own patient.
+    bool isFor(qint64 patient) const { return m_known && patient != 0 && m_patient == patient; }
 
-    // The last writer wins.
+    // The age of the current patient; the last writer wins.
     void setAge(int years, int months);
     void reset();
 
@@ -97,6 +131,7 @@ signals:
 
 private:
     bool m_known = false;
+    qint64 m_patient = 0;
     int m_years = 0;
     int m_months = 0;
 };
@@ -108,13 +143,21 @@ public:
 
     // The working factor; none until one has been chosen.
     std::optional<double> factor() const { return m_factor; }
+    // The patient it was chosen for (the current patient when it was set); 0 for none.
+    qint64 patient() const { return m_factor ? m_patient : 0; }
+    // The working factor only when it was chosen for this patient.
+    std::optional<double> factorFor(qint64 patient) const
+    {
+        return m_factor && patient != 0 && m_patient == patient ? m_factor : std::nullopt;
+    }
     // The factor as the calibration form shows it: the text it was read from (the digits it was
     // stored with, in the locale), or three decimals when it was set as a bare number; empty for
     // none.
     QString factorText() const;
 
-    // The last writer wins.
-    void setFactor(std::optional<double> factor, const QString& shownText = {});
+    // The last writer wins; the factor is the current patient's unless another is named.
+    void setFactor(std::optional<double> factor, const QString& shownText = {},
+                   std::optional<qint64> patient = std::nullopt);
     void reset() { setFactor(std::nullopt); }
 
 signals:
@@ -122,11 +165,41 @@ signals:
 
 private:
     std::optional<double> m_factor;
+    qint64 m_patient = 0;
     QString m_shown;
 };
 
 CurrentPatientModel& currentPatient();
 AgeModel& age();
 CalibrationModel& workingCalibration();
+
+// Binds one holder of patient data (a window, a drawing, a panel) to one patient ID, set when the
+// holder is filled. When the current patient becomes another one, `onOtherPatient` runs with the
+// new ID: the holder reloads from that patient's record, empties itself or closes, as its road
+// requires (it rebinds with bindTo when it is filled again). A holder about to show or write
+// calls sync(), which runs the same follow at once when the announcement has not come yet. The
+// binding belongs to its owner (a QObject child) and goes with it. While no patient is current
+// (none, or the reserved record) a holder keeps what it holds.
+class PatientBinding : public QObject {
+    Q_OBJECT
+public:
+    PatientBinding(QObject* owner, std::function<void(qint64 current)> onOtherPatient);
+
+    // Filled for this patient (0: for nobody).
+    void bindTo(qint64 patient) { m_patient = patient; }
+    void unbind() { m_patient = 0; }
+    qint64 patient() const { return m_patient; }
+    bool isBound() const { return m_patient != 0; }
+    // Bound to the current patient.
+    bool isCurrent() const;
+    // Follows the current patient now when it is bound to another one; true when it stands on
+    // the current patient afterwards.
+    bool sync();
+
+private:
+    qint64 m_patient = 0;
+    std::function<void(qint64)> m_onOtherPatient;
+    bool m_following = false;
+};
 
 }  // namespace quendra::patients

@@ -61,10 +61,10 @@ Row patientRow(std::optional<qint64> patientId)
     return Row(QStringLiteral("Pazienti"), patientId ? patientId : std::optional<qint64>(-1));
 }
 
-void setWorking(const QString& shown)
+void setWorking(const QString& shown, std::optional<qint64> patientId)
 {
     if (const auto factor = parseNumber(shown))
-        workingCalibration().setFactor(*factor, shown);
+        workingCalibration().setFactor(*factor, shown, patientId.value_or(0));
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ bool chooseWorkingFactor(std::optional<qint64> patientId, QString* error)
         }
     }
     if (!shown.isEmpty())
-        setWorking(shown);
+        setWorking(shown, patientId);
     return ok;
 }
 
@@ -106,10 +106,27 @@ bool storeFactor(std::optional<qint64> patientId, const QString& shown, bool fut
             firstError = settings.error;
         ok = false;
     }
-    setWorking(shown);
+    setWorking(shown, patientId);
     if (!ok && error)
         *error = firstError;
     return ok;
+}
+
+QString factorTextFor(qint64 patientId)
+{
+    const CalibrationModel& working = workingCalibration();
+    if (working.factorFor(patientId))
+        return working.factorText();
+    if (patientId == 0)
+        return {};
+    return patientRow(patientId).shown();
+}
+
+std::optional<double> factorFor(qint64 patientId)
+{
+    if (const auto working = workingCalibration().factorFor(patientId))
+        return working;
+    return parseNumber(factorTextFor(patientId));
 }
 
 }  // namespace quendra::patients

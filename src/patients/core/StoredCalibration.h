@@ -31,4 +31,10 @@ bool chooseWorkingFactor(std::optional<qint64> patientId, QString* error = nullp
 // `error`, the first failure) when the database refused a write; what was written stays.
 bool storeFactor(std::optional<qint64> patientId, const QString& shown, bool future, QString* error = nullptr);
 
+// The factor a computation for this patient multiplies its distances by: the working factor
+// when it was chosen for this patient, else the factor stored with the patient; none (empty)
+// when the patient has neither. Never another patient's working factor.
+QString factorTextFor(qint64 patientId);
+std::optional<double> factorFor(qint64 patientId);
+
 }  // namespace quendra::patients

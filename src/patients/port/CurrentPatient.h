@@ -21,7 +21,8 @@ QString birthDate();  // as shown on the card (day/month/year)
 QString xrayDate();
 bool male();
 bool female();
-// The age as the card shows it: whole years and remaining months (empty until computed).
+// The age as the card shows it: whole years and remaining months (empty until computed for
+// this patient).
 QString ageYears();
 QString ageMonths();
 

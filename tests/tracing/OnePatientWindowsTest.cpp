@@ -1,0 +1,425 @@
+// Every window stands on one patient: with two or three patients in one run, the clinical record
+// (its "Tracing" page and age labels), the simulation's calibration factor, the tracing form's
+// navigator and the digitising panel never show or use one patient's data for another.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QSqlRecord>
+
+#include "analyses/ResultsRoadFixture.h"
+#include "diagnosis/core/ComparativeRowsModel.h"
+#include "diagnosis/frmZav.h"
+#include "intake/port/ImageWindowPort.h"
+#include "patients/ADO_Form.h"
+#include "patients/frmCerca.h"
+#include "patients/frmElenco.h"
+#include "patients/frmInizio.h"
+#include "patients/port/PatientsPort.h"
+#include "platform/Clipboard.h"
+#include "intake/frmMetodica.h"
+#include "intake/frmPictura.h"
+#include "intake/port/IntakePort.h"
+#include "patients/ToothSizeForms.h"
+#include "patients/core/PatientModels.h"
+#include "patients/core/StoredCalibration.h"
+#include "patients/frmCartellaClinica.h"
+#include "tracing/FrmVTO.h"
+#include "tracing/TracingFixture.h"
+#include "tracing/core/TracingCopies.h"
+#include "tracing/port/TracingPort.h"
+
+using namespace quendra;
+using namespace quendra::test;
+
+namespace {
+
+// Pixels of a picture that are not white.
+int inkOf(const QImage& image)
+{
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) != QColor(Qt::white))
+                ++ink;
+    return ink;
+}
+
+class OnePatientWindows : public TracingTest {
+protected:
+    // A patient with a complete card (no landmarks) and an age to compute.
+    static qint64 addUntraced(const QString& surname, const QString& birth)
+    {
+        return sql(QStringLiteral("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\", \"Maschile\", "
+                                  "\"Data di nascita\", \"Data RX\") VALUES (?, 'Ugo', 1, ?, '2012-06-01')"),
+                   {surname, birth})
+            .lastInsertId()
+            .toLongLong();
+    }
+};
+
+}  // namespace
+
+// The record stood on X when Y became current (the card moved, then the tooth-size form's
+// "&Case history" showed the record again): it shows Y, its "Tracing" page draws Y's landmarks
+// under Y's header, and the age labels never show X's age.
+TEST_F(OnePatientWindows, TheClinicalRecordShowsTheCurrentPatientWithItsSketchAndAge)
+{
+    const qint64 x = addUntraced(QStringLiteral("Xeni"), QStringLiteral("2001-05-01"));
+    const qint64 y = addTraced(QStringLiteral("Ypsi"), QStringLiteral("Ylva"));
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Maschile\" = 1, \"Data di nascita\" = '2004-01-01', "
+                       "\"Data RX\" = '2012-06-01' WHERE \"ID\" = ?"),
+        {y});
+    auto& card = Forms::show<frmScheda>();
+    card.Data1->seekKey(x);
+    card.CalcolaEta();  // X is 11 years 1 month old
+    auto& record = Forms::get<frmCartellaClinica>();
+    record.Data1->seekKey(x);
+    Forms::show(record);
+    ASSERT_EQ(record.Label49->text(), "11");
+    Forms::get<frmSchemaOccl>();  // the tooth-size form, left loaded on X
+    Forms::show(card);
+
+    card.Data1->seekKey(y);  // Y becomes current; its age is not computed yet
+    Forms::get<frmSchemaOccl>().MnuCartClin->trigger();
+    EXPECT_TRUE(record.isVisible());
+    EXPECT_EQ(record.txtFields[9]->text(), QString::number(y));
+    EXPECT_EQ(record.Label8[2]->text(), "Ypsi");
+    EXPECT_TRUE(record.Label49->text().isEmpty());
+    EXPECT_TRUE(record.Label48->text().isEmpty());
+    EXPECT_GT(inkOf(record.Picture7->image()), 0);  // Y's sketch under Y's header
+
+    // Y's own age, once computed, is shown beside Y
+    card.CalcolaEta();
+    EXPECT_EQ(record.Label49->text(), "8");
+    EXPECT_EQ(record.Label48->text(), "5");
+    // and X's record again: no sketch (X has no landmarks), no age of Y
+    card.Data1->seekKey(x);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(record.txtFields[9]->text(), QString::number(x));
+    EXPECT_TRUE(record.Label49->text().isEmpty());
+    EXPECT_EQ(inkOf(record.Picture7->image()), 0);
+}
+
+// The tracing form's navigator would move the header alone over the first patient's radiograph
+// and tracing: it is greyed, the header stays with the tracing, and leaving the form leaves the
+// current patient where it was.
+TEST_F(OnePatientWindows, TheTracingFormsNavigatorNeverMovesTheHeaderAlone)
+{
+    const qint64 rossi = addTraced(QStringLiteral("Rossi"), QStringLiteral("Rita"));
+    addTraced(QStringLiteral("Marchetti"), QStringLiteral("Mario"), 1.5, 0.5);
+    makeCurrent(rossi);
+    frmTrace& t = plainBackground();
+    ASSERT_EQ(t.txtFields[9]->text(), QString::number(rossi));
+    EXPECT_FALSE(t.navigator->isEnabled());
+    for (QPushButton* b : t.navigator->findChildren<QPushButton*>())
+        QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_EQ(t.txtFields[9]->text(), QString::number(rossi));
+    Forms::show<frmScheda>();
+    EXPECT_EQ(CurrentPatient::id(), rossi);
+}
+
+// The digitising form's panel of the last click starts empty for each patient.
+TEST_F(OnePatientWindows, TheDigitisingPanelStartsEmptyForEachPatient)
+{
+    const qint64 a = addUntraced(QStringLiteral("Primo"), QStringLiteral("2001-05-01"));
+    const qint64 b = addUntraced(QStringLiteral("Secondo"), QStringLiteral("2002-05-01"));
+    ASSERT_TRUE(intake::positionRadiographOn(QString::number(a)));
+    auto& pictura = Forms::get<frmPictura>();
+    pictura.Picture1_MouseDown(Qt::LeftButton, 32.04, 47.08);
+    ASSERT_FALSE(pictura.lblXX->text().isEmpty());
+    // the same patient again keeps it
+    ASSERT_TRUE(intake::positionRadiographOn(QString::number(a)));
+    EXPECT_FALSE(pictura.lblXX->text().isEmpty());
+    ASSERT_TRUE(intake::positionRadiographOn(QString::number(b)));
+    for (QLabel* l : {pictura.lblX, pictura.lblY, pictura.lblXX, pictura.lblYY})
+        EXPECT_TRUE(l->text().isEmpty()) << l->text().toStdString();
+}
+
+// ---- the calibration factor of the patient computed for ----------------------------------
+
+namespace {
+
+class FactorOfThePatient : public ResultsRoad {
+protected:
+    static void sql_exec(const QString& text)
+    {
+        QSqlQuery q(Database::open());
+        ASSERT_TRUE(q.exec(text)) << text.toStdString();
+    }
+    static qint64 insertPatientWithFactor(const QString& factor)
+    {
+        QSqlQuery q(Database::open());
+        q.prepare(QStringLiteral("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\", \"Taratura\") VALUES ('Alfa', 'Ada', ?)"));
+        q.addBindValue(factor);
+        q.exec();
+        return q.lastInsertId().toLongLong();
+    }
+    void TearDown() override
+    {
+        ResultsRoad::TearDown();
+        tracing::FrmPuntiBis().unload();
+        patients::workingCalibration().reset();
+    }
+
+    // The forecast for the current patient: the moved nasion and menton after a growth period of
+    // four years, or the message that refused it.
+    static QString forecast(FrmVTO& w, ScriptedDialogs& dlg, bool refused = false)
+    {
+        dlg.clear();
+        if (refused)
+            dlg.answerMsgBox(MsgResult::OK);
+        w.Slider1_MouseDown();
+        w.Slider1->setValue(4);
+        w.Slider1_MouseMove();
+        w.Slider1_MouseUp();
+        if (!dlg.messages().empty())
+            return dlg.messages().back().text;
+        const LandmarkSet p = tracing::FrmPuntiBis().points();
+        auto at = [&p](int slot) { return QString::number(p.coordinate(slot).value_or(qQNaN()), 'f', 3); };
+        return at(RecordPunti::N) + "/" + at(RecordPunti::yOf(RecordPunti::N)) + " " + at(RecordPunti::ME) + "/" +
+               at(RecordPunti::yOf(RecordPunti::ME));
+    }
+};
+
+}  // namespace
+
+// The simulation computes with the factor of the patient it computes for: the working factor
+// only when it was chosen for this patient, else the patient's stored factor; it refuses only when
+// the patient has none.
+TEST_F(FactorOfThePatient, TheSimulationTakesThePatientsOwnFactor)
+{
+    sql_exec("UPDATE \"Pazienti\" SET \"Taratura\" = '1.000' WHERE \"ID\" = 4");
+    frmFine& hub = walkToHub(&frmMetodica::CheckZavro);
+    ASSERT_EQ(hub.CmdRisultati_Click(), analyses::RunOutcome::Drawn);
+    const qint64 other = insertPatientWithFactor(QStringLiteral("1.185"));
+    dlg->clear();
+    tracing::openSimulation(QImage(320, 240, QImage::Format_RGB32));
+    auto* w = Forms::ifLoaded<FrmVTO>();
+    ASSERT_NE(w, nullptr);
+    const QString own = forecast(*w, *dlg);
+    ASSERT_FALSE(own.contains("calibration")) << own.toStdString();
+
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+    };
+    const Case cases[] = {
+        {"the working factor chosen for another patient",
+         [other] {
+             CurrentPatient::makeCurrent(other);
+             patients::chooseWorkingFactor(other);
+             CurrentPatient::makeCurrent(4);
+         }},
+        {"no working factor since the start", [] { patients::workingCalibration().reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        EXPECT_EQ(forecast(*w, *dlg), own);
+    }
+    // a patient with no factor at all is refused with the message
+    sql_exec("UPDATE \"Pazienti\" SET \"Taratura\" = NULL WHERE \"ID\" = 4");
+    patients::workingCalibration().reset();
+    EXPECT_TRUE(forecast(*w, *dlg, true).contains("calibration factor is 0"));
+}
+
+// ---- the two-patient walk ------------------------------------------------------------------
+
+namespace {
+
+// A road the program offers to make another patient current.
+struct Road {
+    const char* name;
+    void (*go)(qint64 patient);
+};
+
+void byList(qint64 patient)
+{
+    auto& list = Forms::show<frmElenco>();
+    for (int r = 0; r < list.rows->rowCount(); ++r)
+        if (list.rows->cellText(r, 1).toLongLong() == patient)
+            list.gridDoubleClick(r, 1);
+}
+
+void bySearch(qint64)
+{
+    auto& search = Forms::show<frmCerca>();
+    QTest::keyClicks(search.ComboCerca->lineEdit(), QStringLiteral("Bia"));
+    search.List1->setCurrentIndex(search.entries->index(0));
+    search.dblClickList();
+}
+
+void byCardNavigation(qint64 patient)
+{
+    auto& card = Forms::show<frmScheda>();
+    while (card.txtFields[0]->text().toLongLong() != patient && card.Data1->MoveNext() && !card.Data1->EOF_()) {
+    }
+}
+
+void byPatientForm(qint64 patient)
+{
+    Forms::get<frmCartellaClinica>().mnuScheda->trigger();
+    byCardNavigation(patient);
+}
+
+void byStartMenu(qint64 patient)
+{
+    Forms::show<frmInizio>();  // the card goes back to the first record
+    byList(patient);
+}
+
+const Road kRoads[] = {{"list", &byList},
+                       {"search", &bySearch},
+                       {"card navigation", &byCardNavigation},
+                       {"patient form", &byPatientForm},
+                       {"start menu", &byStartMenu}};
+
+class TwoPatientWalk : public ResultsRoad, public ::testing::WithParamInterface<Road> {
+protected:
+    void TearDown() override
+    {
+        ResultsRoad::TearDown();
+        tracing::FrmPuntiBis().unload();
+        patients::workingCalibration().reset();
+        Clipboard::clear();
+    }
+
+    static QVariantMap row(qint64 id)
+    {
+        QSqlQuery q(Database::open());
+        q.prepare(QStringLiteral("SELECT * FROM \"Pazienti\" WHERE \"ID\" = ?"));
+        q.addBindValue(id);
+        q.exec();
+        QVariantMap out;
+        if (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                out[q.record().fieldName(i)] = q.value(i);
+        return out;
+    }
+};
+
+}  // namespace
+
+// Every window that shows patient data is opened for A (the demonstration patient, computed) and
+// left loaded as a real run leaves it; B becomes current by one of the program's roads; then
+// nothing of A is shown for B in any window, acting there for B writes nothing of A into B's
+// row, and A's row stays as it was.
+TEST_P(TwoPatientWalk, NothingOfOnePatientReachesTheOther)
+{
+    const Road road = GetParam();
+    QImage photo(120, 90, QImage::Format_RGB32);
+    photo.fill(Qt::white);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    photo.save(&buf, "PNG");
+    {
+        QSqlQuery q(Database::open());
+        q.prepare(QStringLiteral("UPDATE \"Pazienti\" SET \"Modgesso\" = ?, \"Taratura\" = '1.185' WHERE \"ID\" = 4"));
+        q.addBindValue(png);
+        ASSERT_TRUE(q.exec());
+    }
+    const qint64 a = 4;
+    QSqlQuery insert(Database::open());
+    ASSERT_TRUE(insert.exec(QStringLiteral(
+        "INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\", \"Maschile\", \"Data di nascita\", \"Data RX\", "
+        "\"Taratura\") VALUES ('Bianchi', 'Bruno', 1, '2009-02-03', '2021-04-05', '1.000')")));
+    const qint64 b = insert.lastInsertId().toLongLong();
+    frmFine& hub = walkToHub(&frmMetodica::CheckZavro);
+    ASSERT_EQ(hub.CmdRisultati_Click(), analyses::RunOutcome::Drawn);
+
+    // Every window loaded for A.
+    auto& card = Forms::get<frmScheda>();
+    card.CalcolaEta();
+    auto& record = Forms::get<frmCartellaClinica>();
+    ASSERT_TRUE(patients::positionClinicalRecord());
+    Forms::show(record);
+    patients::toothsize::calculateAnteriorRatio();
+    auto& teeth = Forms::get<frmDiscrAnt>();
+    teeth.pointReleased(10, 10);
+    auto& pictura = Forms::get<frmPictura>();
+    pictura.Picture1_MouseDown(Qt::LeftButton, 32.04, 47.08);
+    patients::openDrawingEditor(QImage(200, 150, QImage::Format_RGB32), CurrentPatient::firstName(),
+                                CurrentPatient::surname());
+    auto& editor = Forms::get<ADO_Form>();
+    editor.DrawCanvas1->drawing().addLine({10, 10}, {120, 90});
+    tracing::openSimulation(editor.DrawCanvas1->drawing().render());
+    auto& vto = Forms::get<FrmVTO>();
+    imagewindow::showForPatient(CurrentPatient::firstName(), CurrentPatient::surname(), QStringLiteral("4"), true);
+    auto& trace = Forms::get<frmTrace>();
+    trace.mnuReport_Click();  // the comparative report, shown from the tracing
+    auto& zav = Forms::get<frmZav>();
+    ASSERT_EQ(zav.txtFields[9]->text(), "4");
+    ASSERT_EQ(record.txtFields[9]->text(), "4");
+    const QString ageOfA = record.Label49->text();
+    ASSERT_FALSE(ageOfA.isEmpty());
+    intake::storeLandmarks();  // what A's landmark record holds is A's, stored
+    const QVariantMap aBefore = row(a);
+    const QVariantMap bBefore = row(b);
+    dlg->clear();
+
+    road.go(b);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(CurrentPatient::id(), b);
+
+    // Nothing of A shown for B.
+    EXPECT_EQ(record.txtFields[9]->text(), QString::number(b));
+    // (the card shown computes B's own age on some roads)
+    EXPECT_TRUE(record.Label49->text().isEmpty() || patients::age().isFor(b)) << record.Label49->text().toStdString();
+    EXPECT_EQ(teeth.txtFields[9]->text(), QString::number(b));
+    EXPECT_EQ(teeth.pointsPlaced(), 0);
+    EXPECT_FALSE(teeth.Picture1->hasPicture());
+    for (const patients::DrawingItem& item : editor.DrawCanvas1->drawing().items())
+        EXPECT_NE(item.kind, patients::DrawingItem::Kind::Line);
+    EXPECT_FALSE(editor.DrawCanvas1->drawing().hasPicture());
+    EXPECT_EQ(editor.Label2->text(), "Bianchi");
+    EXPECT_FALSE(vto.PicLoad->hasPicture());
+    EXPECT_EQ(vto.Label2->text(), "Bianchi");
+    EXPECT_FALSE(imagewindow::worksForPatient());
+    // the tracing form and the comparative report keep one patient each: header and data agree
+    EXPECT_EQ(trace.txtFields[9]->text().toLongLong(), tracing::tracingSurface().patientId());
+    EXPECT_FALSE(trace.navigator->isEnabled());
+    EXPECT_EQ(zav.txtFields[9]->text().toLongLong(), diagnosis::comparativeRowsModel().patientId());
+    EXPECT_EQ(patients::factorFor(b).value_or(0), 1.0);
+    // the digitising form put on B shows none of A's clicks
+    intake::positionRadiographOn(QString::number(b));
+    for (QLabel* l : {pictura.lblX, pictura.lblY, pictura.lblXX, pictura.lblYY})
+        EXPECT_TRUE(l->text().isEmpty());
+
+    // Acting for B: the record saved and left by "&Patient form", the drawing stored.
+    Forms::show(record);
+    record.texts.at(QStringLiteral("leeway"))->setText(QStringLiteral("for B"));
+    record.mnuScheda->trigger();
+    dlg->answerMsgBox(MsgResult::Yes);
+    editor.SaveDrowing();
+    EXPECT_TRUE(dlg->messages().size() == 1u) << messageTextsOf(*dlg);
+
+    // Whatever changed in one patient's row (B's typed text; A's own pending results stored when
+    // its windows left it) never took the other patient's value.
+    const QVariantMap aAfter = row(a);
+    const QVariantMap bAfter = row(b);
+    EXPECT_EQ(bAfter.value("leeway").toString(), "for B");
+    const auto nothingOfTheOther = [](const QVariantMap& before, const QVariantMap& after, const QVariantMap& other,
+                                      const char* whose) {
+        for (auto it = after.constBegin(); it != after.constEnd(); ++it) {
+            if (it.key() == "ID" || it.value().isNull() || it.value() == before.value(it.key()))
+                continue;
+            EXPECT_NE(it.value(), other.value(it.key())) << whose << it.key().toStdString();
+        }
+    };
+    nothingOfTheOther(bBefore, bAfter, aBefore, "B got A's ");
+    nothingOfTheOther(aBefore, aAfter, bBefore, "A got B's ");
+    patients::CanvasDrawing drawn;
+    drawn.addDrawing(bAfter.value("Disegno1").toByteArray());
+    for (const patients::DrawingItem& item : drawn.items())
+        EXPECT_NE(item.kind, patients::DrawingItem::Kind::Line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, TwoPatientWalk, ::testing::ValuesIn(kRoads),
+                         [](const ::testing::TestParamInfo<Road>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (c == ' ')
+                                     c = '_';
+                             return name;
+                         });
