@@ -256,14 +256,10 @@ void ADO_Form::onLoad()
     DrawCanvas1->drawing().setPen(kDesignColour, Text1->text().toInt());
     DrawCanvas1->setEditMode(DrawMode::Select);
     DrawCanvas1->setBackgroundColour(Qt::white);
-    cmdVto->setEnabled(simulationBuilt());
-    cmdDuplicateVto->setEnabled(simulationBuilt());
 }
 
 void ADO_Form::onActivate()
 {
-    cmdVto->setEnabled(simulationBuilt());
-    cmdDuplicateVto->setEnabled(simulationBuilt());
     if (imagewindow::worksForPatient()) {
         Label1->setText(CurrentPatient::firstName());
         Label2->setText(CurrentPatient::surname());
@@ -285,11 +281,6 @@ void ADO_Form::onUnload(bool& cancel)
         m_returnTo();
     else
         Forms::show<frmInizio>();
-}
-
-bool ADO_Form::simulationBuilt() const
-{
-    return patients::links::openSimulation.isSet();
 }
 
 void ADO_Form::resizeEvent(QResizeEvent* event)
@@ -482,8 +473,6 @@ void ADO_Form::LoadFirstDrowing()
 
 void ADO_Form::Vto()
 {
-    if (!simulationBuilt())
-        return;
     const QImage drawing = DrawCanvas1->drawing().render();
     // the simulation takes the drawing from the clipboard again later; it stays there
     Clipboard::clear();

@@ -75,8 +75,6 @@ ToothSizeForm::ToothSizeForm(ts::Kind kind) : m_kind(kind)
 
 void ToothSizeForm::showMagnifier()
 {
-    if (!patients::magnifierBuilt())
-        return;
     Forms::get<frmLente>().showAt(4000, 4000);
 }
 
@@ -91,8 +89,6 @@ void ToothSizeForm::onLoad()
     lblX->clear();
     lblY->clear();
     cmdOK->hide();
-    // The magnifier is offered once it is part of the program.
-    mnuZoom->menuAction()->setEnabled(patients::magnifierBuilt());
 }
 
 void ToothSizeForm::onActivate()

@@ -1,6 +1,5 @@
 // The patient card driven through its controls: new patients, the checks, the age and its
 // copies, deleting, the reserved record, the commands that leave the card.
-#include "Composition.h"
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,6 +15,7 @@
 #include "analyses/frmSteiner.h"
 #include "common/DateText.h"
 #include "diagnosis/frmZav.h"
+#include "intake/core/PuntiModel.h"
 #include "intake/frmMetodica.h"
 #include "intake/frmPictura.h"
 #include "intake/frmPunti.h"
@@ -378,7 +378,6 @@ TEST_F(CardTest, IdsBeyondSixteenBitsWorkInEveryCommand)
     ASSERT_EQ(id, 65537);
     addComplete("After");
 
-    wireStandIns();  // the road through the clinical record as it stands today
     frmScheda& c = cardOn(id);
     c.txtFields[9]->setText("Dr. House");
     c.mnuCartella->trigger();
@@ -419,6 +418,34 @@ TEST_F(CardTest, IdsBeyondSixteenBitsWorkInEveryCommand)
     dlg->answerMsgBox(MsgResult::Yes);
     c.Toolbar1_ButtonClick("Cancella");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM \"Pazienti\" WHERE \"ID\" = 65537").toInt(), 0);
+}
+
+// The windows of the analysis road stay loaded from one patient to the next, as a run of the
+// program leaves them: "Analysis" on the next patient moves the digitising form and the landmark
+// record to him.
+TEST_F(CardTest, AnalysisMovesTheWindowsLeftLoadedOnThePatientBefore)
+{
+    QImage xray(40, 30, QImage::Format_RGB32);
+    xray.fill(Qt::gray);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    xray.save(&buf, "PNG");
+    const qint64 first = addComplete("Primo");
+    const qint64 next = addComplete("Secondo");
+    for (qint64 id : {first, next})
+        sql("UPDATE \"Pazienti\" SET \"TeleRX\" = ? WHERE \"ID\" = ?", {png, id});
+    for (qint64 id : {first, next, first}) {
+        SCOPED_TRACE(id);
+        frmScheda& c = cardOn(id);
+        c.Analysis();
+        EXPECT_TRUE(dlg->messages().empty()) << messageTexts().join(" | ").toStdString();
+        EXPECT_TRUE(Forms::get<frmMetodica>().isVisible());
+        EXPECT_EQ(Forms::get<frmPictura>().Data1->value("ID").toLongLong(), id);
+        EXPECT_EQ(Forms::get<frmPunti>().Data1->value("ID").toLongLong(), id);
+        EXPECT_EQ(intake::landmarkRecord().key(), id);
+        Forms::hide(Forms::get<frmMetodica>());
+    }
 }
 
 TEST_F(CardTest, LeavingCommandsNeedTheRequiredFields)

@@ -84,9 +84,11 @@ void CurrentPatientModel::ensurePositioned()
 
 void AgeModel::setAge(int years, int months)
 {
-    if (m_known && years == m_years && months == m_months)
+    const qint64 patient = currentPatient().id();
+    if (m_known && years == m_years && months == m_months && patient == m_patient)
         return;
     m_known = true;
+    m_patient = patient;
     m_years = years;
     m_months = months;
     emit changed();
@@ -97,6 +99,7 @@ void AgeModel::reset()
     if (!m_known)
         return;
     m_known = false;
+    m_patient = 0;
     m_years = m_months = 0;
     emit changed();
 }

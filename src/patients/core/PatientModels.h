@@ -87,8 +87,12 @@ public:
     bool isKnown() const { return m_known; }
     // The age in fractional years (Eta): months / 12, uncapped.
     double eta() const { return m_known ? (12.0 * m_years + m_months) / 12.0 : 0.0; }
+    // The patient whose age it is (the current patient when it was computed); 0 for none.
+    qint64 patient() const { return m_known ? m_patient : 0; }
+    // Known, and computed for this patient: a window shows the age only beside its own patient.
+    bool isFor(qint64 patient) const { return m_known && patient != 0 && m_patient == patient; }
 
-    // The last writer wins.
+    // The age of the current patient; the last writer wins.
     void setAge(int years, int months);
     void reset();
 
@@ -97,6 +101,7 @@ signals:
 
 private:
     bool m_known = false;
+    qint64 m_patient = 0;
     int m_years = 0;
     int m_months = 0;
 };

@@ -54,14 +54,17 @@ bool female()
     return model().female();
 }
 
+// The age model holds the age last computed; it is this patient's only when computed for it.
 QString ageYears()
 {
-    return patients::age().yearsText();
+    const auto& age = patients::age();
+    return age.isFor(model().id()) ? age.yearsText() : QString();
 }
 
 QString ageMonths()
 {
-    return patients::age().monthsText();
+    const auto& age = patients::age();
+    return age.isFor(model().id()) ? age.monthsText() : QString();
 }
 
 bool makeCurrent(const QString& id)
