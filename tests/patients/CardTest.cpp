@@ -77,6 +77,18 @@ protected:
                           {surname});
         return q.lastInsertId().toLongLong();
     }
+
+    // A small grey radiograph stored on the patient, as the analysis wants one.
+    void storeRadiograph(qint64 id)
+    {
+        QImage xray(40, 30, QImage::Format_RGB32);
+        xray.fill(Qt::gray);
+        QByteArray png;
+        QBuffer buf(&png);
+        buf.open(QIODevice::WriteOnly);
+        xray.save(&buf, "PNG");
+        sql("UPDATE \"Pazienti\" SET \"TeleRX\" = ? WHERE \"ID\" = ?", {png, id});
+    }
 };
 
 TEST_F(CardTest, CaptionsOfTheCard)
@@ -392,13 +404,7 @@ TEST_F(CardTest, IdsBeyondSixteenBitsWorkInEveryCommand)
     EXPECT_EQ(CurrentPatient::id(), 65537);
 
     // With a stored radiograph the analysis opens the methodology dialog with nothing ticked.
-    QImage xray(40, 30, QImage::Format_RGB32);
-    xray.fill(Qt::gray);
-    QByteArray png;
-    QBuffer buf(&png);
-    buf.open(QIODevice::WriteOnly);
-    xray.save(&buf, "PNG");
-    sql("UPDATE \"Pazienti\" SET \"TeleRX\" = ? WHERE \"ID\" = 65537", {png});
+    storeRadiograph(65537);
     auto& methods = Forms::get<frmMetodica>();
     methods.CheckZavro->setChecked(true);
     Forms::show(c);
@@ -425,16 +431,10 @@ TEST_F(CardTest, IdsBeyondSixteenBitsWorkInEveryCommand)
 // record to him.
 TEST_F(CardTest, AnalysisMovesTheWindowsLeftLoadedOnThePatientBefore)
 {
-    QImage xray(40, 30, QImage::Format_RGB32);
-    xray.fill(Qt::gray);
-    QByteArray png;
-    QBuffer buf(&png);
-    buf.open(QIODevice::WriteOnly);
-    xray.save(&buf, "PNG");
     const qint64 first = addComplete("Primo");
     const qint64 next = addComplete("Secondo");
     for (qint64 id : {first, next})
-        sql("UPDATE \"Pazienti\" SET \"TeleRX\" = ? WHERE \"ID\" = ?", {png, id});
+        storeRadiograph(id);
     for (qint64 id : {first, next, first}) {
         SCOPED_TRACE(id);
         frmScheda& c = cardOn(id);
