@@ -68,11 +68,6 @@ void wireProgram()
     wireDrawingEditor();
 }
 
-void wireStandIns()
-{
-    patients::wireStandIns();
-}
-
 QStringList unsetLinksAfterWiring()
 {
     // The image window's links are made on first use of the table; make sure they are counted.

@@ -12,9 +12,4 @@ void wireProgram();
 // gap that a test reports).
 QStringList unsetLinksAfterWiring();
 
-// Fills the links to windows that are not built yet with the least windows that stand for them
-// today (clinical record, magnifier, the drawing editor behind "Superimposition"). The program never calls it: those commands stay
-// disabled. Tests of the roads that lead there call it after the wiring.
-void wireStandIns();
-
 }  // namespace quendra

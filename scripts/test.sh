@@ -27,7 +27,12 @@ phase() {
 # takes the first free display and names it, so two runs on one machine do not meet.
 xvfb_pid=""
 display_file=$(mktemp)
-cleanup() { rm -f "$times_file" "$display_file"; [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
+whole_logs=""
+cleanup() {
+  rm -f "$times_file" "$display_file"
+  [ -n "$whole_logs" ] && rm -rf "$whole_logs"
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
 trap cleanup EXIT
 if command -v Xvfb >/dev/null 2>&1; then
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
@@ -52,6 +57,29 @@ phase "plain build"
 ctest_args=(--output-on-failure -j "$jobs")
 (cd build && ctest "${ctest_args[@]}")
 phase "plain tests"
+
+# Each plain test program once more whole, in one process: every test there meets what the tests
+# before it left, as a run of the program meets what the user did before. The test programs put
+# the program back as a restart finds it before each test, so every test gives what it gives in
+# a process of its own; a test that passes only alone is a fault to find.
+whole_logs=$(mktemp -d)
+run_whole() {
+  local name log
+  name=$(basename "$1")
+  log="$whole_logs/$name.log"
+  if (cd build/tests && QT_QPA_PLATFORM=offscreen QUENDRA_TEST_DATA="$2" "./$name") >"$log" 2>&1; then
+    echo "$name whole: $(grep -E '^\[  PASSED  \]' "$log")"
+  else
+    cat "$log"
+    echo "$name whole: FAILED"
+    return 1
+  fi
+}
+export -f run_whole
+export whole_logs
+find build/tests -maxdepth 1 -type f -name 'test_*' ! -name '*.*' -perm -u+x -print0 | sort -z |
+  xargs -0 -P "$jobs" -I{} bash -c 'run_whole "$1" "$2"' _ {} "$PWD/tests/data"
+phase "plain tests, each program whole"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENDRA_SANITIZE=ON -DQUENDRA_BENCH=OFF \
       -DQUENDRA_WERROR=ON >/dev/null

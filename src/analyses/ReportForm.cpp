@@ -84,7 +84,6 @@ ReportForm::ReportForm(Report report) : m_design(reportDesign(report))
     buildButtonBar();
     if (m_design.hasMenu)
         buildMenus();
-    enableBuiltCommands();
 
     // The scroll bar runs from the page's first top (at the top of the bar) to its last.
     VScroll1->setRange(qMin(m_design.scrollFrom, m_design.scrollTo),
@@ -347,7 +346,6 @@ void ReportForm::onActivate()
 {
     if (m_design.hasMenu)
         Picture2->raise();
-    enableBuiltCommands();
 }
 
 void ReportForm::onUnload(bool&)
@@ -398,15 +396,6 @@ void ReportForm::Command1_Click()
 {
     Forms::hide(*this);
     patients::showCard();
-}
-
-void ReportForm::enableBuiltCommands()
-{
-    // The clinical record's button and menu are greyed while that window is not built.
-    const bool record = patients::clinicalRecordBuilt();
-    Command3->setEnabled(record);
-    if (mnuCartcl)
-        mnuCartcl->setEnabled(record);
 }
 
 void ReportForm::Command3_Click()

@@ -84,8 +84,6 @@ public:
 
     void onLoad() override;
     void onActivate() override;
-    // Commands whose windows are part of the program are enabled, the others greyed.
-    void enableBuiltCommands();
     void onUnload(bool& cancel) override;
 
 private:

@@ -179,14 +179,11 @@ void frmFine::showLetterhead()
 
 void frmFine::onLoad()
 {
-    toolbarButton(QStringLiteral("Rectangle"))->setEnabled(patients::clinicalRecordBuilt());
     intake::unloadLandmarkCards();
 }
 
 void frmFine::onActivate()
 {
-    // "Case history" is greyed while the clinical record is not built.
-    toolbarButton(QStringLiteral("Rectangle"))->setEnabled(patients::clinicalRecordBuilt());
     diagnosis::hideDiagnosticReport();
     Label1->setText(CurrentPatient::firstName());
     Label2->setText(CurrentPatient::surname());

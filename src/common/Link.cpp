@@ -40,17 +40,7 @@ QStringList unsetLinks()
 {
     QStringList names;
     for (const LinkBase* l : registry())
-        if (!l->isDecided())
-            names << QString::fromLatin1(l->name());
-    names.sort();
-    return names;
-}
-
-QStringList notBuiltLinks()
-{
-    QStringList names;
-    for (const LinkBase* l : registry())
-        if (l->notBuilt())
+        if (!l->isSet())
             names << QString::fromLatin1(l->name());
     names.sort();
     return names;

@@ -19,41 +19,22 @@ public:
     explicit LinkBase(const char* name);
     LinkBase(const LinkBase&) = delete;
     // Assigning a link copies its target, never its name.
-    LinkBase& operator=(const LinkBase& other)
-    {
-        notBuilt_ = other.notBuilt_;
-        return *this;
-    }
+    LinkBase& operator=(const LinkBase&) { return *this; }
     virtual ~LinkBase();
 
     const char* name() const { return name_; }
-    // Filled, or decided to lead to a window that is not built yet.
-    bool isDecided() const { return isSet() || notBuilt_; }
     virtual bool isSet() const = 0;
-    // The window behind the link is not built yet: the composition root says so instead of
-    // filling it, and the caller shows its command disabled. A target filled before (a test's
-    // stand-in) is dropped, so every wiring starts from the program's own state.
-    void setNotBuilt()
-    {
-        clearTarget();
-        notBuilt_ = true;
-    }
-    bool notBuilt() const { return notBuilt_ && !isSet(); }
 
 protected:
     // Reports a call of an unset link (fatal in a debug build).
     void reportUnset() const;
-    virtual void clearTarget() = 0;
 
 private:
     const char* name_;
-    bool notBuilt_ = false;
 };
 
-// The names of every link in the program that is neither filled nor marked as not built yet.
+// The names of every link in the program that is not filled.
 QStringList unsetLinks();
-// The names of the links marked as leading to windows not built yet.
-QStringList notBuiltLinks();
 
 template <class Sig>
 class Link;
@@ -90,9 +71,6 @@ public:
         else
             unsetWithoutResult();
     }
-
-protected:
-    void clearTarget() override { f_ = nullptr; }
 
 private:
     [[noreturn]] void unsetWithoutResult() const;

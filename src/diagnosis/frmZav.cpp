@@ -343,21 +343,11 @@ void frmZav::hideAndShow(void (*show)())
 
 void frmZav::onLoad()
 {
-    enableBuiltCommands();
     Data1->setIndex(QStringLiteral("PrimaryKey"));
-}
-
-void frmZav::enableBuiltCommands()
-{
-    // "Case history" is greyed while the clinical record is not built.
-    const bool record = patients::clinicalRecordBuilt();
-    Command3->setEnabled(record);
-    mnuCartCl->setEnabled(record);
 }
 
 void frmZav::onActivate()
 {
-    enableBuiltCommands();
     Picture2->raise();
     VScroll1->raise();
     // The header is the current patient's, whoever showed the report.

@@ -366,7 +366,7 @@ void runBrightContrastImpl(ImagingDocument& doc, const ErrorSink&)
 
 void runFiltersCommandImpl(ImagingDocument& doc, int item, const ErrorSink& raise)
 {
-    if (doc.noImage() || item < 0 || item >= F::items().size() || !F::items()[item].built)
+    if (doc.noImage() || item < 0 || item >= F::items().size())
         return;
     const QString caption = F::items()[item].caption;
     auto run = [&](const std::function<Result(const Picture&, const ops::Progress&)>& fn) {
@@ -513,7 +513,7 @@ void runFilterPresetImpl(ImagingDocument& doc, int item, int preset, const Error
     if (doc.noImage())
         return;
     const QList<F::Preset> all = F::presets(item);
-    if (preset < 0 || preset >= all.size() || !all[preset].built || all[preset].caption == QLatin1String("-"))
+    if (preset < 0 || preset >= all.size() || all[preset].caption == QLatin1String("-"))
         return;
     static const int percents[] = {25, 50, 75, 100};
     bool ok = true;

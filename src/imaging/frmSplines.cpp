@@ -128,13 +128,6 @@ frmSplines::frmSplines()
     connect(mnuExit, &QAction::triggered, this, [this] { Exit_Click(); });
     connect(mnuZoomShow, &QAction::triggered, this, [] { patients::showMagnifier(); });
     connect(mnuZoomRemove, &QAction::triggered, this, [] { patients::unloadMagnifier(); });
-    // greyed while the magnifier is not part of the program
-    const auto zoomState = [this] {
-        mnuZoomShow->setEnabled(patients::magnifierBuilt());
-        mnuZoomRemove->setEnabled(patients::magnifierBuilt());
-    };
-    zoomState();
-    connect(zoom, &QMenu::aboutToShow, this, zoomState);
 
     connect(picQuadro, &PictureBox::mouseDown, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers, double x, double y) { squareMouseDown(b, x, y); });

@@ -52,7 +52,7 @@ void wireImageWindow()
             w.Command14->setEnabled(true);
             w.Command29tara->setEnabled(true);
             w.Command26->setEnabled(true);
-            w.disableUnbuiltButtons();
+            w.disableUnlinkedButtons();
         }
         Forms::show(w);
     };

@@ -377,7 +377,7 @@ void frmMain::setPatientMode(const QString& firstName, const QString& surname, c
     Command29tara->setEnabled(true);
     Command26->setEnabled(true);
     Command14->setEnabled(true);
-    disableUnbuiltButtons();
+    disableUnlinkedButtons();
     showPatientLabels(firstName, surname, id);
 }
 
@@ -390,7 +390,7 @@ std::vector<std::pair<QPushButton*, const quendra::LinkBase*>> frmMain::linkedBu
             {Command17, &l.startTracing},   {Command21, &l.superimposition}};
 }
 
-bool frmMain::isBuilt(const QPushButton* button) const
+bool frmMain::isLinked(const QPushButton* button) const
 {
     for (const auto& [b, link] : linkedButtons())
         if (b == button)
@@ -398,10 +398,10 @@ bool frmMain::isBuilt(const QPushButton* button) const
     return true;
 }
 
-void frmMain::disableUnbuiltButtons()
+void frmMain::disableUnlinkedButtons()
 {
-    // a button whose window is not part of the program would strand the user or do nothing:
-    // it stays disabled until its window is linked in
+    // a button whose link is empty (the window on its own, without the program's wiring) would
+    // do nothing: it stays disabled until the link is filled
     // these also follow the mode (patient, free, tracing)
     const QPushButton* byMode[] = {Command14, Command17, Command21};
     for (const auto& [button, link] : linkedButtons()) {
@@ -415,7 +415,7 @@ void frmMain::disableUnbuiltButtons()
 
 void frmMain::showEvent(QShowEvent* event)
 {
-    disableUnbuiltButtons();
+    disableUnlinkedButtons();
     Form::showEvent(event);
 }
 
@@ -455,8 +455,6 @@ void frmMain::buildEffectsMenu()
             else
                 buildPresetMenu(sub, i);
             a = sub->menuAction();
-            if (!it.built)
-                a->setEnabled(false);  // its presets are not part of the program yet
         } else {
             a = mnuEffectsMenu->addAction(it.caption);
             connect(a, &QAction::triggered, this, [this, i] { mnuEffects_Click(i); });
@@ -1244,9 +1242,9 @@ void frmMain::closeEvent(QCloseEvent* event)
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    // whoever enables a button whose window is not built yet, it goes back to disabled
+    // whoever enables a button whose link is empty, it goes back to disabled
     if (event->type() == QEvent::EnabledChange) {
-        if (auto* b = qobject_cast<QPushButton*>(watched); b && b->isEnabled() && !isBuilt(b))
+        if (auto* b = qobject_cast<QPushButton*>(watched); b && b->isEnabled() && !isLinked(b))
             b->setEnabled(false);
     }
     if (watched == centralWidget() && event->type() == QEvent::Resize)

@@ -228,9 +228,8 @@ public:
     // The tracing form's "&Edit": enables also "Start Tracing" and "Superimposition".
     void setTracingMode(const QString& firstName, const QString& surname, const QString& id);
     void showPatientLabels(const QString& firstName, const QString& surname, const QString& id);
-    // Buttons whose windows are not part of the program yet stay disabled (after any opener
-    // enabled them).
-    void disableUnbuiltButtons();
+    // Buttons whose links are empty stay disabled (after any opener enabled them).
+    void disableUnlinkedButtons();
     void hidePatientLabels();
 
     // Error box of the image window and of the editing commands.
@@ -524,5 +523,5 @@ private:
     QPointer<ZoomWindow> zoomWindow_;
     // the buttons that lead through a link, each with its link
     std::vector<std::pair<QPushButton*, const quendra::LinkBase*>> linkedButtons() const;
-    bool isBuilt(const QPushButton* button) const;
+    bool isLinked(const QPushButton* button) const;
 };

@@ -26,17 +26,12 @@ void frmMain::buildFiltersMenu()
                     e = sub->addSeparator();
                 } else {
                     e = sub->addAction(presets[k].caption);
-                    e->setEnabled(presets[k].built);  // not part of the program yet
                     connect(e, &QAction::triggered, this, [this, i, k] { mnuFiltersPreset_Click(i, k); });
                 }
                 entries.add(k, e);
             }
-            if (!it.built)
-                a->setEnabled(false);
         } else {
             a = mnuFiltersMenu->addAction(it.caption);
-            if (!it.built)
-                a->setEnabled(false);  // not part of the program yet
             connect(a, &QAction::triggered, this, [this, i] { mnuFilters_Click(i); });
         }
         mnuFilters.add(i, a);

@@ -167,8 +167,6 @@ void frmMetodica::onBoxToggled(QCheckBox* box, bool ticked)
 
 void frmMetodica::onLoad()
 {
-    // "More Analysis" runs a personal method: greyed while the personal analyses are not built.
-    Check1->setEnabled(personal::personalAnalysesBuilt());
     CheckZavro->setChecked(true);
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
@@ -176,7 +174,6 @@ void frmMetodica::onLoad()
 
 void frmMetodica::onActivate()
 {
-    Check1->setEnabled(personal::personalAnalysesBuilt());
     CheckZavro->setChecked(true);
     patients::hideCard();
 }

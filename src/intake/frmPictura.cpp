@@ -148,8 +148,6 @@ frmPictura::frmPictura()
     connect(mnuDeletePicture, &QAction::triggered, this, &frmPictura::deletePicture);
     connect(mnuZoomShow, &QAction::triggered, this, [] { patients::showMagnifier(); });
     connect(mnuZoomRemove, &QAction::triggered, this, [] { patients::unloadMagnifier(); });
-    // The magnifier's menu is greyed while the magnifier is not built.
-    mnuZoom->menuAction()->setEnabled(patients::magnifierBuilt());
 
     connect(Picture1, &PictureBox::mouseDown, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers, double x, double y) { Picture1_MouseDown(b, x, y); });

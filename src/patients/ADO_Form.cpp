@@ -258,14 +258,10 @@ void ADO_Form::onLoad()
     DrawCanvas1->drawing().setPen(kDesignColour, Text1->text().toInt());
     DrawCanvas1->setEditMode(DrawMode::Select);
     DrawCanvas1->setBackgroundColour(Qt::white);
-    cmdVto->setEnabled(simulationBuilt());
-    cmdDuplicateVto->setEnabled(simulationBuilt());
 }
 
 void ADO_Form::onActivate()
 {
-    cmdVto->setEnabled(simulationBuilt());
-    cmdDuplicateVto->setEnabled(simulationBuilt());
     followCurrentPatient();
     showPatientNames();
 }
@@ -304,11 +300,6 @@ void ADO_Form::onUnload(bool& cancel)
         m_returnTo();
     else
         Forms::show<frmInizio>();
-}
-
-bool ADO_Form::simulationBuilt() const
-{
-    return patients::links::openSimulation.isSet();
 }
 
 void ADO_Form::resizeEvent(QResizeEvent* event)
@@ -507,8 +498,6 @@ void ADO_Form::LoadFirstDrowing()
 
 void ADO_Form::Vto()
 {
-    if (!simulationBuilt())
-        return;
     // the simulation is the current patient's: another patient's drawing never goes there
     followCurrentPatient();
     const QImage drawing = DrawCanvas1->drawing().render();

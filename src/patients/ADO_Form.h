@@ -134,7 +134,6 @@ private:
     // The current patient's stored drawing bytes (the clinical record positioned on the patient).
     QByteArray patientsDrawing();
     void startTileDrag(int tile);
-    bool simulationBuilt() const;
 
     QColor m_lineColour;  // the colour button's
     std::function<void()> m_returnTo;

@@ -149,10 +149,4 @@ void wirePort()
     links::showTracingSearch = [] { Forms::show<frmSelez>(); };
 }
 
-void wireStandIns()
-{
-    links::showClinicalRecord = [] { Forms::show<frmCartellaClinica>(); };
-    links::showMagnifier = [] { Forms::get<frmLente>().showAt(100, 1000); };
-}
-
 }  // namespace quendra::patients

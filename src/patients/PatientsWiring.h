@@ -3,8 +3,4 @@
 // composition root.
 namespace quendra::patients {
 void wirePort();
-// Fills the links to the windows that are not built yet (the clinical record, the magnifier)
-// with the least windows that stand for them today. The program never calls it: their commands
-// stay disabled. Tests of the roads that lead there call it.
-void wireStandIns();
 }

@@ -95,8 +95,6 @@ void ToothSizeForm::followPatient(qint64 current)
 
 void ToothSizeForm::showMagnifier()
 {
-    if (!patients::magnifierBuilt())
-        return;
     Forms::get<frmLente>().showAt(4000, 4000);
 }
 
@@ -111,8 +109,6 @@ void ToothSizeForm::onLoad()
     lblX->clear();
     lblY->clear();
     cmdOK->hide();
-    // The magnifier is offered once it is part of the program.
-    mnuZoom->menuAction()->setEnabled(patients::magnifierBuilt());
 }
 
 void ToothSizeForm::onActivate()

@@ -98,7 +98,6 @@ frmInizio::frmInizio()
         linBottom.add(i, makeLine(box))->setGeometry(0, 54, 64, 2);
         linRight.add(i, makeLine(box))->setGeometry(62, 0, 2, 56);
     }
-    enableBuiltButtons();
     Label7 = new QLabel(m_back);
     Label7->setGeometry(120, 30, 418, 32);
     Label7->setAlignment(Qt::AlignCenter);
@@ -195,15 +194,6 @@ void frmInizio::onActivate()
     Forms::get<frmScheda>().Data1->Refresh();
     for (QLabel* l : menuLabels())
         setLabelLook(l, normalText(), Qt::black);
-    enableBuiltButtons();
-}
-
-void frmInizio::enableBuiltButtons()
-{
-    // The method button opens the personal analyses: greyed and deaf while they are not built.
-    const bool built = personal::personalAnalysesBuilt();
-    picButton[1]->setEnabled(built);
-    imgButton[1]->setEnabled(built);
 }
 
 void frmInizio::onDeactivate()

@@ -36,8 +36,6 @@ public:
     static QColor hoveredText();
 
     void onActivate() override;
-    // The picture buttons whose windows are part of the program are enabled, the others greyed.
-    void enableBuiltButtons();
     void onDeactivate() override;
     void onUnload(bool& cancel) override;
 

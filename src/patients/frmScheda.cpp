@@ -112,7 +112,6 @@ void frmScheda::buildControls()
         const QString key = buttons[i].first;
         connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
     }
-    enableBuiltCommands();
 
     auto* back = new QWidget(this);
     back->setObjectName(QStringLiteral("cardBackground"));
@@ -511,17 +510,8 @@ bool frmScheda::eventFilter(QObject* watched, QEvent* event)
     return Form::eventFilter(watched, event);
 }
 
-void frmScheda::enableBuiltCommands()
-{
-    // "Case history" opens the clinical record: greyed while that window is not built.
-    const bool record = patients::clinicalRecordBuilt();
-    mnuCartella->setEnabled(record);
-    Toolbar1Buttons[6]->setEnabled(record);
-}
-
 void frmScheda::onActivate()
 {
-    enableBuiltCommands();
     showViewers();
     CalcolaEta();
 }

@@ -89,8 +89,6 @@ public:
     void RemovePicture(int which);  // the "Cancel" beside it
     // The toolbar by the clicked button's key.
     void Toolbar1_ButtonClick(const QString& key);
-    // Commands whose windows are part of the program are enabled, the others greyed.
-    void enableBuiltCommands();
     // On a stored record that lacks a required field, "Delete" is enabled whatever disabled it.
     void offerDeleteOfIncompleteRecord();
 

@@ -74,8 +74,6 @@ frmPicturaPersonal::frmPicturaPersonal()
     mnuRemove = zoom->addAction(AskT::ZoomRemove);
     mnuShow->setCheckable(true);
     mnuRemove->setCheckable(true);
-    const bool magnifier = patients::magnifierBuilt();
-    zoom->setEnabled(magnifier);  // visibly disabled until the magnifier exists
     connect(mnuShow, &QAction::triggered, this, [this] {
         mnuShow->setChecked(true);
         mnuRemove->setChecked(false);

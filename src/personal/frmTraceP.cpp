@@ -119,7 +119,6 @@ frmTraceP::frmTraceP()
     QAction* tbPrint = tbToolBar->addAction(T::ToolPrint);
     QAction* tbForm = tbToolBar->addAction(T::ToolInputForm);
     QAction* tbRecord = tbToolBar->addAction(T::ToolHistory);
-    tbRecord->setEnabled(patients::clinicalRecordBuilt());
     QAction* tbFree = tbToolBar->addAction(T::ToolTracingOnly);
     connect(tbReport, &QAction::triggered, this, &frmTraceP::showReport);
     connect(tbPrint, &QAction::triggered, this, &frmTraceP::printTracing);

@@ -178,14 +178,9 @@ void FrmVTO::HoverButton3_Click()
     if (!patients::storedDrawing().isNull())
         Clipboard::clear();
     // The picture is meant for the clinical record: when hiding the simulation left no window of
-    // the program on screen, the record is shown on this patient (the start screen while it is
-    // not part of the program).
-    if (!vtoAnyWindowShown()) {
-        if (patients::clinicalRecordBuilt())
-            patients::showClinicalRecord();
-        else
-            patients::showStartMenu();
-    }
+    // the program on screen, the record is shown on this patient.
+    if (!vtoAnyWindowShown())
+        patients::showClinicalRecord();
 }
 
 void FrmVTO::mnurep_Click()

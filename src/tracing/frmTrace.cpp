@@ -334,24 +334,14 @@ void frmTrace::showSurface()
     }
 }
 
-void frmTrace::enableBuiltCommands()
-{
-    // "Case history" is greyed while the clinical record is not built.
-    for (QAction* a : tbToolBar->actions())
-        if (a->objectName() == QLatin1String("Rectangle"))
-            a->setEnabled(patients::clinicalRecordBuilt());
-}
-
 void frmTrace::onLoad()
 {
-    enableBuiltCommands();
     mnuTracesuRx_Click();
     intake::unloadLandmarkCards();
 }
 
 void frmTrace::onActivate()
 {
-    enableBuiltCommands();
     Picture2->raise();
     Picture3->raise();
     showLetterhead();

@@ -129,8 +129,6 @@ public:
 
     void onLoad() override;
     void onActivate() override;
-    // Commands whose windows are part of the program are enabled, the others greyed.
-    void enableBuiltCommands();
     void onDeactivate() override;
     void onUnload(bool& cancel) override;
 

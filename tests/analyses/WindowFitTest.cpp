@@ -386,9 +386,11 @@ TEST_F(ResultsRoad, ComparativeReportOnARealScreenChild)
     ASSERT_NE(resultShowing(zav, QStringLiteral("181.3")), nullptr);
     diagnosis::comparativeRowsModel().setText(QStringLiteral("Label155(0)"), shown(QStringLiteral("-10.5")));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&zav, 5000));
-    QTest::qWait(300);
-    const QStringList cut = test::textsThatDoNotFit(zav);
-    EXPECT_TRUE(cut.isEmpty()) << listed(cut);
+    // Shown on the screen, the report is laid out again in the screen's fonts: every text fits
+    // once that is done.
+    QStringList cut;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (cut = test::textsThatDoNotFit(zav)).isEmpty(); }, 5000))
+        << listed(cut);
     const QImage grab = zav.grab().toImage();
     const QString folder = qEnvironmentVariable("QUENDRA_SCREEN_GRABS");
     if (!folder.isEmpty()) {

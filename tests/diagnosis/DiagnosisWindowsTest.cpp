@@ -1,6 +1,5 @@
 // The comparative report (frmZav), its printout and the diagnostic report (frmDiagnosi) on a
 // fresh database, with the comparative rows of a traced patient.
-#include "Composition.h"
 #include <QMenuBar>
 #include <QProcess>
 #include <QStandardPaths>
@@ -413,7 +412,6 @@ TEST_F(DiagnosisWindows, PrintCancelIsSilentAndAFailureIsToldAndClosed)
 
 TEST_F(DiagnosisWindows, CaseHistoryNeedsTheClinicalRecord)
 {
-    wireStandIns();  // the road to the clinical record as it stands today
     makeCurrent(anna);
     auto& zav = Forms::show<frmZav>();
     zav.Command3->click();

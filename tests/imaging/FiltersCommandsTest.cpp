@@ -78,7 +78,7 @@ TEST_F(FiltersCommandsTest, TheMenuRunsInOrderWithASeparatorWhereTheSecondColumn
     EXPECT_EQ(w->mnuFilters[40]->text(), QStringLiteral("HighPass"));
     // a doubled ampersand shows one
     EXPECT_EQ(w->mnuFilters[2]->text(), QStringLiteral("Brightness && Contrast..."));
-    // every item is built now
+    // every item is enabled
     for (int item : {fl::Colorize, fl::Canny, fl::Duotone, fl::Halftone})
         EXPECT_TRUE(w->mnuFilters[item]->isEnabled()) << item;
     EXPECT_TRUE(w->mnuFiltersPresets[fl::Negative][6]->isEnabled());
@@ -196,7 +196,7 @@ TEST_F(FiltersCommandsTest, EveryPresetIsOneStepThatUndoTakesBack)
                      fl::Soften, fl::UnsharpMask, fl::Vibration, fl::CustomFilter, fl::CustomMatrix}) {
         const auto presets = fl::presets(item);
         for (int k = 0; k < presets.size(); ++k) {
-            if (presets[k].caption == QLatin1String("-") || !presets[k].built)
+            if (presets[k].caption == QLatin1String("-"))
                 continue;
             if (item == fl::Negative && k == 6)
                 continue;  // "By Color..." asks through its own dialog, tested below

@@ -1,6 +1,5 @@
 // The digitising form on a fresh database with the demonstration patient: placing the 30
 // landmarks by clicks, the last-landmark question, the Delete menu and the next-point rule.
-#include "Composition.h"
 #include "analyses/frmFine.h"
 #include "common/NumberText.h"
 #include "common/RecordPunti.h"
@@ -336,7 +335,6 @@ TEST_F(DigitiseTest, CoordinatesAreShownInTheLocaleAndStoredInTheFixedForm)
 
 TEST_F(DigitiseTest, ZoomMenuAndUnload)
 {
-    wireStandIns();  // the magnifier as it stands today
     pictura->mnuZoomShow->trigger();
     ASSERT_NE(Forms::ifLoaded<frmLente>(), nullptr);
     EXPECT_EQ(Forms::ifLoaded<frmLente>()->pos(), QPoint(100 / 15, 1000 / 15));

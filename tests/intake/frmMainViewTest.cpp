@@ -1,4 +1,4 @@
-// The image window's view side: the Images list, the buttons of windows not built yet, zoom,
+// The image window's view side: the Images list, the buttons whose links are empty, zoom,
 // the status text, the undo and redo lists, the settings and the mouse events the editing
 // commands rely on.
 #include <QApplication>
@@ -56,17 +56,17 @@ TEST_F(frmMainView, EveryImagesEntryChoosesItsImageAndExactlyOneStaysTicked)
     }
 }
 
-TEST_F(frmMainView, ButtonsOfWindowsNotBuiltStayDisabledAndNothingStrandsTheUser)
+TEST_F(frmMainView, ButtonsWithEmptyLinksStayDisabledAndNothingStrandsTheUser)
 {
     frmMain& f = window();
     f.importPicture(plain(10, 10));
     f.setPatientMode(QStringLiteral("Anna"), QStringLiteral("Rossi"), QStringLiteral("7"));
     Forms::show(f);
-    const std::pair<QPushButton*, const char*> unbuilt[] = {
+    const std::pair<QPushButton*, const char*> unlinked[] = {
         {f.Command8, "CAD"},       {f.Command11, "Splines"},    {f.Command7, "Contrast"},
         {f.Command15, "Resize"},   {f.Command6sharp, "Sharpen"}, {f.Command24, "Draw profile"},
         {f.Command20, "3 D Image"}, {f.Command14, "Enlarge Windows"}};
-    for (const auto& [b, caption] : unbuilt) {
+    for (const auto& [b, caption] : unlinked) {
         EXPECT_EQ(b->text(), QString::fromUtf8(caption));
         EXPECT_FALSE(b->isEnabled()) << caption;
         // even when called, the window stays on screen
@@ -85,7 +85,7 @@ TEST_F(frmMainView, ButtonsOfWindowsNotBuiltStayDisabledAndNothingStrandsTheUser
     f.FileExit();
     EXPECT_TRUE(f.isVisible());
 
-    // once a window is linked in, its button is enabled at the next showing (Enlarge Windows at
+    // once its link is filled, a button is enabled at the next showing (Enlarge Windows at
     // the next patient opening)
     frmMain::links().drawingEditor = [](const QImage&) {};
     frmMain::links().enlargeWindows = [](const QImage&) {};

@@ -28,24 +28,16 @@
 using namespace quendra;
 using namespace quendra::test;
 
-TEST(WiringTest, EveryLinkIsFilledOrDeclaredNotBuilt)
+TEST(WiringTest, EveryLinkIsFilled)
 {
     wireProgram();
     EXPECT_EQ(unsetLinksAfterWiring(), QStringList()) << "links the composition root forgot";
-    // Exactly the commands of windows still to come are declared not built.
-    const QStringList notBuilt{};
-    EXPECT_EQ(notBuiltLinks(), notBuilt);
-    // The stand-ins that tests may wire in are dropped by the next wiring.
-    wireStandIns();
-    EXPECT_FALSE(notBuiltLinks().contains(QStringLiteral("patients.showMagnifier")));
-    wireProgram();
-    EXPECT_EQ(notBuiltLinks(), notBuilt);
 }
 
 TEST(LinkTest, AnUnsetLinkGivesAnEmptyResultAndAnAssignmentKeepsTheName)
 {
     Link<int(int)> twice("test.twice");
-    EXPECT_FALSE(twice.isDecided());
+    EXPECT_FALSE(twice.isSet());
     EXPECT_TRUE(unsetLinks().contains(QStringLiteral("test.twice")));
 #ifdef QT_NO_DEBUG
     EXPECT_EQ(twice(4), 0);  // a debug build stops here instead
@@ -56,11 +48,9 @@ TEST(LinkTest, AnUnsetLinkGivesAnEmptyResultAndAnAssignmentKeepsTheName)
     copy = twice;
     EXPECT_STREQ(copy.name(), "test.copy");
     EXPECT_EQ(copy(5), 10);
-    copy.clear();
-    copy.setNotBuilt();
-    EXPECT_TRUE(copy.isDecided());
-    EXPECT_TRUE(copy.notBuilt());
     EXPECT_FALSE(unsetLinks().contains(QStringLiteral("test.copy")));
+    copy.clear();
+    EXPECT_TRUE(unsetLinks().contains(QStringLiteral("test.copy")));
 }
 
 TEST(SharedModelsTest, AgeFactorAndChoiceSignalOnlyRealChanges)

@@ -1,6 +1,5 @@
 // The patient card driven through its controls: new patients, the checks, the age and its
 // copies, deleting, the reserved record, the commands that leave the card.
-#include "Composition.h"
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,6 +15,7 @@
 #include "analyses/frmSteiner.h"
 #include "common/DateText.h"
 #include "diagnosis/frmZav.h"
+#include "intake/core/PuntiModel.h"
 #include "intake/frmMetodica.h"
 #include "intake/frmPictura.h"
 #include "intake/frmPunti.h"
@@ -76,6 +76,18 @@ protected:
                                          "\"Data di nascita\", \"Data RX\") VALUES (?, 'Anna', 0, 1, '2000-02-01', '2010-01-01')"),
                           {surname});
         return q.lastInsertId().toLongLong();
+    }
+
+    // A small grey radiograph stored on the patient, as the analysis wants one.
+    void storeRadiograph(qint64 id)
+    {
+        QImage xray(40, 30, QImage::Format_RGB32);
+        xray.fill(Qt::gray);
+        QByteArray png;
+        QBuffer buf(&png);
+        buf.open(QIODevice::WriteOnly);
+        xray.save(&buf, "PNG");
+        sql("UPDATE \"Pazienti\" SET \"TeleRX\" = ? WHERE \"ID\" = ?", {png, id});
     }
 };
 
@@ -378,7 +390,6 @@ TEST_F(CardTest, IdsBeyondSixteenBitsWorkInEveryCommand)
     ASSERT_EQ(id, 65537);
     addComplete("After");
 
-    wireStandIns();  // the road through the clinical record as it stands today
     frmScheda& c = cardOn(id);
     c.txtFields[9]->setText("Dr. House");
     c.mnuCartella->trigger();
@@ -393,13 +404,7 @@ TEST_F(CardTest, IdsBeyondSixteenBitsWorkInEveryCommand)
     EXPECT_EQ(CurrentPatient::id(), 65537);
 
     // With a stored radiograph the analysis opens the methodology dialog with nothing ticked.
-    QImage xray(40, 30, QImage::Format_RGB32);
-    xray.fill(Qt::gray);
-    QByteArray png;
-    QBuffer buf(&png);
-    buf.open(QIODevice::WriteOnly);
-    xray.save(&buf, "PNG");
-    sql("UPDATE \"Pazienti\" SET \"TeleRX\" = ? WHERE \"ID\" = 65537", {png});
+    storeRadiograph(65537);
     auto& methods = Forms::get<frmMetodica>();
     methods.CheckZavro->setChecked(true);
     Forms::show(c);
@@ -419,6 +424,28 @@ TEST_F(CardTest, IdsBeyondSixteenBitsWorkInEveryCommand)
     dlg->answerMsgBox(MsgResult::Yes);
     c.Toolbar1_ButtonClick("Cancella");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM \"Pazienti\" WHERE \"ID\" = 65537").toInt(), 0);
+}
+
+// The windows of the analysis road stay loaded from one patient to the next, as a run of the
+// program leaves them: "Analysis" on the next patient moves the digitising form and the landmark
+// record to him.
+TEST_F(CardTest, AnalysisMovesTheWindowsLeftLoadedOnThePatientBefore)
+{
+    const qint64 first = addComplete("Primo");
+    const qint64 next = addComplete("Secondo");
+    for (qint64 id : {first, next})
+        storeRadiograph(id);
+    for (qint64 id : {first, next, first}) {
+        SCOPED_TRACE(id);
+        frmScheda& c = cardOn(id);
+        c.Analysis();
+        EXPECT_TRUE(dlg->messages().empty()) << messageTexts().join(" | ").toStdString();
+        EXPECT_TRUE(Forms::get<frmMetodica>().isVisible());
+        EXPECT_EQ(Forms::get<frmPictura>().Data1->value("ID").toLongLong(), id);
+        EXPECT_EQ(Forms::get<frmPunti>().Data1->value("ID").toLongLong(), id);
+        EXPECT_EQ(intake::landmarkRecord().key(), id);
+        Forms::hide(Forms::get<frmMetodica>());
+    }
 }
 
 TEST_F(CardTest, LeavingCommandsNeedTheRequiredFields)

@@ -616,17 +616,11 @@ TEST_F(DrawingEditorTest, MainFormSendsTheDrawingToTheImageWindow)
     EXPECT_EQ(w.Label2->text(), "Disegni");
 }
 
-TEST_F(DrawingEditorTest, VtoHandsTheDrawingToTheSimulationOnceItIsThere)
+TEST_F(DrawingEditorTest, VtoHandsTheDrawingToTheSimulation)
 {
-    // As a program without the simulation would be wired.
-    patients::links::openSimulation.setNotBuilt();
-    ADO_Form& e = Forms::show<ADO_Form>();
-    EXPECT_FALSE(e.cmdVto->isEnabled());
-    EXPECT_FALSE(e.cmdDuplicateVto->isEnabled());
     QImage handed;
     patients::links::openSimulation = [&](const QImage& picture) { handed = picture; };
-    Forms::hide(e);
-    Forms::show(e);
+    ADO_Form& e = Forms::show<ADO_Form>();
     ASSERT_TRUE(e.cmdVto->isEnabled());
     ASSERT_TRUE(e.cmdDuplicateVto->isEnabled());
     drawingOf(e).addLine({0, 0}, {40, 40});

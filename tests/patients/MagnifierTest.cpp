@@ -126,15 +126,20 @@ TEST_F(MagnifierTest, OnARealScreenChild)
     q.show();
     q.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&q, 5000));
-    QTest::qWait(200);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&q, 5000));
     QCursor::setPos(900, 500);
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QCursor::pos() == QPoint(900, 500); }, 5000));
     patients::showMagnifier();
     auto& lens = Forms::get<frmLente>();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&lens, 5000));
-    QTest::qWait(300);
-    lens.Timer2_Timer();
+    // The lens shows the quarters once the X server has drawn them on the screen.
+    const auto quartersDrawn = [&lens] {
+        lens.Timer2_Timer();
+        const QImage v = lens.PictureBox1->picture();
+        return !v.isNull() && v.pixelColor(100, 100) == QColor(255, 0, 0) &&
+               v.pixelColor(300, 300) == QColor(255, 255, 0);
+    };
+    EXPECT_TRUE(QTest::qWaitFor(quartersDrawn, 5000));
     const QImage view = lens.PictureBox1->picture();
     ASSERT_FALSE(view.isNull());
     // at 200 % each quarter fills its quarter of the view, and the stripe lies twice as far out

@@ -184,6 +184,51 @@ TEST_F(CurrentPatientModelTest, ABindingFollowsASettledChangeOfPatientOnly)
     EXPECT_EQ(binding.patient(), ids[1]);
 }
 
+// The age is the patient's it was computed for. Another patient made current (by the card or,
+// without it, by the model's own cursor) shows none until his own is computed; the same patient
+// again keeps it.
+TEST_F(CurrentPatientModelTest, AnotherPatientMadeCurrentShowsNoAgeOfThePatientBefore)
+{
+    auto add = [](const QString& surname, const QVariant& born, const QVariant& xray) {
+        return sql(QStringLiteral("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\", \"Data di nascita\", "
+                                  "\"Data RX\") VALUES (?, 'Lia', ?, ?)"),
+                   {surname, born, xray})
+            .lastInsertId()
+            .toLongLong();
+    };
+    // 2000-02-01 to 2010-01-01: nine years and eleven months
+    const qint64 dated = add(QStringLiteral("Neri"), QStringLiteral("2000-02-01"), QStringLiteral("2010-01-01"));
+    const qint64 undated = add(QStringLiteral("Bruni"), QVariant(), QVariant());
+    const struct {
+        const char* road;
+        qint64 next;
+        bool cardStays;
+        const char* years;
+    } cases[] = {
+        {"the card moves", undated, true, ""},
+        {"made current without the card", undated, false, ""},
+        {"the same patient without the card", dated, false, "9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        auto& card = Forms::show<frmScheda>();
+        ASSERT_TRUE(card.Data1->seekKey(dated));
+        card.CalcolaEta();
+        ASSERT_EQ(CurrentPatient::ageYears(), QStringLiteral("9"));
+        ASSERT_EQ(CurrentPatient::ageMonths(), QStringLiteral("11"));
+        if (c.cardStays) {
+            ASSERT_TRUE(card.Data1->seekKey(c.next));
+            card.CalcolaEta();
+        } else {
+            Forms::unload(card);
+            Forms::flushDestroyed();
+            ASSERT_TRUE(CurrentPatient::makeCurrent(c.next));
+        }
+        EXPECT_EQ(CurrentPatient::id(), c.next);
+        EXPECT_EQ(CurrentPatient::ageYears(), QString::fromLatin1(c.years));
+    }
+}
+
 // ---- all three through the ports ----------------------------------------------------------
 
 class WindowFreeReadingTest : public WindowTest {};

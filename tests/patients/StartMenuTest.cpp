@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QSqlRecord>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QDir>
@@ -87,15 +89,20 @@ TEST_F(StartMenuTest, SplashShowsTheVersionAndGivesWayOnAKeyOnce)
     auto& splash = Forms::show<frmSplash>();
     EXPECT_EQ(splash.lblVersion->text(), "Version 5.0.0");
     EXPECT_EQ(splash.Timer1->interval(), 1500);
+    const QPointer<QTimer> timer = splash.Timer1;
     QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
     QApplication::sendEvent(&splash, &key);
     EXPECT_EQ(Forms::ifLoaded<frmSplash>(), nullptr);
     auto* menu = Forms::ifLoaded<frmInizio>();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());
-    // Hide the menu: if the timer still ran it would bring the menu back.
+    // Hide the menu: the splash's time, come now, must not bring it back. Its timer is stopped
+    // with the splash, or gone with it.
     Forms::hide(*menu);
-    QTest::qWait(1800);
+    Forms::flushDestroyed();
+    EXPECT_TRUE(timer.isNull() || !timer->isActive());
+    if (timer)
+        QMetaObject::invokeMethod(timer.data(), "timeout", Qt::DirectConnection);
     EXPECT_FALSE(menu->isVisible());
 }
 

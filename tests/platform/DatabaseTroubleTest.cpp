@@ -128,13 +128,17 @@ TEST_F(DatabaseTroubleTest, ALockWhileOpeningGivesOneMessageForEveryWindowAndThe
     EXPECT_FALSE(a.data.MoveFirst());
     EXPECT_FALSE(b.data.MoveFirst());
     EXPECT_FALSE(c.data.MoveFirst());
+    QElapsedTimer sinceFailure;
+    sinceFailure.start();
     EXPECT_LT(clock.elapsed(), kMessageWithinMs);
     EXPECT_EQ(a.errors.size() + b.errors.size() + c.errors.size(), 1);
     EXPECT_EQ(a.lastErrorText(), platform::texts::DataLocked);
     EXPECT_EQ(c.data.lastError().description, platform::texts::DataLocked);
 
     other.release();
-    QTest::qWait(Database::retryPauseMs + 100);
+    // the next attempt comes once the pause since the failure is over
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sinceFailure.elapsed() > Database::retryPauseMs; },
+                                2 * Database::retryPauseMs));
     EXPECT_TRUE(a.data.MoveFirst()) << a.data.lastError().description.toStdString();
     EXPECT_TRUE(b.data.MoveFirst());
     ASSERT_TRUE(c.data.AddNew());

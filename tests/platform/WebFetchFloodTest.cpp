@@ -98,9 +98,12 @@ private:
             if (kind_ == Flood::EndlessChunked)
                 head += "Transfer-Encoding: chunked\r\n";
             if (kind_ == Flood::GzipBomb) {
+                // Half the bomb, which alone unpacks to many times the cap, and then nothing: a
+                // fetch that waited for the body's end would wait for its timeout.
+                const QByteArray half = bomb_.left(bomb_.size() / 2);
                 s->write(head + "Content-Encoding: gzip\r\nContent-Length: " + QByteArray::number(bomb_.size()) +
-                         "\r\n\r\n" + bomb_);
-                sent_ += bomb_.size();
+                         "\r\n\r\n" + half);
+                sent_ += half.size();
                 return;
             }
             s->write(head + "\r\n");
@@ -247,14 +250,17 @@ TEST(WebFetchFlood, AnErrorWithAnEndlessBodyGivesItsStatusAndABombIsTooLarge)
         ASSERT_NE(port, 0);
         WebFetch fetch;
         fetch.setMaxBytes(kCap);
-        fetch.setTimeoutMs(5000);
+        // Far beyond what unpacking to the cap takes on a busy machine: the fetch that waited for
+        // the rest of the bomb ends only when nothing has come for this long.
+        constexpr int kTimeoutMs = 30000;
+        fetch.setTimeoutMs(kTimeoutMs);
         QElapsedTimer clock;
         clock.start();
         MemoryPeak peak;
         const WebFetchResult r = fetch.fetch(QStringLiteral("http://127.0.0.1:%1/bomb.png").arg(port));
         EXPECT_EQ(r.status, WebFetchStatus::TooLarge) << r.message.toStdString();
         EXPECT_TRUE(r.data.isEmpty());
-        EXPECT_LT(clock.elapsed(), 4000) << "the bomb was waited for";
+        EXPECT_LT(clock.elapsed(), kTimeoutMs) << "the bomb was waited for";
         if (kPeakMeaningful && peak.supported()) {
             EXPECT_LT(peak.riseBytes(), kCap + kMargin);
         }

@@ -14,6 +14,7 @@
 #include "platform/ProcessSignals.h"
 #include "startup/ProgramSetup.h"
 #include "support/DialogScript.h"
+#include "support/ProgramRestart.h"
 #include "support/TestEnv.h"
 
 // Scanner backends are loaded by SANE with dlopen and unloaded again when SANE stops. Kept loaded
@@ -27,14 +28,17 @@ extern "C" int dlclose(void*)
 
 namespace {
 
-// Every test starts with a program end that only records itself (a window that ends the program
-// must not leave the event loop of the whole test program, or every later local event loop would
-// return at once) and with a fresh dialog script, and fails when it leaves a scripted answer
-// unused: the dialog it was written for never came.
+// Every test starts from the program as a restart finds it (no window loaded, no current patient,
+// empty models, a fresh data folder), whatever the tests before it left, so a test program run
+// whole, or shuffled, gives what each test gives in a process of its own. It starts with a program
+// end that only records itself (a window that ends the program must not leave the event loop of
+// the whole test program, or every later local event loop would return at once) and with a fresh
+// dialog script, and fails when it leaves a scripted answer unused: the dialog it was written for
+// never came.
 class TestBoundaries : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override
     {
-        quendra::setProgramEndAction([] {});
+        quendra::test::restartProgram();
         // Every test starts from the program's own wiring, whatever links an earlier test replaced.
         quendra::wireProgram();
         quendra::test::scriptDialogs();

@@ -2,7 +2,6 @@
 // the print (to PDF: the page holds the form without its toolbar, ID box, navigator and move
 // buttons, which get their own visibility back), "&Edit" into the image window, the navigation,
 // the tracing surface's mouse and the toolbar's dispatch by key.
-#include "Composition.h"
 #include <QEvent>
 #include <QMenu>
 #include <QProcess>
@@ -328,7 +327,6 @@ TEST_F(TraceCommands, EditWhoseImportFindsTheClipboardEngagedSaysSo)
 
 TEST_F(TraceCommands, NavigationHidesTheFormShowsItsWindowAndClosesTheSuperimposition)
 {
-    wireStandIns();  // the road to the clinical record as it stands today
     frmTrace& trace = traceWithDowns();
     const std::tuple<const char*, std::function<void()>, std::function<bool()>> entries[] = {
         {"&Find", [&] { trace.mnucerca->trigger(); }, shown<frmCerca>},
@@ -414,7 +412,6 @@ TEST_F(TraceCommands, ToolbarButtonsShowOurIconsWithTheirTooltips)
 // The click's key chooses the command by exact comparison; any other key does nothing at all.
 TEST_F(TraceCommands, ToolbarDispatchesByExactKey)
 {
-    wireStandIns();  // the road to the clinical record as it stands today
     frmTrace& trace = traceWithDowns();
     const struct {
         const char* key;

@@ -9,15 +9,15 @@ QString autoDeskewCaption() { return QStringLiteral("AutoDeskew"); }
 const QList<MenuItem>& items()
 {
     static const QList<MenuItem> all = [] {
-        auto cmd = [](const char* c) { return MenuItem{QString::fromLatin1(c), ItemKind::Command, true}; };
-        auto sub = [](const char* c, bool built) { return MenuItem{QString::fromLatin1(c), ItemKind::Submenu, built}; };
-        const MenuItem sep{QStringLiteral("-"), ItemKind::Separator, true};
+        auto cmd = [](const char* c) { return MenuItem{QString::fromLatin1(c), ItemKind::Command}; };
+        auto sub = [](const char* c) { return MenuItem{QString::fromLatin1(c), ItemKind::Submenu}; };
+        const MenuItem sep{QStringLiteral("-"), ItemKind::Separator};
         return QList<MenuItem>{
-            sub("&Crop", true), sub("&Flip", true), cmd("&Resize"), cmd("Resize Can&vas"), cmd("R&otate"), cmd("Skew"),
-            sep, sub("Apply Palette", true), sub("Dither", true), cmd("Replace a Color..."), sep, cmd("&Add Border"),
-            cmd("Bevel Edge"), cmd("Crackle"), sub("Drop Shadow", true), sub("Gauzy", true), cmd("Histogram Stretch"),
-            cmd("Histogram Equalize"), cmd("Motion Blur"), sub("Perspective", true), sub("Scribble", true),
-            sub("Stipple", true), sub("&Thumbnail", true), cmd("Warp Image..."), cmd("Emboss Shape"), sep,
+            sub("&Crop"), sub("&Flip"), cmd("&Resize"), cmd("Resize Can&vas"), cmd("R&otate"), cmd("Skew"),
+            sep, sub("Apply Palette"), sub("Dither"), cmd("Replace a Color..."), sep, cmd("&Add Border"),
+            cmd("Bevel Edge"), cmd("Crackle"), sub("Drop Shadow"), sub("Gauzy"), cmd("Histogram Stretch"),
+            cmd("Histogram Equalize"), cmd("Motion Blur"), sub("Perspective"), sub("Scribble"),
+            sub("Stipple"), sub("&Thumbnail"), cmd("Warp Image..."), cmd("Emboss Shape"), sep,
             cmd("HugoNoise"), cmd("PerlinNoise")};
     }();
     return all;

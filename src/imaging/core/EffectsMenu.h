@@ -12,7 +12,6 @@ enum class ItemKind { Command, Submenu, Separator };
 struct MenuItem {
     QString caption;  // with the ampersand of its access key
     ItemKind kind = ItemKind::Command;
-    bool built = true;  // false: its submenu's presets are not part of the program yet
 };
 
 // "AutoDeskew" heads the menu; then the items 0..27 of the item array.

@@ -5,21 +5,21 @@ namespace quendra::imaging::filters {
 const QList<MenuItem>& items()
 {
     static const QList<MenuItem> all = [] {
-        auto cmd = [](const char* c, bool built) { return MenuItem{QString::fromLatin1(c), ItemKind::Command, built}; };
-        auto sub = [](const char* c, bool built) { return MenuItem{QString::fromLatin1(c), ItemKind::Submenu, built}; };
-        const MenuItem sep{QStringLiteral("-"), ItemKind::Separator, true};
+        auto cmd = [](const char* c) { return MenuItem{QString::fromLatin1(c), ItemKind::Command}; };
+        auto sub = [](const char* c) { return MenuItem{QString::fromLatin1(c), ItemKind::Submenu}; };
+        const MenuItem sep{QStringLiteral("-"), ItemKind::Separator};
         return QList<MenuItem>{
-            cmd("AutoBrightness", true), sub("Blur", true), cmd("Brightness && Contrast...", true),
-            cmd("Colorize...", true), cmd("Despeckle", true), sub("Edge Detection", true), cmd("Emboss...", true),
-            sub("Gamma", true), sub("Intensity", true), cmd("Median Cut", true), sub("Morpological Filters", true),
-            cmd("Mosaic", true), sub("Negative", true), cmd("Red Eye Reduction", true), sub("Sharpen", true),
-            sub("Soften", true), sub("Unsharp Mask", true), sub("Vibration", true), sep,
-            sub("Custom Filter", true), sub("Custom Matrix", true), sep, sub("Complex Filter Demos", true),
-            cmd("Normalized Difference", true), cmd("Arithmetic Mean", true), cmd("Harmonic Mean", true),
-            cmd("Yp Mean", true), cmd("Midpoint", true), cmd("Maximum", true), cmd("Minimum", true),
-            cmd("Geometric Mean", true), cmd("Noise", true), cmd("Threshold", true), cmd("Canny Edge Detector", true),
-            cmd("Duotone", true), cmd("Posterize", true), cmd("Halftone", true), cmd("Solarize", true),
-            cmd("Tint", true), cmd("Saturation", true), cmd("HighPass", true)};
+            cmd("AutoBrightness"), sub("Blur"), cmd("Brightness && Contrast..."),
+            cmd("Colorize..."), cmd("Despeckle"), sub("Edge Detection"), cmd("Emboss..."),
+            sub("Gamma"), sub("Intensity"), cmd("Median Cut"), sub("Morpological Filters"),
+            cmd("Mosaic"), sub("Negative"), cmd("Red Eye Reduction"), sub("Sharpen"),
+            sub("Soften"), sub("Unsharp Mask"), sub("Vibration"), sep,
+            sub("Custom Filter"), sub("Custom Matrix"), sep, sub("Complex Filter Demos"),
+            cmd("Normalized Difference"), cmd("Arithmetic Mean"), cmd("Harmonic Mean"),
+            cmd("Yp Mean"), cmd("Midpoint"), cmd("Maximum"), cmd("Minimum"),
+            cmd("Geometric Mean"), cmd("Noise"), cmd("Threshold"), cmd("Canny Edge Detector"),
+            cmd("Duotone"), cmd("Posterize"), cmd("Halftone"), cmd("Solarize"),
+            cmd("Tint"), cmd("Saturation"), cmd("HighPass")};
     }();
     return all;
 }
@@ -29,7 +29,7 @@ QList<Preset> presets(int item)
     auto list = [](std::initializer_list<const char*> captions) {
         QList<Preset> out;
         for (const char* c : captions)
-            out.append(Preset{QString::fromLatin1(c), true});
+            out.append(Preset{QString::fromLatin1(c)});
         return out;
     };
     switch (item) {

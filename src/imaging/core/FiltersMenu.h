@@ -26,11 +26,10 @@ enum Item : int {
     Saturation = 39, HighPass = 40,
 };
 
-// The entries of a preset submenu headed by item `item` ("-" a separator), and whether each is
-// run by this program; empty for items that head no submenu.
+// The entries of a preset submenu headed by item `item` ("-" a separator); empty for items that
+// head no submenu.
 struct Preset {
     QString caption;
-    bool built = true;
 };
 QList<Preset> presets(int item);
 

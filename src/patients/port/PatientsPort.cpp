@@ -40,14 +40,12 @@ void showPatientList() { links::showPatientList(); }
 void showSearch() { links::showSearch(); }
 bool positionClinicalRecord() { return links::positionClinicalRecord(); }
 void showClinicalRecord() { links::showClinicalRecord(); }
-bool clinicalRecordBuilt() { return links::showClinicalRecord.isSet(); }
 QImage storedDrawing() { return links::storedDrawing(); }
 bool clinicalRecordHoldsPicture() { return links::clinicalRecordHoldsPicture(); }
 bool storeDrawing(const QByteArray& bytes) { return links::storeDrawing(bytes); }
 void chooseWorkingCalibration() { links::chooseWorkingCalibration(); }
 QString workingFactorText() { return links::workingFactorText(); }
 void showMagnifier() { links::showMagnifier(); }
-bool magnifierBuilt() { return links::showMagnifier.isSet(); }
 void unloadMagnifier() { links::unloadMagnifier(); }
 void parkAndEmptyPictureHolders() { links::parkAndEmptyPictureHolders(); }
 void showTracingSearch() { links::showTracingSearch(); }

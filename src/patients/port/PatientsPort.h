@@ -24,9 +24,6 @@ void showSearch();
 bool positionClinicalRecord();
 // Shows the clinical record where it stands.
 void showClinicalRecord();
-// Whether the clinical record is part of the program yet: until it is, the commands that would
-// show it are disabled.
-bool clinicalRecordBuilt();
 // The current patient's stored drawing on the clinical record (none: a null image).
 QImage storedDrawing();
 // Whether the current patient's clinical record holds its first picture (the card's radiograph
@@ -47,8 +44,6 @@ QString workingFactorText();
 // The screen magnifier.
 void showMagnifier();
 void unloadMagnifier();
-// Whether the magnifier is part of the program yet (its menu is disabled until it is).
-bool magnifierBuilt();
 
 // Parks the picture-holding data controls on the reserved record and empties every picture
 // holder of the program (the orderly end before the windows are unloaded).

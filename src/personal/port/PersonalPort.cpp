@@ -26,11 +26,6 @@ void enterRunMode(const QImage& radiograph)
     return links::enterRunMode(radiograph);
 }
 
-bool personalAnalysesBuilt()
-{
-    return links::enterRunMode.isSet() && links::showLandmarkLibrary.isSet();
-}
-
 intake::PointStoreRows& pointStore()
 {
     return links::pointStore();

@@ -14,9 +14,6 @@ void showLandmarkLibrary();
 // The personal road after the methodology dialog: the radiograph to the personal digitising form,
 // the method list in run mode with every method name, the age on the personal tracing form.
 void enterRunMode(const QImage& radiograph);
-// Whether the personal analyses' windows (the landmark library, the method list and the run of a
-// method) are part of the program yet: until they are, the commands that open them are disabled.
-bool personalAnalysesBuilt();
 // The patient point store, as the copy of the landmarks uses it.
 intake::PointStoreRows& pointStore();
 // Deletes the current patient's personal points, says the program must be run again, and ends it.

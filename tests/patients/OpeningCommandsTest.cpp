@@ -1,6 +1,5 @@
-// Commands whose windows are not part of the program yet are greyed, in every window that offers
-// them; wiring the windows in enables them, so each is enabled in one place. No close box leaves
-// the program running without a window on screen.
+// Every command that opens another window is enabled in every window that offers it, by the
+// program's own wiring. No close box leaves the program running without a window on screen.
 #include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
@@ -43,14 +42,6 @@ using namespace quendra::test;
 
 namespace {
 
-QAction* menuNamed(QMenuBar* bar, const QString& title)
-{
-    for (QAction* a : bar->actions())
-        if (a->text() == title)
-            return a;
-    return nullptr;
-}
-
 bool anyWindowVisible()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -59,7 +50,7 @@ bool anyWindowVisible()
     return false;
 }
 
-class UnbuiltCommandsTest : public WindowTest {
+class OpeningCommandsTest : public WindowTest {
 protected:
     void SetUp() override
     {
@@ -98,25 +89,12 @@ protected:
     }
 
     // Each command's state, read on its own with every window closed in between.
-    void expectEvery(const std::vector<Command>& commands, bool enabled)
+    void expectEveryEnabled(const std::vector<Command>& commands)
     {
         for (const Command& c : commands) {
-            EXPECT_EQ(c.enabled(), enabled) << c.what;
+            EXPECT_TRUE(c.enabled()) << c.what;
             closeEverything();
         }
-    }
-
-    // Every command of the program whose window or command is not built yet.
-    std::vector<Command> unbuiltCommands()
-    {
-        // kept for the menus of windows not built yet (none of the image window's today)
-        [[maybe_unused]] const auto imageMenu = [](const char* title) {
-            return [title] {
-                QAction* m = menuNamed(imageWindow().menuBar(), QString::fromUtf8(title));
-                return m && m->isEnabled();
-            };
-        };
-        return {};
     }
 
     // The commands that open the simulation.
@@ -142,6 +120,19 @@ protected:
             {"image window: CAD", imageButton(&frmMain::Command8)},
             {"image window: Enlarge Windows", imageButton(&frmMain::Command14)},
             {"simulation: C A D", [] { return Forms::show<FrmVTO>().HoverButton1->isEnabled(); }},
+        };
+    }
+
+    // The commands that open the personal analyses.
+    std::vector<Command> personalCommands()
+    {
+        return {
+            {"start menu: the methods button",
+             [] {
+                 auto& menu = Forms::show<frmInizio>();
+                 return menu.picButton[1]->isEnabled() && menu.imgButton[1]->isEnabled();
+             }},
+            {"methodology: More Analysis", [] { return Forms::show<frmMetodica>().Check1->isEnabled(); }},
         };
     }
 
@@ -181,34 +172,32 @@ protected:
 
 }  // namespace
 
-TEST_F(UnbuiltCommandsTest, EveryCommandOfAWindowNotBuiltIsGreyedUntilItsWindowIsWiredIn)
+// The drawing editor's commands that open the simulation are enabled.
+TEST_F(OpeningCommandsTest, EveryCommandThatOpensTheSimulationIsEnabled)
 {
-    expectEvery(unbuiltCommands(), false);
+    expectEveryEnabled(simulationCommands());
 }
 
-// The simulation is part of the program: the drawing editor's commands that open it are enabled
-// by the program's own wiring.
-TEST_F(UnbuiltCommandsTest, EveryCommandThatOpensTheSimulationIsEnabled)
+// Every command that opens the drawing editor is enabled.
+TEST_F(OpeningCommandsTest, EveryCommandThatOpensTheDrawingEditorIsEnabled)
 {
-    expectEvery(simulationCommands(), true);
+    expectEveryEnabled(drawingEditorCommands());
 }
 
-// The drawing editor is part of the program: every command that opens it is enabled by the
-// program's own wiring.
-TEST_F(UnbuiltCommandsTest, EveryCommandThatOpensTheDrawingEditorIsEnabled)
+// Every command that opens the personal analyses is enabled.
+TEST_F(OpeningCommandsTest, EveryCommandThatOpensThePersonalAnalysesIsEnabled)
 {
-    expectEvery(drawingEditorCommands(), true);
+    expectEveryEnabled(personalCommands());
 }
 
-// The clinical record and the magnifier are part of the program: every command that opens them
-// is enabled by the program's own wiring.
-TEST_F(UnbuiltCommandsTest, EveryCommandThatOpensTheClinicalRecordIsEnabled)
+// Every command that opens the clinical record or the magnifier is enabled.
+TEST_F(OpeningCommandsTest, EveryCommandThatOpensTheClinicalRecordIsEnabled)
 {
-    expectEvery(clinicalRecordCommands(), true);
+    expectEveryEnabled(clinicalRecordCommands());
 }
 
 // Whatever window the user closes with its close box, the program either ends or shows a window.
-TEST_F(UnbuiltCommandsTest, EveryCloseBoxLeadsToAVisibleWindowOrTheEnd)
+TEST_F(OpeningCommandsTest, EveryCloseBoxLeadsToAVisibleWindowOrTheEnd)
 {
     const struct {
         const char* what;
