@@ -22,6 +22,7 @@
 #include "common/Units.h"
 #include "patients/ClinicalSketch.h"
 #include "patients/PatientTexts.h"
+#include "patients/ShortTextBox.h"
 #include "patients/StartPictures.h"
 #include "patients/ToothSizeForms.h"
 #include "patients/core/PatientModels.h"
@@ -100,7 +101,13 @@ frmCartellaClinica::frmCartellaClinica()
     connect(Data1, &DataControl::Error, this, [](int, const QString& description) {
         Dialogs::msgBox(patients::texts::EnginePrefix + description, MsgButtons::OK);
     });
-    connect(Data1, &DataControl::Reposition, this, [] { QApplication::restoreOverrideCursor(); });
+    connect(Data1, &DataControl::Reposition, this, [this] {
+        QApplication::restoreOverrideCursor();
+        if (chkIncompetent && lipsUnanswered()) {
+            const QSignalBlocker b(chkIncompetent);
+            chkIncompetent->setChecked(false);
+        }
+    });
 
     auto* central = new QWidget(this);
     auto* outer = new QVBoxLayout(central);
@@ -135,6 +142,9 @@ frmCartellaClinica::frmCartellaClinica()
     header->addStretch(1);
 
     SSTab1 = new QTabWidget(central);
+    // Every page's tab is on screen at once: the window is never narrower than the ten tabs.
+    SSTab1->setUsesScrollButtons(false);
+    SSTab1->setElideMode(Qt::ElideNone);
     outer->addWidget(SSTab1, 1);
 
     // Builders of bound controls.
@@ -151,8 +161,7 @@ frmCartellaClinica::frmCartellaClinica()
         return c;
     };
     auto shortText = [this](QWidget* parent, const char* field) {
-        auto* t = new QLineEdit(parent);
-        t->setMaxLength(50);
+        auto* t = new patients::ShortTextBox(parent);
         texts[QString::fromLatin1(field)] = t;
         return t;
     };
@@ -278,13 +287,18 @@ frmCartellaClinica::frmCartellaClinica()
         ll->addWidget(check(lips, "ipert", QStringLiteral("Hypertonic")));
         g->addWidget(lips, 8, 1);
         g->setRowStretch(8, 1);
-        // One field, two boxes that exclude each other: "Incompetent" is "Competent" not ticked.
-        chkIncompetent->setChecked(true);
+        // One field, two boxes that exclude each other: "Incompetent" is "Competent" not ticked,
+        // and a patient not yet examined (no value) ticks neither.
         connect(chkCompetent, &QCheckBox::toggled, this, [this](bool on) {
             const QSignalBlocker b(chkIncompetent);
             chkIncompetent->setChecked(!on);
         });
-        connect(chkIncompetent, &QCheckBox::toggled, this, [this](bool on) { chkCompetent->setChecked(!on); });
+        connect(chkIncompetent, &QCheckBox::toggled, this, [this](bool on) {
+            // "Competent" is already clear on an unanswered record: the answer is written as such.
+            if (on && !chkCompetent->isChecked() && lipsUnanswered())
+                Data1->setValue(QStringLiteral("compet"), 0);
+            chkCompetent->setChecked(!on);
+        });
     }
 
     // 4. Pre-puberal growth.
@@ -386,6 +400,11 @@ frmCartellaClinica::frmCartellaClinica()
         g->addWidget(Label54, 2, 0, 1, 4);
         g->addWidget(RichTextBox4, 3, 0, 1, 4);
         Image3 = new PictureHolder(p);
+        // The logo's place is kept while it is hidden: showing it while "OK" is held must not move
+        // the button away from the pointer, or the release would miss it.
+        QSizePolicy keep = Image3->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        Image3->setSizePolicy(keep);
         Image3->hide();
         g->addWidget(Image3, 4, 0, 1, 4, Qt::AlignCenter);
         g->setRowStretch(0, 2);
@@ -467,6 +486,7 @@ frmCartellaClinica::frmCartellaClinica()
                 {"ID", QStringLiteral("ID:")},
                 {"cognome", QStringLiteral("Last name:")},
                 {"Nome", QStringLiteral("First name:")},
+                {nullptr, QStringLiteral("Sex:")},
                 {"IndirIZZO", QStringLiteral("Address:")},
                 {"Telefono", QStringLiteral("Phone:")},
                 {"Data di nascita", QStringLiteral("Birth date:")},
@@ -476,24 +496,27 @@ frmCartellaClinica::frmCartellaClinica()
             int r = 0;
             for (const auto& [field, caption] : cardRows) {
                 fl->addWidget(new QLabel(caption, pg), r, 0);
-                auto* t = new QLineEdit(pg);
-                t->setEnabled(false);
-                fl->addWidget(t, r, 1);
-                Data1->bind(QString::fromLatin1(field), t);
+                if (field) {
+                    auto* t = new QLineEdit(pg);
+                    t->setEnabled(false);
+                    fl->addWidget(t, r, 1);
+                    Data1->bind(QString::fromLatin1(field), t);
+                } else {
+                    auto* male = new QCheckBox(QStringLiteral("Male"), pg);
+                    auto* female = new QCheckBox(QStringLiteral("Female"), pg);
+                    male->setEnabled(false);
+                    female->setEnabled(false);
+                    auto* sex = new QHBoxLayout;
+                    sex->addWidget(male);
+                    sex->addWidget(female);
+                    sex->addStretch(1);
+                    fl->addLayout(sex, r, 1);
+                    Data1->bind(QStringLiteral("Maschile"), male);
+                    Data1->bind(QStringLiteral("Femminile"), female);
+                }
                 ++r;
             }
-            fl->addWidget(new QLabel(QStringLiteral("Sex:"), pg), r, 0);
-            auto* male = new QCheckBox(QStringLiteral("Male"), pg);
-            auto* female = new QCheckBox(QStringLiteral("Female"), pg);
-            male->setEnabled(false);
-            female->setEnabled(false);
-            auto* sex = new QHBoxLayout;
-            sex->addWidget(male);
-            sex->addWidget(female);
-            fl->addLayout(sex, r, 1);
-            Data1->bind(QStringLiteral("Maschile"), male);
-            Data1->bind(QStringLiteral("Femminile"), female);
-            fl->setRowStretch(r + 1, 1);
+            fl->setRowStretch(r, 1);
         }
         Picture8 = picturePage(QStringLiteral("Orthopantomography"), true);
         Picture4 = picturePage(QStringLiteral("Image1"), true);
@@ -618,7 +641,7 @@ frmCartellaClinica::frmCartellaClinica()
     for (const auto& [field, w] : lists)
         Data1->bind(field, w);
     for (const auto& [field, w] : texts)
-        Data1->bind(field, w);
+        Data1->bind(field, w->binding());
     for (const auto& [field, w] : notes)
         Data1->bind(field, w);
     Data1->bind(QStringLiteral("16 26"), Text7[0]);
@@ -651,6 +674,11 @@ void frmCartellaClinica::leave()
     if (Data1->hasCurrentRecord())
         Data1->UpdateRecord();
     Forms::hide(*this);
+}
+
+bool frmCartellaClinica::lipsUnanswered()
+{
+    return Data1->hasCurrentRecord() && Data1->value(QStringLiteral("compet")).isNull();
 }
 
 void frmCartellaClinica::loadPicture(PictureHolder* holder)
@@ -714,6 +742,10 @@ void frmCartellaClinica::drawSketch()
     const patients::StoredFactors stored = patients::readStoredFactors(patient);
     const auto factor = patients::sketchFactor(patients::workingCalibration().factor(), stored.patient, stored.usual);
     const auto sketch = patients::clinicalSketch(live.landmarks(), factor);
+    // A tracing in millimetres of the radiograph is far larger than the page's box: the sketch is
+    // scaled to fit the box whole, as the diagnostic report's is.
+    const QRectF shown = diagnosis::sketchFit(sketch.commands, QSizeF(Picture7->size()));
+    Picture7->setScale(shown.left(), shown.top(), shown.width(), shown.height());
     Picture7->replay(sketch.commands);
     // Only while the comparative rows are this patient's: another patient's results never get
     // numbers of this one mixed in.

@@ -16,6 +16,10 @@
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
 
+namespace quendra::patients {
+class ShortTextBox;
+}
+
 class frmCartellaClinica : public quendra::Form {
     Q_OBJECT
 public:
@@ -46,7 +50,7 @@ public:
     // "remember" box shares the first one's document and is not listed).
     std::map<QString, QCheckBox*> checks;
     std::map<QString, QComboBox*> lists;
-    std::map<QString, QLineEdit*> texts;
+    std::map<QString, quendra::patients::ShortTextBox*> texts;
     std::map<QString, QTextEdit*> notes;
     QCheckBox* chkCompetent = nullptr;    // compet ticked
     QCheckBox* chkIncompetent = nullptr;  // compet not ticked
@@ -100,4 +104,6 @@ protected:
 private:
     // Leaves the record for another window: what was typed is stored first.
     void leave();
+    // The record stands on a patient whose lips were never judged.
+    bool lipsUnanswered();
 };
