@@ -369,9 +369,22 @@ frmCartellaClinica::frmCartellaClinica()
         g->addWidget(note(p, "conclus"), 6, 0);
         g->addWidget(new QLabel(QStringLiteral("Fixation\\ Bite"), p), 5, 1);
         g->addWidget(note(p, "conten"), 6, 1);
+        // The note shown twice: each box keeps its own document, so each wraps at its own width
+        // (a shared document wraps at one box's width and the other box cuts the text), and each
+        // edit is copied into the other box.
         remember2 = new QTextEdit(p);
-        remember2->setDocument(notes[QStringLiteral("remember")]->document());
+        remember2->setAcceptRichText(true);
         remember2->setMinimumHeight(60);
+        QTextEdit* remember1 = notes[QStringLiteral("remember")];
+        const auto copyNote = [this](QTextEdit* from, QTextEdit* to) {
+            if (m_copyingNote)
+                return;
+            m_copyingNote = true;
+            to->setHtml(from->toHtml());
+            m_copyingNote = false;
+        };
+        connect(remember1, &QTextEdit::textChanged, this, [=, this] { copyNote(remember1, remember2); });
+        connect(remember2, &QTextEdit::textChanged, this, [=, this] { copyNote(remember2, remember1); });
         g->addWidget(remember2, 6, 2);
         g->setRowStretch(6, 1);
     }
@@ -661,12 +674,7 @@ frmCartellaClinica::frmCartellaClinica()
     resize(900, 680);
 }
 
-frmCartellaClinica::~frmCartellaClinica()
-{
-    // The second view of "remember" lets go of the first one's document before that goes.
-    if (remember2)
-        remember2->setDocument(new QTextDocument(remember2));
-}
+frmCartellaClinica::~frmCartellaClinica() = default;
 
 void frmCartellaClinica::leave()
 {

@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QWindow>
+#include <QGridLayout>
+#include <QScrollBar>
+#include <QTabBar>
 
 #include "common/LandmarkSet.h"
 #include "WindowFixture.h"
@@ -453,4 +456,51 @@ TEST(ClinicalSketchFactor, WorkingElsePatientsElseUsual)
     EXPECT_EQ(patients::sketchFactor(std::nullopt, QStringLiteral("1.2"), QStringLiteral("1.3"), c), 1.2);
     EXPECT_EQ(patients::sketchFactor(std::nullopt, QString(), QStringLiteral("1.3"), c), 1.3);
     EXPECT_FALSE(patients::sketchFactor(std::nullopt, QString(), QString(), c));
+}
+
+// The pages at the window's size: every tab of the ten pages is on screen without scroll arrows;
+// the patient form's copy of the card lists "Sex:" after the first name; the short findings are
+// small multi-line boxes of at most 50 characters; both "remember" boxes wrap the note at their
+// own width, so neither cuts it, and what is typed in one shows in the other.
+TEST_F(ClinicalRecordTest, ThePagesShowTheirTextsWhole)
+{
+    const qint64 id = addPatient();
+    auto& w = openOn(id);
+    QApplication::processEvents();
+    QTabBar* tabs = w.SSTab1->tabBar();
+    ASSERT_EQ(tabs->count(), 10);
+    EXPECT_LE(tabs->tabRect(9).right(), tabs->width());
+    for (int i = 0; i < tabs->count(); ++i)
+        EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i))) << tabs->tabText(i).toStdString();
+
+    QStringList captions;
+    auto* patientForm = w.SSTab2->widget(4);
+    auto* grid = qobject_cast<QGridLayout*>(patientForm->layout());
+    ASSERT_NE(grid, nullptr);
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (auto* item = grid->itemAtPosition(r, 0); item && qobject_cast<QLabel*>(item->widget()))
+            captions << qobject_cast<QLabel*>(item->widget())->text();
+    EXPECT_EQ(captions, (QStringList{"ID:", "Last name:", "First name:", "Sex:", "Address:", "Phone:",
+                                     "Birth date:", "X Ray date:", "Date:"}));
+
+    auto* leeway = w.texts.at(QStringLiteral("leeway"));
+    QTest::keyClicks(leeway, QStringLiteral("one line"));
+    QTest::keyClick(leeway, Qt::Key_Return);
+    QTest::keyClicks(leeway, QString(60, QLatin1Char('x')));
+    EXPECT_EQ(leeway->text(), QStringLiteral("one line\n") + QString(41, QLatin1Char('x')));
+
+    w.SSTab1->setCurrentIndex(4);  // "Current treatment"
+    QApplication::processEvents();
+    QTextEdit* remember1 = w.notes.at(QStringLiteral("remember"));
+    const QString longLine = QStringLiteral("Bands 16 26 36 46, ligatures, elastics 3/16 medium, check in four weeks");
+    w.remember2->setPlainText(longLine);
+    QApplication::processEvents();
+    EXPECT_EQ(remember1->toPlainText(), longLine);
+    for (QTextEdit* box : {remember1, w.remember2})
+        EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0);
+    remember1->setPlainText(QStringLiteral("Prescription"));
+    EXPECT_EQ(w.remember2->toPlainText(), QStringLiteral("Prescription"));
+    w.mnuMnu->trigger();
+    EXPECT_EQ(stored(id, "leeway").toString(), QStringLiteral("one line\n") + QString(41, QLatin1Char('x')));
+    EXPECT_TRUE(stored(id, "remember").toString().contains(QStringLiteral("Prescription")));
 }
