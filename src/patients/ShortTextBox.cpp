@@ -1,39 +1,10 @@
 #include "patients/ShortTextBox.h"
 
 #include <QFontMetrics>
-#include <QPointer>
 #include <QSignalBlocker>
 #include <QTextCursor>
 
 namespace quendra::patients {
-
-namespace {
-
-class ShortTextBinding : public BoundControl {
-public:
-    explicit ShortTextBinding(ShortTextBox* w) : m_w(w), m_last(w->text())
-    {
-        track(QObject::connect(w, &QPlainTextEdit::textChanged, w, [this] {
-            if (m_w)
-                m_last = m_w->text();
-            notifyEdited();
-        }));
-    }
-    QObject* object() const override { return m_w; }
-    void load(const QVariant& value) override
-    {
-        m_last = value.toString();
-        if (m_w)
-            m_w->setText(m_last);
-    }
-    QVariant current() const override { return m_w ? m_w->text() : m_last; }
-
-private:
-    QPointer<ShortTextBox> m_w;
-    QString m_last;
-};
-
-}  // namespace
 
 ShortTextBox::ShortTextBox(QWidget* parent) : QPlainTextEdit(parent)
 {
@@ -69,11 +40,6 @@ void ShortTextBox::keepWithinLength()
     c.setPosition(typed ? at - excess : MaxLength);
     setTextCursor(c);
     emit textChanged();
-}
-
-std::unique_ptr<BoundControl> ShortTextBox::binding()
-{
-    return std::make_unique<ShortTextBinding>(this);
 }
 
 }  // namespace quendra::patients

@@ -1,11 +1,7 @@
 #pragma once
-// A small multi-line text box of at most 50 characters, bound to a text field of the patient
-// record: the clinical record's short findings (leeway, Spee's curve, occlusion, rest position,
-// elastics' diameter).
+// A small multi-line text box of at most 50 characters: the clinical record's short findings
+// (leeway, Spee's curve, occlusion, rest position, elastics' diameter), each bound as plain text.
 #include <QPlainTextEdit>
-#include <memory>
-
-#include "platform/BoundControl.h"
 
 namespace quendra::patients {
 
@@ -19,9 +15,6 @@ public:
     QString text() const { return toPlainText(); }
     // Longer text is cut at MaxLength characters.
     void setText(const QString& text);
-
-    // The adapter that binds it to a text field.
-    std::unique_ptr<BoundControl> binding();
 
 private:
     void keepWithinLength();

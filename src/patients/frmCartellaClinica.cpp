@@ -654,7 +654,7 @@ frmCartellaClinica::frmCartellaClinica()
     for (const auto& [field, w] : lists)
         Data1->bind(field, w);
     for (const auto& [field, w] : texts)
-        Data1->bind(field, w->binding());
+        Data1->bind(field, static_cast<QPlainTextEdit*>(w));
     for (const auto& [field, w] : notes)
         Data1->bind(field, w);
     Data1->bind(QStringLiteral("16 26"), Text7[0]);

@@ -94,6 +94,14 @@ protected:
         Forms::hide(w);
         Forms::show(w);
     }
+    // The record opened on the patient after his landmarks are written, the comparative rows his.
+    frmCartellaClinica& openWithLandmarks(qint64 id, const std::map<int, QPointF>& points)
+    {
+        writeLandmarks(id, points);
+        auto& w = openOn(id);
+        diagnosis::comparativeRowsModel().setPatientId(id);
+        return w;
+    }
     void writeLandmarks(qint64 id, const std::map<int, QPointF>& points)
     {
         for (const auto& [slot, p] : points) {
@@ -331,11 +339,9 @@ TEST_F(ClinicalRecordTest, TheBookkeepingOkButtonStaysUnderThePointerWhileHeld)
 TEST_F(ClinicalRecordTest, TheSketchRewritesTheNineRowsAndCC)
 {
     const qint64 id = addPatient();
-    writeLandmarks(id, handTracing());
     patients::workingCalibration().setFactor(1.264, QStringLiteral("1.264"));
+    auto& w = openWithLandmarks(id, handTracing());
     auto& rows = diagnosis::comparativeRowsModel();
-    auto& w = openOn(id);
-    rows.setPatientId(id);
     reactivate(w);
     const std::pair<const char*, double> expected[] = {
         {"Label122", 25.8},    {"Label129", 24.7},    {"Label109", 67.4},
@@ -404,10 +410,8 @@ TEST_F(ClinicalRecordTest, AnUncomputedTracingIsNotSketched)
     const qint64 id = addPatient();
     auto points = handTracing();
     points.erase(RecordPunti::OCLA);
-    writeLandmarks(id, points);
+    auto& w = openWithLandmarks(id, points);
     auto& rows = diagnosis::comparativeRowsModel();
-    auto& w = openOn(id);
-    rows.setPatientId(id);
     rows.setText(QStringLiteral("Label122"), QStringLiteral("11.1"));
     reactivate(w);
     const QImage shown = w.Picture7->image();
@@ -426,10 +430,8 @@ TEST_F(ClinicalRecordTest, ASketchWithALandmarkMissingLeavesThatRowEmpty)
     const qint64 id = addPatient();
     auto points = smallTracing();
     points.erase(RecordPunti::PC);
-    writeLandmarks(id, points);
+    auto& w = openWithLandmarks(id, points);
     auto& rows = diagnosis::comparativeRowsModel();
-    auto& w = openOn(id);
-    rows.setPatientId(id);
     rows.setText(QString::fromUtf8(diagnosis::comparativeRow(34).resultLabel), QStringLiteral("99.9"));
     reactivate(w);
     // the sella angle needs PC: empty; the facial conicity does not
