@@ -295,8 +295,10 @@ inline const QString rotatePlus30Tip = QStringLiteral("Rotate 30°");
 
 
 // --- hand-over of the radiograph to tracing ---
-// Where the too-big message sends the user to learn the program: our own documentation.
-inline const QString documentationAddress = QStringLiteral("README.md");
+// Where the too-big message sends the user to learn the program: the section of our own
+// documentation that walks a scanned film from its file to the tracing.
+inline const QString documentationAddress =
+    QStringLiteral("README.md, section \"A scanned film, from file to tracing\"");
 inline const QString tooBigForTracing =
     QStringLiteral("The image is too big! You need picture max 530x530 pixel. Please use first pan with left mouse "
                    "button then cut with left mouse button to fit the image. (If you want easly understand how this "

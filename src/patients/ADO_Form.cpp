@@ -474,13 +474,13 @@ void ADO_Form::SaveDrowing()
     storeOnPatient(false);
 }
 
-QByteArray ADO_Form::patientsDrawing()
+QByteArray ADO_Form::patientsDrawing(bool superimposition)
 {
     auto& record = Forms::get<frmCartellaClinica>();
     // not positioned on the current patient: no drawing of his (never another patient's)
     if (!record.Data1->seekKey(CurrentPatient::idText()))
         return {};
-    return record.imgDisegno1->storedPictureBytes();
+    return (superimposition ? record.ImgSovr : record.imgDisegno1)->storedPictureBytes();
 }
 
 void ADO_Form::LoadFirstDrowing()
@@ -510,7 +510,8 @@ void ADO_Form::Vto()
 
 void ADO_Form::LoadSuperimposition()
 {
-    const QByteArray stored = patientsDrawing();
+    // what "Store Superimposition" stored
+    const QByteArray stored = patientsDrawing(true);
     if (stored.isEmpty()) {
         Dialogs::msgBox(T::DrawNoStored);
         return;
@@ -556,7 +557,10 @@ void ADO_Form::Print()
     QPainter painter;
     if (!painter.begin(&printer)) {
         QApplication::restoreOverrideCursor();
-        const QString where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+        const QString where = printerDestination(printer);
+        // A printer that failed to open stays busy with the failed job and refuses another choice:
+        // a fresh one with the same choices lets "Print Setup" choose again.
+        renewPrinter();
         Dialogs::msgBox(platform::texts::PrinterNotOpened + where, MsgButtons::OK, MsgIcon::Critical);
         return;
     }
@@ -569,8 +573,25 @@ void ADO_Form::Print()
     d.paint(painter);
     const bool ok = painter.end() && printer.printerState() != QPrinter::Error;
     QApplication::restoreOverrideCursor();
-    if (!ok)
+    if (!ok) {
+        renewPrinter();
         Dialogs::msgBox(platform::texts::PrintFailed, MsgButtons::OK, MsgIcon::Critical);
+    }
+}
+
+void ADO_Form::renewPrinter()
+{
+    auto fresh = std::make_unique<QPrinter>();
+    if (m_printer) {
+        fresh->setOutputFormat(m_printer->outputFormat());
+        if (m_printer->outputFormat() == QPrinter::PdfFormat)
+            fresh->setOutputFileName(m_printer->outputFileName());
+        else
+            fresh->setPrinterName(m_printer->printerName());
+        fresh->setPageLayout(m_printer->pageLayout());
+    }
+    keepMinimumMargins(*fresh);
+    m_printer = std::move(fresh);
 }
 
 void ADO_Form::setDrawMode(DrawMode mode)

@@ -131,8 +131,11 @@ private:
     // Stores the drawing into a picture field of the current patient's clinical record; false
     // (the user told why) when it is not stored.
     bool storeOnPatient(bool superimposition);
-    // The current patient's stored drawing bytes (the clinical record positioned on the patient).
-    QByteArray patientsDrawing();
+    // The current patient's stored drawing bytes, or with `superimposition` the stored
+    // superimposition's (the clinical record positioned on the patient).
+    QByteArray patientsDrawing(bool superimposition = false);
+    // A fresh printer with the same choices, after a print that failed.
+    void renewPrinter();
     void startTileDrag(int tile);
 
     QColor m_lineColour;  // the colour button's

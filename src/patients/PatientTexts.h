@@ -35,7 +35,7 @@ inline const QString MenuHeading = QStringLiteral("&Heading");
 inline const QString MenuAbout = QStringLiteral("&About");
 inline const QString MenuFirstTime = QStringLiteral("&First time");
 inline const QString FirstTimeHelp = QStringLiteral(
-    " Start clicking on List -> double click on cell ID n.4  -> click on Analysis then OK, click all "
+    " Start clicking on List -> double click on cell ID n.4  -> click on Analysis then Show tracing, click all "
     "the landmarks then click on View -> Tracing then click Report then Diagnosys.");
 inline const QString StartMenuError = QStringLiteral("Quendra has located an error  ");
 

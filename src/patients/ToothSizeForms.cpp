@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QMenuBar>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "common/Units.h"
 #include "patients/PatientTexts.h"
@@ -21,7 +22,7 @@ namespace ts = quendra::patients::toothsize;
 
 ToothSizeForm::ToothSizeForm(ts::Kind kind) : m_kind(kind)
 {
-    setWindowTitle(kind == ts::Kind::Total ? QStringLiteral("Bolton index") : QStringLiteral("Anterior ratio"));
+    setWindowTitle(kind == ts::Kind::Total ? QStringLiteral("Total Ratio") : QStringLiteral("Anterior Ratio"));
     Data1 = new DataControl(this);
     Data1->setRecordSource(QStringLiteral("Pazienti"));
     Data1->setVisible(false);
@@ -50,6 +51,7 @@ ToothSizeForm::ToothSizeForm(ts::Kind kind) : m_kind(kind)
     Picture1->setAutoRedraw(true);
     Picture1->setScaleMode(ScaleMode::Millimetres);
     Picture1->setMinimumSize(640, 420);
+    Picture1->setCursor(Qt::CrossCursor);
     g->addWidget(Picture1, 1, 0, 1, 7);
     g->setColumnStretch(6, 1);
     g->setRowStretch(1, 1);
@@ -68,8 +70,16 @@ ToothSizeForm::ToothSizeForm(ts::Kind kind) : m_kind(kind)
             [this] { patientBinding->bindTo(measuredPatient()); });
     connect(cmdLocalizza, &QPushButton::clicked, this, [this] { Reset(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { showResults(); });
+    // A tooth measured as missing has both its points on one spot: the second click comes as a
+    // double click, which gives no click. Its point is placed all the same, so it moves the
+    // prompt on as a click does.
+    connect(Picture1, &PictureBox::dblClick, this, [this](Qt::MouseButton) { m_secondClick = true; });
     connect(Picture1, &PictureBox::mouseUp, this,
-            [this](Qt::MouseButton, Qt::KeyboardModifiers, double x, double y) { pointReleased(x, y); });
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, double x, double y) {
+                pointReleased(x, y);
+                if (std::exchange(m_secondClick, false))
+                    pictureClicked();
+            });
     connect(Picture1, &PictureBox::click, this, [this](Qt::MouseButton) { pictureClicked(); });
     mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuZoom = menuBar()->addMenu(QStringLiteral("Zoom"));

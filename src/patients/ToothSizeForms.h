@@ -60,6 +60,9 @@ protected:
     void showMagnifier();
     void hideMagnifier();
     const quendra::patients::toothsize::Kind m_kind;
+
+private:
+    bool m_secondClick = false;  // the press of this release was the second of a double click
 };
 
 class frmSchemaOccl : public ToothSizeForm {

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "platform/Dialogs.h"
+#include "platform/LinePrinter.h"
 #include "platform/PlatformTexts.h"
 
 namespace quendra::patients {
@@ -11,8 +12,8 @@ bool printWindowPicture(QPrinter& printer, const QPixmap& image)
 {
     QPainter painter;
     if (!painter.begin(&printer)) {
-        const QString where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-        Dialogs::msgBox(platform::texts::PrinterNotOpened + where, MsgButtons::OK, MsgIcon::Critical);
+        Dialogs::msgBox(platform::texts::PrinterNotOpened + printerDestination(printer), MsgButtons::OK,
+                        MsgIcon::Critical);
         return false;
     }
     const QRect page = painter.viewport();

@@ -22,6 +22,7 @@
 #include "common/Units.h"
 #include "patients/ClinicalSketch.h"
 #include "patients/PatientTexts.h"
+#include "patients/ShortTextBox.h"
 #include "patients/StartPictures.h"
 #include "patients/ToothSizeForms.h"
 #include "patients/core/PatientModels.h"
@@ -105,6 +106,10 @@ frmCartellaClinica::frmCartellaClinica()
     });
     connect(Data1, &DataControl::Reposition, this, [this] {
         QApplication::restoreOverrideCursor();
+        if (chkIncompetent && lipsUnanswered()) {
+            const QSignalBlocker b(chkIncompetent);
+            chkIncompetent->setChecked(false);
+        }
         // the record belongs to the patient it was sent to; the header's age goes with it
         patientBinding->bindTo(recordPatient());
         showAgeOfRecord();
@@ -148,6 +153,9 @@ frmCartellaClinica::frmCartellaClinica()
     header->addStretch(1);
 
     SSTab1 = new QTabWidget(central);
+    // Every page's tab is on screen at once: the window is never narrower than the ten tabs.
+    SSTab1->setUsesScrollButtons(false);
+    SSTab1->setElideMode(Qt::ElideNone);
     outer->addWidget(SSTab1, 1);
 
     // Builders of bound controls.
@@ -164,8 +172,7 @@ frmCartellaClinica::frmCartellaClinica()
         return c;
     };
     auto shortText = [this](QWidget* parent, const char* field) {
-        auto* t = new QLineEdit(parent);
-        t->setMaxLength(50);
+        auto* t = new patients::ShortTextBox(parent);
         texts[QString::fromLatin1(field)] = t;
         return t;
     };
@@ -291,13 +298,18 @@ frmCartellaClinica::frmCartellaClinica()
         ll->addWidget(check(lips, "ipert", QStringLiteral("Hypertonic")));
         g->addWidget(lips, 8, 1);
         g->setRowStretch(8, 1);
-        // One field, two boxes that exclude each other: "Incompetent" is "Competent" not ticked.
-        chkIncompetent->setChecked(true);
+        // One field, two boxes that exclude each other: "Incompetent" is "Competent" not ticked,
+        // and a patient not yet examined (no value) ticks neither.
         connect(chkCompetent, &QCheckBox::toggled, this, [this](bool on) {
             const QSignalBlocker b(chkIncompetent);
             chkIncompetent->setChecked(!on);
         });
-        connect(chkIncompetent, &QCheckBox::toggled, this, [this](bool on) { chkCompetent->setChecked(!on); });
+        connect(chkIncompetent, &QCheckBox::toggled, this, [this](bool on) {
+            // "Competent" is already clear on an unanswered record: the answer is written as such.
+            if (on && !chkCompetent->isChecked() && lipsUnanswered())
+                Data1->setValue(QStringLiteral("compet"), 0);
+            chkCompetent->setChecked(!on);
+        });
     }
 
     // 4. Pre-puberal growth.
@@ -368,9 +380,22 @@ frmCartellaClinica::frmCartellaClinica()
         g->addWidget(note(p, "conclus"), 6, 0);
         g->addWidget(new QLabel(QStringLiteral("Fixation\\ Bite"), p), 5, 1);
         g->addWidget(note(p, "conten"), 6, 1);
+        // The note shown twice: each box keeps its own document, so each wraps at its own width
+        // (a shared document wraps at one box's width and the other box cuts the text), and each
+        // edit is copied into the other box.
         remember2 = new QTextEdit(p);
-        remember2->setDocument(notes[QStringLiteral("remember")]->document());
+        remember2->setAcceptRichText(true);
         remember2->setMinimumHeight(60);
+        QTextEdit* remember1 = notes[QStringLiteral("remember")];
+        const auto copyNote = [this](QTextEdit* from, QTextEdit* to) {
+            if (m_copyingNote)
+                return;
+            m_copyingNote = true;
+            to->setHtml(from->toHtml());
+            m_copyingNote = false;
+        };
+        connect(remember1, &QTextEdit::textChanged, this, [=, this] { copyNote(remember1, remember2); });
+        connect(remember2, &QTextEdit::textChanged, this, [=, this] { copyNote(remember2, remember1); });
         g->addWidget(remember2, 6, 2);
         g->setRowStretch(6, 1);
     }
@@ -399,6 +424,11 @@ frmCartellaClinica::frmCartellaClinica()
         g->addWidget(Label54, 2, 0, 1, 4);
         g->addWidget(RichTextBox4, 3, 0, 1, 4);
         Image3 = new PictureHolder(p);
+        // The logo's place is kept while it is hidden: showing it while "OK" is held must not move
+        // the button away from the pointer, or the release would miss it.
+        QSizePolicy keep = Image3->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        Image3->setSizePolicy(keep);
         Image3->hide();
         g->addWidget(Image3, 4, 0, 1, 4, Qt::AlignCenter);
         g->setRowStretch(0, 2);
@@ -480,6 +510,7 @@ frmCartellaClinica::frmCartellaClinica()
                 {"ID", QStringLiteral("ID:")},
                 {"cognome", QStringLiteral("Last name:")},
                 {"Nome", QStringLiteral("First name:")},
+                {nullptr, QStringLiteral("Sex:")},
                 {"IndirIZZO", QStringLiteral("Address:")},
                 {"Telefono", QStringLiteral("Phone:")},
                 {"Data di nascita", QStringLiteral("Birth date:")},
@@ -489,24 +520,27 @@ frmCartellaClinica::frmCartellaClinica()
             int r = 0;
             for (const auto& [field, caption] : cardRows) {
                 fl->addWidget(new QLabel(caption, pg), r, 0);
-                auto* t = new QLineEdit(pg);
-                t->setEnabled(false);
-                fl->addWidget(t, r, 1);
-                Data1->bind(QString::fromLatin1(field), t);
+                if (field) {
+                    auto* t = new QLineEdit(pg);
+                    t->setEnabled(false);
+                    fl->addWidget(t, r, 1);
+                    Data1->bind(QString::fromLatin1(field), t);
+                } else {
+                    auto* male = new QCheckBox(QStringLiteral("Male"), pg);
+                    auto* female = new QCheckBox(QStringLiteral("Female"), pg);
+                    male->setEnabled(false);
+                    female->setEnabled(false);
+                    auto* sex = new QHBoxLayout;
+                    sex->addWidget(male);
+                    sex->addWidget(female);
+                    sex->addStretch(1);
+                    fl->addLayout(sex, r, 1);
+                    Data1->bind(QStringLiteral("Maschile"), male);
+                    Data1->bind(QStringLiteral("Femminile"), female);
+                }
                 ++r;
             }
-            fl->addWidget(new QLabel(QStringLiteral("Sex:"), pg), r, 0);
-            auto* male = new QCheckBox(QStringLiteral("Male"), pg);
-            auto* female = new QCheckBox(QStringLiteral("Female"), pg);
-            male->setEnabled(false);
-            female->setEnabled(false);
-            auto* sex = new QHBoxLayout;
-            sex->addWidget(male);
-            sex->addWidget(female);
-            fl->addLayout(sex, r, 1);
-            Data1->bind(QStringLiteral("Maschile"), male);
-            Data1->bind(QStringLiteral("Femminile"), female);
-            fl->setRowStretch(r + 1, 1);
+            fl->setRowStretch(r, 1);
         }
         Picture8 = picturePage(QStringLiteral("Orthopantomography"), true);
         Picture4 = picturePage(QStringLiteral("Image1"), true);
@@ -631,7 +665,7 @@ frmCartellaClinica::frmCartellaClinica()
     for (const auto& [field, w] : lists)
         Data1->bind(field, w);
     for (const auto& [field, w] : texts)
-        Data1->bind(field, w);
+        Data1->bind(field, static_cast<QPlainTextEdit*>(w));
     for (const auto& [field, w] : notes)
         Data1->bind(field, w);
     Data1->bind(QStringLiteral("16 26"), Text7[0]);
@@ -651,12 +685,7 @@ frmCartellaClinica::frmCartellaClinica()
     resize(900, 680);
 }
 
-frmCartellaClinica::~frmCartellaClinica()
-{
-    // The second view of "remember" lets go of the first one's document before that goes.
-    if (remember2)
-        remember2->setDocument(new QTextDocument(remember2));
-}
+frmCartellaClinica::~frmCartellaClinica() = default;
 
 void frmCartellaClinica::leave()
 {
@@ -664,6 +693,11 @@ void frmCartellaClinica::leave()
     if (Data1->hasCurrentRecord())
         Data1->UpdateRecord();
     Forms::hide(*this);
+}
+
+bool frmCartellaClinica::lipsUnanswered()
+{
+    return Data1->hasCurrentRecord() && Data1->value(QStringLiteral("compet")).isNull();
 }
 
 void frmCartellaClinica::loadPicture(PictureHolder* holder)
@@ -748,6 +782,10 @@ void frmCartellaClinica::drawSketch()
     const auto factor =
         patients::sketchFactor(patients::workingCalibration().factorFor(patient), stored.patient, stored.usual);
     const auto sketch = patients::clinicalSketch(live.landmarks(), factor);
+    // A tracing in millimetres of the radiograph is far larger than the page's box: the sketch is
+    // scaled to fit the box whole, as the diagnostic report's is.
+    const QRectF shown = diagnosis::sketchFit(sketch.commands, QSizeF(Picture7->size()));
+    Picture7->setScale(shown.left(), shown.top(), shown.width(), shown.height());
     Picture7->replay(sketch.commands);
     // Only while the comparative rows are this patient's: another patient's results never get
     // numbers of this one mixed in.

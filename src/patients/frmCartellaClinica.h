@@ -17,6 +17,10 @@
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
 
+namespace quendra::patients {
+class ShortTextBox;
+}
+
 class frmCartellaClinica : public quendra::Form {
     Q_OBJECT
 public:
@@ -44,14 +48,14 @@ public:
     quendra::PictureHolder* ImgGipso = nullptr;     // Modgesso
 
     // Every finding, choice, short text and note, by the field it is bound to (the second
-    // "remember" box shares the first one's document and is not listed).
+    // "remember" box shows the same note and is not listed).
     std::map<QString, QCheckBox*> checks;
     std::map<QString, QComboBox*> lists;
-    std::map<QString, QLineEdit*> texts;
+    std::map<QString, quendra::patients::ShortTextBox*> texts;
     std::map<QString, QTextEdit*> notes;
     QCheckBox* chkCompetent = nullptr;    // compet ticked
     QCheckBox* chkIncompetent = nullptr;  // compet not ticked
-    QTextEdit* remember2 = nullptr;       // the second view of "remember"
+    QTextEdit* remember2 = nullptr;       // the second box of "remember"
 
     // The tooth-size results (written by the tooth-size forms).
     quendra::ControlArray<QLineEdit> Text7;  // (0) 16 26, (1) 13 23
@@ -113,4 +117,7 @@ private:
     void leave();
     // The age labels: the age only when it was computed for the patient in the header.
     void showAgeOfRecord();
+    // The record stands on a patient whose lips were never judged.
+    bool lipsUnanswered();
+    bool m_copyingNote = false;  // one "remember" box is being copied into the other
 };

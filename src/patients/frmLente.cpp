@@ -64,7 +64,8 @@ frmLente::frmLente()
 
 void frmLente::showAt(int leftTwips, int topTwips)
 {
-    move(twipsToPx(leftTwips), twipsToPx(topTwips));
+    // The window is placed at the nearest whole pixel, as the system places a topmost window.
+    move(qRound(twipsToPixels(leftTwips)), qRound(twipsToPixels(topTwips)));
     show();
     raise();
 }

@@ -24,31 +24,6 @@ namespace L = quendra::personal::texts::library;
 
 namespace {
 
-// The definition: plain text over several lines.
-class PlainTextBinding : public BoundControl {
-public:
-    explicit PlainTextBinding(QPlainTextEdit* w) : m_w(w)
-    {
-        track(QObject::connect(w, &QPlainTextEdit::textChanged, w, [this] {
-            if (m_w)
-                m_last = m_w->toPlainText();
-            notifyEdited();
-        }));
-    }
-    QObject* object() const override { return m_w; }
-    void load(const QVariant& value) override
-    {
-        m_last = value.toString();
-        if (m_w)
-            m_w->setPlainText(m_last);
-    }
-    QVariant current() const override { return m_w ? m_w->toPlainText() : m_last; }
-
-private:
-    QPointer<QPlainTextEdit> m_w;
-    QString m_last;
-};
-
 // Sorted as a sorted list box sorts: without regard to case.
 void sortLandmarkEntries(QStringList& entries)
 {
@@ -107,7 +82,7 @@ frmPuntiBase::frmPuntiBase()
 
     DataPuntibase->bind(QStringLiteral("ID"), txtFields[0]);
     DataPuntibase->bind(QStringLiteral("Nome"), txtFields[1]);
-    DataPuntibase->bind(QStringLiteral("Descrizione"), std::make_unique<PlainTextBinding>(txtDesc[2]));
+    DataPuntibase->bind(QStringLiteral("Descrizione"), txtDesc[2]);  // plain text over several lines
     DataPuntibase->bind(QStringLiteral("Immagine"), Image1);
 
     auto* fields = new QGridLayout();

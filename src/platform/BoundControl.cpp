@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <type_traits>
 
@@ -215,6 +216,31 @@ void CheckBoxBinding::load(const QVariant& value)
 QVariant CheckBoxBinding::current() const
 {
     return m_w ? m_w->isChecked() : m_last;
+}
+
+// ---- QPlainTextEdit -------------------------------------------------------------------------
+
+PlainTextBinding::PlainTextBinding(QPlainTextEdit* w) : m_w(w), m_last(w->toPlainText())
+{
+    track(QObject::connect(w, &QPlainTextEdit::textChanged, w, [this] {
+        if (m_w)
+            m_last = m_w->toPlainText();
+        notifyEdited();
+    }));
+}
+
+QObject* PlainTextBinding::object() const { return m_w; }
+
+void PlainTextBinding::load(const QVariant& value)
+{
+    m_last = value.toString();
+    if (m_w)
+        m_w->setPlainText(m_last);
+}
+
+QVariant PlainTextBinding::current() const
+{
+    return m_w ? m_w->toPlainText() : m_last;
 }
 
 // ---- QComboBox -----------------------------------------------------------------------------

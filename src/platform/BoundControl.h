@@ -25,6 +25,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QTextEdit;
 
 namespace quendra {
@@ -160,6 +161,19 @@ public:
 private:
     QPointer<QCheckBox> m_w;
     bool m_last = false;
+};
+
+// Plain text over several lines.
+class PlainTextBinding : public BoundControl {
+public:
+    explicit PlainTextBinding(QPlainTextEdit* w);
+    QObject* object() const override;
+    void load(const QVariant& value) override;
+    QVariant current() const override;
+
+private:
+    QPointer<QPlainTextEdit> m_w;
+    QString m_last;
 };
 
 class ComboBoxBinding : public BoundControl {

@@ -260,6 +260,11 @@ void DataControl::bind(const QString& field, QTextEdit* w)
     bind(field, std::make_unique<TextEditBinding>(w));
 }
 
+void DataControl::bind(const QString& field, QPlainTextEdit* w)
+{
+    bind(field, std::make_unique<PlainTextBinding>(w));
+}
+
 void DataControl::bind(const QString& field, BindablePicture* w)
 {
     bind(field, std::make_unique<PictureBinding>(w));

@@ -75,6 +75,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QTextEdit;
 class QWidget;
 
@@ -126,6 +127,7 @@ public:
     void bind(const QString& field, QCheckBox* w);
     void bind(const QString& field, QComboBox* w);
     void bind(const QString& field, QTextEdit* w);  // rich text (HTML)
+    void bind(const QString& field, QPlainTextEdit* w);  // plain text over several lines
     // PictureHolder, the drawing surface PictureBox, the picture view ImageBox, or any other
     // widget implementing BindablePicture.
     void bind(const QString& field, BindablePicture* w);

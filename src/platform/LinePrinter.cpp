@@ -59,6 +59,13 @@ void keepMinimumMargins(QPrinter& printer)
         printer.setPageMargins(wanted, QPageLayout::Point);
 }
 
+QString printerDestination(const QPrinter& printer)
+{
+    const QString where = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
+                                                                       : printer.printerName();
+    return where.isEmpty() ? platform::texts::NoPrinterSetUp : where;
+}
+
 PrintBackend::~PrintBackend() = default;
 
 // ---------------------------------------------------------------- QPrinter back-end
@@ -83,8 +90,7 @@ bool QPrinterBackend::begin(QString& error)
 {
     m_painter = std::make_unique<Painter>();
     if (!m_painter->painter.begin(m_printer.get())) {
-        error = m_printer->outputFormat() == QPrinter::PdfFormat ? m_printer->outputFileName()
-                                                                 : m_printer->printerName();
+        error = printerDestination(*m_printer);
         m_painter.reset();
         return false;
     }

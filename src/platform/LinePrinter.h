@@ -50,6 +50,10 @@ constexpr double MinimumMarginMm = 10.0;
 // command calls it before it starts painting, so its output stays inside those margins.
 void keepMinimumMargins(QPrinter& printer);
 
+// Where a printer's output goes, as a message names it: the file, else the printer's name, else
+// that no printer is set up.
+QString printerDestination(const QPrinter& printer);
+
 // Where a line printer's output goes.
 class PrintBackend {
 public:

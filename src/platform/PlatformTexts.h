@@ -11,6 +11,9 @@ inline const QString ClipboardBusy =
     QStringLiteral("Clipboard temporarily engaged in another operation! ");
 // The printer chosen in the print dialog could not be opened for a print job.
 inline const QString PrinterNotOpened = QStringLiteral("The printer cannot be opened: ");
+// What follows it when no printer and no file was chosen and the system has no printer.
+inline const QString NoPrinterSetUp =
+    QStringLiteral("no printer is set up on this computer. Choose a printer or a PDF file in the print setup.");
 // The printer failed while the document was being sent.
 inline const QString PrintFailed = QStringLiteral("The document could not be printed.");
 

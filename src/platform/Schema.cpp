@@ -59,7 +59,7 @@ bool createTable(QSqlDatabase& db, const Table& t, QString& error)
         if (name == QLatin1String("ID"))
             col += t.autoIncrement ? QStringLiteral(" PRIMARY KEY AUTOINCREMENT")
                                    : QStringLiteral(" PRIMARY KEY");
-        else if (f.kind == K::YesNo)
+        else if (f.kind == K::YesNo && !f.emptyUntilAnswered)
             col += QStringLiteral(" DEFAULT 0");
         if (f.noCase)
             col += QStringLiteral(" COLLATE NOCASE");

@@ -16,6 +16,8 @@ struct Field {
     const char* name;
     FieldKind kind;
     bool noCase = false;  // compared without regard to case (names searched and found that way)
+    // A yes/no field that stays empty until it is answered (otherwise a new row holds "no").
+    bool emptyUntilAnswered = false;
 };
 
 struct Table {

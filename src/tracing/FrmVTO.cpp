@@ -41,8 +41,18 @@ VtoSlider::VtoSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent)
 
 void VtoSlider::mousePressEvent(QMouseEvent* e)
 {
+    m_refused = false;
     QSlider::mousePressEvent(e);
+    // The slider arms its repeat after the first step; a refused first step is not repeated.
+    if (m_refused)
+        setRepeatAction(SliderNoAction);
     emit mouseDown();
+}
+
+void VtoSlider::refused()
+{
+    m_refused = true;
+    setRepeatAction(SliderNoAction);
 }
 
 void VtoSlider::mouseMoveEvent(QMouseEvent* e)
@@ -138,6 +148,7 @@ FrmVTO::FrmVTO()
             p->cls();
             p->clearPicture();
         }
+        m_received = QImage();  // the drawing received was the other patient's
         showPatientNames();
         patientBinding->bindTo(current);
     });
@@ -206,6 +217,8 @@ FrmVTO::FrmVTO()
         this->*row.slider = slider;
         m_boxes[slider] = box;
         connect(slider, &QSlider::valueChanged, this, [this, slider] { panelSlider_Scroll(slider); });
+        // A move by the mouse or the keyboard is refused before it takes effect.
+        connect(slider, &QAbstractSlider::actionTriggered, this, [this, slider] { refuseMove(slider); });
         connect(slider, &VtoSlider::mouseUp, this, [this, slider] { panelSlider_MouseUp(slider); });
     }
     TextAX->clear();
@@ -292,8 +305,11 @@ void FrmVTO::open(const QImage& drawing)
 {
     FrmVTO& w = Forms::get<FrmVTO>();
     w.patientBinding->bindTo(CurrentPatient::id());
+    // Kept by the window itself: what a later command puts on the clipboard (a zoomed copy with a
+    // forecast drawn in it) is never taken for the drawing received.
+    w.m_received = drawing;
     Clipboard::clear();
-    Clipboard::setImage(drawing);  // the carrier back to the received drawing; busy: kept below
+    Clipboard::setImage(drawing);  // a busy clipboard changes nothing here: the window keeps its copy
     w.PIC->setPicture(drawing);
     w.loadWorkingPicture(drawing);
     w.showPatientNames();
@@ -425,12 +441,10 @@ void FrmVTO::Slider1_MouseUp()
         for (QLineEdit* b : {CrescitaPostRotate, TextRuota, TextAngGon})
             b->setText(QStringLiteral("0"));
         Forms::show(*this);
-        // The received drawing again, from the clipboard that carries it (what a later command
-        // put there takes its place); a clipboard without a picture leaves the pictures as they are.
-        const QImage received = Clipboard::image();
-        if (!received.isNull()) {
-            PIC->setPicture(received);
-            loadWorkingPicture(received);
+        // The drawing as it was received, without any forecast.
+        if (!m_received.isNull()) {
+            PIC->setPicture(m_received);
+            loadWorkingPicture(m_received);
             RedrawPic();
         }
     }
@@ -484,23 +498,40 @@ void FrmVTO::automaticRotation()
 
 // ---- panel sliders -----------------------------------------------------------------------
 
+const QString* FrmVTO::refusal(const VtoSlider* slider) const
+{
+    if (Slider1->value() != tracing::GrowthPeriodNone)
+        return nullptr;
+    if (slider == Slider5 || slider == Slider8)
+        return &tracing::texts::setGrowthPeriod;
+    if (slider == Slider4)
+        return &tracing::texts::setGrowthPeriodMaxilla;
+    if (slider == Slider12)
+        return &tracing::texts::setGrowthPeriodBody;
+    return nullptr;
+}
+
+void FrmVTO::refuseMove(VtoSlider* slider)
+{
+    const QString* message = refusal(slider);
+    if (!message)
+        return;
+    // The thumb goes back where it stood, so no later release or synchronisation takes the
+    // refused position for a value; a held click on the groove repeats no step behind the
+    // message box.
+    slider->setSliderPosition(slider->value());
+    slider->refused();
+    Dialogs::msgBox(*message, MsgButtons::OK);
+}
+
 void FrmVTO::panelSlider_Scroll(VtoSlider* slider)
 {
     QLineEdit* box = boxOf(slider);
     if (!box)
         return;
-    if (Slider1->value() == tracing::GrowthPeriodNone) {
-        const QString* refusal = nullptr;
-        if (slider == Slider5 || slider == Slider8)
-            refusal = &tracing::texts::setGrowthPeriod;
-        else if (slider == Slider4)
-            refusal = &tracing::texts::setGrowthPeriodMaxilla;
-        else if (slider == Slider12)
-            refusal = &tracing::texts::setGrowthPeriodBody;
-        if (refusal) {
-            Dialogs::msgBox(*refusal, MsgButtons::OK);
-            return;
-        }
+    if (const QString* message = refusal(slider)) {
+        Dialogs::msgBox(*message, MsgButtons::OK);
+        return;
     }
     box->setText(m_locale.toString(slider->value()));
 }

@@ -26,6 +26,9 @@ class VtoSlider : public QSlider {
     Q_OBJECT
 public:
     explicit VtoSlider(QWidget* parent = nullptr);
+    // A step was refused: a click held on the groove repeats it no more.
+    void refused();
+    bool repeating() const { return repeatAction() != SliderNoAction; }
 
 signals:
     void mouseDown();
@@ -36,6 +39,9 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    bool m_refused = false;
 };
 
 class FrmVTO : public quendra::Form {
@@ -120,6 +126,9 @@ public:
     void Slider1_MouseUp();
     // The thumb of a panel slider moved (mouse or keyboard).
     void panelSlider_Scroll(VtoSlider* slider);
+    // A move of a panel slider by the mouse or the keyboard, before it takes effect: the sliders
+    // that need a growth period stay where they stand without one, and say so.
+    void refuseMove(VtoSlider* slider);
     // The mouse was released over a panel slider.
     void panelSlider_MouseUp(VtoSlider* slider);
     void OptAngGon_Click();
@@ -164,6 +173,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The message that refuses a move of the slider now; none when it may move.
+    const QString* refusal(const VtoSlider* slider) const;
     std::optional<double> cranialBaseAngleFromLandmarks() const;
     // Takes a picture into PicLoad, which takes the picture's size.
     void loadWorkingPicture(const QImage& picture);
@@ -174,6 +185,7 @@ private:
     static void setQuietly(QSlider* slider, int value);
     void showPatientNames();
 
+    QImage m_received;  // the drawing handed over at opening
     QLocale m_locale;
     bool m_oneMessage = false;   // within one release of the growth slider
     bool m_failureTold = false;

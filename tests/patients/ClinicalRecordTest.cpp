@@ -6,6 +6,10 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QWindow>
+#include <QGridLayout>
+#include <QScrollBar>
+#include <QTabBar>
 
 #include "common/LandmarkSet.h"
 #include "WindowFixture.h"
@@ -16,6 +20,7 @@
 #include "diagnosis/core/DiagnosticSketch.h"
 #include "intake/core/PuntiModel.h"
 #include "patients/ClinicalSketch.h"
+#include "patients/ShortTextBox.h"
 #include "patients/core/PatientModels.h"
 #include "patients/frmCartellaClinica.h"
 #include "patients/frmInizio.h"
@@ -37,6 +42,19 @@ std::map<int, QPointF> smallTracing()
     for (auto& [slot, p] : points)
         p *= 0.25;
     return points;
+}
+
+// A tracing whose sketch was worked by hand (millimetres of the radiograph; no line the sketch
+// measures on is level or upright).
+std::map<int, QPointF> handTracing()
+{
+    using P = RecordPunti;
+    return {{P::S, {20, 22}},    {P::N, {88, 16}},     {P::BA, {8, 58}},   {P::PC, {12, 36}},
+            {P::PT, {24, 40}},   {P::PO, {6, 40}},     {P::OR, {76, 36}},  {P::SNA, {92, 52}},
+            {P::SNP, {40, 56}},  {P::A, {90, 60}},     {P::IS, {94, 82}},  {P::AIS, {84, 58}},
+            {P::II, {90, 84}},   {P::AII, {80, 104}},  {P::B, {86, 100}},  {P::PG, {90, 112}},
+            {P::GN, {84, 118}},  {P::GO, {28, 96}},    {P::EN, {104, 50}}, {P::PGC, {96, 114}},
+            {P::LI, {98, 92}},   {P::OCLA, {90, 80}},  {P::OCLP, {40, 86}}, {P::TMJ, {16, 38}}};
 }
 
 class ClinicalRecordTest : public WindowTest {
@@ -79,6 +97,14 @@ protected:
     {
         Forms::hide(w);
         Forms::show(w);
+    }
+    // The record opened on the patient after his landmarks are written, the comparative rows his.
+    frmCartellaClinica& openWithLandmarks(qint64 id, const std::map<int, QPointF>& points)
+    {
+        writeLandmarks(id, points);
+        auto& w = openOn(id);
+        diagnosis::comparativeRowsModel().setPatientId(id);
+        return w;
     }
     void writeLandmarks(qint64 id, const std::map<int, QPointF>& points)
     {
@@ -176,8 +202,9 @@ TEST_F(ClinicalRecordTest, TheLeftClassesAndTheLipsKeepTheirOwnValues)
     w.lists.at(QStringLiteral("clmolsx"))->setCurrentText(QStringLiteral("II"));
     w.lists.at(QStringLiteral("clcandx"))->setCurrentText(QStringLiteral("III"));
     w.lists.at(QStringLiteral("clcansx"))->setCurrentText(QStringLiteral("I"));
-    w.chkIncompetent->setChecked(false);
-    EXPECT_TRUE(w.chkCompetent->isChecked());
+    // a patient never examined ticks neither lip box
+    EXPECT_FALSE(w.chkCompetent->isChecked());
+    EXPECT_FALSE(w.chkIncompetent->isChecked());
     w.chkIncompetent->setChecked(true);
     EXPECT_FALSE(w.chkCompetent->isChecked());
     w.chkCompetent->setChecked(true);
@@ -190,10 +217,24 @@ TEST_F(ClinicalRecordTest, TheLeftClassesAndTheLipsKeepTheirOwnValues)
     EXPECT_EQ(stored(id, "compet").toInt(), 1);
     const qint64 other = addPatient(QStringLiteral("Neri"));
     w.Data1->seekKey(other);
-    EXPECT_TRUE(w.chkIncompetent->isChecked());
+    EXPECT_FALSE(w.chkCompetent->isChecked());
+    EXPECT_FALSE(w.chkIncompetent->isChecked());
     w.Data1->seekKey(id);
     EXPECT_TRUE(w.chkCompetent->isChecked());
     EXPECT_FALSE(w.chkIncompetent->isChecked());
+
+    // "Incompetent" ticked on a patient never examined is stored as such
+    w.Data1->seekKey(other);
+    w.chkIncompetent->click();
+    EXPECT_TRUE(w.chkIncompetent->isChecked());
+    EXPECT_FALSE(w.chkCompetent->isChecked());
+    w.mnucerca->trigger();
+    EXPECT_EQ(stored(other, "compet").toInt(), 0);
+    EXPECT_FALSE(stored(other, "compet").isNull());
+    w.Data1->seekKey(id);
+    w.Data1->seekKey(other);
+    EXPECT_TRUE(w.chkIncompetent->isChecked());
+    EXPECT_FALSE(w.chkCompetent->isChecked());
 }
 
 TEST_F(ClinicalRecordTest, PicturesAreWrittenOnlyByLoadAndDeleteWithTheFilesOwnBytes)
@@ -301,24 +342,137 @@ TEST_F(ClinicalRecordTest, TheBookkeepingNotesOpenWithTheCodeAndCloseAfterTheRes
     EXPECT_FALSE(w.RichTextBox4->isVisible());
 }
 
+// "OK" pressed and released with the mouse where the user holds it, through the window system:
+// showing the logo while the button is down must not move the button from under the pointer.
+TEST_F(ClinicalRecordTest, TheBookkeepingOkButtonStaysUnderThePointerWhileHeld)
+{
+    const qint64 id = addPatient();
+    auto& w = openOn(id);
+    w.SSTab1->setCurrentIndex(5);  // "Diary"
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QWindow* window = w.windowHandle();
+    const auto atButton = [&w] { return w.Command4->mapTo(&w, w.Command4->rect().center()); };
+    int clicks = 0;
+    QObject::connect(w.Command4, &QPushButton::clicked, &w, [&clicks] { ++clicks; });
+
+    w.Text6[2]->setText(QStringLiteral("917"));
+    const QPoint pointer = atButton();
+    QTest::mousePress(window, Qt::LeftButton, {}, pointer);
+    EXPECT_TRUE(w.Image3->isVisible());
+    EXPECT_EQ(atButton(), pointer);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, pointer);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(w.Image3->isVisible());
+    EXPECT_TRUE(w.RichTextBox4->isVisible());
+    EXPECT_TRUE(w.Label54->isVisible());
+
+    // the pointer moved over "OK" resets the code; the next click there hides the notes again
+    QTest::mouseMove(window, atButton());
+    EXPECT_EQ(w.Text6[2]->text(), QStringLiteral("Quendra"));
+    const QPoint again = atButton();
+    QTest::mousePress(window, Qt::LeftButton, {}, again);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, again);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_FALSE(w.Image3->isVisible());
+    EXPECT_FALSE(w.RichTextBox4->isVisible());
+}
+
+// The nine rows and CC of the hand-worked tracing (angles counter-clockwise as seen, from the first
+// ray to the second):
+//   SnaSnp^GoGn: SNA-SNP meets GO-GN at (-55.181, 63.322); from the ray to GN to the ray to SNA
+//     25.846 -> "25.8";  PoOr^GoGn at (-99.238, 46.014): 24.718 -> "24.7";
+//   NPg^GoGn at (90.176, 120.426): from N to GO 67.359 -> "67.4";
+//   SN^GoGn at (-127.284, 34.996): from GN to N 26.490 -> "26.5";
+//   lower lip: LI lies 0.7442 left (in x) of its foot on EN-PGC, x 1.264 = -0.9407 -> "-0.9";
+//   N S Pc 124.787 -> "124.8"; S Pc Go 135.324 -> "135.3"; Pc Go Gn 126.379 -> "126.4";
+//   Pc Go N 51.801 -> "51.8";  CC = GN-PT x BA-N = (29.2603, 46.8384).
 TEST_F(ClinicalRecordTest, TheSketchRewritesTheNineRowsAndCC)
 {
     const qint64 id = addPatient();
-    const auto points = smallTracing();
-    writeLandmarks(id, points);
     patients::workingCalibration().setFactor(1.264, QStringLiteral("1.264"), id);
+    auto& w = openWithLandmarks(id, handTracing());
     auto& rows = diagnosis::comparativeRowsModel();
-    auto& w = openOn(id);
-    rows.setPatientId(id);
     reactivate(w);
-    const auto expected = diagnosis::comparativeRowValues(LandmarkSet(recordOf(points)), 1.264);
-    for (const int row : diagnosis::sketchRows()) {
-        ASSERT_TRUE(expected.value(row)) << row;
-        EXPECT_EQ(rows.result(row).text, formatOneDecimal(*expected.value(row))) << row;
+    const std::pair<const char*, double> expected[] = {
+        {"Label122", 25.8},    {"Label129", 24.7},    {"Label109", 67.4},
+        {"Label115", 26.5},    {"Label63", -0.9},     {"Label173(1)", 124.8},
+        {"Label167(1)", 135.3}, {"Label179(2)", 126.4}, {"Label179(3)", 51.8},
+    };
+    for (const auto& [label, value] : expected)
+        EXPECT_EQ(rows.text(QString::fromLatin1(label)), formatOneDecimal(value)) << label;
+    const QLocale c(QLocale::C);
+    EXPECT_NEAR(c.toDouble(stored(id, RecordPunti::fieldName(RecordPunti::CC)).toString()), 29.2603, 1e-3);
+    EXPECT_NEAR(c.toDouble(stored(id, RecordPunti::fieldName(RecordPunti::CCY)).toString()), 46.8384, 1e-3);
+}
+
+// The sketch of a tracing in millimetres of the radiograph (landmarks at 6 to 104 mm, the box
+// 37 x 35 units) is scaled to lie whole in its box; each landmark's red mark is where the landmark
+// is, and each line the sketch draws between landmarks passes through its middle.
+TEST_F(ClinicalRecordTest, TheSketchFitsItsBoxWithItsMarksAndLinesInPlace)
+{
+    const qint64 id = addPatient();
+    const auto points = handTracing();
+    writeLandmarks(id, points);
+    patients::workingCalibration().setFactor(1, QStringLiteral("1"));
+    auto& w = openOn(id);
+    reactivate(w);
+    PictureBox* box = w.Picture7;
+    const QRectF inside = QRectF(box->rect());
+    const QImage shown = box->image();
+    const QColor background = shown.pixelColor(1, 1);
+    // Whether a pixel within one of the point is drawn (in the colour given, or in any).
+    const auto drawnNear = [&](QPointF mm, std::optional<QColor> colour = std::nullopt) {
+        const QPoint at = box->toPixels(mm).toPoint();
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                const QPoint p = at + QPoint(dx, dy);
+                if (!shown.valid(p))
+                    continue;
+                const QColor c = shown.pixelColor(p);
+                if (colour ? c == *colour : c != background)
+                    return true;
+            }
+        return false;
+    };
+    using P = RecordPunti;
+    for (const int slot : {P::N, P::S, P::A, P::B, P::PG, P::OR, P::TMJ, P::SNA, P::SNP, P::GO, P::GN,
+                           P::PO, P::PC, P::BA}) {
+        const QPointF mm = points.at(slot);
+        EXPECT_TRUE(inside.contains(box->toPixels(mm))) << P::fieldName(slot).toStdString();
+        EXPECT_TRUE(drawnNear(mm, QColor(255, 0, 0))) << P::fieldName(slot).toStdString();
     }
-    ASSERT_TRUE(expected.cc);
-    EXPECT_EQ(stored(id, RecordPunti::fieldName(RecordPunti::CC)).toString(), formatSingle(float(expected.cc->x())));
-    EXPECT_EQ(stored(id, RecordPunti::fieldName(RecordPunti::CCY)).toString(), formatSingle(float(expected.cc->y())));
+    const std::pair<int, int> lines[] = {
+        {P::N, P::S},     {P::N, P::A},     {P::N, P::B},    {P::A, P::PG},   {P::PO, P::OR},
+        {P::OCLA, P::OCLP}, {P::SNA, P::TMJ}, {P::PG, P::TMJ}, {P::IS, P::AIS}, {P::II, P::AII},
+        {P::EN, P::PGC},  {P::PC, P::S},    {P::PC, P::GO},  {P::GO, P::N},   {P::BA, P::N},
+        {P::GN, P::PT},
+    };
+    for (const auto& [a, b] : lines)
+        EXPECT_TRUE(drawnNear((points.at(a) + points.at(b)) / 2))
+            << P::fieldName(a).toStdString() << "-" << P::fieldName(b).toStdString();
+    // a place no line or mark of the sketch comes near stays empty
+    EXPECT_FALSE(drawnNear({100, 32}));
+}
+
+// Landmarks placed but never computed (no OCLA): the page stays empty and no row is written.
+TEST_F(ClinicalRecordTest, AnUncomputedTracingIsNotSketched)
+{
+    const qint64 id = addPatient();
+    auto points = handTracing();
+    points.erase(RecordPunti::OCLA);
+    auto& w = openWithLandmarks(id, points);
+    auto& rows = diagnosis::comparativeRowsModel();
+    rows.setText(QStringLiteral("Label122"), QStringLiteral("11.1"));
+    reactivate(w);
+    const QImage shown = w.Picture7->image();
+    const QColor background = shown.pixelColor(0, 0);
+    int drawn = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            drawn += shown.pixelColor(x, y) != background;
+    EXPECT_EQ(drawn, 0);
+    EXPECT_EQ(rows.text(QStringLiteral("Label122")), QStringLiteral("11.1"));
+    EXPECT_TRUE(stored(id, RecordPunti::fieldName(RecordPunti::CC)).isNull());
 }
 
 TEST_F(ClinicalRecordTest, ASketchWithALandmarkMissingLeavesThatRowEmpty)
@@ -326,10 +480,8 @@ TEST_F(ClinicalRecordTest, ASketchWithALandmarkMissingLeavesThatRowEmpty)
     const qint64 id = addPatient();
     auto points = smallTracing();
     points.erase(RecordPunti::PC);
-    writeLandmarks(id, points);
+    auto& w = openWithLandmarks(id, points);
     auto& rows = diagnosis::comparativeRowsModel();
-    auto& w = openOn(id);
-    rows.setPatientId(id);
     rows.setText(QString::fromUtf8(diagnosis::comparativeRow(34).resultLabel), QStringLiteral("99.9"));
     reactivate(w);
     // the sella angle needs PC: empty; the facial conicity does not
@@ -356,4 +508,51 @@ TEST(ClinicalSketchFactor, WorkingElsePatientsElseUsual)
     EXPECT_EQ(patients::sketchFactor(std::nullopt, QStringLiteral("1.2"), QStringLiteral("1.3"), c), 1.2);
     EXPECT_EQ(patients::sketchFactor(std::nullopt, QString(), QStringLiteral("1.3"), c), 1.3);
     EXPECT_FALSE(patients::sketchFactor(std::nullopt, QString(), QString(), c));
+}
+
+// The pages at the window's size: every tab of the ten pages is on screen without scroll arrows;
+// the patient form's copy of the card lists "Sex:" after the first name; the short findings are
+// small multi-line boxes of at most 50 characters; both "remember" boxes wrap the note at their
+// own width, so neither cuts it, and what is typed in one shows in the other.
+TEST_F(ClinicalRecordTest, ThePagesShowTheirTextsWhole)
+{
+    const qint64 id = addPatient();
+    auto& w = openOn(id);
+    QApplication::processEvents();
+    QTabBar* tabs = w.SSTab1->tabBar();
+    ASSERT_EQ(tabs->count(), 10);
+    EXPECT_LE(tabs->tabRect(9).right(), tabs->width());
+    for (int i = 0; i < tabs->count(); ++i)
+        EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i))) << tabs->tabText(i).toStdString();
+
+    QStringList captions;
+    auto* patientForm = w.SSTab2->widget(4);
+    auto* grid = qobject_cast<QGridLayout*>(patientForm->layout());
+    ASSERT_NE(grid, nullptr);
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (auto* item = grid->itemAtPosition(r, 0); item && qobject_cast<QLabel*>(item->widget()))
+            captions << qobject_cast<QLabel*>(item->widget())->text();
+    EXPECT_EQ(captions, (QStringList{"ID:", "Last name:", "First name:", "Sex:", "Address:", "Phone:",
+                                     "Birth date:", "X Ray date:", "Date:"}));
+
+    auto* leeway = w.texts.at(QStringLiteral("leeway"));
+    QTest::keyClicks(leeway, QStringLiteral("one line"));
+    QTest::keyClick(leeway, Qt::Key_Return);
+    QTest::keyClicks(leeway, QString(60, QLatin1Char('x')));
+    EXPECT_EQ(leeway->text(), QStringLiteral("one line\n") + QString(41, QLatin1Char('x')));
+
+    w.SSTab1->setCurrentIndex(4);  // "Current treatment"
+    QApplication::processEvents();
+    QTextEdit* remember1 = w.notes.at(QStringLiteral("remember"));
+    const QString longLine = QStringLiteral("Bands 16 26 36 46, ligatures, elastics 3/16 medium, check in four weeks");
+    w.remember2->setPlainText(longLine);
+    QApplication::processEvents();
+    EXPECT_EQ(remember1->toPlainText(), longLine);
+    for (QTextEdit* box : {remember1, w.remember2})
+        EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0);
+    remember1->setPlainText(QStringLiteral("Prescription"));
+    EXPECT_EQ(w.remember2->toPlainText(), QStringLiteral("Prescription"));
+    w.mnuMnu->trigger();
+    EXPECT_EQ(stored(id, "leeway").toString(), QStringLiteral("one line\n") + QString(41, QLatin1Char('x')));
+    EXPECT_TRUE(stored(id, "remember").toString().contains(QStringLiteral("Prescription")));
 }

@@ -21,6 +21,7 @@
 #include "patients/port/PatientsPort.h"
 #include "platform/Clipboard.h"
 #include "platform/PictureFile.h"
+#include "platform/PlatformTexts.h"
 #include "support/PdfWords.h"
 #include "tracing/frmSovrapp.h"
 #include "tracing/frmTrace.h"
@@ -304,16 +305,25 @@ TEST_F(DrawingEditorTest, ARecordThatCannotBeLeftGetsNoDrawingAndGivesNone)
     EXPECT_FALSE(patients::clinicalRecordHoldsPicture());
 }
 
-TEST_F(DrawingEditorTest, SavedThenLoadedAsSuperimpositionComesBackAsTheSameObjects)
+// "Load Superimposition" reads what "Store Superimposition" stored, not the patient's drawing.
+TEST_F(DrawingEditorTest, StoredThenLoadedAsSuperimpositionComesBackAsTheSameObjects)
 {
     const qint64 id = addPatient();
     ADO_Form& e = openFromImageWindow(id);
     drawingOf(e).removeRadiograph();
+    // the patient's drawing: one line
+    drawingOf(e).addLine({0, 0}, {30, 30});
+    dlg->answerMsgBox(MsgResult::Yes);
+    e.cmdSaveDrowing->click();
+    dlg->answerMsgBox(MsgResult::Yes);
+    e.cmdClear->click();
+    // the superimposition: a tooth and a curve
     e.DrawObject(1, 100, 80);
     drawingOf(e).addBezier({0, 60}, {20, 30}, {40, 90}, {70, 60});
     const auto before = drawingOf(e).items();
     dlg->answerMsgBox(MsgResult::Yes);
-    e.cmdSaveDrowing->click();
+    e.cmdStoreSuperimposition->click();
+    dlg->clear();
 
     dlg->answerMsgBox(MsgResult::Yes);
     e.cmdClear->click();
@@ -329,7 +339,7 @@ TEST_F(DrawingEditorTest, SavedThenLoadedAsSuperimpositionComesBackAsTheSameObje
         EXPECT_EQ(after[i].path.boundingRect(), before[i].path.boundingRect()) << i;
         EXPECT_EQ(after[i].colour, before[i].colour) << i;
     }
-    EXPECT_EQ(dlg->messages().size(), 2u);
+    EXPECT_EQ(dlg->messages().size(), 1u);
 }
 
 TEST_F(DrawingEditorTest, LoadSuperimpositionWithoutAStoredDrawingSaysSoAndLeavesTheCanvas)
@@ -707,6 +717,33 @@ TEST_F(DrawingEditorTest, PrintPutsTheDrawingOnThePrinterChosenInPrintSetup)
             EXPECT_GT(w.box.top(), 36);
         }
     EXPECT_TRUE(words.outsideMargins(10).isEmpty());
+}
+
+// "Print" before any "Print Setup", on a machine whose system has no printer: the message says
+// that none is set up (not a colon with nothing after it), and a "Print Setup" to a PDF file
+// afterwards prints there.
+TEST_F(DrawingEditorTest, APrintWithNoPrinterSaysSoAndPrintSetupThenHelps)
+{
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    if (!QPrinter().printerName().isEmpty())
+        GTEST_SKIP() << "this machine has a system printer";
+    ADO_Form& e = Forms::show<ADO_Form>();
+    drawingOf(e).addText({20, 20}, "Profilo");
+    dlg->answerMsgBox(MsgResult::OK);
+    e.mnuPrint->trigger();
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text, platform::texts::PrinterNotOpened + platform::texts::NoPrinterSetUp);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("drawing.pdf");
+    dlg->answerPrint(pdf);
+    e.mnuPrintSetup->trigger();
+    e.mnuPrint->trigger();
+    EXPECT_EQ(dlg->messages().size(), 1u);
+    const PdfWords words = readPdfWords(pdf);
+    ASSERT_TRUE(words.read);
+    EXPECT_TRUE(words.contains("Profilo"));
 }
 
 // The drawing stored here is the background the tracing form offers for the patient.

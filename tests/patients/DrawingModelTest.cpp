@@ -510,6 +510,16 @@ TEST(CanvasDrawingTest, TheMetafileHasAValidHeaderAndRecordsThatParseBack)
     ASSERT_EQ(curves[1]->u32(24), 4u);
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(QPoint(curves[1]->i32(28 + 8 * k), curves[1]->i32(32 + 8 * k)), curve[k]) << k;
+    // each record's bounds (inclusive, from offset 8) hold its whole curve, a pixel or two of pen
+    // beyond its control points: the line 0..30 x 0 with its pen of 2, the curve 0..70 x 30..90
+    const QRect hulls[] = {QRect(QPoint(0, 0), QPoint(30, 0)), QRect(QPoint(0, 30), QPoint(70, 90))};
+    for (int c = 0; c < 2; ++c) {
+        const QRect written(QPoint(curves[c]->i32(8), curves[c]->i32(12)),
+                            QPoint(curves[c]->i32(16), curves[c]->i32(20)));
+        const QRect& hull = hulls[c];
+        EXPECT_TRUE(written.contains(hull)) << c;
+        EXPECT_TRUE(hull.adjusted(-2, -2, 2, 2).contains(written)) << c;
+    }
 
     // the text with its font
     const auto fonts = emf.ofType(kCreateFont);

@@ -3,7 +3,10 @@
 #include <QBuffer>
 #include <QTest>
 
+#include <QFile>
+
 #include "WindowFixture.h"
+#include "support/TestEnv.h"
 #include "platform/LockHolder.h"
 #include "platform/PlatformTexts.h"
 #include "intake/IntakeTexts.h"
@@ -128,7 +131,12 @@ TEST_F(HandOverTest, TooBigPicturesAreRefusedEnglishWithResizeByStartTracingItal
         w->Command17->click();
         ASSERT_EQ(dlg->messages().size(), 1u);
         EXPECT_EQ(dlg->messages()[0].text, IT::tooBigForTracing);
-        EXPECT_TRUE(dlg->messages()[0].text.contains("download Quendra Video from README.md) "));
+        EXPECT_TRUE(dlg->messages()[0].text.contains(
+            "download Quendra Video from README.md, section \"A scanned film, from file to tracing\") "));
+        // ... a section the README has
+        QFile readme(testDataDir() + QStringLiteral("/../../README.md"));
+        ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(readme.readAll()).contains(QStringLiteral("\n## A scanned film, from file to tracing\n")));
         EXPECT_EQ(w->Imaging->geometry(), frame);
         EXPECT_TRUE(stored(id, "TeleRX").isNull());
         EXPECT_TRUE(w->isVisible());

@@ -81,7 +81,8 @@ TEST_F(MagnifierTest, ItTakesNoFocusAndReadsNoScreenWhileHidden)
     EXPECT_FALSE(lens.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(Forms::active(), &card);
     EXPECT_TRUE(lens.Timer2->isActive());
-    EXPECT_EQ(lens.pos(), QPoint(twipsToPx(100), twipsToPx(1000)));
+    // (100, 1000) twips are (6.67, 66.67) pixels: the nearest whole pixels
+    EXPECT_EQ(lens.pos(), QPoint(7, 67));
     Forms::hide(lens);
     EXPECT_FALSE(lens.Timer2->isActive());
     patients::showMagnifier();

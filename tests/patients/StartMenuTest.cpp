@@ -11,6 +11,7 @@
 #include <QDir>
 
 #include "WindowFixture.h"
+#include "intake/frmMetodica.h"
 #include "patients/StartUp.h"
 #include "patients/frmCartellaClinica.h"
 #include "patients/frmCerca.h"
@@ -140,8 +141,11 @@ TEST_F(StartMenuTest, CaptionsAndMenus)
     menu.mnuFirstTime->trigger();
     ASSERT_EQ(dlg->messages().size(), 1u);
     EXPECT_EQ(dlg->messages()[0].text,
-              " Start clicking on List -> double click on cell ID n.4  -> click on Analysis then OK, click all the "
-              "landmarks then click on View -> Tracing then click Report then Diagnosys.");
+              " Start clicking on List -> double click on cell ID n.4  -> click on Analysis then Show tracing, "
+              "click all the landmarks then click on View -> Tracing then click Report then Diagnosys.");
+    // the button it names is the one the methodology dialog has
+    EXPECT_TRUE(dlg->messages()[0].text.contains(QStringLiteral("Analysis then ") +
+                                                 Forms::get<frmMetodica>().cmdLocaliza->text() + QStringLiteral(",")));
 }
 
 TEST_F(StartMenuTest, LabelColoursFollowTheMouse)

@@ -3,6 +3,7 @@
 // zero divisor; the prompts in their order.
 #include <QBuffer>
 #include <QSqlQuery>
+#include <QWindow>
 
 #include "WindowFixture.h"
 #include "Composition.h"
@@ -175,6 +176,40 @@ TEST(ToothSizeCore, PlausibilityAtAndBesideItsLimits)
     }
 }
 
+// The lower total is checked as the upper one is. Upper teeth of 56.8 / 12 mm (16-26 "36.0",
+// 13-23 "18.0"); lower canine to canine six teeth of a, the six side teeth of p:
+//   a 6, p 3.4: L = 56.4 -> 35.7576 -> "35.8", below 36 (33-43 = 36 x 0.634 = 22.8 is fine);
+//   a 6, p 3.5: L = 57.0 -> 36.138 -> "36.1";
+//   a 8, p 20.9: L = 173.4 -> 109.9356 -> "109.9" (33-43 = 30.4);
+//   a 8, p 21: L = 174.0 -> 110.316 -> "110.3", above 110.
+TEST(ToothSizeCore, TheLowerTotalIsCheckedAsTheUpperIs)
+{
+    const struct {
+        double a, p;
+        const char* lowerShown;
+        bool plausible;
+    } cases[] = {{6, 3.4, "35.8", false}, {6, 3.5, "36.1", true}, {8, 20.9, "109.9", true}, {8, 21, "110.3", false}};
+    for (const auto& c : cases) {
+        std::vector<QPointF> points;
+        double x = 5;
+        for (int k = 0; k < 12; ++k) {
+            points.emplace_back(x, 10);
+            x += 56.8 / 12;
+            points.emplace_back(x, 10);
+        }
+        x = 5;
+        for (int k = 0; k < 12; ++k) {
+            points.emplace_back(x, 50);
+            x += (k >= 3 && k <= 8) ? c.a : c.p;  // 36 35 34 | 33 .. 43 | 44 45 46
+            points.emplace_back(x, 50);
+        }
+        const ts::Results r = ts::compute(ts::Kind::Total, points, QLocale::c());
+        EXPECT_FALSE(r.error) << c.lowerShown;
+        EXPECT_EQ(r.implausible, !c.plausible) << c.lowerShown;
+        EXPECT_EQ(w(r, ts::LowerTotal), c.plausible ? QString::fromLatin1(c.lowerShown) : QString()) << c.lowerShown;
+    }
+}
+
 TEST(ToothSizeCore, AZeroDivisorIsAnErrorNotAResult)
 {
     std::vector<QPointF> points(48, QPointF(3, 3));  // every point in one spot
@@ -259,6 +294,25 @@ TEST_F(ToothSizeWindowTest, FortyEightClicksThenTheResultsInTheRecordAndTheDatab
     // "&Calculate" with the discrepancy there does nothing
     record.Command1->click();
     EXPECT_FALSE(form.isVisible());
+}
+
+// The clinical record stands on another patient (as after a search): opening a tooth-size form
+// brings it to the current patient first, so the form measures and stores for that patient.
+TEST_F(ToothSizeWindowTest, OpeningAFormMovesTheRecordToTheCurrentPatient)
+{
+    const qint64 id = addPatient();
+    const qint64 other = sql("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\") VALUES ('Altri', 'Eva')")
+                             .lastInsertId()
+                             .toLongLong();
+    auto& record = Forms::get<frmCartellaClinica>();
+    for (QPushButton* button : {record.cmdBolton, record.cmdDiscrAnt}) {
+        ASSERT_TRUE(record.Data1->seekKey(other));
+        button->click();
+        EXPECT_EQ(record.txtFields[9]->text(), QString::number(id)) << button->text().toStdString();
+        EXPECT_TRUE(record.ImgGipso->hasPicture());
+    }
+    EXPECT_EQ(Forms::get<frmSchemaOccl>().txtFields[9]->text(), QString::number(id));
+    EXPECT_EQ(Forms::get<frmDiscrAnt>().txtFields[9]->text(), QString::number(id));
 }
 
 TEST_F(ToothSizeWindowTest, AnImplausibleMeasureEmptiesTheResults)
@@ -405,4 +459,65 @@ TEST_F(ToothSizeWindowTest, AFormOfAnotherPatientStoresNothingThere)
     EXPECT_EQ(record.txtFields[9]->text(), QString::number(delta));
     EXPECT_TRUE(stored(delta, "16 26").isNull());
     EXPECT_TRUE(stored(gamma, "16 26").isNull());
+}
+
+// The teeth clicked with the mouse through the window system, as the user clicks them: where two
+// points lie on one spot (the end of a tooth where the next begins, or a tooth measured as missing)
+// the second click comes quickly enough to be a double click. Each click still places its point and
+// moves the prompt on; after the last, "OK !" and "Show results".
+//   Upper teeth 48 px wide (12.7 mm at 96 px an inch), touching: U = 152.4 mm,
+//   16-26 = 152.4 x 0.634 = 96.6216 -> "96.6".
+//   Lower teeth 44 px (11.641667 mm), eleven touching and the last (46) missing, both its points
+//   on one spot 20 px further: L = 11 x 11.641667 = 128.058 -> "128.1" -> x 0.634 = 81.2154 ->
+//   "81.2"; Rt = 128.058 / 152.4 = 84.03 % -> "84.0", too big upper teeth.
+TEST_F(ToothSizeWindowTest, DoubleClicksOnOneSpotPlaceBothPointsAndTheLastOneEndsTheMeasure)
+{
+    const qint64 id = addPatient();
+    auto& record = Forms::get<frmCartellaClinica>();
+    record.cmdBolton->click();
+    auto& form = Forms::get<frmSchemaOccl>();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Total Ratio"));
+    EXPECT_EQ(form.Picture1->cursor().shape(), Qt::CrossCursor);
+    QWindow* window = form.windowHandle();
+    const auto at = [&form](int x, int y) { return form.Picture1->mapTo(&form, QPoint(x, y)); };
+    int placed = 0;
+    const auto expectPromptAfter = [&form, &placed](int points) {
+        placed = points;
+        ASSERT_EQ(form.pointsPlaced(), points);
+        if (points < 48) {
+            EXPECT_EQ(form.lblMesDist->text(), ts::prompt(ts::Kind::Total, points + 1)) << points;
+            EXPECT_TRUE(form.cmdOK->isHidden()) << points;
+        }
+    };
+    const auto click = [&](QPoint p, int pointsAfter) {
+        QTest::mouseClick(window, Qt::LeftButton, {}, p);
+        expectPromptAfter(pointsAfter);
+    };
+    const auto twice = [&](QPoint p, int pointsAfter) {
+        QTest::mouseDClick(window, Qt::LeftButton, {}, p);
+        expectPromptAfter(pointsAfter);
+    };
+    // upper arch: 16 distal, then each contact point twice (the end of one tooth, the start of
+    // the next), then 26 distal
+    click(at(10, 40), 1);
+    for (int k = 1; k < 12; ++k)
+        twice(at(10 + 48 * k, 40), 1 + 2 * k);
+    click(at(10 + 48 * 12, 40), 24);
+    // lower arch: eleven touching teeth, then 46 measured as missing
+    click(at(10, 150), 25);
+    for (int k = 1; k < 11; ++k)
+        twice(at(10 + 44 * k, 150), 25 + 2 * k);
+    click(at(10 + 44 * 11, 150), 46);
+    twice(at(10 + 44 * 11 + 20, 150), 48);
+    EXPECT_EQ(placed, 48);
+    EXPECT_EQ(form.lblMesDist->text(), "OK !");
+    ASSERT_FALSE(form.cmdOK->isHidden());
+
+    QTest::mouseClick(window, Qt::LeftButton, {}, form.cmdOK->mapTo(&form, form.cmdOK->rect().center()));
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(stored(id, "16 26").toString(), "96.6");
+    EXPECT_EQ(stored(id, "36 46").toString(), "81.2");
+    EXPECT_EQ(stored(id, "risrapptot").toString(), "84.0");
+    EXPECT_EQ(stored(id, "labeltot").toString(), "Too much big Upper teeth.");
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLineF>
 #include <algorithm>
 #include <cmath>
 
@@ -161,7 +162,7 @@ struct MoveCase {
     const char* name;
     ForecastPanel panel;
     double factor;
-    int which;  // 0 N', 1 Ba', 2 En', 3 Dc', 4 Xi', 5 Pm', 6 Xi'', 7 Gn'', 8 A'
+    int which;  // 0 N', 1 Ba', 2 En', 3 Dc', 4 Xi', 5 Pm', 6 Xi'', 7 Gn'', 8 A', 9 SNA'
     double x, y;
     double derivedA;     // TextAX after the run
     double growth;       // CrescitaPostRotate after the run
@@ -202,6 +203,8 @@ TEST(ForecastConstruction, GrowthAndTurnsMoveThePointsAsWorkedByHand)
         {"Pm at period 4", periodFour(), 1, 5, 85.79385, 104.35077, 2.2, 3.4},
         // first run: A moves forward by the unrounded h, keeps its height
         {"A at period 4", periodFour(), 1, 8, 88 + 2.19692, 62, 2.2, 3.4},
+        // ... while SNA moves by the move as shown, 2.2
+        {"SNA at period 4", periodFour(), 1, 9, 92 + 2.2, 58, 2.2, 3.4},
         // factor 2: 1 true mm of N growth is 0.5 picture mm; h = 0.4 / 2 * 2 = 0.4
         {"N slider 1 at factor 2", with(none, &ForecastPanel::TextNX, 1), 2, 0, 80.4, 29.7, 0.4, 0},
         // a Pm slider alone: Pm' = Pm + 4 (12/13, 5/13); h = 3.6923 / 2 = 1.846 -> 1.8
@@ -222,7 +225,7 @@ TEST(ForecastConstruction, GrowthAndTurnsMoveThePointsAsWorkedByHand)
         const ForecastRun run = runForecast(inputWith(c.panel, c.factor));
         ASSERT_EQ(run.outcome, ForecastOutcome::Drawn) << run.error.toStdString();
         const ForecastPoints& q = run.points;
-        const QPointF got[] = {q.N1, q.Ba1, q.En1, q.Dc1, q.Xi1, q.Pm1, q.Xi2, q.Gn2, q.A1};
+        const QPointF got[] = {q.N1, q.Ba1, q.En1, q.Dc1, q.Xi1, q.Pm1, q.Xi2, q.Gn2, q.A1, q.SNA1};
         EXPECT_AT(got[c.which], c.x, c.y);
         ASSERT_TRUE(run.panel.TextAX.has_value());
         EXPECT_DOUBLE_EQ(*run.panel.TextAX, c.derivedA);
@@ -335,13 +338,17 @@ TEST(ForecastConstruction, TheIncisorsFollowTheFactorAndTurnAboutTheirTips)
 
 TEST(ForecastConstruction, ALowerApexAboveItsTipIsNotDrawnTheUpperAxisAlwaysIs)
 {
-    ForecastInput in = inputWith(periodFour());
-    in.working.setCoordinate(P::yOf(P::AII), 70);  // apex above the tip (82)
-    const ForecastRun run = runForecast(in);
-    ASSERT_EQ(run.outcome, ForecastOutcome::Drawn);
-    EXPECT_FALSE(run.points.lowerApex.has_value());
-    // one wide (axis) line: the upper incisor's
-    EXPECT_EQ(countOf(run.commands, draw::DrawWidth{2}), 1);
+    // the apex above the tip (82), and level with it: only an apex below the tip is drawn
+    for (const double apexY : {70.0, 82.0}) {
+        SCOPED_TRACE(apexY);
+        ForecastInput in = inputWith(periodFour());
+        in.working.setCoordinate(P::yOf(P::AII), apexY);
+        const ForecastRun run = runForecast(in);
+        ASSERT_EQ(run.outcome, ForecastOutcome::Drawn);
+        EXPECT_FALSE(run.points.lowerApex.has_value());
+        // one wide (axis) line: the upper incisor's
+        EXPECT_EQ(countOf(run.commands, draw::DrawWidth{2}), 1);
+    }
     const ForecastRun normal = runForecast(inputWith(periodFour()));
     EXPECT_EQ(countOf(normal.commands, draw::DrawWidth{2}), 2);
 }
@@ -369,6 +376,15 @@ TEST(ForecastConstruction, GonialModeTurnsTheBodyAboutXiAndNeedsAGrowthPeriod)
     EXPECT_AT(run.points.K2, 85.99036, 76.58607);
     // the mandibular rotation still turns Xi'' and Pm'' (drawn), not the body used from K1 on
     EXPECT_SAME_POINT(run.points.Pm2, run.points.Pm1);
+    // a mandibular rotation moves Xi'' away from Xi', and the body still turns about Xi'
+    panel.TextRuota = 5;
+    const ForecastRun rotated = runForecast(inputWith(panel));
+    ASSERT_EQ(rotated.outcome, ForecastOutcome::Drawn);
+    ASSERT_TRUE(rotated.points.PmStar && rotated.points.GnStar);
+    EXPECT_GT(QLineF(rotated.points.Xi2, rotated.points.Xi1).length(), 1.0);
+    EXPECT_AT(*rotated.points.PmStar, 80.48224, 107.98468);
+    EXPECT_AT(*rotated.points.GnStar, 84.94474, 122.98746);
+    panel.TextRuota = 0;
 
     // gonial angle 0: the same forecast as the rotation mode
     panel.TextAngGon = 0;

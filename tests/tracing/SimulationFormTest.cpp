@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QFileInfo>
+#include <QWindow>
 
 #include "analyses/ResultsRoadFixture.h"
 #include "analyses/frmFine.h"
@@ -376,6 +378,38 @@ TEST_F(SimulationForm, SlidersThatNeedAGrowthPeriodRefuseWithTheirMessage)
     EXPECT_TRUE(dlg->messages().empty());
 }
 
+// A rotation refused without a growth period is not applied later: a click on the groove of the
+// rotation slider, pressed and released through the window system, says so once and the thumb stays
+// where it stood, so the next growth period's release finds no rotation in it.
+TEST_F(SimulationForm, ARefusedRotationLeavesTheThumbAndIsNotAppliedLater)
+{
+    FrmVTO& w = openOnDemoPatient();
+    setCranialBaseAngle(displayFromStored(QStringLiteral("130.0")));  // no automatic rotation
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QWindow* window = w.windowHandle();
+    const QPoint groove = w.Slider5->mapTo(&w, QPoint(w.Slider5->width() - 4, w.Slider5->height() / 2));
+    for (int i = 0; i < 2; ++i)
+        dlg->answerMsgBox(MsgResult::OK);
+    QTest::mousePress(window, Qt::LeftButton, {}, groove);
+    EXPECT_EQ(w.Slider5->value(), 0);
+    EXPECT_EQ(w.Slider5->sliderPosition(), 0);
+    // no step is repeated behind the message while the button is held
+    EXPECT_FALSE(w.Slider5->repeating());
+    QTest::mouseRelease(window, Qt::LeftButton, {}, groove);
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text, QStringLiteral("Set Growth Period!"));
+    EXPECT_EQ(w.TextRuota->text(), "0");
+    // the keyboard is refused the same way
+    w.Slider5->setFocus();
+    QTest::keyClick(w.Slider5, Qt::Key_Right);
+    EXPECT_EQ(w.Slider5->value(), 0);
+    EXPECT_EQ(dlg->messages().size(), 2u);
+
+    chooseGrowthPeriod(w, 4);
+    EXPECT_EQ(w.Slider5->value(), 0);
+    EXPECT_EQ(w.TextRuota->text(), "0");
+}
+
 // The coupled boxes: Ba's release copies Ba into Dc in both modes, Dc's copies Dc into Ba only in
 // rotation mode; N's empties the maxilla so the construction derives it again.
 TEST_F(SimulationForm, ReleasesCoupleTheSkullBaseBoxes)
@@ -539,10 +573,34 @@ TEST_F(SimulationForm, ACancelledPrintSaysNothingAndLeavesTheShownPictureOnTheCl
     EXPECT_EQ(record->documents, 0);
     EXPECT_EQ(Clipboard::image().convertToFormat(QImage::Format_RGB32),
               w.PIC->image().convertToFormat(QImage::Format_RGB32));
-    // The next return to no growth period takes that picture as the received one.
-    const QImage zoomed = w.PIC->image().convertToFormat(QImage::Format_RGB32);
-    chooseGrowthPeriod(w, 0);
-    EXPECT_EQ(w.PicLoad->image().convertToFormat(QImage::Format_RGB32), zoomed);
+}
+
+// Back at no growth period the working picture is the drawing received, whatever "&Image" (printed
+// or cancelled) left on the clipboard: never the zoomed copy with the old forecast drawn into it,
+// over which the next forecast would be drawn at another scale.
+TEST_F(SimulationForm, NoGrowthPeriodBringsBackTheReceivedDrawingAfterImage)
+{
+    FrmVTO& w = openOnDemoPatient();
+    QTemporaryDir dir;
+    for (const bool printed : {false, true}) {
+        SCOPED_TRACE(printed ? "printed" : "cancelled");
+        chooseGrowthPeriod(w, 4);
+        ASSERT_NE(w.PicLoad->image(), simulationDrawing());  // the forecast is drawn
+        w.ZoomxM_Click();
+        dlg->answerInput(" ");
+        if (printed)
+            dlg->answerPrint(dir.filePath(QStringLiteral("vto.pdf")));
+        else
+            dlg->cancelPrint();
+        w.mnuimm_Click();
+        EXPECT_TRUE(dlg->unexpected().empty()) << dlg->unexpected().join(" | ").toStdString();
+        EXPECT_EQ(QFileInfo::exists(dir.filePath(QStringLiteral("vto.pdf"))), printed);
+        ASSERT_NE(Clipboard::image().convertToFormat(QImage::Format_RGB32), simulationDrawing());
+        chooseGrowthPeriod(w, 0);
+        EXPECT_EQ(w.PicLoad->image().convertToFormat(QImage::Format_RGB32), simulationDrawing());
+        EXPECT_EQ(w.PicLoad->size(), simulationDrawing().size());
+        EXPECT_EQ(w.PIC->size(), QSize(qRound(320 * w.ZoomX), qRound(240 * w.ZoomY)));
+    }
 }
 
 TEST_F(SimulationForm, PrintingTheWindowLeavesOutThePictureAndThenOffersMorphing)

@@ -159,10 +159,19 @@ void emfVector(EmfRecords& out, const DrawingItem& item)
     out.simple(kEmrSelectObject, kPenHandle);
     std::vector<std::vector<QPointF>> runs;
     emfBezierRuns(item.path, &runs);
+    // Half the pen's width (a pen of width 0 draws one pixel) on each side of the curve.
+    const double halfPen = std::max(item.width, 1) / 2.0;
     for (const auto& run : runs) {
-        QRectF b(run.front(), run.front());
-        for (const QPointF& p : run)
-            b = b.united(QRectF(p, p));
+        // A Bézier curve lies within its control points; the bounds are theirs, widened by the pen
+        // (united point rectangles would all be null and leave one point).
+        double left = run.front().x(), right = left, top = run.front().y(), bottom = top;
+        for (const QPointF& p : run) {
+            left = std::min(left, p.x());
+            right = std::max(right, p.x());
+            top = std::min(top, p.y());
+            bottom = std::max(bottom, p.y());
+        }
+        const QRectF b(QPointF(left - halfPen, top - halfPen), QPointF(right + halfPen, bottom + halfPen));
         at = out.begin(kEmrPolyBezier);
         out.rect(emfBounds(b));
         out.u32(quint32(run.size()));

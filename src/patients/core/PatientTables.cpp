@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QVariant>
+#include <string_view>
 
 #include "common/RecordPunti.h"
 
@@ -62,7 +63,8 @@ std::vector<schema::Field> buildPatientFields()
           "menarca",    "microd",      "postlingbass", "precont", "pregr",       "puberta",
           "respor",     "rxmanodarich", "rxmeseg",  "rxmrich",   "sospteo",      "teo",
           "tfdaatt",    "tfinatto",    "tfsost",    "ultimoper"})
-        f.push_back({yn, K::YesNo});
+        // The lips are judged "Competent" or "Incompetent": a patient not yet examined is neither.
+        f.push_back({yn, K::YesNo, false, std::string_view(yn) == "compet"});
     for (const char* t : {"clcandx", "clmoldx", "clmolsx", "collab", "igiene", "motiv",
                           "Diametro", "leeway", "occlabituale", "posizrip", "spee"})
         f.push_back({t, K::Text});
