@@ -108,6 +108,10 @@ frmMain::frmMain()
     background_ = new ImagingDocument(this);
     connect(&doc(), &ImagingDocument::imageChanged, this, &frmMain::RefreshImageStatus);
     doc().setProgressHandler([this](int p, const QString& text, bool& cancel) { Progress(p, text, cancel); });
+    // asked before an edit whose undo step neither memory nor the temporary file can keep
+    doc().setConfirmHandler([](const QString& question) {
+        return Dialogs::msgBox(question, MsgButtons::YesNo, MsgIcon::Question, quendra::intake::texts::attention) == MsgResult::Yes;
+    });
     connect(Twain, &Scanner::imageAcquired, this, [this](const QImage& img) { doc().add(img, 0, QString()); });
     connect(Twain, &Scanner::progress, this, [this](int p) {
         bool cancel = false;

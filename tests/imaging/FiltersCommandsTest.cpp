@@ -1,14 +1,26 @@
 // The Filters menu of the image window: its items in order, the dialog commands with their
 // defaults as one undo step each, the presets and the composite, the button commands, and the
-// messages of Red Eye and of values that do not fit.
+// messages of Red Eye and of values that do not fit. Also the editing dialogs as windows: Enter
+// and Escape (the default and cancel buttons each dialog names) and the patient card's icon.
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "imaging/ImagingTexts.h"
+#include "imaging/core/DrawMenu.h"
 #include "imaging/core/FiltersMenu.h"
 #include "imaging/core/ops/Filters.h"
+#include "imaging/FormEtereo.h"
+#include "imaging/frmAdjustRGB.h"
+#include "imaging/frmBrightContrast.h"
+#include "imaging/frmColorize.h"
 #include "imaging/frmDialog.h"
+#include "imaging/frmNegativeColor.h"
+#include "imaging/frmShift.h"
+#include "imaging/frmSplines.h"
+#include "imaging/frmText.h"
+#include "imaging/frmTransforms.h"
+#include "imaging/ImagingTexts.h"
 #include "intake/frmMain.h"
+#include "patients/port/PatientsPort.h"
 #include "platform/Forms.h"
 #include "support/DialogScript.h"
 
@@ -718,4 +730,155 @@ TEST_F(FiltersCommandsTest, PurpleHazeWeighsTheNeighboursAsItsTableSays)
         EXPECT_EQ(qBlue(p), c.value) << c.x << "," << c.y;
     }
     EXPECT_EQ(qGreen(w->doc().pixel(2, 2)), 100);  // green is not in the mask
+}
+
+TEST_F(FiltersCommandsTest, TheImageWindowAsksBeforeAnEditItCannotKeepAWayBackFrom)
+{
+    loadPattern();
+    const QImage original = w->picture();
+    w->doc().setUndoSpillFolder(QStringLiteral("/nonexistent/no/folder"));
+    w->doc().setUndoMemoryLimit(0);
+    dlg->answerMsgBox(MsgResult::No);
+    w->mnuFiltersPreset_Click(fl::Negative, 0);
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text, QStringLiteral("This change cannot be undone. Go on?"));
+    EXPECT_EQ(dlg->messages()[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(w->picture(), original);
+    dlg->answerMsgBox(MsgResult::Yes);
+    w->mnuFiltersPreset_Click(fl::Negative, 0);
+    EXPECT_EQ(dlg->messages().size(), 2u);
+    EXPECT_NE(w->picture(), original);
+    EXPECT_EQ(w->doc().undoCount(), 0);
+}
+
+// ---- the editing dialogs as windows ----------------------------------------------------------
+
+TEST_F(FiltersCommandsTest, EnterPressesTheDefaultButtonAndEscapeTheCancelButtonInEveryDialog)
+{
+    struct Case {
+        const char* dialog;
+        Qt::Key key;
+        std::function<void()> open;  // runs the command; the dialog is answered inside
+        // where the key is pressed (a control that leaves it to the window), and the button the
+        // key is to press
+        std::function<QWidget*(QWidget&)> focus;
+        std::function<QPushButton*(QWidget&)> button;
+        int steps;  // undo steps afterwards: 1 for the default button
+    };
+    using D = frmDialog;
+    using BC = frmBrightContrast;
+    using CZ = frmColorize;
+    using SH = frmShift;
+    const Case cases[] = {
+        {"parameter dialog", Qt::Key_Return, [this] { w->mnuFilters_Click(fl::Mosaic); },
+         [](QWidget& d) { return static_cast<D&>(d).txtText[0]; }, [](QWidget& d) { return static_cast<D&>(d).cmdOK; }, 1},
+        {"parameter dialog", Qt::Key_Escape, [this] { w->mnuFilters_Click(fl::Tint); },
+         [](QWidget& d) { return static_cast<D&>(d).txtText[0]; }, [](QWidget& d) { return static_cast<D&>(d).cmdCancel; }, 0},
+        {"parameter dialog (list row)", Qt::Key_Enter, [this] { w->mnuFilters_Click(fl::Mosaic); },
+         [](QWidget& d) { return static_cast<D&>(d).cmbCombo[2]; }, [](QWidget& d) { return static_cast<D&>(d).cmdOK; }, 1},
+        {"Brightness and Contrast", Qt::Key_Return, [this] { w->mnuFilters_Click(fl::BrightnessContrast); },
+         [](QWidget& d) {
+             static_cast<BC&>(d).scrBrightness->setValue(20);
+             return static_cast<BC&>(d).scrBrightness;
+         },
+         [](QWidget& d) { return static_cast<BC&>(d).btnApply; }, 1},
+        {"Brightness and Contrast", Qt::Key_Escape, [this] { w->mnuFilters_Click(fl::BrightnessContrast); },
+         [](QWidget& d) { return static_cast<BC&>(d).chkRealTimePreview; },
+         [](QWidget& d) { return static_cast<BC&>(d).btnCancel; }, 0},
+        {"Colorize", Qt::Key_Return, [this] { w->mnuFilters_Click(fl::Colorize); },
+         [](QWidget& d) { return static_cast<CZ&>(d).scrHue; }, [](QWidget& d) { return static_cast<CZ&>(d).btnApply; }, 1},
+        {"Colorize", Qt::Key_Escape, [this] { w->mnuFilters_Click(fl::Colorize); },
+         [](QWidget& d) { return static_cast<CZ&>(d).scrHue; }, [](QWidget& d) { return static_cast<CZ&>(d).btnCancel; }, 0},
+        {"Negative Color", Qt::Key_Escape, [this] { w->mnuFiltersPreset_Click(fl::Negative, 6); },
+         [](QWidget& d) { return static_cast<frmNegativeColor&>(d).scrRed; },
+         [](QWidget& d) { return static_cast<frmNegativeColor&>(d).btnCancel; }, 0},
+        {"Adjust RGB", Qt::Key_Escape, [this] { w->mnuChannelsRGB[0]->trigger(); },
+         [](QWidget& d) { return static_cast<frmAdjustRGB&>(d).scrRed; },
+         [](QWidget& d) { return static_cast<frmAdjustRGB&>(d).btnCancel; }, 0},
+        {"Shift Channels", Qt::Key_Return, [this] { w->mnuChannelsRGB[1]->trigger(); },
+         [](QWidget& d) {
+             static_cast<SH&>(d).scrLeftRight->setValue(5);
+             return static_cast<SH&>(d).chkChannels[0];
+         },
+         [](QWidget& d) { return static_cast<SH&>(d).btnApply; }, 1},
+        {"Shift Channels", Qt::Key_Escape, [this] { w->mnuChannelsRGB[1]->trigger(); },
+         [](QWidget& d) { return static_cast<SH&>(d).chkChannels[0]; },
+         [](QWidget& d) { return static_cast<SH&>(d).btnCancel; }, 0},
+        {"Text", Qt::Key_Escape, [this] { w->mnuDraw[imaging::draw::Text]->trigger(); },
+         [](QWidget& d) { return static_cast<frmText&>(d).chkItalic; },
+         [](QWidget& d) { return static_cast<frmText&>(d).cmdCancel; }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.dialog) + (c.key == Qt::Key_Escape ? " / Escape" : " / Enter"));
+        loadPattern(60, 40);
+        const QImage before = w->picture();
+        bool pressed = false;
+        dlg->answerModal([&c, &pressed](QWidget& box) {
+            QWidget* at = c.focus(box);
+            ASSERT_NE(at, nullptr);
+            QObject::connect(c.button(box), &QPushButton::clicked, [&pressed] { pressed = true; });
+            at->setFocus();
+            QTest::keyClick(at, c.key);
+            // a dialog that did not answer the key is closed here, so the command ends
+            if (!pressed)
+                box.close();
+        });
+        c.open();
+        EXPECT_TRUE(pressed);
+        EXPECT_EQ(w->doc().undoCount(), c.steps);
+        EXPECT_EQ(w->picture() == before, c.steps == 0);
+        EXPECT_TRUE(dlg->messages().empty());
+        EXPECT_EQ(dlg->pending(), 0);
+    }
+}
+
+TEST_F(FiltersCommandsTest, TheParameterDialogsKeysSetCancelledAsItsButtonsDo)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        auto* d = new frmDialog();
+        d->AddControl(QStringLiteral("Width:"), QStringLiteral("5"), frmDialog::Text);
+        d->AddControl(QStringLiteral("Keep"), true, frmDialog::Check);
+        Forms::show(*d);
+        QTest::keyClick(d->chkCheck[1], key);
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(d->Cancelled, key == Qt::Key_Escape);
+        Forms::unload(*d);
+    }
+}
+
+TEST_F(FiltersCommandsTest, TheTransformsDialogsEnterIsOkAndEscapeIsCancel)
+{
+    loadPattern(60, 40);
+    const QImage before = w->picture();
+    w->mnuTransforms_Click(0);
+    auto* t = Forms::ifLoaded<frmTransforms>();
+    ASSERT_NE(t, nullptr);
+    QTest::keyClick(t->txtValue[1], Qt::Key_Escape);  // closes, nothing applied
+    Forms::flushDestroyed();
+    EXPECT_EQ(Forms::ifLoaded<frmTransforms>(), nullptr);
+    EXPECT_EQ(w->picture(), before);
+    w->mnuTransforms_Click(0);
+    t = Forms::ifLoaded<frmTransforms>();
+    ASSERT_NE(t, nullptr);
+    QTest::keyClick(t->txtValue[1], Qt::Key_Return);  // OK: applies once and closes
+    Forms::flushDestroyed();
+    EXPECT_EQ(Forms::ifLoaded<frmTransforms>(), nullptr);
+    EXPECT_EQ(w->doc().undoCount(), 1);
+    EXPECT_TRUE(dlg->messages().empty());
+}
+
+TEST_F(FiltersCommandsTest, TheEditingWindowsTakeThePatientCardsIcon)
+{
+    loadPattern(60, 40);
+    const QImage card = patients::cardIcon().pixmap(16, 16).toImage();
+    ASSERT_FALSE(card.isNull());
+    auto* d = new frmDialog();
+    w->mnuTransforms_Click(0);
+    QWidget* const windows[] = {d, Forms::ifLoaded<frmTransforms>(), &Forms::get<frmSplines>(),
+                                &Forms::get<FormEtereo>()};
+    for (QWidget* win : windows) {
+        ASSERT_NE(win, nullptr);
+        EXPECT_EQ(win->windowIcon().pixmap(16, 16).toImage(), card) << win->windowTitle().toStdString();
+    }
+    Forms::unload(*d);
 }

@@ -190,18 +190,20 @@ bool ImagingDocument::restore(const Snapshot& s)
 
 bool ImagingDocument::pushUndo(const QString& undoText, const QString& defaultText)
 {
-    if (isNoUndo(undoText))
-        return true;
     if (group_.open) {
         // one step for the whole group, taken before its first change
         if (group_.recorded)
             return true;
-        group_.recorded = true;
+        const size_t steps = undo_.size();
         if (!keepStep(group_.text))
             return false;
+        group_.recorded = true;
+        group_.stepKept = undo_.size() > steps;  // not when the user went on without one
         group_.redo = heldRedo_;
         return true;
     }
+    if (isNoUndo(undoText))
+        return true;
     return keepStep(undoText.isEmpty() ? defaultText : undoText);
 }
 
@@ -316,7 +318,7 @@ void ImagingDocument::endSteps(bool keep)
     const ImagingError why = error_;
     items_ = g.before.items;
     current_ = g.before.current;
-    if (!undo_.empty())
+    if (g.stepKept && !undo_.empty())
         undo_.pop_back();
     redo_ = g.redo;
     error_ = why;
@@ -456,6 +458,7 @@ void ImagingDocument::clear(const QString& undoText)
         return;
     if (!pushUndo(undoText, T::undoClear()))
         return;
+    heldRedo_.clear();
     items_.clear();
     current_ = -1;
     changedNow();

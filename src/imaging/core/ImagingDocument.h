@@ -278,7 +278,8 @@ private:
     };
     struct StepGroup {
         bool open = false;
-        bool recorded = false;
+        bool recorded = false;  // the first change has come
+        bool stepKept = false;  // and its step is on the undo list
         QString text;
         Snapshot before;
         std::deque<Snapshot> redo;
