@@ -3,6 +3,7 @@
 // lowered picture cap. With the cap at 128 MiB, fuzz.sh runs with -malloc_limit_mb=512: any
 // allocation above it is a size that escaped the check against the cap, and fails the run.
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QByteArray>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,18 @@ inline void initialise(int* argc, char*** argv)
     if (!app)
         app = new QCoreApplication(*argc, *argv);
     imaging::setMaxPictureBytes(kFuzzCap);
+}
+
+// The same for targets that draw texts: fonts need a GUI application, on the offscreen platform,
+// which needs no display.
+inline void initialiseGui(int* argc, char*** argv, qint64 cap = kFuzzCap)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication* app = nullptr;
+    if (!app)
+        app = new QGuiApplication(*argc, *argv);
+    imaging::setMaxPictureBytes(cap);
 }
 
 inline QByteArray bytes(const uint8_t* data, size_t size)

@@ -51,13 +51,7 @@ bool renderWithinLimits(const QImage& img)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    // texts need fonts, and fonts a GUI application: the offscreen platform needs no display
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication* app = nullptr;
-    if (!app)
-        app = new QGuiApplication(*argc, *argv);
-    imaging::setMaxPictureBytes(fuzz::kFuzzCap);
+    fuzz::initialiseGui(argc, argv, fuzz::kFuzzCap);
     return 0;
 }
 

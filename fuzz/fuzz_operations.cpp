@@ -353,13 +353,7 @@ std::optional<Result> run(OpId id, const Picture& in, Values& v)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    // texts need fonts, and fonts a GUI application: the offscreen platform needs no display
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication* app = nullptr;
-    if (!app)
-        app = new QGuiApplication(*argc, *argv);
-    imaging::setMaxPictureBytes(kOperationsCap);
+    fuzz::initialiseGui(argc, argv, kOperationsCap);
     return 0;
 }
 

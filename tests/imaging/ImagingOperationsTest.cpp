@@ -10,9 +10,11 @@
 #include "imaging/core/ImagingDocument.h"
 #include "imaging/core/SupportColor.h"
 #include "imaging/core/ops/Artistic.h"
+#include "imaging/core/ops/Channels.h"
 #include "imaging/core/ops/Geometry.h"
 #include "imaging/core/ops/Registry.h"
 #include "imaging/core/ops/Resample.h"
+#include "imaging/core/ops/Shadow.h"
 #include "imaging/core/ops/Tone.h"
 #include "imaging/PixelFixtures.h"
 
@@ -562,4 +564,49 @@ TEST(ImagingOperations, ResultTypesFollowThePromotionRules)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ops::promote(c.from, c.colour, c.alpha), c.to) << int(c.from) << c.colour << c.alpha;
+}
+
+// Parameters at the ends of their number types give the picture the arithmetic promises, not
+// one of a number that wrapped: a hue turned by 2^40 + 128 turns by 128 (half the circle: red
+// becomes cyan), a bevel band of INT_MAX percent is white where the picture is not black and one
+// of INT_MIN percent black, and a skew or shadow of INT_MIN is refused or shows no shadow.
+TEST(OperationsAtTheEndsOfTheirNumbers, ResultsAreThoseOfTheArithmeticNotOfAWrappedNumber)
+{
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    ops::AdjustHslParams hsl;
+    hsl.hue = 1099511627904.0;  // 2^40 + 128
+    const ops::Result turned = ops::adjustHsl(rgb(red), hsl);
+    ASSERT_TRUE(turned.ok());
+    const QRgb cyan = turned.picture.image.pixel(1, 1);
+    // cyan within the rounding of a hue scale of 256 steps
+    EXPECT_LT(qRed(cyan), 8);
+    EXPECT_GT(qGreen(cyan), 247);
+    EXPECT_GT(qBlue(cyan), 247);
+    hsl.hue = 128;
+    EXPECT_EQ(ops::adjustHsl(rgb(red), hsl).picture.image, turned.picture.image);
+
+    QImage grey(9, 9, QImage::Format_RGB32);
+    grey.fill(qRgb(100, 100, 100));
+    ops::BevelParams bevel;
+    bevel.size = 2;
+    bevel.smoothness = 0;  // a flat band
+    bevel.leftPercent = std::numeric_limits<int>::max();
+    bevel.topPercent = std::numeric_limits<int>::min();
+    const ops::Result banded = ops::bevel(rgb(grey), bevel);
+    ASSERT_TRUE(banded.ok());
+    EXPECT_EQ(banded.picture.image.pixel(0, 4), qRgb(255, 255, 255));  // left band
+    EXPECT_EQ(banded.picture.image.pixel(4, 0), qRgb(0, 0, 0));        // top band
+    EXPECT_EQ(banded.picture.image.pixel(4, 4), qRgb(100, 100, 100));  // inside
+
+    ops::SkewParams skew;
+    skew.offset = std::numeric_limits<int>::min();
+    EXPECT_FALSE(ops::skew(rgb(grey), skew).ok());
+    ops::DropShadowParams shadow;
+    shadow.offsetX = shadow.offsetY = std::numeric_limits<int>::min();
+    shadow.increaseCanvas = false;
+    shadow.blur = 0;
+    const ops::Result shaded = ops::dropShadow(rgb(grey), shadow);
+    ASSERT_TRUE(shaded.ok());
+    EXPECT_EQ(shaded.picture.image.pixel(4, 4), qRgb(100, 100, 100));
 }

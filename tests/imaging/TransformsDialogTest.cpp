@@ -161,6 +161,36 @@ TEST_F(TransformsDialogTest, ARowThatIsNotANumberShowsTheMessageAndChangesNothin
     EXPECT_EQ(Forms::ifLoaded<frmTransforms>(), nullptr);
 }
 
+// Values the dialog reads but the transform cannot use are refused with the transform's message,
+// and values it can use however large give a picture: a noise cell of a ten-thousandth of a pixel
+// is refused; a pinch of amount 1000 and a spin of radius 1e9 around a centre 1e9 away are not.
+TEST_F(TransformsDialogTest, AValueTheTransformCannotUseIsRefusedWithItsMessage)
+{
+    load(40, 30);
+    const QImage original = w->picture();
+    dlg->clear();
+    frmTransforms& marble = open(11);
+    marble.txtValue[2]->setText(QStringLiteral("0.0001"));
+    dlg->answerMsgBox(MsgResult::OK);
+    marble.cmdApply->click();
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text, QStringLiteral("Invalid procedure call or argument."));
+    EXPECT_EQ(w->picture(), original);
+    EXPECT_EQ(w->doc().undoCount(), 0);
+
+    dlg->clear();
+    frmTransforms& pinch = open(3);
+    pinch.txtValue[2]->setText(QStringLiteral("1000"));
+    pinch.cmdApply->click();
+    frmTransforms& spin = open(0);
+    spin.txtValue[1]->setText(QStringLiteral("1000000000"));
+    spin.txtValue[3]->setText(QStringLiteral("1000000000"));
+    spin.cmdApply->click();
+    EXPECT_TRUE(dlg->messages().empty());
+    EXPECT_EQ(w->doc().undoCount(), 2);
+    EXPECT_EQ(w->picture().size(), original.size());
+}
+
 TEST_F(TransformsDialogTest, CustomRunsAtOnceAndBumpMapNeedsItsPicture)
 {
     load(50, 50);

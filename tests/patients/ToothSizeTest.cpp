@@ -2,10 +2,14 @@
 // and spaces of a worked example; each judgement at and beside its limits; implausible sums and a
 // zero divisor; the prompts in their order.
 #include <QBuffer>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QWindow>
 
 #include "WindowFixture.h"
+#include "imaging/core/ImageTypes.h"
+#include "platform/MemoryPeak.h"
+#include "support/BlockingFiles.h"
 #include "Composition.h"
 #include "patients/ToothSizeForms.h"
 #include "patients/core/ToothSize.h"
@@ -520,4 +524,38 @@ TEST_F(ToothSizeWindowTest, DoubleClicksOnOneSpotPlaceBothPointsAndTheLastOneEnd
     EXPECT_EQ(stored(id, "36 46").toString(), "81.2");
     EXPECT_EQ(stored(id, "risrapptot").toString(), "84.0");
     EXPECT_EQ(stored(id, "labeltot").toString(), "Too much big Upper teeth.");
+}
+
+// The photograph chosen when the record has none is checked before it is read: a FIFO is never
+// waited for, a file beyond the picture cap never read; the record stays without a photograph.
+TEST_F(ToothSizeWindowTest, APhotographThatIsNoRegularFileOrBeyondTheCapIsRefusedUnread)
+{
+    const qint64 before = imaging::maxPictureBytes();
+    const auto restore = qScopeGuard([before] { imaging::setMaxPictureBytes(before); });
+    addPatient();
+    auto& record = Forms::get<frmCartellaClinica>();
+    record.ImgGipso->clearPicture();
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe");
+    ASSERT_TRUE(test::makeFifo(fifo));
+    const QString huge = dir.filePath("huge.png");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(64) * 1024 * 1024));  // sparse: takes no disk
+    }
+    imaging::setMaxPictureBytes(32 * 1024 * 1024);
+    for (const QString& file : {fifo, huge}) {
+        SCOPED_TRACE(file.toStdString());
+        test::FifoWatchdog watchdog(fifo);
+        MemoryPeak peak;
+        dlg->answerMsgBox(MsgResult::Yes).answerOpenFile(file);
+        record.cmdBolton->click();
+        watchdog.finished();
+        EXPECT_FALSE(watchdog.blocked());
+        if (peak.supported()) {
+            EXPECT_LT(peak.riseBytes(), 16 * 1024 * 1024);
+        }
+        EXPECT_FALSE(record.ImgGipso->hasPicture());
+    }
 }

@@ -118,8 +118,10 @@ Result bevel(const Picture& in, const BevelParams& p, const Progress& progress)
     for (int e = 0; e < 4; ++e)
         for (int d = 0; d < size; ++d) {
             const double weight = std::pow(1.0 - double(d) / size, exponent);
+            // held to 0..256 times: below none every channel is 0, beyond 256 times every one
+            // but 0 is 255 already, and the products stay within whole numbers
             factors[size_t(e) * size_t(size) + size_t(d)] =
-                int(std::lround(256.0 * (1.0 + (pct[e] - 100) / 100.0 * weight)));
+                int(std::clamp(256.0 * (1.0 + (double(pct[e]) - 100) / 100.0 * weight), 0.0, 65536.0) + 0.5);
         }
     RowProgress rp(progress, h);
     for (int y = 0; y < h; ++y) {

@@ -218,7 +218,9 @@ Result adjustHsl(const Picture& in, const AdjustHslParams& p, const Progress& pr
     using namespace channel_ops;
     if (!std::isfinite(p.hue) || !std::isfinite(p.saturation) || !std::isfinite(p.luminance))
         return failure(E::InvalidArgument, T::badParameter(), kSrcHsl);
-    const int hueTurn = int(std::nearbyint(p.percent ? p.hue * 256.0 / 100.0 : p.hue)) & 255;
+    // the turn goes round: taken modulo the circle before it becomes a whole number
+    const double turn = p.percent ? std::fmod(p.hue, 100.0) * 256.0 / 100.0 : std::fmod(p.hue, 256.0);
+    const int hueTurn = int(std::nearbyint(turn)) & 255;
     const auto ts = adjustTable(p.saturation, p.percent), tl = adjustTable(p.luminance, p.percent);
     auto adjust = [&](QRgb c) {
         const Hsl h = rgbToHsl(qRed(c), qGreen(c), qBlue(c));
