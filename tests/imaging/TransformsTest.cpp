@@ -198,7 +198,7 @@ TEST(Transforms, ExtremeValuesInEveryFieldGiveAPictureOrAMessage)
             ops::TransformParams p = base;
             p.offsetX = v;
             check(p);
-            p.offsetY = -v;
+            p.offsetY = v == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -v;
             check(p);
             p.radius = 1e9;  // a centre far away with a radius reaching it
             check(p);
