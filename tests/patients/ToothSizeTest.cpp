@@ -14,6 +14,7 @@
 #include "patients/ToothSizeForms.h"
 #include "patients/core/ToothSize.h"
 #include "patients/frmCartellaClinica.h"
+#include "patients/ShortTextBox.h"
 #include "patients/frmScheda.h"
 
 using namespace quendra;

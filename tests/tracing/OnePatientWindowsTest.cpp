@@ -23,6 +23,7 @@
 #include "patients/core/PatientModels.h"
 #include "patients/core/StoredCalibration.h"
 #include "patients/frmCartellaClinica.h"
+#include "patients/ShortTextBox.h"
 #include "tracing/FrmVTO.h"
 #include "tracing/TracingFixture.h"
 #include "tracing/core/TracingCopies.h"
