@@ -337,7 +337,7 @@ TEST_F(DigitiseTest, ZoomMenuAndUnload)
 {
     pictura->mnuZoomShow->trigger();
     ASSERT_NE(Forms::ifLoaded<frmLente>(), nullptr);
-    EXPECT_EQ(Forms::ifLoaded<frmLente>()->pos(), QPoint(100 / 15, 1000 / 15));
+    EXPECT_EQ(Forms::ifLoaded<frmLente>()->pos(), QPoint(7, 67)); // 100 and 1000 twips, rounded to pixels (6.67, 66.67)
     pictura->mnuZoomRemove->trigger();
     EXPECT_EQ(Forms::ifLoaded<frmLente>(), nullptr);
 
