@@ -26,6 +26,20 @@ QByteArray fileHash(const QString& path)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
+// A database file refused at open is left as it was found: the same bytes, no write-ahead log,
+// still a rollback-journal file (file format write and read versions 1 in its header).
+void expectLeftAsFound(const QString& file, const QByteArray& hashBefore)
+{
+    EXPECT_EQ(fileHash(file), hashBefore);
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral("-wal")));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray header = f.read(20);
+    ASSERT_EQ(header.size(), 20);
+    EXPECT_EQ(int(header[18]), 1);
+    EXPECT_EQ(int(header[19]), 1);
+}
+
 // A window's data control on the patients with its surname and name boxes.
 struct PatientWindow {
     QLineEdit surname;
@@ -387,13 +401,7 @@ TEST_F(DatabaseTroubleTest, ADamagedTableIsFoundAtTheStartAndTheFileIsLeftAsItIs
     EXPECT_FALSE(Database::open().isOpen());
     EXPECT_EQ(Database::lastOpenError(), platform::texts::DataDamaged.arg(QDir::toNativeSeparators(file)));
     Database::closeForTests();
-    EXPECT_EQ(fileHash(file), before);
-    EXPECT_FALSE(QFile::exists(file + QStringLiteral("-wal")));
-    // still a rollback-journal file: it was not switched to another journal
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray header = f.read(20);
-    EXPECT_EQ(int(header[18]), 1);  // file format write version 1: legacy (rollback) journal
+    expectLeftAsFound(file, before);
 }
 
 // A file refused while its schema is brought up to date (a step cannot be recorded: the table of
@@ -418,11 +426,5 @@ TEST_F(DatabaseTroubleTest, AFileRefusedAtItsSchemaStepsKeepsItsJournalAndConten
     EXPECT_FALSE(Database::open().isOpen());
     EXPECT_FALSE(Database::lastOpenError().isEmpty());
     Database::closeForTests();
-    EXPECT_EQ(fileHash(file), before);
-    EXPECT_FALSE(QFile::exists(file + QStringLiteral("-wal")));
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray header = f.read(20);
-    EXPECT_EQ(int(header[18]), 1);  // file format write version 1: legacy (rollback) journal
-    EXPECT_EQ(int(header[19]), 1);
+    expectLeftAsFound(file, before);
 }
