@@ -15,6 +15,7 @@
 #include "imaging/core/ImageCodecs.h"
 #include "imaging/core/ImageMetadata.h"
 #include "imaging/core/ImagingDocument.h"
+#include "imaging/core/PictureHeader.h"
 #include "imaging/core/ops/Palette.h"
 #include "support/BlockingFiles.h"
 
@@ -562,4 +563,35 @@ TEST(HostileFiles, OnlyRegularFilesWithinTheCapAreReadWhenAUserNamesThem)
             watchdog.finished();
             EXPECT_FALSE(watchdog.blocked());
         }
+}
+
+// The slide show judges a file of its folder by the header alone: "is it a picture" and "how large
+// is it" never read an SVG whole, so an image element naming a FIFO cannot hold the show, and a
+// FIFO or a link to a device in the folder is no picture.
+TEST(HostileFiles, TheSlideShowsHeaderJudgementsNeverFollowAReference)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_TRUE(test::makeFifo(fifo));
+    const QByteArray svg = kSvgHead + "<image x='0' y='0' width='20' height='20' xlink:href='" +
+                           QFile::encodeName(fifo) + "'/></svg>";
+    const QString svgFile = writeTo(dir, QStringLiteral("hostile.svg"), svg);
+    const QString link = dir.filePath(QStringLiteral("tty.png"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), link));
+    {
+        test::FifoWatchdog watchdog(fifo, std::chrono::seconds(5));
+        EXPECT_TRUE(imaging::looksLikePicture(svgFile));
+        EXPECT_FALSE(imaging::pictureSizeFromHeader(svgFile).isValid());  // known only by the safe reader
+        watchdog.finished();
+        EXPECT_FALSE(watchdog.blocked());
+    }
+    for (const QString& file : {fifo, link}) {
+        SCOPED_TRACE(file.toStdString());
+        test::FifoWatchdog watchdog(fifo, std::chrono::seconds(5));
+        EXPECT_FALSE(imaging::looksLikePicture(file));
+        EXPECT_FALSE(imaging::pictureSizeFromHeader(file).isValid());
+        watchdog.finished();
+        EXPECT_FALSE(watchdog.blocked());
+    }
 }

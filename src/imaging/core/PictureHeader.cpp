@@ -8,8 +8,21 @@
 
 namespace quendra::imaging {
 
+namespace {
+
+// Only a regular file is opened: a FIFO or a device (also behind a link) would hold the open or
+// the read for ever.
+bool isRegularFile(const QString& path)
+{
+    return QFileInfo(path).isFile();  // follows a link to what it names
+}
+
+}  // namespace
+
 bool looksLikePicture(const QString& path)
 {
+    if (!isRegularFile(path))
+        return false;
     QImageReader reader(path);
     if (reader.canRead())
         return true;
@@ -25,8 +38,17 @@ bool looksLikePicture(const QString& path)
 
 QSize pictureSizeFromHeader(const QString& path)
 {
+    if (!isRegularFile(path))
+        return QSize();
     QImageReader reader(path);
-    return reader.canRead() ? reader.size() : QSize();
+    if (!reader.canRead())
+        return QSize();
+    // An SVG's size is known only by reading the whole document, references and all: that is
+    // left to the reader that checks it first.
+    const QByteArray format = reader.format();
+    if (format == "svg" || format == "svgz")
+        return QSize();
+    return reader.size();
 }
 
 }  // namespace quendra::imaging
