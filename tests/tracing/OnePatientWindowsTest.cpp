@@ -6,7 +6,11 @@
 #include <QBuffer>
 #include <QSqlRecord>
 
+#include "analyses/ReportForm.h"
 #include "analyses/ResultsRoadFixture.h"
+#include "diagnosis/frmDiagnosi.h"
+#include "intake/frmPunti.h"
+#include "platform/LinePrinter.h"
 #include "diagnosis/core/ComparativeRowsModel.h"
 #include "diagnosis/frmZav.h"
 #include "intake/port/ImageWindowPort.h"
@@ -282,6 +286,7 @@ protected:
         ResultsRoad::TearDown();
         tracing::FrmPuntiBis().unload();
         patients::workingCalibration().reset();
+        diagnosis::diagnosisSentences().reset();
         Clipboard::clear();
     }
 
@@ -327,9 +332,18 @@ TEST_P(TwoPatientWalk, NothingOfOnePatientReachesTheOther)
         "\"Taratura\") VALUES ('Bianchi', 'Bruno', 1, '2009-02-03', '2021-04-05', '1.000')")));
     const qint64 b = insert.lastInsertId().toLongLong();
     frmFine& hub = walkToHub(&frmMetodica::CheckZavro);
-    ASSERT_EQ(hub.CmdRisultati_Click(), analyses::RunOutcome::Drawn);
+    for (QCheckBox* frmMetodica::*box :
+         {&frmMetodica::CheckStainer, &frmMetodica::CheckDowns, &frmMetodica::CheckMcNamara, &frmMetodica::CheckRicketts})
+        choose(box);
+    ASSERT_EQ(hub.CmdRisultati_Click(), analyses::RunOutcome::Drawn) << messageTextsOf(*dlg);
 
     // Every window loaded for A.
+    const std::vector<ReportForm*> reports = {&Forms::get<frmSteiner>(), &Forms::get<frmDowns>(),
+                                              &Forms::get<frmMcNamara>(), &Forms::get<frmRicketts>()};
+    for (ReportForm* r : reports) {
+        r->showReport();
+        ASSERT_EQ(r->shownPatient(), a) << r->metaObject()->className();
+    }
     auto& card = Forms::get<frmScheda>();
     card.CalcolaEta();
     auto& record = Forms::get<frmCartellaClinica>();
@@ -348,9 +362,21 @@ TEST_P(TwoPatientWalk, NothingOfOnePatientReachesTheOther)
     auto& vto = Forms::get<FrmVTO>();
     imagewindow::showForPatient(CurrentPatient::firstName(), CurrentPatient::surname(), QStringLiteral("4"), true);
     auto& trace = Forms::get<frmTrace>();
-    trace.mnuReport_Click();  // the comparative report, shown from the tracing
-    auto& zav = Forms::get<frmZav>();
+    trace.mnuReport_Click();  // the report chosen first, shown from the tracing
+    auto& zav = Forms::show<frmZav>();
     ASSERT_EQ(zav.txtFields[9]->text(), "4");
+    zav.diagnosisCommand();
+    auto& diagnosis = Forms::get<frmDiagnosi>();
+    ASSERT_EQ(diagnosis.txtID[9]->text(), "4");
+    {
+        // a sentence of A's, as a diagnosis of A leaves it on the report
+        diagnosis::Sentences ofA;
+        ofA[diagnosis::Sentence::Label1] = QStringLiteral("maxilla of A");
+        diagnosis::diagnosisSentences().setSentences(a, ofA);
+        diagnosis.activationSequence();
+        ASSERT_EQ(diagnosis.sentence[1]->text(), "maxilla of A");
+    }
+    auto& punti = Forms::get<frmPunti>();
     ASSERT_EQ(record.txtFields[9]->text(), "4");
     const QString ageOfA = record.Label49->text();
     ASSERT_FALSE(ageOfA.isEmpty());
@@ -394,6 +420,47 @@ TEST_P(TwoPatientWalk, NothingOfOnePatientReachesTheOther)
     dlg->answerMsgBox(MsgResult::Yes);
     editor.SaveDrowing();
     EXPECT_TRUE(dlg->messages().size() == 1u) << messageTextsOf(*dlg);
+
+    // The landmark record, the four reports and the diagnostic report: each header names the
+    // patient whose data lies under it, and what each prints or stores is that patient's alone.
+    const QString surnameOfA = aBefore.value("cognome").toString();
+    const auto surnameOf = [&](qint64 id) { return id == a ? surnameOfA : id == b ? QStringLiteral("Bianchi") : QString(); };
+    const auto otherSurname = [&](qint64 id) { return id == a ? QStringLiteral("Bianchi") : surnameOfA; };
+    const auto printed = [&](const std::function<void()>& print) {
+        auto record = std::make_shared<PrintRecord>();
+        LinePrinter::recordInto(record);
+        dlg->answerPrint();
+        print();
+        LinePrinter::recordInto(nullptr);
+        EXPECT_TRUE(record->ended);
+        return record->lines().join(QLatin1Char('\n'));
+    };
+    const qint64 landmarksOf = punti.model().key().value_or(0);
+    EXPECT_EQ(punti.Text2->text(), surnameOf(landmarksOf));
+    if (landmarksOf == b) {
+        EXPECT_FALSE(punti.model().isComplete());
+    }
+    EXPECT_TRUE(storeLandmarkRecord());
+    for (ReportForm* r : reports) {
+        SCOPED_TRACE(r->metaObject()->className());
+        EXPECT_EQ(r->shownPatient(), r->cells().patientId());
+        r->showReport();
+        EXPECT_EQ(r->shownPatient(), r->cells().patientId());
+        EXPECT_EQ(r->Label8[2]->text(), surnameOf(r->shownPatient()));
+        const QString text = printed([r] { r->CommandStampa_Click(); });
+        EXPECT_TRUE(text.contains(surnameOf(r->shownPatient()))) << text.toStdString();
+        EXPECT_FALSE(text.contains(otherSurname(r->shownPatient()))) << text.toStdString();
+    }
+    Forms::show(diagnosis);
+    EXPECT_EQ(diagnosis.txtID[9]->text(), QString::number(b));
+    EXPECT_EQ(diagnosis.Label17->text(), "Bianchi");
+    for (const auto& [n, l] : diagnosis.sentence) {
+        if (n != 18) {
+            EXPECT_TRUE(l->text().isEmpty()) << "Label" << n << ": " << l->text().toStdString();
+        }
+    }
+    const QString diagnosisText = printed([&diagnosis] { diagnosis.printCommand(); });
+    EXPECT_FALSE(diagnosisText.contains(surnameOfA)) << diagnosisText.toStdString();
 
     // Whatever changed in one patient's row (B's typed text; A's own pending results stored when
     // its windows left it) never took the other patient's value.
