@@ -29,6 +29,7 @@
 #include "patients/frmCartellaClinica.h"
 #include "patients/ShortTextBox.h"
 #include "tracing/FrmVTO.h"
+#include "tracing/frmSovrapp.h"
 #include "tracing/TracingFixture.h"
 #include "tracing/core/TracingCopies.h"
 #include "tracing/port/TracingPort.h"
@@ -285,6 +286,7 @@ protected:
     {
         ResultsRoad::TearDown();
         tracing::FrmPuntiBis().unload();
+        tracing::FrmPuntiTer().unload();
         patients::workingCalibration().reset();
         diagnosis::diagnosisSentences().reset();
         Clipboard::clear();
@@ -377,6 +379,11 @@ TEST_P(TwoPatientWalk, NothingOfOnePatientReachesTheOther)
         ASSERT_EQ(diagnosis.sentence[1]->text(), "maxilla of A");
     }
     auto& punti = Forms::get<frmPunti>();
+    trace.mnusovrbianco->trigger();  // the superimposition, on A's tracing
+    auto& superimposition = Forms::get<frmSovrapp>();
+    ASSERT_EQ(superimposition.TextID->text(), "4");
+    tracing::FrmPuntiBis().setRecord(landmarks(), a);  // A's working tracing, as a registration leaves it
+    ASSERT_TRUE(tracing::FrmPuntiBis().holdsTracing());
     ASSERT_EQ(record.txtFields[9]->text(), "4");
     const QString ageOfA = record.Label49->text();
     ASSERT_FALSE(ageOfA.isEmpty());
@@ -451,6 +458,12 @@ TEST_P(TwoPatientWalk, NothingOfOnePatientReachesTheOther)
         EXPECT_TRUE(text.contains(surnameOf(r->shownPatient()))) << text.toStdString();
         EXPECT_FALSE(text.contains(otherSurname(r->shownPatient()))) << text.toStdString();
     }
+    // the superimposition names the record it would lay, and freezes no tracing of A as B's
+    const qint64 partner = superimposition.TextID->text().toLongLong();
+    EXPECT_TRUE(superimposition.Label2->text().contains(surnameOf(partner))) << superimposition.Label2->text().toStdString();
+    EXPECT_FALSE(tracing::FrmPuntiBis().holdsTracing() && tracing::FrmPuntiBis().patientId() != CurrentPatient::id());
+    superimposition.BloccaTracciato();
+    EXPECT_TRUE(tracing::FrmPuntiTer().patientId() != b || !tracing::FrmPuntiTer().holdsTracing());
     Forms::show(diagnosis);
     EXPECT_EQ(diagnosis.txtID[9]->text(), QString::number(b));
     EXPECT_EQ(diagnosis.Label17->text(), "Bianchi");
