@@ -9,7 +9,9 @@
 #include "analyses/ReportForm.h"
 #include "analyses/ResultsRoadFixture.h"
 #include "diagnosis/frmDiagnosi.h"
+#include "intake/frmMain.h"
 #include "intake/frmPunti.h"
+#include "personal/frmTraceP.h"
 #include "platform/LinePrinter.h"
 #include "diagnosis/core/ComparativeRowsModel.h"
 #include "diagnosis/frmZav.h"
@@ -379,6 +381,11 @@ TEST_P(TwoPatientWalk, NothingOfOnePatientReachesTheOther)
         ASSERT_EQ(diagnosis.sentence[1]->text(), "maxilla of A");
     }
     auto& punti = Forms::get<frmPunti>();
+    auto& personal = Forms::get<frmTraceP>();  // A's personal tracing, as A's run leaves it
+    {
+        const QVariantMap ofA = row(a);
+        personal.setPatient({a, ofA.value("Nome").toString(), ofA.value("cognome").toString(), {}, {}});
+    }
     trace.mnusovrbianco->trigger();  // the superimposition, on A's tracing
     auto& superimposition = Forms::get<frmSovrapp>();
     ASSERT_EQ(superimposition.TextID->text(), "4");
@@ -474,6 +481,20 @@ TEST_P(TwoPatientWalk, NothingOfOnePatientReachesTheOther)
     }
     const QString diagnosisText = printed([&diagnosis] { diagnosis.printCommand(); });
     EXPECT_FALSE(diagnosisText.contains(surnameOfA)) << diagnosisText.toStdString();
+    // the personal tracing keeps its run's patient, and hands the picture on under that patient's name
+    EXPECT_EQ(personal.txtFields[9]->text(), QString::number(personal.patient()));
+    EXPECT_EQ(personal.Label7[1]->text(), surnameOf(personal.patient()));
+    card.CalcolaEta();  // B's age known now
+    for (QLabel* l : {personal.Label2[1], personal.Label4[1]})
+        EXPECT_TRUE(l->text().isEmpty() || patients::age().isFor(personal.patient())) << l->text().toStdString();
+    personal.handToImageWindow();
+    auto& images = Forms::get<frmMain>();
+    EXPECT_EQ(images.Label3->text(), QString::number(personal.patient()));
+    EXPECT_EQ(images.Label2->text(), surnameOf(personal.patient()));
+    // a run for B shows B's own age (born 3 Feb 2009, X-ray of 5 Apr 2021)
+    personal.setPatient({b, QStringLiteral("Bruno"), QStringLiteral("Bianchi"), {}, {}});
+    EXPECT_EQ(personal.Label2[1]->text(), "12");
+    EXPECT_EQ(personal.Label4[1]->text(), "2");
 
     // Whatever changed in one patient's row (B's typed text; A's own pending results stored when
     // its windows left it) never took the other patient's value.
