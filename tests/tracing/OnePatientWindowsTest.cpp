@@ -11,6 +11,7 @@
 #include "diagnosis/frmDiagnosi.h"
 #include "intake/frmMain.h"
 #include "intake/frmPunti.h"
+#include "personal/frmPerRep.h"
 #include "personal/frmTraceP.h"
 #include "platform/LinePrinter.h"
 #include "diagnosis/core/ComparativeRowsModel.h"
@@ -385,6 +386,8 @@ TEST_P(TwoPatientWalk, NothingOfOnePatientReachesTheOther)
     {
         const QVariantMap ofA = row(a);
         personal.setPatient({a, ofA.value("Nome").toString(), ofA.value("cognome").toString(), {}, {}});
+        Forms::get<frmPerRep>().startReport(
+            {QStringLiteral("Mine"), {}, ofA.value("Nome").toString(), ofA.value("cognome").toString(), {}, {}});
     }
     trace.mnusovrbianco->trigger();  // the superimposition, on A's tracing
     auto& superimposition = Forms::get<frmSovrapp>();
@@ -491,6 +494,13 @@ TEST_P(TwoPatientWalk, NothingOfOnePatientReachesTheOther)
     auto& images = Forms::get<frmMain>();
     EXPECT_EQ(images.Label3->text(), QString::number(personal.patient()));
     EXPECT_EQ(images.Label2->text(), surnameOf(personal.patient()));
+    // the report sheet of A's run names A alone, on screen and printed
+    auto& sheet = Forms::get<frmPerRep>();
+    EXPECT_TRUE(sheet.sheetLines().join('\n').contains(surnameOfA));
+    EXPECT_FALSE(sheet.sheetLines().join('\n').contains("Bianchi"));
+    const QString sheetText = printed([&sheet] { sheet.printReport(); });
+    EXPECT_TRUE(sheetText.contains(surnameOfA)) << sheetText.toStdString();
+    EXPECT_FALSE(sheetText.contains("Bianchi")) << sheetText.toStdString();
     // a run for B shows B's own age (born 3 Feb 2009, X-ray of 5 Apr 2021)
     personal.setPatient({b, QStringLiteral("Bruno"), QStringLiteral("Bianchi"), {}, {}});
     EXPECT_EQ(personal.Label2[1]->text(), "12");
