@@ -395,6 +395,8 @@ TEST_P(TwoPatientWalk, NothingOfOnePatientReachesTheOther)
     tracing::FrmPuntiBis().setRecord(landmarks(), a);  // A's working tracing, as a registration leaves it
     ASSERT_TRUE(tracing::FrmPuntiBis().holdsTracing());
     ASSERT_EQ(record.txtFields[9]->text(), "4");
+    ASSERT_TRUE(record.ImgGipso->hasPicture());  // A's plaster-model photo on its page
+    ASSERT_GT(inkOf(record.Picture7->image()), 0);  // A's sketch on the "Tracing" page
     const QString ageOfA = record.Label49->text();
     ASSERT_FALSE(ageOfA.isEmpty());
     intake::storeLandmarks();  // what A's landmark record holds is A's, stored
@@ -408,6 +410,8 @@ TEST_P(TwoPatientWalk, NothingOfOnePatientReachesTheOther)
 
     // Nothing of A shown for B.
     EXPECT_EQ(record.txtFields[9]->text(), QString::number(b));
+    EXPECT_EQ(record.Label8[2]->text(), "Bianchi");
+    EXPECT_FALSE(record.ImgGipso->hasPicture());
     // (the card shown computes B's own age on some roads)
     EXPECT_TRUE(record.Label49->text().isEmpty() || patients::age().isFor(b)) << record.Label49->text().toStdString();
     EXPECT_EQ(teeth.txtFields[9]->text(), QString::number(b));
@@ -432,6 +436,7 @@ TEST_P(TwoPatientWalk, NothingOfOnePatientReachesTheOther)
 
     // Acting for B: the record saved and left by "&Patient form", the drawing stored.
     Forms::show(record);
+    EXPECT_EQ(inkOf(record.Picture7->image()), 0);  // B has no landmarks to sketch
     record.texts.at(QStringLiteral("leeway"))->setText(QStringLiteral("for B"));
     record.mnuScheda->trigger();
     dlg->answerMsgBox(MsgResult::Yes);
