@@ -338,7 +338,8 @@ TEST_P(TwoPatientWalk, NothingOfOnePatientReachesTheOther)
     const qint64 b = insert.lastInsertId().toLongLong();
     frmFine& hub = walkToHub(&frmMetodica::CheckZavro);
     for (QCheckBox* frmMetodica::*box :
-         {&frmMetodica::CheckStainer, &frmMetodica::CheckDowns, &frmMetodica::CheckMcNamara, &frmMetodica::CheckRicketts})
+         {&frmMetodica::CheckStainer, &frmMetodica::CheckDowns, &frmMetodica::CheckMcNamara,
+          &frmMetodica::CheckRicketts})
         choose(box);
     ASSERT_EQ(hub.CmdRisultati_Click(), analyses::RunOutcome::Drawn) << messageTextsOf(*dlg);
 
@@ -446,7 +447,9 @@ TEST_P(TwoPatientWalk, NothingOfOnePatientReachesTheOther)
     // The landmark record, the four reports and the diagnostic report: each header names the
     // patient whose data lies under it, and what each prints or stores is that patient's alone.
     const QString surnameOfA = aBefore.value("cognome").toString();
-    const auto surnameOf = [&](qint64 id) { return id == a ? surnameOfA : id == b ? QStringLiteral("Bianchi") : QString(); };
+    const auto surnameOf = [&](qint64 id) {
+        return id == a ? surnameOfA : id == b ? QStringLiteral("Bianchi") : QString();
+    };
     const auto otherSurname = [&](qint64 id) { return id == a ? QStringLiteral("Bianchi") : surnameOfA; };
     const auto printed = [&](const std::function<void()>& print) {
         auto record = std::make_shared<PrintRecord>();
@@ -475,7 +478,8 @@ TEST_P(TwoPatientWalk, NothingOfOnePatientReachesTheOther)
     }
     // the superimposition names the record it would lay, and freezes no tracing of A as B's
     const qint64 partner = superimposition.TextID->text().toLongLong();
-    EXPECT_TRUE(superimposition.Label2->text().contains(surnameOf(partner))) << superimposition.Label2->text().toStdString();
+    EXPECT_TRUE(superimposition.Label2->text().contains(surnameOf(partner)))
+        << superimposition.Label2->text().toStdString();
     EXPECT_FALSE(tracing::FrmPuntiBis().holdsTracing() && tracing::FrmPuntiBis().patientId() != CurrentPatient::id());
     superimposition.BloccaTracciato();
     EXPECT_TRUE(tracing::FrmPuntiTer().patientId() != b || !tracing::FrmPuntiTer().holdsTracing());
