@@ -29,7 +29,6 @@
 #include "tracing/port/TracingPort.h"
 #include "platform/Forms.h"
 #include "platform/LinePrinter.h"
-#include "platform/TextBinding.h"
 
 using namespace quendra;
 namespace T = quendra::personal::texts::tracing;
@@ -111,7 +110,9 @@ frmTraceP::frmTraceP()
     row->addWidget(Picture1, 1);
     row->addWidget(panel);
     setCentralWidget(central);
-    showAge(Label2[1], Label4[1], patients::age());
+    // the age known for the run's patient only: another patient's age never stands beside its name
+    connect(&patients::age(), &patients::AgeModel::changed, this, &frmTraceP::showAgeOfPatient);
+    showAgeOfPatient();
 
     tbToolBar = addToolBar(T::Caption);
     tbToolBar->setMovable(false);
@@ -212,6 +213,15 @@ void frmTraceP::setPatient(const Patient& patient)
     Label9->setText(patient.birthDate);
     Label10->setText(patient.xrayDate);
     txtFields[9]->setText(patient.id > 0 ? QString::number(patient.id) : QString());
+    showAgeOfPatient();
+}
+
+void frmTraceP::showAgeOfPatient()
+{
+    const auto& age = patients::age();
+    const bool known = age.isFor(m_patient);
+    Label2[1]->setText(known ? age.yearsText() : QString());
+    Label4[1]->setText(known ? age.monthsText() : QString());
 }
 
 void frmTraceP::printTracing()
@@ -363,7 +373,7 @@ void frmTraceP::handToImageWindow()
     QApplication::clipboard()->clear();
     QApplication::clipboard()->setImage(Picture1->composite());
     imagewindow::showWithClipboardPicture();
-    const auto& p = patients::currentPatient();
-    imagewindow::showForPatient(p.firstName(), p.surname(), QString::number(m_patient), true);
+    // the names of the run's patient, whoever is current now: the ID beside them is that patient's
+    imagewindow::showForPatient(Label7[0]->text(), Label7[1]->text(), QString::number(m_patient), true);
     Forms::hide(*this);
 }

@@ -65,6 +65,7 @@ protected:
 private:
     // The letterhead lines, without their colour.
     void showLetterhead();
+    void showAgeOfPatient();
     qint64 m_patient = 0;
     QWidget* m_panel = nullptr;
 };

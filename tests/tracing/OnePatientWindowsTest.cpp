@@ -6,7 +6,14 @@
 #include <QBuffer>
 #include <QSqlRecord>
 
+#include "analyses/ReportForm.h"
 #include "analyses/ResultsRoadFixture.h"
+#include "diagnosis/frmDiagnosi.h"
+#include "intake/frmMain.h"
+#include "intake/frmPunti.h"
+#include "personal/frmPerRep.h"
+#include "personal/frmTraceP.h"
+#include "platform/LinePrinter.h"
 #include "diagnosis/core/ComparativeRowsModel.h"
 #include "diagnosis/frmZav.h"
 #include "intake/port/ImageWindowPort.h"
@@ -25,6 +32,7 @@
 #include "patients/frmCartellaClinica.h"
 #include "patients/ShortTextBox.h"
 #include "tracing/FrmVTO.h"
+#include "tracing/frmSovrapp.h"
 #include "tracing/TracingFixture.h"
 #include "tracing/core/TracingCopies.h"
 #include "tracing/port/TracingPort.h"
@@ -281,7 +289,9 @@ protected:
     {
         ResultsRoad::TearDown();
         tracing::FrmPuntiBis().unload();
+        tracing::FrmPuntiTer().unload();
         patients::workingCalibration().reset();
+        diagnosis::diagnosisSentences().reset();
         Clipboard::clear();
     }
 
@@ -327,9 +337,19 @@ TEST_P(TwoPatientWalk, NothingOfOnePatientReachesTheOther)
         "\"Taratura\") VALUES ('Bianchi', 'Bruno', 1, '2009-02-03', '2021-04-05', '1.000')")));
     const qint64 b = insert.lastInsertId().toLongLong();
     frmFine& hub = walkToHub(&frmMetodica::CheckZavro);
-    ASSERT_EQ(hub.CmdRisultati_Click(), analyses::RunOutcome::Drawn);
+    for (QCheckBox* frmMetodica::*box :
+         {&frmMetodica::CheckStainer, &frmMetodica::CheckDowns, &frmMetodica::CheckMcNamara,
+          &frmMetodica::CheckRicketts})
+        choose(box);
+    ASSERT_EQ(hub.CmdRisultati_Click(), analyses::RunOutcome::Drawn) << messageTextsOf(*dlg);
 
     // Every window loaded for A.
+    const std::vector<ReportForm*> reports = {&Forms::get<frmSteiner>(), &Forms::get<frmDowns>(),
+                                              &Forms::get<frmMcNamara>(), &Forms::get<frmRicketts>()};
+    for (ReportForm* r : reports) {
+        r->showReport();
+        ASSERT_EQ(r->shownPatient(), a) << r->metaObject()->className();
+    }
     auto& card = Forms::get<frmScheda>();
     card.CalcolaEta();
     auto& record = Forms::get<frmCartellaClinica>();
@@ -348,10 +368,36 @@ TEST_P(TwoPatientWalk, NothingOfOnePatientReachesTheOther)
     auto& vto = Forms::get<FrmVTO>();
     imagewindow::showForPatient(CurrentPatient::firstName(), CurrentPatient::surname(), QStringLiteral("4"), true);
     auto& trace = Forms::get<frmTrace>();
-    trace.mnuReport_Click();  // the comparative report, shown from the tracing
-    auto& zav = Forms::get<frmZav>();
+    trace.mnuReport_Click();  // the report chosen first, shown from the tracing
+    auto& zav = Forms::show<frmZav>();
     ASSERT_EQ(zav.txtFields[9]->text(), "4");
+    zav.diagnosisCommand();
+    auto& diagnosis = Forms::get<frmDiagnosi>();
+    ASSERT_EQ(diagnosis.txtID[9]->text(), "4");
+    {
+        // a sentence of A's, as a diagnosis of A leaves it on the report
+        diagnosis::Sentences ofA;
+        ofA[diagnosis::Sentence::Label1] = QStringLiteral("maxilla of A");
+        diagnosis::diagnosisSentences().setSentences(a, ofA);
+        diagnosis.activationSequence();
+        ASSERT_EQ(diagnosis.sentence[1]->text(), "maxilla of A");
+    }
+    auto& punti = Forms::get<frmPunti>();
+    auto& personal = Forms::get<frmTraceP>();  // A's personal tracing, as A's run leaves it
+    {
+        const QVariantMap ofA = row(a);
+        personal.setPatient({a, ofA.value("Nome").toString(), ofA.value("cognome").toString(), {}, {}});
+        Forms::get<frmPerRep>().startReport(
+            {QStringLiteral("Mine"), {}, ofA.value("Nome").toString(), ofA.value("cognome").toString(), {}, {}});
+    }
+    trace.mnusovrbianco->trigger();  // the superimposition, on A's tracing
+    auto& superimposition = Forms::get<frmSovrapp>();
+    ASSERT_EQ(superimposition.TextID->text(), "4");
+    tracing::FrmPuntiBis().setRecord(landmarks(), a);  // A's working tracing, as a registration leaves it
+    ASSERT_TRUE(tracing::FrmPuntiBis().holdsTracing());
     ASSERT_EQ(record.txtFields[9]->text(), "4");
+    ASSERT_TRUE(record.ImgGipso->hasPicture());  // A's plaster-model photo on its page
+    ASSERT_GT(inkOf(record.Picture7->image()), 0);  // A's sketch on the "Tracing" page
     const QString ageOfA = record.Label49->text();
     ASSERT_FALSE(ageOfA.isEmpty());
     intake::storeLandmarks();  // what A's landmark record holds is A's, stored
@@ -365,6 +411,8 @@ TEST_P(TwoPatientWalk, NothingOfOnePatientReachesTheOther)
 
     // Nothing of A shown for B.
     EXPECT_EQ(record.txtFields[9]->text(), QString::number(b));
+    EXPECT_EQ(record.Label8[2]->text(), "Bianchi");
+    EXPECT_FALSE(record.ImgGipso->hasPicture());
     // (the card shown computes B's own age on some roads)
     EXPECT_TRUE(record.Label49->text().isEmpty() || patients::age().isFor(b)) << record.Label49->text().toStdString();
     EXPECT_EQ(teeth.txtFields[9]->text(), QString::number(b));
@@ -389,11 +437,83 @@ TEST_P(TwoPatientWalk, NothingOfOnePatientReachesTheOther)
 
     // Acting for B: the record saved and left by "&Patient form", the drawing stored.
     Forms::show(record);
+    EXPECT_EQ(inkOf(record.Picture7->image()), 0);  // B has no landmarks to sketch
     record.texts.at(QStringLiteral("leeway"))->setText(QStringLiteral("for B"));
     record.mnuScheda->trigger();
     dlg->answerMsgBox(MsgResult::Yes);
     editor.SaveDrowing();
     EXPECT_TRUE(dlg->messages().size() == 1u) << messageTextsOf(*dlg);
+
+    // The landmark record, the four reports and the diagnostic report: each header names the
+    // patient whose data lies under it, and what each prints or stores is that patient's alone.
+    const QString surnameOfA = aBefore.value("cognome").toString();
+    const auto surnameOf = [&](qint64 id) {
+        return id == a ? surnameOfA : id == b ? QStringLiteral("Bianchi") : QString();
+    };
+    const auto otherSurname = [&](qint64 id) { return id == a ? QStringLiteral("Bianchi") : surnameOfA; };
+    const auto printed = [&](const std::function<void()>& print) {
+        auto record = std::make_shared<PrintRecord>();
+        LinePrinter::recordInto(record);
+        dlg->answerPrint();
+        print();
+        LinePrinter::recordInto(nullptr);
+        EXPECT_TRUE(record->ended);
+        return record->lines().join(QLatin1Char('\n'));
+    };
+    const qint64 landmarksOf = punti.model().key().value_or(0);
+    EXPECT_EQ(punti.Text2->text(), surnameOf(landmarksOf));
+    if (landmarksOf == b) {
+        EXPECT_FALSE(punti.model().isComplete());
+    }
+    EXPECT_TRUE(storeLandmarkRecord());
+    for (ReportForm* r : reports) {
+        SCOPED_TRACE(r->metaObject()->className());
+        EXPECT_EQ(r->shownPatient(), r->cells().patientId());
+        r->showReport();
+        EXPECT_EQ(r->shownPatient(), r->cells().patientId());
+        EXPECT_EQ(r->Label8[2]->text(), surnameOf(r->shownPatient()));
+        const QString text = printed([r] { r->CommandStampa_Click(); });
+        EXPECT_TRUE(text.contains(surnameOf(r->shownPatient()))) << text.toStdString();
+        EXPECT_FALSE(text.contains(otherSurname(r->shownPatient()))) << text.toStdString();
+    }
+    // the superimposition names the record it would lay, and freezes no tracing of A as B's
+    const qint64 partner = superimposition.TextID->text().toLongLong();
+    EXPECT_TRUE(superimposition.Label2->text().contains(surnameOf(partner)))
+        << superimposition.Label2->text().toStdString();
+    EXPECT_FALSE(tracing::FrmPuntiBis().holdsTracing() && tracing::FrmPuntiBis().patientId() != CurrentPatient::id());
+    superimposition.BloccaTracciato();
+    EXPECT_TRUE(tracing::FrmPuntiTer().patientId() != b || !tracing::FrmPuntiTer().holdsTracing());
+    Forms::show(diagnosis);
+    EXPECT_EQ(diagnosis.txtID[9]->text(), QString::number(b));
+    EXPECT_EQ(diagnosis.Label17->text(), "Bianchi");
+    for (const auto& [n, l] : diagnosis.sentence) {
+        if (n != 18) {
+            EXPECT_TRUE(l->text().isEmpty()) << "Label" << n << ": " << l->text().toStdString();
+        }
+    }
+    const QString diagnosisText = printed([&diagnosis] { diagnosis.printCommand(); });
+    EXPECT_FALSE(diagnosisText.contains(surnameOfA)) << diagnosisText.toStdString();
+    // the personal tracing keeps its run's patient, and hands the picture on under that patient's name
+    EXPECT_EQ(personal.txtFields[9]->text(), QString::number(personal.patient()));
+    EXPECT_EQ(personal.Label7[1]->text(), surnameOf(personal.patient()));
+    card.CalcolaEta();  // B's age known now
+    for (QLabel* l : {personal.Label2[1], personal.Label4[1]})
+        EXPECT_TRUE(l->text().isEmpty() || patients::age().isFor(personal.patient())) << l->text().toStdString();
+    personal.handToImageWindow();
+    auto& images = Forms::get<frmMain>();
+    EXPECT_EQ(images.Label3->text(), QString::number(personal.patient()));
+    EXPECT_EQ(images.Label2->text(), surnameOf(personal.patient()));
+    // the report sheet of A's run names A alone, on screen and printed
+    auto& sheet = Forms::get<frmPerRep>();
+    EXPECT_TRUE(sheet.sheetLines().join('\n').contains(surnameOfA));
+    EXPECT_FALSE(sheet.sheetLines().join('\n').contains("Bianchi"));
+    const QString sheetText = printed([&sheet] { sheet.printReport(); });
+    EXPECT_TRUE(sheetText.contains(surnameOfA)) << sheetText.toStdString();
+    EXPECT_FALSE(sheetText.contains("Bianchi")) << sheetText.toStdString();
+    // a run for B shows B's own age (born 3 Feb 2009, X-ray of 5 Apr 2021)
+    personal.setPatient({b, QStringLiteral("Bruno"), QStringLiteral("Bianchi"), {}, {}});
+    EXPECT_EQ(personal.Label2[1]->text(), "12");
+    EXPECT_EQ(personal.Label4[1]->text(), "2");
 
     // Whatever changed in one patient's row (B's typed text; A's own pending results stored when
     // its windows left it) never took the other patient's value.
