@@ -215,8 +215,13 @@ TEST_F(MetodicaTest, BuiltInRoadOpensTheDigitisingFormOnTheFirstMissingLandmark)
     EXPECT_EQ(Forms::get<frmTrace>().Label2[1]->text(), QStringLiteral("12"));
     EXPECT_EQ(Forms::get<frmTrace>().Label4[1]->text(), QStringLiteral("6"));
     EXPECT_EQ(Forms::get<frmZav>().Label4[2]->text(), QStringLiteral("6"));
-    EXPECT_EQ(Forms::get<frmTraceP>().Label2[1]->text(), QStringLiteral("12"));
     EXPECT_EQ(Forms::get<frmScheda>().Label2->text(), QStringLiteral("12"));
+    // The personal tracing shows the age of the patient of its run only: none before a run.
+    auto& traceP = Forms::get<frmTraceP>();
+    EXPECT_EQ(traceP.Label2[1]->text(), QString());
+    traceP.setPatient({CurrentPatient::id(), QStringLiteral("Luca"), QStringLiteral("Rossi"), {}, {}});
+    EXPECT_EQ(traceP.Label2[1]->text(), QStringLiteral("12"));
+    EXPECT_EQ(traceP.Label4[1]->text(), QStringLiteral("6"));
 }
 
 TEST_F(MetodicaTest, BuiltInRoadWithAllLandmarksOrWithoutRadiograph)

@@ -125,7 +125,14 @@ TEST_F(BoundariesTest, ShowingTheCardLoadsNoReportWindowAndTheHeadersShowTheAgeL
     card.CalcolaEta();
     EXPECT_EQ(zav.Label2[1]->text(), "11");
     EXPECT_EQ(zav.Label4[2]->text(), "0");
-    EXPECT_EQ(Forms::get<frmTraceP>().Label2[1]->text(), "11");
+    // the personal tracing shows an age beside the patient of its run only
+    auto& traceP = Forms::get<frmTraceP>();
+    EXPECT_EQ(traceP.Label2[1]->text(), "");
+    traceP.setPatient({id, QStringLiteral("Luca"), {}, {}, {}});
+    EXPECT_EQ(traceP.Label2[1]->text(), "11");
+    card.txtFields[7]->setText("01/02/2010");  // a year earlier: a year younger, and it follows
+    card.CalcolaEta();
+    EXPECT_EQ(traceP.Label2[1]->text(), "10");
 
     // The current patient is what the card's boxes show.
     EXPECT_EQ(CurrentPatient::id(), id);
