@@ -45,15 +45,7 @@ void wireImageWindow()
     };
     l::showForPatient = [](const QString& firstName, const QString& surname, const QString& id, bool labels) {
         frmMain& w = Forms::get<frmMain>();
-        if (labels) {
-            w.setPatientMode(firstName, surname, id);
-        } else {
-            w.patientBinding->bindTo(id.trimmed().toLongLong());
-            w.Command14->setEnabled(true);
-            w.Command29tara->setEnabled(true);
-            w.Command26->setEnabled(true);
-            w.disableUnlinkedButtons();
-        }
+        w.setPatientMode(firstName, surname, id, labels);
         Forms::show(w);
     };
     l::showWithClipboardPicture = [] {

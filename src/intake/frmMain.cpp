@@ -92,7 +92,7 @@ frmMain::frmMain()
     setWindowTitle(T::caption);
     patientBinding = new quendra::patients::PatientBinding(this, [this](qint64) {
         if (patientBinding->isBound())
-            setFreeMode();
+            emptyForAnotherPatient();
     });
     auto* central = new QWidget(this);
     setCentralWidget(central);
@@ -368,21 +368,27 @@ void frmMain::setFreeMode()
 {
     patientBinding->unbind();
     removeCurrentImage();
-    Command17->setEnabled(false);
-    Command29tara->setEnabled(false);
-    Command21->setEnabled(false);
-    Command26->setEnabled(false);
+    mode_ = Mode::Free;
+    applyMode();
     hidePatientLabels();
 }
 
-void frmMain::setPatientMode(const QString& firstName, const QString& surname, const QString& id)
+void frmMain::setPatientMode(const QString& firstName, const QString& surname, const QString& id, bool labels)
 {
     patientBinding->bindTo(id.trimmed().toLongLong());
-    Command29tara->setEnabled(true);
-    Command26->setEnabled(true);
-    Command14->setEnabled(true);
-    disableUnlinkedButtons();
-    showPatientLabels(firstName, surname, id);
+    mode_ = Mode::Patient;
+    applyMode();
+    if (labels)
+        showPatientLabels(firstName, surname, id);
+}
+
+void frmMain::emptyForAnotherPatient()
+{
+    patientBinding->unbind();
+    removeCurrentImage();
+    mode_ = Mode::Loaded;
+    applyMode();
+    hidePatientLabels();
 }
 
 std::vector<std::pair<QPushButton*, const quendra::LinkBase*>> frmMain::linkedButtons() const
@@ -402,41 +408,66 @@ bool frmMain::isLinked(const QPushButton* button) const
     return true;
 }
 
-void frmMain::disableUnlinkedButtons()
+void frmMain::applyMode()
 {
+    struct ByMode {
+        QPushButton* button;
+        bool free, patient, picture;  // enabled in these modes (Loaded and Tracing: always)
+    };
+    const ByMode table[] = {
+        {Command17, false, true, true},       // "Start Tracing"
+        {Command21, false, true, true},       // "Superimposition"
+        {Command29tara, false, true, false},  // "Calibration"
+        {Command26, false, true, false},      // "Patient Form"
+        {Command14, true, true, false},       // "Enlarge Windows"
+    };
+    auto enabledIn = [this](const ByMode& row) {
+        switch (mode_) {
+        case Mode::Free:
+            return row.free;
+        case Mode::Patient:
+            return row.patient;
+        case Mode::Picture:
+            return row.picture;
+        case Mode::Loaded:
+        case Mode::Tracing:
+            break;
+        }
+        return true;
+    };
+    for (const ByMode& row : table)
+        row.button->setEnabled(enabledIn(row) && isLinked(row.button));
     // a button whose link is empty (the window on its own, without the program's wiring) would
     // do nothing: it stays disabled until the link is filled
-    // these also follow the mode (patient, free, tracing)
-    const QPushButton* byMode[] = {Command14, Command17, Command21};
     for (const auto& [button, link] : linkedButtons()) {
-        if (!link->isSet())
-            button->setEnabled(false);
-        else if (std::find(std::begin(byMode), std::end(byMode), button) == std::end(byMode))
-            button->setEnabled(true);
+        const bool byMode = std::any_of(std::begin(table), std::end(table),
+                                        [b = button](const ByMode& row) { return row.button == b; });
+        if (!byMode)
+            button->setEnabled(link->isSet());
     }
     EnableImageMenus(!noImage());
 }
 
 void frmMain::showEvent(QShowEvent* event)
 {
-    disableUnlinkedButtons();
+    applyMode();
     Form::showEvent(event);
 }
 
 void frmMain::setPictureMode()
 {
     patientBinding->unbind();
-    Command29tara->setEnabled(false);
-    Command26->setEnabled(false);
-    Command14->setEnabled(false);
+    mode_ = Mode::Picture;
+    applyMode();
     hidePatientLabels();
 }
 
 void frmMain::setTracingMode(const QString& firstName, const QString& surname, const QString& id)
 {
-    Command17->setEnabled(true);
-    Command21->setEnabled(true);
-    setPatientMode(firstName, surname, id);
+    patientBinding->bindTo(id.trimmed().toLongLong());
+    mode_ = Mode::Tracing;
+    applyMode();
+    showPatientLabels(firstName, surname, id);
 }
 
 void frmMain::buildEffectsMenu()

@@ -212,24 +212,42 @@ public:
     bool mnupfcb_Click();
     void removeCurrentImage();
 
-    // Modes, as the openers set them.
-    // Free mode (start menu): removes the current image, disables "Start Tracing", "Calibration",
-    // "Superimposition" and "Patient Form", hides the patient labels.
+    // Modes, as the openers set them. The mode alone decides the state of "Start Tracing",
+    // "Superimposition", "Calibration", "Patient Form" and "Enlarge Windows" (applyMode, run by
+    // every setter and at every showing); a button whose link is empty stays disabled whatever
+    // the mode.
+    //  - Loaded: as a fresh load finds the window: all five enabled.
+    //  - Free (start menu): no patient: "Start Tracing", "Calibration", "Superimposition" and
+    //    "Patient Form" disabled.
+    //  - Patient (patient card, radiograph, simulation and personal tracing "&Edit") and
+    //    Tracing (the tracing form's "&Edit"): all five enabled, so the patient's road from a
+    //    picture to a tracing is open whichever patient came before.
+    //  - Picture (the card's picture-taking buttons): "Calibration", "Patient Form" and
+    //    "Enlarge Windows" disabled.
+    enum class Mode { Loaded, Free, Patient, Picture, Tracing };
+    Mode mode() const { return mode_; }
+    // Free mode: also removes the current image and hides the patient labels.
     void setFreeMode();
     // In patient mode the window holds that patient's picture: when another patient becomes
-    // current it goes back to the free mode, empty, so the picture never goes to the other one.
+    // current it empties itself (emptyForAnotherPatient), so the picture never goes to the other
+    // one.
     quendra::patients::PatientBinding* patientBinding = nullptr;
-    // Patient mode (patient card, radiograph): enables "Calibration", "Patient Form" and
-    // "Enlarge Windows" and shows the labels.
-    void setPatientMode(const QString& firstName, const QString& surname, const QString& id);
-    // The card's picture-taking buttons: disables "Calibration", "Patient Form" and "Enlarge
-    // Windows", hides the labels.
+    // Patient mode, bound to the patient `id`; the labels show the names when `labels` is set
+    // (else they are left as they are).
+    void setPatientMode(const QString& firstName, const QString& surname, const QString& id, bool labels = true);
+    // Picture mode: unbound, the labels hidden.
     void setPictureMode();
-    // The tracing form's "&Edit": enables also "Start Tracing" and "Superimposition".
+    // Tracing mode for the patient `id`, with the labels shown.
     void setTracingMode(const QString& firstName, const QString& surname, const QString& id);
+    // The picture was another patient's: the window goes back to how a fresh load finds it (no
+    // picture, no labels, unbound, Loaded), never to the start menu's free mode, so the road of
+    // the patient now current stays open.
+    void emptyForAnotherPatient();
     void showPatientLabels(const QString& firstName, const QString& surname, const QString& id);
-    // Buttons whose links are empty stay disabled (after any opener enabled them).
-    void disableUnlinkedButtons();
+    // Sets the five buttons of the modes from the mode, and every button whose link is empty
+    // disabled (after any opener enabled it).
+    void applyMode();
+    void disableUnlinkedButtons() { applyMode(); }
     void hidePatientLabels();
 
     // Error box of the image window and of the editing commands.
@@ -482,6 +500,7 @@ private:
     int openFilterIndex_ = 1;
     QString openFilter_;
     bool closing_ = false;
+    Mode mode_ = Mode::Loaded;
 
     quendra::ImagePrinter* MyPrinter = nullptr;
     int lastUndoCount_ = 0;

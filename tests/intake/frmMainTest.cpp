@@ -1,4 +1,5 @@
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "intake/frmMain.h"
@@ -61,8 +62,6 @@ TEST_F(frmMainTest, CaptionsOfTheWindowAndItsButtons)
 
 TEST_F(frmMainTest, FreeModeDisablesTheHandOverButtonsAndDropsThePicture)
 {
-    // with the drawing editor, the tracing hand-over and the superimposition linked in, their
-    // buttons follow the modes
     frmMain::links().enlargeWindows = [](const QImage&) {};
     frmMain::links().startTracing = [] {};
     frmMain::links().superimposition = [] {};
@@ -73,26 +72,63 @@ TEST_F(frmMainTest, FreeModeDisablesTheHandOverButtonsAndDropsThePicture)
     EXPECT_EQ(f.Label2->text(), QStringLiteral("Rossi"));
     f.setFreeMode();
     EXPECT_TRUE(f.noImage());
-    for (QPushButton* b : {f.Command17, f.Command29tara, f.Command21, f.Command26})
-        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
-    EXPECT_TRUE(f.Command14->isEnabled());
     for (QLabel* l : {f.Label1, f.Label2, f.Label3})
         EXPECT_TRUE(l->isHidden());
-    // a later patient opening does not enable "Start Tracing" again; only the tracing form does
-    f.setPatientMode(QStringLiteral("Anna"), QStringLiteral("Rossi"), QStringLiteral("7"));
-    EXPECT_FALSE(f.Command17->isEnabled());
-    EXPECT_FALSE(f.Command21->isEnabled());
-    EXPECT_TRUE(f.Command29tara->isEnabled());
-    EXPECT_TRUE(f.Command26->isEnabled());
-    f.setTracingMode(QStringLiteral("Anna"), QStringLiteral("Rossi"), QStringLiteral("7"));
-    EXPECT_TRUE(f.Command17->isEnabled());
-    EXPECT_TRUE(f.Command21->isEnabled());
     f.setPictureMode();
-    EXPECT_FALSE(f.Command29tara->isEnabled());
-    EXPECT_FALSE(f.Command26->isEnabled());
-    EXPECT_FALSE(f.Command14->isEnabled());
     EXPECT_TRUE(f.Label3->isHidden());
-    frmMain::links().enlargeWindows = nullptr;
+    frmMain::links() = frmMain::Links{};
+}
+
+// Each mode alone decides the five buttons, whichever modes came before it: a window shown for a
+// patient after the start menu's free mode (the second patient of the day) can start tracing.
+TEST_F(frmMainTest, TheModeAloneDecidesTheHandOverButtons)
+{
+    frmMain::links().enlargeWindows = [](const QImage&) {};
+    frmMain::links().startTracing = [] {};
+    frmMain::links().superimposition = [] {};
+    frmMain& f = Forms::get<frmMain>();
+    const auto patient = [&] { f.setPatientMode(QStringLiteral("Anna"), QStringLiteral("Rossi"), QStringLiteral("7")); };
+    const auto patientNoLabels = [&] { f.setPatientMode({}, {}, QStringLiteral("7"), false); };
+    const auto tracing = [&] { f.setTracingMode(QStringLiteral("Anna"), QStringLiteral("Rossi"), QStringLiteral("7")); };
+    const auto free = [&] { f.setFreeMode(); };
+    const auto pictureMode = [&] { f.setPictureMode(); };
+    const auto followed = [&] { f.emptyForAnotherPatient(); };
+    struct Case {
+        const char* name;
+        std::function<void()> mode;
+        // "Start Tracing", "Superimposition", "Calibration", "Patient Form", "Enlarge Windows"
+        bool tracing, superimposition, calibration, patientForm, enlarge;
+    };
+    const Case cases[] = {
+        {"free", free, false, false, false, false, true},
+        {"patient after free", patient, true, true, true, true, true},
+        {"free again", free, false, false, false, false, true},
+        {"patient without labels after free", patientNoLabels, true, true, true, true, true},
+        {"picture", pictureMode, true, true, false, false, false},
+        {"patient after picture", patient, true, true, true, true, true},
+        {"free once more", free, false, false, false, false, true},
+        {"tracing after free", tracing, true, true, true, true, true},
+        {"free before a change of patient", free, false, false, false, false, true},
+        {"emptied for another patient", followed, true, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        c.mode();
+        // showing again keeps the mode's state
+        Forms::hide(f);
+        Forms::show(f);
+        EXPECT_EQ(f.Command17->isEnabled(), c.tracing) << c.name;
+        EXPECT_EQ(f.Command21->isEnabled(), c.superimposition) << c.name;
+        EXPECT_EQ(f.Command29tara->isEnabled(), c.calibration) << c.name;
+        EXPECT_EQ(f.Command26->isEnabled(), c.patientForm) << c.name;
+        EXPECT_EQ(f.Command14->isEnabled(), c.enlarge) << c.name;
+    }
+    // a button whose link is empty stays disabled in every mode
+    frmMain::links().startTracing = nullptr;
+    for (const Case& c : cases) {
+        c.mode();
+        EXPECT_FALSE(f.Command17->isEnabled()) << c.name;
+    }
+    frmMain::links() = frmMain::Links{};
 }
 
 TEST_F(frmMainTest, PictureInAndOut)

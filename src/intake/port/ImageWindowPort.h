@@ -20,8 +20,9 @@ void emptyPicture();
 // Shows the image window on its own: "Start Tracing", "Calibration", "Superimposition" and
 // "Patient Form" disabled, no patient labels.
 void showFree();
-// Shows the image window for a patient: "Enlarge Windows", "Calibration" and "Patient Form"
-// enabled; the three patient labels shown when `labels` is set.
+// Shows the image window for a patient: "Start Tracing", "Superimposition", "Enlarge Windows",
+// "Calibration" and "Patient Form" enabled, whatever patient or mode came before; the three
+// patient labels shown when `labels` is set.
 void showForPatient(const QString& firstName, const QString& surname, const QString& id, bool labels);
 // Shows the image window and imports the clipboard's picture into it (buttons and labels left
 // as they are). False when the clipboard held no picture.
