@@ -73,30 +73,31 @@ frmCartellaClinica::frmCartellaClinica()
     file->addSeparator();
     mnuEsci = file->addAction(QStringLiteral("Ex&it"));
     mnuScheda = menuBar()->addAction(QStringLiteral("&Patient form"));
+    // Each way out stores what was typed for the record's patient first; a save that fails keeps
+    // the record on screen with its edits, so the user tries again here.
     connect(mnuelenco, &QAction::triggered, this, [this] {
-        leave();
-        Forms::show<frmElenco>();
+        if (leave())
+            Forms::show<frmElenco>();
     });
     connect(mnuMnu, &QAction::triggered, this, [this] {
-        leave();
-        Forms::show<frmInizio>();
+        if (leave())
+            Forms::show<frmInizio>();
     });
     connect(mnucerca, &QAction::triggered, this, [this] {
-        leave();
-        Forms::show<frmCerca>();
+        if (leave())
+            Forms::show<frmCerca>();
     });
     connect(mnusetup, &QAction::triggered, this, [this] {
+        if (!Forms::saveBeforeLeaving(*this))
+            return;
         Forms::show<frmInput>();
         leave();
     });
     connect(mnuEsci, &QAction::triggered, this, [] { unloadAllAndEnd(); });
     connect(mnuScheda, &QAction::triggered, this, [this] {
-        // What was typed is stored, and the record stays on its patient (never on whichever
-        // record was written last).
-        if (Data1->hasCurrentRecord())
-            Data1->UpdateRecord();
-        Forms::hide(*this);
-        Forms::show<frmScheda>();
+        // The record stays on its patient (never on whichever record was written last).
+        if (leave())
+            Forms::show<frmScheda>();
     });
 
     Data1 = new DataControl(this);
@@ -687,12 +688,13 @@ frmCartellaClinica::frmCartellaClinica()
 
 frmCartellaClinica::~frmCartellaClinica() = default;
 
-void frmCartellaClinica::leave()
+bool frmCartellaClinica::leave()
 {
     // What was typed is the patient's as soon as the record is left.
-    if (Data1->hasCurrentRecord())
-        Data1->UpdateRecord();
+    if (!Forms::saveBeforeLeaving(*this))
+        return false;
     Forms::hide(*this);
+    return true;
 }
 
 bool frmCartellaClinica::lipsUnanswered()

@@ -113,8 +113,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Leaves the record for another window: what was typed is stored first.
-    void leave();
+    // Leaves the record for another window: what was typed is stored first. False (the record
+    // stays shown with its edits) when that save failed.
+    bool leave();
     // The age labels: the age only when it was computed for the patient in the header.
     void showAgeOfRecord();
     // The record stands on a patient whose lips were never judged.

@@ -388,13 +388,17 @@ void frmScheda::CalcolaEta()
     showAge(true);
 }
 
-void frmScheda::ConfermaRecord(const QString& id)
+bool frmScheda::ConfermaRecord(const QString& id)
 {
+    // A save that fails keeps the card where it is, with what was typed.
+    if (!Forms::saveBeforeLeaving(*this))
+        return false;
     // Leaving the record saves the bound fields; the seek comes back to it (the same patient).
     const patients::CurrentPatientModel::Hold samePatient(patients::currentPatient());
     Data1->MoveNext();
     Data1->setIndex(PrimaryKey);
     Data1->Seek(QStringLiteral("="), id);
+    return true;
 }
 
 void frmScheda::disableDeleteButton()
@@ -646,6 +650,8 @@ void frmScheda::Search()
     }
     if (!datesReadable())
         return;
+    if (!Forms::saveBeforeLeaving(*this))
+        return;
     Forms::show<frmCerca>();
     Forms::hide(*this);
 }
@@ -657,6 +663,8 @@ void frmScheda::List()
         return;
     }
     if (!datesReadable())
+        return;
+    if (!Forms::saveBeforeLeaving(*this))
         return;
     auto& list = Forms::get<frmElenco>();
     list.Data1->Refresh();
@@ -675,6 +683,8 @@ void frmScheda::Menu()
         return;
     }
     if (!datesReadable())
+        return;
+    if (!Forms::saveBeforeLeaving(*this))
         return;
     Forms::show<frmInizio>();
     Forms::hide(*this);
@@ -705,7 +715,8 @@ void frmScheda::CaseHistory()
     if (!datesReadable())
         return;
     const QString id = txtFields[0]->text();
-    ConfermaRecord(id);
+    if (!ConfermaRecord(id))
+        return;
     auto& record = Forms::get<frmCartellaClinica>();
     record.Data1->setIndex(PrimaryKey);
     record.Data1->Seek(QStringLiteral("="), id);

@@ -62,8 +62,9 @@ public:
     // Computes and shows the age when both dates are filled; it goes to the age model, which
     // every window showing the patient's age observes.
     void CalcolaEta();
-    // Saves the card's edits by leaving the record and seeks the record with `id` again.
-    void ConfermaRecord(const QString& id);
+    // Saves the card's edits by leaving the record and seeks the record with `id` again. False
+    // when the save failed: the card stays on its record with what was typed.
+    bool ConfermaRecord(const QString& id);
     // Disables the toolbar's Delete button; nothing enables it again while the card is loaded.
     void disableDeleteButton();
     bool ageShown() const;

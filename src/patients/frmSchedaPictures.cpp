@@ -76,7 +76,8 @@ void frmScheda::cmdApri()
     if (CampiCompleti() && !datesReadable())
         return;
     if (CampiCompleti()) {
-        ConfermaRecord(id);
+        if (!ConfermaRecord(id))
+            return;
         intake::positionRadiographOn(id);
         intake::positionLandmarksOn(id);
     } else {
@@ -117,7 +118,8 @@ void frmScheda::GetImage()
     if (CampiCompleti() && !datesReadable())
         return;
     if (CampiCompleti()) {
-        ConfermaRecord(id);
+        if (!ConfermaRecord(id))
+            return;
         intake::positionRadiographOn(id);
         if (intake::radiographStored()) {
             radiographToImageWindow(intake::radiograph());
@@ -165,7 +167,10 @@ void frmScheda::Analysis()
     }
     if (!datesReadable())
         return;
-    // Save the card's edits and come back to the same record (by its full ID).
+    // Save the card's edits and come back to the same record (by its full ID); a save that
+    // fails keeps the user on the card.
+    if (!Forms::saveBeforeLeaving(*this))
+        return;
     const QString id = txtFields[0]->text();
     {
         const patients::CurrentPatientModel::Hold samePatient(patients::currentPatient());

@@ -671,6 +671,14 @@ bool DataControl::Update()
     return true;
 }
 
+bool DataControl::saveEdits()
+{
+    clearError();
+    if (!m_cursor.isOpen() || isReadOnly() || !hasChanges())
+        return true;
+    return Update() || m_lastError.number == DataError::OtherRecord;
+}
+
 bool DataControl::CancelUpdate()
 {
     clearError();

@@ -169,6 +169,10 @@ public:
     bool Update();
     // The data control's own "update record": the same as Update().
     bool UpdateRecord() { return Update(); }
+    // Saves the edits of the current record, as leaving it would, and stays on it: true when
+    // they were written or there were none to write (a read-only source, edits refused as
+    // another record's and dropped); false when the save failed and the record keeps its edits.
+    bool saveEdits();
     // Drops the changes since the last save; a record begun by AddNew is dropped and the control
     // returns to the record it stood on before.
     bool CancelUpdate();

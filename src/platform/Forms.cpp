@@ -256,6 +256,14 @@ bool Forms::programEnding()
     return endingFlag();
 }
 
+bool Forms::saveBeforeLeaving(Form& form)
+{
+    for (DataControl* dc : form.findChildren<DataControl*>())
+        if (!dc->saveEdits())
+            return false;
+    return true;
+}
+
 bool Forms::unload(Form& form)
 {
     if (form.m_unloaded)

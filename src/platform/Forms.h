@@ -71,6 +71,11 @@ public:
     static void hide(Form& form);
     static void hide(Form* form) { if (form) hide(*form); }
 
+    // Saves what was typed in the window's data controls before a command leaves it for another
+    // window. False when a save failed: the command goes nowhere, and the window stays where it
+    // is with its edits (its data control has said why), so the user can try again there.
+    static bool saveBeforeLeaving(Form& form);
+
     // Unloads: onUnload (which may cancel: returns false), hide, remove from the registry,
     // deleteLater. True when the form is gone (or was not loaded).
     template <class T>
