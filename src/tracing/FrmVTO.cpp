@@ -330,6 +330,9 @@ void FrmVTO::onActivate()
 {
     setWindowIcon(patients::cardIcon());
     setQuietly(Slider1, 0);
+    // The caption goes back with the slider, as the window first showed it: a period named beside
+    // a slider at 0 would be an earlier run's (perhaps another patient's).
+    Label6->setText(tracing::texts::growthPeriodDesign);
     for (QLineEdit* b : {TextNX, TextBaX, TextDcX, TextXIX, TextPmX, TextEnX})
         b->setText(QStringLiteral("0"));
     for (QSlider* s : {Slider4, Slider12, Slider8, Slider9, Slider10, Slider11, Slider14, Slider6,

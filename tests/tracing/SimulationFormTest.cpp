@@ -277,6 +277,50 @@ TEST_F(SimulationForm, HoveringOverTheGrowthSliderShowsThePeriodAndItsIncrements
     EXPECT_EQ(growthBoxes(w), lastIncrements);
 }
 
+// Opened again, for the same patient or another one, the growth slider starts at 0 and its caption
+// says so, as on the first opening: no period of the run before stays named beside it.
+TEST_F(SimulationForm, ReopenedItsGrowthCaptionMatchesItsSlider)
+{
+    QSqlQuery add(Database::open());
+    ASSERT_TRUE(add.exec(QStringLiteral("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\", \"Maschile\", "
+                                        "\"Data di nascita\") VALUES ('Altro', 'Ugo', 1, '2009-01-01')")));
+    const qint64 other = add.lastInsertId().toLongLong();
+    struct Case {
+        const char* name;
+        qint64 patient;
+        int period;
+    };
+    const Case cases[] = {
+        {"the same patient after Completed", 4, 9},
+        {"another patient after Completed", other, 9},
+        {"the same patient after 24 months", 4, 4},
+        {"another patient after 24 months", other, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrmVTO& w = openOnDemoPatient();
+        EXPECT_EQ(w.Label6->text().toStdString(), "Growth Period:");
+        w.Slider1->setValue(c.period);
+        moveOverSlider(w);
+        ASSERT_NE(w.Label6->text().toStdString(), "Growth Period:");
+        Forms::hide(w);
+        ASSERT_TRUE(CurrentPatient::makeCurrent(c.patient));
+        QCoreApplication::processEvents();
+        tracing::openSimulation(simulationDrawing());
+        ASSERT_EQ(Forms::ifLoaded<FrmVTO>(), &w);
+        EXPECT_EQ(w.Slider1->value(), 0);
+        EXPECT_EQ(w.Label6->text().toStdString(), "Growth Period:");
+        EXPECT_EQ(w.Label2->text(), CurrentPatient::surname());
+        beginProgramEnd();
+        Forms::unloadAll();
+        Forms::flushDestroyed();
+        setProgramEndAction([this] { ++ends; });
+        resetSharedModels();
+        tracing::FrmPuntiBis().unload();
+        dlg->clear();
+    }
+}
+
 TEST_F(SimulationForm, IncrementsAreWrittenAndReadInTheLocaleOfTheForm)
 {
     const QLocale before;
