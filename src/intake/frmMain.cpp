@@ -92,7 +92,7 @@ frmMain::frmMain()
     setWindowTitle(T::caption);
     patientBinding = new quendra::patients::PatientBinding(this, [this](qint64) {
         if (patientBinding->isBound())
-            emptyForAnotherPatient();
+            setFreeMode();
     });
     auto* central = new QWidget(this);
     setCentralWidget(central);
@@ -380,15 +380,6 @@ void frmMain::setPatientMode(const QString& firstName, const QString& surname, c
     applyMode();
     if (labels)
         showPatientLabels(firstName, surname, id);
-}
-
-void frmMain::emptyForAnotherPatient()
-{
-    patientBinding->unbind();
-    removeCurrentImage();
-    mode_ = Mode::Loaded;
-    applyMode();
-    hidePatientLabels();
 }
 
 std::vector<std::pair<QPushButton*, const quendra::LinkBase*>> frmMain::linkedButtons() const

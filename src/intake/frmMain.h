@@ -229,8 +229,8 @@ public:
     // Free mode: also removes the current image and hides the patient labels.
     void setFreeMode();
     // In patient mode the window holds that patient's picture: when another patient becomes
-    // current it empties itself (emptyForAnotherPatient), so the picture never goes to the other
-    // one.
+    // current it goes back to the free mode, empty, so the picture never goes to the other one;
+    // the next opener for a patient sets the patient mode again.
     quendra::patients::PatientBinding* patientBinding = nullptr;
     // Patient mode, bound to the patient `id`; the labels show the names when `labels` is set
     // (else they are left as they are).
@@ -239,10 +239,6 @@ public:
     void setPictureMode();
     // Tracing mode for the patient `id`, with the labels shown.
     void setTracingMode(const QString& firstName, const QString& surname, const QString& id);
-    // The picture was another patient's: the window goes back to how a fresh load finds it (no
-    // picture, no labels, unbound, Loaded), never to the start menu's free mode, so the road of
-    // the patient now current stays open.
-    void emptyForAnotherPatient();
     void showPatientLabels(const QString& firstName, const QString& surname, const QString& id);
     // Sets the five buttons of the modes from the mode, and every button whose link is empty
     // disabled (after any opener enabled it).

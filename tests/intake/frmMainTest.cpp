@@ -92,7 +92,6 @@ TEST_F(frmMainTest, TheModeAloneDecidesTheHandOverButtons)
     const auto tracing = [&] { f.setTracingMode(QStringLiteral("Anna"), QStringLiteral("Rossi"), QStringLiteral("7")); };
     const auto free = [&] { f.setFreeMode(); };
     const auto pictureMode = [&] { f.setPictureMode(); };
-    const auto followed = [&] { f.emptyForAnotherPatient(); };
     struct Case {
         const char* name;
         std::function<void()> mode;
@@ -108,8 +107,8 @@ TEST_F(frmMainTest, TheModeAloneDecidesTheHandOverButtons)
         {"patient after picture", patient, true, true, true, true, true},
         {"free once more", free, false, false, false, false, true},
         {"tracing after free", tracing, true, true, true, true, true},
-        {"free before a change of patient", free, false, false, false, false, true},
-        {"emptied for another patient", followed, true, true, true, true, true},
+        {"free after tracing", free, false, false, false, false, true},
+        {"patient after tracing and free", patient, true, true, true, true, true},
     };
     for (const Case& c : cases) {
         c.mode();
