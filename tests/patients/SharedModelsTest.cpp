@@ -1,6 +1,16 @@
 // The shared models of the patients subsystem take their data from the database, not from
 // windows: deciding, storing and reading them loads no window.
 #include "WindowFixture.h"
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+#include "Composition.h"
+#include "intake/frmMain.h"
+#include "intake/port/ImageWindowPort.h"
+#include "patients/ADO_Form.h"
+#include "patients/ToothSizeForms.h"
+#include "patients/frmCartellaClinica.h"
 #include "common/DateText.h"
 #include "patients/core/PatientModels.h"
 #include "patients/core/StoredCalibration.h"
@@ -182,6 +192,95 @@ TEST_F(CurrentPatientModelTest, ABindingFollowsASettledChangeOfPatientOnly)
     QCoreApplication::processEvents();
     EXPECT_EQ(followed, std::vector<qint64>{ids[1]});
     EXPECT_EQ(binding.patient(), ids[1]);
+}
+
+// The bound windows follow a change of patient through its announcement alone, as a run leaves
+// them loaded and hidden (nothing here calls sync(), which every window runs before it is used):
+// a change made under the card's hold is announced when the hold is released, a held step that
+// comes back to the same patient is no change, and a change after a hold is announced as ever.
+TEST_F(CurrentPatientModelTest, BoundWindowsFollowAChangeAnnouncedAfterAHoldWithoutSyncing)
+{
+    const auto ids = addPatients(3);
+    const qint64 a = ids[0];
+    wireProgram();
+    auto& model = patients::currentPatient();
+    struct Case {
+        const char* name;
+        std::function<void(frmScheda& card, qint64 other)> act;
+    };
+    const Case cases[] = {
+        {"changed under a hold",
+         [&](frmScheda& card, qint64 other) {
+             const patients::CurrentPatientModel::Hold held(model);
+             ASSERT_TRUE(card.Data1->seekKey(other));
+         }},
+        {"changed under nested holds",
+         [&](frmScheda& card, qint64 other) {
+             const patients::CurrentPatientModel::Hold outer(model);
+             {
+                 const patients::CurrentPatientModel::Hold inner(model);
+                 ASSERT_TRUE(card.Data1->seekKey(other));
+             }
+         }},
+        {"changed after the card's held step",
+         [&](frmScheda& card, qint64 other) {
+             {
+                 const patients::CurrentPatientModel::Hold samePatient(model);
+                 card.Data1->MoveNext();
+                 ASSERT_TRUE(card.Data1->seekKey(a));
+             }
+             QCoreApplication::processEvents();
+             EXPECT_EQ(model.announcedId(), a);  // no change: nothing to follow
+             ASSERT_TRUE(card.Data1->seekKey(other));
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const qint64 other : {ids[1], ids[2]}) {
+            SCOPED_TRACE(std::string(c.name) + " to " + std::to_string(other));
+            // every bound window loaded for A, then left hidden as the user moves on
+            auto& card = Forms::show<frmScheda>();
+            ASSERT_TRUE(card.Data1->seekKey(a));
+            QCoreApplication::processEvents();
+            imagewindow::showForPatient(QStringLiteral("N1"), QStringLiteral("P1"), QString::number(a), true);
+            auto& image = Forms::get<frmMain>();
+            auto& record = Forms::get<frmCartellaClinica>();
+            ASSERT_TRUE(record.Data1->seekKey(a));
+            Forms::show(record);
+            patients::openDrawingEditor(QImage(60, 40, QImage::Format_RGB32));
+            auto& editor = Forms::get<ADO_Form>();
+            dlg->answerMsgBox(MsgResult::No);  // no photograph of the plaster models to load
+            patients::toothsize::calculateAnteriorRatio();
+            auto& teeth = Forms::get<frmDiscrAnt>();
+            for (Form* w : std::initializer_list<Form*>{&image, &record, &editor, &teeth})
+                Forms::hide(*w);
+            Forms::show(card);
+            ASSERT_EQ(image.patientBinding->patient(), a);
+            ASSERT_EQ(record.patientBinding->patient(), a);
+            ASSERT_EQ(editor.patientBinding->patient(), a);
+            ASSERT_EQ(teeth.patientBinding->patient(), a);
+
+            c.act(card, other);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(CurrentPatient::id(), other);
+            EXPECT_EQ(model.announcedId(), other);
+            EXPECT_EQ(image.mode(), frmMain::Mode::Free);
+            EXPECT_FALSE(image.patientBinding->isBound());
+            EXPECT_EQ(record.patientBinding->patient(), other);
+            EXPECT_EQ(record.txtFields[9]->text(), QString::number(other));
+            EXPECT_EQ(editor.patientBinding->patient(), other);
+            EXPECT_EQ(editor.Label3->text(), QString::number(other));
+            EXPECT_EQ(teeth.patientBinding->patient(), other);
+            EXPECT_EQ(teeth.txtFields[9]->text(), QString::number(other));
+            EXPECT_TRUE(dlg->unexpected().isEmpty()) << dlg->unexpected().join("; ").toStdString();
+
+            beginProgramEnd();
+            Forms::unloadAll();
+            Forms::flushDestroyed();
+            setProgramEndAction([this] { ++ends; });
+            wireProgram();
+            dlg->clear();
+        }
+    }
 }
 
 // The age is the patient's it was computed for. Another patient made current (by the card or,
