@@ -243,7 +243,6 @@ public:
     // Sets the five buttons of the modes from the mode, and every button whose link is empty
     // disabled (after any opener enabled it).
     void applyMode();
-    void disableUnlinkedButtons() { applyMode(); }
     void hidePatientLabels();
 
     // Error box of the image window and of the editing commands.

@@ -58,10 +58,10 @@ TEST_F(FailedSaveStaysTest, ALeaveCommandWhoseSaveFailedKeepsTheWindowWithItsEdi
 {
     struct Case {
         const char* name;
-        bool onRecord;                           // the clinical record, else the card
-        std::function<void(Form&)> command;      // the command that leaves
-        std::function<bool()> nextShown;         // the window it leads to is on screen
-        int answersWhenItGoes;                   // message boxes the successful leave shows
+        bool onRecord;                       // the clinical record, else the card
+        std::function<void(Form&)> command;  // the command that leaves
+        std::function<bool()> nextShown;     // the window it leads to is on screen
+        int answersWhenItGoes;               // message boxes the successful leave shows
     };
     auto record = [](Form& f) -> frmCartellaClinica& { return static_cast<frmCartellaClinica&>(f); };
     auto card = [](Form& f) -> frmScheda& { return static_cast<frmScheda&>(f); };
@@ -108,8 +108,7 @@ TEST_F(FailedSaveStaysTest, ALeaveCommandWhoseSaveFailedKeepsTheWindowWithItsEdi
             box->setText(QStringLiteral("Typed"));
             shownText = [box] { return box->text(); };
         }
-        const QString before = QStringLiteral("Fermo");
-        ASSERT_TRUE(!c.onRecord || stored(id, field).toString().isEmpty());
+        const QString before = stored(id, field).toString();  // "Fermo" on the card, empty on the record
 
         refuseWrites();
         dlg->answerMsgBox(MsgResult::OK);
@@ -121,7 +120,7 @@ TEST_F(FailedSaveStaysTest, ALeaveCommandWhoseSaveFailedKeepsTheWindowWithItsEdi
         EXPECT_TRUE(window->isVisible());
         EXPECT_FALSE(c.nextShown());
         EXPECT_EQ(shownText(), QStringLiteral("Typed"));
-        EXPECT_EQ(stored(id, field).toString(), c.onRecord ? QString() : before);
+        EXPECT_EQ(stored(id, field).toString(), before);
 
         // the database takes the write now: trying again in the same place stores and leaves
         allowWrites();
