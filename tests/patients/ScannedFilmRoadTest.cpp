@@ -3,7 +3,8 @@
 // patient" through the card's "Image", the film loaded and resized to fit, the calibration by two
 // clicks, "Start Tracing", the methodology dialog, the 30 landmarks, the results hub and the
 // report, printed; then back through the card to the start menu for the next patient. The windows
-// of one patient stay loaded for the next, as a real run leaves them.
+// of one patient stay loaded for the next, as a real run leaves them, and the event loop turns
+// between the user's actions.
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -70,9 +71,17 @@ TEST_F(ScannedFilmRoadTest, ThreeNewPatientsGoFromTheCardToAPrintedReportInOneRu
         card.txtFields[7]->setText(QStringLiteral("01/03/2022"));
         settle();
 
-        // 1. "Image" opens the image window, "Load Picture" reads the scanned file
-        dlg->answerMsgBox(MsgResult::OK);  // the reminder on long names
-        card.cmdImage->click();
+        // 1. "Image" opens the image window, "Load Picture" reads the scanned file. The last
+        // patient takes the card's "Analysis" first, which finds no picture stored and sends the
+        // user to the image window the same way.
+        if (surname == surnames.last()) {
+            dlg->answerMsgBox(MsgResult::OK);  // "No picture stored!"
+            dlg->answerMsgBox(MsgResult::OK);  // the reminder on long names
+            card.Toolbar1_ButtonClick(patients::texts::KeyAnalisi);
+        } else {
+            dlg->answerMsgBox(MsgResult::OK);  // the reminder on long names
+            card.cmdImage->click();
+        }
         settle();
         const qint64 id = scalar(QStringLiteral("SELECT \"ID\" FROM \"Pazienti\" WHERE \"cognome\" = ?"), {surname})
                               .toLongLong();
