@@ -56,8 +56,8 @@ TEST(PointStoreCopy, WhichRowsAreAdded)
             EXPECT_EQ(key / 1000000, c.id) << c.what;
             EXPECT_NE(xy.first, QString::number(RecordPunti::XI) + QStringLiteral(".5")) << c.what;
         }
-        EXPECT_EQ(store.rows.count(pointStoreKey(c.id, 3)), 1u) << c.what;   // N
-        EXPECT_EQ(store.rows.count(pointStoreKey(c.id, 10)), 1u) << c.what;  // TMJ
+        EXPECT_EQ(store.rows.count(pointStoreKey(c.id, 3).value()), 1u) << c.what;   // N
+        EXPECT_EQ(store.rows.count(pointStoreKey(c.id, 10).value()), 1u) << c.what;  // TMJ
     }
 }
 
