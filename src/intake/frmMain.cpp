@@ -112,6 +112,10 @@ frmMain::frmMain()
     doc().setConfirmHandler([](const QString& question) {
         return Dialogs::msgBox(question, MsgButtons::YesNo, MsgIcon::Question, quendra::intake::texts::attention) == MsgResult::Yes;
     });
+    // told once when the oldest undo steps go to keep the temporary disk from filling up
+    doc().setNoticeHandler([](const QString& text) {
+        Dialogs::msgBox(text, MsgButtons::OK, MsgIcon::Information, quendra::intake::texts::attention);
+    });
     connect(Twain, &Scanner::imageAcquired, this, [this](const QImage& img) { doc().add(img, 0, QString()); });
     connect(Twain, &Scanner::progress, this, [this](int p) {
         bool cancel = false;
