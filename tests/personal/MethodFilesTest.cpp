@@ -10,6 +10,8 @@
 #include "personal/MethodFileStore.h"
 #include "personal/PersonalTexts.h"
 #include "personal/core/MethodFiles.h"
+#include "personal/core/MethodRun.h"
+#include "personal/core/PointStore.h"
 #include "personal/core/PersonalData.h"
 #include "platform/DataFolder.h"
 #include "platform/DbFixture.h"
@@ -317,6 +319,39 @@ TEST_F(MethodsTableTest, LeftoverTemporaryFilesGoAtTheNextWriteOrStart)
     }
 }
 
+// A database that could not be opened (here: a file that cannot grow while it is made) is told by
+// its reason wherever a statement meets it, not by the statement's own follow-on failure
+// ("Parameter count mismatch", "database not open").
+TEST(MethodsWithoutADatabase, EveryReadTellsWhyTheDatabaseWasNotOpened)
+{
+    Database::closeForTests();
+    useFreshDataFolder();
+    QString opened;
+    QStringList told;
+    {
+        const FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.ok());
+        ASSERT_FALSE(Database::open().isOpen());
+        opened = Database::lastOpenError();
+        QString error;
+        EXPECT_FALSE(methodNames(&error).has_value());
+        told << error;
+        EXPECT_FALSE(findMethod(QStringLiteral("Mine"), &error).has_value());
+        told << error;
+        EXPECT_FALSE(readMeasure(3, &error).has_value());
+        told << error;
+        EXPECT_FALSE(checkMethodNameInTable(QStringLiteral("Mine"), 0, &error).has_value());
+        told << error;
+        PointStore store;
+        EXPECT_FALSE(store.put(7000003, QStringLiteral("1"), QStringLiteral("2")));
+        told << store.lastError();
+    }
+    Database::closeForTests();
+    ASSERT_FALSE(opened.isEmpty());
+    for (const QString& t : told)
+        EXPECT_EQ(t.toStdString(), opened.toStdString());
+}
+
 TEST_F(MethodsTableTest, AWriteThatFailsIsToldAndChangesNothing)
 {
     auto& dlg = scriptDialogs();
@@ -343,3 +378,4 @@ TEST_F(MethodsTableTest, AWriteThatFailsIsToldAndChangesNothing)
 
 }  // namespace
 }  // namespace quendra::test
+

@@ -23,7 +23,7 @@ std::optional<MeasureDefinition> readMeasure(qint64 id, QString* error)
     q.addBindValue(id);
     if (!q.exec()) {
         if (error)
-            *error = q.lastError().text();
+            *error = Database::describeError(q.lastError());
         return std::nullopt;
     }
     if (!q.next())
