@@ -45,6 +45,7 @@ inline QString cannotUndo(const QString& why)
     return why.isEmpty() ? cannotUndo() : why + QLatin1Char('\n') + cannotUndo();
 }
 inline QString undoDiskFull() { return QStringLiteral("The temporary disk is full."); }
+inline QString undoDiskLow() { return QStringLiteral("The temporary disk has too little free space left."); }
 inline QString undoFolderUnwritable() { return QStringLiteral("The temporary folder cannot be written."); }
 inline QString undoNoRoom()
 {

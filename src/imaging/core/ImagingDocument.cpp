@@ -210,7 +210,8 @@ bool ImagingDocument::makeSpillRoom(qint64 need, size_t olderThan)
     for (size_t i = 0; i < std::min(olderThan, undo_.size()) && undo_[i].spilled; ++i)
         droppable += undo_[i].spilled->size();
     if (used - droppable + need > bound) {
-        spillTrouble_ = bound < spillCeiling_ ? T::undoDiskFull() : T::undoNoRoom();
+        // the disk's free space or the ceiling is what leaves no room
+        spillTrouble_ = bound < spillCeiling_ ? T::undoDiskLow() : T::undoNoRoom();
         return false;
     }
     while (used + need > bound) {
