@@ -7,6 +7,7 @@
 
 #include "ImagingTestPictures.h"
 #include "imaging/core/ImagingDocument.h"
+#include "support/FileSizeLimit.h"
 
 using namespace quendra;
 using quendra::test::samePixels;
@@ -337,6 +338,33 @@ TEST(ImagingDocument, AStepLargerThanTheUndoFilesRoomIsAskedAboutWithTheReason)
     EXPECT_EQ(doc.undoSpillUsed(), one);
     ASSERT_TRUE(doc.undo());
     EXPECT_EQ(doc.picture(), before);
+}
+
+TEST(ImagingDocument, AStepTheFileTakesOnlyInPartIsAskedAboutAndLeavesNothing)
+{
+    QTemporaryDir folder;
+    ImagingDocument doc;
+    doc.setUndoSpillFolder(folder.path());
+    doc.add(testPicture(ImageType::Rgb24, 40, 30), 0, kNoUndo);
+    doc.setUndoMemoryLimit(0);
+    QStringList asked;
+    doc.setConfirmHandler([&](const QString& q) {
+        asked << q;
+        return true;
+    });
+    const QImage before = doc.picture();
+    {
+        // the file cannot grow past 1000 bytes: a write that stops part-way is no step
+        const test::FileSizeLimit limit(1000);
+        ASSERT_TRUE(limit.ok());
+        EXPECT_TRUE(doc.gamma(1.5, QString()));
+    }
+    EXPECT_EQ(asked, QStringList{QStringLiteral("The temporary folder cannot be written.\nThis change cannot be "
+                                                "undone. Go on?")});
+    EXPECT_NE(doc.picture(), before);
+    EXPECT_EQ(doc.undoCount(), 0);
+    EXPECT_EQ(doc.undoSpillUsed(), 0);
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST(ImagingDocument, TheUndoFilesRoomIsTheCeilingOrAQuarterOfTheFreeSpace)
