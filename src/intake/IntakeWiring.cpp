@@ -1,5 +1,7 @@
 #include "intake/IntakeWiring.h"
 
+#include <utility>
+
 #include "intake/HandOver.h"
 #include "intake/LandmarkCards.h"
 #include "intake/core/AnalysisChoice.h"
@@ -45,9 +47,12 @@ void wireImageWindow()
     };
     l::showForPatient = [](const QString& firstName, const QString& surname, const QString& id, bool labels) {
         frmMain& w = Forms::get<frmMain>();
+        w.storedFilmComing = false;
         if (labels) {
             w.setPatientMode(firstName, surname, id);
         } else {
+            // the patient's stored radiograph comes next (showWithClipboardPicture)
+            w.storedFilmComing = true;
             w.patientBinding->bindTo(id.trimmed().toLongLong());
             w.Command14->setEnabled(true);
             w.Command29tara->setEnabled(true);
@@ -59,7 +64,10 @@ void wireImageWindow()
     l::showWithClipboardPicture = [] {
         frmMain& w = Forms::get<frmMain>();
         Forms::show(w);
-        return w.mnupfcb_Click();
+        const bool imported = w.mnupfcb_Click();
+        if (imported && std::exchange(w.storedFilmComing, false))
+            w.markFilmStored();
+        return imported;
     };
     l::importClipboardPicture = [] {
         frmMain& w = Forms::get<frmMain>();

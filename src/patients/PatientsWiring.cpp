@@ -65,9 +65,13 @@ void wirePort()
         if (stored.isEmpty())
             return;
         auto& editor = Forms::get<ADO_Form>();
-        editor.followCurrentPatient();
+        if (!editor.followCurrentPatient())
+            return;  // the editor stays with its own patient's unsaved drawing
+        const bool clean = !editor.hasUnsavedDrawing();
         editor.DrawCanvas1->drawing().clear();
         editor.addStoredPicture(stored);
+        if (clean)
+            editor.markSaved();
         imagewindow::hide();
         editor.setReturnTo(&imagewindow::show);
         Forms::show(editor);
@@ -75,17 +79,28 @@ void wirePort()
     };
     links::openDrawingEditorFromImageWindow = [](const QImage& picture) {
         auto& editor = Forms::get<ADO_Form>();
-        editor.followCurrentPatient();
+        const bool followed = editor.followCurrentPatient();
         editor.setReturnTo(&imagewindow::show);
         Forms::show(editor);
+        // an editor kept on its own patient's unsaved drawing takes no picture of another's
+        if (!followed)
+            return;
+        const bool clean = !editor.hasUnsavedDrawing();
         editor.setCanvasPicture(picture);
+        if (clean)
+            editor.markSaved();
     };
     links::openDrawingEditor = [](const QImage& picture, const QString& firstName, const QString& surname) {
         auto& editor = Forms::get<ADO_Form>();
-        editor.followCurrentPatient();
+        const bool followed = editor.followCurrentPatient();
         editor.setReturnTo(nullptr);
         Forms::show(editor);
+        if (!followed)
+            return;
+        const bool clean = !editor.hasUnsavedDrawing();
         editor.setCanvasPicture(picture);
+        if (clean)
+            editor.markSaved();
         if (!firstName.isEmpty())
             editor.Label1->setText(firstName);
         if (!surname.isEmpty())
