@@ -79,11 +79,11 @@ void wirePort()
     };
     links::openDrawingEditorFromImageWindow = [](const QImage& picture) {
         auto& editor = Forms::get<ADO_Form>();
-        const bool followed = editor.followCurrentPatient();
         editor.setReturnTo(&imagewindow::show);
+        // shown, it follows the current patient (asking first about a drawing not saved); an
+        // editor kept on its own patient's drawing takes no picture of another's
         Forms::show(editor);
-        // an editor kept on its own patient's unsaved drawing takes no picture of another's
-        if (!followed)
+        if (editor.patientBinding->standsOnAnother())
             return;
         const bool clean = !editor.hasUnsavedDrawing();
         editor.setCanvasPicture(picture);
@@ -92,10 +92,9 @@ void wirePort()
     };
     links::openDrawingEditor = [](const QImage& picture, const QString& firstName, const QString& surname) {
         auto& editor = Forms::get<ADO_Form>();
-        const bool followed = editor.followCurrentPatient();
         editor.setReturnTo(nullptr);
-        Forms::show(editor);
-        if (!followed)
+        Forms::show(editor);  // (follows the current patient, as above)
+        if (editor.patientBinding->standsOnAnother())
             return;
         const bool clean = !editor.hasUnsavedDrawing();
         editor.setCanvasPicture(picture);
