@@ -2,7 +2,7 @@
 // is stored for its own patient (the clinical record's typed text), asked about (the drawing
 // editor's drawing, the image window's film not yet stored: store for A / discard / stay on A), or
 // put aside for its patient and placed again when he is current (the tooth-size form's points).
-// Each answer is checked against the rows of A and B and against what the window then shows.
+// A store that fails keeps the window where it is, with the work. Each answer is checked against the rows of A and B and against what the window then shows.
 #include <QBuffer>
 #include <QSqlRecord>
 
@@ -19,6 +19,8 @@
 #include "patients/port/CurrentPatient.h"
 #include "patients/port/PatientsPort.h"
 #include "platform/Clipboard.h"
+#include "platform/Database.h"
+#include "platform/LockHolder.h"
 
 using namespace quendra;
 using namespace quendra::test;
@@ -294,3 +296,71 @@ TEST_P(KeptWorkRoads, TheClinicalRecordsTypedText)
 
 INSTANTIATE_TEST_SUITE_P(Roads, KeptWorkRoads, ::testing::ValuesIn(kRoads),
                          [](const ::testing::TestParamInfo<Road>& info) { return roadName(info.param); });
+
+// The stored film of A, opened from the card's "Image": as it came it is no unsaved work, and
+// nothing is asked when B becomes current; edited, it is asked about, and stored it replaces A's
+// radiograph with the edited picture (discarded, A's radiograph stays as it was).
+TEST_F(UnsavedWorkTest, TheImageWindowsEditsOfAStoredFilm)
+{
+    const struct {
+        const char* name;
+        bool edited;
+        MsgResult answer;  // to the question, when one comes
+    } cases[] = {
+        {"as stored", false, MsgResult::OK},
+        {"edited, stored for A", true, MsgResult::Yes},
+        {"edited, discarded", true, MsgResult::No},
+    };
+    const QByteArray film = pngOf(filled(40, 30, Qt::white));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sql(QStringLiteral("UPDATE \"Pazienti\" SET \"TeleRX\" = ? WHERE \"ID\" = ?"), {film, a});
+        byList(a);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(CurrentPatient::id(), a);
+        dlg->clear();
+        Forms::get<frmScheda>().ImageCommand();
+        auto& w = Forms::get<frmMain>();
+        ASSERT_EQ(w.patientBinding->patient(), a);
+        ASSERT_EQ(w.picture().size(), QSize(40, 30));
+        ASSERT_TRUE(dlg->messages().empty()) << messageTexts().join('\n').toStdString();
+        if (c.edited) {
+            w.Command11neg->click();  // the negative: white turns black
+            dlg->answerMsgBox(c.answer);
+        }
+        goTo(kRoads[0], b);
+        EXPECT_EQ(dlg->messages().size(), c.edited ? 1u : 0u) << messageTexts().join('\n').toStdString();
+        EXPECT_TRUE(stored(b, "TeleRX").isNull());
+        const QImage ofA = QImage::fromData(stored(a, "TeleRX").toByteArray());
+        ASSERT_EQ(ofA.size(), QSize(40, 30));
+        EXPECT_EQ(ofA.pixelColor(20, 15), c.answer == MsgResult::Yes ? QColor(Qt::black) : QColor(Qt::white));
+        EXPECT_FALSE(w.patientBinding->isBound());
+    }
+}
+
+// A store that fails is a stay: A's record text typed while the database is held by another
+// program is not stored, the failure is told, and the record stays on A with the text; used again
+// once the database is free, it stores the text for A and follows B.
+TEST_F(UnsavedWorkTest, TheClinicalRecordStaysOnItsPatientWhenItsTextCannotBeStored)
+{
+    auto& record = Forms::get<frmCartellaClinica>();
+    ASSERT_TRUE(patients::positionClinicalRecord());
+    Forms::show(record);
+    record.texts.at(QStringLiteral("leeway"))->setText(QStringLiteral("typed for A"));
+    {
+        LockHolder other;
+        ASSERT_TRUE(other.hold(Database::path(), LockHolder::Kind::Write));
+        dlg->answerMsgBox(MsgResult::OK);
+        goTo(kRoads[0], b);
+        EXPECT_EQ(dlg->messages().size(), 1u) << messageTexts().join('\n').toStdString();
+        EXPECT_EQ(record.patientBinding->patient(), a);
+        EXPECT_EQ(record.txtFields[9]->text(), QString::number(a));
+        EXPECT_EQ(record.texts.at(QStringLiteral("leeway"))->text(), "typed for A");
+    }
+    EXPECT_TRUE(stored(a, "leeway").toString().isEmpty());
+    EXPECT_TRUE(stored(b, "leeway").toString().isEmpty());
+    EXPECT_TRUE(record.patientBinding->sync());
+    EXPECT_EQ(stored(a, "leeway").toString(), "typed for A");
+    EXPECT_TRUE(stored(b, "leeway").toString().isEmpty());
+    EXPECT_EQ(record.txtFields[9]->text(), QString::number(b));
+}
