@@ -39,7 +39,7 @@ bool storeRadiograph(frmPictura& pictura, frmMain& w)
     pictura.Picture1->setPicture(w.picture());
     if (!pictura.Data1->hasCurrentRecord() || !pictura.Data1->UpdateRecord())
         return false;
-    w.markFilmStored();
+    w.markPictureKept();
     return true;
 }
 

@@ -378,7 +378,7 @@ void frmMain::hidePatientLabels()
         l->hide();
 }
 
-void frmMain::markFilmStored()
+void frmMain::markPictureKept()
 {
     storedFilm_ = noImage() ? 0 : doc().current()->image.cacheKey();
 }
@@ -1252,6 +1252,9 @@ void frmMain::onLoad()
 
 void frmMain::onActivate()
 {
+    // a window standing on another patient than the current one goes on naming its own
+    if (patientBinding->standsOnAnother())
+        return;
     if (links().patientFirstName)
         Label1->setText(links().patientFirstName());
     if (links().patientSurname)

@@ -222,8 +222,9 @@ public:
     // the user's work: the user is asked first whether it is stored for that patient, discarded,
     // or kept there (the window then stays on that patient and hands nothing to another).
     quendra::patients::PatientBinding* patientBinding = nullptr;
-    // The picture shown now is the one stored as the patient's radiograph.
-    void markFilmStored();
+    // The picture shown now is no unsaved work: the patient's stored radiograph, or a copy
+    // another window handed in with the patient (that window keeps its own); its edits are.
+    void markPictureKept();
     // The window holds a picture for its patient that is not stored with him.
     bool holdsUnstoredFilm() const;
     // The window stands on the current patient (following it first), or on nobody: what it holds

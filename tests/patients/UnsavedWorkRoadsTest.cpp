@@ -216,6 +216,23 @@ TEST_P(AskedWorkRoads, TheImageWindowsFilmNotYetStored)
     EXPECT_TRUE(stored(b, "TeleRX").isNull());
     EXPECT_TRUE(stored(a, "TeleRX").isNull());
     EXPECT_EQ(w.picture().size(), QSize(40, 30));
+    // another window hands in a picture of B's (as the simulation's "Modify" does): asked again,
+    // still kept, the window takes nothing of B's in and stays A's
+    dlg->clear();
+    dlg->answerMsgBox(MsgResult::Cancel);
+    Clipboard::setImage(filled(20, 10, Qt::black));
+    EXPECT_EQ(imagewindow::importClipboardPicture(), imagewindow::ClipboardImport::NoPicture);
+    imagewindow::showForPatient(QStringLiteral("Bruno"), QStringLiteral("Bianchi"), QString::number(b), true);
+    EXPECT_EQ(dlg->messages().size(), 1u) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(w.picture().size(), QSize(40, 30));
+    EXPECT_EQ(w.patientBinding->patient(), a);
+    EXPECT_EQ(w.Label2->text(), "Alfieri");
+    // the start menu's free image window: asked first, discarded, then the window is free
+    dlg->answerMsgBox(MsgResult::No);
+    imagewindow::showFree();
+    EXPECT_EQ(dlg->messages().size(), 2u) << messageTexts().join('\n').toStdString();
+    EXPECT_TRUE(w.noImage());
+    EXPECT_FALSE(w.patientBinding->isBound());
 }
 
 INSTANTIATE_TEST_SUITE_P(
