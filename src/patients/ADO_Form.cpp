@@ -422,6 +422,9 @@ void ADO_Form::ClearCanvas()
 
 void ADO_Form::MainForm()
 {
+    // the image window is the current patient's: a drawing kept for another stays here
+    if (!followCurrentPatient())
+        return;
     if (Clipboard::setImage(DrawCanvas1->drawing().render()) == ClipboardStatus::Busy) {
         Dialogs::msgBox(platform::texts::ClipboardBusy);
         return;

@@ -162,6 +162,11 @@ TEST_P(AskedWorkRoads, TheDrawingEditorsDrawing)
     EXPECT_TRUE(stored(b, "Disegno1").isNull());
     EXPECT_TRUE(stored(a, "Disegno1").isNull());
     EXPECT_EQ(drawing.items().size(), made);
+    // "Main Form" while B is current: asked again, kept; A's drawing goes to no image window
+    dlg->answerMsgBox(MsgResult::Cancel);
+    editor.MainForm();
+    EXPECT_TRUE(Forms::ifLoaded<frmMain>() == nullptr || Forms::ifLoaded<frmMain>()->noImage());
+    EXPECT_TRUE(editor.isVisible());
     // opened again while B is current: B's picture does not go under A's drawing
     dlg->answerMsgBox(MsgResult::Cancel);
     patients::openDrawingEditor(filled(30, 20, Qt::black), QStringLiteral("Bruno"), QStringLiteral("Bianchi"));
