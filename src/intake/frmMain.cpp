@@ -94,8 +94,7 @@ frmMain::frmMain()
     quendra::patients::UnsavedWork film;
     film.pending = [this] { return holdsUnstoredFilm(); };
     film.ask = [this](qint64 own) {
-        QString whose = (Label1->text() + QLatin1Char(' ') + Label2->text()).trimmed();
-        whose = whose.isEmpty() ? QString::number(own) : whose + QStringLiteral(" (") + QString::number(own) + QLatin1Char(')');
+        const QString whose = quendra::patients::patientNamed(Label1->text(), Label2->text(), own);
         switch (Dialogs::msgBox(T::unstoredFilmQuestion.arg(whose), MsgButtons::YesNoCancel, MsgIcon::Question,
                                 T::handOverAttention)) {
         case MsgResult::Yes: return quendra::patients::UnsavedChoice::Store;

@@ -249,7 +249,8 @@ ADO_Form::ADO_Form()
     drawing.pending = [this] { return hasUnsavedDrawing() && !DrawCanvas1->drawing().isEmpty(); };
     drawing.ask = [this](qint64 own) { return askAboutUnsaved(own); };
     drawing.store = [this](qint64 own) { return storeFor(own, false); };
-    patientBinding = new patients::PatientBinding(this, std::move(drawing), [this](qint64 current) { startFor(current); });
+    patientBinding =
+        new patients::PatientBinding(this, std::move(drawing), [this](qint64 current) { startFor(current); });
     resize(1024, 700);
     setWindowState(Qt::WindowMaximized);
 }
@@ -299,8 +300,7 @@ void ADO_Form::startFor(qint64 patient)
 
 patients::UnsavedChoice ADO_Form::askAboutUnsaved(qint64 own)
 {
-    QString whose = (Label1->text() + QLatin1Char(' ') + Label2->text()).trimmed();
-    whose = whose.isEmpty() ? QString::number(own) : whose + QStringLiteral(" (") + QString::number(own) + QLatin1Char(')');
+    const QString whose = patients::patientNamed(Label1->text(), Label2->text(), own);
     switch (Dialogs::msgBox(T::DrawUnsavedQuestion.arg(whose), MsgButtons::YesNoCancel, MsgIcon::Question,
                             T::DrawStoreTitle)) {
     case MsgResult::Yes: return patients::UnsavedChoice::Store;

@@ -75,7 +75,8 @@ ToothSizeForm::ToothSizeForm(ts::Kind kind) : m_kind(kind)
         for (int i = 0; i < cboX->count() && i < cboY->count(); ++i)
             kept.emplace_back(cboX->itemText(i).toDouble(), cboY->itemText(i).toDouble());
     };
-    patientBinding = new patients::PatientBinding(this, std::move(clicks), [this](qint64 current) { followPatient(current); });
+    patientBinding =
+        new patients::PatientBinding(this, std::move(clicks), [this](qint64 current) { followPatient(current); });
     connect(Data1, &DataControl::Reposition, this,
             [this] { patientBinding->bindTo(measuredPatient()); });
     connect(cmdLocalizza, &QPushButton::clicked, this, [this] { Reset(); });

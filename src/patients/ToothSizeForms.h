@@ -63,8 +63,8 @@ public:
     void onUnload(bool& cancel) override;
 
 protected:
-    // Another patient became current: the header follows, and this patient's photograph and
-    // points go.
+    // Another patient became current: the header follows and this patient's photograph goes
+    // (his points not yet measured were put aside for him first).
     void followPatient(qint64 current);
     void showMagnifier();
     void hideMagnifier();

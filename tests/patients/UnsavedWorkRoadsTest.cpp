@@ -2,7 +2,8 @@
 // is stored for its own patient (the clinical record's typed text), asked about (the drawing
 // editor's drawing, the image window's film not yet stored: store for A / discard / stay on A), or
 // put aside for its patient and placed again when he is current (the tooth-size form's points).
-// A store that fails keeps the window where it is, with the work. Each answer is checked against the rows of A and B and against what the window then shows.
+// A store that fails keeps the window where it is, with the work. Each answer is checked against
+// the rows of A and B and against what the window then shows.
 #include <QBuffer>
 #include <QSqlRecord>
 

@@ -206,6 +206,12 @@ bool PatientBinding::isCurrent() const
     return m_patient != 0 && m_patient == currentPatient().id();
 }
 
+QString patientNamed(const QString& firstName, const QString& surname, qint64 id)
+{
+    const QString names = (firstName.trimmed() + QLatin1Char(' ') + surname.trimmed()).trimmed();
+    return names.isEmpty() ? QString::number(id) : names + QStringLiteral(" (") + QString::number(id) + QLatin1Char(')');
+}
+
 bool PatientBinding::standsOnAnother() const
 {
     const qint64 now = currentPatient().id();

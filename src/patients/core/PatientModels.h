@@ -183,6 +183,8 @@ CalibrationModel& workingCalibration();
 //    again when that patient is current.
 // A store that fails is a stay: the work is kept, and the failure was told by the store.
 enum class UnsavedChoice { Store, Discard, Stay };
+// The patient as a question about his work names him: "first surname (ID)", or the ID alone.
+QString patientNamed(const QString& firstName, const QString& surname, qint64 id);
 struct UnsavedWork {
     // The holder holds such work now.
     std::function<bool()> pending;
