@@ -134,7 +134,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // An empty editor for this patient (no objects, no picture), its names in the header.
+    // An empty editor for this patient (no objects, no picture), its names in the header; a
+    // drawing made for nobody stays, his now.
     void startFor(qint64 patient);
     void showPatientNames();
     void layoutCanvas();

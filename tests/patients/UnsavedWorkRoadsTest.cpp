@@ -320,6 +320,26 @@ TEST_P(KeptWorkRoads, TheClinicalRecordsTypedText)
 INSTANTIATE_TEST_SUITE_P(Roads, KeptWorkRoads, ::testing::ValuesIn(kRoads),
                          [](const ::testing::TestParamInfo<Road>& info) { return roadName(info.param); });
 
+// A drawing begun while no patient is current (the start menu's free image window, CAD) is
+// nobody's: when a patient is made current it stays, unsaved, as his; nothing is asked.
+TEST_F(UnsavedWorkTest, ADrawingMadeForNobodyStaysWhenAPatientIsMadeCurrent)
+{
+    Forms::show<frmInizio>();  // no patient current
+    QCoreApplication::processEvents();
+    patients::openDrawingEditorFromImageWindow(filled(60, 40, Qt::white));
+    auto& editor = Forms::get<ADO_Form>();
+    ASSERT_FALSE(editor.patientBinding->isBound());
+    editor.DrawCanvas1->drawing().addLine({5, 5}, {50, 30});
+    goTo(kRoads[0], b);
+    EXPECT_TRUE(dlg->messages().empty()) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(editor.patientBinding->patient(), b);
+    ASSERT_EQ(editor.DrawCanvas1->drawing().items().size(), 2u);  // the picture and the line
+    EXPECT_EQ(editor.DrawCanvas1->drawing().items().back().kind, patients::DrawingItem::Kind::Line);
+    EXPECT_TRUE(editor.hasUnsavedDrawing());
+    EXPECT_TRUE(stored(a, "Disegno1").isNull());
+    EXPECT_TRUE(stored(b, "Disegno1").isNull());
+}
+
 // The stored film of A, opened from the card's "Image": as it came it is no unsaved work, and
 // nothing is asked when B becomes current; edited, it is asked about, and stored it replaces A's
 // radiograph with the edited picture (discarded, A's radiograph stays as it was).
