@@ -289,11 +289,15 @@ void ADO_Form::showPatientNames()
 
 void ADO_Form::startFor(qint64 patient)
 {
-    // nothing of the previous patient's drawing stays to be stored or simulated for this one
-    DrawCanvas1->drawing().clear();
-    DrawCanvas1->drawing().setPicture(QImage());
-    Text2->clear();
-    markSaved();
+    // A drawing begun while no patient was current (the free image window's) is nobody's: it
+    // becomes the drawing of the patient made current, unsaved as it was.
+    if (patientBinding->isBound() || !hasUnsavedDrawing()) {
+        // nothing of the previous patient's drawing stays to be stored or simulated for this one
+        DrawCanvas1->drawing().clear();
+        DrawCanvas1->drawing().setPicture(QImage());
+        Text2->clear();
+        markSaved();
+    }
     patientBinding->bindTo(patient);
     showPatientNames();
 }
