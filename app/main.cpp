@@ -22,6 +22,7 @@ int main(int argc, char** argv)
     quendra::SingleInstance instance;
     if (!quendra::startProgram(instance))
         return 0;
+    quendra::tidyAfterStart();
     const int code = app.exec();
     // Windows unloaded at the end are destroyed now, so every data control saves its record.
     quendra::Forms::flushDestroyed();

@@ -37,8 +37,25 @@ inline QString badFormatCode() { return QStringLiteral("Unknown file format code
 inline QString notTiff() { return QStringLiteral("The file is not a TIFF file."); }
 inline QString noTiffSupport() { return QStringLiteral("TIFF files cannot be written by this build."); }
 inline QString cancelled() { return QStringLiteral("The operation was cancelled."); }
-// Asked before a change whose undo step neither memory nor the temporary file can keep.
+// Asked before a change whose undo step neither memory nor the temporary file can keep; the
+// first line says why the file cannot keep it.
 inline QString cannotUndo() { return QStringLiteral("This change cannot be undone. Go on?"); }
+inline QString cannotUndo(const QString& why)
+{
+    return why.isEmpty() ? cannotUndo() : why + QLatin1Char('\n') + cannotUndo();
+}
+inline QString undoDiskFull() { return QStringLiteral("The temporary disk is full."); }
+inline QString undoDiskLow() { return QStringLiteral("The temporary disk has too little free space left."); }
+inline QString undoFolderUnwritable() { return QStringLiteral("The temporary folder cannot be written."); }
+inline QString undoNoRoom()
+{
+    return QStringLiteral("The step is larger than the room kept for undo steps on the temporary disk.");
+}
+// Told once, the first time the oldest steps go to keep the temporary file within its room.
+inline QString undoOldestDropped()
+{
+    return QStringLiteral("The oldest undo steps were dropped to keep the temporary disk from filling up.");
+}
 inline QString undoUnreadable() { return QStringLiteral("The undo step could not be read back."); }
 inline QString nothingToUndo() { return QStringLiteral("There is nothing to undo."); }
 inline QString nothingToRedo() { return QStringLiteral("There is nothing to redo."); }

@@ -31,13 +31,16 @@ frmPictura& radiographOnPatient(bool* found = nullptr)
     return pictura;
 }
 
-// Stores the picture as the patient's radiograph at once.
-void storeRadiograph(frmPictura& pictura, const QImage& picture)
+// Stores the picture as the patient's radiograph at once; true when it was written (a failure was
+// told by the record's data control).
+bool storeRadiograph(frmPictura& pictura, frmMain& w)
 {
     pictura.endLightBox();
-    pictura.Picture1->setPicture(picture);
-    if (pictura.Data1->hasCurrentRecord())
-        pictura.Data1->UpdateRecord();
+    pictura.Picture1->setPicture(w.picture());
+    if (!pictura.Data1->hasCurrentRecord() || !pictura.Data1->UpdateRecord())
+        return false;
+    w.markPictureKept();
+    return true;
 }
 
 void hideMethodology()
@@ -75,11 +78,28 @@ void startTracing(frmMain& w)
         Forms::show<frmMetodica>();
         return;
     }
-    storeRadiograph(pictura, w.picture());
+    storeRadiograph(pictura, w);
     Forms::hide(w);
     auto& m = Forms::show<frmMetodica>();
     for (QCheckBox* box : {m.CheckZavro, m.CheckRicketts, m.CheckStainer, m.CheckDowns, m.CheckMcNamara})
         box->setChecked(false);
+}
+
+bool storeFilmFor(frmMain& w, qint64 patient)
+{
+    if (w.noImage())
+        return true;
+    if (tooBig(w)) {
+        Dialogs::msgBox(T::tooBigForTracing, MsgButtons::OK);
+        return false;
+    }
+    auto& pictura = Forms::get<frmPictura>();
+    if (!pictura.positionOn(patient) || !pictura.Data1->hasCurrentRecord()
+        || pictura.Data1->value(QStringLiteral("ID")).toLongLong() != patient) {
+        Dialogs::msgBox(T::filmNotStored, MsgButtons::OK, MsgIcon::Critical);
+        return false;
+    }
+    return storeRadiograph(pictura, w);
 }
 
 void replaceRadiograph(frmMain& w)
@@ -110,7 +130,7 @@ void replaceRadiograph(frmMain& w)
         Forms::show<frmMetodica>();
         return;
     }
-    storeRadiograph(pictura, w.picture());
+    storeRadiograph(pictura, w);
     Forms::hide(w);
     patients::showCard();
     hideMethodology();

@@ -311,6 +311,10 @@ inline const QString replaceQuestionTitle = QStringLiteral("Attenzione!");
 inline const QString noImageForTracing = QStringLiteral(
     " There is no image, you should load a picture about 520 x 520 pixel. Do not forget the CALIBRATION!  ");
 inline const QString handOverAttention = QStringLiteral("Attention!");
+inline const QString unstoredFilmQuestion = QStringLiteral(
+    "The picture in the image window for %1 is not stored with the patient.\n\n"
+    "Yes: store it as the radiograph of %1.\nNo: discard it.\nCancel: keep it and stay with %1.");
+inline const QString filmNotStored = QStringLiteral("The picture could not be stored with the patient.");
 inline const QString tooBigForReplace = QStringLiteral(
     "L'immagine \u00e8 troppo grande per essere utilizzata per eseguire l'analisi cefalometrica. Utilizzare la "
     "'Manina' per posizionare l'immagine nella posizione voluta e successivamente la funzione 'Ritaglia' per "

@@ -1,5 +1,7 @@
 #include "intake/IntakeWiring.h"
 
+#include <utility>
+
 #include "intake/HandOver.h"
 #include "intake/LandmarkCards.h"
 #include "intake/core/AnalysisChoice.h"
@@ -24,7 +26,14 @@ void wireImageWindow()
     // The image window's hand-over commands are this subsystem's own.
     frmMain::links().startTracing = [] { handover::startTracing(Forms::get<frmMain>()); };
     frmMain::links().replaceRadiograph = [] { handover::replaceRadiograph(Forms::get<frmMain>()); };
-    l::emptyPicture = [] { Forms::get<frmMain>().removeCurrentImage(); };
+    // A window that stayed on its own patient's unsaved picture when another patient became
+    // current takes nothing in and gives nothing up for another: asked again first, it follows
+    // the current patient or stays as it is.
+    l::emptyPicture = [] {
+        frmMain& w = Forms::get<frmMain>();
+        if (w.servesCurrentPatient())
+            w.removeCurrentImage();
+    };
     l::hide = [] { Forms::hide(Forms::ifLoaded<frmMain>()); };
     l::openFilterIndex = [] {
         auto* w = Forms::ifLoaded<frmMain>();
@@ -40,29 +49,57 @@ void wireImageWindow()
     };
     l::showFree = [] {
         frmMain& w = Forms::get<frmMain>();
+        // the free mode empties the window: a picture not stored is asked about first
+        if (!w.patientBinding->settleUnsavedWork()) {
+            Forms::show(w);
+            return;
+        }
         w.setFreeMode();
         Forms::show(w);
     };
     l::showForPatient = [](const QString& firstName, const QString& surname, const QString& id, bool labels) {
         frmMain& w = Forms::get<frmMain>();
+        w.storedFilmComing = false;
+        if (w.patientBinding->standsOnAnother() && w.holdsUnstoredFilm()) {
+            Forms::show(w);  // it stayed on its own patient (the user chose so): shown as it is
+            return;
+        }
+        // without labels the patient's stored radiograph comes next (showWithClipboardPicture)
+        w.storedFilmComing = !labels;
         w.setPatientMode(firstName, surname, id, labels);
+        // what the opener handed in (a copy of its own picture; nothing from the card, which
+        // emptied the window first) is no work of the user's yet
+        w.markPictureKept();
         Forms::show(w);
     };
     l::showWithClipboardPicture = [] {
         frmMain& w = Forms::get<frmMain>();
         Forms::show(w);
-        return w.mnupfcb_Click();
+        if (!w.servesCurrentPatient()) {
+            w.storedFilmComing = false;
+            return false;
+        }
+        const bool imported = w.mnupfcb_Click();
+        if (imported && std::exchange(w.storedFilmComing, false))
+            w.markPictureKept();
+        return imported;
     };
     l::importClipboardPicture = [] {
         frmMain& w = Forms::get<frmMain>();
         QImage probe;
         if (Clipboard::image(probe) == ClipboardStatus::Busy)
             return imagewindow::ClipboardImport::ClipboardBusy;
+        if (!w.servesCurrentPatient())
+            return imagewindow::ClipboardImport::NoPicture;
         return w.mnupfcb_Click() ? imagewindow::ClipboardImport::Imported
                                  : imagewindow::ClipboardImport::NoPicture;
     };
     l::setForTracing = [](const QString& firstName, const QString& surname, const QString& id) {
-        Forms::get<frmMain>().setTracingMode(firstName, surname, id);
+        frmMain& w = Forms::get<frmMain>();
+        if (w.patientBinding->standsOnAnother() && w.holdsUnstoredFilm())
+            return;  // (as above)
+        w.setTracingMode(firstName, surname, id);
+        w.markPictureKept();  // the tracing's copy, handed in
     };
     l::show = [] { Forms::show<frmMain>(); };
     l::worksForPatient = [] {

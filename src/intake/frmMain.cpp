@@ -17,6 +17,7 @@
 #include "imaging/core/PresetMenus.h"
 #include "imaging/port/ImagingPort.h"
 #include "intake/Globals.h"
+#include "intake/HandOver.h"
 #include "intake/IntakeTexts.h"
 #include "intake/ScannerSourceDialog.h"
 #include "intake/core/ImageWindowRules.h"
@@ -90,7 +91,19 @@ frmMain::Links& frmMain::links()
 frmMain::frmMain()
 {
     setWindowTitle(T::caption);
-    patientBinding = new quendra::patients::PatientBinding(this, [this](qint64) {
+    quendra::patients::UnsavedWork film;
+    film.pending = [this] { return holdsUnstoredFilm(); };
+    film.ask = [this](qint64 own) {
+        const QString whose = quendra::patients::patientNamed(Label1->text(), Label2->text(), own);
+        switch (Dialogs::msgBox(T::unstoredFilmQuestion.arg(whose), MsgButtons::YesNoCancel, MsgIcon::Question,
+                                T::handOverAttention)) {
+        case MsgResult::Yes: return quendra::patients::UnsavedChoice::Store;
+        case MsgResult::No: return quendra::patients::UnsavedChoice::Discard;
+        default: return quendra::patients::UnsavedChoice::Stay;
+        }
+    };
+    film.store = [this](qint64 own) { return quendra::intake::handover::storeFilmFor(*this, own); };
+    patientBinding = new quendra::patients::PatientBinding(this, std::move(film), [this](qint64) {
         if (patientBinding->isBound())
             setFreeMode();
     });
@@ -111,6 +124,10 @@ frmMain::frmMain()
     // asked before an edit whose undo step neither memory nor the temporary file can keep
     doc().setConfirmHandler([](const QString& question) {
         return Dialogs::msgBox(question, MsgButtons::YesNo, MsgIcon::Question, quendra::intake::texts::attention) == MsgResult::Yes;
+    });
+    // told once when the oldest undo steps go to keep the temporary disk from filling up
+    doc().setNoticeHandler([](const QString& text) {
+        Dialogs::msgBox(text, MsgButtons::OK, MsgIcon::Information, quendra::intake::texts::attention);
     });
     connect(Twain, &Scanner::imageAcquired, this, [this](const QImage& img) { doc().add(img, 0, QString()); });
     connect(Twain, &Scanner::progress, this, [this](int p) {
@@ -362,6 +379,23 @@ void frmMain::hidePatientLabels()
 {
     for (QLabel* l : {Label1, Label2, Label3})
         l->hide();
+}
+
+void frmMain::markPictureKept()
+{
+    storedFilm_ = noImage() ? 0 : doc().current()->image.cacheKey();
+}
+
+bool frmMain::holdsUnstoredFilm() const
+{
+    // an edit gives the picture a new key; undoing it brings the stored one back
+    return patientBinding->isBound() && !noImage() && Imaging->document().current()->image.cacheKey() != storedFilm_;
+}
+
+bool frmMain::servesCurrentPatient()
+{
+    patientBinding->sync();
+    return !patientBinding->standsOnAnother();
 }
 
 void frmMain::setFreeMode()
@@ -652,13 +686,13 @@ void frmMain::connectCommands()
     });
     click(Command15scan, [this] { OpenImageFile(); });
     click(Command5soften, [this] { mnuctc_Click(); });
-    click(Command2, [] {
-        if (links().replaceRadiograph)
+    click(Command2, [this] {
+        if (servesCurrentPatient() && links().replaceRadiograph)
             links().replaceRadiograph();
     });
     click(Command3, [this] { RedoStep(1); });
     click(Command14, [this] {
-        if (!links().enlargeWindows)
+        if (!links().enlargeWindows || !servesCurrentPatient())
             return;
         // the picture goes to the drawing editor, which comes up over the image window
         const QImage shown = picture();
@@ -671,12 +705,12 @@ void frmMain::connectCommands()
         if (links().superimposition)
             links().superimposition();
     });
-    click(Command29tara, [] {
-        if (links().calibration)
+    click(Command29tara, [this] {
+        if (servesCurrentPatient() && links().calibration)
             links().calibration();
     });
-    click(Command17, [] {
-        if (links().startTracing)
+    click(Command17, [this] {
+        if (servesCurrentPatient() && links().startTracing)
             links().startTracing();
     });
     click(Command23, [this] { CaptureRectangle(); });
@@ -701,7 +735,7 @@ void frmMain::connectCommands()
     click(Command11, [this] { Splines(); });
     click(Command8, [this] {
         // the window hides only when the drawing editor takes over
-        if (!links().drawingEditor)
+        if (!links().drawingEditor || !servesCurrentPatient())
             return;
         Forms::hide(*this);
         links().drawingEditor(picture());
@@ -1243,6 +1277,9 @@ void frmMain::onLoad()
 
 void frmMain::onActivate()
 {
+    // a window standing on another patient than the current one goes on naming its own
+    if (patientBinding->standsOnAnother())
+        return;
     if (links().patientFirstName)
         Label1->setText(links().patientFirstName());
     if (links().patientSurname)

@@ -231,7 +231,20 @@ public:
     // In patient mode the window holds that patient's picture: when another patient becomes
     // current it goes back to the free mode, empty, so the picture never goes to the other one;
     // the next opener for a patient sets the patient mode again.
+    // A picture not stored with the patient (a film not yet stored, edits of the stored one) is
+    // the user's work: the user is asked first whether it is stored for that patient, discarded,
+    // or kept there (the window then stays on that patient and hands nothing to another).
     quendra::patients::PatientBinding* patientBinding = nullptr;
+    // The picture shown now is no unsaved work: the patient's stored radiograph, or a copy
+    // another window handed in with the patient (that window keeps its own); its edits are.
+    void markPictureKept();
+    // The window holds a picture for its patient that is not stored with him.
+    bool holdsUnstoredFilm() const;
+    // The window stands on the current patient (following it first), or on nobody: what it holds
+    // may be handed on for the current patient.
+    bool servesCurrentPatient();
+    // Set by the opener that hands in the patient's stored radiograph next.
+    bool storedFilmComing = false;
     // Patient mode, bound to the patient `id`; the labels show the names when `labels` is set
     // (else they are left as they are).
     void setPatientMode(const QString& firstName, const QString& surname, const QString& id, bool labels = true);
@@ -458,6 +471,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    qint64 storedFilm_ = 0;  // the cache key of the picture known to be the stored radiograph
     void buildMenus();
     void buildColumn();
     void buildStrips();

@@ -8,6 +8,7 @@
 #include "intake/IntakeTexts.h"
 #include "intake/LandmarkCards.h"
 #include "intake/core/AnalysisChoice.h"
+#include "common/PointStoreKey.h"
 #include "intake/core/PointStoreCopy.h"
 #include "intake/frmPictura.h"
 #include "intake/frmPunti.h"
@@ -287,5 +288,9 @@ void frmMetodica::COORDINA()
     const qint64 id = CurrentPatient::idText().trimmed().toLongLong(&ok);
     if (!ok)
         return;
+    if (!pointStorePatientFits(id)) {
+        Dialogs::msgBox(pointStorePatientRefused(id), MsgButtons::OK, MsgIcon::Exclamation);
+        return;
+    }
     intake::copyToPointStore(punti.record(), id, personal::pointStore());
 }

@@ -242,7 +242,15 @@ ADO_Form::ADO_Form()
             DrawCanvas1->drawing().setText(number, r.text);
     });
 
-    patientBinding = new patients::PatientBinding(this, [this](qint64 current) { startFor(current); });
+    connect(&DrawCanvas1->drawing(), &patients::CanvasDrawing::changed, this, [this] { ++m_revision; });
+    // A drawing not saved is the user's: before the editor starts anew for another patient, the
+    // user says whether it is saved for its own patient, discarded, or kept there.
+    patients::UnsavedWork drawing;
+    drawing.pending = [this] { return hasUnsavedDrawing() && !DrawCanvas1->drawing().isEmpty(); };
+    drawing.ask = [this](qint64 own) { return askAboutUnsaved(own); };
+    drawing.store = [this](qint64 own) { return storeFor(own, false); };
+    patientBinding =
+        new patients::PatientBinding(this, std::move(drawing), [this](qint64 current) { startFor(current); });
     resize(1024, 700);
     setWindowState(Qt::WindowMaximized);
 }
@@ -268,7 +276,10 @@ void ADO_Form::onActivate()
 
 void ADO_Form::showPatientNames()
 {
-    // the names of the patient whose drawing this is, wherever the editor was opened from
+    // the names of the patient whose drawing this is, wherever the editor was opened from (an
+    // editor kept on its own patient goes on naming that one)
+    if (!patientBinding->isCurrent())
+        return;
     if (imagewindow::worksForPatient() || !Label3->text().isEmpty()) {
         Label1->setText(CurrentPatient::firstName());
         Label2->setText(CurrentPatient::surname());
@@ -278,12 +289,29 @@ void ADO_Form::showPatientNames()
 
 void ADO_Form::startFor(qint64 patient)
 {
-    // nothing of the previous patient's drawing stays to be stored or simulated for this one
-    DrawCanvas1->drawing().clear();
-    DrawCanvas1->drawing().setPicture(QImage());
-    Text2->clear();
+    // A drawing begun while no patient was current (the free image window's) is nobody's: it
+    // becomes the drawing of the patient made current, unsaved as it was.
+    if (patientBinding->isBound() || !hasUnsavedDrawing()) {
+        // nothing of the previous patient's drawing stays to be stored or simulated for this one
+        DrawCanvas1->drawing().clear();
+        DrawCanvas1->drawing().setPicture(QImage());
+        Text2->clear();
+        markSaved();
+    }
     patientBinding->bindTo(patient);
     showPatientNames();
+}
+
+patients::UnsavedChoice ADO_Form::askAboutUnsaved(qint64 own)
+{
+    const QString whose = patients::patientNamed(Label1->text(), Label2->text(), own);
+    switch (Dialogs::msgBox(T::DrawUnsavedQuestion.arg(whose), MsgButtons::YesNoCancel, MsgIcon::Question,
+                            T::DrawStoreTitle)) {
+    case MsgResult::Yes: return patients::UnsavedChoice::Store;
+    case MsgResult::No: return patients::UnsavedChoice::Discard;
+    default: break;
+    }
+    return patients::UnsavedChoice::Stay;
 }
 
 void ADO_Form::onUnload(bool& cancel)
@@ -398,6 +426,9 @@ void ADO_Form::ClearCanvas()
 
 void ADO_Form::MainForm()
 {
+    // the image window is the current patient's: a drawing kept for another stays here
+    if (!followCurrentPatient())
+        return;
     if (Clipboard::setImage(DrawCanvas1->drawing().render()) == ClipboardStatus::Busy) {
         Dialogs::msgBox(platform::texts::ClipboardBusy);
         return;
@@ -439,10 +470,15 @@ bool ADO_Form::storeOnPatient(bool superimposition)
         followCurrentPatient();
         return false;
     }
+    return storeFor(patientBinding->patient(), superimposition);
+}
+
+bool ADO_Form::storeFor(qint64 patient, bool superimposition)
+{
     auto& record = Forms::get<frmCartellaClinica>();
     // a record that could not be left stays where it was, which may be another patient: the
-    // drawing goes nowhere but onto the current patient
-    if (!record.Data1->seekKey(CurrentPatient::idText())) {
+    // drawing goes nowhere but onto its own patient
+    if (!record.Data1->seekKey(patient) || record.recordPatient() != patient) {
         if (record.Data1->lastError().number == DataError::None)  // (an engine failure was told)
             Dialogs::msgBox(T::DrawNotStored, MsgButtons::OK, MsgIcon::Critical);
         return false;
@@ -457,6 +493,10 @@ bool ADO_Form::storeOnPatient(bool superimposition)
         record.Data1->CancelUpdate();
         return false;
     }
+    if (!superimposition)
+        markSaved();
+    // the record, moved to this patient for the store, goes back to the current one
+    record.patientBinding->sync();
     return true;
 }
 
@@ -476,6 +516,9 @@ void ADO_Form::SaveDrowing()
 
 QByteArray ADO_Form::patientsDrawing(bool superimposition)
 {
+    // an editor kept on another patient's drawing takes nothing of the current patient's
+    if (!followCurrentPatient())
+        return {};
     auto& record = Forms::get<frmCartellaClinica>();
     // not positioned on the current patient: no drawing of his (never another patient's)
     if (!record.Data1->seekKey(CurrentPatient::idText()))
@@ -499,7 +542,8 @@ void ADO_Form::LoadFirstDrowing()
 void ADO_Form::Vto()
 {
     // the simulation is the current patient's: another patient's drawing never goes there
-    followCurrentPatient();
+    if (!followCurrentPatient())
+        return;
     const QImage drawing = DrawCanvas1->drawing().render();
     // the simulation takes the drawing from the clipboard again later; it stays there
     Clipboard::clear();

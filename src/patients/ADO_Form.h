@@ -75,8 +75,19 @@ public:
     void onUnload(bool& cancel) override;
 
     // The drawing is one patient's: opened for another patient (or when another becomes
-    // current), the editor starts empty for that one. Openers call this before they fill it.
-    void followCurrentPatient() { patientBinding->sync(); }
+    // current), the editor starts empty for that one, once the user has said what becomes of a
+    // drawing not saved (saved for its patient, discarded, or kept: the editor then stays on its
+    // patient). Openers call this before they fill it and fill nothing when it is false.
+    bool followCurrentPatient()
+    {
+        patientBinding->sync();
+        return !patientBinding->standsOnAnother();
+    }
+    // What the editor holds now is what was stored or handed to it (an opener's picture): no
+    // work of the user's is unsaved.
+    void markSaved() { m_savedRevision = m_revision; }
+    // The user changed the drawing since it was filled or saved.
+    bool hasUnsavedDrawing() const { return m_revision != m_savedRevision; }
     quendra::patients::PatientBinding* patientBinding = nullptr;
 
     // The colour button's colour (the line colour "Set Color/Thickness" gives).
@@ -123,7 +134,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // An empty editor for this patient (no objects, no picture), its names in the header.
+    // An empty editor for this patient (no objects, no picture), its names in the header; a
+    // drawing made for nobody stays, his now.
     void startFor(qint64 patient);
     void showPatientNames();
     void layoutCanvas();
@@ -131,6 +143,11 @@ private:
     // Stores the drawing into a picture field of the current patient's clinical record; false
     // (the user told why) when it is not stored.
     bool storeOnPatient(bool superimposition);
+    // Stores the drawing into that field of this patient's clinical record; false (the user told
+    // why) when it is not stored.
+    bool storeFor(qint64 patient, bool superimposition);
+    // Asks what becomes of the unsaved drawing of the editor's patient before it follows another.
+    quendra::patients::UnsavedChoice askAboutUnsaved(qint64 own);
     // The current patient's stored drawing bytes, or with `superimposition` the stored
     // superimposition's (the clinical record positioned on the patient).
     QByteArray patientsDrawing(bool superimposition = false);
@@ -143,4 +160,6 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     QPoint m_tilePress;  // twips
     int m_pressedTile = 0;
+    quint64 m_revision = 0;       // changes of the drawing
+    quint64 m_savedRevision = 0;  // the change last stored or filled
 };

@@ -209,6 +209,9 @@ inline const QString DrawThicknessRange = QStringLiteral("Only between 0 and 3!"
 inline const QString DrawPictureFilter = QStringLiteral("(*.BMP*.JPG) |*.JPG");
 inline const QString DrawMetafileFilter = QStringLiteral("(*.EMF)|*.emf");
 // Our own words: a drawing the patient record did not take, a metafile that could not be written.
+inline const QString DrawUnsavedQuestion = QStringLiteral(
+    "The drawing made for %1 has not been saved.\n\n"
+    "Yes: save it for %1.\nNo: discard it.\nCancel: keep it and stay with %1.");
 inline const QString DrawNotStored = QStringLiteral("The drawing could not be stored with the patient.");
 inline const QString DrawMetafileNotWritten = QStringLiteral("The metafile could not be written:\n%1");
 inline const QString DrawEditTextPrompt = QStringLiteral("Text");

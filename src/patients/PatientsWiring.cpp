@@ -65,9 +65,13 @@ void wirePort()
         if (stored.isEmpty())
             return;
         auto& editor = Forms::get<ADO_Form>();
-        editor.followCurrentPatient();
+        if (!editor.followCurrentPatient())
+            return;  // the editor stays with its own patient's unsaved drawing
+        const bool clean = !editor.hasUnsavedDrawing();
         editor.DrawCanvas1->drawing().clear();
         editor.addStoredPicture(stored);
+        if (clean)
+            editor.markSaved();
         imagewindow::hide();
         editor.setReturnTo(&imagewindow::show);
         Forms::show(editor);
@@ -75,17 +79,27 @@ void wirePort()
     };
     links::openDrawingEditorFromImageWindow = [](const QImage& picture) {
         auto& editor = Forms::get<ADO_Form>();
-        editor.followCurrentPatient();
         editor.setReturnTo(&imagewindow::show);
+        // shown, it follows the current patient (asking first about a drawing not saved); an
+        // editor kept on its own patient's drawing takes no picture of another's
         Forms::show(editor);
+        if (editor.patientBinding->standsOnAnother())
+            return;
+        const bool clean = !editor.hasUnsavedDrawing();
         editor.setCanvasPicture(picture);
+        if (clean)
+            editor.markSaved();
     };
     links::openDrawingEditor = [](const QImage& picture, const QString& firstName, const QString& surname) {
         auto& editor = Forms::get<ADO_Form>();
-        editor.followCurrentPatient();
         editor.setReturnTo(nullptr);
-        Forms::show(editor);
+        Forms::show(editor);  // (follows the current patient, as above)
+        if (editor.patientBinding->standsOnAnother())
+            return;
+        const bool clean = !editor.hasUnsavedDrawing();
         editor.setCanvasPicture(picture);
+        if (clean)
+            editor.markSaved();
         if (!firstName.isEmpty())
             editor.Label1->setText(firstName);
         if (!surname.isEmpty())

@@ -65,7 +65,18 @@ ToothSizeForm::ToothSizeForm(ts::Kind kind) : m_kind(kind)
     Data1->bind(QStringLiteral("Nome"), Label199);
     Data1->bind(QStringLiteral("Cognome"), Label8[2]);
     Data1->bind(QStringLiteral("ID"), txtFields[9]);
-    patientBinding = new patients::PatientBinding(this, [this](qint64 current) { followPatient(current); });
+    // Points placed and not yet measured are the user's clicks: they are put aside for their
+    // patient when another one becomes current, and placed again when the form is shown for him.
+    patients::UnsavedWork clicks;
+    clicks.pending = [this] { return pointsPlaced() > 0 && !m_measured; };
+    clicks.keep = [this](qint64 own) {
+        std::vector<QPointF>& kept = m_kept[own];
+        kept.clear();
+        for (int i = 0; i < cboX->count() && i < cboY->count(); ++i)
+            kept.emplace_back(cboX->itemText(i).toDouble(), cboY->itemText(i).toDouble());
+    };
+    patientBinding =
+        new patients::PatientBinding(this, std::move(clicks), [this](qint64 current) { followPatient(current); });
     connect(Data1, &DataControl::Reposition, this,
             [this] { patientBinding->bindTo(measuredPatient()); });
     connect(cmdLocalizza, &QPushButton::clicked, this, [this] { Reset(); });
@@ -131,6 +142,21 @@ void ToothSizeForm::onActivate()
     auto& record = Forms::get<frmCartellaClinica>();
     if (record.recordPatient() == measuredPatient() && record.ImgGipso->hasPicture())
         Picture1->setPicture(record.ImgGipso->image());
+    restoreKeptPoints();
+}
+
+void ToothSizeForm::restoreKeptPoints()
+{
+    const qint64 patient = measuredPatient();
+    const auto it = m_kept.find(patient);
+    if (it == m_kept.end() || !Picture1->hasPicture() || !patientBinding->isCurrent())
+        return;
+    const std::vector<QPointF> points = std::move(it->second);
+    m_kept.erase(it);
+    for (const QPointF& p : points) {
+        pointReleased(p.x(), p.y());
+        pictureClicked();
+    }
 }
 
 void ToothSizeForm::Reset()
@@ -160,6 +186,7 @@ void ToothSizeForm::pointReleased(double x, double y)
     // The lists keep the numbers with a decimal point, the form they are read back in.
     cboX->addItem(QString::number(x, 'g', 17));
     cboY->addItem(QString::number(y, 'g', 17));
+    m_measured = false;
 }
 
 void ToothSizeForm::pictureClicked()
@@ -198,6 +225,7 @@ void ToothSizeForm::showResults()
                         MsgButtons::OK, MsgIcon::Exclamation);
         return;
     }
+    m_measured = true;
     auto write = [&record](ts::Out o, const QString& text) {
         switch (o) {
         case ts::UpperTotal: record.Text7[0]->setText(text); break;

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <map>
+#include <vector>
 
 #include "patients/core/PatientModels.h"
 #include "patients/core/ToothSize.h"
@@ -46,6 +48,13 @@ public:
     void showResults();
 
     int pointsPlaced() const { return cboX->count(); }
+    // Points put aside for this patient (placed for him, not measured, when another patient
+    // became current).
+    int pointsKeptFor(qint64 patient) const
+    {
+        const auto it = m_kept.find(patient);
+        return it == m_kept.end() ? 0 : int(it->second.size());
+    }
     // The patient measured (the one in the header); 0 on no record.
     qint64 measuredPatient();
 
@@ -54,15 +63,20 @@ public:
     void onUnload(bool& cancel) override;
 
 protected:
-    // Another patient became current: the header follows, and this patient's photograph and
-    // points go.
+    // Another patient became current: the header follows and this patient's photograph goes
+    // (his points not yet measured were put aside for him first).
     void followPatient(qint64 current);
     void showMagnifier();
     void hideMagnifier();
     const quendra::patients::toothsize::Kind m_kind;
 
 private:
+    // Points placed for a patient and not yet measured, put aside when another patient became
+    // current; placed again when the form is shown for that patient.
+    void restoreKeptPoints();
     bool m_secondClick = false;  // the press of this release was the second of a double click
+    bool m_measured = false;     // the points placed gave their results
+    std::map<qint64, std::vector<QPointF>> m_kept;
 };
 
 class frmSchemaOccl : public ToothSizeForm {

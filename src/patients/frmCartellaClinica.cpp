@@ -115,9 +115,16 @@ frmCartellaClinica::frmCartellaClinica()
         patientBinding->bindTo(recordPatient());
         showAgeOfRecord();
     });
-    // A record standing on another patient follows the current one (a record that cannot be
-    // left stays where it is, and the readers and writers find it there and refuse).
-    patientBinding = new patients::PatientBinding(this, [this](qint64 current) {
+    // A record standing on another patient follows the current one. What was typed is stored for
+    // its own patient first; a store that fails keeps the record where it is with its edits (the
+    // readers and writers find it there and refuse).
+    patients::UnsavedWork typed;
+    typed.pending = [this] { return Data1->hasChanges(); };
+    // (edits the data control refused as another record's were never this patient's: it said so)
+    typed.store = [this](qint64) {
+        return Data1->UpdateRecord() || Data1->lastError().number == DataError::OtherRecord;
+    };
+    patientBinding = new patients::PatientBinding(this, std::move(typed), [this](qint64 current) {
         Data1->seekKey(current);
         if (isVisible())
             drawSketch();

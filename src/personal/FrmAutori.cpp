@@ -19,6 +19,7 @@
 #include "personal/PersonalTexts.h"
 #include "personal/core/LandmarkLibrary.h"
 #include "personal/core/MethodFiles.h"
+#include "common/PointStoreKey.h"
 #include "personal/core/PersonalData.h"
 #include "personal/FRMCOPRE.h"
 #include "personal/frmMisure.h"
@@ -485,6 +486,10 @@ void FrmAutori::Command8_Click()
         return;
     auto& patient = patients::currentPatient();
     const qint64 patientId = patient.id();
+    if (!pointStorePatientFits(patientId)) {
+        Dialogs::msgBox(pointStorePatientRefused(patientId), MsgButtons::OK, MsgIcon::Exclamation);
+        return;
+    }
     // closing the digitising form shows the card, which the run then hides
     intake::closeDigitising();
     patients::hideCard();

@@ -116,6 +116,7 @@ inline const QString MethodFileShort = QStringLiteral("The disk took only part o
 // Followed by a line with the file's path.
 inline const QString MethodFileNotRegular = QStringLiteral("The method file is not a regular file:");
 inline const QString MethodFileTooLarge = QStringLiteral("The method file is larger than 1 MB:");
+inline const QString MethodsFolderLink = QStringLiteral("The methods folder is a link, which is not followed:");
 
 // The asking window of a run.
 namespace asking {

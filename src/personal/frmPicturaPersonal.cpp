@@ -159,15 +159,22 @@ void frmPicturaPersonal::placePoint(double x, double y)
     Picture1->pset(x, y, QColor(Qt::red));
     const int i = firstMissing();
     // each click keeps the point-store key of the point it placed (none: it placed nothing)
-    const qint64 key = i >= 0 ? pointStoreKey(m_patient, personal::pointCodeOf(m_measure->points[static_cast<size_t>(i)]))
-                              : 0;
+    const qint64 key =
+        i >= 0 ? pointStoreKey(m_patient, personal::pointCodeOf(m_measure->points[static_cast<size_t>(i)])).value_or(0)
+               : 0;
     cboX->addItem(toStoredNumber(x), key);
     cboY->addItem(toStoredNumber(y), key);
     if (i >= 0) {
         const qint64 code = personal::pointCodeOf(m_measure->points[static_cast<size_t>(i)]);
         const QString sx = toStoredNumber(static_cast<double>(roundedScaled(x, 4)) / 10000.0);
         const QString sy = toStoredNumber(static_cast<double>(roundedScaled(y, 4)) / 10000.0);
-        if (!m_store.put(pointStoreKey(m_patient, code), sx, sy)) {
+        const auto stored = pointStoreKey(m_patient, code);
+        if (!stored) {
+            Dialogs::msgBox(pointStorePatientFits(m_patient) ? pointCodeRefused(code) : pointStorePatientRefused(m_patient),
+                            MsgButtons::OK, MsgIcon::Critical);
+            return;
+        }
+        if (!m_store.put(*stored, sx, sy)) {
             Dialogs::msgBox(m_store.lastError(), MsgButtons::OK, MsgIcon::Critical);
             return;
         }

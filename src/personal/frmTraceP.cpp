@@ -340,11 +340,12 @@ void frmTraceP::pickPoint(int index)
         return;
     const qint64 code = codeFromEntry(Combo2->itemText(index)).value_or(0);
     personal::PointStore store;
-    const qint64 key = pointStoreKey(m_patient, code);
-    if (!store.contains(key)) {
+    const auto found = pointStoreKey(m_patient, code);
+    if (!found || !store.contains(*found)) {
         Dialogs::msgBox(T::PickError, MsgButtons::OK);
         return;
     }
+    const qint64 key = *found;
     if (!store.remove(key)) {
         Dialogs::msgBox(store.lastError(), MsgButtons::OK, MsgIcon::Critical);
         return;

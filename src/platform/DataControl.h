@@ -180,6 +180,8 @@ public:
     // (MoveNext goes to the record that followed, MovePrevious to the one before).
     bool Delete();
     EditMode editMode() const;
+    // The current record holds edits not yet written (a bound control's or setValue()'s).
+    bool hasChanges();
 
     // Opens the source again (saving pending edits first) and stands on its first record.
     bool Refresh();
@@ -277,7 +279,6 @@ private:
 
     // Leaves the current record: Validate, then save when changed. False: stay.
     bool leaveRecord(Action action);
-    bool hasChanges();
     bool save();
     // Moves the cursor and shows where it stands in the bound controls.
     void positionAt(qint64 index, int direction);

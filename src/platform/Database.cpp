@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStorageInfo>
 #include <QVariant>
 #include <algorithm>
 #include <map>
@@ -72,12 +74,27 @@ bool isLockOrDamage(const QSqlError& e)
     return Database::isFileTrouble(e);
 }
 
-// A failure while opening: damage is told as a file that was not opened.
+QString describeFileTrouble(const QSqlError& e);
+
+// Less free space than this on the file's disk is a full disk: SQLite needs room for a journal
+// and a few pages to open a file for writing.
+constexpr qint64 kNoRoomBytes = qint64(1024) * 1024;
+
+// A failure while opening: damage is told as a file that was not opened, and a file that could
+// not be opened or written (SQLITE_CANTOPEN, SQLITE_IOERR) on a disk without room as the full
+// disk it is.
 QString describeOpenError(const QSqlError& e)
 {
     if (Database::isDamageError(e))
         return platform::texts::DataDamaged.arg(QDir::toNativeSeparators(Database::path()));
-    return Database::describeError(e);
+    bool numbered = false;
+    const int code = e.nativeErrorCode().toInt(&numbered) & 0xff;
+    if (numbered && (code == 10 || code == 14)) {
+        const QStorageInfo disk(QFileInfo(Database::path()).absolutePath());
+        if (disk.isValid() && disk.bytesAvailable() < kNoRoomBytes)
+            return platform::texts::DataDiskFull.arg(QDir::toNativeSeparators(Database::path()));
+    }
+    return describeFileTrouble(e);
 }
 
 bool migrate(QSqlDatabase& db, QString& error)
@@ -345,17 +362,29 @@ bool Database::isFileTrouble(const QSqlError& e)
 
 QString Database::describeError(const QSqlError& e)
 {
-    const QString file = QDir::toNativeSeparators(path());
-    if (isLockError(e))
+    // A statement on the connection of a failed open fails in its turn ("database not open",
+    // "Parameter count mismatch"): the reason the file was not opened is the one to tell.
+    if (!isOpen() && !state().lastError.isEmpty())
+        return state().lastError;
+    return describeFileTrouble(e);
+}
+
+namespace {
+QString describeFileTrouble(const QSqlError& e)
+{
+    const QString file = QDir::toNativeSeparators(Database::path());
+    using D = Database;
+    if (D::isLockError(e))
         return platform::texts::DataLocked;
-    if (isReadOnlyError(e))
+    if (D::isReadOnlyError(e))
         return platform::texts::DataFileReadOnly.arg(file);
-    if (isDiskFullError(e))
+    if (D::isDiskFullError(e))
         return platform::texts::DataDiskFull.arg(file);
-    if (isDamageError(e))
+    if (D::isDamageError(e))
         return platform::texts::DataDamagedInUse.arg(file);
     return e.text();
 }
+}  // namespace
 
 void Database::closeForTests()
 {

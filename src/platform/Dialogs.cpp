@@ -167,9 +167,12 @@ FileDialogResult runFileDialog(const FileDialogOptions& o, bool save)
     QFileDialog dlg(dialogParent(), o.title, o.initDir);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    const QStringList filters = toQtNameFilters(o.filter);
-    if (!filters.isEmpty()) {
-        dlg.setNameFilters(filters);
+    // The dialog keeps its filters in its own normalised text (runs of spaces made one), and
+    // selects and reports them in that text: positions are found in its list, not ours.
+    QStringList filters;
+    if (const QStringList ours = toQtNameFilters(o.filter); !ours.isEmpty()) {
+        dlg.setNameFilters(ours);
+        filters = dlg.nameFilters();
         const int idx = qBound(1, o.filterIndex, int(filters.size()));
         dlg.selectNameFilter(filters[idx - 1]);
     }

@@ -3,6 +3,7 @@
 #include "intake/DemoPatient.h"
 #include "patients/core/PatientSearch.h"
 #include "patients/core/PatientTables.h"
+#include "personal/core/MethodFiles.h"
 #include "personal/core/PersonalTables.h"
 #include "platform/Database.h"
 #include "platform/ProcessSignals.h"
@@ -25,5 +26,7 @@ void prepareProgram()
     protectFromBrokenPipes();  // again: harmless, and sure for a caller that came in late
     registerMigrationSteps();
 }
+
+void tidyAfterStart() { personal::removeLeftoverMethodFiles(); }
 
 }  // namespace quendra

@@ -15,4 +15,8 @@ void registerMigrationSteps(bool demonstrationPatient = true);
 // any thread exists). Call once at start, before the first window.
 void prepareProgram();
 
+// Tidying that needs the single-instance lock, so no other instance is writing: what a killed
+// write left in the methods folder goes. Call once the lock is held and the database is open.
+void tidyAfterStart();
+
 }  // namespace quendra

@@ -3,6 +3,7 @@
 // messages of Red Eye and of values that do not fit. Also the editing dialogs as windows: Enter
 // and Escape (the default and cancel buttons each dialog names) and the patient card's icon.
 #include <QTest>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "imaging/core/DrawMenu.h"
@@ -741,7 +742,8 @@ TEST_F(FiltersCommandsTest, TheImageWindowAsksBeforeAnEditItCannotKeepAWayBackFr
     dlg->answerMsgBox(MsgResult::No);
     w->mnuFiltersPreset_Click(fl::Negative, 0);
     ASSERT_EQ(dlg->messages().size(), 1u);
-    EXPECT_EQ(dlg->messages()[0].text, QStringLiteral("This change cannot be undone. Go on?"));
+    EXPECT_EQ(dlg->messages()[0].text,
+              QStringLiteral("The temporary folder cannot be written.\nThis change cannot be undone. Go on?"));
     EXPECT_EQ(dlg->messages()[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(w->picture(), original);
     dlg->answerMsgBox(MsgResult::Yes);
@@ -749,6 +751,23 @@ TEST_F(FiltersCommandsTest, TheImageWindowAsksBeforeAnEditItCannotKeepAWayBackFr
     EXPECT_EQ(dlg->messages().size(), 2u);
     EXPECT_NE(w->picture(), original);
     EXPECT_EQ(w->doc().undoCount(), 0);
+}
+
+TEST_F(FiltersCommandsTest, TheImageWindowSaysOnceThatTheOldestUndoStepsWent)
+{
+    loadPattern();
+    QTemporaryDir folder;
+    w->doc().setUndoSpillFolder(folder.path());
+    w->doc().setUndoMemoryLimit(0);
+    w->doc().setUndoSpillLimit(2 * (4 + 32 + w->picture().sizeInBytes()));  // two steps of room
+    dlg->answerMsgBox(MsgResult::OK);
+    for (int i = 0; i < 5; ++i)
+        w->mnuFiltersPreset_Click(fl::Negative, 0);
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text,
+              QStringLiteral("The oldest undo steps were dropped to keep the temporary disk from filling up."));
+    EXPECT_EQ(dlg->messages()[0].buttons, MsgButtons::OK);
+    EXPECT_EQ(w->doc().undoCount(), 2);
 }
 
 // ---- the editing dialogs as windows ----------------------------------------------------------

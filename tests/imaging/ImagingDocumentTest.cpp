@@ -7,6 +7,7 @@
 
 #include "ImagingTestPictures.h"
 #include "imaging/core/ImagingDocument.h"
+#include "support/FileSizeLimit.h"
 
 using namespace quendra;
 using quendra::test::samePixels;
@@ -258,6 +259,131 @@ TEST(ImagingDocument, StepsBeyondTheUndoBudgetAreKeptAndComeBackExactly)
     EXPECT_EQ(doc.count(), 1);
 }
 
+TEST(ImagingDocument, TheUndoFileKeepsWithinItsRoomDroppingTheOldestStepsAndSayingSoOnce)
+{
+    QTemporaryDir folder;
+    ImagingDocument doc;
+    doc.setUndoSpillFolder(folder.path());
+    doc.add(testPicture(ImageType::Rgb24, 40, 30), 0, kNoUndo);
+    // one step in the file: the count (4 bytes), then per picture 32 bytes of header (no colour
+    // table) and its bits
+    const qint64 one = 4 + 32 + doc.picture().sizeInBytes();
+    doc.setUndoMemoryLimit(0);
+    doc.setUndoSpillLimit(3 * one);
+    QStringList told;
+    doc.setNoticeHandler([&](const QString& text) { told << text; });
+    doc.setConfirmHandler([](const QString&) {
+        ADD_FAILURE() << "nothing should be asked";
+        return true;
+    });
+    // (the files are unnamed where the system allows, so their room is measured by their sizes)
+    QList<QImage> states{doc.picture()};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(i % 2 ? doc.negative(QStringLiteral("step %1").arg(i)) : doc.gamma(1.3, QStringLiteral("step %1").arg(i)));
+        states << doc.picture();
+        EXPECT_EQ(doc.undoCount(), std::min(i + 1, 3));
+        EXPECT_EQ(doc.undoSpillUsed(), std::min(i + 1, 3) * one);
+    }
+    // told once, at the fourth edit, though three steps went
+    EXPECT_EQ(told, QStringList{QStringLiteral("The oldest undo steps were dropped to keep the temporary disk from filling up.")});
+    EXPECT_EQ(doc.undoDescription(2), QStringLiteral("step 3"));
+    // the three kept come back exactly, the older ones are gone
+    for (int i = 5; i >= 3; --i) {
+        ASSERT_TRUE(doc.undo());
+        EXPECT_EQ(doc.picture(), states[i]) << i;
+    }
+    EXPECT_FALSE(doc.undo());
+    for (int i = 4; i <= 6; ++i) {
+        ASSERT_TRUE(doc.redo());
+        EXPECT_EQ(doc.picture(), states[i]) << i;
+    }
+    EXPECT_LE(doc.undoSpillUsed(), 3 * one);
+    EXPECT_EQ(told.size(), 1);
+}
+
+TEST(ImagingDocument, AStepLargerThanTheUndoFilesRoomIsAskedAboutWithTheReason)
+{
+    QTemporaryDir folder;
+    ImagingDocument doc;
+    doc.setUndoSpillFolder(folder.path());
+    doc.add(testPicture(ImageType::Rgb24, 40, 30), 0, kNoUndo);
+    const qint64 one = 4 + 32 + doc.picture().sizeInBytes();
+    ASSERT_TRUE(doc.negative(QStringLiteral("kept")));
+    doc.setUndoMemoryLimit(0);
+    doc.setUndoSpillLimit(one - 1);  // one byte short of a step
+    QStringList asked;
+    doc.setConfirmHandler([&](const QString& q) {
+        asked << q;
+        return false;
+    });
+    int told = 0;
+    doc.setNoticeHandler([&](const QString&) { ++told; });
+    const QImage before = doc.picture();
+    EXPECT_FALSE(doc.gamma(1.5, QString()));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("The step is larger than the room kept for undo steps on the temporary "
+                                                "disk.\nThis change cannot be undone. Go on?")});
+    EXPECT_EQ(doc.picture(), before);
+    // nothing was dropped for a step that could not go in anyway: the earlier step stays
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(doc.undoCount(), 1);
+    EXPECT_EQ(doc.undoSpillUsed(), one);
+    // exactly one step of room: the earlier step makes way for the new one
+    doc.setUndoSpillLimit(one);
+    asked.clear();
+    EXPECT_TRUE(doc.gamma(1.5, QString()));
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(doc.undoCount(), 1);
+    EXPECT_EQ(doc.undoSpillUsed(), one);
+    ASSERT_TRUE(doc.undo());
+    EXPECT_EQ(doc.picture(), before);
+}
+
+TEST(ImagingDocument, AStepTheFileTakesOnlyInPartIsAskedAboutAndLeavesNothing)
+{
+    QTemporaryDir folder;
+    ImagingDocument doc;
+    doc.setUndoSpillFolder(folder.path());
+    doc.add(testPicture(ImageType::Rgb24, 40, 30), 0, kNoUndo);
+    doc.setUndoMemoryLimit(0);
+    QStringList asked;
+    doc.setConfirmHandler([&](const QString& q) {
+        asked << q;
+        return true;
+    });
+    const QImage before = doc.picture();
+    {
+        // the file cannot grow past 1000 bytes: a write that stops part-way is no step
+        const test::FileSizeLimit limit(1000);
+        ASSERT_TRUE(limit.ok());
+        EXPECT_TRUE(doc.gamma(1.5, QString()));
+    }
+    EXPECT_EQ(asked, QStringList{QStringLiteral("The temporary folder cannot be written.\nThis change cannot be "
+                                                "undone. Go on?")});
+    EXPECT_NE(doc.picture(), before);
+    EXPECT_EQ(doc.undoCount(), 0);
+    EXPECT_EQ(doc.undoSpillUsed(), 0);
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST(ImagingDocument, TheUndoFilesRoomIsTheCeilingOrAQuarterOfTheFreeSpace)
+{
+    const struct {
+        qint64 freeBytes, used, ceiling, bound;
+    } cases[] = {
+        {-1, 0, 100, 100},       // free space unknown: the ceiling
+        {400, 0, 1000, 100},     // a quarter of the free space
+        {400, 400, 1000, 200},   // what the file already takes counts as free
+        {4000, 0, 100, 100},     // the ceiling below the share
+        {0, 0, 100, 0},          // a full disk: no room
+        {3, 0, 100, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ImagingDocument::undoSpillBound(c.freeBytes, c.used, c.ceiling), c.bound)
+            << c.freeBytes << " " << c.used << " " << c.ceiling;
+}
+
 TEST(ImagingDocument, AStepNeitherMemoryNorTheFileCanKeepIsAskedAboutBeforeTheChange)
 {
     ImagingDocument doc;
@@ -276,7 +402,7 @@ TEST(ImagingDocument, AStepNeitherMemoryNorTheFileCanKeepIsAskedAboutBeforeTheCh
     QSignalSpy changed(&doc, &ImagingDocument::imageChanged);
     // No: nothing changes, nothing is said beyond the question, the earlier step stays
     EXPECT_FALSE(doc.gamma(1.5, QString()));
-    EXPECT_EQ(asked, QStringList{QStringLiteral("This change cannot be undone. Go on?")});
+    EXPECT_EQ(asked, QStringList{QStringLiteral("The temporary folder cannot be written.\nThis change cannot be undone. Go on?")});
     EXPECT_EQ(doc.lastError().number, imaging_errors::Cancelled);
     EXPECT_EQ(doc.picture(), negated);
     EXPECT_EQ(doc.undoCount(), 1);

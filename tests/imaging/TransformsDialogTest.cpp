@@ -161,6 +161,38 @@ TEST_F(TransformsDialogTest, ARowThatIsNotANumberShowsTheMessageAndChangesNothin
     EXPECT_EQ(Forms::ifLoaded<frmTransforms>(), nullptr);
 }
 
+// "nan", "inf" and "-inf" read as numbers, but no transform can use them: every row that gives a
+// transform its amount refuses them as it refuses text, and nothing changes.
+TEST_F(TransformsDialogTest, ANonFiniteAmountIsRefusedInEveryTransformThatTakesOne)
+{
+    load(20, 16);
+    const QImage original = w->picture();
+    const QString bump = dir.filePath(QStringLiteral("bump.png"));
+    ASSERT_TRUE(QImage(original).save(bump, "PNG"));
+    const struct {
+        int item;
+        int row;  // the row that becomes the amount
+        const char* name;
+    } cases[] = {{3, 2, "pinch"},   {4, 1, "random"}, {6, 1, "zig zag"}, {7, 1, "wave"},
+                 {8, 2, "ripple"},  {11, 1, "marble"}, {12, 1, "perlin"}, {13, 1, "bump map"}};
+    for (const auto& c : cases) {
+        for (const char* text : {"nan", "inf", "-inf", "NaN", "+INF"}) {
+            SCOPED_TRACE(testing::Message() << c.name << ' ' << text);
+            dlg->clear();
+            if (c.item == 13)
+                dlg->answerMsgBox(MsgResult::OK).answerOpenFile(bump);
+            frmTransforms& t = open(c.item);
+            t.txtValue[c.row]->setText(QString::fromLatin1(text));
+            dlg->answerMsgBox(MsgResult::OK);
+            t.cmdApply->click();
+            ASSERT_FALSE(dlg->messages().empty());
+            EXPECT_EQ(dlg->messages().back().text, QStringLiteral("Type mismatch"));
+            EXPECT_EQ(w->picture(), original);
+            EXPECT_EQ(w->doc().undoCount(), 0);
+        }
+    }
+}
+
 // Values the dialog reads but the transform cannot use are refused with the transform's message,
 // and values it can use however large give a picture: a noise cell of a ten-thousandth of a pixel
 // is refused; a pinch of amount 1000 and a spin of radius 1e9 around a centre 1e9 away are not.

@@ -159,6 +159,34 @@ TEST(Transforms, RefusedValuesGiveAnErrorAndNoPicture)
     }
 }
 
+// A value that is no number (NaN) or an infinity, in any real field of any transform, is refused
+// before anything is computed: the amount above all, which most kinds read.
+TEST(Transforms, ANonFiniteValueInAnyFieldOfAnyKindIsRefused)
+{
+    const K kinds[] = {K::Spin,   K::SpinWave, K::Lens,   K::Pinch,  K::Random, K::LineSlice, K::ZigZag, K::Wave,
+                       K::Ripple, K::Offset,   K::Wow,    K::Marble, K::Perlin, K::BumpMap,   K::Custom};
+    const double values[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
+    using Field = double ops::TransformParams::*;
+    const std::pair<const char*, Field> fields[] = {
+        {"amount", &ops::TransformParams::amount}, {"radius", &ops::TransformParams::radius},
+        {"angle", &ops::TransformParams::angle},   {"period", &ops::TransformParams::period},
+        {"sizeX", &ops::TransformParams::sizeX},   {"sizeY", &ops::TransformParams::sizeY}};
+    for (K k : kinds)
+        for (const auto& [name, field] : fields)
+            for (double v : values) {
+                SCOPED_TRACE(testing::Message() << "kind " << int(k) << ' ' << name << ' ' << v);
+                ops::TransformParams p = params(k);
+                p.radius = 8;
+                p.bumpMap = xy(4, 4);
+                p.*field = v;
+                const ops::Result r = ops::transform(rgb(xy(12, 8)), p);
+                EXPECT_FALSE(r.ok());
+                EXPECT_EQ(r.error.number, imaging_errors::InvalidArgument);
+                EXPECT_EQ(r.error.description, QStringLiteral("Invalid procedure call or argument."));
+            }
+}
+
 // Every value the dialog lets through (any finite real, any whole number), in every field of every
 // transform: a picture of the same size or a refusal with a message, never a crash, a huge table
 // or a long run. The pinch with amount 1000 and the radii and offsets of 1e8 and 1e9 are among them.

@@ -4,6 +4,7 @@
 #include "intake/core/PuntiModel.h"
 
 #include <QSignalSpy>
+#include <limits>
 #include <map>
 #include <gtest/gtest.h>
 
@@ -56,9 +57,23 @@ TEST(PointStoreCopy, WhichRowsAreAdded)
             EXPECT_EQ(key / 1000000, c.id) << c.what;
             EXPECT_NE(xy.first, QString::number(RecordPunti::XI) + QStringLiteral(".5")) << c.what;
         }
-        EXPECT_EQ(store.rows.count(pointStoreKey(c.id, 3)), 1u) << c.what;   // N
-        EXPECT_EQ(store.rows.count(pointStoreKey(c.id, 10)), 1u) << c.what;  // TMJ
+        EXPECT_EQ(store.rows.count(pointStoreKey(c.id, 3).value()), 1u) << c.what;   // N
+        EXPECT_EQ(store.rows.count(pointStoreKey(c.id, 10).value()), 1u) << c.what;  // TMJ
     }
+}
+
+TEST(PointStoreCopy, APatientWhoseKeysDoNotFitGetsNoRows)
+{
+    // 2^58 + 25 times 1000000 wraps round to patient 25's block; the largest fitting one does not
+    const RecordPunti r = allPlaced();
+    for (const qint64 id : {(qint64(1) << 58) + 25, std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()}) {
+        MemoryStore store;
+        EXPECT_EQ(copyToPointStore(r, id, store), 0) << id;
+        EXPECT_TRUE(store.rows.empty()) << id;
+    }
+    MemoryStore largest;
+    EXPECT_EQ(copyToPointStore(r, 9223372036853LL, largest), 29);
+    EXPECT_EQ(largest.rows.count(9223372036853000003LL), 1u);  // N
 }
 
 TEST(PointStoreCopy, KeysTextsAndExistingRows)

@@ -10,6 +10,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "imaging/frmDialog.h"
@@ -25,6 +26,7 @@
 #include "support/XServer.h"
 #include "ImageWindowFixture.h"
 #include "support/DialogScript.h"
+#include "support/RealFileDialog.h"
 #include "support/TestEnv.h"
 
 using namespace quendra;
@@ -318,6 +320,58 @@ TEST_F(frmMainAcquire, EveryWritableFormatSavesAndReadsBack)
     // without an image nothing happens
     f.removeCurrentImage();
     f.SaveImageAs();
+}
+
+TEST_F(frmMainAcquire, SaveAsThroughTheRealDialogWritesTheChosenTypeAndOpensOnThePicturesOwn)
+{
+    // The real file dialog shows its filters in its own normalised text; the type written is
+    // still the one chosen, read back here by the file's first (or last) bytes.
+    frmMain& f = window();
+    const QString png = dir.filePath(QStringLiteral("loaded.png"));
+    ASSERT_TRUE(pattern(21, 13).save(png, "PNG"));
+    dlg->answerOpenFile(png);
+    f.OpenImageFile();
+    ASSERT_EQ(f.doc().formatCode(), 2);
+    auto startsWith = [](const char* bytes, int n) {
+        return [=](const QByteArray& d) { return d.startsWith(QByteArray(bytes, n)); };
+    };
+    struct Case {
+        int position;
+        const char* ext;
+        std::function<bool(const QByteArray&)> signature;
+    };
+    const Case cases[] = {
+        {1, "jpg", startsWith("\xFF\xD8\xFF", 3)},
+        {2, "png", startsWith("\x89PNG\r\n\x1A\n", 8)},
+        {3, "psd", startsWith("8BPS", 4)},
+        {4, "tif", [](const QByteArray& d) { return d.startsWith("II*\0") || d.startsWith(QByteArray("MM\0*", 4)); }},
+        {5, "pcx", startsWith("\x0A", 1)},
+        {6, "tga", [](const QByteArray& d) { return d.endsWith(QByteArray("TRUEVISION-XFILE.\0", 18)); }},
+        {7, "wbmp", [](const QByteArray& d) { return d.size() > 4 && d[0] == 0 && d[1] == 0 && d[2] == 21 && d[3] == 13; }},
+        {8, "bmp", startsWith("BM", 2)},
+        {9, "wmf", [](const QByteArray& d) { return d.startsWith(QByteArray("\xD7\xCD\xC6\x9A", 4)) || d.startsWith(QByteArray("\x01\x00\x09\x00", 4)); }},
+        {10, "emf", [](const QByteArray& d) { return d.size() > 44 && d.startsWith(QByteArray("\x01\x00\x00\x00", 4)) && d.mid(40, 4) == " EMF"; }},
+    };
+    auto scripted = Dialogs::install(std::make_unique<QtDialogs>());
+    int firstOpenedOn = 0;
+    int previous = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ext);
+        const QString base = dir.filePath(QStringLiteral("real_%1").arg(c.position));
+        int openedOn = 0;
+        test::answerRealFileDialog(c.position, base, &openedOn);
+        f.SaveImageAs();
+        if (!firstOpenedOn)
+            firstOpenedOn = openedOn;
+        // each save opens on the type of the picture as last saved (EMF keeps the last position)
+        EXPECT_EQ(openedOn, previous);
+        previous = c.position == 10 ? previous : c.position;
+        QFile written(base + QLatin1Char('.') + QString::fromLatin1(c.ext));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(c.signature(written.readAll()));
+    }
+    Dialogs::install(std::move(scripted));
+    EXPECT_EQ(firstOpenedOn, 2);  // the PNG-loaded picture opened on PNG
 }
 
 TEST_F(frmMainAcquire, TheOpenDialogUsesTheFilterAsWritten)

@@ -800,8 +800,9 @@ TEST_F(DrawingEditorTest, FindDrowingLaysThePartnersDrawingOverAsObjects)
 }
 
 // The drawing is one patient's: opened again for another patient, or with another patient made
-// current while it is open, the editor starts empty for that patient, so "Save Drowing" never
-// stores the first patient's outlines into the second one's record.
+// current while it is open, the editor starts empty for that patient (once the user chose to
+// discard the first one's unsaved drawing), so "Save Drowing" never stores the first patient's
+// outlines into the second one's record.
 TEST_F(DrawingEditorTest, TheDrawingNeverGoesToAnotherPatient)
 {
     const struct {
@@ -819,6 +820,11 @@ TEST_F(DrawingEditorTest, TheDrawingNeverGoesToAnotherPatient)
         ASSERT_EQ(e.Label3->text(), QString::number(demo));
 
         Forms::get<frmScheda>().Data1->seekKey(bianchi);
+        // Demo's unsaved drawing discarded (and, when the change comes while both are open, the
+        // image window's picture that was never stored for Demo)
+        const size_t questions = road.reopen ? 1 : 2;
+        for (size_t i = 0; i < questions; ++i)
+            dlg->answerMsgBox(MsgResult::No);
         if (road.reopen) {
             Forms::hide(e);
             openFromImageWindow(bianchi, filledImage(90, 70, Qt::darkGray));
@@ -828,6 +834,7 @@ TEST_F(DrawingEditorTest, TheDrawingNeverGoesToAnotherPatient)
         for (const DrawingItem& item : drawingOf(e).items())
             EXPECT_NE(item.kind, DrawingItem::Kind::Line);
         EXPECT_EQ(e.Label2->text(), "Bianchi");
+        EXPECT_EQ(dlg->messages().size(), questions);
         dlg->answerMsgBox(MsgResult::Yes);
         e.cmdSaveDrowing->click();
         // stored: Bianchi's drawing (an empty one reads as no drawing), without Demo's line

@@ -283,6 +283,96 @@ TEST_F(CurrentPatientModelTest, BoundWindowsFollowAChangeAnnouncedAfterAHoldWith
     }
 }
 
+// Before a holder follows another patient, work its user has not saved is stored for its own
+// patient, asked about, or put aside, as the holder says; staying (by choice, or because the
+// store failed) keeps the holder on its own patient with its work, and it is asked again the
+// next time it would follow.
+TEST_F(CurrentPatientModelTest, UnsavedWorkIsStoredAskedAboutOrKeptBeforeTheHolderFollows)
+{
+    using patients::UnsavedChoice;
+    enum class Way { Store, Ask, Keep };
+    const struct Case {
+        const char* name;
+        bool pending;
+        Way way;
+        UnsavedChoice answer;
+        bool storeWorks;
+        bool follows;       // at the first announcement
+        int stores;         // stores tried for A
+        int keeps;          // puts aside for A
+    } cases[] = {
+        {"nothing unsaved", false, Way::Ask, UnsavedChoice::Stay, true, true, 0, 0},
+        {"stored without a question", true, Way::Store, UnsavedChoice::Stay, true, true, 1, 0},
+        {"a failed store stays", true, Way::Store, UnsavedChoice::Stay, false, false, 1, 0},
+        {"asked: store", true, Way::Ask, UnsavedChoice::Store, true, true, 1, 0},
+        {"asked: store, which fails", true, Way::Ask, UnsavedChoice::Store, false, false, 1, 0},
+        {"asked: discard", true, Way::Ask, UnsavedChoice::Discard, true, true, 0, 0},
+        {"asked: stay", true, Way::Ask, UnsavedChoice::Stay, true, false, 0, 0},
+        {"put aside", true, Way::Keep, UnsavedChoice::Stay, true, true, 0, 1},
+    };
+    const auto ids = addPatients(2);
+    const qint64 a = ids[0];
+    const qint64 b = ids[1];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(CurrentPatient::makeCurrent(a));
+        QCoreApplication::processEvents();
+        QObject owner;
+        std::vector<qint64> followed;
+        std::vector<qint64> asked, stored, kept;
+        bool pending = c.pending;
+        patients::UnsavedWork work;
+        work.pending = [&] { return pending; };
+        work.store = [&](qint64 own) {
+            stored.push_back(own);
+            if (c.storeWorks)
+                pending = false;
+            return c.storeWorks;
+        };
+        if (c.way == Way::Ask)
+            work.ask = [&](qint64 own) {
+                asked.push_back(own);
+                return c.answer;
+            };
+        if (c.way == Way::Keep)
+            work.keep = [&](qint64 own) {
+                kept.push_back(own);
+                pending = false;
+            };
+        patients::PatientBinding* binding = nullptr;
+        binding = new patients::PatientBinding(&owner, std::move(work), [&](qint64 current) {
+            followed.push_back(current);
+            binding->bindTo(current);
+        });
+        binding->bindTo(a);
+
+        ASSERT_TRUE(CurrentPatient::makeCurrent(b));
+        QCoreApplication::processEvents();  // the settled change is announced
+        EXPECT_EQ(followed.size(), c.follows ? 1u : 0u);
+        EXPECT_EQ(binding->patient(), c.follows ? b : a);
+        EXPECT_EQ(binding->isCurrent(), c.follows);
+        EXPECT_EQ(stored, std::vector<qint64>(size_t(c.stores), a));
+        EXPECT_EQ(kept, std::vector<qint64>(size_t(c.keeps), a));
+        EXPECT_EQ(asked.size(), c.way == Way::Ask && c.pending ? 1u : 0u);
+        for (qint64 own : asked)
+            EXPECT_EQ(own, a);
+        if (c.follows)
+            continue;
+        // stayed: used again, the holder asks (or stores) again and stays, standing on A only
+        EXPECT_FALSE(binding->sync());
+        EXPECT_EQ(binding->patient(), a);
+        EXPECT_TRUE(followed.empty());
+        EXPECT_EQ(stored.size(), 2u * size_t(c.stores));
+        EXPECT_EQ(asked.size(), c.way == Way::Ask ? 2u : 0u);
+        // back on A: nothing to follow, the work is still there
+        ASSERT_TRUE(CurrentPatient::makeCurrent(a));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(binding->sync());
+        EXPECT_TRUE(pending);
+        EXPECT_TRUE(followed.empty());
+    }
+}
+
 // The age is the patient's it was computed for. Another patient made current (by the card or,
 // without it, by the model's own cursor) shows none until his own is computed; the same patient
 // again keeps it.

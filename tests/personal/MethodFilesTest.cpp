@@ -10,9 +10,12 @@
 #include "personal/MethodFileStore.h"
 #include "personal/PersonalTexts.h"
 #include "personal/core/MethodFiles.h"
+#include "personal/core/MethodRun.h"
+#include "personal/core/PointStore.h"
 #include "personal/core/PersonalData.h"
 #include "platform/DataFolder.h"
 #include "platform/DbFixture.h"
+#include "startup/ProgramSetup.h"
 #include "support/DialogScript.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
@@ -197,6 +200,33 @@ TEST_F(MethodFilesTest, OnlyARegularFileOfTheFolderIsRead)
     EXPECT_EQ(atLimit->size(), 1);
 }
 
+// A methods folder that is itself a link is not followed, for reading, writing or tidying.
+TEST_F(MethodFilesTest, AMethodsFolderThatIsALinkIsNotFollowed)
+{
+    const QString elsewhere = dataFolder() + QStringLiteral("/elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    QFile planted(elsewhere + QStringLiteral("/Mine"));
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    planted.write("\"planted          1\"\r\n");
+    planted.close();
+    QFile leftoverLike(elsewhere + QStringLiteral("/Mine.abc123"));
+    ASSERT_TRUE(leftoverLike.open(QIODevice::WriteOnly));
+    leftoverLike.close();
+    const QString folder = dataFolder() + QStringLiteral("/methods");
+    QDir(folder).removeRecursively();
+    ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(folder).constData()), 0);
+
+    QString error;
+    EXPECT_FALSE(readMethodFile(QStringLiteral("Mine"), &error).has_value());
+    EXPECT_EQ(error, texts::MethodsFolderLink + QLatin1Char('\n') + folder);
+    const MethodFileResult w = writeMethodFile(QStringLiteral("New"), {methodEntry(QStringLiteral("A"), 1)});
+    EXPECT_FALSE(w.ok);
+    EXPECT_EQ(w.error, texts::MethodsFolderLink + QLatin1Char('\n') + folder);
+    EXPECT_EQ(removeLeftoverMethodFiles(), 0);
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              (QStringList{QStringLiteral("Mine"), QStringLiteral("Mine.abc123")}));
+}
+
 // A method name is a file name: longer than one can be (in the bytes it takes on disk), it is
 // refused before anything is stored.
 TEST_F(MethodFilesTest, ANameLongerThanAFileNameIsRefused)
@@ -249,6 +279,79 @@ TEST_F(MethodsTableTest, NamesAreFoundAndCheckedWhateverTheyHold)
 }
 
 
+// A write killed half-way leaves its temporary file "<name>.XXXXXX" beside the methods; the next
+// write, or the next start, removes it, and nothing else.
+TEST_F(MethodsTableTest, LeftoverTemporaryFilesGoAtTheNextWriteOrStart)
+{
+    // a method whose very name has the temporary form is a method, not a leftover
+    sql(QStringLiteral("INSERT INTO \"Autori\" (\"Nome\") VALUES ('Steiner.Modern')"));
+    ASSERT_TRUE(writeMethodFile(QStringLiteral("Steiner.Modern"), {methodEntry(QStringLiteral("A"), 1)}).ok);
+    const QString folder = methodsFolder();
+    QFile outside(dataFolder() + QStringLiteral("/outside"));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.close();
+    auto plant = [&](const QString& name) {
+        QFile f(folder + QLatin1Char('/') + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\"half");
+    };
+    const QStringList leftovers = {QStringLiteral("Mine.aB3xYz"), QStringLiteral("Other.Q1w2E3"),
+                                   QStringLiteral("Steiner.Modern.zz99AA")};
+    const QStringList kept = {QStringLiteral("Mine.ab"), QStringLiteral("Mine.abc_12"), QStringLiteral("Mine.abcdefg"),
+                              QStringLiteral("Steiner.Modern")};
+    for (const bool atStart : {false, true}) {
+        SCOPED_TRACE(atStart ? "at start" : "at the next write");
+        for (const QString& n : leftovers + kept.mid(0, 3))
+            plant(n);
+        QFile::remove(folder + QStringLiteral("/Link.abcdef"));
+        ASSERT_EQ(::symlink(QFile::encodeName(outside.fileName()).constData(),
+                            QFile::encodeName(folder + QStringLiteral("/Link.abcdef")).constData()), 0);
+        if (atStart)
+            tidyAfterStart();
+        else
+            ASSERT_TRUE(writeMethodFile(QStringLiteral("Mine"), {methodEntry(QStringLiteral("B"), 2)}).ok);
+        QStringList expected = kept + QStringList{QStringLiteral("Link.abcdef"), QStringLiteral("Mine")};
+        expected.sort();
+        QStringList present = QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System);
+        present.sort();
+        EXPECT_EQ(present, expected);
+        EXPECT_TRUE(QFile::exists(outside.fileName()));
+    }
+}
+
+// A database that could not be opened (here: a file that cannot grow while it is made) is told by
+// its reason wherever a statement meets it, not by the statement's own follow-on failure
+// ("Parameter count mismatch", "database not open").
+TEST(MethodsWithoutADatabase, EveryReadTellsWhyTheDatabaseWasNotOpened)
+{
+    Database::closeForTests();
+    useFreshDataFolder();
+    QString opened;
+    QStringList told;
+    {
+        const FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.ok());
+        ASSERT_FALSE(Database::open().isOpen());
+        opened = Database::lastOpenError();
+        QString error;
+        EXPECT_FALSE(methodNames(&error).has_value());
+        told << error;
+        EXPECT_FALSE(findMethod(QStringLiteral("Mine"), &error).has_value());
+        told << error;
+        EXPECT_FALSE(readMeasure(3, &error).has_value());
+        told << error;
+        EXPECT_FALSE(checkMethodNameInTable(QStringLiteral("Mine"), 0, &error).has_value());
+        told << error;
+        PointStore store;
+        EXPECT_FALSE(store.put(7000003, QStringLiteral("1"), QStringLiteral("2")));
+        told << store.lastError();
+    }
+    Database::closeForTests();
+    ASSERT_FALSE(opened.isEmpty());
+    for (const QString& t : told)
+        EXPECT_EQ(t.toStdString(), opened.toStdString());
+}
+
 TEST_F(MethodsTableTest, AWriteThatFailsIsToldAndChangesNothing)
 {
     auto& dlg = scriptDialogs();
@@ -275,3 +378,4 @@ TEST_F(MethodsTableTest, AWriteThatFailsIsToldAndChangesNothing)
 
 }  // namespace
 }  // namespace quendra::test
+

@@ -1,6 +1,7 @@
 // A personal method run on one patient without a window: scripted clicks answer the requests,
 // constructed landmarks come first, a measure that cannot be computed is skipped with its message
 // and nothing stored is lost.
+#include <limits>
 #include <map>
 
 #include "common/NumberText.h"
@@ -233,6 +234,30 @@ TEST_F(MethodRunTest, TheRunShowsItsProgressAndCanBeStopped)
     EXPECT_EQ(asker.asked, (std::vector<qint64>{102, 103}));
     EXPECT_TRUE(result.lines.empty());
     EXPECT_EQ(storedRows(), 6);  // N, S, A, the two clicks and the midpoint
+}
+
+TEST_F(MethodRunTest, KeysThatDoNotFitAreRefusedAndNeverReachAnotherPatient)
+{
+    makeMethod();
+    ScriptedAsker asker(store, {{101, {50, 60}}, {102, {40, 50}}, {103, {60, 70}}});
+    // (2^58 + 7) x 1000000 wraps round to patient 7's block
+    const qint64 wrapsOntoSeven = (qint64(1) << 58) + 7;
+    for (const qint64 patient : {wrapsOntoSeven, std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()}) {
+        SCOPED_TRACE(patient);
+        const auto result = MethodRun(patient, 1.0, store, asker).run(QStringLiteral("Mine"));
+        EXPECT_EQ(result.status, MethodRunResult::Status::Failed);
+        EXPECT_EQ(result.error, pointStorePatientRefused(patient));
+        EXPECT_TRUE(result.lines.empty());
+        EXPECT_EQ(asker.requests, 0);
+        EXPECT_EQ(storedRows(), 3);
+    }
+    // a constructed point whose code lies past the block would land in patient 8's rows
+    sql(QStringLiteral("UPDATE \"Misure\" SET \"PuntoCostruito\" = ? WHERE \"Dicitura\" = 'Mid'"),
+        {point("Mid", 1000120)});
+    const auto result = MethodRun(kPatient, 1.0, store, asker).run(QStringLiteral("Mine"));
+    EXPECT_EQ(result.status, MethodRunResult::Status::Failed);
+    EXPECT_EQ(result.error, QStringLiteral("Point code 1000120 is outside the range of the stored points."));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM \"TuttiPunti\" WHERE \"ID\" >= 8000000")).toLongLong(), 0);
 }
 
 TEST_F(MethodRunTest, AMissingMethodFileNamesTheMethod)

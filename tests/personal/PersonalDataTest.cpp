@@ -1,6 +1,8 @@
 // The personal analyses' data without a window: the tables a new file starts with, the codes in
 // list entries, the point-store keys, the point store itself and the landmark library's users.
 #include <QSqlQuery>
+#include <limits>
+#include <optional>
 
 #include "common/NumberText.h"
 #include "personal/core/LandmarkLibrary.h"
@@ -119,10 +121,88 @@ TEST_F(PersonalDataTest, KeysOfLargePatientsAreExactAndFound)
         ASSERT_TRUE(row.has_value()) << c.patient;
         EXPECT_EQ(row->x, QStringLiteral("1.5"));
         EXPECT_FALSE(store.find(c.key + 1).has_value());
-        const PointStoreKeyRange range = pointStoreKeyRange(c.patient);
-        EXPECT_LE(range.first, c.key);
-        EXPECT_LT(c.key, range.end);
+        const auto range = pointStoreKeyRange(c.patient);
+        ASSERT_TRUE(range.has_value());
+        EXPECT_LE(range->first, c.key);
+        EXPECT_LT(c.key, range->end);
     }
+}
+
+TEST(PointStoreKeyLimits, KeysAreMadeOnlyWhereTheWholeBlockFits)
+{
+    // worked by hand: INT64_MAX = 9223372036854775807, INT64_MIN = -9223372036854775808
+    const qint64 kMax = std::numeric_limits<qint64>::max();
+    const qint64 kMin = std::numeric_limits<qint64>::min();
+    const qint64 k2p58plus2 = (qint64(1) << 58) + 2;  // x 1000000 wraps to 2000000, patient 2's block
+    const struct {
+        qint64 patient;
+        qint64 code;
+        std::optional<qint64> key;
+        std::optional<qint64> rangeFirst;
+    } cases[] = {
+        {2, 5, 2000005, 2000000},
+        {k2p58plus2, 5, std::nullopt, std::nullopt},
+        {kMax, 0, std::nullopt, std::nullopt},
+        {kMin, 0, std::nullopt, std::nullopt},
+        {kMin + 1, 0, std::nullopt, std::nullopt},
+        // the largest patient whose block (end 9223372036854000000) fits, and the one after it
+        {9223372036853LL, 999999, 9223372036853999999LL, 9223372036853000000LL},
+        {9223372036854LL, 0, std::nullopt, std::nullopt},
+        // the smallest that fits (first key -9223372036854000000) and the one before it
+        {-9223372036854LL, 7, -9223372036853999993LL, -9223372036854000000LL},
+        {-9223372036855LL, 0, std::nullopt, std::nullopt},
+        // a code outside the block would name the neighbour's row
+        {2, 1000000, std::nullopt, 2000000},
+        {2, -1, std::nullopt, 2000000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.patient << " " << c.code);
+        EXPECT_EQ(pointStoreKey(c.patient, c.code), c.key);
+        const auto range = pointStoreKeyRange(c.patient);
+        ASSERT_EQ(range.has_value(), c.rangeFirst.has_value());
+        EXPECT_EQ(pointStorePatientFits(c.patient), c.rangeFirst.has_value());
+        if (range) {
+            EXPECT_EQ(range->first, *c.rangeFirst);
+            EXPECT_EQ(range->end, *c.rangeFirst + 1000000);
+        }
+    }
+    EXPECT_EQ(kLargestPointStorePatient, 9223372036853LL);
+    EXPECT_EQ(kSmallestPointStorePatient, -9223372036854LL);
+}
+
+TEST_F(PersonalDataTest, APatientWhoseKeysDoNotFitNeverReachesAnotherPatientsRows)
+{
+    // patient 2's points; patient 2^58 + 2 would share their keys if the product wrapped
+    for (qint64 code : {2, 3, 83})
+        addRow(2, code, QStringLiteral("1"), QStringLiteral("1"));
+    const MeasurePointFields m{{landmarkEntry(QStringLiteral("S"), 2), landmarkEntry(QStringLiteral("N"), 3),
+                                QStringLiteral("EXCLUDED"), QStringLiteral("EXCLUDED")},
+                               landmarkEntry(QStringLiteral("Xi"), 83)};
+    PointStore store;
+    for (const qint64 patient : {(qint64(1) << 58) + 2, std::numeric_limits<qint64>::max(),
+                                 std::numeric_limits<qint64>::min()}) {
+        SCOPED_TRACE(patient);
+        const QString refused = pointStorePatientRefused(patient);
+        EXPECT_FALSE(store.deleteMeasurePoints(patient, m));
+        EXPECT_EQ(store.lastError(), refused);
+        EXPECT_EQ(store.deleteAllOfPatient(patient), -1);
+        EXPECT_EQ(store.lastError(), refused);
+        EXPECT_TRUE(store.rowsOfPatient(patient).empty());
+        EXPECT_EQ(store.lastError(), refused);
+        for (const PointSlot& slot : store.loadMeasurePoints(patient, m))
+            EXPECT_NE(slot.state, PointState::Placed);
+        EXPECT_EQ(rowCount(), 3);
+    }
+    EXPECT_EQ(pointStorePatientRefused(288230376151711746LL),
+              QStringLiteral("Patient ID 288230376151711746 is outside the range of the stored points: its points "
+                             "cannot be read or written."));
+    // the largest patient that fits keeps its own rows, next to nobody else's
+    const qint64 largest = 9223372036853LL;
+    addRow(largest, 999999, QStringLiteral("4"), QStringLiteral("5"));
+    ASSERT_EQ(store.rowsOfPatient(largest).size(), 1u);
+    EXPECT_EQ(store.rowsOfPatient(largest)[0].first, 999999);
+    EXPECT_EQ(store.deleteAllOfPatient(largest), 1);
+    EXPECT_EQ(rowCount(), 3);
 }
 
 TEST_F(PersonalDataTest, WritingRows)

@@ -401,6 +401,28 @@ TEST_F(PersonalRunTest, AMissingMethodFileIsNamedAndTheMethodWindowStays)
     EXPECT_TRUE(autori.isVisible());
 }
 
+// A crafted patient ID whose point keys would wrap round onto this patient's is refused with a
+// message before anything is asked, read or written.
+TEST_F(PersonalRunTest, APatientWhosePointKeysDoNotFitIsRefusedBeforeTheRun)
+{
+    sql(QStringLiteral("INSERT INTO \"Autori\" (\"Nome\") VALUES ('Mine')"));
+    makeMethod();
+    const qint64 crafted = (qint64(1) << 58) + patient;  // x 1000000 wraps to this patient's block
+    patients::CurrentPatientModel::Fields f;
+    f.idText = QString::number(crafted);
+    f.surname = QStringLiteral("Crafted");
+    patients::currentPatient().setFields(f);
+    auto& autori = runMode();
+    dlg->answerMsgBox(MsgResult::OK);
+    autori.Command8_Click();
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Patient ID %1 is outside the range of the stored points: its "
+                                                         "points cannot be read or written.")
+                                              .arg(crafted)});
+    EXPECT_TRUE(autori.isVisible());
+    EXPECT_EQ(rows(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM \"TuttiPunti\"")).toLongLong(), 3);
+}
+
 TEST_F(PersonalRunTest, AZeroDivisorSkipsThatMeasureAndKeepsEveryPoint)
 {
     sql(QStringLiteral("INSERT INTO \"Autori\" (\"Nome\") VALUES ('Mine')"));

@@ -1,8 +1,12 @@
+#include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "platform/Dialogs.h"
 #include "support/DialogScript.h"
+#include "support/RealFileDialog.h"
 
 using namespace quendra;
 
@@ -130,4 +134,36 @@ TEST(FileFilterTest, ParsesAndMatchesWithoutRegardToCase)
     ASSERT_EQ(qt.size(), 3);
     EXPECT_EQ(qt[0], QStringLiteral("Bitmap (*.BMP *.bmp)"));
     EXPECT_EQ(qt[2], QStringLiteral("Tutti i file (*)"));
+}
+
+
+TEST(DialogsTest, TheRealFileDialogOpensOnAndReportsTheFilterPositionWhateverItsSpacing)
+{
+    // descriptions with runs of spaces, which the dialog shows (and reports) made single
+    const QString filter = QStringLiteral(
+        "Joint Photographic  <JPG>|*.jpg|Portable Network  <PNG>|*.png|Windows   Bitmap  <BMP>|*.bmp");
+    QTemporaryDir dir;
+    QtDialogs real;
+    for (const bool save : {true, false}) {
+        for (int start = 1; start <= 3; ++start) {
+            for (int choose = 1; choose <= 3; ++choose) {
+                SCOPED_TRACE(testing::Message() << (save ? "save" : "open") << " start " << start << " choose " << choose);
+                const QString file = dir.filePath(QStringLiteral("f%1%2.x").arg(start).arg(choose));
+                if (!save) {
+                    QFile f(file);
+                    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                }
+                int openedOn = 0;
+                test::answerRealFileDialog(choose, file, &openedOn);
+                FileDialogOptions o;
+                o.filter = filter;
+                o.filterIndex = start;
+                const FileDialogResult r = save ? real.saveFile(o) : real.openFile(o);
+                EXPECT_EQ(openedOn, start);
+                ASSERT_TRUE(r.accepted);
+                EXPECT_EQ(r.filterIndex, choose);
+                EXPECT_EQ(QFileInfo(r.fileName).fileName(), QFileInfo(file).fileName());
+            }
+        }
+    }
 }

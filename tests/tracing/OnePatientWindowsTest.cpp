@@ -18,6 +18,7 @@
 #include "diagnosis/frmZav.h"
 #include "intake/port/ImageWindowPort.h"
 #include "patients/ADO_Form.h"
+#include "patients/PatientRoads.h"
 #include "patients/frmCerca.h"
 #include "patients/frmElenco.h"
 #include "patients/frmInizio.h"
@@ -236,53 +237,6 @@ TEST_F(FactorOfThePatient, TheSimulationTakesThePatientsOwnFactor)
 
 namespace {
 
-// A road the program offers to make another patient current.
-struct Road {
-    const char* name;
-    void (*go)(qint64 patient);
-};
-
-void byList(qint64 patient)
-{
-    auto& list = Forms::show<frmElenco>();
-    for (int r = 0; r < list.rows->rowCount(); ++r)
-        if (list.rows->cellText(r, 1).toLongLong() == patient)
-            list.gridDoubleClick(r, 1);
-}
-
-void bySearch(qint64)
-{
-    auto& search = Forms::show<frmCerca>();
-    QTest::keyClicks(search.ComboCerca->lineEdit(), QStringLiteral("Bia"));
-    search.List1->setCurrentIndex(search.entries->index(0));
-    search.dblClickList();
-}
-
-void byCardNavigation(qint64 patient)
-{
-    auto& card = Forms::show<frmScheda>();
-    while (card.txtFields[0]->text().toLongLong() != patient && card.Data1->MoveNext() && !card.Data1->EOF_()) {
-    }
-}
-
-void byPatientForm(qint64 patient)
-{
-    Forms::get<frmCartellaClinica>().mnuScheda->trigger();
-    byCardNavigation(patient);
-}
-
-void byStartMenu(qint64 patient)
-{
-    Forms::show<frmInizio>();  // the card goes back to the first record
-    byList(patient);
-}
-
-const Road kRoads[] = {{"list", &byList},
-                       {"search", &bySearch},
-                       {"card navigation", &byCardNavigation},
-                       {"patient form", &byPatientForm},
-                       {"start menu", &byStartMenu}};
-
 class TwoPatientWalk : public ResultsRoad, public ::testing::WithParamInterface<Road> {
 protected:
     void TearDown() override
@@ -404,10 +358,13 @@ TEST_P(TwoPatientWalk, NothingOfOnePatientReachesTheOther)
     const QVariantMap aBefore = row(a);
     const QVariantMap bBefore = row(b);
     dlg->clear();
+    dlg->answerMsgBox(MsgResult::Yes);  // A's unsaved drawing: stored for A
 
     road.go(b);
     QCoreApplication::processEvents();
     ASSERT_EQ(CurrentPatient::id(), b);
+    ASSERT_EQ(dlg->messages().size(), 1u) << messageTextsOf(*dlg);
+    dlg->clear();
 
     // Nothing of A shown for B.
     EXPECT_EQ(record.txtFields[9]->text(), QString::number(b));
@@ -534,13 +491,10 @@ TEST_P(TwoPatientWalk, NothingOfOnePatientReachesTheOther)
     drawn.addDrawing(bAfter.value("Disegno1").toByteArray());
     for (const patients::DrawingItem& item : drawn.items())
         EXPECT_NE(item.kind, patients::DrawingItem::Kind::Line);
+    patients::CanvasDrawing ofA;
+    ASSERT_TRUE(ofA.addDrawing(aAfter.value("Disegno1").toByteArray()));
+    EXPECT_EQ(ofA.items().back().kind, patients::DrawingItem::Kind::Line);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, TwoPatientWalk, ::testing::ValuesIn(kRoads),
-                         [](const ::testing::TestParamInfo<Road>& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (c == ' ')
-                                     c = '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<Road>& info) { return roadName(info.param); });

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QPainter>
 #include <QSet>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 #include <QTransform>
 #include <cmath>
@@ -162,16 +163,80 @@ bool readPictures(QIODevice& file, QList<ImageItem>& items)
     }
     return true;
 }
+
+// The bytes writePictures gives for these pictures.
+qint64 spillBytes(const QList<ImageItem>& items)
+{
+    qint64 total = 4;
+    for (const ImageItem& it : items)
+        total += 4 + 4 + 4 + 8 + 4 + 4 * qint64(it.image.colorTable().size()) + 4 + 4 +
+                 (it.image.isNull() ? 0 : it.image.sizeInBytes());
+    return total;
+}
 }  // namespace
 
-bool ImagingDocument::spill(Snapshot& s) const
+qint64 ImagingDocument::undoSpillBound(qint64 freeBytes, qint64 usedBytes, qint64 ceiling)
+{
+    if (freeBytes < 0)
+        return ceiling;  // the folder's free space is not known
+    return std::min(ceiling, (freeBytes + usedBytes) / 4);
+}
+
+qint64 ImagingDocument::undoSpillUsed() const
+{
+    QSet<const QTemporaryFile*> seen;
+    qint64 total = 0;
+    for (const auto* steps : {&undo_, &redo_, &heldRedo_, &group_.redo})
+        for (const Snapshot& s : *steps)
+            if (s.spilled && !seen.contains(s.spilled.get())) {
+                seen.insert(s.spilled.get());
+                total += s.spilled->size();
+            }
+    return total;
+}
+
+// Makes room in the file for `need` more bytes by dropping the oldest undo steps kept there (at
+// most the first `olderThan`); the user is told the first time. False, dropping nothing, when
+// even that would not make room.
+bool ImagingDocument::makeSpillRoom(qint64 need, size_t olderThan)
+{
+    const QStorageInfo disk(spillFolder_.isEmpty() ? QDir::tempPath() : spillFolder_);
+    const qint64 freeBytes = disk.isValid() ? disk.bytesAvailable() : -1;
+    qint64 used = undoSpillUsed();
+    const qint64 bound = undoSpillBound(freeBytes, used, spillCeiling_);
+    if (used + need <= bound)
+        return true;
+    qint64 droppable = 0;
+    for (size_t i = 0; i < std::min(olderThan, undo_.size()) && undo_[i].spilled; ++i)
+        droppable += undo_[i].spilled->size();
+    if (used - droppable + need > bound) {
+        // the disk's free space or the ceiling is what leaves no room
+        spillTrouble_ = bound < spillCeiling_ ? T::undoDiskLow() : T::undoNoRoom();
+        return false;
+    }
+    while (used + need > bound) {
+        used -= undo_.front().spilled->size();
+        undo_.pop_front();
+    }
+    if (!droppedTold_) {
+        droppedTold_ = true;
+        if (notice_)
+            notice_(T::undoOldestDropped());
+    }
+    return true;
+}
+
+bool ImagingDocument::spill(Snapshot& s)
 {
     if (s.spilled)
         return true;
     const QString folder = spillFolder_.isEmpty() ? QDir::tempPath() : spillFolder_;
     auto file = std::make_shared<QTemporaryFile>(QDir(folder).filePath(QStringLiteral("quendra-undo-XXXXXX")));
-    if (!file->open() || !writePictures(*file, s.items))
+    if (!file->open() || !writePictures(*file, s.items)) {
+        // a full disk says so; anything else is a folder that cannot take the file
+        spillTrouble_ = file->error() == QFileDevice::ResourceError ? T::undoDiskFull() : T::undoFolderUnwritable();
         return false;
+    }
     for (ImageItem& it : s.items)
         it.image = QImage();
     s.spilled = std::move(file);
@@ -218,7 +283,7 @@ bool ImagingDocument::keepStep(const QString& text)
     redo_.clear();
     if (undoMemoryUsed(true) <= undoLimit_ || spillSteps(true))
         return true;
-    const bool goOn = !confirm_ || confirm_(T::cannotUndo());
+    const bool goOn = !confirm_ || confirm_(T::cannotUndo(spillTrouble_));
     undo_.pop_back();
     if (!goOn) {
         redo_ = std::move(heldRedo_);
@@ -228,15 +293,29 @@ bool ImagingDocument::keepStep(const QString& text)
     return true;
 }
 
-// Moves steps out of memory, oldest first, until they fit the budget; false when the file
-// refused one and they still do not fit.
+// Moves steps out of memory, oldest first, until they fit the budget, keeping the file within its
+// room by dropping the oldest steps in it; false (spillTrouble_ saying why) when the file refused
+// one and they still do not fit.
 bool ImagingDocument::spillSteps(bool changeComing)
 {
+    spillTrouble_.clear();
     for (auto* steps : {&undo_, &redo_}) {
-        for (Snapshot& s : *steps) {
+        for (size_t i = 0; i < steps->size(); ++i) {
             if (undoMemoryUsed(changeComing) <= undoLimit_)
                 return true;
-            if (!spill(s))
+            if ((*steps)[i].spilled)
+                continue;
+            // only steps older than this one go (any undo step for a redo step), and never the
+            // step of an open group, which its end may still take back
+            size_t olderThan = steps == &undo_ ? i : undo_.size();
+            if (group_.open && group_.stepKept && !undo_.empty())
+                olderThan = std::min(olderThan, undo_.size() - 1);
+            const size_t before = undo_.size();
+            if (!makeSpillRoom(spillBytes((*steps)[i].items), olderThan))
+                return false;
+            if (steps == &undo_)
+                i -= before - undo_.size();
+            if (!spill((*steps)[i]))
                 return false;
         }
     }

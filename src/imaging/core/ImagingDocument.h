@@ -241,6 +241,16 @@ public:
     void clearUndo();
     // Where the steps beyond the budget are written (the system's temporary folder by default).
     void setUndoSpillFolder(const QString& folder) { spillFolder_ = folder; }
+    // The room the steps in the temporary file may take: at most `ceiling` bytes and at most a
+    // quarter of the free space of its folder (counting the room they already take). Past it the
+    // oldest steps in the file go, and the notice handler is told once.
+    void setUndoSpillLimit(qint64 ceiling) { spillCeiling_ = std::max<qint64>(0, ceiling); }
+    qint64 undoSpillLimit() const { return spillCeiling_; }
+    qint64 undoSpillUsed() const;  // bytes of the steps now in the temporary file
+    static qint64 undoSpillBound(qint64 freeBytes, qint64 usedBytes, qint64 ceiling);
+    // Told (once in the document's life) when the oldest steps were dropped.
+    using NoticeFn = std::function<void(const QString& text)>;
+    void setNoticeHandler(NoticeFn fn) { notice_ = std::move(fn); }
     // Asked with a yes/no question before a change that could not be undone; true goes on.
     // Without one the change goes on.
     using ConfirmFn = std::function<bool(const QString& question)>;
@@ -291,7 +301,8 @@ private:
     bool keepStep(const QString& text);
     void commitChange();
     bool spillSteps(bool changeComing);
-    bool spill(Snapshot& s) const;
+    bool spill(Snapshot& s);
+    bool makeSpillRoom(qint64 need, size_t olderThan);
     qint64 undoMemoryUsed(bool changeComing) const;
     Snapshot state(const QString& text) const;
     bool restore(const Snapshot& s);
@@ -308,7 +319,11 @@ private:
     StepGroup group_;
     QString spillFolder_;
     ConfirmFn confirm_;
+    NoticeFn notice_;
     qint64 undoLimit_ = qint64(256) * 1024 * 1024;
+    qint64 spillCeiling_ = qint64(1024) * 1024 * 1024;
+    QString spillTrouble_;     // why the last step could not go to the file
+    bool droppedTold_ = false;  // the user was told that the oldest steps went
     bool batching_ = false;
     bool pendingChange_ = false;
     ProgressFn progress_;

@@ -10,7 +10,10 @@ int copyToPointStore(const RecordPunti& record, qint64 patientId, PointStoreRows
     for (const PointCode& p : pointCodes()) {
         if (record.text(p.xSlot).isEmpty())
             continue;
-        const qint64 key = pointStoreKey(patientId, p.code);
+        const auto found = pointStoreKey(patientId, p.code);
+        if (!found)
+            return added;  // a patient whose keys do not fit has no rows here
+        const qint64 key = *found;
         if (store.contains(key))
             continue;
         store.add(key, record.text(p.xSlot), record.text(p.ySlot));

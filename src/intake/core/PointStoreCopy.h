@@ -17,7 +17,8 @@ public:
 
 // Visits the landmarks in the store's order: an empty x slot is skipped (the y slot is not
 // looked at), an existing key is left alone, anything else is added with the x and y text as
-// they stand. Returns the number of rows added.
+// they stand. Returns the number of rows added; none for a patient whose keys do not fit
+// (pointStorePatientFits).
 int copyToPointStore(const RecordPunti& record, qint64 patientId, PointStoreRows& store);
 
 }  // namespace quendra::intake

@@ -191,7 +191,12 @@ CalibrationModel& workingCalibration()
 }
 
 PatientBinding::PatientBinding(QObject* owner, std::function<void(qint64)> onOtherPatient)
-    : QObject(owner), m_onOtherPatient(std::move(onOtherPatient))
+    : PatientBinding(owner, UnsavedWork{}, std::move(onOtherPatient))
+{
+}
+
+PatientBinding::PatientBinding(QObject* owner, UnsavedWork work, std::function<void(qint64)> onOtherPatient)
+    : QObject(owner), m_work(std::move(work)), m_onOtherPatient(std::move(onOtherPatient))
 {
     connect(&currentPatient(), &CurrentPatientModel::patientChanged, this, [this] { sync(); });
 }
@@ -199,6 +204,39 @@ PatientBinding::PatientBinding(QObject* owner, std::function<void(qint64)> onOth
 bool PatientBinding::isCurrent() const
 {
     return m_patient != 0 && m_patient == currentPatient().id();
+}
+
+QString patientNamed(const QString& firstName, const QString& surname, qint64 id)
+{
+    const QString names = (firstName.trimmed() + QLatin1Char(' ') + surname.trimmed()).trimmed();
+    return names.isEmpty() ? QString::number(id) : names + QStringLiteral(" (") + QString::number(id) + QLatin1Char(')');
+}
+
+bool PatientBinding::standsOnAnother() const
+{
+    const qint64 now = currentPatient().id();
+    return m_patient != 0 && now != 0 && now != kReservedPatientId && m_patient != now;
+}
+
+bool PatientBinding::settleUnsavedWork()
+{
+    const qint64 own = m_patient;
+    if (own == 0 || !m_work.pending || !m_work.pending())
+        return true;
+    if (m_work.keep) {
+        m_work.keep(own);
+        return true;
+    }
+    UnsavedChoice choice = UnsavedChoice::Store;
+    if (m_work.ask)
+        choice = m_work.ask(own);
+    switch (choice) {
+    case UnsavedChoice::Discard: return true;
+    case UnsavedChoice::Stay: return false;
+    case UnsavedChoice::Store: break;
+    }
+    // a holder that cannot store must not drop what it holds: it stays
+    return m_work.store && m_work.store(own);
 }
 
 bool PatientBinding::sync()
@@ -215,9 +253,14 @@ bool PatientBinding::sync()
     if (m_following || !m_onOtherPatient)
         return false;
     m_following = true;
-    m_onOtherPatient(now);
+    // the question may turn the event loop: a second announcement meanwhile finds us following
+    // (and it may have changed the patient once more: the holder follows the one current now)
+    const bool go = settleUnsavedWork();
+    const qint64 target = model.id();
+    if (go && target != m_patient && target != 0 && target != kReservedPatientId)
+        m_onOtherPatient(target);
     m_following = false;
-    return m_patient != 0 && m_patient == now;
+    return m_patient != 0 && m_patient == model.id();
 }
 
 }  // namespace quendra::patients

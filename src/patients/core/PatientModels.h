@@ -173,17 +173,45 @@ CurrentPatientModel& currentPatient();
 AgeModel& age();
 CalibrationModel& workingCalibration();
 
+// What a holder does with work the user made for its patient and has not stored, before it
+// follows another patient. Nothing the user made goes without a question:
+//  - `store` alone: stored for the holder's own patient at once (the holder has a save that needs
+//    no choice);
+//  - `ask` and `store`: the user chooses (through the window's dialog service) to store it for the
+//    holder's patient, to discard it, or to stay on that patient;
+//  - `keep`: put aside for the holder's patient (an unfinished measurement); the holder offers it
+//    again when that patient is current.
+// A store that fails is a stay: the work is kept, and the failure was told by the store.
+enum class UnsavedChoice { Store, Discard, Stay };
+// The patient as a question about his work names him: "first surname (ID)", or the ID alone.
+QString patientNamed(const QString& firstName, const QString& surname, qint64 id);
+struct UnsavedWork {
+    // The holder holds such work now.
+    std::function<bool()> pending;
+    // Stores it for the holder's own patient (the ID given); false when it was not stored.
+    std::function<bool(qint64 own)> store;
+    // Asks what to do with it, for the holder's own patient.
+    std::function<UnsavedChoice(qint64 own)> ask;
+    // Puts it aside for the holder's own patient.
+    std::function<void(qint64 own)> keep;
+};
+
 // Binds one holder of patient data (a window, a drawing, a panel) to one patient ID, set when the
 // holder is filled. When the current patient becomes another one, `onOtherPatient` runs with the
 // new ID: the holder reloads from that patient's record, empties itself or closes, as its road
-// requires (it rebinds with bindTo when it is filled again). A holder about to show or write
-// calls sync(), which runs the same follow at once when the announcement has not come yet. The
-// binding belongs to its owner (a QObject child) and goes with it. While no patient is current
-// (none, or the reserved record) a holder keeps what it holds.
+// requires (it rebinds with bindTo when it is filled again). Before it does, the holder's unsaved
+// work is dealt with as its UnsavedWork says; when the user chose to stay (or a store failed) the
+// holder stays bound to its patient with its work, shows that patient, writes nowhere else, and
+// is asked again the next time it follows. A holder about to show or write calls sync(), which
+// runs the same follow at once when the announcement has not come yet. The binding belongs to its
+// owner (a QObject child) and goes with it. While no patient is current (none, or the reserved
+// record) a holder keeps what it holds.
 class PatientBinding : public QObject {
     Q_OBJECT
 public:
+    // A holder with no work of its own to lose.
     PatientBinding(QObject* owner, std::function<void(qint64 current)> onOtherPatient);
+    PatientBinding(QObject* owner, UnsavedWork work, std::function<void(qint64 current)> onOtherPatient);
 
     // Filled for this patient (0: for nobody).
     void bindTo(qint64 patient) { m_patient = patient; }
@@ -192,12 +220,21 @@ public:
     bool isBound() const { return m_patient != 0; }
     // Bound to the current patient.
     bool isCurrent() const;
+    // Bound to a patient while another one is current (it stayed there): nothing it holds may be
+    // shown or used for the current patient, and nothing of his put into it.
+    bool standsOnAnother() const;
     // Follows the current patient now when it is bound to another one; true when it stands on
-    // the current patient afterwards.
+    // the current patient afterwards. False also when the holder stayed on its own patient (the
+    // user chose so, or its work could not be stored): callers then show and write nothing of
+    // the current patient's.
     bool sync();
+    // Deals with the unsaved work as before a follow, without following: true when nothing is
+    // left unsaved that the holder may lose (stored, discarded, put aside or none), false to stay.
+    bool settleUnsavedWork();
 
 private:
     qint64 m_patient = 0;
+    UnsavedWork m_work;
     std::function<void(qint64)> m_onOtherPatient;
     bool m_following = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -153,6 +154,44 @@ QString methodFilePath(const QString& name)
     return methodsFolder() + QLatin1Char('/') + name.trimmed();
 }
 
+QString methodsFolderProblem()
+{
+    const QString folder = methodsFolder();
+    struct stat st {};
+    if (::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+        return texts::MethodsFolderLink + QLatin1Char('\n') + folder;
+    return QString();
+}
+
+int removeLeftoverMethodFiles()
+{
+    if (!methodsFolderProblem().isEmpty())
+        return 0;
+    const auto names = methodNames();
+    if (!names)
+        return 0;
+    static const QRegularExpression temporary(QStringLiteral("^.+\\.[A-Za-z0-9]{6}$"));
+    const QString folder = methodsFolder();
+    int removed = 0;
+    for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!temporary.match(entry).hasMatch())
+            continue;
+        bool isMethod = false;
+        for (const QString& n : *names)
+            isMethod = isMethod || n.trimmed().compare(entry, Qt::CaseInsensitive) == 0;
+        if (isMethod)
+            continue;
+        // only a regular file: a link is removed as a link by unlink, but is not one of ours
+        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + entry);
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (::unlink(path.constData()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
 QByteArray encodeMethodFile(const QStringList& entries)
 {
     QByteArray out;
@@ -189,6 +228,8 @@ std::optional<QStringList> readMethodFile(const QString& name, QString* error)
     };
     if (const MethodNameProblem problem = checkMethodName(name, {}); problem != MethodNameProblem::None)
         return fail(methodNameProblemText(problem));
+    if (const QString problem = methodsFolderProblem(); !problem.isEmpty())
+        return fail(problem);
     const QString path = methodFilePath(name);
     // Never follows a link out of the folder, and never waits on a pipe or a device: opened
     // without following a link and without blocking, then only a regular file is read.
@@ -227,6 +268,11 @@ MethodFileResult writeMethodFile(const QString& name, const QStringList& entries
         result.error = methodNameProblemText(checkMethodName(name, {}));
         return result;
     }
+    if (const QString problem = methodsFolderProblem(); !problem.isEmpty()) {
+        result.error = problem;
+        return result;
+    }
+    removeLeftoverMethodFiles();
     QSaveFile file(methodFilePath(name));
     // Never write over the old file in place: it stays whole until the new one is complete.
     file.setDirectWriteFallback(false);

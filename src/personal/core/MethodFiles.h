@@ -80,6 +80,18 @@ struct MethodFileResult {
 std::optional<QStringList> readMethodFile(const QString& name, QString* error = nullptr);
 
 // Rewrites a method's file whole from its entries. On failure the old file stays as it was.
+// Leftover temporary files of earlier writes go first (removeLeftoverMethodFiles).
 MethodFileResult writeMethodFile(const QString& name, const QStringList& entries);
+
+// Neither reading nor writing follows a methods folder that is itself a link: the reason
+// (MethodsFolderLink and the folder) when it is one, empty otherwise.
+QString methodsFolderProblem();
+
+// Removes what a write stopped half-way (the program killed) leaves in the methods folder: regular
+// files named "<name>.XXXXXX" (six letters or digits), the form of a write's temporary file,
+// unless a stored method has that very name. Run under the single-instance lock (at start and
+// before each write), when no write of another instance can be under way. Returns the number
+// removed; nothing is removed when the method names cannot be read.
+int removeLeftoverMethodFiles();
 
 }  // namespace quendra::personal

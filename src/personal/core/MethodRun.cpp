@@ -23,7 +23,7 @@ std::optional<MeasureDefinition> readMeasure(qint64 id, QString* error)
     q.addBindValue(id);
     if (!q.exec()) {
         if (error)
-            *error = q.lastError().text();
+            *error = Database::describeError(q.lastError());
         return std::nullopt;
     }
     if (!q.next())
@@ -81,7 +81,8 @@ MeasureInputs MethodRun::inputsFor(const MeasureDefinition& m)
     in.pointSlots = store_.loadMeasurePoints(patientId_, {m.points, m.constructed});
     in.factor = factor_;
     in.fixedPoint = [this](qint64 code) -> std::optional<QPointF> {
-        const auto row = store_.find(pointStoreKey(patientId_, code));
+        const auto key = pointStoreKey(patientId_, code);
+        const auto row = key ? store_.find(*key) : std::nullopt;
         if (!row)
             return std::nullopt;
         const auto x = fromStoredNumber(row->x);
@@ -104,6 +105,11 @@ bool MethodRun::complete(const MeasureDefinition& m)
 MethodRunResult MethodRun::run(const QString& methodName)
 {
     MethodRunResult result;
+    if (!pointStorePatientFits(patientId_)) {
+        result.status = MethodRunResult::Status::Failed;
+        result.error = pointStorePatientRefused(patientId_);
+        return result;
+    }
     if (!QFile::exists(methodFilePath(methodName))) {
         result.status = MethodRunResult::Status::NoMethodFile;
         result.error = noMeasuresMessage(methodName);
@@ -171,13 +177,14 @@ MethodRunResult MethodRun::run(const QString& methodName)
         }
         result.drawing.insert(result.drawing.end(), out.drawing.begin(), out.drawing.end());
         // A point computed anew (after one of its sources was placed again) replaces the old one.
-        if (out.constructedPoint && out.constructedCode > 0 &&
-            !store_.put(pointStoreKey(patientId_, out.constructedCode),
-                        toStoredNumber(toSingle(out.constructedPoint->x())),
-                        toStoredNumber(toSingle(out.constructedPoint->y())))) {
-            result.status = MethodRunResult::Status::Failed;
-            result.error = store_.lastError();
-            return result;
+        if (out.constructedPoint && out.constructedCode > 0) {
+            const auto key = pointStoreKey(patientId_, out.constructedCode);
+            if (!key || !store_.put(*key, toStoredNumber(toSingle(out.constructedPoint->x())),
+                                    toStoredNumber(toSingle(out.constructedPoint->y())))) {
+                result.status = MethodRunResult::Status::Failed;
+                result.error = key ? store_.lastError() : pointCodeRefused(out.constructedCode);
+                return result;
+            }
         }
     }
 
@@ -208,10 +215,10 @@ MethodRunResult MethodRun::run(const QString& methodName)
         }
         // A constructed point stored at x 0 was never really built: it goes, to be built again.
         const qint64 code = pointCodeOf(m.constructed);
-        if (code > 0) {
-            const auto row = store_.find(pointStoreKey(patientId_, code));
+        if (const auto key = code > 0 ? pointStoreKey(patientId_, code) : std::nullopt) {
+            const auto row = store_.find(*key);
             if (row && fromStoredNumber(row->x) == 0.0)
-                store_.remove(pointStoreKey(patientId_, code));
+                store_.remove(*key);
         }
     }
     return result;

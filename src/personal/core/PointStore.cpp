@@ -113,7 +113,8 @@ std::array<PointSlot, 4> PointStore::loadMeasurePoints(qint64 patientId, const M
             continue;
         }
         slot.code = pointCodeOf(measure.points[size_t(n)]);
-        if (const auto row = find(pointStoreKey(patientId, slot.code))) {
+        const auto key = pointStoreKey(patientId, slot.code);
+        if (const auto row = key ? find(*key) : std::nullopt) {
             slot.state = PointState::Placed;
             slot.x = row->x;
             slot.y = row->y;
@@ -124,22 +125,33 @@ std::array<PointSlot, 4> PointStore::loadMeasurePoints(qint64 patientId, const M
 
 bool PointStore::deleteMeasurePoints(qint64 patientId, const MeasurePointFields& measure)
 {
+    if (!pointStorePatientFits(patientId))
+        return fail(pointStorePatientRefused(patientId));
+    // a code outside the patient's block names no row of this patient: nothing to delete
+    auto removeCode = [&](qint64 code) {
+        const auto key = pointStoreKey(patientId, code);
+        return !key || remove(*key);
+    };
     bool ok = true;
     for (int n = 0; n < 4; ++n) {
         if (n >= 2 && isExcludedPoint(measure.points[size_t(n)]))
             continue;
-        ok = remove(pointStoreKey(patientId, pointCodeOf(measure.points[size_t(n)]))) && ok;
+        ok = removeCode(pointCodeOf(measure.points[size_t(n)])) && ok;
     }
-    return remove(pointStoreKey(patientId, pointCodeOf(measure.constructed))) && ok;
+    return removeCode(pointCodeOf(measure.constructed)) && ok;
 }
 
 qint64 PointStore::deleteAllOfPatient(qint64 patientId)
 {
     m_error.clear();
-    const PointStoreKeyRange range = pointStoreKeyRange(patientId);
+    const auto range = pointStoreKeyRange(patientId);
+    if (!range) {
+        fail(pointStorePatientRefused(patientId));
+        return -1;
+    }
     QSqlQuery q = prepared(QStringLiteral("DELETE FROM \"TuttiPunti\" WHERE \"ID\" >= ? AND \"ID\" < ?"));
-    q.addBindValue(range.first);
-    q.addBindValue(range.end);
+    q.addBindValue(range->first);
+    q.addBindValue(range->end);
     if (!q.exec()) {
         fail(Database::describeError(q.lastError()));
         return -1;
@@ -151,17 +163,21 @@ std::vector<std::pair<qint64, StoredPoint>> PointStore::rowsOfPatient(qint64 pat
 {
     m_error.clear();
     std::vector<std::pair<qint64, StoredPoint>> rows;
-    const PointStoreKeyRange range = pointStoreKeyRange(patientId);
+    const auto range = pointStoreKeyRange(patientId);
+    if (!range) {
+        fail(pointStorePatientRefused(patientId));
+        return rows;
+    }
     QSqlQuery q = prepared(QStringLiteral(
         "SELECT \"ID\", \"X\", \"Y\" FROM \"TuttiPunti\" WHERE \"ID\" >= ? AND \"ID\" < ? ORDER BY \"ID\""));
-    q.addBindValue(range.first);
-    q.addBindValue(range.end);
+    q.addBindValue(range->first);
+    q.addBindValue(range->end);
     if (!q.exec()) {
         fail(Database::describeError(q.lastError()));
         return rows;
     }
     while (q.next())
-        rows.push_back({q.value(0).toLongLong() - range.first,
+        rows.push_back({q.value(0).toLongLong() - range->first,
                         StoredPoint{q.value(1).toString(), q.value(2).toString()}});
     return rows;
 }
