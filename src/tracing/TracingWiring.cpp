@@ -14,30 +14,35 @@ namespace quendra::tracing {
 
 namespace {
 
-// The working tracing is one patient's: when another patient becomes current it goes, so a move
-// or a sketch never takes the previous patient's tracing for the new one's.
-void emptyWorkingTracingOnPatientChange()
+// The working tracing is one patient's: the patient current when it was made (a partner's tracing
+// registered for a superimposition included). When another patient has become current it goes, so a
+// move or a sketch never takes the previous patient's tracing for the new one's. It follows the
+// settled change of patient, never the card's own step off its record and back to save it.
+patients::PatientBinding& workingTracingBinding()
 {
-    static bool connected = false;
-    if (connected)
-        return;
-    connected = true;
-    auto& current = patients::currentPatient();
-    QObject::connect(&current, &patients::CurrentPatientModel::changed, &FrmPuntiBis(),
-                     [&current, last = current.id()]() mutable {
-                         if (current.id() == last)
-                             return;
-                         last = current.id();
-                         if (FrmPuntiBis().isLoaded())
-                             FrmPuntiBis().unload();
-                     });
+    static patients::PatientBinding* binding = [] {
+        auto* b = new patients::PatientBinding(&FrmPuntiBis(), [](qint64) { FrmPuntiBis().unload(); });
+        QObject::connect(&FrmPuntiBis(), &TracingCopy::changed, b, [b] {
+            if (!FrmPuntiBis().isLoaded())
+                b->unbind();
+            else if (!b->isBound())
+                b->bindTo(patients::currentPatient().id());
+        });
+        return b;
+    }();
+    return *binding;
 }
 
 }  // namespace
 
+void syncWorkingTracing()
+{
+    workingTracingBinding().sync();
+}
+
 void wirePort()
 {
-    emptyWorkingTracingOnPatientChange();
+    workingTracingBinding();
     links::takeRadiograph = [](const QImage& radiograph) {
         auto& trace = Forms::get<frmTrace>();
         trace.Data1->seekKey(CurrentPatient::idText());

@@ -10,6 +10,7 @@
 #include "platform/Forms.h"
 #include "platform/TwipsLayout.h"
 #include "tracing/TracingTexts.h"
+#include "tracing/TracingWiring.h"
 #include "tracing/core/SuperimpositionColour.h"
 #include "tracing/core/TracingCopies.h"
 #include "tracing/core/WorkingTracing.h"
@@ -112,6 +113,7 @@ void frmSovrapp::CommandOK_Click()
 
 void frmSovrapp::BloccaTracciato()
 {
+    tracing::syncWorkingTracing();
     tracing::TracingCopy& frozen = tracing::FrmPuntiTer();
     const tracing::TracingCopy& working = tracing::FrmPuntiBis();
     frozen.setPoints(tracing::frozenFrom(working.points(), frozen.points()), working.patientId());
