@@ -296,7 +296,7 @@ void ReportForm::showCell(const QString& label)
         return;
     // Only the cells of the patient in the header; any other patient's read as designed.
     const Cell c = cells().cellFor(shownPatient(), label);
-    l->setText(c.text);
+    showValue(l, c.text);
     setTextColour(l, c.color);
 }
 

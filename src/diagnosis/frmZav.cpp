@@ -318,8 +318,7 @@ void frmZav::showRows()
     const auto show = [&](const char* utf8) {
         QLabel* l = label(QString::fromUtf8(utf8));
         const Cell c = model.cellFor(shown, QString::fromUtf8(utf8));
-        if (l->text() != c.text)
-            l->setText(c.text);
+        showValue(l, c.text);
         setTextColour(l, c.color);
     };
     for (const ComparativeRow& r : comparativeRows()) {
