@@ -111,6 +111,8 @@ ReportForm::ReportForm(Report report) : m_design(reportDesign(report))
         showAllCells();
     });
     connect(Data1, &DataControl::Reposition, this, &ReportForm::showAllCells);
+    patientBinding = new patients::PatientBinding(this, [this](qint64) { Forms::hide(*this); });
+    connect(Data1, &DataControl::Reposition, this, [this] { patientBinding->bindTo(shownPatient()); });
     showAllCells();
     resize(quendra::twipsToPx(10800) + VScroll1->sizeHint().width(), quendra::twipsToPx(8400));
 }

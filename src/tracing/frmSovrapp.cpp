@@ -3,6 +3,7 @@
 #include <QMenuBar>
 
 #include "intake/port/IntakePort.h"
+#include "patients/core/PatientModels.h"
 #include "patients/port/CurrentPatient.h"
 #include "patients/port/PatientsPort.h"
 #include "platform/DataControl.h"
@@ -63,6 +64,13 @@ frmSovrapp::frmSovrapp()
     // form was activated.
     connect(TextID, &QLineEdit::textChanged, this, &frmSovrapp::enableShowTracing);
     enableShowTracing();
+    patientBinding = new patients::PatientBinding(this, [this](qint64) {
+        tracing::FrmPuntiTer().unload();
+        TextID->clear();
+        Label2->clear();
+        patientBinding->unbind();
+        Forms::hide(*this);
+    });
 }
 
 void frmSovrapp::onLoad()
