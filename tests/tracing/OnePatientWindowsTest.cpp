@@ -404,12 +404,14 @@ TEST_P(TwoPatientWalk, NothingOfOnePatientReachesTheOther)
     ASSERT_GT(inkOf(record.Picture7->image()), 0);  // A's sketch on the "Tracing" page
     const QString ageOfA = record.Label49->text();
     ASSERT_FALSE(ageOfA.isEmpty());
+    Forms::show(zav);  // the comparative report back on screen, for A
+    ASSERT_EQ(zav.txtFields[9]->text(), "4");
     intake::storeLandmarks();  // what A's landmark record holds is A's, stored
     // A's tracing on the tracing form, and every window of A's data on screen
     ASSERT_EQ(tracing::tracingSurface().patientId(), a);
     ASSERT_TRUE(trace.Picture1->hasPicture());
     ASSERT_TRUE(tracing::FrmPuntiBis().holdsTracing());
-    const std::vector<QWidget*> shownForA = {reports[0], reports[1], reports[2], reports[3], &diagnosis,
+    const std::vector<QWidget*> shownForA = {reports[0], reports[1], reports[2], reports[3], &zav, &diagnosis,
                                              &superimposition, &personal, &Forms::get<frmPerRep>()};
     for (QWidget* w : shownForA)
         ASSERT_TRUE(w->isVisible()) << w->metaObject()->className();
