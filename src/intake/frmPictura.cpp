@@ -266,7 +266,7 @@ bool frmPictura::landmarksOnOwnPatient()
     return record.key() == own;
 }
 
-void frmPictura::refuseClick()
+void frmPictura::refuseClick(const QString& why)
 {
     if (!m_dots.isEmpty() && !lblX->text().isEmpty()) {
         m_dots.removeLast();
@@ -274,7 +274,7 @@ void frmPictura::refuseClick()
     }
     for (QLabel* l : {lblX, lblY, lblXX, lblYY})
         l->clear();
-    Dialogs::msgBox(texts::clickNotStored, MsgButtons::OK, MsgIcon::Exclamation);
+    Dialogs::msgBox(why, MsgButtons::OK, MsgIcon::Exclamation);
 }
 
 void frmPictura::Picture1_Click()
@@ -284,8 +284,12 @@ void frmPictura::Picture1_Click()
     // nowhere, whatever record another window left the landmark record on.
     const std::optional<qint64> clickedOn = Data1->boundKey();
     patientBinding->sync();
-    if (Data1->boundKey() != clickedOn || !landmarksOnOwnPatient()) {
-        refuseClick();
+    if (Data1->boundKey() != clickedOn) {
+        refuseClick(texts::clickOnAnotherPatient);
+        return;
+    }
+    if (!landmarksOnOwnPatient()) {
+        refuseClick(texts::clickNotStored);
         return;
     }
     auto& record = punti();

@@ -88,8 +88,8 @@ private:
     // Puts the landmark record on the form's own patient; false (the record elsewhere) when it
     // cannot stand there.
     bool landmarksOnOwnPatient();
-    // A click that cannot be stored leaves no dot and no coordinates.
-    void refuseClick();
+    // A click that cannot be stored leaves no dot and no coordinates, and says why.
+    void refuseClick(const QString& why);
 
     void redrawDots();
     void removeLastDotAt(const QString& x, const QString& y);

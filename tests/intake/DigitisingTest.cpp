@@ -11,6 +11,7 @@
 #include "intake/frmPunti.h"
 #include "patients/frmLente.h"
 #include "patients/frmScheda.h"
+#include "patients/port/CurrentPatient.h"
 #include "platform/Database.h"
 #include "platform/Forms.h"
 #include "support/DialogScript.h"
@@ -244,6 +245,30 @@ TEST_F(DigitiseTest, AClickGoesIntoTheLandmarksOfThePatientWhoseRadiographIsShow
         }
         dlg->clear();
     }
+}
+
+// Another patient made current between the press and the release on the first patient's
+// radiograph: the form follows that patient, and the click, made on the radiograph it showed
+// before, is stored for neither.
+TEST_F(DigitiseTest, AClickWhoseRadiographWentWithItsPatientIsRefused)
+{
+    QSqlQuery q(Database::open());
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\") VALUES ('Altro', 'Aldo')")));
+    const qint64 other = q.lastInsertId().toLongLong();
+    ASSERT_TRUE(CurrentPatient::makeCurrent(qint64(intake::demoPatientId)));
+    QCoreApplication::processEvents();
+    const int first = RecordPunti::acquisitionOrder().front();
+    const QPointF mm = intake::demoLandmarkMm(RecordPunti::landmarkName(first));
+    pictura->Picture1_MouseDown(Qt::LeftButton, mm.x(), mm.y());
+    ASSERT_TRUE(CurrentPatient::makeCurrent(other));
+    dlg->answerMsgBox(MsgResult::OK);
+    pictura->Picture1_Click();
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text, texts::clickOnAnotherPatient);
+    EXPECT_EQ(pictura->Data1->boundKey(), std::optional<qint64>(other));
+    EXPECT_TRUE(pictura->dots().isEmpty());
+    for (qint64 id : {qint64(intake::demoPatientId), other})
+        EXPECT_TRUE(storedField(id, RecordPunti::fieldName(first)).toString().isEmpty()) << id;
 }
 
 TEST_F(DigitiseTest, DeleteLastLandmarkTakesBackOneLandmarkOnly)
