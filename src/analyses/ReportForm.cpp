@@ -111,6 +111,8 @@ ReportForm::ReportForm(Report report) : m_design(reportDesign(report))
         showAllCells();
     });
     connect(Data1, &DataControl::Reposition, this, &ReportForm::showAllCells);
+    patientBinding = new patients::PatientBinding(this, [this](qint64) { Forms::hide(*this); });
+    connect(Data1, &DataControl::Reposition, this, [this] { patientBinding->bindTo(shownPatient()); });
     showAllCells();
     resize(quendra::twipsToPx(10800) + VScroll1->sizeHint().width(), quendra::twipsToPx(8400));
 }
@@ -296,7 +298,7 @@ void ReportForm::showCell(const QString& label)
         return;
     // Only the cells of the patient in the header; any other patient's read as designed.
     const Cell c = cells().cellFor(shownPatient(), label);
-    l->setText(c.text);
+    showValue(l, c.text);
     setTextColour(l, c.color);
 }
 

@@ -20,6 +20,10 @@
 #include "platform/DataControl.h"
 #include "platform/Form.h"
 
+namespace quendra::patients {
+class PatientBinding;
+}
+
 class ReportForm : public quendra::Form {
     Q_OBJECT
 public:
@@ -85,6 +89,10 @@ public:
     void onLoad() override;
     void onActivate() override;
     void onUnload(bool& cancel) override;
+
+    // The patient whose data the window shows. Another patient current, the window leaves the
+    // screen; shown again, it stands on that patient's data as every showing does.
+    quendra::patients::PatientBinding* patientBinding = nullptr;
 
 private:
     void buildButtonBar();

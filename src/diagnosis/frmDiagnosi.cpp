@@ -78,6 +78,7 @@ constexpr SentencePlace kSentences[] = {
 
 frmDiagnosi::frmDiagnosi()
 {
+    patientBinding = new quendra::patients::PatientBinding(this, [this](qint64) { quendra::Forms::hide(*this); });
     setWindowTitle(texts::diagnosticCaption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -199,6 +200,7 @@ void frmDiagnosi::onActivate()
 void frmDiagnosi::activationSequence()
 {
     m_patient = CurrentPatient::id();
+    patientBinding->bindTo(m_patient);
     showSentences();
     // A long name is shown smaller in its box rather than cut.
     showWholeLine(Label16, CurrentPatient::firstName(), headerFont());

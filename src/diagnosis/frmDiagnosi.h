@@ -10,6 +10,10 @@
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
 
+namespace quendra::patients {
+class PatientBinding;
+}
+
 class frmDiagnosi : public quendra::Form {
     Q_OBJECT
 public:
@@ -40,6 +44,10 @@ public:
 
     void onActivate() override;
     void onUnload(bool& cancel) override;
+
+    // The patient whose data the window shows. Another patient current, the window leaves the
+    // screen; shown again, it stands on that patient's data as every showing does.
+    quendra::patients::PatientBinding* patientBinding = nullptr;
 
     void printCommand();
     void calibrationWarning();

@@ -71,6 +71,7 @@ QIcon buttonPicture(const QString& letter)
 
 frmZav::frmZav()
 {
+    patientBinding = new quendra::patients::PatientBinding(this, [this](qint64) { quendra::Forms::hide(*this); });
     setWindowTitle(texts::reportCaption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -318,8 +319,7 @@ void frmZav::showRows()
     const auto show = [&](const char* utf8) {
         QLabel* l = label(QString::fromUtf8(utf8));
         const Cell c = model.cellFor(shown, QString::fromUtf8(utf8));
-        if (l->text() != c.text)
-            l->setText(c.text);
+        showValue(l, c.text);
         setTextColour(l, c.color);
     };
     for (const ComparativeRow& r : comparativeRows()) {
@@ -352,6 +352,7 @@ void frmZav::onActivate()
     VScroll1->raise();
     // The header is the current patient's, whoever showed the report.
     Data1->seekKey(CurrentPatient::idText());
+    patientBinding->bindTo(Data1->hasCurrentRecord() ? Data1->boundKey().value_or(0) : 0);
     showRows();
 }
 

@@ -19,6 +19,10 @@
 #include "platform/DataControl.h"
 #include "platform/Form.h"
 
+namespace quendra::patients {
+class PatientBinding;
+}
+
 class frmZav : public quendra::Form {
     Q_OBJECT
 public:
@@ -68,6 +72,10 @@ public:
     void onActivate() override;
     void onDeactivate() override;
     void onUnload(bool& cancel) override;
+
+    // The patient whose data the window shows. Another patient current, the window leaves the
+    // screen; shown again, it stands on that patient's data as every showing does.
+    quendra::patients::PatientBinding* patientBinding = nullptr;
 
     // Commands.
     void printCommand();

@@ -34,6 +34,11 @@ inline const QString deletePictureQuestion =
     QStringLiteral("Do you really want to delete the picture?");
 inline const QString attention = QStringLiteral("Attention!");
 inline const QString lightBoxMarker = QStringLiteral("Screen processing image");
+// Our own words: a click is stored only into the landmarks of the patient whose radiograph is shown.
+inline const QString clickNotStored = QStringLiteral(
+    "This landmark was not stored: the landmark record cannot be moved to the patient of this radiograph.");
+inline const QString clickOnAnotherPatient = QStringLiteral(
+    "This landmark was not stored: another patient has become current, whose radiograph is shown now.");
 inline const QString menuDelete = QStringLiteral("&Delete");
 inline const QString menuDeleteLast = QStringLiteral("Delete &last landmark");
 inline const QString menuDeleteAll = QStringLiteral("Delete &all the landmarks");

@@ -11,6 +11,7 @@
 #include "common/NumberText.h"
 #include "intake/DemoPatient.h"
 #include "analyses/port/AnalysesPort.h"
+#include "patients/core/PatientModels.h"
 #include "patients/port/CurrentPatient.h"
 #include "patients/port/PatientsPort.h"
 #include "patients/port/ProgramEnd.h"
@@ -168,9 +169,12 @@ frmPictura::frmPictura()
     connect(Data1, &DataControl::Validate, this, defaultPointer);
     // A new patient (or none) brings a new picture: the dots of the last one go with it.
     // The panel of the last click is one patient's too: it starts empty for each patient.
+    // The form shows one patient's radiograph: another patient current, it shows that one's.
+    patientBinding = new quendra::patients::PatientBinding(this, [this](qint64 current) { positionOn(current); });
     connect(Data1, &DataControl::Reposition, this, [this] {
         m_dots.clear();
         const std::optional<qint64> here = Data1->boundKey();
+        patientBinding->bindTo(here.value_or(0));
         if (here == m_panelPatient)
             return;
         m_panelPatient = here;
@@ -251,9 +255,43 @@ void frmPictura::Picture1_MouseDown(Qt::MouseButton button, double x, double y)
     lblYY->setText(ty);
 }
 
+bool frmPictura::landmarksOnOwnPatient()
+{
+    const std::optional<qint64> own = Data1->boundKey();
+    if (!own)
+        return false;
+    auto& record = intake::landmarkRecord();
+    if (record.key() != own)
+        record.positionOn(own);
+    return record.key() == own;
+}
+
+void frmPictura::refuseClick(const QString& why)
+{
+    if (!m_dots.isEmpty() && !lblX->text().isEmpty()) {
+        m_dots.removeLast();
+        redrawDots();
+    }
+    for (QLabel* l : {lblX, lblY, lblXX, lblYY})
+        l->clear();
+    Dialogs::msgBox(why, MsgButtons::OK, MsgIcon::Exclamation);
+}
+
 void frmPictura::Picture1_Click()
 {
     RipristinaColori();
+    // The click was made on this patient's radiograph: it goes into this patient's landmarks or
+    // nowhere, whatever record another window left the landmark record on.
+    const std::optional<qint64> clickedOn = Data1->boundKey();
+    patientBinding->sync();
+    if (Data1->boundKey() != clickedOn) {
+        refuseClick(texts::clickOnAnotherPatient);
+        return;
+    }
+    if (!landmarksOnOwnPatient()) {
+        refuseClick(texts::clickNotStored);
+        return;
+    }
     auto& record = punti();
     const std::optional<int> slot = record.firstMissingSlot();
     if (!slot)

@@ -14,6 +14,10 @@
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
 
+namespace quendra::patients {
+class PatientBinding;
+}
+
 class frmPictura : public quendra::Form {
     Q_OBJECT
 public:
@@ -77,7 +81,16 @@ public:
     void onActivate() override;
     void onUnload(bool& cancel) override;
 
+    // The patient whose radiograph the form shows; it follows the current patient.
+    quendra::patients::PatientBinding* patientBinding = nullptr;
+
 private:
+    // Puts the landmark record on the form's own patient; false (the record elsewhere) when it
+    // cannot stand there.
+    bool landmarksOnOwnPatient();
+    // A click that cannot be stored leaves no dot and no coordinates, and says why.
+    void refuseClick(const QString& why);
+
     void redrawDots();
     void removeLastDotAt(const QString& x, const QString& y);
 

@@ -5,6 +5,7 @@
 #include <QScrollArea>
 
 #include "common/RecordPunti.h"
+#include "patients/core/PatientModels.h"
 #include "patients/port/CurrentPatient.h"
 #include "intake/IntakeTexts.h"
 #include "platform/Dialogs.h"
@@ -207,9 +208,13 @@ frmPunti::frmPunti() : PuntiLayout(intake::landmarkRecord())
     });
     connect(Data1, &DataControl::Validate, this, [](DataControl::Action, bool*) { defaultPointer(); });
     connect(&model, &intake::PuntiModel::positioned, this, &frmPunti::followModel);
+    patientBinding = new patients::PatientBinding(this, [this](qint64 current) { positionOn(current); });
+    connect(&model, &intake::PuntiModel::positioned, this,
+            [this](std::optional<qint64> key) { patientBinding->bindTo(key.value_or(0)); });
     // The window stands where the record stands (a record nobody positioned: the first patient).
     model.ensurePositioned();
     followModel(model.key());
+    patientBinding->bindTo(model.key().value_or(0));
 }
 
 // The model moved: the data control goes to the same patient.

@@ -47,6 +47,10 @@ private:
 // database refused.
 bool storeLandmarkRecord();
 
+namespace quendra::patients {
+class PatientBinding;
+}
+
 class frmPunti : public PuntiLayout {
     Q_OBJECT
 public:
@@ -90,6 +94,10 @@ public:
 
     void cmdAdd_Click();
     void cmdDelete_Click();
+
+    // The patient the landmark record stands on. Another patient current, the record (what it
+    // holds stored for its own patient first) and the window go to the new patient.
+    quendra::patients::PatientBinding* patientBinding = nullptr;
 
 private:
     void onDataError(int number, const QString& description);

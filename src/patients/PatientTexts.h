@@ -156,7 +156,10 @@ inline const QString SelezFrame = QStringLiteral(
 inline const QString SelezSurname = QStringLiteral("Cognome");
 inline const QString SelezName = QStringLiteral("Nome");
 inline const QString SelezSearch = QStringLiteral("Cerca");
+// A partner whose landmark S was never placed has no tracing to lay under the current one.
 inline const QString SelezNoS = QStringLiteral(" Error!");
+inline const QString SelezNoTracing = QStringLiteral(
+    "%1 %2 has no tracing yet: place the landmarks of this patient before superimposing.");
 
 // --- tooth sizes ---------------------------------------------------------------------------------
 inline const QString ToothSizeNotStored = QStringLiteral(

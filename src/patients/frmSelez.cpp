@@ -42,8 +42,11 @@ void frmSelez::pick(int row)
     // the partner's landmark S is read from the record itself: the landmark window stays on
     // the current patient
     const bool usable = patients::landmarkSPlaced(*id) == true;
-    if (!usable)
-        Dialogs::msgBox(patients::texts::SelezNoS);
+    if (!usable) {
+        const patients::SearchHit partner = entries->hit(row);
+        Dialogs::msgBox(patients::texts::SelezNoTracing.arg(partner.firstName, partner.surname).simplified(),
+                        MsgButtons::OK, MsgIcon::Exclamation, patients::texts::SelezNoS);
+    }
     tracing::showPartner(entries->entry(row), usable ? TextID->text() : QString());
     Forms::hide(*this);
 }

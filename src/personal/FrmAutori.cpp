@@ -498,7 +498,7 @@ void FrmAutori::Command8_Click()
     auto& report = Forms::get<frmPerRep>();
     const auto& age = patients::age();
     report.startReport({name, patient.xrayDate(), patient.firstName(), patient.surname(),
-                        age.yearsText(), age.monthsText()});
+                        age.yearsText(), age.monthsText(), patientId});
     trace.lblLabels[5]->setText(name);
     trace.setPatient({patientId, patient.firstName(), patient.surname(), patient.birthDate(), patient.xrayDate()});
     trace.Picture1->setPicture(asking.Picture1->picture());

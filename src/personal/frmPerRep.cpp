@@ -5,6 +5,7 @@
 #include <QMenuBar>
 
 #include "intake/core/AnalysisChoice.h"
+#include "patients/core/PatientModels.h"
 #include "patients/port/PatientsPort.h"
 #include "personal/PersonalTexts.h"
 #include "personal/frmTraceP.h"
@@ -22,6 +23,7 @@ constexpr int kSheetWidth = 819;  // pixels
 
 frmPerRep::frmPerRep()
 {
+    patientBinding = new quendra::patients::PatientBinding(this, [this](qint64) { quendra::Forms::hide(*this); });
     setWindowTitle(R::Caption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     scroll = new QScrollArea(this);
@@ -60,6 +62,7 @@ frmPerRep::frmPerRep()
 void frmPerRep::startReport(const Header& header)
 {
     m_header = header;
+    patientBinding->bindTo(header.patient != 0 ? header.patient : quendra::patients::currentPatient().id());
     m_lines.clear();
     redraw();
 }

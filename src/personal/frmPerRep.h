@@ -10,6 +10,10 @@
 
 class QAction;
 
+namespace quendra::patients {
+class PatientBinding;
+}
+
 class frmPerRep : public quendra::Form {
     Q_OBJECT
 public:
@@ -17,6 +21,7 @@ public:
 
     struct Header {
         QString method, rxDate, firstName, surname, years, months;
+        qint64 patient = 0;  // whose run it is; none: the current patient's
     };
 
     quendra::PictureBox* Picture1 = nullptr;  // the sheet
@@ -34,6 +39,10 @@ public:
     QStringList sheetLines() const;
 
     void printReport();
+
+    // The patient of the run the sheet reports. Another patient current, the window leaves the
+    // screen; shown again, it stands on that patient's data as every showing does.
+    quendra::patients::PatientBinding* patientBinding = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -35,6 +35,7 @@ namespace T = quendra::personal::texts::tracing;
 
 frmTraceP::frmTraceP()
 {
+    patientBinding = new quendra::patients::PatientBinding(this, [this](qint64) { quendra::Forms::hide(*this); });
     setWindowTitle(T::Caption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -208,6 +209,7 @@ frmTraceP::frmTraceP()
 void frmTraceP::setPatient(const Patient& patient)
 {
     m_patient = patient.id;
+    patientBinding->bindTo(patient.id);
     Label7[0]->setText(patient.firstName);
     Label7[1]->setText(patient.surname);
     Label9->setText(patient.birthDate);

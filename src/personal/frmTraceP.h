@@ -14,6 +14,10 @@
 class QAction;
 class QToolBar;
 
+namespace quendra::patients {
+class PatientBinding;
+}
+
 class frmTraceP : public quendra::Form {
     Q_OBJECT
 public:
@@ -50,6 +54,10 @@ public:
 
     void onActivate() override;
     void onDeactivate() override;
+
+    // The patient of the run the window shows. Another patient current, the window leaves the
+    // screen; shown again, it stands on that patient's data as every showing does.
+    quendra::patients::PatientBinding* patientBinding = nullptr;
 
     void showReport();
     void editPoint();

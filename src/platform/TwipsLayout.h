@@ -40,6 +40,16 @@ inline void widenToHold(QLabel* label, const QString& sample)
         label->setGeometry(g.x(), g.y(), need, g.height());
 }
 
+// Writes a value into a box made by widenToHold. A value wider than the widest the box was made
+// for (a negative number of four digits) widens it the same way: a right-aligned box that is too
+// narrow shows the end of its text, so the sign on the left would be lost without a trace.
+inline void showValue(QLabel* label, const QString& text)
+{
+    if (label->text() != text)
+        label->setText(text);
+    widenToHold(label, text);
+}
+
 // A line the user typed (a letterhead line) shown whole in a box of fixed size: in the box's
 // design font when it fits, else in the largest smaller size down to `leastPoints` that holds it
 // on one line or, broken between words, on the lines the box's height holds. The whole text is

@@ -26,6 +26,7 @@
 #include "platform/Forms.h"
 #include "platform/TwipsLayout.h"
 #include "tracing/TracingTexts.h"
+#include "tracing/TracingWiring.h"
 #include "tracing/core/SimulationConstruction.h"
 #include "tracing/core/SimulationPanel.h"
 #include "tracing/core/TracingCopies.h"
@@ -615,6 +616,7 @@ void FrmVTO::Command5_Click()
     const qint64 patient = CurrentPatient::id();
     if (patient == 0 || !intake::positionLandmarksOn(CurrentPatient::idText()))
         return;
+    tracing::syncWorkingTracing();
     tracing::TracingCopy& working = tracing::FrmPuntiBis();
     working.setPoints(
         tracing::refreshedWorkingCopy(intake::landmarkRecord().landmarks(), working.points()),
@@ -664,6 +666,7 @@ bool FrmVTO::runConstruction(bool gonial)
 {
     tracing::ForecastInput in;
     const qint64 patient = CurrentPatient::id();
+    tracing::syncWorkingTracing();
     in.working = tracing::FrmPuntiBis().points();
     if (patient != 0 && intake::positionLandmarksOn(CurrentPatient::idText()))
         in.live = intake::landmarkRecord().landmarks();

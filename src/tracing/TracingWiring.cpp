@@ -1,6 +1,7 @@
 #include "tracing/TracingWiring.h"
 
 #include "patients/core/PatientModels.h"
+#include "patients/core/PatientTables.h"
 #include "patients/port/CurrentPatient.h"
 #include "platform/Forms.h"
 #include "tracing/FrmSprite.h"
@@ -14,30 +15,52 @@ namespace quendra::tracing {
 
 namespace {
 
-// The working tracing is one patient's: when another patient becomes current it goes, so a move
-// or a sketch never takes the previous patient's tracing for the new one's.
-void emptyWorkingTracingOnPatientChange()
+// The working tracing is one patient's: the patient current when it was made (a partner's tracing
+// registered for a superimposition included). When another patient has become current it goes, so a
+// move or a sketch never takes the previous patient's tracing for the new one's. It follows the
+// settled change of patient, never the card's own step off its record and back to save it. While
+// no patient is current it stays. It lives as long as the program and reads the current patient
+// only as it stands: it never positions the current patient's model.
+qint64& workingTracingPatient()
+{
+    static qint64 patient = 0;
+    return patient;
+}
+
+void followPatient(qint64 now)
+{
+    if (!FrmPuntiBis().isLoaded() || now == 0 || now == patients::kReservedPatientId)
+        return;
+    if (workingTracingPatient() != now)
+        FrmPuntiBis().unload();
+}
+
+void bindWorkingTracing()
 {
     static bool connected = false;
     if (connected)
         return;
     connected = true;
-    auto& current = patients::currentPatient();
-    QObject::connect(&current, &patients::CurrentPatientModel::changed, &FrmPuntiBis(),
-                     [&current, last = current.id()]() mutable {
-                         if (current.id() == last)
-                             return;
-                         last = current.id();
-                         if (FrmPuntiBis().isLoaded())
-                             FrmPuntiBis().unload();
-                     });
+    QObject::connect(&FrmPuntiBis(), &TracingCopy::changed, &FrmPuntiBis(), [] {
+        if (!FrmPuntiBis().isLoaded())
+            workingTracingPatient() = 0;
+        else if (workingTracingPatient() == 0)
+            workingTracingPatient() = patients::currentPatient().id();
+    });
+    QObject::connect(&patients::currentPatient(), &patients::CurrentPatientModel::patientChanged, &FrmPuntiBis(),
+                     &followPatient);
 }
 
 }  // namespace
 
+void syncWorkingTracing()
+{
+    followPatient(patients::currentPatient().id());
+}
+
 void wirePort()
 {
-    emptyWorkingTracingOnPatientChange();
+    bindWorkingTracing();
     links::takeRadiograph = [](const QImage& radiograph) {
         auto& trace = Forms::get<frmTrace>();
         trace.Data1->seekKey(CurrentPatient::idText());

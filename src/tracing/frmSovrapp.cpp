@@ -3,6 +3,7 @@
 #include <QMenuBar>
 
 #include "intake/port/IntakePort.h"
+#include "patients/core/PatientModels.h"
 #include "patients/port/CurrentPatient.h"
 #include "patients/port/PatientsPort.h"
 #include "platform/DataControl.h"
@@ -10,6 +11,7 @@
 #include "platform/Forms.h"
 #include "platform/TwipsLayout.h"
 #include "tracing/TracingTexts.h"
+#include "tracing/TracingWiring.h"
 #include "tracing/core/SuperimpositionColour.h"
 #include "tracing/core/TracingCopies.h"
 #include "tracing/core/WorkingTracing.h"
@@ -62,6 +64,13 @@ frmSovrapp::frmSovrapp()
     // form was activated.
     connect(TextID, &QLineEdit::textChanged, this, &frmSovrapp::enableShowTracing);
     enableShowTracing();
+    patientBinding = new patients::PatientBinding(this, [this](qint64) {
+        tracing::FrmPuntiTer().unload();
+        TextID->clear();
+        Label2->clear();
+        patientBinding->unbind();
+        Forms::hide(*this);
+    });
 }
 
 void frmSovrapp::onLoad()
@@ -112,6 +121,7 @@ void frmSovrapp::CommandOK_Click()
 
 void frmSovrapp::BloccaTracciato()
 {
+    tracing::syncWorkingTracing();
     tracing::TracingCopy& frozen = tracing::FrmPuntiTer();
     const tracing::TracingCopy& working = tracing::FrmPuntiBis();
     frozen.setPoints(tracing::frozenFrom(working.points(), frozen.points()), working.patientId());

@@ -10,6 +10,10 @@
 
 #include "platform/Form.h"
 
+namespace quendra::patients {
+class PatientBinding;
+}
+
 class frmSovrapp : public quendra::Form {
     Q_OBJECT
 public:
@@ -35,6 +39,11 @@ public:
     void onLoad() override;
     void onActivate() override;
     void onUnload(bool& cancel) override;
+
+    // The patient whose tracing the superimposition starts from (current when it was opened).
+    // Another patient current, the frozen first tracing and the chosen record go and the form
+    // hides: a superimposition is never laid on another patient's tracing.
+    quendra::patients::PatientBinding* patientBinding = nullptr;
 
 private:
     void enableShowTracing();

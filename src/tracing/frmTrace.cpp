@@ -185,6 +185,9 @@ frmTrace::frmTrace()
     Data1->bind(QStringLiteral("Data di nascita"), Label9);
     Data1->bind(QStringLiteral("Data RX"), Label10);
     Data1->bind(QStringLiteral("ID"), txtFields[9]);
+    patientBinding = new patients::PatientBinding(this, [this](qint64 current) { followPatient(current); });
+    connect(Data1, &DataControl::Reposition, this,
+            [this] { patientBinding->bindTo(Data1->hasCurrentRecord() ? Data1->boundKey().value_or(0) : 0); });
     navigator = new QWidget(Picture3);
     navigator->setGeometry(quendra::twipsToPx(2160), quendra::twipsToPx(6600), quendra::twipsToPx(1440), quendra::twipsToPx(375));
     auto* nav = new QHBoxLayout(navigator);
@@ -340,8 +343,21 @@ void frmTrace::onLoad()
     intake::unloadLandmarkCards();
 }
 
+void frmTrace::followPatient(qint64 current)
+{
+    // The radiograph and trace drawn for another patient go (the surface, replayed, empties the
+    // radiograph surface), and so does a radiograph put there without a run.
+    if (tracing::tracingSurface().patientId() != current) {
+        tracing::tracingSurface().reset();
+        Picture1->clearPicture();
+    }
+    PicDis->clearPicture();
+    Data1->seekKey(current);
+}
+
 void frmTrace::onActivate()
 {
+    patientBinding->sync();
     Picture2->raise();
     Picture3->raise();
     showLetterhead();
@@ -402,6 +418,7 @@ void frmTrace::unloadSuperimposition()
 void frmTrace::showSuperimposition(const QString& id, const QString& entry)
 {
     auto& s = Forms::get<frmSovrapp>();
+    s.patientBinding->bindTo(id.trimmed().toLongLong());
     Forms::show(s);
     s.TextID->setText(id);
     s.Label2->setText(entry);

@@ -19,6 +19,9 @@
 
 namespace quendra {
 class RecordPunti;
+namespace patients {
+class PatientBinding;
+}
 namespace tracing {
 class TracingCopy;
 enum class SketchCopy;
@@ -132,7 +135,13 @@ public:
     void onDeactivate() override;
     void onUnload(bool& cancel) override;
 
+    // The patient of the header, whose radiograph and tracing the form shows.
+    quendra::patients::PatientBinding* patientBinding = nullptr;
+
 private:
+    // Another patient is current: the radiograph, tracing and plain background of the one shown
+    // go, and the header names the new patient.
+    void followPatient(qint64 current);
     void showLetterhead();
     void setPrompt(bool click, bool doubleClick, bool bis);
     void showMoveButtons();

@@ -13,6 +13,7 @@
 #include "tracing/core/TracingCopies.h"
 #include "tracing/core/TracingSurface.h"
 #include "tracing/core/WorkingTracing.h"
+#include "tracing/TracingWiring.h"
 #include "tracing/frmSovrapp.h"
 
 using namespace quendra;
@@ -73,6 +74,7 @@ bool frmTrace::registerOnSella(const RecordPunti& record, qint64 patient)
                         MsgButtons::OK, MsgIcon::Exclamation);
         return false;
     }
+    tracing::syncWorkingTracing();
     tracing::TracingCopy& working = tracing::FrmPuntiBis();
     working.setPoints(*tracing::registeredOnSella(points, *x, *y, working.points()), patient);
     return true;
@@ -127,6 +129,7 @@ void frmTrace::PicDis_DblClick(Qt::MouseButton button)
 
 void frmTrace::adjustTracing(Adjustment how)
 {
+    tracing::syncWorkingTracing();
     tracing::TracingCopy& working = tracing::FrmPuntiBis();
     LandmarkSet moved = working.points();
     if (!tracing::adjust(moved, how))

@@ -22,6 +22,7 @@
 #include "tracing/core/TracingCopies.h"
 #include "tracing/core/TracingSurface.h"
 #include "tracing/core/WorkingTracing.h"
+#include "tracing/TracingWiring.h"
 #include "tracing/frmSovrapp.h"
 
 using namespace quendra;
@@ -91,6 +92,7 @@ void frmTrace::drawCopy(tracing::TracingCopy& copy, tracing::SketchCopy kind)
 
 void frmTrace::Schizzo()
 {
+    tracing::syncWorkingTracing();
     drawCopy(tracing::FrmPuntiBis(), tracing::SketchCopy::Working);
     // The superimposition form, when shown, stays in front of the tracing.
     if (auto* s = Forms::ifLoaded<frmSovrapp>(); s && s->isVisible())

@@ -266,7 +266,7 @@ TEST_F(ResultsRoad, EveryOtherWindowShowsItsTextsWhole)
     EXPECT_TRUE(cut.isEmpty()) << listed(cut);
 }
 
-// The longest texts the cells of the reports can hold: results of five and six characters on
+// The longest texts the cells of the reports can hold: results of five to seven characters on
 // either side of zero, and each row's longest judgement (the comparative report), or the longest
 // judgements of the built-in analyses in every row of theirs.
 TEST_F(ResultsRoad, ReportCellsShowTheirLongestTextsWhole)
@@ -279,7 +279,10 @@ TEST_F(ResultsRoad, ReportCellsShowTheirLongestTextsWhole)
         QStringLiteral("Regular rotation of mandible in relation to cranial base"),
         QStringLiteral("Advanced position of posterior part of mandible")};
     QStringList cut;
-    for (const QString& result : {QStringLiteral("188.8"), QStringLiteral("-88.8"), QStringLiteral("-188.8")}) {
+    // (a value wider than the widest the box was made for keeps its sign: "-259.7" has wider digits
+    // than "-188.8" in a proportional family, "-1259.7" one digit more)
+    for (const QString& result : {QStringLiteral("188.8"), QStringLiteral("-88.8"), QStringLiteral("-188.8"),
+                                  QStringLiteral("-259.7"), QStringLiteral("-1259.7")}) {
         auto& rows = diagnosis::comparativeRowsModel();
         for (const diagnosis::ComparativeRow& r : diagnosis::comparativeRows()) {
             rows.setText(QString::fromUtf8(r.resultLabel), result);

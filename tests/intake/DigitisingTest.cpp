@@ -11,6 +11,7 @@
 #include "intake/frmPunti.h"
 #include "patients/frmLente.h"
 #include "patients/frmScheda.h"
+#include "patients/port/CurrentPatient.h"
 #include "platform/Database.h"
 #include "platform/Forms.h"
 #include "support/DialogScript.h"
@@ -201,6 +202,73 @@ TEST_F(DigitiseTest, EveryClickIsInTheDatabaseAtOnce)
     pictura->mnuDeleteAll->trigger();
     for (int x : order)
         EXPECT_TRUE(witnessRead(intake::demoPatientId, RecordPunti::fieldName(x)).isEmpty());
+}
+
+// A click on one patient's radiograph goes into that patient's landmarks, whatever patient another
+// window left the landmark record on; when the record cannot stand on that patient (its row is
+// gone), the click is refused with a message and leaves no dot, no coordinates and no landmark.
+TEST_F(DigitiseTest, AClickGoesIntoTheLandmarksOfThePatientWhoseRadiographIsShown)
+{
+    const struct {
+        const char* name;
+        bool ownRowGone;
+    } cases[] = {{"record left on another patient", false}, {"own row gone", true}};
+    const int first = RecordPunti::acquisitionOrder().front();
+    const QString field = RecordPunti::fieldName(first);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSqlQuery q(Database::open());
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\") VALUES ('Altro', 'Aldo')")));
+        const qint64 other = q.lastInsertId().toLongLong();
+        ASSERT_TRUE(punti->positionOn(other));
+        if (c.ownRowGone) {
+            ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM \"Pazienti\" WHERE \"ID\" = %1").arg(intake::demoPatientId)));
+            dlg->answerMsgBox(MsgResult::OK);
+        }
+        const int dotsBefore = int(pictura->dots().size());
+        const QPoint px = clickAt(intake::demoLandmarkMm(RecordPunti::landmarkName(first)));
+
+        EXPECT_TRUE(storedField(other, field).isNull());
+        if (c.ownRowGone) {
+            EXPECT_EQ(dlg->messages().size(), 1u);
+            if (!dlg->messages().empty()) {
+                EXPECT_EQ(dlg->messages().back().text, texts::clickNotStored);
+            }
+            EXPECT_EQ(int(pictura->dots().size()), dotsBefore);
+            for (QLabel* l : {pictura->lblX, pictura->lblY, pictura->lblXX, pictura->lblYY})
+                EXPECT_TRUE(l->text().isEmpty());
+            EXPECT_NE(intake::landmarkRecord().key(), std::optional<qint64>(intake::demoPatientId));
+        } else {
+            EXPECT_TRUE(dlg->messages().empty());
+            EXPECT_EQ(storedField(intake::demoPatientId, field).toString(), *storedFromDisplay(textOf(px.x())));
+            EXPECT_EQ(intake::landmarkRecord().key(), std::optional<qint64>(intake::demoPatientId));
+        }
+        dlg->clear();
+    }
+}
+
+// Another patient made current between the press and the release on the first patient's
+// radiograph: the form follows that patient, and the click, made on the radiograph it showed
+// before, is stored for neither.
+TEST_F(DigitiseTest, AClickWhoseRadiographWentWithItsPatientIsRefused)
+{
+    QSqlQuery q(Database::open());
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\") VALUES ('Altro', 'Aldo')")));
+    const qint64 other = q.lastInsertId().toLongLong();
+    ASSERT_TRUE(CurrentPatient::makeCurrent(qint64(intake::demoPatientId)));
+    QCoreApplication::processEvents();
+    const int first = RecordPunti::acquisitionOrder().front();
+    const QPointF mm = intake::demoLandmarkMm(RecordPunti::landmarkName(first));
+    pictura->Picture1_MouseDown(Qt::LeftButton, mm.x(), mm.y());
+    ASSERT_TRUE(CurrentPatient::makeCurrent(other));
+    dlg->answerMsgBox(MsgResult::OK);
+    pictura->Picture1_Click();
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages()[0].text, texts::clickOnAnotherPatient);
+    EXPECT_EQ(pictura->Data1->boundKey(), std::optional<qint64>(other));
+    EXPECT_TRUE(pictura->dots().isEmpty());
+    for (qint64 id : {qint64(intake::demoPatientId), other})
+        EXPECT_TRUE(storedField(id, RecordPunti::fieldName(first)).toString().isEmpty()) << id;
 }
 
 TEST_F(DigitiseTest, DeleteLastLandmarkTakesBackOneLandmarkOnly)

@@ -6,6 +6,7 @@
 #include "intake/core/DemoRadiograph.h"
 #include "intake/frmPunti.h"
 #include "intake/port/IntakePort.h"
+#include "patients/port/CurrentPatient.h"
 #include "platform/Database.h"
 #include "platform/Forms.h"
 #include "support/DialogScript.h"
@@ -294,6 +295,32 @@ TEST_F(RecordTest, TheWindowShowsTheRecordWhereItStandsAndMovesItWithItsNavigato
     EXPECT_EQ(storedField(4, "A").toString(), QStringLiteral("8"));
     EXPECT_FALSE(m.isPositioned());
     EXPECT_TRUE(m.text(RecordPunti::A).isEmpty());
+}
+
+// The window is bound to the patient its record stands on: once another patient is current, the
+// record (what was typed stored for its own patient first) and the window stand on that patient,
+// with no step of any other window between.
+TEST_F(RecordTest, TheWindowFollowsTheCurrentPatientAndStoresWhatWasTypedFirst)
+{
+    QSqlQuery q(Database::open());
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\") VALUES ('Bianchi', 'Bruno')")));
+    const qint64 b = q.lastInsertId().toLongLong();
+    auto& m = intake::landmarkRecord();
+    ASSERT_TRUE(CurrentPatient::makeCurrent(qint64(4)));
+    ASSERT_TRUE(m.positionOn(QStringLiteral("4")));
+    auto& punti = Forms::get<frmPunti>();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m.key(), 4);
+    punti.txtFields[RecordPunti::S]->setText(QStringLiteral("7.25"));  // typed, not yet stored
+
+    ASSERT_TRUE(CurrentPatient::makeCurrent(b));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m.key(), b);
+    EXPECT_EQ(punti.Text2->text(), QStringLiteral("Bianchi"));
+    EXPECT_EQ(punti.txtFields[RecordPunti::ID]->text(), QString::number(b));
+    EXPECT_TRUE(punti.txtFields[RecordPunti::S]->text().isEmpty());
+    EXPECT_EQ(storedField(4, "S").toString(), QStringLiteral("7.25"));
+    EXPECT_TRUE(storedField(b, "S").isNull());
 }
 
 TEST_F(RecordTest, AStoreTheDatabaseRefusesIsToldAndTheLandmarkStays)

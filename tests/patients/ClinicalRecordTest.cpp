@@ -501,6 +501,48 @@ TEST_F(ClinicalRecordTest, TheSketchLeavesAnotherPatientsRowsAlone)
     EXPECT_EQ(rows.result(18).text, QStringLiteral("11.1"));
 }
 
+// Every line of the sketch, in the order it is drawn, between the points the sketch names: the
+// hand-worked tracing's landmarks and the crossings and foot worked by hand from it
+//   I1 = N-PG x PO-OR = (88.4019, 35.2913);  F = the foot of A on PO-OR = (88.5875, 35.2807);
+//   I2 = SNA-SNP x GO-GN, I3 = PO-OR x GN-GO, I4 = N-PG x GN-GO, I5 = N-S x GN-GO (as above).
+// A line drawn between any other two points (PC-GN for PC-GO, say) fails the table.
+TEST(ClinicalSketchLines, EveryLineJoinsThePointsItsConstructionNames)
+{
+    using P = RecordPunti;
+    const auto tracing = handTracing();
+    LandmarkSet points;
+    for (const auto& [slot, at] : tracing) {
+        points.setCoordinate(slot, at.x());
+        points.setCoordinate(P::yOf(slot), at.y());
+    }
+    std::vector<std::pair<QString, QPointF>> named;
+    for (const auto& [slot, at] : tracing)
+        named.emplace_back(P::landmarkName(slot), at);
+    named.emplace_back(QStringLiteral("I1"), QPointF(88.4019, 35.2913));
+    named.emplace_back(QStringLiteral("F"), QPointF(88.5875, 35.2807));
+    named.emplace_back(QStringLiteral("I2"), QPointF(-55.1813, 63.3216));
+    named.emplace_back(QStringLiteral("I3"), QPointF(-99.2381, 46.0136));
+    named.emplace_back(QStringLiteral("I4"), QPointF(90.1755, 120.4261));
+    named.emplace_back(QStringLiteral("I5"), QPointF(-127.2838, 34.9956));
+    const auto nameOf = [&](QPointF p) {
+        for (const auto& [name, at] : named)
+            if (std::hypot(p.x() - at.x(), p.y() - at.y()) < 2e-3)
+                return name;
+        return QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y());
+    };
+    QStringList drawn;
+    for (const DrawCommand& c : patients::clinicalSketch(points, 1.0, QLocale::c()).commands)
+        if (const auto* l = std::get_if<draw::Line>(&c))
+            drawn << nameOf(l->from) + QLatin1Char('-') + nameOf(l->to);
+    const QStringList expected = {
+        "N-S",   "N-A",   "N-S",  "N-B",   "A-N",    "A-PG",   "PO-OR",  "I1-OR",
+        "I1-PG", "F-OR",  "OCLA-OCLP", "SNA-TMJ", "PG-TMJ", "I2-GN", "I2-SNA", "I3-GN",
+        "I3-OR", "I4-N",  "I4-GO", "I5-S", "I5-GO",  "IS-AIS", "II-AII", "EN-PGC",
+        "PC-S",  "PC-GO", "GO-PC", "GO-N", "BA-N",   "GN-PT",
+    };
+    EXPECT_EQ(drawn.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+}
+
 TEST(ClinicalSketchFactor, WorkingElsePatientsElseUsual)
 {
     const QLocale c(QLocale::English, QLocale::UnitedStates);

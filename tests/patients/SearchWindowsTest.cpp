@@ -397,8 +397,11 @@ TEST_F(SearchWindowsTest, SelezMakesThePartnerAndSaysWhenItsLandmarkSIsMissing)
     QTest::mouseClick(f.lblCerca, Qt::LeftButton);
     dlg->answerMsgBox(MsgResult::OK);
     doubleClickEntry(f, 0);
+    // it says that the partner has no tracing, not a bare error
     ASSERT_EQ(dlg->messages().size(), 1u);
-    EXPECT_EQ(dlg->messages()[0].text, " Error!");
+    EXPECT_EQ(dlg->messages()[0].text,
+              "Vito Vuoto has no tracing yet: place the landmarks of this patient before superimposing.");
+    EXPECT_EQ(dlg->messages()[0].title, " Error!");
     frmSovrapp& s = Forms::get<frmSovrapp>();
     EXPECT_TRUE(s.isVisible());
     EXPECT_EQ(s.Label2->text(), QStringLiteral("Vuoto,    Vito;     ID:      %1").arg(untraced));

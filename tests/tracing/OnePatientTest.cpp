@@ -3,11 +3,15 @@
 // goes when the current patient changes, and the right click registers the current patient.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+
 #include "diagnosis/core/ComparativeRows.h"
 #include "diagnosis/core/DiagnosisModels.h"
 #include "diagnosis/frmZav.h"
 #include "patients/core/PatientModels.h"
+#include "patients/frmScheda.h"
 #include "tracing/TracingFixture.h"
+#include "tracing/TracingWiring.h"
 
 using namespace quendra;
 using namespace quendra::test;
@@ -164,7 +168,8 @@ TEST_F(OnePatient, ThePartnersTracingWritesNoRow)
 }
 
 // A working tracing left from the previous patient is gone once another patient is current: the
-// move buttons then move nothing and write nothing into the new patient's rows.
+// move buttons then move nothing and write nothing into the new patient's rows, even before the
+// change is announced; once it is, the tracing is gone without a move.
 TEST_F(OnePatient, TheWorkingTracingGoesWithThePatient)
 {
     makeCurrent(a);
@@ -173,7 +178,6 @@ TEST_F(OnePatient, TheWorkingTracingGoesWithThePatient)
     ASSERT_TRUE(tracing::FrmPuntiBis().holdsTracing());
 
     makeCurrent(b);
-    EXPECT_FALSE(tracing::FrmPuntiBis().holdsTracing());
     rowsOf(b);
     for (QPushButton* button : {t.cmdDX, t.cmdSX, t.cmdSu, t.cmdGIU, t.CmdRuotaAntior,
                                 t.CmdRuotaOrario})
@@ -181,6 +185,66 @@ TEST_F(OnePatient, TheWorkingTracingGoesWithThePatient)
     for (const auto& [row, text] : sketchResults())
         EXPECT_EQ(text, QStringLiteral("kept")) << "row " << row;
     EXPECT_FALSE(tracing::FrmPuntiBis().holdsTracing());
+
+    plainBackground();
+    rightClick(t.PicDis, At);  // B's own tracing
+    ASSERT_EQ(tracing::FrmPuntiBis().patientId(), b);
+    makeCurrent(a);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tracing::FrmPuntiBis().holdsTracing());
+}
+
+// The card saves its edits by stepping to the next record and back: that is no change of patient,
+// so the working tracing registered on sella and moved by hand stays, on every road of the card.
+TEST_F(OnePatient, TheWorkingTracingStaysThroughTheCardsOwnSteps)
+{
+    // A complete card with a (small) stored radiograph, and a record after it for the card's step.
+    QImage film(64, 64, QImage::Format_RGB32);
+    film.fill(Qt::gray);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    film.save(&buffer, "PNG");
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Maschile\" = 1, \"Data di nascita\" = '2008-03-04', "
+                       "\"Data RX\" = '2020-05-06', \"TeleRX\" = ? WHERE \"ID\" = ?"),
+        {png, a});
+    ASSERT_FALSE(stored(a, "TeleRX").isNull());
+    const struct {
+        const char* name;
+        void (*go)(frmScheda&);
+    } roads[] = {
+        {"Case history", [](frmScheda& c) { c.CaseHistory(); }},
+        {"List", [](frmScheda& c) { c.cmdList->click(); }},
+        {"Image", [](frmScheda& c) { c.cmdImage->click(); }},
+        {"Analysis", [](frmScheda& c) { c.Analysis(); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        frmScheda& card = Forms::show<frmScheda>();
+        card.Data1->seekKey(a);
+        intake::positionLandmarksOn(QString::number(a));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(patients::currentPatient().announcedId(), a);
+        frmTrace& t = plainBackground();
+        rightClick(t.PicDis, At);
+        QTest::mouseClick(t.cmdDX, Qt::LeftButton);
+        QTest::mouseClick(t.CmdRuotaOrario, Qt::LeftButton);
+        const LandmarkSet adjusted = tracing::FrmPuntiBis().points();
+        ASSERT_TRUE(tracing::FrmPuntiBis().holdsTracing());
+        ASSERT_EQ(tracing::FrmPuntiBis().patientId(), a);
+
+        Forms::show(card);
+        road.go(card);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(CurrentPatient::id(), a);
+        EXPECT_TRUE(dlg->messages().empty()) << messageTexts().join('|').toStdString();
+        EXPECT_TRUE(tracing::FrmPuntiBis().holdsTracing());
+        EXPECT_EQ(tracing::FrmPuntiBis().patientId(), a);
+        EXPECT_TRUE(tracing::FrmPuntiBis().points() == adjusted);
+        tracing::syncWorkingTracing();  // what a move or a sketch does first
+        EXPECT_TRUE(tracing::FrmPuntiBis().points() == adjusted);
+        dlg->clear();
+    }
 }
 
 // The right click registers the current patient even when the landmark record was left on

@@ -342,19 +342,33 @@ TEST_P(TwoPatientWalk, NothingOfOnePatientReachesTheOther)
         const QVariantMap ofA = row(a);
         personal.setPatient({a, ofA.value("Nome").toString(), ofA.value("cognome").toString(), {}, {}});
         Forms::get<frmPerRep>().startReport(
-            {QStringLiteral("Mine"), {}, ofA.value("Nome").toString(), ofA.value("cognome").toString(), {}, {}});
+            {QStringLiteral("Mine"), {}, ofA.value("Nome").toString(), ofA.value("cognome").toString(), {}, {}, a});
+        Forms::show(personal);
+        Forms::show<frmPerRep>();
     }
     trace.mnusovrbianco->trigger();  // the superimposition, on A's tracing
     auto& superimposition = Forms::get<frmSovrapp>();
     ASSERT_EQ(superimposition.TextID->text(), "4");
     tracing::FrmPuntiBis().setRecord(landmarks(), a);  // A's working tracing, as a registration leaves it
     ASSERT_TRUE(tracing::FrmPuntiBis().holdsTracing());
+    superimposition.BloccaTracciato();  // frozen as the first tracing
+    ASSERT_TRUE(tracing::FrmPuntiTer().holdsTracing());
     ASSERT_EQ(record.txtFields[9]->text(), "4");
     ASSERT_TRUE(record.ImgGipso->hasPicture());  // A's plaster-model photo on its page
     ASSERT_GT(inkOf(record.Picture7->image()), 0);  // A's sketch on the "Tracing" page
     const QString ageOfA = record.Label49->text();
     ASSERT_FALSE(ageOfA.isEmpty());
+    Forms::show(zav);  // the comparative report back on screen, for A
+    ASSERT_EQ(zav.txtFields[9]->text(), "4");
     intake::storeLandmarks();  // what A's landmark record holds is A's, stored
+    // A's tracing on the tracing form, and every window of A's data on screen
+    ASSERT_EQ(tracing::tracingSurface().patientId(), a);
+    ASSERT_TRUE(trace.Picture1->hasPicture());
+    ASSERT_TRUE(tracing::FrmPuntiBis().holdsTracing());
+    const std::vector<QWidget*> shownForA = {reports[0], reports[1], reports[2], reports[3], &zav, &diagnosis,
+                                             &superimposition, &personal, &Forms::get<frmPerRep>()};
+    for (QWidget* w : shownForA)
+        ASSERT_TRUE(w->isVisible()) << w->metaObject()->className();
     const QVariantMap aBefore = row(a);
     const QVariantMap bBefore = row(b);
     dlg->clear();
@@ -382,8 +396,19 @@ TEST_P(TwoPatientWalk, NothingOfOnePatientReachesTheOther)
     EXPECT_FALSE(vto.PicLoad->hasPicture());
     EXPECT_EQ(vto.Label2->text(), "Bianchi");
     EXPECT_FALSE(imagewindow::worksForPatient());
-    // the tracing form and the comparative report keep one patient each: header and data agree
-    EXPECT_EQ(trace.txtFields[9]->text().toLongLong(), tracing::tracingSurface().patientId());
+    // the tracing form follows B: B's header over no radiograph or tracing of A
+    EXPECT_EQ(trace.txtFields[9]->text().toLongLong(), b);
+    EXPECT_NE(tracing::tracingSurface().patientId(), a);
+    EXPECT_FALSE(trace.Picture1->hasPicture());
+    // the windows of A's data have left the screen; the superimposition of A's tracing is gone
+    for (QWidget* w : shownForA)
+        EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
+    EXPECT_TRUE(superimposition.TextID->text().isEmpty());
+    EXPECT_FALSE(tracing::FrmPuntiTer().holdsTracing());
+    // the landmark record and the digitising form stand on B
+    EXPECT_EQ(punti.model().key(), std::optional<qint64>(b));
+    EXPECT_EQ(pictura.Data1->boundKey(), std::optional<qint64>(b));
+    // the comparative report keeps one patient: header and data agree
     EXPECT_FALSE(trace.navigator->isEnabled());
     EXPECT_EQ(zav.txtFields[9]->text().toLongLong(), diagnosis::comparativeRowsModel().patientId());
     EXPECT_EQ(patients::factorFor(b).value_or(0), 1.0);

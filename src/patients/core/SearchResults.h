@@ -22,6 +22,8 @@ public:
     // The entry of a row, and its patient ID; empty / no value outside the list.
     QString entry(int row) const;
     std::optional<qint64> id(int row) const;
+    // The patient of a row as found; an empty hit outside the list.
+    SearchHit hit(int row) const { return row >= 0 && row < count() ? m_hits[size_t(row)] : SearchHit{}; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
