@@ -285,7 +285,8 @@ QByteArray pngOf(const QImage& img)
 }
 }  // namespace
 
-// A 16-bit PNG is decoded with 8 bytes a pixel: the cap counts those, not 4.
+// A 16-bit PNG is decoded with 8 bytes a pixel and brought into a copy of 4 beside it: the cap
+// counts those 12 on every road, not 4 or 8.
 TEST(HostileFiles, SixteenBitPngsAreMeasuredInTheBytesTheirPixelsTake)
 {
     const CapGuard guard;
@@ -293,12 +294,16 @@ TEST(HostileFiles, SixteenBitPngsAreMeasuredInTheBytesTheirPixelsTake)
     deep.fill(QColor(10, 200, 30));
     const QByteArray bytes = pngOf(deep);
     ASSERT_FALSE(bytes.isEmpty());
-    // 400 x 400 is 640,000 bytes at 4 bytes a pixel and 1,280,000 at 8
+    // 400 x 400 is 640,000 bytes at 4 bytes a pixel, 1,280,000 at 8 and 1,920,000 at 12
     imaging::setMaxPictureBytes(1'000'000);
     EXPECT_EQ(readPictureData(bytes).status, PictureLoad::TooLarge);
     EXPECT_TRUE(readPicturePreview(bytes, 64).isNull());
     imaging::setMaxPictureBytes(1'300'000);
+    EXPECT_EQ(readPictureData(bytes).status, PictureLoad::TooLarge);
+    EXPECT_TRUE(readPicturePreview(bytes, 63).isNull());
+    imaging::setMaxPictureBytes(1'930'000);
     EXPECT_EQ(readPictureData(bytes).status, PictureLoad::Ok);
+    EXPECT_EQ(readPicturePreview(bytes, 62).size(), QSize(62, 62));
     // the same picture at 8 bits a channel fits under the lower cap
     imaging::setMaxPictureBytes(1'000'000);
     EXPECT_EQ(readPictureData(pngOf(deep.convertToFormat(QImage::Format_ARGB32))).status, PictureLoad::Ok);

@@ -1,0 +1,89 @@
+#include "imaging/core/PictureGuard.h"
+
+#include <algorithm>
+
+#include "imaging/core/ImageTypes.h"
+#include "imaging/core/SvgDocument.h"
+
+namespace quendra::imaging {
+
+GuardedReader::GuardedReader(const QByteArray& data, const QByteArray& formatHint)
+{
+    QByteArray format = formatHint;
+    if (data.isEmpty()) {
+        gate_ = PictureGate::Invalid;
+    } else {
+        switch (prepareSvg(data, maxPictureBytes(), &bytes_)) {
+        case SvgPrepared::NotSvg:
+            bytes_ = data;
+            gate_ = PictureGate::Ok;
+            break;
+        case SvgPrepared::Ok:
+            format = "svg";
+            gate_ = PictureGate::Ok;
+            break;
+        case SvgPrepared::TooLarge: gate_ = PictureGate::TooLarge; break;
+        case SvgPrepared::Invalid: gate_ = PictureGate::Invalid; break;
+        }
+    }
+    buffer_.setBuffer(&bytes_);
+    buffer_.open(QIODevice::ReadOnly);
+    reader_ = std::make_unique<QImageReader>(&buffer_, format);
+    reader_->setDecideFormatFromContent(format.isEmpty());
+    reader_->setAutoTransform(false);
+}
+
+PictureGate GuardedReader::pageFits(qint64 held)
+{
+    if (gate_ != PictureGate::Ok)
+        return gate_;
+    if (!reader_->canRead())
+        return PictureGate::Invalid;
+    const qint64 perPixel = openingBytesPerPixel(static_cast<int>(reader_->imageFormat()));
+    const qint64 room = maxPictureBytes() - held;
+    const QSize size = reader_->size();
+    if (size.isValid() && !decodeFits(size.width(), size.height(), perPixel, room))
+        return PictureGate::TooLarge;
+    // a format that cannot tell its size up front is still held by the allocation limit (whole
+    // megabytes): at most what is left of the cap
+    reader_->setAllocationLimit(int(std::clamp<qint64>(room / (1024 * 1024), 1, 1 << 30)));
+    return PictureGate::Ok;
+}
+
+QImage GuardedReader::readPage(PictureGate* why, int maxSide, qint64 held)
+{
+    auto refuse = [why](PictureGate g) {
+        if (why)
+            *why = g;
+        return QImage();
+    };
+    if (const PictureGate fits = pageFits(held); fits != PictureGate::Ok)
+        return refuse(fits);
+    const QSize size = reader_->size();
+    if (maxSide > 0 && size.isValid() && (size.width() > maxSide || size.height() > maxSide))
+        reader_->setScaledSize(size.scaled(maxSide, maxSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    QImage img;
+    if (!reader_->read(&img) || img.isNull()) {
+        const bool limit = reader_->error() == QImageReader::InvalidDataError &&
+                           (reader_->errorString().contains(QLatin1String("allocation"), Qt::CaseInsensitive) ||
+                            (size.isValid() && qint64(size.width()) * size.height() * 4 >
+                                                   qint64(reader_->allocationLimit()) * 1024 * 1024));
+        return refuse(limit ? PictureGate::TooLarge : PictureGate::Invalid);
+    }
+    // a size told only by the decode is judged after it, before the picture goes anywhere
+    if (!decodeFits(img.width(), img.height(), 4, maxPictureBytes() - held))
+        return refuse(PictureGate::TooLarge);
+    if (maxSide > 0 && (img.width() > maxSide || img.height() > maxSide))
+        img = img.scaled(maxSide, maxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (why)
+        *why = PictureGate::Ok;
+    return img;
+}
+
+QImage decodeGuarded(const QByteArray& data, PictureGate* why, int maxSide)
+{
+    GuardedReader guarded(data);
+    return guarded.readPage(why, maxSide);
+}
+
+}  // namespace quendra::imaging
