@@ -44,9 +44,10 @@ PictureGate GuardedReader::pageFits(qint64 held)
     const QSize size = reader_->size();
     if (size.isValid() && !decodeFits(size.width(), size.height(), perPixel, room))
         return PictureGate::TooLarge;
-    // a format that cannot tell its size up front is still held by the allocation limit (whole
-    // megabytes): at most what is left of the cap
-    reader_->setAllocationLimit(int(std::clamp<qint64>(room / (1024 * 1024), 1, 1 << 30)));
+    // a format that cannot tell its size up front is still held by the allocation limit: what is
+    // left of the cap, in whole megabytes rounded up
+    constexpr qint64 kMb = 1024 * 1024;
+    reader_->setAllocationLimit(int(std::clamp<qint64>((room + kMb - 1) / kMb, 1, 1 << 30)));
     return PictureGate::Ok;
 }
 
@@ -84,6 +85,15 @@ QImage decodeGuarded(const QByteArray& data, PictureGate* why, int maxSide)
 {
     GuardedReader guarded(data);
     return guarded.readPage(why, maxSide);
+}
+
+ClipboardStatus clipboardPicture(QImage& out)
+{
+    QByteArray fileBytes;
+    const ClipboardStatus status = Clipboard::image(out, &fileBytes);
+    if (status == ClipboardStatus::Ok && out.isNull() && !fileBytes.isEmpty())
+        out = decodeGuarded(fileBytes);
+    return status;
 }
 
 }  // namespace quendra::imaging

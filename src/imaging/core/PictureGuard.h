@@ -11,6 +11,8 @@
 #include <QImageReader>
 #include <memory>
 
+#include "platform/Clipboard.h"
+
 namespace quendra::imaging {
 
 enum class PictureGate {
@@ -47,5 +49,9 @@ private:
 
 // One picture from bytes through the gate (its first page); null with the reason when refused.
 QImage decodeGuarded(const QByteArray& data, PictureGate* why = nullptr, int maxSide = 0);
+
+// The picture on the clipboard into `out`: one this program put there as it is, the file bytes
+// another program put there through the gate (null when refused or none).
+ClipboardStatus clipboardPicture(QImage& out);
 
 }  // namespace quendra::imaging
