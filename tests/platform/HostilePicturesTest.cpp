@@ -17,6 +17,7 @@
 #include "imaging/core/ImageMetadata.h"
 #include "imaging/core/PictureGuard.h"
 #include "imaging/core/SvgDocument.h"
+#include "patients/core/CanvasDrawing.h"
 #include "platform/BoundControl.h"
 #include "platform/PictureFile.h"
 #include "support/BlockingFiles.h"
@@ -233,4 +234,37 @@ TEST(HostilePictures, EmbeddedSvgIsPreparedInItsTurnDownToABoundedDepth)
     ASSERT_EQ(imaging::prepareSvg(sly, 1 << 20, &out), imaging::SvgPrepared::Ok);
     EXPECT_TRUE(out.contains("data:image/svg+xml;base64,"));
     EXPECT_FALSE(QByteArray::fromBase64(out.mid(out.indexOf("base64,") + 7).split('"').first()).contains("/dev/zero"));
+}
+
+// A stored drawing's picture passes the same gate: a 16-bit PNG of 1000 x 1000 (12,000,000 bytes
+// once opened) makes the drawing unreadable under a cap of 8 MiB, before it is decoded; the same
+// picture at 8 bits a channel (4,000,000 bytes) is within it and reads.
+TEST(HostilePictures, AStoredDrawingsPictureBeyondTheCapIsRefusedBeforeItIsDecoded)
+{
+    const CapGuard cap;
+    imaging::setMaxPictureBytes(hostile::kCap);
+    QImage small(4, 3, QImage::Format_RGB32);
+    small.fill(Qt::blue);
+    patients::CanvasDrawing drawing;
+    ASSERT_TRUE(drawing.addPicture(small));
+    const QByteArray svg = drawing.toSvg();
+    const QByteArray prefix = "data:image/png;base64,";
+    const qsizetype at = svg.indexOf(prefix);
+    ASSERT_GE(at, 0);
+    const qsizetype end = svg.indexOf('"', at);
+    auto withPicture = [&](const QByteArray& png) {
+        QByteArray out = svg;
+        return out.replace(at, end - at, prefix + png.toBase64());
+    };
+    std::vector<patients::DrawingItem> read;
+    ASSERT_TRUE(patients::readDrawingSvg(svg, &read));
+
+    MemoryPeak peak;
+    EXPECT_FALSE(patients::readDrawingSvg(withPicture(hostile::pngOfZeros(1000, 1000, 16)), &read));
+    if (peak.supported()) {
+        EXPECT_LT(peak.riseBytes(), 4 * 1024 * 1024);
+    }
+    ASSERT_TRUE(patients::readDrawingSvg(withPicture(hostile::pngOfZeros(1000, 1000, 8)), &read));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read.front().picture.size(), QSize(1000, 1000));
 }

@@ -42,6 +42,40 @@ inline QByteArray pngClaiming(quint32 w, quint32 h, char depth)
     return png;
 }
 
+// A whole PNG of RGBA at `depth` bits a channel, w x h pixels all transparent black: its rows of
+// zeros are compressed one by one, so neither making nor storing it takes the picture's memory
+// (1000 x 1000 at 16 bits is about 8 KiB).
+inline QByteArray pngOfZeros(quint32 w, quint32 h, char depth)
+{
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QByteArray ihdr;
+    putBe32(ihdr, w);
+    putBe32(ihdr, h);
+    ihdr.append(depth).append(char(6)).append('\0').append('\0').append('\0');
+    putPngChunk(png, "IHDR", ihdr);
+    z_stream zs{};
+    if (deflateInit(&zs, 9) != Z_OK)
+        return {};
+    const QByteArray row(1 + qsizetype(w) * 4 * (depth / 8), '\0');  // filter type 0, then the pixels
+    QByteArray idat;
+    char chunk[16 * 1024];
+    for (quint32 y = 0; y < h; ++y) {
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.constData()));
+        zs.avail_in = uInt(row.size());
+        const int flush = y + 1 == h ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            zs.next_out = reinterpret_cast<Bytef*>(chunk);
+            zs.avail_out = sizeof chunk;
+            deflate(&zs, flush);
+            idat.append(chunk, qsizetype(sizeof chunk - zs.avail_out));
+        } while (zs.avail_out == 0);
+    }
+    deflateEnd(&zs);
+    putPngChunk(png, "IDAT", idat);
+    putPngChunk(png, "IEND", {});
+    return png;
+}
+
 // gzip of head, `blanks` spaces and tail: a compressed document that unpacks to far more than
 // it is (24 MiB of blanks take about 24 KiB).
 inline QByteArray gzipWithBlanks(const QByteArray& head, qint64 blanks, const QByteArray& tail)
@@ -112,7 +146,7 @@ inline constexpr qint64 kCap = 8 * 1024 * 1024;
 // that must never be read).
 inline std::vector<Picture> pictures(const QByteArray& device, const QByteArray& fifo, const QByteArray& secret)
 {
-    const QByteArray deep = pngClaiming(1000, 1000, 16);
+    const QByteArray deep = pngOfZeros(1000, 1000, 16);
     const QByteArray bomb = gzipWithBlanks(svgHead(20, 20), qint64(24) * 1024 * 1024,
                                            "<rect width='20' height='20' fill='#00ff00'/></svg>");
     return {
