@@ -600,3 +600,35 @@ TEST(HostileFiles, TheSlideShowsHeaderJudgementsNeverFollowAReference)
         EXPECT_FALSE(watchdog.blocked());
     }
 }
+
+// A TIFF of 13 x 63879 pixels (3.3 MB at 4 bytes) whose 32769 samples a pixel make one strip of
+// 27 GB: libtiff sizes the strip buffer from the tags, so Qt's TIFF reader (which our own reader
+// leaves such a layout to) would ask for the 27 GB. It never gets the bytes on any road; under
+// the sanitizers the allocation alone would stop the program.
+TEST(HostileFiles, ATiffWhoseStripIsBeyondTheCapNeverReachesQtsReader)
+{
+    QByteArray tif("II*\0", 4);
+    putLe32(tif, 8);
+    const std::pair<quint16, quint32> tags[] = {
+        {256, 13}, {257, 63879}, {258, 8}, {259, 5 /* LZW */}, {262, 3 /* palette */}, {273, 0 /* strip */},
+        {277, 32769},
+    };
+    putLe16(tif, uint32_t(std::size(tags)));
+    for (const auto& [tag, value] : tags) {
+        putLe16(tif, tag);
+        putLe16(tif, tag == 273 ? 4 : 3);  // LONG for the offset, SHORT for the rest
+        putLe32(tif, 1);
+        putLe32(tif, value);
+    }
+    putLe32(tif, 0);
+    setLe32(tif, 8 + 2 + 5 * 12 + 8, uint32_t(tif.size()));  // the strip: what follows
+    tif.append(QByteArray("\x80\x00\x00\x00", 4));          // LZW's clear code, then nothing
+    ASSERT_FALSE(codecs::detail::tiffDirectoriesWithinCap(tif));
+    EXPECT_FALSE(readPictureData(tif).ok());
+    EXPECT_TRUE(readPicturePreview(tif, 32).isNull());
+    EXPECT_FALSE(codecs::readBytes(tif, QStringLiteral("x.tif")).ok());
+
+    // the same directory with one sample a pixel (a strip of 830,427 bytes) passes
+    setLe32(tif, 8 + 2 + 6 * 12 + 8, 1);
+    EXPECT_TRUE(codecs::detail::tiffDirectoriesWithinCap(tif));
+}

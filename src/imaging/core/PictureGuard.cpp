@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "imaging/core/CodecUtil.h"
 #include "imaging/core/ImageTypes.h"
 #include "imaging/core/SvgDocument.h"
 
@@ -16,7 +17,9 @@ GuardedReader::GuardedReader(const QByteArray& data, const QByteArray& formatHin
         switch (prepareSvg(data, maxPictureBytes(), &bytes_)) {
         case SvgPrepared::NotSvg:
             bytes_ = data;
-            gate_ = PictureGate::Ok;
+            // TIFF whose directories cannot be read within the cap would be opened by Qt's
+            // reader without that limit
+            gate_ = codecs::detail::tiffDirectoriesWithinCap(data) ? PictureGate::Ok : PictureGate::Invalid;
             break;
         case SvgPrepared::Ok:
             format = "svg";
