@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QLabel>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
@@ -20,6 +23,7 @@
 #include "patients/core/CanvasDrawing.h"
 #include "platform/BoundControl.h"
 #include "platform/PictureFile.h"
+#include "platform/RichTextBox.h"
 #include "support/BlockingFiles.h"
 #include "support/HostilePictures.h"
 
@@ -132,6 +136,15 @@ std::vector<Road> roads(const QString& folder)
              ImageMetadata m;
              m.thumbnail = b;
              return Answer{metadata::thumbnailImage(m), {}};
+         }},
+        {"clinical record notes and any rich text (an embedded picture)",
+         [](const QByteArray& b, const QString&) {
+             const QString src = QStringLiteral("data:image/x;base64,") + QString::fromLatin1(b.toBase64());
+             RichTextBox note;
+             note.setHtml(QStringLiteral("<p>Note <img src=\"%1\"></p>").arg(src));
+             note.resize(200, 100);
+             const QImage img = note.document()->resource(QTextDocument::ImageResource, QUrl(src)).value<QImage>();
+             return Answer{img.size() == QSize(1, 1) ? QImage() : img, {}};  // refused: one clear pixel
          }},
         {"demo pictures beside the program",
          [folder](const QByteArray&, const QString& f) {
@@ -267,4 +280,64 @@ TEST(HostilePictures, AStoredDrawingsPictureBeyondTheCapIsRefusedBeforeItIsDecod
     ASSERT_TRUE(patients::readDrawingSvg(withPicture(hostile::pngOfZeros(1000, 1000, 8)), &read));
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read.front().picture.size(), QSize(1000, 1000));
+}
+
+// Rich text (the clinical record's notes are stored as HTML, and text can be pasted into them)
+// asks for its pictures through the picture gate: a picture it names by a file, a file URL, a
+// device or a FIFO is never opened, and shows as nothing; an embedded one is drawn. A label that
+// shows a stored value shows it as text, so the same value opens nothing there either.
+TEST(HostilePictures, RichTextReadsNoPictureFromAFileAndEmbeddedOnesThroughTheGate)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_TRUE(test::makeFifo(fifo));
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString secret = dir.filePath(QStringLiteral("secret.png"));
+    ASSERT_TRUE(red.save(secret, "PNG"));
+    OpenWatch watch(secret);
+    ASSERT_TRUE(watch.watching());
+    ASSERT_FALSE(watch.touched());
+    QImage green(4, 4, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    QByteArray png;
+    {
+        QBuffer buf(&png);
+        buf.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(green.save(&buf, "PNG"));
+    }
+    const QString embedded = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+    const QString names[] = {secret, QUrl::fromLocalFile(secret).toString(), fifo, QStringLiteral("/dev/zero"),
+                             QStringLiteral("secret.png")};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        test::FifoWatchdog watchdog(fifo);
+        RichTextBox note;
+        note.document()->setBaseUrl(QUrl::fromLocalFile(dir.path() + QLatin1Char('/')));
+        note.setHtml(QStringLiteral("<p><img src=\"%1\"> and <img src=\"%2\"></p>").arg(name, embedded));
+        note.resize(200, 100);
+        QImage shown(200, 100, QImage::Format_RGB32);
+        note.render(&shown);  // lays the note out and draws it, pictures and all
+        watchdog.finished();
+        EXPECT_FALSE(watchdog.blocked());
+        EXPECT_FALSE(watch.touched());
+        const QImage nothing = note.document()->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
+        ASSERT_EQ(nothing.size(), QSize(1, 1));  // one clear pixel
+        EXPECT_EQ(qAlpha(nothing.pixel(0, 0)), 0);
+        EXPECT_EQ(note.document()->resource(QTextDocument::ImageResource, QUrl(embedded)).value<QImage>().pixel(1, 1),
+                  qRgb(0, 255, 0));
+
+        test::FifoWatchdog labelWatchdog(fifo);
+        QLabel label;
+        LabelBinding binding(&label);
+        const QString stored = QStringLiteral("<img src=\"%1\">").arg(name);
+        binding.load(stored);
+        label.resize(200, 100);
+        label.render(&shown);
+        labelWatchdog.finished();
+        EXPECT_FALSE(labelWatchdog.blocked());
+        EXPECT_FALSE(watch.touched());
+        EXPECT_EQ(label.text(), stored);
+    }
 }

@@ -90,6 +90,25 @@ QImage decodeGuarded(const QByteArray& data, PictureGate* why, int maxSide)
     return guarded.readPage(why, maxSide);
 }
 
+QImage textPicture(const QUrl& url)
+{
+    QImage nothing(1, 1, QImage::Format_ARGB32);
+    nothing.fill(Qt::transparent);
+    if (url.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) != 0)
+        return nothing;
+    // data:[<type>][;base64],<data>
+    const QByteArray encoded = url.toEncoded();
+    const qsizetype comma = encoded.indexOf(',');
+    if (comma < 0)
+        return nothing;
+    const QByteArray meta = encoded.left(comma).toLower();
+    QByteArray payload = QByteArray::fromPercentEncoding(encoded.mid(comma + 1));
+    if (meta.endsWith(";base64"))
+        payload = QByteArray::fromBase64(payload);
+    const QImage img = decodeGuarded(payload);
+    return img.isNull() ? nothing : img;
+}
+
 ClipboardStatus clipboardPicture(QImage& out)
 {
     QByteArray fileBytes;

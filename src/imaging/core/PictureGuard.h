@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
+#include <QUrl>
 #include <memory>
 
 #include "platform/Clipboard.h"
@@ -49,6 +50,11 @@ private:
 
 // One picture from bytes through the gate (its first page); null with the reason when refused.
 QImage decodeGuarded(const QByteArray& data, PictureGate* why = nullptr, int maxSide = 0);
+
+// A picture rich text asks for (a stored note of the clinical record, text pasted into it):
+// embedded data ("data:...") through the gate. Anything else, and a picture the gate refuses, is
+// one transparent pixel: never null, since Qt's rich text then loads the name itself as a file.
+QImage textPicture(const QUrl& url);
 
 // The picture on the clipboard into `out`: one this program put there as it is, the file bytes
 // another program put there through the gate (null when refused or none).
