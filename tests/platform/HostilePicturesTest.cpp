@@ -323,8 +323,8 @@ TEST(HostilePictures, RichTextReadsNoPictureFromAFileAndEmbeddedOnesThroughTheGa
         EXPECT_FALSE(watchdog.blocked());
         EXPECT_FALSE(watch.touched());
         const QImage nothing = note.document()->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
-        ASSERT_EQ(nothing.size(), QSize(1, 1));  // one clear pixel
-        EXPECT_EQ(qAlpha(nothing.pixel(0, 0)), 0);
+        EXPECT_EQ(nothing.size(), QSize(1, 1));  // one clear pixel
+        EXPECT_EQ(nothing.isNull() ? -1 : qAlpha(nothing.pixel(0, 0)), 0);
         EXPECT_EQ(note.document()->resource(QTextDocument::ImageResource, QUrl(embedded)).value<QImage>().pixel(1, 1),
                   qRgb(0, 255, 0));
 
