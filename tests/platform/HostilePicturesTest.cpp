@@ -99,7 +99,7 @@ std::vector<Road> roads(const QString& folder)
          [](const QByteArray&, const QString& f) { return fromDecode(codecs::readFile(f)); }},
         {"picture from an address (codecs::readBytes)",
          [](const QByteArray& b, const QString&) { return fromDecode(codecs::readBytes(b, QStringLiteral("x"))); }},
-        {"setup, personal points, picture boxes (readPictureFile)",
+        {"setup, personal points, picture boxes, example textures (readPictureFile)",
          [](const QByteArray&, const QString& f) { return fromPicture(readPictureFile(f)); }},
         {"stored picture fields (readPictureData)",
          [](const QByteArray& b, const QString&) { return fromPicture(readPictureData(b)); }},
