@@ -341,3 +341,24 @@ TEST(HostilePictures, RichTextReadsNoPictureFromAFileAndEmbeddedOnesThroughTheGa
         EXPECT_EQ(label.text(), stored);
     }
 }
+
+// An SVG's embedded pictures are decoded with the document and kept beside the picture it draws:
+// both count against one cap. A 1000 x 1000 document embedding a 1000 x 1000 picture takes
+// 4,000,000 bytes for each (4 a pixel), 8,000,000 and its text together: refused under a cap of
+// 6,000,000, which either alone would fit, and read under one of 8,500,000, on every road.
+TEST(HostilePictures, AnSvgAndItsEmbeddedPicturesShareTheCap)
+{
+    const CapGuard cap;
+    const QByteArray svg = hostile::svgHead(1000, 1000) +
+                           "<image width='1000' height='1000' xlink:href='data:image/png;base64," +
+                           hostile::pngOfZeros(1000, 1000, 8).toBase64() + "'/></svg>";
+    imaging::setMaxPictureBytes(6'000'000);
+    EXPECT_EQ(readPictureData(svg).status, PictureLoad::TooLarge);
+    EXPECT_TRUE(readPicturePreview(svg, 30).isNull());
+    EXPECT_EQ(codecs::readBytes(svg, QStringLiteral("x.svg")).error.number, imaging_errors::OutOfMemory);
+    imaging::setMaxPictureBytes(8'500'000);
+    const PictureResult r = readPictureData(svg);
+    ASSERT_EQ(r.status, PictureLoad::Ok);
+    EXPECT_EQ(r.image.size(), QSize(1000, 1000));
+    EXPECT_EQ(readPicturePreview(svg, 31).size(), QSize(31, 31));
+}

@@ -14,7 +14,7 @@ GuardedReader::GuardedReader(const QByteArray& data, const QByteArray& formatHin
     if (data.isEmpty()) {
         gate_ = PictureGate::Invalid;
     } else {
-        switch (prepareSvg(data, maxPictureBytes(), &bytes_)) {
+        switch (prepareSvg(data, maxPictureBytes(), &bytes_, &taken_)) {
         case SvgPrepared::NotSvg:
             bytes_ = data;
             // TIFF whose directories cannot be read within the cap would be opened by Qt's
@@ -43,14 +43,11 @@ PictureGate GuardedReader::pageFits(qint64 held)
     if (!reader_->canRead())
         return PictureGate::Invalid;
     const qint64 perPixel = openingBytesPerPixel(static_cast<int>(reader_->imageFormat()));
-    const qint64 room = maxPictureBytes() - held;
+    // an SVG's embedded pictures are decoded with the document and kept beside its picture
+    const qint64 room = maxPictureBytes() - held - taken_;
     const QSize size = reader_->size();
     if (size.isValid() && !decodeFits(size.width(), size.height(), perPixel, room))
         return PictureGate::TooLarge;
-    // a format that cannot tell its size up front is still held by the allocation limit: what is
-    // left of the cap, in whole megabytes rounded up
-    constexpr qint64 kMb = 1024 * 1024;
-    reader_->setAllocationLimit(int(std::clamp<qint64>((room + kMb - 1) / kMb, 1, 1 << 30)));
     return PictureGate::Ok;
 }
 
@@ -66,16 +63,25 @@ QImage GuardedReader::readPage(PictureGate* why, int maxSide, qint64 held)
     const QSize size = reader_->size();
     if (maxSide > 0 && size.isValid() && (size.width() > maxSide || size.height() > maxSide))
         reader_->setScaledSize(size.scaled(maxSide, maxSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    // a format that cannot tell its size up front is still held by Qt's allocation limit (one
+    // for all readers, in whole megabytes): what is left of the cap, for this read only
+    constexpr qint64 kMb = 1024 * 1024;
+    const qint64 room = maxPictureBytes() - held - taken_;
+    const int limitBefore = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(int(std::clamp<qint64>((room + kMb - 1) / kMb, 1, 1 << 30)));
     QImage img;
-    if (!reader_->read(&img) || img.isNull()) {
-        const bool limit = reader_->error() == QImageReader::InvalidDataError &&
-                           (reader_->errorString().contains(QLatin1String("allocation"), Qt::CaseInsensitive) ||
-                            (size.isValid() && qint64(size.width()) * size.height() * 4 >
-                                                   qint64(reader_->allocationLimit()) * 1024 * 1024));
-        return refuse(limit ? PictureGate::TooLarge : PictureGate::Invalid);
+    const bool read = reader_->read(&img);
+    const int limitMb = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(limitBefore);
+    if (!read || img.isNull()) {
+        const bool overLimit =
+            reader_->error() == QImageReader::InvalidDataError &&
+            (reader_->errorString().contains(QLatin1String("allocation"), Qt::CaseInsensitive) ||
+             (size.isValid() && qint64(size.width()) * size.height() * 4 > qint64(limitMb) * kMb));
+        return refuse(overLimit ? PictureGate::TooLarge : PictureGate::Invalid);
     }
     // a size told only by the decode is judged after it, before the picture goes anywhere
-    if (!decodeFits(img.width(), img.height(), 4, maxPictureBytes() - held))
+    if (!decodeFits(img.width(), img.height(), 4, room))
         return refuse(PictureGate::TooLarge);
     if (maxSide > 0 && (img.width() > maxSide || img.height() > maxSide))
         img = img.scaled(maxSide, maxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);

@@ -34,7 +34,7 @@ public:
     PictureGate gate() const { return gate_; }
     QImageReader& reader() { return *reader_; }
     // The current page's size and opening cost against the caps, with `held` bytes already taken
-    // by earlier pages; also sets the reader's allocation limit to what is left.
+    // by earlier pages (and an SVG's embedded pictures).
     PictureGate pageFits(qint64 held = 0);
     // The current page, decoded after pageFits; a null picture with the reason otherwise.
     // maxSide > 0 asks for a copy of at most maxSide pixels a side (decoded at that size where
@@ -46,6 +46,7 @@ private:
     QBuffer buffer_;
     std::unique_ptr<QImageReader> reader_;
     PictureGate gate_ = PictureGate::Invalid;
+    qint64 taken_ = 0;  // of the cap, by an SVG's text and embedded pictures
 };
 
 // One picture from bytes through the gate (its first page); null with the reason when refused.

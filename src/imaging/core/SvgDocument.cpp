@@ -259,10 +259,13 @@ SvgPrepared prepare(const QByteArray& data, qint64& left, int depth, QByteArray*
 
 }  // namespace
 
-SvgPrepared prepareSvg(const QByteArray& data, qint64 maxBytes, QByteArray* out)
+SvgPrepared prepareSvg(const QByteArray& data, qint64 maxBytes, QByteArray* out, qint64* taken)
 {
     qint64 left = maxBytes;
-    return prepare(data, left, 0, out);
+    const SvgPrepared result = prepare(data, left, 0, out);
+    if (taken)
+        *taken = maxBytes - left;
+    return result;
 }
 
 }  // namespace quendra::imaging
