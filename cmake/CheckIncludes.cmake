@@ -4,7 +4,10 @@
 #   - Qt's own include folder holds QtWidgets too, so <QtWidgets/QLabel> would be found from a core:
 #     widget-free code (every core/, every port/ and src/common) includes no widget header;
 #   - a subsystem's files include no window header of another subsystem, and its core and port
-#     none of its own windows; src/common includes no subsystem, the platform only the image core.
+#     none of its own windows; src/common includes no subsystem, the platform only the image core;
+#   - bytes become a picture only through the picture gate (imaging/core/PictureGuard.h): in src/
+#     and app/, Qt's raw decoders (QImageReader, QImage::fromData, loadFromData, QSvgRenderer, ...)
+#     are named only by the gate and the few files that work under it.
 # Tests and benchmarks are held to the first rule only.
 # Run as a script:
 #   cmake -DROOT=<tree holding src/, app/, tests/, bench/> -DSUBSYSTEMS=<a,b,...>
@@ -75,8 +78,20 @@ file(GLOB_RECURSE _files LIST_DIRECTORIES false
 # The probe trees hold the faults on purpose; they are checked by their own entries.
 list(FILTER _files EXCLUDE REGEX "^${ROOT}/tests/boundaries/walls/")
 list(SORT _files)
+# The gate, the SVG preparation it calls, the image window's reader of several pages (which reads
+# through the gate's reader), the allocation limit, the header judgements of the slide show (no
+# pixel decoded) and the bitmap our own metafile reader builds after checking its size.
+set(_raw_decoder_files src/imaging/core/PictureGuard.h src/imaging/core/PictureGuard.cpp
+    src/imaging/core/SvgDocument.cpp src/imaging/core/ImageCodecs.cpp src/imaging/core/ImageTypes.cpp
+    src/imaging/core/PictureHeader.cpp src/imaging/core/CodecUtil.cpp)
+set(_raw_decoders "(QImageReader|QImage::fromData|QPixmap::fromData|loadFromData|QSvgRenderer|QSvgWidget|QMovie|QImageIOHandler|QImageIOPlugin)")
+
 foreach(_file ${_files})
   file(RELATIVE_PATH _rel ${ROOT} ${_file})
+  set(_raw_allowed TRUE)
+  if(_rel MATCHES "^(src|app)/" AND NOT _rel IN_LIST _raw_decoder_files)
+    set(_raw_allowed FALSE)
+  endif()
   # Where the file stands: its subsystem, and whether it is widget-free code.
   set(_own "")
   set(_part "")
@@ -103,6 +118,10 @@ foreach(_file ${_files})
   set(_n 0)
   foreach(_line IN LISTS _lines)
     math(EXPR _n "${_n} + 1")
+    if(NOT _raw_allowed AND _line MATCHES "${_raw_decoders}")
+      _fault(${_file} ${_n} "a raw picture decoder outside the picture gate" "${CMAKE_MATCH_1}")
+      continue()
+    endif()
     if(NOT _line MATCHES "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]*)[>\"]")
       continue()
     endif()

@@ -14,6 +14,7 @@
 #include "imaging/core/ImageCodecs.h"
 #include "imaging/core/ImageMetadata.h"
 #include "patients/core/CanvasDrawing.h"
+#include "support/HostilePictures.h"
 
 using namespace quendra;
 
@@ -172,6 +173,23 @@ int main(int argc, char** argv)
         ok &= put(out.filePath("open"), "plain.svg", QByteArray(1, '\0') + svg);
         ok &= put(out.filePath("open"), "packed.svgz", QByteArray(1, '\0') + gzipped(svg));
         ok &= put(out.filePath("picture_field"), "plain.svg", svg);
+    }
+    // hostile pictures: SVG embedding SVG that refers to a device, a terminal and a system file,
+    // embedded compressed documents that unpack far beyond their size, 16-bit pictures and
+    // declared sizes beyond the cap, and nesting deeper than the picture gate follows
+    {
+        int i = 0;
+        for (const test::hostile::Picture& p : test::hostile::pictures("/dev/zero", "/dev/tty", "/etc/passwd")) {
+            const QString name = QStringLiteral("hostile%1").arg(++i);
+            ok &= put(out.filePath("open"), name, QByteArray(1, '\0') + p.bytes);
+            ok &= put(out.filePath("picture_field"), name, p.bytes);
+            ok &= put(out.filePath("drawing"), name, p.bytes);
+        }
+        QByteArray nested = test::hostile::svgDeclaring(10, 10);
+        for (int level = 1; level <= 4; ++level)
+            nested = test::hostile::svgEmbedding(nested);
+        ok &= put(out.filePath("open"), "nested4.svg", QByteArray(1, '\0') + nested);
+        ok &= put(out.filePath("picture_field"), "nested4.svg", nested);
     }
     // the operations: each entry of the registry on a 12 x 9 picture, its values all small
     for (int i = 0; i < 64; ++i)

@@ -140,7 +140,7 @@ void runExampleTexture(ImagingDocument& doc, int k)
         Dialogs::msgBox(DT::examplesMessage, MsgButtons::OK);
     }
     const QString path = exampleTexturePath(k);
-    const QImage texture(path);
+    const QImage texture = readPictureFile(path).image;  // a file like any other: through the picture gate
     if (texture.isNull()) {
         tellFailure(DT::textureMissing(QDir::toNativeSeparators(path)));
         return;

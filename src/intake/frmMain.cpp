@@ -14,6 +14,7 @@
 
 #include "common/Units.h"
 #include "imaging/core/EffectsMenu.h"
+#include "imaging/core/PictureGuard.h"
 #include "imaging/core/PresetMenus.h"
 #include "imaging/port/ImagingPort.h"
 #include "intake/Globals.h"
@@ -981,7 +982,7 @@ void frmMain::EditCopy()
 void frmMain::EditPaste()
 {
     QImage pasted;
-    if (Clipboard::image(pasted) != ClipboardStatus::Ok || pasted.isNull())
+    if (imaging::clipboardPicture(pasted) != ClipboardStatus::Ok || pasted.isNull())
         return;
     if (noImage())
         return;

@@ -35,6 +35,7 @@
 #include "patients/port/CurrentPatient.h"
 #include "patients/port/ProgramEnd.h"
 #include "platform/Dialogs.h"
+#include "platform/RichTextBox.h"
 #include "platform/Forms.h"
 #include "platform/PictureFile.h"
 #include "platform/TextBinding.h"
@@ -185,7 +186,7 @@ frmCartellaClinica::frmCartellaClinica()
         return t;
     };
     auto note = [this](QWidget* parent, const char* field) {
-        auto* t = new QTextEdit(parent);
+        auto* t = new RichTextBox(parent);
         t->setAcceptRichText(true);
         t->setMinimumHeight(60);
         notes[QString::fromLatin1(field)] = t;
@@ -391,7 +392,7 @@ frmCartellaClinica::frmCartellaClinica()
         // The note shown twice: each box keeps its own document, so each wraps at its own width
         // (a shared document wraps at one box's width and the other box cuts the text), and each
         // edit is copied into the other box.
-        remember2 = new QTextEdit(p);
+        remember2 = new RichTextBox(p);
         remember2->setAcceptRichText(true);
         remember2->setMinimumHeight(60);
         QTextEdit* remember1 = notes[QStringLiteral("remember")];

@@ -173,8 +173,11 @@ void LabelBinding::load(const QVariant& value)
         return;
     }
     m_last = value.toString();
-    if (m_w)
+    if (m_w) {
+        // a stored value is text: shown as markup, an <img> in it would make Qt read the file it names
+        m_w->setTextFormat(Qt::PlainText);
         m_w->setText(m_last);
+    }
 }
 
 bool LabelBinding::changedSinceLoad() const

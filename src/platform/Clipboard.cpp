@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <algorithm>
 
 namespace quendra {
 
@@ -13,6 +14,9 @@ bool& busyFlag()
     static bool busy = false;
     return busy;
 }
+
+// A format that carries the bytes of a picture file.
+bool isFileBytes(const QString& format) { return format.startsWith(QLatin1String("image/")); }
 
 QClipboard* board()
 {
@@ -49,14 +53,32 @@ ClipboardStatus Clipboard::setText(const QString& text)
     return cb->text() == text ? ClipboardStatus::Ok : ClipboardStatus::Busy;
 }
 
-ClipboardStatus Clipboard::image(QImage& out)
+ClipboardStatus Clipboard::image(QImage& out, QByteArray* fileBytes)
 {
     out = QImage();
+    if (fileBytes)
+        fileBytes->clear();
     QClipboard* cb = board();
     if (!cb)
         return ClipboardStatus::Busy;
     const QMimeData* data = cb->mimeData();
-    if (data && data->hasImage())
+    if (!data)
+        return ClipboardStatus::Ok;
+    // A picture another program put there comes as the bytes of a file, which Qt's own
+    // conversion would decode unchecked: they are handed over undecoded. Only a picture handed
+    // over within this program, with no such bytes, is taken as it is.
+    const QStringList formats = data->formats();
+    if (!cb->ownsClipboard() && std::any_of(formats.cbegin(), formats.cend(), isFileBytes)) {
+        for (const QString& format : formats) {
+            if (!isFileBytes(format) || !fileBytes)
+                continue;
+            *fileBytes = data->data(format);
+            if (!fileBytes->isEmpty())
+                break;
+        }
+        return ClipboardStatus::Ok;
+    }
+    if (data->hasImage())
         out = qvariant_cast<QImage>(data->imageData());
     return ClipboardStatus::Ok;
 }
@@ -74,7 +96,10 @@ bool Clipboard::hasImage()
     if (!cb)
         return false;
     const QMimeData* data = cb->mimeData();
-    return data && data->hasImage();
+    if (!data)
+        return false;
+    const QStringList formats = data->formats();
+    return data->hasImage() || std::any_of(formats.cbegin(), formats.cend(), isFileBytes);
 }
 
 void Clipboard::clear()

@@ -12,9 +12,11 @@ class Clipboard {
 public:
     static ClipboardStatus setImage(const QImage& image);
     static ClipboardStatus setText(const QString& text);
-    // The picture on the clipboard into `out` (null when there is none).
-    static ClipboardStatus image(QImage& out);
-    // The picture on the clipboard, or a null image (none, or busy).
+    // The picture this program put on the clipboard into `out` (null when there is none). A
+    // picture another program put there is never decoded here: its file bytes go to *fileBytes
+    // (when asked for), for the imaging core's picture gate (imaging::clipboardPicture).
+    static ClipboardStatus image(QImage& out, QByteArray* fileBytes = nullptr);
+    // The picture this program put on the clipboard, or a null image (none, another program's, or busy).
     static QImage image();
     static bool hasImage();
     static void clear();

@@ -285,7 +285,8 @@ QByteArray pngOf(const QImage& img)
 }
 }  // namespace
 
-// A 16-bit PNG is decoded with 8 bytes a pixel: the cap counts those, not 4.
+// A 16-bit PNG is decoded with 8 bytes a pixel and brought into a copy of 4 beside it: the cap
+// counts those 12 on every road, not 4 or 8.
 TEST(HostileFiles, SixteenBitPngsAreMeasuredInTheBytesTheirPixelsTake)
 {
     const CapGuard guard;
@@ -293,12 +294,16 @@ TEST(HostileFiles, SixteenBitPngsAreMeasuredInTheBytesTheirPixelsTake)
     deep.fill(QColor(10, 200, 30));
     const QByteArray bytes = pngOf(deep);
     ASSERT_FALSE(bytes.isEmpty());
-    // 400 x 400 is 640,000 bytes at 4 bytes a pixel and 1,280,000 at 8
+    // 400 x 400 is 640,000 bytes at 4 bytes a pixel, 1,280,000 at 8 and 1,920,000 at 12
     imaging::setMaxPictureBytes(1'000'000);
     EXPECT_EQ(readPictureData(bytes).status, PictureLoad::TooLarge);
     EXPECT_TRUE(readPicturePreview(bytes, 64).isNull());
     imaging::setMaxPictureBytes(1'300'000);
+    EXPECT_EQ(readPictureData(bytes).status, PictureLoad::TooLarge);
+    EXPECT_TRUE(readPicturePreview(bytes, 63).isNull());
+    imaging::setMaxPictureBytes(1'930'000);
     EXPECT_EQ(readPictureData(bytes).status, PictureLoad::Ok);
+    EXPECT_EQ(readPicturePreview(bytes, 62).size(), QSize(62, 62));
     // the same picture at 8 bits a channel fits under the lower cap
     imaging::setMaxPictureBytes(1'000'000);
     EXPECT_EQ(readPictureData(pngOf(deep.convertToFormat(QImage::Format_ARGB32))).status, PictureLoad::Ok);
@@ -594,4 +599,36 @@ TEST(HostileFiles, TheSlideShowsHeaderJudgementsNeverFollowAReference)
         watchdog.finished();
         EXPECT_FALSE(watchdog.blocked());
     }
+}
+
+// A TIFF of 13 x 63879 pixels (3.3 MB at 4 bytes) whose 32769 samples a pixel make one strip of
+// 27 GB: libtiff sizes the strip buffer from the tags, so Qt's TIFF reader (which our own reader
+// leaves such a layout to) would ask for the 27 GB. It never gets the bytes on any road; under
+// the sanitizers the allocation alone would stop the program.
+TEST(HostileFiles, ATiffWhoseStripIsBeyondTheCapNeverReachesQtsReader)
+{
+    QByteArray tif("II*\0", 4);
+    putLe32(tif, 8);
+    const std::pair<quint16, quint32> tags[] = {
+        {256, 13}, {257, 63879}, {258, 8}, {259, 5 /* LZW */}, {262, 3 /* palette */}, {273, 0 /* strip */},
+        {277, 32769},
+    };
+    putLe16(tif, uint32_t(std::size(tags)));
+    for (const auto& [tag, value] : tags) {
+        putLe16(tif, tag);
+        putLe16(tif, tag == 273 ? 4 : 3);  // LONG for the offset, SHORT for the rest
+        putLe32(tif, 1);
+        putLe32(tif, value);
+    }
+    putLe32(tif, 0);
+    setLe32(tif, 8 + 2 + 5 * 12 + 8, uint32_t(tif.size()));  // the strip: what follows
+    tif.append(QByteArray("\x80\x00\x00\x00", 4));          // LZW's clear code, then nothing
+    ASSERT_FALSE(codecs::detail::tiffDirectoriesWithinCap(tif));
+    EXPECT_FALSE(readPictureData(tif).ok());
+    EXPECT_TRUE(readPicturePreview(tif, 32).isNull());
+    EXPECT_FALSE(codecs::readBytes(tif, QStringLiteral("x.tif")).ok());
+
+    // the same directory with one sample a pixel (a strip of 830,427 bytes) passes
+    setLe32(tif, 8 + 2 + 6 * 12 + 8, 1);
+    EXPECT_TRUE(codecs::detail::tiffDirectoriesWithinCap(tif));
 }

@@ -90,4 +90,10 @@ qsizetype dibInfoSize(const QByteArray& d);
 
 ImagingError corrupt(const QString& source);
 
+// True unless the bytes are TIFF whose directories libtiff cannot read with its buffers (tag
+// arrays, strip tables) held to the picture cap, or whose strips or tiles are larger than the cap.
+// Qt's TIFF reader opens and decodes the same directories with no such limit, so TIFF reaches it
+// only when this holds (TiffCodec.cpp).
+bool tiffDirectoriesWithinCap(const QByteArray& data);
+
 }  // namespace quendra::codecs::detail

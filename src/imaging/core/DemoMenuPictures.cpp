@@ -2,14 +2,15 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <cmath>
 
+#include "imaging/core/ChosenFile.h"
 #include "imaging/core/ImageTypes.h"
+#include "imaging/core/PictureGuard.h"
 
 namespace quendra::imaging::demo {
 
@@ -180,11 +181,11 @@ QImage loadDemoPicture(const QStringList& folders, const QString& fileName, cons
         const QString path = QDir(folder).filePath(fileName);
         if (!QFileInfo::exists(path))
             continue;
-        QImageReader reader(path);
-        const QSize size = reader.size();
-        if (!size.isValid() || !checkSize(size.width(), size.height(), nullptr, path))
-            continue;  // a file beside the program is still a file: its size is checked first
-        const QImage img = reader.read();
+        // a file beside the program is still a file: read as any chosen one, decoded through the gate
+        QByteArray bytes;
+        if (readChosenFile(path, maxPictureBytes(), &bytes) != ChosenFile::Ok)
+            continue;
+        const QImage img = decodeGuarded(bytes);
         if (!img.isNull())
             return img;
     }

@@ -11,7 +11,7 @@
 
 #include "imaging/core/ChosenFile.h"
 #include "imaging/core/CodecUtil.h"
-#include "imaging/core/SvgDocument.h"
+#include "imaging/core/PictureGuard.h"
 #include "imaging/ImagingTexts.h"
 
 namespace quendra::codecs {
@@ -92,12 +92,13 @@ bool addPage(DecodeResult& res, const QImage& raw, const QString& source)
 DecodeResult readWithQt(const QByteArray& data, const QByteArray& formatHint, const ProgressFn& progress)
 {
     DecodeResult res;
-    QBuffer buf;
-    buf.setData(data);
-    buf.open(QIODevice::ReadOnly);
-    QImageReader rd(&buf, formatHint);
-    rd.setDecideFormatFromContent(formatHint.isEmpty());
-    if (!rd.canRead()) {
+    imaging::GuardedReader guarded(data, formatHint);
+    if (guarded.gate() == imaging::PictureGate::TooLarge) {
+        res.error = ImagingError{imaging_errors::OutOfMemory, imaging::texts::tooLarge(), kReadSource};
+        return res;
+    }
+    QImageReader& rd = guarded.reader();
+    if (guarded.gate() != imaging::PictureGate::Ok || !rd.canRead()) {
         res.error = corrupt(kReadSource);
         return res;
     }
@@ -108,29 +109,31 @@ DecodeResult readWithQt(const QByteArray& data, const QByteArray& formatHint, co
         res.error = ImagingError{imaging_errors::Cancelled, imaging::texts::cancelled(), kReadSource};
         return res;
     }
+    qint64 held = 0;
     for (int i = 0; i < count && i < kMaxPages; ++i) {
         const QSize s = rd.size();
         // a page decoded with more than 4 bytes a pixel (16-bit channels) is held beside its copy
         // in the storage format while it is brought into it: both count
-        const qint64 decoded = imaging::decodedBytesPerPixel(static_cast<int>(rd.imageFormat()));
-        const qint64 perPixel = decoded > 4 ? decoded + 4 : 4;
+        const qint64 perPixel = imaging::openingBytesPerPixel(static_cast<int>(rd.imageFormat()));
         if (s.isValid() && !imaging::checkSize(s.width(), s.height(), &res.error, kReadSource, perPixel))
             return res;
-        QImage img;
-        if (!rd.read(&img)) {
-            if (res.pages.isEmpty()) {
-                if (rd.error() == QImageReader::InvalidDataError && s.isValid() &&
-                    qint64(s.width()) * s.height() * 4 > qint64(QImageReader::allocationLimit()) * 1024 * 1024)
-                    res.error = ImagingError{imaging_errors::OutOfMemory, imaging::texts::tooLarge(), kReadSource};
-                else
-                    res.error = corrupt(kReadSource);
+        imaging::PictureGate why = imaging::PictureGate::Ok;
+        const QImage img = guarded.readPage(&why, 0, held);
+        if (img.isNull()) {
+            if (why == imaging::PictureGate::TooLarge) {
+                res.pages.clear();
+                res.error = ImagingError{imaging_errors::OutOfMemory, imaging::texts::tooLarge(), kReadSource};
+                return res;
             }
+            if (res.pages.isEmpty())
+                res.error = corrupt(kReadSource);
             break;
         }
         if (!addPage(res, img, kReadSource)) {
             res.pages.clear();
             return res;
         }
+        held += res.pages.last().image.sizeInBytes();
         if (!pageProgress.pagesDone(i + 1)) {
             res.pages.clear();
             res.error = ImagingError{imaging_errors::Cancelled, imaging::texts::cancelled(), kReadSource};
@@ -275,20 +278,7 @@ DecodeResult readBytes(const QByteArray& data, const QString& nameHint, const Pr
         res.error = corrupt(kReadSource);
         return res;
     }
-    // SVG only as a document that refers to nothing outside itself, unpacked within the cap
-    QByteArray svg;
-    switch (imaging::prepareSvg(data, imaging::maxPictureBytes(), &svg)) {
-    case imaging::SvgPrepared::Ok:
-        return readWithQt(svg, "svg", progress);
-    case imaging::SvgPrepared::TooLarge:
-        res.error = ImagingError{imaging_errors::OutOfMemory, imaging::texts::tooLarge(), kReadSource};
-        return res;
-    case imaging::SvgPrepared::Invalid:
-        res.error = corrupt(kReadSource);
-        return res;
-    case imaging::SvgPrepared::NotSvg:
-        break;
-    }
+    // SVG reaches Qt's reader only through the picture gate, as every other type does
     res = readWithQt(data, QByteArray(), progress);
     if (!res.ok() && res.error.number != imaging_errors::Cancelled && res.error.number != imaging_errors::OutOfMemory &&
         ext == QLatin1String("wbmp")) {

@@ -6,6 +6,7 @@
 
 #include "imaging/core/ChosenFile.h"
 #include "imaging/core/ImageTypes.h"
+#include "imaging/core/PictureGuard.h"
 
 namespace quendra::metadata {
 
@@ -223,7 +224,7 @@ QImage thumbnailImage(const ImageMetadata& m)
 {
     if (m.thumbnail.isEmpty())
         return {};
-    return QImage::fromData(m.thumbnail);
+    return imaging::decodeGuarded(m.thumbnail);  // bytes of the file: the same gate as the picture
 }
 
 QString libraryVersion()

@@ -277,6 +277,17 @@ qint64 decodedBytesPerPixel(int format)
     }
 }
 
+qint64 openingBytesPerPixel(int format)
+{
+    const qint64 decoded = decodedBytesPerPixel(format);
+    return decoded > 4 ? decoded + 4 : 4;
+}
+
+bool decodeFits(qint64 w, qint64 h, qint64 bytesPerPixel, qint64 maxBytes)
+{
+    return w > 0 && h > 0 && w <= 65535 && h <= 65535 && w * h <= 100'000'000 && w * h * bytesPerPixel <= maxBytes;
+}
+
 bool checkAllocated(const QImage& img, ImagingError* err, const QString& source)
 {
     if (!img.isNull())

@@ -62,6 +62,15 @@ bool checkSize(qint64 w, qint64 h, ImagingError* err, const QString& source, qin
 // channels, 16 for floating-point ones, at most 4 for everything else.
 qint64 decodedBytesPerPixel(int format);
 
+// The bytes a pixel costs while a picture decoded in `format` is opened: the decoded pixel, and
+// for more than 4 bytes (16-bit or floating-point channels) the copy in the storage format of
+// its type that is made beside it. Every reader counts pictures this way before decoding them.
+qint64 openingBytesPerPixel(int format);
+
+// True when a picture of w x h pixels, each costing bytesPerPixel, may be decoded: each side
+// within 65535, at most 10^8 pixels, and within maxBytes.
+bool decodeFits(qint64 w, qint64 h, qint64 bytesPerPixel, qint64 maxBytes);
+
 // Checks a freshly allocated picture: a null picture is an out-of-memory error.
 bool checkAllocated(const QImage& img, ImagingError* err, const QString& source);
 

@@ -15,6 +15,7 @@
 
 #include "imaging/ImagingTexts.h"
 #include "imaging/core/ChosenFile.h"
+#include "imaging/core/PictureGuard.h"
 #include "imaging/core/ops/Artistic.h"
 #include "imaging/core/ops/Demos.h"
 #include "imaging/core/ops/Geometry.h"
@@ -752,7 +753,7 @@ bool ImagingDocument::importFromClipboard(const QString& undoText)
 {
     const QString source = QStringLiteral("Imaging.Import.FromClipboard");
     QImage img;
-    if (Clipboard::image(img) == ClipboardStatus::Busy || img.isNull())
+    if (imaging::clipboardPicture(img) == ClipboardStatus::Busy || img.isNull())
         return fail(E::InvalidPicture, T::clipboardEmpty(), source);
     return importImage(img, undoText, QString(), format_codes::None, true);
 }

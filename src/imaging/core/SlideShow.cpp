@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <cmath>
 
 #include "imaging/core/CommandValues.h"

@@ -19,6 +19,9 @@ enum class SvgPrepared {
 // minutes over millions of them), without comments, processing instructions, document type and
 // entity references it cannot resolve, and without any reference (href, xlink:href) that is
 // neither a fragment of the document ("#...") nor embedded data ("data:...").
-SvgPrepared prepareSvg(const QByteArray& data, qint64 maxBytes, QByteArray* out);
+// Embedded pictures are prepared or checked in their turn (see SvgDocument.cpp), sharing the cap
+// with the text: *taken, when asked for, is what the document and its embedded pictures take of
+// it (the unpacked text and the pixels the pictures take once decoded).
+SvgPrepared prepareSvg(const QByteArray& data, qint64 maxBytes, QByteArray* out, qint64* taken = nullptr);
 
 }  // namespace quendra::imaging

@@ -230,6 +230,45 @@ bool readPage(TIFF* tif, qint64 dataSize, DecodedPage& page, ImagingError& err, 
 
 namespace detail {
 
+bool tiffDirectoriesWithinCap(const QByteArray& data)
+{
+    const bool tiff = data.startsWith(QByteArray("II*\0", 4)) || data.startsWith(QByteArray("MM\0*", 4)) ||
+                      data.startsWith(QByteArray("II+\0", 4)) || data.startsWith(QByteArray("MM\0+", 4));
+#if defined(QUENDRA_HAVE_TIFF) && TIFFLIB_VERSION >= 20221213
+    if (!tiff)
+        return true;
+    TIFFSetErrorHandler(tiffError);
+    TIFFSetWarningHandler(tiffWarning);
+    MemFile mem{&data, 0};
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(imaging::maxPictureBytes()));
+    TIFF* tif = TIFFClientOpenExt("memory", "rm", &mem, memRead, memWrite, memSeek, memClose, memSize, memMap,
+                                  memUnmap, options);
+    TIFFOpenOptionsFree(options);
+    if (!tif)
+        return false;
+    // every directory a reader may be asked for (as many pages as are read at most), and the
+    // strip or tile a reader decodes at a time (libtiff sizes its buffer from the tags, whatever
+    // the picture's own size) within the cap
+    const auto unitWithinCap = [tif] {
+        const uint64_t unit = TIFFIsTiled(tif) ? TIFFTileSize64(tif) : TIFFStripSize64(tif);
+        return unit > 0 && unit <= uint64_t(imaging::maxPictureBytes());
+    };
+    const int counted = std::min<int>(TIFFNumberOfDirectories(tif), 4096);
+    bool within = unitWithinCap();
+    int read = 1;
+    while (within && read < counted && TIFFReadDirectory(tif)) {
+        within = unitWithinCap();
+        ++read;
+    }
+    TIFFClose(tif);
+    return within && read >= counted;
+#else
+    Q_UNUSED(tiff);
+    return true;  // without libtiff of our own, Qt's reader is the only one
+#endif
+}
+
 bool readTiff(const QByteArray& data, DecodeResult& res, const ProgressFn& progress)
 {
 #ifndef QUENDRA_HAVE_TIFF

@@ -4,7 +4,6 @@
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QImageReader>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <QRegularExpression>
@@ -13,6 +12,8 @@
 #include <cmath>
 
 #include "patients/core/CanvasDrawing.h"
+
+#include "imaging/core/PictureGuard.h"
 
 namespace quendra::patients {
 
@@ -168,18 +169,14 @@ double svgAttr(const QXmlStreamAttributes& a, const QString& name, bool* ok)
     return good ? v : 0;
 }
 
-// The embedded picture, decoded only when its header claims a size a picture field takes.
+// The embedded picture, a PNG decoded only through the picture gate (its header's size within a
+// picture field's sides and the picture cap, counted in the bytes its pixels take once opened).
 QImage svgPicture(const QByteArray& png)
 {
-    QBuffer buf;
-    buf.setData(png);
-    buf.open(QIODevice::ReadOnly);
-    QImageReader reader(&buf, "PNG");
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > kSvgLargestCoordinate || size.height() > kSvgLargestCoordinate ||
-        qint64(size.width()) * size.height() > 100'000'000)
+    imaging::GuardedReader guarded(png, "png");
+    if (guarded.gate() != imaging::PictureGate::Ok || guarded.reader().format() != "png")
         return {};
-    return reader.read();
+    return guarded.readPage(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,127 @@
+#include "imaging/core/PictureGuard.h"
+
+#include <algorithm>
+
+#include "imaging/core/CodecUtil.h"
+#include "imaging/core/ImageTypes.h"
+#include "imaging/core/SvgDocument.h"
+
+namespace quendra::imaging {
+
+GuardedReader::GuardedReader(const QByteArray& data, const QByteArray& formatHint)
+{
+    QByteArray format = formatHint;
+    if (data.isEmpty()) {
+        gate_ = PictureGate::Invalid;
+    } else {
+        switch (prepareSvg(data, maxPictureBytes(), &bytes_, &taken_)) {
+        case SvgPrepared::NotSvg:
+            bytes_ = data;
+            // TIFF whose directories cannot be read within the cap would be opened by Qt's
+            // reader without that limit
+            gate_ = codecs::detail::tiffDirectoriesWithinCap(data) ? PictureGate::Ok : PictureGate::Invalid;
+            break;
+        case SvgPrepared::Ok:
+            format = "svg";
+            gate_ = PictureGate::Ok;
+            break;
+        case SvgPrepared::TooLarge: gate_ = PictureGate::TooLarge; break;
+        case SvgPrepared::Invalid: gate_ = PictureGate::Invalid; break;
+        }
+    }
+    buffer_.setBuffer(&bytes_);
+    buffer_.open(QIODevice::ReadOnly);
+    reader_ = std::make_unique<QImageReader>(&buffer_, format);
+    reader_->setDecideFormatFromContent(format.isEmpty());
+    reader_->setAutoTransform(false);
+}
+
+PictureGate GuardedReader::pageFits(qint64 held)
+{
+    if (gate_ != PictureGate::Ok)
+        return gate_;
+    if (!reader_->canRead())
+        return PictureGate::Invalid;
+    const qint64 perPixel = openingBytesPerPixel(static_cast<int>(reader_->imageFormat()));
+    // an SVG's embedded pictures are decoded with the document and kept beside its picture
+    const qint64 room = maxPictureBytes() - held - taken_;
+    const QSize size = reader_->size();
+    if (size.isValid() && !decodeFits(size.width(), size.height(), perPixel, room))
+        return PictureGate::TooLarge;
+    return PictureGate::Ok;
+}
+
+QImage GuardedReader::readPage(PictureGate* why, int maxSide, qint64 held)
+{
+    auto refuse = [why](PictureGate g) {
+        if (why)
+            *why = g;
+        return QImage();
+    };
+    if (const PictureGate fits = pageFits(held); fits != PictureGate::Ok)
+        return refuse(fits);
+    const QSize size = reader_->size();
+    if (maxSide > 0 && size.isValid() && (size.width() > maxSide || size.height() > maxSide))
+        reader_->setScaledSize(size.scaled(maxSide, maxSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    // a format that cannot tell its size up front is still held by Qt's allocation limit (one
+    // for all readers, in whole megabytes): what is left of the cap, for this read only
+    constexpr qint64 kMb = 1024 * 1024;
+    const qint64 room = maxPictureBytes() - held - taken_;
+    const int limitBefore = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(int(std::clamp<qint64>((room + kMb - 1) / kMb, 1, 1 << 30)));
+    QImage img;
+    const bool read = reader_->read(&img);
+    const int limitMb = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(limitBefore);
+    if (!read || img.isNull()) {
+        const bool overLimit =
+            reader_->error() == QImageReader::InvalidDataError &&
+            (reader_->errorString().contains(QLatin1String("allocation"), Qt::CaseInsensitive) ||
+             (size.isValid() && qint64(size.width()) * size.height() * 4 > qint64(limitMb) * kMb));
+        return refuse(overLimit ? PictureGate::TooLarge : PictureGate::Invalid);
+    }
+    // a size told only by the decode is judged after it, before the picture goes anywhere
+    if (!decodeFits(img.width(), img.height(), 4, room))
+        return refuse(PictureGate::TooLarge);
+    if (maxSide > 0 && (img.width() > maxSide || img.height() > maxSide))
+        img = img.scaled(maxSide, maxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (why)
+        *why = PictureGate::Ok;
+    return img;
+}
+
+QImage decodeGuarded(const QByteArray& data, PictureGate* why, int maxSide)
+{
+    GuardedReader guarded(data);
+    return guarded.readPage(why, maxSide);
+}
+
+QImage textPicture(const QUrl& url)
+{
+    QImage nothing(1, 1, QImage::Format_ARGB32);
+    nothing.fill(Qt::transparent);
+    if (url.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) != 0)
+        return nothing;
+    // data:[<type>][;base64],<data>
+    const QByteArray encoded = url.toEncoded();
+    const qsizetype comma = encoded.indexOf(',');
+    if (comma < 0)
+        return nothing;
+    const QByteArray meta = encoded.left(comma).toLower();
+    QByteArray payload = QByteArray::fromPercentEncoding(encoded.mid(comma + 1));
+    if (meta.endsWith(";base64"))
+        payload = QByteArray::fromBase64(payload);
+    const QImage img = decodeGuarded(payload);
+    return img.isNull() ? nothing : img;
+}
+
+ClipboardStatus clipboardPicture(QImage& out)
+{
+    QByteArray fileBytes;
+    const ClipboardStatus status = Clipboard::image(out, &fileBytes);
+    if (status == ClipboardStatus::Ok && out.isNull() && !fileBytes.isEmpty())
+        out = decodeGuarded(fileBytes);
+    return status;
+}
+
+}  // namespace quendra::imaging

@@ -1,0 +1,64 @@
+#pragma once
+// The one gate between bytes from outside (a chosen file, a stored field, an embedded picture,
+// the clipboard, a download) and Qt's picture readers. The type is judged by content, an SVG is
+// handed on only as a document that refers to nothing outside its bytes (SvgDocument.h: nested
+// SVG pictures pass the same gate, compressed ones are capped while they are unpacked), and a
+// picture is decoded only when the size its header tells, counted in the bytes its pixels take
+// once opened, fits the caps. Nothing decodes outside bytes but through it.
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageReader>
+#include <QUrl>
+#include <memory>
+
+#include "platform/Clipboard.h"
+
+namespace quendra::imaging {
+
+enum class PictureGate {
+    Ok,
+    TooLarge,  // beyond a side of 65535, 10^8 pixels or the picture cap (maxPictureBytes)
+    Invalid,   // no picture, a damaged one, or one whose size is known only by decoding it
+};
+
+// A reader over guarded bytes. For formats with several pages, read each through readPage.
+class GuardedReader {
+public:
+    // formatHint: a Qt format name for bytes without a signature ("wbmp"); empty to judge by content
+    explicit GuardedReader(const QByteArray& data, const QByteArray& formatHint = {});
+    GuardedReader(const GuardedReader&) = delete;
+    GuardedReader& operator=(const GuardedReader&) = delete;
+
+    // Ok when the bytes may be given to a reader at all (then reader() may be asked questions).
+    PictureGate gate() const { return gate_; }
+    QImageReader& reader() { return *reader_; }
+    // The current page's size and opening cost against the caps, with `held` bytes already taken
+    // by earlier pages (and an SVG's embedded pictures).
+    PictureGate pageFits(qint64 held = 0);
+    // The current page, decoded after pageFits; a null picture with the reason otherwise.
+    // maxSide > 0 asks for a copy of at most maxSide pixels a side (decoded at that size where
+    // the format can, scaled down after the checked decode where it cannot).
+    QImage readPage(PictureGate* why, int maxSide = 0, qint64 held = 0);
+
+private:
+    QByteArray bytes_;
+    QBuffer buffer_;
+    std::unique_ptr<QImageReader> reader_;
+    PictureGate gate_ = PictureGate::Invalid;
+    qint64 taken_ = 0;  // of the cap, by an SVG's text and embedded pictures
+};
+
+// One picture from bytes through the gate (its first page); null with the reason when refused.
+QImage decodeGuarded(const QByteArray& data, PictureGate* why = nullptr, int maxSide = 0);
+
+// A picture rich text asks for (a stored note of the clinical record, text pasted into it):
+// embedded data ("data:...") through the gate. Anything else, and a picture the gate refuses, is
+// one transparent pixel: never null, since Qt's rich text then loads the name itself as a file.
+QImage textPicture(const QUrl& url);
+
+// The picture on the clipboard into `out`: one this program put there as it is, the file bytes
+// another program put there through the gate (null when refused or none).
+ClipboardStatus clipboardPicture(QImage& out);
+
+}  // namespace quendra::imaging

@@ -1,0 +1,364 @@
+// One table of hostile pictures over every road a picture takes into the program: each is
+// answered at once, nothing it refers to is opened, and what is beyond the cap is refused before
+// it is decoded.
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QLabel>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include "MemoryPeak.h"
+#include "imaging/core/DemoMenuPictures.h"
+#include "imaging/core/ImageCodecs.h"
+#include "imaging/core/ImageMetadata.h"
+#include "imaging/core/PictureGuard.h"
+#include "imaging/core/SvgDocument.h"
+#include "patients/core/CanvasDrawing.h"
+#include "platform/BoundControl.h"
+#include "platform/PictureFile.h"
+#include "platform/RichTextBox.h"
+#include "support/BlockingFiles.h"
+#include "support/HostilePictures.h"
+
+using namespace quendra;
+using quendra::test::MemoryPeak;
+namespace hostile = quendra::test::hostile;
+
+namespace {
+
+// Restores the picture cap however the test ends.
+struct CapGuard {
+    qint64 before = imaging::maxPictureBytes();
+    ~CapGuard() { imaging::setMaxPictureBytes(before); }
+};
+
+// Tells whether a file was opened or read since it was last asked (inotify: only this test
+// touches the file, in its own temporary folder).
+class OpenWatch {
+public:
+    explicit OpenWatch(const QString& path) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (fd_ >= 0)
+            wd_ = inotify_add_watch(fd_, QFile::encodeName(path).constData(), IN_OPEN | IN_ACCESS);
+    }
+    ~OpenWatch()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+    bool watching() const { return fd_ >= 0 && wd_ >= 0; }
+    bool touched()
+    {
+        char events[4096];
+        bool any = false;
+        while (::read(fd_, events, sizeof events) > 0)
+            any = true;
+        return any;
+    }
+
+private:
+    int fd_;
+    int wd_ = -1;
+};
+
+// What a road gave: the picture (null when refused) and, where the road tells it, whether the
+// refusal was for the picture's size.
+struct Answer {
+    QImage image;
+    std::optional<bool> tooLarge;
+};
+
+struct Road {
+    const char* name;
+    std::function<Answer(const QByteArray& bytes, const QString& file)> read;
+};
+
+Answer fromDecode(const DecodeResult& r)
+{
+    if (r.ok())
+        return {r.pages.first().image, false};
+    return {QImage(), r.error.number == imaging_errors::OutOfMemory};
+}
+
+Answer fromPicture(const PictureResult& r) { return {r.image, r.status == PictureLoad::TooLarge}; }
+
+// Every road, named by who takes it.
+std::vector<Road> roads(const QString& folder)
+{
+    return {
+        {"image window Load Picture, slide show, alpha masks, textures (codecs::readFile)",
+         [](const QByteArray&, const QString& f) { return fromDecode(codecs::readFile(f)); }},
+        {"picture from an address (codecs::readBytes)",
+         [](const QByteArray& b, const QString&) { return fromDecode(codecs::readBytes(b, QStringLiteral("x"))); }},
+        {"setup, personal points, picture boxes, example textures (readPictureFile)",
+         [](const QByteArray&, const QString& f) { return fromPicture(readPictureFile(f)); }},
+        {"stored picture fields (readPictureData)",
+         [](const QByteArray& b, const QString&) { return fromPicture(readPictureData(b)); }},
+        {"stored-picture preview (readPicturePreview)",
+         [](const QByteArray& b, const QString&) { return Answer{readPicturePreview(b, 64), {}}; }},
+        {"card and clinical record: a chosen file into a picture holder",
+         [](const QByteArray&, const QString& f) {
+             QByteArray bytes;
+             if (const PictureLoad got = readPictureFileBytes(f, &bytes); got != PictureLoad::Ok)
+                 return Answer{QImage(), got == PictureLoad::TooLarge};
+             PictureHolder holder;
+             holder.setPictureBytes(bytes);
+             return Answer{holder.image(), {}};
+         }},
+        {"card: the small copy of a stored picture",
+         [](const QByteArray& b, const QString&) {
+             PictureHolder holder;
+             holder.setShownSideLimit(48);
+             holder.loadStoredPicture(b);
+             return Answer{holder.image(), {}};
+         }},
+        {"pasted from another program (clipboard)",
+         [](const QByteArray& b, const QString&) {
+             auto* data = new QMimeData;
+             data->setData(b.startsWith("\x89PNG") ? QStringLiteral("image/png") : QStringLiteral("image/svg+xml"), b);
+             QApplication::clipboard()->setMimeData(data);
+             QImage img;
+             imaging::clipboardPicture(img);
+             QApplication::clipboard()->clear();
+             return Answer{img, {}};
+         }},
+        {"thumbnail among a picture's tags",
+         [](const QByteArray& b, const QString&) {
+             ImageMetadata m;
+             m.thumbnail = b;
+             return Answer{metadata::thumbnailImage(m), {}};
+         }},
+        {"clinical record notes and any rich text (an embedded picture)",
+         [](const QByteArray& b, const QString&) {
+             const QString src = QStringLiteral("data:image/x;base64,") + QString::fromLatin1(b.toBase64());
+             RichTextBox note;
+             note.setHtml(QStringLiteral("<p>Note <img src=\"%1\"></p>").arg(src));
+             note.resize(200, 100);
+             const QImage img = note.document()->resource(QTextDocument::ImageResource, QUrl(src)).value<QImage>();
+             return Answer{img.size() == QSize(1, 1) ? QImage() : img, {}};  // refused: one clear pixel
+         }},
+        {"demo pictures beside the program",
+         [folder](const QByteArray&, const QString& f) {
+             const QImage drawn(1, 1, QImage::Format_RGB32);
+             const QImage img = imaging::demo::loadDemoPicture({folder}, QFileInfo(f).fileName(), drawn);
+             return Answer{img.size() == drawn.size() ? QImage() : img, {}};
+         }},
+    };
+}
+
+QString writeTo(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
+
+}  // namespace
+
+// Under a cap of 8 MiB: an SVG whose embedded SVG refers to a device, a FIFO or a file is drawn
+// on every road without what its inner document refers to (the embedded SVG passes the same gate
+// as the outer one, so its own drawing stays), without waiting and without the file ever being
+// opened; a compressed embedded SVG unpacking beyond the cap, an embedded or plain 16-bit PNG
+// whose pixels take 12 bytes each once opened, and SVGs declaring 10000 x 10000 are refused on
+// every road before they are decoded.
+TEST(HostilePictures, EveryRoadAnswersEveryHostilePictureWithinTheCapAndOpensNothingItRefersTo)
+{
+    const CapGuard cap;
+    imaging::setMaxPictureBytes(hostile::kCap);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_TRUE(test::makeFifo(fifo));
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QTemporaryDir secretDir;  // apart, so that nothing written beside the pictures is watched
+    ASSERT_TRUE(secretDir.isValid());
+    const QString secret = secretDir.filePath(QStringLiteral("secret.png"));
+    ASSERT_TRUE(red.save(secret, "PNG"));
+    OpenWatch watch(secret);
+    ASSERT_TRUE(watch.watching());
+    ASSERT_FALSE(watch.touched());
+
+    const auto table = hostile::pictures("/dev/zero", QFile::encodeName(fifo), QFile::encodeName(secret));
+    int n = 0;
+    for (const hostile::Picture& picture : table) {
+        const QString file = writeTo(dir, QStringLiteral("hostile%1.svg").arg(++n), picture.bytes);
+        for (const Road& road : roads(dir.path())) {
+            SCOPED_TRACE(testing::Message() << picture.name << " on " << road.name);
+            test::FifoWatchdog watchdog(fifo);
+            MemoryPeak peak;
+            const Answer got = road.read(picture.bytes, file);
+            watchdog.finished();
+            EXPECT_FALSE(watchdog.blocked());
+            EXPECT_FALSE(watch.touched());
+            if (picture.overTheCap) {
+                EXPECT_TRUE(got.image.isNull());
+                if (got.tooLarge) {
+                    EXPECT_TRUE(*got.tooLarge);
+                }
+                if (peak.supported()) {
+                    EXPECT_LT(peak.riseBytes(), hostile::kCap);
+                }
+                continue;
+            }
+            // the outer picture, blue on the left; the embedded one, green, on the right
+            ASSERT_EQ(got.image.size(), QSize(40, 20));
+            const QImage img = got.image.convertToFormat(QImage::Format_ARGB32);
+            EXPECT_EQ(img.pixel(10, 10), qRgb(0, 0, 255));
+            EXPECT_EQ(img.pixel(30, 10), qRgb(0, 255, 0));
+        }
+    }
+}
+
+// An embedded SVG passes the gate in its turn, and so does one embedded in that; deeper than that
+// it is dropped, so that no nesting makes the gate's work unbounded.
+TEST(HostilePictures, EmbeddedSvgIsPreparedInItsTurnDownToABoundedDepth)
+{
+    const QByteArray green = hostile::svgDeclaring(10, 10);  // its rectangle is green
+    QByteArray nested = green;
+    // level 0 holds level 1, which holds level 2: drawn; level 3 is dropped
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE(level);
+        nested = hostile::svgEmbedding(nested);
+        const QImage img = readPictureData(nested).image.convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(img.size(), QSize(40, 20));
+        EXPECT_EQ(img.pixel(10, 10), qRgb(0, 0, 255));
+        // the innermost green shows through every level that is drawn
+        EXPECT_EQ(img.pixel(37, 10) == qRgb(0, 255, 0), level <= 2);
+    }
+
+    // what the gate hands on names exactly the bytes it judged: a reference Qt's reader would
+    // decode after the last "base64," is written again as plain embedded data
+    QByteArray out;
+    const QByteArray sly = hostile::svgHead(20, 20) +
+                           "<image width='20' height='20' xlink:href='data:text/plain,x base64," +
+                           hostile::svgReferringTo("/dev/zero").toBase64() + "'/></svg>";
+    ASSERT_EQ(imaging::prepareSvg(sly, 1 << 20, &out), imaging::SvgPrepared::Ok);
+    EXPECT_TRUE(out.contains("data:image/svg+xml;base64,"));
+    EXPECT_FALSE(QByteArray::fromBase64(out.mid(out.indexOf("base64,") + 7).split('"').first()).contains("/dev/zero"));
+}
+
+// A stored drawing's picture passes the same gate: a 16-bit PNG of 1000 x 1000 (12,000,000 bytes
+// once opened) makes the drawing unreadable under a cap of 8 MiB, before it is decoded; the same
+// picture at 8 bits a channel (4,000,000 bytes) is within it and reads.
+TEST(HostilePictures, AStoredDrawingsPictureBeyondTheCapIsRefusedBeforeItIsDecoded)
+{
+    const CapGuard cap;
+    imaging::setMaxPictureBytes(hostile::kCap);
+    QImage small(4, 3, QImage::Format_RGB32);
+    small.fill(Qt::blue);
+    patients::CanvasDrawing drawing;
+    ASSERT_TRUE(drawing.addPicture(small));
+    const QByteArray svg = drawing.toSvg();
+    const QByteArray prefix = "data:image/png;base64,";
+    const qsizetype at = svg.indexOf(prefix);
+    ASSERT_GE(at, 0);
+    const qsizetype end = svg.indexOf('"', at);
+    auto withPicture = [&](const QByteArray& png) {
+        QByteArray out = svg;
+        return out.replace(at, end - at, prefix + png.toBase64());
+    };
+    std::vector<patients::DrawingItem> read;
+    ASSERT_TRUE(patients::readDrawingSvg(svg, &read));
+
+    MemoryPeak peak;
+    EXPECT_FALSE(patients::readDrawingSvg(withPicture(hostile::pngOfZeros(1000, 1000, 16)), &read));
+    if (peak.supported()) {
+        EXPECT_LT(peak.riseBytes(), 4 * 1024 * 1024);
+    }
+    ASSERT_TRUE(patients::readDrawingSvg(withPicture(hostile::pngOfZeros(1000, 1000, 8)), &read));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read.front().picture.size(), QSize(1000, 1000));
+}
+
+// Rich text (the clinical record's notes are stored as HTML, and text can be pasted into them)
+// asks for its pictures through the picture gate: a picture it names by a file, a file URL, a
+// device or a FIFO is never opened, and shows as nothing; an embedded one is drawn. A label that
+// shows a stored value shows it as text, so the same value opens nothing there either.
+TEST(HostilePictures, RichTextReadsNoPictureFromAFileAndEmbeddedOnesThroughTheGate)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_TRUE(test::makeFifo(fifo));
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString secret = dir.filePath(QStringLiteral("secret.png"));
+    ASSERT_TRUE(red.save(secret, "PNG"));
+    OpenWatch watch(secret);
+    ASSERT_TRUE(watch.watching());
+    ASSERT_FALSE(watch.touched());
+    QImage green(4, 4, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    QByteArray png;
+    {
+        QBuffer buf(&png);
+        buf.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(green.save(&buf, "PNG"));
+    }
+    const QString embedded = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+    const QString names[] = {secret, QUrl::fromLocalFile(secret).toString(), fifo, QStringLiteral("/dev/zero"),
+                             QStringLiteral("secret.png")};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        test::FifoWatchdog watchdog(fifo);
+        RichTextBox note;
+        note.document()->setBaseUrl(QUrl::fromLocalFile(dir.path() + QLatin1Char('/')));
+        note.setHtml(QStringLiteral("<p><img src=\"%1\"> and <img src=\"%2\"></p>").arg(name, embedded));
+        note.resize(200, 100);
+        QImage shown(200, 100, QImage::Format_RGB32);
+        note.render(&shown);  // lays the note out and draws it, pictures and all
+        watchdog.finished();
+        EXPECT_FALSE(watchdog.blocked());
+        EXPECT_FALSE(watch.touched());
+        const QImage nothing = note.document()->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
+        EXPECT_EQ(nothing.size(), QSize(1, 1));  // one clear pixel
+        EXPECT_EQ(nothing.isNull() ? -1 : qAlpha(nothing.pixel(0, 0)), 0);
+        EXPECT_EQ(note.document()->resource(QTextDocument::ImageResource, QUrl(embedded)).value<QImage>().pixel(1, 1),
+                  qRgb(0, 255, 0));
+
+        test::FifoWatchdog labelWatchdog(fifo);
+        QLabel label;
+        LabelBinding binding(&label);
+        const QString stored = QStringLiteral("<img src=\"%1\">").arg(name);
+        binding.load(stored);
+        label.resize(200, 100);
+        label.render(&shown);
+        labelWatchdog.finished();
+        EXPECT_FALSE(labelWatchdog.blocked());
+        EXPECT_FALSE(watch.touched());
+        EXPECT_EQ(label.text(), stored);
+    }
+}
+
+// An SVG's embedded pictures are decoded with the document and kept beside the picture it draws:
+// both count against one cap. A 1000 x 1000 document embedding a 1000 x 1000 picture takes
+// 4,000,000 bytes for each (4 a pixel), 8,000,000 and its text together: refused under a cap of
+// 6,000,000, which either alone would fit, and read under one of 8,500,000, on every road.
+TEST(HostilePictures, AnSvgAndItsEmbeddedPicturesShareTheCap)
+{
+    const CapGuard cap;
+    const QByteArray svg = hostile::svgHead(1000, 1000) +
+                           "<image width='1000' height='1000' xlink:href='data:image/png;base64," +
+                           hostile::pngOfZeros(1000, 1000, 8).toBase64() + "'/></svg>";
+    imaging::setMaxPictureBytes(6'000'000);
+    EXPECT_EQ(readPictureData(svg).status, PictureLoad::TooLarge);
+    EXPECT_TRUE(readPicturePreview(svg, 30).isNull());
+    EXPECT_EQ(codecs::readBytes(svg, QStringLiteral("x.svg")).error.number, imaging_errors::OutOfMemory);
+    imaging::setMaxPictureBytes(8'500'000);
+    const PictureResult r = readPictureData(svg);
+    ASSERT_EQ(r.status, PictureLoad::Ok);
+    EXPECT_EQ(r.image.size(), QSize(1000, 1000));
+    EXPECT_EQ(readPicturePreview(svg, 31).size(), QSize(31, 31));
+}

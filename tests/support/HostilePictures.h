@@ -1,0 +1,165 @@
+#pragma once
+// Hostile pictures, made here from nothing: SVG documents that hide a reference out of their
+// bytes inside an embedded SVG, compressed documents that unpack far beyond their size, and
+// headers that claim pictures far larger than their bytes. The tests offer them to every road a
+// picture takes; the fuzz seed maker (fuzz/make_seeds.cpp) writes the same files as seeds.
+// Header-only, on Qt and zlib alone.
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <algorithm>
+#include <vector>
+#include <zlib.h>
+
+namespace quendra::test::hostile {
+
+inline void putBe32(QByteArray& b, quint32 v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        b.append(char((v >> shift) & 0xff));
+}
+
+inline void putPngChunk(QByteArray& png, const char* type, const QByteArray& data)
+{
+    putBe32(png, quint32(data.size()));
+    const QByteArray body = QByteArray(type, 4) + data;
+    png.append(body);
+    putBe32(png, quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))));
+}
+
+// A PNG of RGBA at `depth` bits a channel whose header claims w x h, followed by one short row of
+// data: a few hundred bytes however large the claim.
+inline QByteArray pngClaiming(quint32 w, quint32 h, char depth)
+{
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QByteArray ihdr;
+    putBe32(ihdr, w);
+    putBe32(ihdr, h);
+    ihdr.append(depth).append(char(6)).append('\0').append('\0').append('\0');
+    putPngChunk(png, "IHDR", ihdr);
+    putPngChunk(png, "IDAT", qCompress(QByteArray(64, 0)).mid(4));  // zlib data without Qt's length
+    putPngChunk(png, "IEND", {});
+    return png;
+}
+
+// A whole PNG of RGBA at `depth` bits a channel, w x h pixels all transparent black: its rows of
+// zeros are compressed one by one, so neither making nor storing it takes the picture's memory
+// (1000 x 1000 at 16 bits is about 8 KiB).
+inline QByteArray pngOfZeros(quint32 w, quint32 h, char depth)
+{
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QByteArray ihdr;
+    putBe32(ihdr, w);
+    putBe32(ihdr, h);
+    ihdr.append(depth).append(char(6)).append('\0').append('\0').append('\0');
+    putPngChunk(png, "IHDR", ihdr);
+    z_stream zs{};
+    if (deflateInit(&zs, 9) != Z_OK)
+        return {};
+    const QByteArray row(1 + qsizetype(w) * 4 * (depth / 8), '\0');  // filter type 0, then the pixels
+    QByteArray idat;
+    char chunk[16 * 1024];
+    for (quint32 y = 0; y < h; ++y) {
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.constData()));
+        zs.avail_in = uInt(row.size());
+        const int flush = y + 1 == h ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            zs.next_out = reinterpret_cast<Bytef*>(chunk);
+            zs.avail_out = sizeof chunk;
+            deflate(&zs, flush);
+            idat.append(chunk, qsizetype(sizeof chunk - zs.avail_out));
+        } while (zs.avail_out == 0);
+    }
+    deflateEnd(&zs);
+    putPngChunk(png, "IDAT", idat);
+    putPngChunk(png, "IEND", {});
+    return png;
+}
+
+// gzip of head, `blanks` spaces and tail: a compressed document that unpacks to far more than
+// it is (24 MiB of blanks take about 24 KiB).
+inline QByteArray gzipWithBlanks(const QByteArray& head, qint64 blanks, const QByteArray& tail)
+{
+    z_stream zs{};
+    if (deflateInit2(&zs, 9, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray out;
+    char chunk[64 * 1024];
+    auto feed = [&](const QByteArray& in, int flush) {
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
+        zs.avail_in = uInt(in.size());
+        do {
+            zs.next_out = reinterpret_cast<Bytef*>(chunk);
+            zs.avail_out = sizeof chunk;
+            deflate(&zs, flush);
+            out.append(chunk, qsizetype(sizeof chunk - zs.avail_out));
+        } while (zs.avail_out == 0);
+    };
+    feed(head, Z_NO_FLUSH);
+    const QByteArray spaces(1024 * 1024, ' ');
+    for (qint64 left = blanks; left > 0; left -= spaces.size())
+        feed(spaces.left(qsizetype(std::min<qint64>(left, spaces.size()))), Z_NO_FLUSH);
+    feed(tail, Z_FINISH);
+    deflateEnd(&zs);
+    return out;
+}
+
+inline QByteArray svgHead(int w, int h)
+{
+    return "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='" +
+           QByteArray::number(w) + "' height='" + QByteArray::number(h) + "'>";
+}
+
+// A 40 x 20 SVG: a blue left half, and on the right half an image element embedding `inner` as
+// base64 data of the given type.
+inline QByteArray svgEmbedding(const QByteArray& inner, const QByteArray& type = "image/svg+xml")
+{
+    return svgHead(40, 20) + "<rect width='20' height='20' fill='#0000ff'/><image x='20' y='0' width='20' "
+                             "height='20' xlink:href='data:" + type + ";base64," + inner.toBase64() + "'/></svg>";
+}
+
+// A 20 x 20 SVG, green, with an image element over it that refers to `path` (a file name or URL).
+inline QByteArray svgReferringTo(const QByteArray& path)
+{
+    return svgHead(20, 20) + "<rect width='20' height='20' fill='#00ff00'/><image width='20' height='20' "
+                             "xlink:href='" + path + "'/><image width='20' height='20' href='" + path + "'/></svg>";
+}
+
+// An SVG declaring w x h, drawn with one rectangle.
+inline QByteArray svgDeclaring(int w, int h)
+{
+    return svgHead(w, h) + "<rect width='10' height='10' fill='#00ff00'/></svg>";
+}
+
+struct Picture {
+    const char* name;
+    QByteArray bytes;
+    bool overTheCap;  // refused for its size under a cap of kCap; else drawn without what it refers to
+};
+
+// Under this cap every picture marked overTheCap is beyond it, counted as it is opened: 16-bit
+// pixels at 12 bytes (1000 x 1000 is 12,000,000 bytes, 4,000,000 at 4), blanks unpacked (24 MiB),
+// a declared SVG at 4 bytes a pixel (10000 x 10000 is 400,000,000).
+inline constexpr qint64 kCap = 8 * 1024 * 1024;
+
+// The table: device, fifo and secret are paths an inner SVG refers to (a device, a FIFO, a file
+// that must never be read).
+inline std::vector<Picture> pictures(const QByteArray& device, const QByteArray& fifo, const QByteArray& secret)
+{
+    const QByteArray deep = pngOfZeros(1000, 1000, 16);
+    const QByteArray bomb = gzipWithBlanks(svgHead(20, 20), qint64(24) * 1024 * 1024,
+                                           "<rect width='20' height='20' fill='#00ff00'/></svg>");
+    return {
+        {"nested SVG referring to a device", svgEmbedding(svgReferringTo(device)), false},
+        {"nested SVG referring to a FIFO", svgEmbedding(svgReferringTo(fifo)), false},
+        {"nested SVG referring to a file", svgEmbedding(svgReferringTo(secret)), false},
+        {"nested SVG referring to a file URL", svgEmbedding(svgReferringTo("file://" + secret)), false},
+        {"nested compressed SVG unpacking to 24 MiB", svgEmbedding(bomb), true},
+        {"nested 16-bit PNG of 1000 x 1000", svgEmbedding(deep, "image/png"), true},
+        {"16-bit PNG of 1000 x 1000", deep, true},
+        {"SVG declaring 10000 x 10000", svgDeclaring(10000, 10000), true},
+        {"nested SVG declaring 10000 x 10000", svgEmbedding(svgDeclaring(10000, 10000)), true},
+    };
+}
+
+}  // namespace quendra::test::hostile
