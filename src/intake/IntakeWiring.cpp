@@ -84,6 +84,18 @@ void wireImageWindow()
             w.markPictureKept();
         return imported;
     };
+    l::showStoredPictureFor = [](const QString& id) {
+        frmMain& w = Forms::get<frmMain>();
+        Forms::show(w);
+        if (!w.servesCurrentPatient())
+            return false;
+        // buttons and labels stay as they are; the picture is the patient's, whatever the mode
+        w.patientBinding->bindTo(id.trimmed().toLongLong());
+        const bool imported = w.mnupfcb_Click();
+        if (imported)
+            w.markPictureKept();
+        return imported;
+    };
     l::importClipboardPicture = [] {
         frmMain& w = Forms::get<frmMain>();
         QImage probe;

@@ -69,6 +69,15 @@ static void radiographToImageWindow(const QImage& radiograph)
     imagewindow::showWithClipboardPicture();
 }
 
+// A picture stored with the patient of this ID into the image window, which then holds it for
+// that patient: it goes with the patient, never staying on screen for the next one.
+static void storedPictureToImageWindow(const QImage& picture, const QString& id)
+{
+    Clipboard::clear();
+    Clipboard::setImage(picture);
+    imagewindow::showStoredPictureFor(id);
+}
+
 void frmScheda::cmdApri()
 {
     emptyImageWindow();
@@ -122,7 +131,7 @@ void frmScheda::GetImage()
             return;
         intake::positionRadiographOn(id);
         if (intake::radiographStored()) {
-            radiographToImageWindow(intake::radiograph());
+            storedPictureToImageWindow(intake::radiograph(), id);
             Forms::hide(*this);
         }
     } else {
@@ -142,11 +151,8 @@ void frmScheda::EditRadiograph()
         return;
     auto& record = Forms::get<frmCartellaClinica>();
     record.Data1->seekKey(txtFields[0]->text());
-    if (record.Image1->hasPicture()) {
-        Clipboard::clear();
-        Clipboard::setImage(record.Image1->image());
-        imagewindow::showWithClipboardPicture();
-    }
+    if (record.Image1->hasPicture())
+        storedPictureToImageWindow(record.Image1->image(), txtFields[0]->text());
     Forms::hide(*this);
     imagewindow::show();
 }

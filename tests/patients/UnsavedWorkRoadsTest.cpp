@@ -381,6 +381,41 @@ TEST_F(UnsavedWorkTest, TheImageWindowsEditsOfAStoredFilm)
     }
 }
 
+// A's stored radiograph shown by the card's "Get Image" or "Edit" on an image window that a
+// change of patient had left free: the window holds it for A, asks nothing (it is as stored), and
+// empties itself when B becomes current, so neither A's film stays on screen for B nor can the
+// clipboard's download store it as B's radiograph.
+TEST_F(UnsavedWorkTest, TheCardsStoredFilmGoesWithItsPatient)
+{
+    const struct {
+        const char* name;
+        std::function<void(frmScheda&)> open;
+    } openers[] = {
+        {"Get Image", [](frmScheda& card) { card.GetImage(); }},
+        {"Edit", [](frmScheda& card) { card.EditRadiograph(); }},
+    };
+    const QByteArray film = pngOf(filled(40, 30, Qt::white));
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"TeleRX\" = ? WHERE \"ID\" = ?"), {film, a});
+    for (const auto& o : openers) {
+        SCOPED_TRACE(o.name);
+        byList(a);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(CurrentPatient::id(), a);
+        imagewindow::showFree();  // as a change of patient leaves it
+        auto& w = Forms::get<frmMain>();
+        ASSERT_FALSE(w.patientBinding->isBound());
+        dlg->clear();
+        auto& card = Forms::show<frmScheda>();
+        o.open(card);
+        ASSERT_EQ(w.picture().size(), QSize(40, 30));
+        EXPECT_EQ(w.patientBinding->patient(), a);
+        goTo(kRoads[0], b);
+        EXPECT_TRUE(dlg->messages().empty()) << messageTexts().join('\n').toStdString();
+        EXPECT_TRUE(w.noImage());
+        EXPECT_TRUE(stored(b, "TeleRX").isNull());
+    }
+}
+
 // A store that fails is a stay: A's record text typed while the database is held by another
 // program is not stored, the failure is told, and the record stays on A with the text; used again
 // once the database is free, it stores the text for A and follows B.

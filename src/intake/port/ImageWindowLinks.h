@@ -9,6 +9,7 @@ extern Link<void()> emptyPicture;
 extern Link<void()> showFree;
 extern Link<void(const QString&, const QString&, const QString&, bool)> showForPatient;
 extern Link<bool()> showWithClipboardPicture;
+extern Link<bool(const QString&)> showStoredPictureFor;
 extern Link<ClipboardImport()> importClipboardPicture;
 extern Link<void(const QString&, const QString&, const QString&)> setForTracing;
 extern Link<void()> show;

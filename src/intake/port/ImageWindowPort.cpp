@@ -7,6 +7,7 @@ Link<void()> emptyPicture{"imagewindow.emptyPicture"};
 Link<void()> showFree{"imagewindow.showFree"};
 Link<void(const QString&, const QString&, const QString&, bool)> showForPatient{"imagewindow.showForPatient"};
 Link<bool()> showWithClipboardPicture{"imagewindow.showWithClipboardPicture"};
+Link<bool(const QString&)> showStoredPictureFor{"imagewindow.showStoredPictureFor"};
 Link<ClipboardImport()> importClipboardPicture{"imagewindow.importClipboardPicture"};
 Link<void(const QString&, const QString&, const QString&)> setForTracing{"imagewindow.setForTracing"};
 Link<void()> show{"imagewindow.show"};
@@ -37,6 +38,11 @@ void showForPatient(const QString& firstName, const QString& surname, const QStr
 bool showWithClipboardPicture()
 {
     return links::showWithClipboardPicture();
+}
+
+bool showStoredPictureFor(const QString& id)
+{
+    return links::showStoredPictureFor(id);
 }
 
 ClipboardImport importClipboardPicture()

@@ -27,6 +27,11 @@ void showForPatient(const QString& firstName, const QString& surname, const QStr
 // Shows the image window and imports the clipboard's picture into it (buttons and labels left
 // as they are). False when the clipboard held no picture.
 bool showWithClipboardPicture();
+// The same for a picture stored with the patient of this ID (the card's radiograph): the window
+// then holds it for that patient, as stored, and empties itself when another patient becomes
+// current, whatever mode it shows. False when the clipboard held no picture or the window stayed
+// on another patient's unsaved picture.
+bool showStoredPictureFor(const QString& id);
 // Imports the clipboard's picture into the shown image window as a new image, through the
 // window's own clipboard import. ClipboardBusy when the clipboard could not be read, NoPicture
 // when it held no picture (nothing is added then).
