@@ -245,6 +245,13 @@ struct Reports {
         return step;
     }
     bool rising() const { return std::is_sorted(seen.begin(), seen.end()); }
+    std::string text() const
+    {
+        std::string t;
+        for (int v : seen)
+            t += std::to_string(v) + ' ';
+        return t;
+    }
 };
 
 }  // namespace
@@ -274,7 +281,7 @@ TEST(OperationProgress, EveryOperationReportsThroughEveryPassAndStopsAtTheFirstR
         // every few percent, rising through the passes (a pass starting over from 0 or a silent
         // pass shows as a fall or a leap)
         EXPECT_GE(r.seen.size(), 12u);
-        EXPECT_TRUE(r.rising()) << ::testing::PrintToString(r.seen);
+        EXPECT_TRUE(r.rising()) << r.text();
         EXPECT_LE(r.largestStep(), 12);
         EXPECT_EQ(doc.undoCount(), 1);
 

@@ -317,9 +317,22 @@ Result floodFill(const Picture& in, const DrawSettings& s, int x, int y, int tol
     const bool alpha = img.hasAlphaChannel();
     const QRgb seed = img.pixel(x, y);
     auto inside = [&](QRgb c) { return surface ? near(c, seed, tol, alpha) : !near(c, s.colour, tol, false); };
+    // the copy, a mark a pixel, the texture's layer and the runs still to search (at most one a pixel)
+    if (const ImagingError err = checkWorkingMemory(w, h, 4 + 1 + 4 + 8, kFloodSource); err.isSet())
+        return Result{{}, err};
     std::vector<uchar> mask(size_t(w) * size_t(h), 0);
     if (!inside(seed))
         return success(in.image, in.type);
+    // passes: the area searched, the texture laid out, the area filled
+    const Phases phases(progress, {4, s.texture.isNull() ? 0 : 1, 2});
+    const Progress searching = phases.phase(0);
+    if (searching && !searching(0))
+        return cancelled(kFloodSource);
+    // the search reports by the share of the picture found so far (how much there is to find is
+    // not known before)
+    const qint64 pixels = qint64(w) * h;
+    qint64 found = 0;
+    int reported = 0;
     // span filling: each run of a row is taken whole, and the rows above and below are searched
     // for runs that touch it
     std::vector<QPoint> stack{QPoint(x, y)};
@@ -338,6 +351,12 @@ Result floodFill(const Picture& in, const DrawSettings& s, int x, int y, int tol
             ++r;
         std::fill(m + l, m + r + 1, uchar(1));
         box |= QRect(l, at.y(), r - l + 1, 1);
+        found += r - l + 1;
+        if (searching && int(found * 100 / pixels) > reported) {
+            reported = int(found * 100 / pixels);
+            if (!searching(reported))
+                return cancelled(kFloodSource);
+        }
         for (int ny : {at.y() - 1, at.y() + 1}) {
             if (ny < 0 || ny >= h)
                 continue;
@@ -360,15 +379,15 @@ Result floodFill(const Picture& in, const DrawSettings& s, int x, int y, int tol
         if (layer.isNull())
             return Result{{}, err};
         layer.fill(Qt::transparent);
-        QPainter p(&layer);
         DrawSettings solid = s;
         solid.fillStyle = kFillSolid;
-        p.fillRect(box, textureBrush(solid, QRectF(box), img.size()));
-        p.end();
+        const QBrush brush = textureBrush(solid, QRectF(box), img.size());
+        if (!paintInBands(layer, phases.phase(1), [&](QPainter& p) { p.fillRect(box, brush); }))
+            return cancelled(kFloodSource);
         layer = layer.convertToFormat(QImage::Format_ARGB32);
     }
     const int opacity = qAlpha(s.colour);
-    RowProgress rp(progress, box.height());
+    RowProgress rp(phases.phase(2), box.height());
     for (int yy = box.top(); yy <= box.bottom(); ++yy) {
         if (!rp.row(yy - box.top()))
             return cancelled(kFloodSource);

@@ -139,7 +139,9 @@ Result canny(const Picture& in, const CannyParams& p, const Progress& progress)
     const double strong = steepest * highPct / 100.0, weak = steepest * lowPct / 100.0;
     // linking: every kept pixel at least weak that touches a strong one through such pixels
     std::vector<quint32> todo;  // at most 10^8 pixels: an index fits
-    RowProgress linkRows(phases.phase(5), h);
+    const Progress linking = phases.phase(5);
+    RowProgress linkRows(linking, h);
+    quint32 followed = 0;
     for (int y = 0; y < h; ++y) {
         if (!linkRows.row(y))
             return cancelled(stylize::kCanny);
@@ -150,6 +152,9 @@ Result canny(const Picture& in, const CannyParams& p, const Progress& progress)
             marks[start] |= kEdge;
             todo.push_back(quint32(start));
             while (!todo.empty()) {
+                // one edge may run through much of the picture: it may be stopped on the way
+                if ((++followed & 0xFFFFu) == 0 && linking && !linking(int(qint64(y) * 100 / h)))
+                    return cancelled(stylize::kCanny);
                 const size_t i = todo.back();
                 todo.pop_back();
                 const int cx = int(i % size_t(w)), cy = int(i / size_t(w));
@@ -225,6 +230,9 @@ Result halftone(const Picture& in, const HalftoneParams& p, const Progress& prog
         return failure(stylize::E::InvalidArgument, stylize::T::badParameter(), stylize::kHalftone);
     const QImage src = working32(in.image);
     const int w = src.width(), h = src.height(), n = p.maxDot;
+    // the brightness plane, a double a pixel
+    if (const ImagingError err = checkWorkingMemory(w, h, 8, stylize::kHalftone); err.isSet())
+        return Result{{}, err};
     const std::vector<double> grey = stylize::brightnessOf(src);
     ImagingError err;
     QImage out = allocate(w, h, QImage::Format_Grayscale8, err, stylize::kHalftone);
