@@ -10,6 +10,7 @@
 
 #include "ImagingTestPictures.h"
 #include "imaging/core/ImagingDocument.h"
+#include "imaging/core/TransformEdits.h"
 #include "imaging/core/ops/Artistic.h"
 #include "imaging/core/ops/ChannelTables.h"
 #include "imaging/core/ops/Channels.h"
@@ -50,13 +51,21 @@ constexpr bool kSanitized = false;
 const int kWidth = kSanitized ? 600 : 1200;
 const int kHeight = kSanitized ? 500 : 1000;
 
-using Run = std::function<Result(const Picture&, const Progress&)>;
+using OpFn = std::function<Result(const Picture&, const Progress&)>;
 
+// One operation as the program runs it: through the document's own command where it has one,
+// else through the editing frame with the operation's function.
 struct Case {
     const char* what;
     OpId id;
-    Run run;
+    std::function<bool(ImagingDocument&)> run;
+    QImage start = {};  // the picture it starts from when not the common one
 };
+
+Case frame(const char* what, OpId id, OpFn fn)
+{
+    return {what, id, [id, fn](ImagingDocument& d) { return d.applyOperation(id, QString(), fn); }};
+}
 
 QImage smallPicture()
 {
@@ -64,7 +73,7 @@ QImage smallPicture()
 }
 
 // Lines of "text" falling by two degrees, on a bilevel page of the test's size.
-Picture tiltedPage()
+QImage tiltedPage()
 {
     QImage page(kWidth, kHeight, QImage::Format_RGB32);
     page.fill(Qt::white);
@@ -74,131 +83,142 @@ Picture tiltedPage()
     for (int y = 40; y < kHeight; y += 30)
         p.drawLine(30, y, kWidth - 60, y);
     p.end();
-    return {imaging::toType(page, ImageType::Bilevel), ImageType::Bilevel};
+    return imaging::toType(page, ImageType::Bilevel);
+}
+
+// The document's drawing commands with settings that make them work: thick, filled, textured.
+std::function<bool(ImagingDocument&)> drawing(bool textured, std::function<bool(ImagingDocument&)> draw)
+{
+    return [textured, draw](ImagingDocument& d) {
+        DrawSettings s;
+        s.thickness = 9;
+        s.fillStyle = kFillSolid;
+        s.colour = qRgba(200, 30, 40, 180);
+        if (textured) {
+            s.texture = smallPicture();
+            s.font.size = 60;
+        }
+        return d.setDrawSettings(s) && draw(d);
+    };
 }
 
 std::vector<Case> everyOperation()
 {
+    namespace edits = imaging::edits;
     const QPolygon zigzag({QPoint(10, 10), QPoint(kWidth - 10, 40), QPoint(20, kHeight / 2), QPoint(kWidth - 30, kHeight - 10)});
-    DrawSettings thick;
-    thick.thickness = 9;
-    thick.fillStyle = kFillSolid;
-    thick.colour = qRgba(200, 30, 40, 180);
-    DrawSettings textured = thick;
-    textured.texture = smallPicture();
-    textured.font.size = 60;
     ByteTable invert{};
     for (int i = 0; i < 256; ++i)
         invert[size_t(i)] = quint8(255 - i);
+    const QString none;
     std::vector<Case> all = {
-        {"flip", OpId::Flip, [](auto& in, auto& pr) { return flip(in, {1}, pr); }},
-        {"rotate 90", OpId::Rotate, [](auto& in, auto& pr) { return rotate(in, {90, 0}, pr); }},
-        {"rotate 33", OpId::Rotate, [](auto& in, auto& pr) { return rotate(in, {33, qRgb(1, 2, 3)}, pr); }},
-        {"negative", OpId::Negative, [](auto& in, auto& pr) { return negative(in, pr); }},
-        {"gamma", OpId::Gamma, [](auto& in, auto& pr) { return gamma(in, {1.7}, pr); }},
-        {"resize", OpId::Resize, [](auto& in, auto& pr) { return resize(in, {kWidth / 2, kHeight + 100, int(ResizeMethod::Lanczos3)}, pr); }},
-        {"crop", OpId::Crop, [](auto& in, auto& pr) { return crop(in, {QRect(5, 5, kWidth - 20, kHeight - 20)}, pr); }},
-        {"constant alpha", OpId::ConstantAlpha, [](auto& in, auto& pr) { return constantAlpha(in, {120, 1}, pr); }},
-        {"canvas", OpId::Canvas,
-         [](auto& in, auto& pr) { return canvas(in, {kWidth + 50, kHeight + 30, qRgb(9, 9, 9), 10, 10}, pr); }},
-        {"skew", OpId::Skew, [](auto& in, auto& pr) { return skew(in, {0, 40, qRgb(0, 0, 0), false}, pr); }},
+        {"flip", OpId::Flip, [none](auto& d) { return d.flip(1, none); }},
+        {"rotate 90", OpId::Rotate, [none](auto& d) { return d.rotate(90, none); }},
+        {"rotate 33", OpId::Rotate, [none](auto& d) { return d.rotate(33, qRgb(1, 2, 3), none); }},
+        {"negative", OpId::Negative, [none](auto& d) { return d.negative(none); }},
+        {"gamma", OpId::Gamma, [none](auto& d) { return d.gamma(1.7, none); }},
+        {"resize", OpId::Resize, [none](auto& d) { return d.resize(kWidth / 2, kHeight + 100, int(ResizeMethod::Lanczos3), none); }},
+        {"crop", OpId::Crop, [none](auto& d) { return d.crop(QRect(5, 5, kWidth - 20, kHeight - 20), none); }},
+        {"constant alpha", OpId::ConstantAlpha, [none](auto& d) { return d.setConstantAlpha(120, 1, none); }},
+        {"canvas", OpId::Canvas, [none](auto& d) { return d.resizeCanvas(kWidth + 50, kHeight + 30, qRgb(9, 9, 9), 10, 10, none); }},
+        {"skew", OpId::Skew, [none](auto& d) { return d.skew(0, 40, qRgb(0, 0, 0), false, none); }},
         {"replace colour", OpId::ReplaceColour,
-         [](auto& in, auto& pr) { return replaceColour(in, {qRgb(10, 10, 10), qRgb(200, 0, 0), 30, true}, pr); }},
-        {"autocrop", OpId::AutoCrop, [](auto& in, auto& pr) { return autoCrop(in, {10, false, 0}, pr); }},
-        {"bevel", OpId::Bevel, [](auto& in, auto& pr) { return bevel(in, {20, 1, 1, 1, 1, 50}, pr); }},
-        {"crackle", OpId::Crackle, [](auto& in, auto& pr) { return crackle(in, {50, 0}, pr); }},
-        {"histogram stretch", OpId::HistogramStretch,
-         [](auto& in, auto& pr) { return histogramStretch(in, {10, 240, 7}, pr); }},
-        {"histogram equalize", OpId::HistogramEqualize,
-         [](auto& in, auto& pr) { return histogramEqualize(in, {0, 255, 7}, pr); }},
-        {"motion blur", OpId::MotionBlur, [](auto& in, auto& pr) { return motionBlur(in, {8, 2, 30, 0}, pr); }},
-        {"emboss shape", OpId::EmbossShape, [](auto& in, auto& pr) { return embossShape(in, {}, pr); }},
-        {"hugo noise", OpId::HugoNoise,
-         [](auto& in, auto& pr) { return hugoNoise(in, {kWidth, kHeight, 3, 2, 20}, pr); }},
-        {"perlin noise", OpId::PerlinNoise, [](auto& in, auto& pr) { return perlinNoise(in, {kWidth, kHeight, 30}, pr); }},
-        {"line warp", OpId::LineWarp, [](auto& in, auto& pr) { return lineWarp(in, {10, 10, 200, 150}, pr); }},
-        {"draw picture", OpId::DrawPicture,
-         [](auto& in, auto& pr) { return drawImage(in, smallPicture(), 5, 5, std::nullopt, 60, pr); }},
-        {"spin", OpId::Transform, [](auto& in, auto& pr) { return transform(in, {}, pr); }},
+         [none](auto& d) { return d.replaceColour(qRgb(10, 10, 10), qRgb(200, 0, 0), 30, true, none); }},
+        {"autocrop", OpId::AutoCrop, [none](auto& d) { return d.autoCrop(10, none); }},
+        {"bevel", OpId::Bevel, [none](auto& d) { return d.bevel(20, 1, 1, 1, 1, 50, none); }},
+        {"crackle", OpId::Crackle, [none](auto& d) { return d.crackle(50, 0, none); }},
+        {"histogram stretch", OpId::HistogramStretch, [none](auto& d) { return d.histogramStretch(10, 240, 7, none); }},
+        {"histogram equalize", OpId::HistogramEqualize, [none](auto& d) { return d.histogramEqualize(0, 255, 7, none); }},
+        {"motion blur", OpId::MotionBlur, [none](auto& d) { return d.motionBlur(8, 2, 30, 0, none); }},
+        {"emboss shape", OpId::EmbossShape,
+         [none](auto& d) { return d.embossShape(3, 45, 100, qRgba(0, 0, 0, 255), qRgba(255, 255, 255, 255), none); }},
+        {"hugo noise", OpId::HugoNoise, [none](auto& d) { return d.hugoNoise(kWidth, kHeight, 3, 2, 20, none); }},
+        {"perlin noise", OpId::PerlinNoise, [none](auto& d) { return d.perlinNoise(kWidth, kHeight, 30, none); }},
+        {"line warp", OpId::LineWarp, [none](auto& d) { return d.lineWarp(10, 10, 200, 150, none); }},
+        {"draw picture", OpId::DrawPicture, [none](auto& d) { return d.drawPicture(smallPicture(), 5, 5, 0.6, none); }},
+        {"spin", OpId::Transform, [none](auto& d) { return edits::transform(d, {}, none); }},
         {"perspective", OpId::Perspective,
-         [](auto& in, auto& pr) {
-             return perspective(in, {QPointF(10, 0), QPointF(kWidth - 40, 20), QPointF(kWidth, kHeight), QPointF(0, kHeight - 30)},
-                                pr);
+         [none](auto& d) {
+             return edits::perspective(
+                 d, {QPointF(10, 0), QPointF(kWidth - 40, 20), QPointF(kWidth, kHeight), QPointF(0, kHeight - 30)}, none);
          }},
         {"polygon warp", OpId::PolygonWarp,
-         [](auto& in, auto& pr) {
+         [none](auto& d) {
              const Quad whole{QPointF(0, 0), QPointF(kWidth, 0), QPointF(kWidth, kHeight), QPointF(0, kHeight)};
              const Quad moved{QPointF(30, 0), QPointF(kWidth, 10), QPointF(kWidth - 20, kHeight), QPointF(0, kHeight)};
-             return polygonWarp(in, whole, moved, pr);
+             return edits::polygonWarp(d, whole, moved, none);
          }},
         {"apply palette", OpId::ApplyPalette,
-         [](auto& in, auto& pr) { return applyPalette(in, {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 0, 255)}, true, pr); }},
-        {"dither", OpId::Dither, [](auto& in, auto& pr) { return dither(in, 16, pr); }},
-        {"deskew", OpId::Deskew, [](auto&, auto& pr) { return deskew(tiltedPage(), {QRect()}, pr); }},
-        {"drop shadow", OpId::DropShadow, [](auto& in, auto& pr) { return dropShadow(in, {}, pr); }},
-        {"gauzy", OpId::Gauzy, [](auto& in, auto& pr) { return gauzy(in, {}, pr); }},
-        {"scribble", OpId::Scribble, [](auto& in, auto& pr) { return scribble(in, {}, pr); }},
-        {"stipple", OpId::Stipple, [](auto& in, auto& pr) { return stipple(in, {}, pr); }},
-        {"convolve", OpId::Filter,
-         [](auto& in, auto& pr) {
-             ConvolutionParams p;
-             p.width = p.height = 3;
-             p.kernel = {1, 2, 1, 2, 4, 2, 1, 2, 1};
-             p.divisor = 16;
-             return convolve(in, p, pr);
-         }},
-        {"gaussian blur", OpId::Filter, [](auto& in, auto& pr) { return gaussianBlur(in, {3, false}, pr); }},
-        {"median", OpId::Filter, [](auto& in, auto& pr) { return orderStatistic(in, {5, Rank::Median, true}, pr); }},
-        {"morphology", OpId::Filter,
-         [](auto& in, auto& pr) {
-             MorphologyParams p;
-             p.operation = Morphology::TopHat;
-             return morphology(in, p, pr);
-         }},
-        {"threshold", OpId::Filter, [](auto& in, auto& pr) { return threshold(in, {100, 200}, pr); }},
-        {"posterize", OpId::Filter, [](auto& in, auto& pr) { return posterize(in, {4}, pr); }},
-        {"solarize", OpId::Filter, [](auto& in, auto& pr) { return solarize(in, {128}, pr); }},
-        {"intensity", OpId::Filter, [](auto& in, auto& pr) { return intensity(in, {50}, pr); }},
-        {"colour negative", OpId::Filter, [](auto& in, auto& pr) { return colourNegative(in, {qRgb(200, 100, 50)}, pr); }},
-        {"mosaic", OpId::Filter, [](auto& in, auto& pr) { return mosaic(in, {}, pr); }},
-        {"noise", OpId::Filter, [](auto& in, auto& pr) { return noise(in, {0, 100, false, true, 7}, pr); }},
-        {"high pass", OpId::Filter, [](auto& in, auto& pr) { return highPass(in, {3}, pr); }},
-        {"unsharp mask", OpId::Filter, [](auto& in, auto& pr) { return unsharpMask(in, {}, pr); }},
-        {"normalized difference", OpId::Filter, [](auto& in, auto& pr) { return normalizedDifference(in, pr); }},
-        {"red eye", OpId::Filter, [](auto& in, auto& pr) { return redEye(in, {QRect(0, 0, kWidth, kHeight), 50, 50}, pr); }},
-        {"emboss", OpId::Filter, [](auto& in, auto& pr) { return emboss(in, {}, pr); }},
-        {"vibration", OpId::Filter, [](auto& in, auto& pr) { return vibration(in, {25, 5}, pr); }},
-        {"window mean", OpId::Filter, [](auto& in, auto& pr) { return windowMean(in, {}, pr); }},
-        {"saturation", OpId::Filter, [](auto& in, auto& pr) { return saturation(in, {2.5}, pr); }},
-        {"tint", OpId::Filter, [](auto& in, auto& pr) { return tint(in, {40}, pr); }},
-        {"brightness contrast", OpId::Filter, [](auto& in, auto& pr) { return brightnessContrast(in, {10, 20}, pr); }},
-        {"colorize", OpId::Filter, [](auto& in, auto& pr) { return colorize(in, {qRgb(10, 200, 30), false, false, false}, pr); }},
-        {"canny", OpId::Filter, [](auto& in, auto& pr) { return canny(in, {100, 20, 40}, pr); }},
-        {"duotone", OpId::Filter, [](auto& in, auto& pr) { return duotone(in, {qRgb(90, 40, 200)}, pr); }},
-        {"halftone", OpId::Filter, [](auto& in, auto& pr) { return halftone(in, {3, true}, pr); }},
-        {"charcoal", OpId::Filter, [](auto& in, auto& pr) { return charcoal(in, pr); }},
-        {"flaky paint", OpId::Filter, [](auto& in, auto& pr) { return flakyPaint(in, pr); }},
-        {"replace rgb", OpId::Filter, [invert](auto& in, auto& pr) { return replaceRgb(in, invert, pr); }},
-        {"draw with merge options", OpId::Filter,
-         [](auto& in, auto& pr) { return drawImageWithMergeOptions(in, smallPicture(), 3, 3, kMergeScreen, 0.5, pr); }},
-        {"line", OpId::DrawLine,
-         [thick](auto& in, auto& pr) { return drawLine(in, thick, QPoint(0, 0), QPoint(kWidth, kHeight), pr); }},
-        {"lines", OpId::DrawLines, [thick, zigzag](auto& in, auto& pr) { return drawLines(in, thick, zigzag, pr); }},
-        {"freehand", OpId::DrawFreehand, [thick, zigzag](auto& in, auto& pr) { return drawFreehand(in, thick, zigzag, pr); }},
+         [none](auto& d) { return edits::applyPalette(d, {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 0, 255)}, true, none); }},
+        {"dither", OpId::Dither, [none](auto& d) { return edits::dither(d, 16, none); }},
+        {"deskew", OpId::Deskew, [none](auto& d) { return edits::deskew(d, QRect(), none); }, tiltedPage()},
+        {"drop shadow", OpId::DropShadow, [none](auto& d) { return edits::dropShadow(d, {}, none); }},
+        {"gauzy", OpId::Gauzy, [none](auto& d) { return edits::gauzy(d, {}, none); }},
+        {"scribble", OpId::Scribble, [none](auto& d) { return edits::scribble(d, {}, none); }},
+        {"stipple", OpId::Stipple, [none](auto& d) { return edits::stipple(d, {}, none); }},
+        frame("convolve", OpId::Filter,
+              [](auto& in, auto& pr) {
+                  ConvolutionParams p;
+                  p.width = p.height = 3;
+                  p.kernel = {1, 2, 1, 2, 4, 2, 1, 2, 1};
+                  p.divisor = 16;
+                  return convolve(in, p, pr);
+              }),
+        frame("gaussian blur", OpId::Filter, [](auto& in, auto& pr) { return gaussianBlur(in, {3, false}, pr); }),
+        frame("median", OpId::Filter, [](auto& in, auto& pr) { return orderStatistic(in, {5, Rank::Median, true}, pr); }),
+        frame("midpoint", OpId::Filter, [](auto& in, auto& pr) { return orderStatistic(in, {3, Rank::Midpoint, true}, pr); }),
+        frame("morphology", OpId::Filter,
+              [](auto& in, auto& pr) {
+                  MorphologyParams p;
+                  p.operation = Morphology::TopHat;
+                  return morphology(in, p, pr);
+              }),
+        frame("threshold", OpId::Filter, [](auto& in, auto& pr) { return threshold(in, {100, 200}, pr); }),
+        frame("posterize", OpId::Filter, [](auto& in, auto& pr) { return posterize(in, {4}, pr); }),
+        frame("solarize", OpId::Filter, [](auto& in, auto& pr) { return solarize(in, {128}, pr); }),
+        frame("intensity", OpId::Filter, [](auto& in, auto& pr) { return intensity(in, {50}, pr); }),
+        frame("colour negative", OpId::Filter, [](auto& in, auto& pr) { return colourNegative(in, {qRgb(200, 100, 50)}, pr); }),
+        frame("mosaic", OpId::Filter, [](auto& in, auto& pr) { return mosaic(in, {}, pr); }),
+        frame("noise", OpId::Filter, [](auto& in, auto& pr) { return noise(in, {0, 100, false, true, 7}, pr); }),
+        frame("high pass", OpId::Filter, [](auto& in, auto& pr) { return highPass(in, {3}, pr); }),
+        frame("unsharp mask", OpId::Filter, [](auto& in, auto& pr) { return unsharpMask(in, {}, pr); }),
+        frame("normalized difference", OpId::Filter, [](auto& in, auto& pr) { return normalizedDifference(in, pr); }),
+        frame("red eye", OpId::Filter, [](auto& in, auto& pr) { return redEye(in, {QRect(0, 0, kWidth, kHeight), 50, 50}, pr); }),
+        frame("emboss", OpId::Filter, [](auto& in, auto& pr) { return emboss(in, {}, pr); }),
+        frame("vibration", OpId::Filter, [](auto& in, auto& pr) { return vibration(in, {25, 5}, pr); }),
+        frame("window mean", OpId::Filter, [](auto& in, auto& pr) { return windowMean(in, {}, pr); }),
+        frame("saturation", OpId::Filter, [](auto& in, auto& pr) { return saturation(in, {2.5}, pr); }),
+        frame("tint", OpId::Filter, [](auto& in, auto& pr) { return tint(in, {40}, pr); }),
+        frame("brightness contrast", OpId::Filter, [](auto& in, auto& pr) { return brightnessContrast(in, {10, 20}, pr); }),
+        frame("colorize", OpId::Filter,
+              [](auto& in, auto& pr) { return colorize(in, {qRgb(10, 200, 30), false, false, false}, pr); }),
+        frame("canny", OpId::Filter, [](auto& in, auto& pr) { return canny(in, {100, 20, 40}, pr); }),
+        frame("duotone", OpId::Filter, [](auto& in, auto& pr) { return duotone(in, {qRgb(90, 40, 200)}, pr); }),
+        frame("halftone", OpId::Filter, [](auto& in, auto& pr) { return halftone(in, {3, true}, pr); }),
+        frame("charcoal", OpId::Filter, [](auto& in, auto& pr) { return charcoal(in, pr); }),
+        frame("flaky paint", OpId::Filter, [](auto& in, auto& pr) { return flakyPaint(in, pr); }),
+        frame("replace rgb", OpId::Filter, [invert](auto& in, auto& pr) { return replaceRgb(in, invert, pr); }),
+        frame("draw with merge options", OpId::Filter,
+              [](auto& in, auto& pr) { return drawImageWithMergeOptions(in, smallPicture(), 3, 3, kMergeScreen, 0.5, pr); }),
+        {"line", OpId::DrawLine, drawing(false, [none](auto& d) { return d.drawLine(QPoint(0, 0), QPoint(kWidth, kHeight), none); })},
+        {"lines", OpId::DrawLines, drawing(false, [none, zigzag](auto& d) { return d.drawLines(zigzag, none); })},
+        {"freehand", OpId::DrawFreehand, drawing(false, [none, zigzag](auto& d) { return d.drawFreehand(zigzag, none); })},
         {"rectangle", OpId::DrawRectangle,
-         [textured](auto& in, auto& pr) {
-             return drawRectangle(in, textured, QPoint(3, 3), QPoint(kWidth - 3, kHeight - 3), 20, 20, pr);
-         }},
+         drawing(true, [none](auto& d) { return d.drawRectangle(QPoint(3, 3), QPoint(kWidth - 3, kHeight - 3), 20, 20, none); })},
         {"ellipse", OpId::DrawEllipse,
-         [thick](auto& in, auto& pr) { return drawEllipse(in, thick, QPoint(0, 0), QPoint(kWidth, kHeight), pr); }},
-        {"flood fill", OpId::FloodFill,
-         [thick](auto& in, auto& pr) { return floodFill(in, thick, kWidth / 2, kHeight / 2, 100, true, pr); }},
+         drawing(false, [none](auto& d) { return d.drawEllipse(QPoint(0, 0), QPoint(kWidth, kHeight), none); })},
+        {"flood fill", OpId::FloodFill, drawing(true, [none](auto& d) { return d.floodFill(kWidth / 2, kHeight / 2, 100, true, none); })},
         {"draw with alpha", OpId::DrawImageWithAlpha,
-         [thick](auto& in, auto& pr) { return drawImageWithAlpha(in, thick, smallPicture(), 7, 9, pr); }},
-        {"text", OpId::DrawText,
-         [textured](auto& in, auto& pr) { return drawText(in, textured, 10, 10, QStringLiteral("Progress"), pr); }},
+         drawing(false, [none](auto& d) { return d.drawImageWithAlpha(smallPicture(), 7, 9, none); })},
+        {"draw image", OpId::DrawPicture,
+         [none](auto& d) { return d.drawImage(smallPicture(), 5, 5, std::nullopt, 60, none); }},
+        {"text", OpId::DrawText, drawing(true, [none](auto& d) { return d.drawText(10, 10, QStringLiteral("Progress"), none); })},
+        {"text box", OpId::DrawText,
+         drawing(true, [none](auto& d) {
+             int w = kWidth / 2, h = 0;
+             return d.drawTextBox(10, 10, w, h, QStringLiteral("Progress in a box"), 1, none);
+         })},
         {"linear gradient", OpId::GradientLinear,
-         [](auto&, auto& pr) {
+         [none](auto& d) {
              GradientLinearParams p;
              p.width = kWidth;
              p.height = kHeight;
@@ -206,29 +226,28 @@ std::vector<Case> everyOperation()
              p.start = QPointF(0, 0);
              p.end = QPointF(kWidth, kHeight);
              p.colours = {{qRgb(0, 0, 0), std::nullopt}, {qRgb(255, 255, 255), std::nullopt}};
-             return gradientLinear(p, pr);
+             return d.gradientLinear(p, none);
          }},
-        {"alpha from mask", OpId::AlphaMask,
-         [](auto& in, auto& pr) { return alphaFromMask(in, smallPicture(), true, 0, pr); }},
-        {"alpha by colour", OpId::AlphaByColour,
-         [](auto& in, auto& pr) { return alphaByColour(in, qRgb(0, 0, 0), 30, 0, 255, 0, pr); }},
-        {"replace alpha", OpId::ReplaceAlpha, [invert](auto& in, auto& pr) { return replaceAlpha(in, invert, pr); }},
-        {"flatten", OpId::FlattenAlpha, [](auto& in, auto& pr) { return flattenOnto(in, qRgb(255, 255, 255), pr); }},
-        {"antialias alpha", OpId::AntialiasAlpha, [](auto& in, auto& pr) { return antialiasAlpha(in, {}, pr); }},
-        {"clear alpha", OpId::ClearAlpha, [](auto& in, auto& pr) { return clearAlphaChannel(in, pr); }},
-        {"swap channels", OpId::SwapChannels, [](auto& in, auto& pr) { return swapChannels(in, {{2, 1, 0, 3}}, pr); }},
-        {"adjust rgb", OpId::AdjustRgb, [](auto& in, auto& pr) { return adjustRgb(in, {10, -10, 5, 0, false}, pr); }},
-        {"adjust hsl", OpId::AdjustHsl, [](auto& in, auto& pr) { return adjustHsl(in, {30, 10, -5, false}, pr); }},
-        {"shift channels", OpId::ShiftChannels, [](auto& in, auto& pr) { return shiftChannels(in, {3, -4, 5}, pr); }},
-        {"colour grid", OpId::ColourGrid, [](auto& in, auto& pr) { return colourGrid(in, pr); }},
-        {"flip lines", OpId::FlipLines, [](auto& in, auto& pr) { return flipAlternateLines(in, {1}, pr); }},
-        {"encrypt", OpId::Encrypt, [](auto& in, auto& pr) { return scramble(in, {QStringLiteral("key"), false}, pr); }},
-        {"decrypt", OpId::Decrypt, [](auto& in, auto& pr) { return scramble(in, {QStringLiteral("key"), true}, pr); }},
-        {"random palette", OpId::RandomPalette,
-         [](auto& in, auto& pr) {
-             const QImage palette = imaging::toType(in.image, ImageType::Palette8);
-             return replacePalette(Picture{palette, ImageType::Palette8}, {randomPaletteColours(3)}, pr);
-         }},
+        frame("alpha from mask", OpId::AlphaMask, [](auto& in, auto& pr) { return alphaFromMask(in, smallPicture(), true, 0, pr); }),
+        frame("alpha by colour", OpId::AlphaByColour,
+              [](auto& in, auto& pr) { return alphaByColour(in, qRgb(0, 0, 0), 30, 0, 255, 0, pr); }),
+        frame("replace alpha", OpId::ReplaceAlpha, [invert](auto& in, auto& pr) { return replaceAlpha(in, invert, pr); }),
+        frame("flatten", OpId::FlattenAlpha, [](auto& in, auto& pr) { return flattenOnto(in, qRgb(255, 255, 255), pr); }),
+        frame("antialias alpha", OpId::AntialiasAlpha, [](auto& in, auto& pr) { return antialiasAlpha(in, {}, pr); }),
+        frame("clear alpha", OpId::ClearAlpha, [](auto& in, auto& pr) { return clearAlphaChannel(in, pr); }),
+        frame("swap channels", OpId::SwapChannels, [](auto& in, auto& pr) { return swapChannels(in, {{2, 1, 0, 3}}, pr); }),
+        frame("adjust rgb", OpId::AdjustRgb, [](auto& in, auto& pr) { return adjustRgb(in, {10, -10, 5, 0, false}, pr); }),
+        frame("adjust hsl", OpId::AdjustHsl, [](auto& in, auto& pr) { return adjustHsl(in, {30, 10, -5, false}, pr); }),
+        frame("shift channels", OpId::ShiftChannels, [](auto& in, auto& pr) { return shiftChannels(in, {3, -4, 5}, pr); }),
+        frame("colour grid", OpId::ColourGrid, [](auto& in, auto& pr) { return colourGrid(in, pr); }),
+        frame("flip lines", OpId::FlipLines, [](auto& in, auto& pr) { return flipAlternateLines(in, {1}, pr); }),
+        frame("encrypt", OpId::Encrypt, [](auto& in, auto& pr) { return scramble(in, {QStringLiteral("key"), false}, pr); }),
+        frame("decrypt", OpId::Decrypt, [](auto& in, auto& pr) { return scramble(in, {QStringLiteral("key"), true}, pr); }),
+        frame("random palette", OpId::RandomPalette,
+              [](auto& in, auto& pr) {
+                  const QImage palette = imaging::toType(in.image, ImageType::Palette8);
+                  return replacePalette(Picture{palette, ImageType::Palette8}, {randomPaletteColours(3)}, pr);
+              }),
     };
     return all;
 }
@@ -269,13 +288,20 @@ TEST(OperationProgress, EveryOperationReportsThroughEveryPassAndStopsAtTheFirstR
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         covered[size_t(c.id)] = true;
+        const QImage& start = c.start.isNull() ? original : c.start;
         ImagingDocument doc;
-        ASSERT_TRUE(doc.importImage(original, QStringLiteral("no undo")));
+        ASSERT_TRUE(doc.importImage(start, QStringLiteral("no undo")));
         doc.setProgressDelay(0);
         Reports r;
         doc.setProgressHandler([&r](int percent, const QString&, bool&) { r.seen.push_back(percent); });
-        ASSERT_TRUE(doc.applyOperation(c.id, QString(), c.run)) << doc.lastError().description.toStdString();
-        ASSERT_GE(r.seen.size(), 2u);
+        if (!c.run(doc)) {
+            ADD_FAILURE() << "refused: " << doc.lastError().description.toStdString();
+            continue;
+        }
+        if (r.seen.size() < 2) {
+            ADD_FAILURE() << "no progress reported";
+            continue;
+        }
         EXPECT_EQ(r.seen.front(), 0);
         EXPECT_EQ(r.seen.back(), 100);
         // every few percent, rising through the passes (a pass starting over from 0 or a silent
@@ -287,7 +313,7 @@ TEST(OperationProgress, EveryOperationReportsThroughEveryPassAndStopsAtTheFirstR
 
         // a stop at the first report: nothing changes
         ImagingDocument stopped;
-        ASSERT_TRUE(stopped.importImage(original, QStringLiteral("no undo")));
+        ASSERT_TRUE(stopped.importImage(start, QStringLiteral("no undo")));
         const QImage before = stopped.picture();
         stopped.setProgressDelay(0);
         int calls = 0;
@@ -295,7 +321,7 @@ TEST(OperationProgress, EveryOperationReportsThroughEveryPassAndStopsAtTheFirstR
             ++calls;
             cancel = true;
         });
-        EXPECT_FALSE(stopped.applyOperation(c.id, QString(), c.run));
+        EXPECT_FALSE(c.run(stopped));
         EXPECT_EQ(stopped.lastError().number, imaging_errors::Cancelled);
         EXPECT_EQ(calls, 2);  // the report that stopped it and the box closing
         EXPECT_EQ(stopped.picture(), before);
@@ -309,22 +335,31 @@ TEST(OperationProgress, WorkingMemoryPastThePictureCapIsRefusedWithTheCapsMessag
 {
     const qint64 before = imaging::maxPictureBytes();
     const auto restore = qScopeGuard([before] { imaging::setMaxPictureBytes(before); });
-    // 200 x 100 pixels: 80 000 bytes of picture at 4 bytes a pixel, far more of working memory
-    // for the edge finder; the cap lies between the two
+    // 200 x 100 pixels: 80 000 bytes of picture at 4 bytes a pixel, and more working memory
+    // than 6 bytes a pixel for each of these; a cap of 6 bytes a pixel lies between the two
+    const struct {
+        const char* what;
+        OpFn run;
+    } cases[] = {
+        {"edge finder", [](auto& in, auto& pr) { return canny(in, {100, 20, 40}, pr); }},
+        {"halftone", [](auto& in, auto& pr) { return halftone(in, {3, true}, pr); }},
+        {"drop shadow", [](auto& in, auto& pr) { return dropShadow(in, {}, pr); }},
+        {"flood fill", [](auto& in, auto& pr) { return floodFill(in, DrawSettings{}, 5, 5, 100, true, pr); }},
+    };
     const QImage original = test::patternRgba(200, 100, false);
-    imaging::setMaxPictureBytes(200 * 100 * 6);
-    ImagingDocument doc;
-    ASSERT_TRUE(doc.importImage(original, QStringLiteral("no undo")));
-    EXPECT_FALSE(doc.applyOperation(OpId::Filter, QString(), [](const Picture& in, const Progress& pr) {
-        return canny(in, {100, 20, 40}, pr);
-    }));
-    EXPECT_EQ(doc.lastError().number, imaging_errors::OutOfMemory);
-    EXPECT_EQ(doc.lastError().description, imaging::texts::tooLarge());
-    EXPECT_EQ(doc.picture(), original.convertToFormat(doc.picture().format()));
-    EXPECT_EQ(doc.undoCount(), 0);
-    // within the cap it runs
-    imaging::setMaxPictureBytes(200 * 100 * 64);
-    EXPECT_TRUE(doc.applyOperation(OpId::Filter, QString(), [](const Picture& in, const Progress& pr) {
-        return canny(in, {100, 20, 40}, pr);
-    }));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        imaging::setMaxPictureBytes(200 * 100 * 6);
+        ImagingDocument doc;
+        ASSERT_TRUE(doc.importImage(original, QStringLiteral("no undo")));
+        const QImage start = doc.picture();
+        EXPECT_FALSE(doc.applyOperation(OpId::Filter, QString(), c.run));
+        EXPECT_EQ(doc.lastError().number, imaging_errors::OutOfMemory);
+        EXPECT_EQ(doc.lastError().description, imaging::texts::tooLarge());
+        EXPECT_EQ(doc.picture(), start);
+        EXPECT_EQ(doc.undoCount(), 0);
+        // within the cap it runs
+        imaging::setMaxPictureBytes(200 * 100 * 64);
+        EXPECT_TRUE(doc.applyOperation(OpId::Filter, QString(), c.run)) << doc.lastError().description.toStdString();
+    }
 }
