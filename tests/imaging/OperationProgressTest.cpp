@@ -345,6 +345,10 @@ TEST(OperationProgress, WorkingMemoryPastThePictureCapIsRefusedWithTheCapsMessag
         {"halftone", [](auto& in, auto& pr) { return halftone(in, {3, true}, pr); }},
         {"drop shadow", [](auto& in, auto& pr) { return dropShadow(in, {}, pr); }},
         {"flood fill", [](auto& in, auto& pr) { return floodFill(in, DrawSettings{}, 5, 5, 100, true, pr); }},
+        {"deskew",
+         [](auto& in, auto& pr) {
+             return deskew(Picture{imaging::toType(in.image, ImageType::Bilevel), ImageType::Bilevel}, {QRect()}, pr);
+         }},
     };
     const QImage original = test::patternRgba(200, 100, false);
     for (const auto& c : cases) {

@@ -558,8 +558,14 @@ Result deskew(const Picture& in, const DeskewParams& p, const Progress& progress
         return failure(E::NoImage, T::noImage(), kDeskew);
     if (in.type != ImageType::Bilevel)
         return failure(E::InvalidArgument, T::badParameter(), kDeskew);
-    // the dark pixels' places (16 bytes each) at most, beside the turned copy's 4 bytes a pixel
-    if (const ImagingError err = checkWorkingMemory(in.image.width(), in.image.height(), 20, kDeskew); err.isSet())
+    // a grey copy, the 32-bit copy that is turned and the turned one, and the places of the dark
+    // pixels of the measured area (16 bytes each; every fourth pixel at most on a large area)
+    const qint64 pixels = qint64(in.image.width()) * in.image.height();
+    const QRect area = p.region.isEmpty() ? in.image.rect() : p.region.intersected(in.image.rect());
+    const qint64 step = qint64(area.width()) * area.height() / 2000000 > 1 ? 2 : 1;
+    const qint64 places = ((area.width() + step - 1) / step) * ((area.height() + step - 1) / step);
+    const qint64 perPixel = 1 + 4 + 4 + (16 * places + pixels - 1) / pixels;
+    if (const ImagingError err = checkWorkingMemory(in.image.width(), in.image.height(), perPixel, kDeskew); err.isSet())
         return Result{{}, err};
     // passes: the skew measured, the picture turned back
     const Phases phases(progress, {1, 1});
