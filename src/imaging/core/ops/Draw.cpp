@@ -145,7 +145,9 @@ Result runShape(const Picture& in, const DrawSettings& s, ShapeKind kind, const 
     if (canvas.isNull())
         return failure(E::OutOfMemory, T::outOfMemory(), kDrawSource);
     const QSize size = canvas.size();
-    if (!paintInBands(canvas, progress, [&](QPainter& p) { paintShape(p, s, kind, pts, size, rx, ry); }))
+    // every band strokes the whole outline again: a long one is drawn in fewer bands
+    const int bands = int(std::clamp<qsizetype>(4000 / std::max<qsizetype>(1, pts.size()), 8, 32));
+    if (!paintInBands(canvas, progress, [&](QPainter& p) { paintShape(p, s, kind, pts, size, rx, ry); }, bands))
         return cancelled(kDrawSource);
     return drawnResult(in, canvas, colourful(s));
 }

@@ -145,11 +145,14 @@ Result cancelled(const QString& source);
 bool parallelRows(int rows, qint64 pixelsPerRow, const Progress& progress,
                   const std::function<void(int first, int end)>& body);
 
-// Paints onto `target` band after band of rows, each band clipped to its rows (so the result is
-// the one a single painting of the whole gives), reporting progress between the bands: Qt's
-// painter has no progress of its own. paint(painter) draws everything; the painter comes with
-// the band's clip set. False when stopped (the target is then partly painted).
-bool paintInBands(QImage& target, const Progress& progress, const std::function<void(QPainter&)>& paint);
+// Paints onto `target` band after band of rows (each band's pixels as a single painting of the
+// whole gives them), reporting progress between the bands: Qt's painter has no progress of its
+// own. paint(painter) draws everything in the target's coordinates; the painter it gets is set
+// up for the band. `bands` (1..32, fewer on a picture of fewer rows): each band draws the whole
+// drawing again (outlines are stroked again), so a drawing of many points takes fewer. False when
+// stopped (the target is then partly painted).
+bool paintInBands(QImage& target, const Progress& progress, const std::function<void(QPainter&)>& paint,
+                  int bands = 32);
 
 // Row y of a picture's pixels, from the pointer and stride taken once before the threads start.
 template <class T>
