@@ -367,3 +367,74 @@ TEST(OperationProgress, WorkingMemoryPastThePictureCapIsRefusedWithTheCapsMessag
         EXPECT_TRUE(doc.applyOperation(OpId::Filter, QString(), c.run)) << doc.lastError().description.toStdString();
     }
 }
+
+TEST(OperationProgress, PaintingInBandsGivesThePixelsOfOnePainting)
+{
+    // 150 rows: 30 bands of 5 rows, so every drawing crosses many band edges
+    const QImage start = test::patternRgba(200, 150, true).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage texture = test::patternRgba(9, 7, false);
+    const QImage picture = test::patternRgba(120, 90, true);
+    QLinearGradient gradient(QPointF(0, 0), QPointF(200, 150));
+    gradient.setColorAt(0, QColor(10, 200, 30, 200));
+    gradient.setColorAt(1, QColor(250, 20, 90, 90));
+    const struct {
+        const char* what;
+        Banding how;
+        std::function<void(QPainter&)> paint;
+    } cases[] = {
+        {"thick smooth line", Banding::Rows,
+         [](QPainter& p) {
+             p.setRenderHint(QPainter::Antialiasing);
+             p.setPen(QPen(QColor(200, 30, 40, 180), 9, Qt::SolidLine, Qt::RoundCap));
+             p.drawLine(QPointF(3.5, 140.25), QPointF(190, 7));
+         }},
+        {"tiled ellipse", Banding::Rows,
+         [&texture](QPainter& p) {
+             p.setRenderHint(QPainter::Antialiasing);
+             p.setPen(QPen(Qt::black, 3));
+             p.setBrush(QBrush(texture));
+             p.drawEllipse(QRectF(12.5, 9, 170, 131));
+         }},
+        {"gradient fill", Banding::Rows, [&gradient](QPainter& p) { p.fillRect(QRect(0, 0, 200, 150), gradient); }},
+        {"text", Banding::Rows,
+         [](QPainter& p) {
+             p.setFont(QFont(QStringLiteral("Arial"), 28));
+             p.setPen(QColor(20, 20, 160));
+             p.drawText(QPointF(8, 60), QStringLiteral("Band"));
+         }},
+        {"picture at a whole place", Banding::Rows,
+         [&picture](QPainter& p) {
+             p.setOpacity(0.6);
+             p.drawImage(37, 41, picture);
+         }},
+        {"picture turned", Banding::Clip,
+         [&picture](QPainter& p) {
+             p.setRenderHint(QPainter::SmoothPixmapTransform);
+             p.translate(100, 75);
+             p.rotate(33);
+             p.translate(-60, -45);
+             p.drawImage(0, 0, picture);
+         }},
+        {"stretched texture", Banding::Clip,
+         [&texture](QPainter& p) {
+             QBrush b(texture);
+             b.setTransform(QTransform::fromScale(170 / 9.0, 131 / 7.0));
+             p.setRenderHint(QPainter::Antialiasing);
+             p.setBrush(b);
+             p.drawEllipse(QRectF(12.5, 9, 170, 131));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage whole = start.copy();
+        {
+            QPainter p(&whole);
+            c.paint(p);
+        }
+        QImage banded = start.copy();
+        int reports = 0;
+        ASSERT_TRUE(paintInBands(banded, [&reports](int) { return ++reports > 0; }, c.paint, 32, c.how));
+        EXPECT_EQ(reports, 1 + 30);  // the start and one a band
+        EXPECT_EQ(banded, whole);
+    }
+}

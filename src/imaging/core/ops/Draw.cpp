@@ -127,6 +127,13 @@ void fillWith(QPainter& p, const DrawSettings& s, const QPainterPath& path, cons
     p.restore();
 }
 
+// A texture is stretched over its area (sampled under a scale): painted in bands by a clip, so
+// it is sampled at the same places as in one painting.
+Banding textureBanding(const DrawSettings& s)
+{
+    return s.texture.isNull() ? Banding::Rows : Banding::Clip;
+}
+
 QRect cornerRect(QPoint a, QPoint b)
 {
     return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
@@ -147,7 +154,8 @@ Result runShape(const Picture& in, const DrawSettings& s, ShapeKind kind, const 
     const QSize size = canvas.size();
     // every band strokes the whole outline again: a long one is drawn in fewer bands
     const int bands = int(std::clamp<qsizetype>(4000 / std::max<qsizetype>(1, pts.size()), 8, 32));
-    if (!paintInBands(canvas, progress, [&](QPainter& p) { paintShape(p, s, kind, pts, size, rx, ry); }, bands))
+    if (!paintInBands(canvas, progress, [&](QPainter& p) { paintShape(p, s, kind, pts, size, rx, ry); }, bands,
+                      textureBanding(s)))
         return cancelled(kDrawSource);
     return drawnResult(in, canvas, colourful(s));
 }
@@ -384,7 +392,7 @@ Result floodFill(const Picture& in, const DrawSettings& s, int x, int y, int tol
         DrawSettings solid = s;
         solid.fillStyle = kFillSolid;
         const QBrush brush = textureBrush(solid, QRectF(box), img.size());
-        if (!paintInBands(layer, phases.phase(1), [&](QPainter& p) { p.fillRect(box, brush); }))
+        if (!paintInBands(layer, phases.phase(1), [&](QPainter& p) { p.fillRect(box, brush); }, 32, Banding::Clip))
             return cancelled(kFloodSource);
         layer = layer.convertToFormat(QImage::Format_ARGB32);
     }
@@ -620,7 +628,7 @@ Result drawText(const Picture& in, const DrawSettings& s, int x, int y, const QS
     if (canvas.isNull())
         return failure(E::OutOfMemory, T::outOfMemory(), kTextSource);
     const QSize size = canvas.size();
-    if (!paintInBands(canvas, progress, [&](QPainter& p) { paintText(p, s, x, y, text, size); }))
+    if (!paintInBands(canvas, progress, [&](QPainter& p) { paintText(p, s, x, y, text, size); }, 32, textureBanding(s)))
         return cancelled(kTextSource);
     return drawnResult(in, canvas, colourful(s) || (s.textBackground && !isGreyColour(*s.textBackground)));
 }
@@ -640,11 +648,14 @@ Result drawTextBox(const Picture& in, const DrawSettings& s, int x, int y, int& 
     const QSize size = canvas.size();
     const int askedWidth = width, askedHeight = height;
     int gotWidth = width, gotHeight = height;
-    if (!paintInBands(canvas, progress, [&](QPainter& p) {
-            gotWidth = askedWidth;
-            gotHeight = askedHeight;
-            paintTextBox(&p, s, x, y, gotWidth, gotHeight, text, alignment, size);
-        }))
+    if (!paintInBands(
+            canvas, progress,
+            [&](QPainter& p) {
+                gotWidth = askedWidth;
+                gotHeight = askedHeight;
+                paintTextBox(&p, s, x, y, gotWidth, gotHeight, text, alignment, size);
+            },
+            32, textureBanding(s)))
         return cancelled(kTextSource);
     width = gotWidth;
     height = gotHeight;

@@ -177,13 +177,16 @@ Result rotateFree(const Picture& in, double a, QRgb background, const Progress& 
     const QRgb bg = alpha ? background : (background | 0xFF000000u);
     out.fill(bg);
     // in bands of rows, so that the turn reports and can be stopped
-    const bool painted = paintInBands(out, progress, [&](QPainter& painter) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.translate(ow / 2.0, oh / 2.0);
-        painter.rotate(a);
-        painter.translate(-w / 2.0, -h / 2.0);
-        painter.drawImage(0, 0, src);
-    });
+    const bool painted = paintInBands(
+        out, progress,
+        [&](QPainter& painter) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.translate(ow / 2.0, oh / 2.0);
+            painter.rotate(a);
+            painter.translate(-w / 2.0, -h / 2.0);
+            painter.drawImage(0, 0, src);
+        },
+        32, Banding::Clip);
     if (!painted)
         return cancelled(kRotate);
     return success(out, mixedType(in.type, bg, alpha));

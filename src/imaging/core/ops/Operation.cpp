@@ -233,28 +233,31 @@ bool parallelRows(int rows, qint64 pixelsPerRow, const Progress& progress,
     return !progress || progress(100);
 }
 
-bool paintInBands(QImage& target, const Progress& progress, const std::function<void(QPainter&)>& paint, int bands)
+bool paintInBands(QImage& target, const Progress& progress, const std::function<void(QPainter&)>& paint, int bands,
+                  Banding how)
 {
     const int h = target.height();
     if (progress && !progress(0))
         return false;
-    // Each band is a picture of its own over the target's rows (no copy), painted through a
-    // painter moved up by the band's first row: the painter then rasterises only the band's rows,
-    // where a clip on the whole picture would still rasterise every shape over its whole extent.
     const int count = std::clamp(bands, 1, 32);
     const int band = std::max(1, (h + count - 1) / count);
     uchar* bits = target.bits();
     const qsizetype bytesPerLine = target.bytesPerLine();
     for (int first = 0; first < h; first += band) {
         const int rows = std::min(band, h - first);
-        QImage strip(bits + bytesPerLine * first, target.width(), rows, bytesPerLine, target.format());
-        strip.setDotsPerMeterX(target.dotsPerMeterX());
-        strip.setDotsPerMeterY(target.dotsPerMeterY());
-        strip.setDevicePixelRatio(target.devicePixelRatio());
-        QPainter painter(&strip);
-        painter.translate(0, -first);
-        paint(painter);
-        painter.end();
+        if (how == Banding::Rows) {
+            QImage strip(bits + bytesPerLine * first, target.width(), rows, bytesPerLine, target.format());
+            strip.setDotsPerMeterX(target.dotsPerMeterX());
+            strip.setDotsPerMeterY(target.dotsPerMeterY());
+            strip.setDevicePixelRatio(target.devicePixelRatio());
+            QPainter painter(&strip);
+            painter.translate(0, -first);
+            paint(painter);
+        } else {
+            QPainter painter(&target);
+            painter.setClipRect(QRect(0, first, target.width(), rows));
+            paint(painter);
+        }
         if (progress && !progress(int(qint64(first + rows) * 100 / h)))
             return false;
     }

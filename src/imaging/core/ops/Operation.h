@@ -145,14 +145,22 @@ Result cancelled(const QString& source);
 bool parallelRows(int rows, qint64 pixelsPerRow, const Progress& progress,
                   const std::function<void(int first, int end)>& body);
 
-// Paints onto `target` band after band of rows (each band's pixels as a single painting of the
-// whole gives them), reporting progress between the bands: Qt's painter has no progress of its
-// own. paint(painter) draws everything in the target's coordinates; the painter it gets is set
-// up for the band. `bands` (1..32, fewer on a picture of fewer rows): each band draws the whole
-// drawing again (outlines are stroked again), so a drawing of many points takes fewer. False when
-// stopped (the target is then partly painted).
+// Paints onto `target` band after band of rows, reporting progress between the bands: Qt's
+// painter has no progress of its own. paint(painter) draws everything in the target's
+// coordinates; the painter it gets is set up for the band, and each band's pixels are the ones a
+// single painting of the whole gives. How a band is set up:
+//  - Rows: the band is a picture of its own over the target's rows, the painter moved up by its
+//    first row, so only the band's rows are rasterised. Exact for shapes, text, gradients and
+//    pictures laid at whole pixels, but not for a picture or texture sampled under a turn or a
+//    scale (its sampling places are computed afresh).
+//  - Clip: the painter on the whole target, clipped to the band: exact for everything, but every
+//    band rasterises each shape over its whole extent.
+// `bands` (1..32, fewer on a picture of fewer rows): each band draws the whole drawing again
+// (outlines are stroked again), so a drawing of many points takes fewer. False when stopped (the
+// target is then partly painted).
+enum class Banding { Rows, Clip };
 bool paintInBands(QImage& target, const Progress& progress, const std::function<void(QPainter&)>& paint,
-                  int bands = 32);
+                  int bands = 32, Banding how = Banding::Rows);
 
 // Row y of a picture's pixels, from the pointer and stride taken once before the threads start.
 template <class T>
