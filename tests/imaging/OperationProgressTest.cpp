@@ -1,7 +1,8 @@
 // Every operation of the registry, run through the document's editing frame on a picture of a
 // megapixel or so: its progress rises in small steps through every pass (counted, never timed),
 // and a stop at the first report leaves the picture and the undo list as they were. Also the
-// working memory of an operation counted against the picture cap.
+// working memory of an operation counted against the picture cap, and painting in bands of rows
+// (how Qt's painter work reports) giving the pixels of one painting.
 #include <QPainter>
 #include <QPolygon>
 #include <QScopeGuard>
