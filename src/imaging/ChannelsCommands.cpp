@@ -79,8 +79,8 @@ void alphaByColour(ImagingDocument& doc, const ErrorSink& raise)
     // matching pixels clear, the others opaque, before the merge
     const QRgb c = *colour;
     const double tol = *tolerance;
-    run(doc, ops::OpId::AlphaByColour, QString(), [c, tol, merge = *merge](const Picture& in, const ops::Progress&) {
-        return ops::alphaByColour(in, c, tol, 0, 255, merge);
+    run(doc, ops::OpId::AlphaByColour, QString(), [c, tol, merge = *merge](const Picture& in, const ops::Progress& pr) {
+        return ops::alphaByColour(in, c, tol, 0, 255, merge, pr);
     }, raise);
 }
 
@@ -135,8 +135,8 @@ void runChannelsCommand(ImagingDocument& doc, int command, const ErrorSink& rais
         if (!colour)
             return;
         const QRgb c = *colour;
-        run(doc, ops::OpId::FlattenAlpha, QString(), [c](const Picture& in, const ops::Progress&) {
-            return ops::flattenOnto(in, c);
+        run(doc, ops::OpId::FlattenAlpha, QString(), [c](const Picture& in, const ops::Progress& pr) {
+            return ops::flattenOnto(in, c, pr);
         }, raise);
         return;
     }
@@ -144,8 +144,8 @@ void runChannelsCommand(ImagingDocument& doc, int command, const ErrorSink& rais
         antialias(doc, raise);
         return;
     case C::ClearAlpha:
-        run(doc, ops::OpId::ClearAlpha, QString(), [](const Picture& in, const ops::Progress&) {
-            return ops::clearAlphaChannel(in);
+        run(doc, ops::OpId::ClearAlpha, QString(), [](const Picture& in, const ops::Progress& pr) {
+            return ops::clearAlphaChannel(in, pr);
         }, raise);
         return;
     case C::SwapRedGreen:
@@ -198,8 +198,8 @@ void runAddAlphaMask(ImagingDocument& doc, const QString& path, const ErrorSink&
         return;
     const bool fit = Dialogs::msgBox(X::sizeMaskToFit, MsgButtons::YesNo) == MsgResult::Yes;
     const QImage maskPicture = mask.pages.front().image;
-    run(doc, ops::OpId::AlphaMask, QString(), [maskPicture, fit, merge = *merge](const Picture& in, const ops::Progress&) {
-        return ops::alphaFromMask(in, maskPicture, fit, merge);
+    run(doc, ops::OpId::AlphaMask, QString(), [maskPicture, fit, merge = *merge](const Picture& in, const ops::Progress& pr) {
+        return ops::alphaFromMask(in, maskPicture, fit, merge, pr);
     }, raise);
 }
 

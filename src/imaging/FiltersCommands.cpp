@@ -46,13 +46,6 @@ bool apply(ImagingDocument& doc, const QString& undoText, const QString& name,
                               });
 }
 
-// The same for a filter that reports no progress.
-bool apply(ImagingDocument& doc, const QString& undoText, const QString& name,
-           const std::function<Result(const Picture&)>& fn)
-{
-    return apply(doc, undoText, name, [&fn](const Picture& in, const ops::Progress&) { return fn(in); });
-}
-
 ops::ConvolutionParams square3(std::initializer_list<double> k, double divisor = 1, double offset = 0)
 {
     ops::ConvolutionParams p;
@@ -442,7 +435,7 @@ void runFiltersCommandImpl(ImagingDocument& doc, int item, const ErrorSink& rais
     case F::NormalizedDifference:
         // on the current picture alone: the list keeps its images
         if (!apply(doc, X::normalizedDifference(), caption,
-                   [](const Picture& in) { return ops::normalizedDifference(in); }) &&
+                   [](const Picture& in, const ops::Progress& pr) { return ops::normalizedDifference(in, pr); }) &&
             raise && doc.lastError().number != imaging_errors::Cancelled)
             raise(doc.lastError());
         return;

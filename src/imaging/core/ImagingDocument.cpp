@@ -1173,19 +1173,20 @@ bool ImagingDocument::drawPicture(const QImage& picture, int x, int y, double op
     const QString source = QStringLiteral("Imaging.Draw.Image");
     if (picture.isNull())
         return fail(E::InvalidPicture, T::notSupported(), source);
-    return applyToCurrent(undoText, QStringLiteral("Draw Image"), source,
-                          [&picture, x, y, opacity, source](QImage& img, ImageType&, ImagingError& err) {
-                              QImage canvas = img.format() == QImage::Format_RGB32 ? img : workingCopy(img);
+    // the picture keeps its type: the frame brings the drawn copy back into it
+    return applyOperation(ops::OpId::DrawPicture, undoText,
+                          [&picture, x, y, opacity, source](const ops::Picture& in, const ops::Progress& pr) {
+                              QImage canvas = in.image.format() == QImage::Format_RGB32 ? in.image : workingCopy(in.image);
                               if (canvas.format() != QImage::Format_RGB32)
                                   canvas = canvas.convertToFormat(QImage::Format_ARGB32);
+                              ImagingError err;
                               if (!sizeOk(canvas, err, source))
-                                  return false;
-                              QPainter p(&canvas);
-                              p.setOpacity(std::clamp(opacity, 0.0, 1.0));
-                              p.drawImage(x, y, picture);
-                              p.end();
-                              img = canvas;
-                              return true;
+                                  return ops::Result{{}, err};
+                              const bool drawn = ops::paintInBands(canvas, pr, [&](QPainter& p) {
+                                  p.setOpacity(std::clamp(opacity, 0.0, 1.0));
+                                  p.drawImage(x, y, picture);
+                              });
+                              return drawn ? ops::success(canvas, in.type) : ops::cancelled(source);
                           });
 }
 
@@ -1282,40 +1283,40 @@ void ImagingDocument::setDrawTextBackground(std::optional<QRgb> colour)
 bool ImagingDocument::drawLine(QPoint a, QPoint b, const QString& undoText)
 {
     const ops::DrawSettings s = draw_;
-    return applyOperation(ops::OpId::DrawLine, undoText, [=](const ops::Picture& in, const ops::Progress&) {
-        return ops::drawLine(in, s, a, b);
+    return applyOperation(ops::OpId::DrawLine, undoText, [=](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::drawLine(in, s, a, b, pr);
     });
 }
 
 bool ImagingDocument::drawLines(const QPolygon& points, const QString& undoText)
 {
     const ops::DrawSettings s = draw_;
-    return applyOperation(ops::OpId::DrawLines, undoText, [=](const ops::Picture& in, const ops::Progress&) {
-        return ops::drawLines(in, s, points);
+    return applyOperation(ops::OpId::DrawLines, undoText, [=](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::drawLines(in, s, points, pr);
     });
 }
 
 bool ImagingDocument::drawFreehand(const QPolygon& points, const QString& undoText)
 {
     const ops::DrawSettings s = draw_;
-    return applyOperation(ops::OpId::DrawFreehand, undoText, [=](const ops::Picture& in, const ops::Progress&) {
-        return ops::drawFreehand(in, s, points);
+    return applyOperation(ops::OpId::DrawFreehand, undoText, [=](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::drawFreehand(in, s, points, pr);
     });
 }
 
 bool ImagingDocument::drawRectangle(QPoint a, QPoint b, int roundX, int roundY, const QString& undoText)
 {
     const ops::DrawSettings s = draw_;
-    return applyOperation(ops::OpId::DrawRectangle, undoText, [=](const ops::Picture& in, const ops::Progress&) {
-        return ops::drawRectangle(in, s, a, b, roundX, roundY);
+    return applyOperation(ops::OpId::DrawRectangle, undoText, [=](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::drawRectangle(in, s, a, b, roundX, roundY, pr);
     });
 }
 
 bool ImagingDocument::drawEllipse(QPoint a, QPoint b, const QString& undoText)
 {
     const ops::DrawSettings s = draw_;
-    return applyOperation(ops::OpId::DrawEllipse, undoText, [=](const ops::Picture& in, const ops::Progress&) {
-        return ops::drawEllipse(in, s, a, b);
+    return applyOperation(ops::OpId::DrawEllipse, undoText, [=](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::drawEllipse(in, s, a, b, pr);
     });
 }
 
@@ -1331,8 +1332,8 @@ bool ImagingDocument::drawImageWithAlpha(const QImage& picture, int x, int y, co
 {
     const ops::DrawSettings s = draw_;
     return applyOperation(ops::OpId::DrawImageWithAlpha, undoText,
-                          [&picture, s, x, y](const ops::Picture& in, const ops::Progress&) {
-                              return ops::drawImageWithAlpha(in, s, picture, x, y);
+                          [&picture, s, x, y](const ops::Picture& in, const ops::Progress& pr) {
+                              return ops::drawImageWithAlpha(in, s, picture, x, y, pr);
                           });
 }
 
@@ -1340,16 +1341,16 @@ bool ImagingDocument::drawImage(const QImage& picture, int x, int y, std::option
                                 const QString& undoText)
 {
     return applyOperation(ops::OpId::DrawPicture, undoText,
-                          [&picture, x, y, keyColour, opacity](const ops::Picture& in, const ops::Progress&) {
-                              return ops::drawImage(in, picture, x, y, keyColour, opacity);
+                          [&picture, x, y, keyColour, opacity](const ops::Picture& in, const ops::Progress& pr) {
+                              return ops::drawImage(in, picture, x, y, keyColour, opacity, pr);
                           });
 }
 
 bool ImagingDocument::drawText(int x, int y, const QString& text, const QString& undoText)
 {
     const ops::DrawSettings s = draw_;
-    return applyOperation(ops::OpId::DrawText, undoText, [&text, s, x, y](const ops::Picture& in, const ops::Progress&) {
-        return ops::drawText(in, s, x, y, text);
+    return applyOperation(ops::OpId::DrawText, undoText, [&text, s, x, y](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::drawText(in, s, x, y, text, pr);
     });
 }
 
@@ -1358,8 +1359,8 @@ bool ImagingDocument::drawTextBox(int x, int y, int& width, int& height, const Q
 {
     const ops::DrawSettings s = draw_;
     int w = width, h = height;
-    const bool done = applyOperation(ops::OpId::DrawText, undoText, [&](const ops::Picture& in, const ops::Progress&) {
-        return ops::drawTextBox(in, s, x, y, w, h, text, alignment);
+    const bool done = applyOperation(ops::OpId::DrawText, undoText, [&](const ops::Picture& in, const ops::Progress& pr) {
+        return ops::drawTextBox(in, s, x, y, w, h, text, alignment, pr);
     });
     if (done) {
         width = w;
@@ -1371,11 +1372,13 @@ bool ImagingDocument::drawTextBox(int x, int y, int& width, int& height, const Q
 bool ImagingDocument::gradientLinear(const ops::GradientLinearParams& params, const QString& undoText)
 {
     const ops::OpInfo& op = ops::info(ops::OpId::GradientLinear);
+    if (!items_.isEmpty())  // in the editing frame, with its progress and stop
+        return applyOperation(ops::OpId::GradientLinear, undoText, [&params](const ops::Picture&, const ops::Progress& pr) {
+            return ops::gradientLinear(params, pr);
+        });
     ops::Result r = ops::gradientLinear(params);
     if (!r.ok())
         return fail(r.error);
-    if (!items_.isEmpty())
-        return commitPicture(r.picture.image, r.picture.type, undoText, op.undoText, op.source);
     ImageItem it;
     it.image = imaging::toType(r.picture.image, r.picture.type);
     it.type = r.picture.type;

@@ -31,7 +31,8 @@ Result tablePixels(const QImage& src, const Progress& progress, const QString& s
         for (int x = 0; x < src.width(); ++x)
             d[x] = fn(s[x]);
     }
-    rows.done();
+    if (!rows.done())
+        return failure(imaging_errors::Cancelled, QStringLiteral("Cancelled"), source);
     return Result{};
 }
 
@@ -134,14 +135,14 @@ ImageType withoutAlpha(ImageType t)
 
 // The picture's pixels as ARGB32 with each alpha replaced by alphaAt(x, y, old alpha).
 template <class AlphaAt>
-Result withNewAlpha(const Picture& in, const QString& source, AlphaAt alphaAt)
+Result withNewAlpha(const Picture& in, const QString& source, const Progress& progress, AlphaAt alphaAt)
 {
     if (in.image.isNull())
         return failure(imaging_errors::InvalidArgument, QStringLiteral("There is no picture."), source);
     const QImage src = in.image.convertToFormat(QImage::Format_ARGB32);
     const int w = src.width();
     ImagingError err;
-    const QImage out = eachRow32(src, 2, {}, err, source, [&](const QRgb* s, QRgb* d, int y) {
+    const QImage out = eachRow32(src, 2, progress, err, source, [&](const QRgb* s, QRgb* d, int y) {
         for (int x = 0; x < w; ++x)
             d[x] = qRgba(qRed(s[x]), qGreen(s[x]), qBlue(s[x]), alphaAt(x, y, s[x]));
     });
@@ -167,7 +168,7 @@ int mergeAlphaBytes(int old, int added, int mergeType)
     }
 }
 
-Result alphaFromMask(const Picture& in, const QImage& mask, bool sizeToFit, int mergeType)
+Result alphaFromMask(const Picture& in, const QImage& mask, bool sizeToFit, int mergeType, const Progress& progress)
 {
     if (mask.isNull())
         return failure(imaging_errors::InvalidArgument, QStringLiteral("There is no mask picture."), kAlphaMaskSource);
@@ -178,26 +179,27 @@ Result alphaFromMask(const Picture& in, const QImage& mask, bool sizeToFit, int 
     if (sizeToFit && !in.image.isNull() && grey.size() != in.image.size())
         grey = grey.scaled(in.image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const bool hadAlpha = imaging::typeHasAlpha(in.type);
-    return withNewAlpha(in, kAlphaMaskSource, [&](int x, int y, QRgb old) {
+    return withNewAlpha(in, kAlphaMaskSource, progress, [&](int x, int y, QRgb old) {
         const int added = (x < grey.width() && y < grey.height()) ? grey.constScanLine(y)[x] : 255;
         return mergeAlphaBytes(hadAlpha ? qAlpha(old) : 255, added, mergeType);
     });
 }
 
-Result alphaByColour(const Picture& in, QRgb colour, double tolerance, int matchAlpha, int otherAlpha, int mergeType)
+Result alphaByColour(const Picture& in, QRgb colour, double tolerance, int matchAlpha, int otherAlpha, int mergeType,
+                     const Progress& progress)
 {
     if (mergeType < 0 || mergeType > 8 || !(tolerance >= 0 && tolerance <= 100))
         return failure(imaging_errors::InvalidArgument, QStringLiteral("A value is out of its range."), kAlphaColourSource);
     const double reach = tolerance * 255.0 / 100.0;
     const bool hadAlpha = imaging::typeHasAlpha(in.type);
-    return withNewAlpha(in, kAlphaColourSource, [&](int, int, QRgb old) {
+    return withNewAlpha(in, kAlphaColourSource, progress, [&](int, int, QRgb old) {
         const bool match = std::abs(qRed(old) - qRed(colour)) <= reach && std::abs(qGreen(old) - qGreen(colour)) <= reach
                            && std::abs(qBlue(old) - qBlue(colour)) <= reach;
         return mergeAlphaBytes(hadAlpha ? qAlpha(old) : 255, match ? matchAlpha : otherAlpha, mergeType);
     });
 }
 
-Result flattenOnto(const Picture& in, QRgb colour)
+Result flattenOnto(const Picture& in, QRgb colour, const Progress& progress)
 {
     if (in.image.isNull())
         return failure(imaging_errors::InvalidArgument, QStringLiteral("There is no picture."), kFlattenSource);
@@ -205,29 +207,32 @@ Result flattenOnto(const Picture& in, QRgb colour)
         return success(in.image, in.type);
     const QImage src = in.image.convertToFormat(QImage::Format_ARGB32);
     ImagingError err;
-    QImage out = allocate(src.width(), src.height(), QImage::Format_RGB32, err, kFlattenSource);
+    QImage out = eachPixel32(src, 2, progress, err, kFlattenSource, [colour](QRgb c) {
+        const int a = qAlpha(c);
+        const auto mix = [a](int fg, int bg) { return (fg * a + bg * (255 - a) + 127) / 255; };
+        return qRgb(mix(qRed(c), qRed(colour)), mix(qGreen(c), qGreen(colour)), mix(qBlue(c), qBlue(colour)));
+    });
     if (out.isNull())
         return Result{{}, err};
-    for (int y = 0; y < src.height(); ++y) {
-        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < src.width(); ++x) {
-            const int a = qAlpha(s[x]);
-            const auto mix = [a](int fg, int bg) { return (fg * a + bg * (255 - a) + 127) / 255; };
-            d[x] = qRgb(mix(qRed(s[x]), qRed(colour)), mix(qGreen(s[x]), qGreen(colour)), mix(qBlue(s[x]), qBlue(colour)));
-        }
-    }
+    out.reinterpretAsFormat(QImage::Format_RGB32);
     const ImageType type = in.type == ImageType::Grey16Alpha && isGreyColour(colour) ? ImageType::Grey8 : ImageType::Rgb24;
     return success(out, type);
 }
 
-Result clearAlphaChannel(const Picture& in)
+Result clearAlphaChannel(const Picture& in, const Progress& progress)
 {
     if (in.image.isNull())
         return failure(imaging_errors::InvalidArgument, QStringLiteral("There is no picture."), kClearAlphaSource);
     if (!imaging::typeHasAlpha(in.type))
         return success(in.image, in.type);
-    return success(in.image.convertToFormat(QImage::Format_RGB32), withoutAlpha(in.type));
+    // the colours as they are (an ARGB32 picture's are not premultiplied), every alpha 255
+    ImagingError err;
+    QImage out = eachPixel32(in.image.convertToFormat(QImage::Format_ARGB32), 1, progress, err, kClearAlphaSource,
+                             [](QRgb c) { return c | 0xFF000000u; });
+    if (out.isNull())
+        return Result{{}, err};
+    out.reinterpretAsFormat(QImage::Format_RGB32);
+    return success(out, withoutAlpha(in.type));
 }
 
 }  // namespace quendra::ops

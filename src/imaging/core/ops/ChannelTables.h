@@ -28,14 +28,15 @@ int mergeAlphaBytes(int old, int added, int mergeType);
 
 // The picture's alpha from the brightness of `mask`: scaled to the picture when sizeToFit,
 // else laid at the top-left corner (opaque beyond it); merged by mergeType (0..8).
-Result alphaFromMask(const Picture& in, const QImage& mask, bool sizeToFit, int mergeType);
+Result alphaFromMask(const Picture& in, const QImage& mask, bool sizeToFit, int mergeType,
+                     const Progress& progress = {});
 // Pixels whose red, green and blue each lie within tolerance percent of full scale of `colour`
 // become transparent (alpha `matchAlpha`), the others get `otherAlpha`; merged by mergeType.
 Result alphaByColour(const Picture& in, QRgb colour, double tolerance, int matchAlpha, int otherAlpha,
-                     int mergeType);
+                     int mergeType, const Progress& progress = {});
 // The picture laid over `colour` (its alpha ignored): opaque, its type without alpha.
-Result flattenOnto(const Picture& in, QRgb colour);
+Result flattenOnto(const Picture& in, QRgb colour, const Progress& progress = {});
 // Every pixel opaque; the type without alpha.
-Result clearAlphaChannel(const Picture& in);
+Result clearAlphaChannel(const Picture& in, const Progress& progress = {});
 
 }  // namespace quendra::ops

@@ -114,7 +114,12 @@ Result antialiasAlpha(const Picture& in, const AntialiasAlphaParams& p, const Pr
     const QImage src = in.image.convertToFormat(QImage::Format_ARGB32);
     const size_t count = size_t(w) * size_t(h);
     std::vector<uchar> plane(count), tmp(count);
+    // passes: the alpha taken out, three box blurs each way, the alpha put back
+    const Phases phases(progress, {1, 2, 2, 2, 2, 2, 2, 1});
+    RowProgress gather(phases.phase(0), h);
     for (int y = 0; y < h; ++y) {
+        if (!gather.row(y))
+            return cancelled(kSrcAntialias);
         const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         uchar* d = plane.data() + size_t(y) * size_t(w);
         for (int x = 0; x < w; ++x)
@@ -124,8 +129,8 @@ Result antialiasAlpha(const Picture& in, const AntialiasAlphaParams& p, const Pr
     // sum / span rounded, as a multiplication: exact for sums below 2^24 and spans up to 2^16
     const quint64 reciprocal = ((quint64(1) << 40) + span - 1) / span;
     auto divide = [reciprocal, half](quint32 sum) { return uchar((quint64(sum + half) * reciprocal) >> 40); };
-    auto across = [&](const std::vector<uchar>& from, std::vector<uchar>& to) {
-        return parallelRows(h, qint64(w) * 2, {}, [&](int first, int end) {
+    auto across = [&](const std::vector<uchar>& from, std::vector<uchar>& to, const Progress& pr) {
+        return parallelRows(h, qint64(w) * 2, pr, [&](int first, int end) {
             for (int y = first; y < end; ++y) {
                 const uchar* s = from.data() + size_t(y) * size_t(w);
                 uchar* d = to.data() + size_t(y) * size_t(w);
@@ -140,9 +145,9 @@ Result antialiasAlpha(const Picture& in, const AntialiasAlphaParams& p, const Pr
             }
         });
     };
-    auto down = [&](const std::vector<uchar>& from, std::vector<uchar>& to) {
+    auto down = [&](const std::vector<uchar>& from, std::vector<uchar>& to, const Progress& pr) {
         // by bands of columns, each walking the rows with one running sum per column
-        return parallelRows(w, qint64(h) * 2, {}, [&](int first, int end) {
+        return parallelRows(w, qint64(h) * 2, pr, [&](int first, int end) {
             const int n = end - first;
             std::vector<quint32> sums(static_cast<size_t>(n));
             auto rowAt = [&](int y) { return from.data() + size_t(std::clamp(y, 0, h - 1)) * size_t(w) + size_t(first); };
@@ -166,15 +171,11 @@ Result antialiasAlpha(const Picture& in, const AntialiasAlphaParams& p, const Pr
         });
     };
     for (int k = 0; k < 3; ++k) {
-        if (progress && !progress(k * 30))
+        if (!across(plane, tmp, phases.phase(1 + 2 * k)) || !down(tmp, plane, phases.phase(2 + 2 * k)))
             return cancelled(kSrcAntialias);
-        across(plane, tmp);
-        down(tmp, plane);
     }
-    if (progress && !progress(95))
-        return cancelled(kSrcAntialias);
     const uchar* blurred = plane.data();
-    return mapAlpha(in, {}, kSrcAntialias,
+    return mapAlpha(in, phases.phase(7), kSrcAntialias,
                     [blurred, w](int x, int y, int) { return int(blurred[size_t(y) * size_t(w) + size_t(x)]); });
 }
 

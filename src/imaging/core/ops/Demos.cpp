@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "imaging/ImagingTexts.h"
+#include "imaging/core/ops/Geometry.h"
 #include "imaging/core/ops/Palette.h"
 #include "imaging/core/ops/Registry.h"
 
@@ -203,7 +204,13 @@ Result replacePalette(const Picture& in, const RandomPaletteParams& p, const Pro
     const Picture pal = greyAsPalette(in);
     if (pal.image.isNull())
         return failure(imaging_errors::OutOfMemory, imaging::texts::outOfMemory(), source);
-    QImage img = pal.image.copy();
+    // the indices copied (by strips, with progress): the palette itself is no work
+    Result copied = crop(pal, {pal.image.rect()}, progress);
+    if (!copied.ok()) {
+        copied.error.source = source;
+        return copied;
+    }
+    QImage img = copied.picture.image;
     QVector<QRgb> table = img.colorTable();
     // a bilevel picture keeps its two entries; the others hold up to 256
     const int size = in.type == ImageType::Bilevel ? int(table.size()) : 256;
@@ -213,8 +220,6 @@ Result replacePalette(const Picture& in, const RandomPaletteParams& p, const Pro
     for (int i = 0; i < n; ++i)
         table[i] = p.colours[i];
     img.setColorTable(table);
-    if (progress && !progress(100))
-        return cancelled(source);
     return success(img, pal.type);
 }
 

@@ -127,13 +127,21 @@ void fillWith(QPainter& p, const DrawSettings& s, const QPainterPath& path, cons
     p.restore();
 }
 
+// A texture is stretched over its area (sampled under a scale): painted in bands by a clip, so
+// it is sampled at the same places as in one painting.
+Banding textureBanding(const DrawSettings& s)
+{
+    return s.texture.isNull() ? Banding::Rows : Banding::Clip;
+}
+
 QRect cornerRect(QPoint a, QPoint b)
 {
     return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                  QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
 }
 
-Result runShape(const Picture& in, const DrawSettings& s, ShapeKind kind, const QPolygon& pts, int rx = 0, int ry = 0)
+Result runShape(const Picture& in, const DrawSettings& s, ShapeKind kind, const QPolygon& pts, const Progress& progress,
+                int rx = 0, int ry = 0)
 {
     const ImagingError bad = checkDrawSettings(s, kDrawSource);
     if (bad.isSet())
@@ -143,10 +151,12 @@ Result runShape(const Picture& in, const DrawSettings& s, ShapeKind kind, const 
     QImage canvas = drawCanvas(in);
     if (canvas.isNull())
         return failure(E::OutOfMemory, T::outOfMemory(), kDrawSource);
-    {
-        QPainter p(&canvas);
-        paintShape(p, s, kind, pts, canvas.size(), rx, ry);
-    }
+    const QSize size = canvas.size();
+    // every band strokes the whole outline again: a long one is drawn in fewer bands
+    const int bands = int(std::clamp<qsizetype>(4000 / std::max<qsizetype>(1, pts.size()), 8, 32));
+    if (!paintInBands(canvas, progress, [&](QPainter& p) { paintShape(p, s, kind, pts, size, rx, ry); }, bands,
+                      textureBanding(s)))
+        return cancelled(kDrawSource);
     return drawnResult(in, canvas, colourful(s));
 }
 
@@ -273,29 +283,30 @@ void paintShape(QPainter& p, const DrawSettings& s, ShapeKind kind, const QPolyg
     p.restore();
 }
 
-Result drawRectangle(const Picture& in, const DrawSettings& s, QPoint a, QPoint b, int roundX, int roundY)
+Result drawRectangle(const Picture& in, const DrawSettings& s, QPoint a, QPoint b, int roundX, int roundY,
+                     const Progress& progress)
 {
-    return runShape(in, s, ShapeKind::Rectangle, QPolygon({a, b}), roundX, roundY);
+    return runShape(in, s, ShapeKind::Rectangle, QPolygon({a, b}), progress, roundX, roundY);
 }
 
-Result drawEllipse(const Picture& in, const DrawSettings& s, QPoint a, QPoint b)
+Result drawEllipse(const Picture& in, const DrawSettings& s, QPoint a, QPoint b, const Progress& progress)
 {
-    return runShape(in, s, ShapeKind::Ellipse, QPolygon({a, b}));
+    return runShape(in, s, ShapeKind::Ellipse, QPolygon({a, b}), progress);
 }
 
-Result drawLine(const Picture& in, const DrawSettings& s, QPoint a, QPoint b)
+Result drawLine(const Picture& in, const DrawSettings& s, QPoint a, QPoint b, const Progress& progress)
 {
-    return runShape(in, s, ShapeKind::Line, QPolygon({a, b}));
+    return runShape(in, s, ShapeKind::Line, QPolygon({a, b}), progress);
 }
 
-Result drawLines(const Picture& in, const DrawSettings& s, const QPolygon& points)
+Result drawLines(const Picture& in, const DrawSettings& s, const QPolygon& points, const Progress& progress)
 {
-    return runShape(in, s, ShapeKind::Lines, points);
+    return runShape(in, s, ShapeKind::Lines, points, progress);
 }
 
-Result drawFreehand(const Picture& in, const DrawSettings& s, const QPolygon& points)
+Result drawFreehand(const Picture& in, const DrawSettings& s, const QPolygon& points, const Progress& progress)
 {
-    return runShape(in, s, ShapeKind::Freehand, points);
+    return runShape(in, s, ShapeKind::Freehand, points, progress);
 }
 
 // ---- flood fill -------------------------------------------------------------------------------------
@@ -316,9 +327,22 @@ Result floodFill(const Picture& in, const DrawSettings& s, int x, int y, int tol
     const bool alpha = img.hasAlphaChannel();
     const QRgb seed = img.pixel(x, y);
     auto inside = [&](QRgb c) { return surface ? near(c, seed, tol, alpha) : !near(c, s.colour, tol, false); };
+    // the copy, a mark a pixel, the texture's layer and the runs still to search (at most one a pixel)
+    if (const ImagingError err = checkWorkingMemory(w, h, 4 + 1 + 4 + 8, kFloodSource); err.isSet())
+        return Result{{}, err};
     std::vector<uchar> mask(size_t(w) * size_t(h), 0);
     if (!inside(seed))
         return success(in.image, in.type);
+    // passes: the area searched, the texture laid out, the area filled
+    const Phases phases(progress, {4, s.texture.isNull() ? 0 : 1, 2});
+    const Progress searching = phases.phase(0);
+    if (searching && !searching(0))
+        return cancelled(kFloodSource);
+    // the search reports by the share of the picture found so far (how much there is to find is
+    // not known before)
+    const qint64 pixels = qint64(w) * h;
+    qint64 found = 0;
+    int reported = 0;
     // span filling: each run of a row is taken whole, and the rows above and below are searched
     // for runs that touch it
     std::vector<QPoint> stack{QPoint(x, y)};
@@ -337,6 +361,12 @@ Result floodFill(const Picture& in, const DrawSettings& s, int x, int y, int tol
             ++r;
         std::fill(m + l, m + r + 1, uchar(1));
         box |= QRect(l, at.y(), r - l + 1, 1);
+        found += r - l + 1;
+        if (searching && int(found * 100 / pixels) > reported) {
+            reported = int(found * 100 / pixels);
+            if (!searching(reported))
+                return cancelled(kFloodSource);
+        }
         for (int ny : {at.y() - 1, at.y() + 1}) {
             if (ny < 0 || ny >= h)
                 continue;
@@ -359,15 +389,15 @@ Result floodFill(const Picture& in, const DrawSettings& s, int x, int y, int tol
         if (layer.isNull())
             return Result{{}, err};
         layer.fill(Qt::transparent);
-        QPainter p(&layer);
         DrawSettings solid = s;
         solid.fillStyle = kFillSolid;
-        p.fillRect(box, textureBrush(solid, QRectF(box), img.size()));
-        p.end();
+        const QBrush brush = textureBrush(solid, QRectF(box), img.size());
+        if (!paintInBands(layer, phases.phase(1), [&](QPainter& p) { p.fillRect(box, brush); }, 32, Banding::Clip))
+            return cancelled(kFloodSource);
         layer = layer.convertToFormat(QImage::Format_ARGB32);
     }
     const int opacity = qAlpha(s.colour);
-    RowProgress rp(progress, box.height());
+    RowProgress rp(phases.phase(2), box.height());
     for (int yy = box.top(); yy <= box.bottom(); ++yy) {
         if (!rp.row(yy - box.top()))
             return cancelled(kFloodSource);
@@ -390,7 +420,8 @@ Result floodFill(const Picture& in, const DrawSettings& s, int x, int y, int tol
 
 // ---- pictures ---------------------------------------------------------------------------------------
 
-Result drawImageWithAlpha(const Picture& in, const DrawSettings& s, const QImage& picture, int x, int y)
+Result drawImageWithAlpha(const Picture& in, const DrawSettings& s, const QImage& picture, int x, int y,
+                          const Progress& progress)
 {
     const QString source = QStringLiteral("Imaging.Draw.ImageWithAlpha");
     if (picture.isNull())
@@ -401,10 +432,10 @@ Result drawImageWithAlpha(const Picture& in, const DrawSettings& s, const QImage
     QImage canvas = drawCanvas(in);
     if (canvas.isNull())
         return failure(E::OutOfMemory, T::outOfMemory(), source);
-    {
-        QPainter p(&canvas);
-        p.drawImage(x, y, picture);
-    }
+    // passes: the picture laid on, its alpha merged
+    const Phases phases(progress, {3, s.alphaMergeType == 0 ? 0 : 1});
+    if (!paintInBands(canvas, phases.phase(0), [&](QPainter& p) { p.drawImage(x, y, picture); }))
+        return cancelled(source);
     const bool colour = !picture.isGrayscale();
     if (s.alphaMergeType == 0 || !canvas.hasAlphaChannel())
         return drawnResult(in, canvas, colour);
@@ -414,7 +445,10 @@ Result drawImageWithAlpha(const Picture& in, const DrawSettings& s, const QImage
     const QImage src = picture.convertToFormat(QImage::Format_ARGB32);
     canvas = canvas.convertToFormat(QImage::Format_ARGB32);
     const QRect area = QRect(x, y, src.width(), src.height()).intersected(canvas.rect());
+    RowProgress rows(phases.phase(1), area.height());
     for (int yy = area.top(); yy <= area.bottom(); ++yy) {
+        if (!rows.row(yy - area.top()))
+            return cancelled(source);
         QRgb* d = reinterpret_cast<QRgb*>(canvas.scanLine(yy));
         const QRgb* b = reinterpret_cast<const QRgb*>(before.constScanLine(yy));
         const QRgb* sp = reinterpret_cast<const QRgb*>(src.constScanLine(yy - y));
@@ -424,10 +458,13 @@ Result drawImageWithAlpha(const Picture& in, const DrawSettings& s, const QImage
             d[xx] = (d[xx] & 0x00FFFFFFu) | (QRgb(a) << 24);
         }
     }
+    if (!rows.done())
+        return cancelled(source);
     return drawnResult(in, canvas, colour);
 }
 
-Result drawImage(const Picture& in, const QImage& picture, int x, int y, std::optional<QRgb> keyColour, int opacity)
+Result drawImage(const Picture& in, const QImage& picture, int x, int y, std::optional<QRgb> keyColour, int opacity,
+                 const Progress& progress)
 {
     const QString source = QStringLiteral("Imaging.Draw.Image");
     if (picture.isNull())
@@ -448,11 +485,11 @@ Result drawImage(const Picture& in, const QImage& picture, int x, int y, std::op
                     row[xx] = 0;
         }
     }
-    {
-        QPainter p(&canvas);
-        p.setOpacity(opacity / 255.0);
-        p.drawImage(x, y, pic);
-    }
+    if (!paintInBands(canvas, progress, [&](QPainter& p) {
+            p.setOpacity(opacity / 255.0);
+            p.drawImage(x, y, pic);
+        }))
+        return cancelled(source);
     return drawnResult(in, canvas, !picture.isGrayscale());
 }
 
@@ -582,7 +619,7 @@ void paintTextBox(QPainter* p, const DrawSettings& s, int x, int y, int& width, 
     p->restore();
 }
 
-Result drawText(const Picture& in, const DrawSettings& s, int x, int y, const QString& text)
+Result drawText(const Picture& in, const DrawSettings& s, int x, int y, const QString& text, const Progress& progress)
 {
     const ImagingError bad = checkDrawSettings(s, kTextSource);
     if (bad.isSet())
@@ -590,15 +627,14 @@ Result drawText(const Picture& in, const DrawSettings& s, int x, int y, const QS
     QImage canvas = drawCanvas(in);
     if (canvas.isNull())
         return failure(E::OutOfMemory, T::outOfMemory(), kTextSource);
-    {
-        QPainter p(&canvas);
-        paintText(p, s, x, y, text, canvas.size());
-    }
+    const QSize size = canvas.size();
+    if (!paintInBands(canvas, progress, [&](QPainter& p) { paintText(p, s, x, y, text, size); }, 32, textureBanding(s)))
+        return cancelled(kTextSource);
     return drawnResult(in, canvas, colourful(s) || (s.textBackground && !isGreyColour(*s.textBackground)));
 }
 
 Result drawTextBox(const Picture& in, const DrawSettings& s, int x, int y, int& width, int& height,
-                   const QString& text, int alignment)
+                   const QString& text, int alignment, const Progress& progress)
 {
     const ImagingError bad = checkDrawSettings(s, kTextSource);
     if (bad.isSet())
@@ -608,16 +644,27 @@ Result drawTextBox(const Picture& in, const DrawSettings& s, int x, int y, int& 
     QImage canvas = drawCanvas(in);
     if (canvas.isNull())
         return failure(E::OutOfMemory, T::outOfMemory(), kTextSource);
-    {
-        QPainter p(&canvas);
-        paintTextBox(&p, s, x, y, width, height, text, alignment, canvas.size());
-    }
+    // every band lays out the same box from the size asked for; the last one's answer is kept
+    const QSize size = canvas.size();
+    const int askedWidth = width, askedHeight = height;
+    int gotWidth = width, gotHeight = height;
+    if (!paintInBands(
+            canvas, progress,
+            [&](QPainter& p) {
+                gotWidth = askedWidth;
+                gotHeight = askedHeight;
+                paintTextBox(&p, s, x, y, gotWidth, gotHeight, text, alignment, size);
+            },
+            32, textureBanding(s)))
+        return cancelled(kTextSource);
+    width = gotWidth;
+    height = gotHeight;
     return drawnResult(in, canvas, colourful(s) || (s.textBackground && !isGreyColour(*s.textBackground)));
 }
 
 // ---- gradient ---------------------------------------------------------------------------------------
 
-Result gradientLinear(const GradientLinearParams& p)
+Result gradientLinear(const GradientLinearParams& p, const Progress& progress)
 {
     if (p.colours.empty() || !std::isfinite(p.length) || p.length <= 0 || p.repeat < 0 || p.repeat > 2 ||
         !imaging::isValidType(int(p.type)) || !std::isfinite(p.start.x()) || !std::isfinite(p.start.y()) ||
@@ -647,17 +694,19 @@ Result gradientLinear(const GradientLinearParams& p)
     QLinearGradient g(p.start, p.start + (p.end - p.start) * p.length);
     g.setStops(stops);
     g.setSpread(p.repeat == 1 ? QGradient::RepeatSpread : p.repeat == 2 ? QGradient::ReflectSpread : QGradient::PadSpread);
-    {
-        QPainter painter(&out);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(out.rect(), g);
-    }
+    const QRect whole = out.rect();
+    if (!paintInBands(out, progress, [&](QPainter& painter) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.fillRect(whole, g);
+        }))
+        return cancelled(kGradientSource);
     return success(out, p.type);
 }
 
 // ---- pictures merged by a blend mode ---------------------------------------------------------------
 
-Result drawImageWithMergeOptions(const Picture& in, const QImage& picture, int x, int y, int mergeType, double amount)
+Result drawImageWithMergeOptions(const Picture& in, const QImage& picture, int x, int y, int mergeType, double amount,
+                                 const Progress& progress)
 {
     const QString source = QStringLiteral("Imaging.Draw.ImageWithMergeOptions");
     if (picture.isNull() || (mergeType != kMergeFastBlend && mergeType != kMergeScreen) || !std::isfinite(amount) ||
@@ -670,7 +719,10 @@ Result drawImageWithMergeOptions(const Picture& in, const QImage& picture, int x
         return Result{{}, err};
     const QImage top = picture.convertToFormat(QImage::Format_ARGB32);
     bool colour = false;
+    RowProgress rows(progress, base.height());
     for (int row = 0; row < base.height(); ++row) {
+        if (!rows.row(row))
+            return cancelled(source);
         const QRgb* b = reinterpret_cast<const QRgb*>(base.constScanLine(row));
         QRgb* o = reinterpret_cast<QRgb*>(out.scanLine(row));
         const int ty = row - y;
@@ -692,6 +744,8 @@ Result drawImageWithMergeOptions(const Picture& in, const QImage& picture, int x
             colour = colour || !isGreyColour(t[tx]);
         }
     }
+    if (!rows.done())
+        return cancelled(source);
     return success(out, promote(in.type, colour, false));
 }
 

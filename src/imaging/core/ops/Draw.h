@@ -67,13 +67,14 @@ ImagingError checkDrawSettings(const DrawSettings& s, const QString& source);
 // pixels centred on the rectangle's edge pixels (the extra pixel of an even thickness goes
 // outwards), filled by the fill style or texture inside. roundX and roundY round the corners
 // (0: square).
-Result drawRectangle(const Picture& in, const DrawSettings& s, QPoint a, QPoint b, int roundX = 0, int roundY = 0);
-Result drawEllipse(const Picture& in, const DrawSettings& s, QPoint a, QPoint b);
+Result drawRectangle(const Picture& in, const DrawSettings& s, QPoint a, QPoint b, int roundX = 0, int roundY = 0,
+                     const Progress& progress = {});
+Result drawEllipse(const Picture& in, const DrawSettings& s, QPoint a, QPoint b, const Progress& progress = {});
 // One straight line, a polyline through the points (Lines), and a freehand stroke (a polyline
 // with round joins). A single point draws a dot.
-Result drawLine(const Picture& in, const DrawSettings& s, QPoint a, QPoint b);
-Result drawLines(const Picture& in, const DrawSettings& s, const QPolygon& points);
-Result drawFreehand(const Picture& in, const DrawSettings& s, const QPolygon& points);
+Result drawLine(const Picture& in, const DrawSettings& s, QPoint a, QPoint b, const Progress& progress = {});
+Result drawLines(const Picture& in, const DrawSettings& s, const QPolygon& points, const Progress& progress = {});
+Result drawFreehand(const Picture& in, const DrawSettings& s, const QPolygon& points, const Progress& progress = {});
 
 // The painting itself, for the document's operations and for previews on a screen painter
 // (whose transform maps image pixels to the screen).
@@ -93,10 +94,12 @@ Result floodFill(const Picture& in, const DrawSettings& s, int x, int y, int tol
 // ---- pictures -----------------------------------------------------------------------------------
 // Draws `picture` with its own alpha at (x, y); on a picture with alpha the alphas combine by
 // the settings' merge type.
-Result drawImageWithAlpha(const Picture& in, const DrawSettings& s, const QImage& picture, int x, int y);
+Result drawImageWithAlpha(const Picture& in, const DrawSettings& s, const QImage& picture, int x, int y,
+                          const Progress& progress = {});
 // Draws `picture` at (x, y) at opacity 0..255 (times its own alpha); pixels of the key colour
 // (red, green and blue equal) are left out.
-Result drawImage(const Picture& in, const QImage& picture, int x, int y, std::optional<QRgb> keyColour, int opacity);
+Result drawImage(const Picture& in, const QImage& picture, int x, int y, std::optional<QRgb> keyColour, int opacity,
+                 const Progress& progress = {});
 
 // ---- text ---------------------------------------------------------------------------------------
 QFont drawingFont(const DrawFont& f, bool antialias);
@@ -105,12 +108,13 @@ QFont drawingFont(const DrawFont& f, bool antialias);
 QRect textBox(const DrawSettings& s, const QString& text);
 QSize calcTextSize(const DrawSettings& s, const QString& text);
 // A line of text with the top-left corner of its box at (x, y).
-Result drawText(const Picture& in, const DrawSettings& s, int x, int y, const QString& text);
+Result drawText(const Picture& in, const DrawSettings& s, int x, int y, const QString& text,
+                const Progress& progress = {});
 // Text wrapped into a box `width` pixels wide at (x, y); alignment 0 left, 1 centre, 2 right,
 // 3 justified. The box the text takes comes back through width and height (the width grows
 // when a word is wider than the box).
 Result drawTextBox(const Picture& in, const DrawSettings& s, int x, int y, int& width, int& height,
-                   const QString& text, int alignment);
+                   const QString& text, int alignment, const Progress& progress = {});
 // pictureSize: the picture's size, which a texture stretched to the image covers.
 void paintText(QPainter& p, const DrawSettings& s, int x, int y, const QString& text, QSize pictureSize = {});
 // Lays the text box out (width and height as above) and paints it when p is given.
@@ -134,7 +138,7 @@ struct GradientLinearParams {
 };
 // A new picture of width x height of the type, the colours changing along the line from start
 // to end and constant across it. No colours is an error.
-Result gradientLinear(const GradientLinearParams& p);
+Result gradientLinear(const GradientLinearParams& p, const Progress& progress = {});
 
 // ---- pictures merged by a blend mode ---------------------------------------------------------------
 // `picture` laid over the image with its top-left corner at (x, y) and mixed by a merge type at
@@ -142,6 +146,7 @@ Result gradientLinear(const GradientLinearParams& p);
 // 255 - (255 - a)(255 - b) / 255). Alpha of the image is kept; other merge types are refused.
 constexpr int kMergeFastBlend = 0;
 constexpr int kMergeScreen = 14;
-Result drawImageWithMergeOptions(const Picture& in, const QImage& picture, int x, int y, int mergeType, double amount);
+Result drawImageWithMergeOptions(const Picture& in, const QImage& picture, int x, int y, int mergeType, double amount,
+                                 const Progress& progress = {});
 
 }  // namespace quendra::ops

@@ -253,7 +253,9 @@ Result gaussianBlur(const Picture& in, const GaussianParams& p, const Progress& 
     uchar* db = out.bits();
     const qsizetype sbpl = src.bytesPerLine(), dbpl = out.bytesPerLine();
     // Across: each row through the passes in fixed point, then back to bytes in the result.
-    bool ok = parallelRows(h, qint64(w) * 2, progress, [&](int first, int end) {
+    // passes: along the rows, then down the columns
+    const Phases phases(progress, {1, 1});
+    bool ok = parallelRows(h, qint64(w) * 2, phases.phase(0), [&](int first, int end) {
         std::vector<int> a(size_t(w) * 4), b(size_t(w) * 4);
         for (int y = first; y < end; ++y) {
             const QRgb* s = rowOf<QRgb>(sb, sbpl, y);
@@ -279,7 +281,7 @@ Result gaussianBlur(const Picture& in, const GaussianParams& p, const Progress& 
     // Down: strips of columns, each copied out, passed and written back.
     constexpr int kStrip = 16;
     const int strips = (w + kStrip - 1) / kStrip;
-    ok = parallelRows(strips, qint64(h) * kStrip * 2, progress, [&](int first, int end) {
+    ok = parallelRows(strips, qint64(h) * kStrip * 2, phases.phase(1), [&](int first, int end) {
         std::vector<int> col(size_t(h) * 4), tmp(size_t(h) * 4);
         std::vector<int> a(size_t(h) * 4 * kStrip);
         for (int strip = first; strip < end; ++strip) {
@@ -348,10 +350,11 @@ Result orderStatistic(const Picture& in, const OrderParams& p, const Progress& p
 {
     if (p.rank == Rank::Midpoint) {
         // the mean of the smallest and the largest, each found by its own pass
-        const Result lo = orderStatistic(in, {p.size, Rank::Minimum, p.ignoreAlpha}, progress);
+        const Phases phases(progress, {1, 1});
+        const Result lo = orderStatistic(in, {p.size, Rank::Minimum, p.ignoreAlpha}, phases.phase(0));
         if (!lo.ok())
             return lo;
-        Result hi = orderStatistic(in, {p.size, Rank::Maximum, p.ignoreAlpha}, progress);
+        Result hi = orderStatistic(in, {p.size, Rank::Maximum, p.ignoreAlpha}, phases.phase(1));
         if (!hi.ok())
             return hi;
         QImage& out = hi.picture.image;
@@ -487,8 +490,12 @@ Result morphology(const Picture& in, const MorphologyParams& p, const Progress& 
     const QImage src = neighbourhoodSource(in);
     bool stop = false;
     ImagingError err;
-    auto dilate = [&](const QImage& s) { return extremeUnder(s, mirrored, true, progress, stop, err); };
-    auto erode = [&](const QImage& s) { return extremeUnder(s, members, false, progress, stop, err); };
+    // one pass or two (opening, closing, top hat), each its share of the progress
+    const bool twoPasses = p.operation != Morphology::Dilation && p.operation != Morphology::Erosion;
+    const Phases phases(progress, {1, twoPasses ? 1 : 0});
+    int pass = 0;
+    auto dilate = [&](const QImage& s) { return extremeUnder(s, mirrored, true, phases.phase(pass++), stop, err); };
+    auto erode = [&](const QImage& s) { return extremeUnder(s, members, false, phases.phase(pass++), stop, err); };
     QImage out;
     switch (p.operation) {
     case Morphology::Dilation: out = dilate(src); break;
@@ -697,10 +704,13 @@ Result noise(const Picture& in, const NoiseParams& p, const Progress& progress)
 namespace {
 // out = clamp(base + k * (a - b)) per colour channel, alpha of a; with a threshold below which a
 // difference is left alone.
-void combine(QImage& a, const QImage& b, double k, int base, int thresholdValue, bool keepBelow)
+bool combine(QImage& a, const QImage& b, double k, int base, int thresholdValue, bool keepBelow, const Progress& progress)
 {
     const int w = a.width();
+    RowProgress rows(progress, a.height());
     for (int y = 0; y < a.height(); ++y) {
+        if (!rows.row(y))
+            return false;
         QRgb* d = reinterpret_cast<QRgb*>(a.scanLine(y));
         const QRgb* s = reinterpret_cast<const QRgb*>(b.constScanLine(y));
         for (int x = 0; x < w; ++x) {
@@ -718,6 +728,7 @@ void combine(QImage& a, const QImage& b, double k, int base, int thresholdValue,
             d[x] = c;
         }
     }
+    return rows.done();
 }
 }  // namespace
 
@@ -725,13 +736,15 @@ Result highPass(const Picture& in, const HighPassParams& p, const Progress& prog
 {
     if (!std::isfinite(p.radius) || p.radius < 0 || p.radius > 1000)
         return failure(E::InvalidArgument, T::badParameter(), kHighPass);
-    const Result blurred = gaussianBlur(in, {p.radius, false}, progress);
+    const Phases phases(progress, {3, 1});  // the blur, the difference
+    const Result blurred = gaussianBlur(in, {p.radius, false}, phases.phase(0));
     if (!blurred.ok())
         return blurred;
     QImage out = working32(in.image).copy();
     if (out.isNull())
         return failure(E::OutOfMemory, T::outOfMemory(), kHighPass);
-    combine(out, blurred.picture.image, 1.0, 128, 0, false);
+    if (!combine(out, blurred.picture.image, 1.0, 128, 0, false, phases.phase(1)))
+        return cancelled(kHighPass);
     return success(out, resultType(in, out.hasAlphaChannel()));
 }
 
@@ -740,13 +753,15 @@ Result unsharpMask(const Picture& in, const UnsharpMaskParams& p, const Progress
     if (p.threshold < 0 || p.threshold > 255 || !std::isfinite(p.radius) || p.radius < 0 || p.radius > 1000 ||
         !std::isfinite(p.amount) || p.amount < 0 || p.amount > 100)
         return failure(E::InvalidArgument, T::badParameter(), kUnsharp);
-    const Result blurred = gaussianBlur(in, {p.radius, false}, progress);
+    const Phases phases(progress, {3, 1});  // the blur, the difference added back
+    const Result blurred = gaussianBlur(in, {p.radius, false}, phases.phase(0));
     if (!blurred.ok())
         return blurred;
     QImage out = working32(in.image).copy();
     if (out.isNull())
         return failure(E::OutOfMemory, T::outOfMemory(), kUnsharp);
-    combine(out, blurred.picture.image, p.amount, 0, p.threshold, true);
+    if (!combine(out, blurred.picture.image, p.amount, 0, p.threshold, true, phases.phase(1)))
+        return cancelled(kUnsharp);
     return success(out, resultType(in, out.hasAlphaChannel()));
 }
 

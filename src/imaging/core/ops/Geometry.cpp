@@ -174,31 +174,55 @@ Result rotateFree(const Picture& in, double a, QRgb background, const Progress& 
     QImage out = allocate(ow, oh, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32, err, kRotate);
     if (out.isNull())
         return Result{{}, err};
-    if (progress && !progress(0))
-        return cancelled(kRotate);
     const QRgb bg = alpha ? background : (background | 0xFF000000u);
     out.fill(bg);
-    QPainter painter(&out);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.translate(ow / 2.0, oh / 2.0);
-    painter.rotate(a);
-    painter.translate(-w / 2.0, -h / 2.0);
-    painter.drawImage(0, 0, src);
-    painter.end();
-    if (progress && !progress(100))
+    // in bands of rows, so that the turn reports and can be stopped
+    const bool painted = paintInBands(
+        out, progress,
+        [&](QPainter& painter) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.translate(ow / 2.0, oh / 2.0);
+            painter.rotate(a);
+            painter.translate(-w / 2.0, -h / 2.0);
+            painter.drawImage(0, 0, src);
+        },
+        32, Banding::Clip);
+    if (!painted)
         return cancelled(kRotate);
     return success(out, mixedType(in.type, bg, alpha));
 }
 }  // namespace
 
-Result crop(const Picture& in, const CropParams& p, const Progress&)
+Result crop(const Picture& in, const CropParams& p, const Progress& progress)
 {
     const QRect r = p.rect.normalized().intersected(in.image.rect());
     if (r.isEmpty())
         return failure(E::InvalidArgument, T::emptyCrop(), kCrop);
-    QImage out = in.image.copy(r);
+    QImage out(r.size(), in.image.format());
     if (out.isNull())
         return failure(E::OutOfMemory, T::outOfMemory(), kCrop);
+    out.setColorTable(in.image.colorTable());
+    out.setDotsPerMeterX(in.image.dotsPerMeterX());
+    out.setDotsPerMeterY(in.image.dotsPerMeterY());
+    out.setOffset(in.image.offset());
+    for (const QString& key : in.image.textKeys())
+        out.setText(key, in.image.text(key));
+    // a strip of rows at a time (Qt's copy knows every format's bit order), with progress
+    const int band = std::max(1, (r.height() + 31) / 32);
+    RowProgress rp(progress, r.height());
+    for (int first = 0; first < r.height(); first += band) {
+        if (!rp.row(first))
+            return cancelled(kCrop);
+        const int rows = std::min(band, r.height() - first);
+        const QImage strip = in.image.copy(QRect(r.x(), r.y() + first, r.width(), rows));
+        if (strip.isNull())
+            return failure(E::OutOfMemory, T::outOfMemory(), kCrop);
+        const qsizetype bytes = std::min(strip.bytesPerLine(), out.bytesPerLine());
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(out.scanLine(first + y), strip.constScanLine(y), size_t(bytes));
+    }
+    if (!rp.done())
+        return cancelled(kCrop);
     return success(out, in.type);
 }
 

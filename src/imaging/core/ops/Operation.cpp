@@ -1,5 +1,6 @@
 #include "imaging/core/ops/Operation.h"
 
+#include <QPainter>
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -44,6 +45,20 @@ ImagingError checkEditSize(qint64 width, qint64 height, const QString& source)
         return err;
     return {};
 }
+
+ImagingError checkWorkingMemory(qint64 width, qint64 height, qint64 bytesPerPixel, const QString& source)
+{
+    ImagingError err;
+    if (!imaging::checkSize(width, height, &err, source, std::max<qint64>(1, bytesPerPixel)))
+        return err;
+    return {};
+}
+
+namespace {
+std::atomic<int> g_threadLimit{0};
+}  // namespace
+
+void setThreadLimit(int threads) { g_threadLimit.store(std::max(0, threads)); }
 
 namespace {
 // Large pictures are made in buffers that go back to a small pool when their last picture is
@@ -179,7 +194,8 @@ bool parallelRows(int rows, qint64 pixelsPerRow, const Progress& progress,
                                             1, 256));
     const int bands = (rows + band - 1) / band;
     const qint64 work = qint64(rows) * pixelsPerRow;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const int limit = g_threadLimit.load();
+    const unsigned cores = limit > 0 ? unsigned(limit) : std::max(1u, std::thread::hardware_concurrency());
     const int threads = work < 200000 ? 1 : int(std::min<unsigned>({cores, 8u, unsigned(bands)}));
     std::atomic<int> next{0};
     std::atomic<int> rowsDone{0};
@@ -215,6 +231,37 @@ bool parallelRows(int rows, qint64 pixelsPerRow, const Progress& progress,
     if (stop)
         return false;
     return !progress || progress(100);
+}
+
+bool paintInBands(QImage& target, const Progress& progress, const std::function<void(QPainter&)>& paint, int bands,
+                  Banding how)
+{
+    const int h = target.height();
+    if (progress && !progress(0))
+        return false;
+    const int count = std::clamp(bands, 1, 32);
+    const int band = std::max(1, (h + count - 1) / count);
+    uchar* bits = target.bits();
+    const qsizetype bytesPerLine = target.bytesPerLine();
+    for (int first = 0; first < h; first += band) {
+        const int rows = std::min(band, h - first);
+        if (how == Banding::Rows) {
+            QImage strip(bits + bytesPerLine * first, target.width(), rows, bytesPerLine, target.format());
+            strip.setDotsPerMeterX(target.dotsPerMeterX());
+            strip.setDotsPerMeterY(target.dotsPerMeterY());
+            strip.setDevicePixelRatio(target.devicePixelRatio());
+            QPainter painter(&strip);
+            painter.translate(0, -first);
+            paint(painter);
+        } else {
+            QPainter painter(&target);
+            painter.setClipRect(QRect(0, first, target.width(), rows));
+            paint(painter);
+        }
+        if (progress && !progress(int(qint64(first + rows) * 100 / h)))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace quendra::ops

@@ -8,10 +8,15 @@
 // type the result is; the document's editing frame brings the result into that type's format.
 #include <QImage>
 #include <QString>
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
+#include <vector>
 
 #include "imaging/core/ImageTypes.h"
 #include "imaging/core/ImagingError.h"
+
+class QPainter;
 
 namespace quendra::ops {
 
@@ -65,22 +70,69 @@ inline ImageType mixedType(ImageType from, QRgb added, bool alpha)
     return promote(from, !(isGreyType(from) && isGreyColour(added)), alpha);
 }
 
-// Reports progress every few rows; true to go on. Keeps the callback cheap to call per row.
+// Reports progress as the rows go by: whenever the share done moves on by a percent (at most
+// once a row, never per pixel); true to go on. Keeps the callback cheap to call per row.
 class RowProgress {
 public:
     RowProgress(const Progress& p, int rows) : p_(p), rows_(std::max(1, rows)) {}
     bool row(int y)
     {
-        if (!p_ || (y & 63) != 0)
+        if (!p_)
             return true;
-        return p_(int(qint64(y) * 100 / rows_));
+        const int percent = int(qint64(std::clamp(y, 0, rows_)) * 100 / rows_);
+        if (percent == last_)
+            return true;
+        last_ = percent;
+        return p_(percent);
     }
     bool done() { return !p_ || p_(100); }
 
 private:
-    const Progress& p_;
+    Progress p_;  // a copy: a pass's progress is often a temporary
     int rows_;
+    int last_ = -1;
 };
+
+// An operation of several passes reports through one of these: each pass gets its share of the
+// 0..100 the caller sees (by the weights given, in the order of the passes) and reports its own
+// 0..100 through phase(i), so the reports rise steadily from the first pass to the last.
+class Phases {
+public:
+    Phases(const Progress& p, std::initializer_list<int> weights) : p_(p)
+    {
+        int total = 0;
+        for (int w : weights)
+            total += std::max(0, w);
+        int at = 0;
+        for (int w : weights) {
+            starts_.push_back(total > 0 ? at * 100 / total : 0);
+            at += std::max(0, w);
+        }
+        starts_.push_back(100);
+    }
+    // Pass i's progress (none when the caller gave none, so that passes skip their reports).
+    Progress phase(int i) const
+    {
+        if (!p_)
+            return {};
+        const int last = int(starts_.size()) - 2;
+        const int k = std::clamp(i, 0, std::max(0, last));
+        const int from = starts_[size_t(k)], span = starts_[size_t(k) + 1] - from;
+        return [outer = p_, from, span](int percent) { return outer(from + std::clamp(percent, 0, 100) * span / 100); };
+    }
+
+private:
+    Progress p_;
+    std::vector<int> starts_;
+};
+
+// Refuses an operation whose working memory (bytes a pixel of its input, beside the input
+// itself) passes the core's picture cap, with the cap's own message, before it allocates any.
+ImagingError checkWorkingMemory(qint64 width, qint64 height, qint64 bytesPerPixel, const QString& source);
+
+// Limits the threads parallelRows uses (0: the machine's cores). The tests that count progress
+// reports run on one thread, so the count does not hang on how the system schedules threads.
+void setThreadLimit(int threads);
 
 Result cancelled(const QString& source);
 
@@ -92,6 +144,23 @@ Result cancelled(const QString& source);
 // is not safe from several threads): take bits() and bytesPerLine() once beforehand.
 bool parallelRows(int rows, qint64 pixelsPerRow, const Progress& progress,
                   const std::function<void(int first, int end)>& body);
+
+// Paints onto `target` band after band of rows, reporting progress between the bands: Qt's
+// painter has no progress of its own. paint(painter) draws everything in the target's
+// coordinates; the painter it gets is set up for the band, and each band's pixels are the ones a
+// single painting of the whole gives. How a band is set up:
+//  - Rows: the band is a picture of its own over the target's rows, the painter moved up by its
+//    first row, so only the band's rows are rasterised. Exact for shapes, text, gradients and
+//    pictures laid at whole pixels, but not for a picture or texture sampled under a turn or a
+//    scale (its sampling places are computed afresh).
+//  - Clip: the painter on the whole target, clipped to the band: exact for everything, but every
+//    band rasterises each shape over its whole extent.
+// `bands` (1..32, fewer on a picture of fewer rows): each band draws the whole drawing again
+// (outlines are stroked again), so a drawing of many points takes fewer. False when stopped (the
+// target is then partly painted).
+enum class Banding { Rows, Clip };
+bool paintInBands(QImage& target, const Progress& progress, const std::function<void(QPainter&)>& paint,
+                  int bands = 32, Banding how = Banding::Rows);
 
 // Row y of a picture's pixels, from the pointer and stride taken once before the threads start.
 template <class T>

@@ -36,29 +36,36 @@ Result dropShadow(const Picture& in, const DropShadowParams& p, const Progress& 
     // nothing: held there, the places it is drawn at stay whole numbers
     const int offX = std::clamp(p.offsetX, -w - margin, int(W)), offY = std::clamp(p.offsetY, -h - margin, int(H));
 
+    // the canvas, the shadow, its shape and its blur at 4 bytes a pixel each
+    if (const ImagingError err = checkWorkingMemory(W, H, 16, kShadow); err.isSet())
+        return Result{{}, err};
+    // passes: the shape coloured, the shadow laid, its blur, the picture laid over it
+    const Phases phases(progress, {1, 1, sigma > 0 ? 6 : 0, 2});
     QImage shadow(int(W), int(H), QImage::Format_ARGB32_Premultiplied);
     if (shadow.isNull())
         return failure(E::OutOfMemory, T::outOfMemory(), kShadow);
     shadow.fill(Qt::transparent);
-    {
-        QPainter g(&shadow);
-        const QColor c = QColor::fromRgba(p.colour);
-        if (alpha) {
-            // the shape: the picture's alpha, coloured
-            QImage shape = in.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            QPainter s(&shape);
-            s.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            s.fillRect(shape.rect(), QColor(c.red(), c.green(), c.blue()));
-            s.end();
-            g.setOpacity(c.alphaF());
-            g.drawImage(px + offX, py + offY, shape);
-        } else {
-            g.fillRect(QRect(px + offX, py + offY, w, h), c);
-        }
+    const QColor c = QColor::fromRgba(p.colour);
+    if (alpha) {
+        // the shape: the picture's alpha, coloured
+        QImage shape = in.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (!paintInBands(shape, phases.phase(0), [&](QPainter& s) {
+                s.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                s.fillRect(shape.rect(), QColor(c.red(), c.green(), c.blue()));
+            }))
+            return cancelled(kShadow);
+        if (!paintInBands(shadow, phases.phase(1), [&](QPainter& g) {
+                g.setOpacity(c.alphaF());
+                g.drawImage(px + offX, py + offY, shape);
+            }))
+            return cancelled(kShadow);
+    } else {
+        if (!paintInBands(shadow, phases.phase(1), [&](QPainter& g) { g.fillRect(QRect(px + offX, py + offY, w, h), c); }))
+            return cancelled(kShadow);
     }
     if (sigma > 0) {
         Result blurred = gaussianBlur(Picture{shadow.convertToFormat(QImage::Format_ARGB32), ImageType::Rgba32},
-                                      GaussianParams{sigma, true}, progress);
+                                      GaussianParams{sigma, true}, phases.phase(2));
         if (!blurred.ok())
             return blurred;
         shadow = blurred.picture.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -67,11 +74,12 @@ Result dropShadow(const Picture& in, const DropShadowParams& p, const Progress& 
     if (out.isNull())
         return failure(E::OutOfMemory, T::outOfMemory(), kShadow);
     out.fill(alpha ? QColor(Qt::transparent) : QColor(Qt::white));
-    {
-        QPainter g(&out);
-        g.drawImage(0, 0, shadow);
-        g.drawImage(px, py, working32(in.image));
-    }
+    const QImage picture = working32(in.image);
+    if (!paintInBands(out, phases.phase(3), [&](QPainter& g) {
+            g.drawImage(0, 0, shadow);
+            g.drawImage(px, py, picture);
+        }))
+        return cancelled(kShadow);
     if (alpha)
         out = out.convertToFormat(QImage::Format_ARGB32);
     return success(out, promote(in.type, !isGreyColour(p.colour), alpha));
@@ -90,10 +98,12 @@ Result gauzy(const Picture& in, const GauzyParams& p, const Progress& progress)
     if (!inRange(p.blur) || !inRange(p.sharpen) || !inRange(p.clarity) || p.mode < 0 || p.mode > 4)
         return failure(imaging_errors::InvalidArgument, imaging::texts::badParameter(), kGauzy);
     const Picture base{working32(in.image), in.type};
-    Result sharp = p.sharpen > 0 ? unsharpMask(base, {0, 1.0, p.sharpen / 50.0}) : success(base.image, in.type);
+    // passes: the sharpening, the glow, the two laid together
+    const Phases phases(progress, {p.sharpen > 0 ? 3 : 0, 5, 2});
+    Result sharp = p.sharpen > 0 ? unsharpMask(base, {0, 1.0, p.sharpen / 50.0}, phases.phase(0)) : success(base.image, in.type);
     if (!sharp.ok())
         return sharp;
-    Result glow = gaussianBlur(base, {p.blur / 10.0, false}, progress);
+    Result glow = gaussianBlur(base, {p.blur / 10.0, false}, phases.phase(1));
     if (!glow.ok())
         return glow;
     const QImage s = working32(sharp.picture.image), g = working32(glow.picture.image);
@@ -103,7 +113,10 @@ Result gauzy(const Picture& in, const GauzyParams& p, const Progress& progress)
     if (out.isNull())
         return Result{{}, err};
     const int keep = p.clarity;  // percent of the sharp picture
+    RowProgress rows(phases.phase(2), h);
     for (int y = 0; y < h; ++y) {
+        if (!rows.row(y))
+            return cancelled(kGauzy);
         const QRgb* a = reinterpret_cast<const QRgb*>(s.constScanLine(y));
         const QRgb* b = reinterpret_cast<const QRgb*>(g.constScanLine(y));
         QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
@@ -128,6 +141,8 @@ Result gauzy(const Picture& in, const GauzyParams& p, const Progress& progress)
             d[x] = qRgba(o[0], o[1], o[2], qAlpha(a[x]));
         }
     }
+    if (!rows.done())
+        return cancelled(kGauzy);
     return success(out, mixedType(in.type, qRgb(0, 0, 0), in.image.hasAlphaChannel()));
 }
 

@@ -40,110 +40,152 @@ std::vector<double> brightnessOf(const QImage& src)
 }
 }  // namespace stylize
 
+// The edge finder keeps, beside its input: two planes of doubles while it smooths (the
+// brightness and one smoothing pass, then the two passes), the smoothed plane with the slope's
+// steepness (a double) and direction (a byte) while it measures the slopes, a byte of marks and
+// the list of edge pixels still to follow (4 bytes each at most) while it links the edges.
+constexpr qint64 kCannyBytesPerPixel = 8 + 8 + 1 + 1 + 4 + 1;
+
 Result canny(const Picture& in, const CannyParams& p, const Progress& progress)
 {
     if (p.intensity < 0 || p.intensity > 100 || p.low < 0 || p.low > 100 || p.high < 0 || p.high > 100)
         return failure(stylize::E::InvalidArgument, stylize::T::badParameter(), stylize::kCanny);
     const QImage src = working32(in.image);
     const int w = src.width(), h = src.height();
-    const std::vector<double> grey = stylize::brightnessOf(src);
+    if (const ImagingError err = checkWorkingMemory(w, h, kCannyBytesPerPixel, stylize::kCanny); err.isSet())
+        return Result{{}, err};
+    // passes: brightness, smoothing across, smoothing down, slopes, thinning, linking, the result
+    const Phases phases(progress, {1, 1, 1, 3, 3, 1, 1});
+    const size_t n = size_t(w) * size_t(h);
+    auto index = [w](int x, int y) { return size_t(y) * size_t(w) + size_t(x); };
     auto at = [&](const std::vector<double>& v, int x, int y) {
-        return v[size_t(std::clamp(y, 0, h - 1)) * size_t(w) + size_t(std::clamp(x, 0, w - 1))];
+        return v[index(std::clamp(x, 0, w - 1), std::clamp(y, 0, h - 1))];
     };
-    // 1-2-1 smoothing each way, the border repeated outward
-    std::vector<double> across(grey.size()), smooth(grey.size());
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            across[size_t(y) * size_t(w) + size_t(x)] =
-                (at(grey, x - 1, y) + 2 * at(grey, x, y) + at(grey, x + 1, y)) / 4;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            smooth[size_t(y) * size_t(w) + size_t(x)] =
-                (at(across, x, y - 1) + 2 * at(across, x, y) + at(across, x, y + 1)) / 4;
-    RowProgress rows(progress, h * 2);
-    std::vector<double> gx(grey.size()), gy(grey.size()), mag(grey.size());
+    std::vector<double> smooth;
+    {
+        std::vector<double> grey(n);
+        RowProgress rows(phases.phase(0), h);
+        for (int y = 0; y < h; ++y) {
+            if (!rows.row(y))
+                return cancelled(stylize::kCanny);
+            const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+            for (int x = 0; x < w; ++x)
+                grey[index(x, y)] = stylize::brightness(s[x]);
+        }
+        // 1-2-1 smoothing each way, the border repeated outward
+        std::vector<double> across(n);
+        RowProgress acrossRows(phases.phase(1), h);
+        for (int y = 0; y < h; ++y) {
+            if (!acrossRows.row(y))
+                return cancelled(stylize::kCanny);
+            for (int x = 0; x < w; ++x)
+                across[index(x, y)] = (at(grey, x - 1, y) + 2 * at(grey, x, y) + at(grey, x + 1, y)) / 4;
+        }
+        std::vector<double>().swap(grey);
+        smooth.resize(n);
+        RowProgress downRows(phases.phase(2), h);
+        for (int y = 0; y < h; ++y) {
+            if (!downRows.row(y))
+                return cancelled(stylize::kCanny);
+            for (int x = 0; x < w; ++x)
+                smooth[index(x, y)] = (at(across, x, y - 1) + 2 * at(across, x, y) + at(across, x, y + 1)) / 4;
+        }
+    }
+    // the slopes: their steepness, and the direction across the edge as one of four steps
+    // (0 along x, 1 diagonal down, 2 along y, 3 diagonal up)
+    std::vector<double> mag(n);
+    std::vector<uchar> direction(n, 0);
     double steepest = 0;
+    RowProgress slopeRows(phases.phase(3), h);
     for (int y = 0; y < h; ++y) {
-        if (!rows.row(y))
+        if (!slopeRows.row(y))
             return cancelled(stylize::kCanny);
         for (int x = 0; x < w; ++x) {
             auto s = [&](int dx, int dy) { return at(smooth, x + dx, y + dy); };
             const double sx = (s(1, -1) + 2 * s(1, 0) + s(1, 1)) - (s(-1, -1) + 2 * s(-1, 0) + s(-1, 1));
             const double sy = (s(-1, 1) + 2 * s(0, 1) + s(1, 1)) - (s(-1, -1) + 2 * s(0, -1) + s(1, -1));
-            const size_t i = size_t(y) * size_t(w) + size_t(x);
-            gx[i] = sx;
-            gy[i] = sy;
+            const size_t i = index(x, y);
             mag[i] = std::hypot(sx, sy);
             steepest = std::max(steepest, mag[i]);
-        }
-    }
-    // thinning: a pixel stays when it is steeper than the pixel before it across the edge and
-    // at least as steep as the one after it, so a ridge two pixels wide keeps one
-    std::vector<double> thin(grey.size(), 0.0);
-    for (int y = 0; y < h; ++y) {
-        if (!rows.row(h + y))
-            return cancelled(stylize::kCanny);
-        for (int x = 0; x < w; ++x) {
-            const size_t i = size_t(y) * size_t(w) + size_t(x);
-            if (mag[i] <= 0)
-                continue;
-            double angle = std::atan2(gy[i], gx[i]) * 180.0 / M_PI;
+            double angle = std::atan2(sy, sx) * 180.0 / M_PI;
             if (angle < 0)
                 angle += 180;
-            int dx = 1, dy = 0;
-            if (angle >= 22.5 && angle < 67.5) {
-                dx = 1;
-                dy = 1;
-            } else if (angle >= 67.5 && angle < 112.5) {
-                dx = 0;
-                dy = 1;
-            } else if (angle >= 112.5 && angle < 157.5) {
-                dx = -1;
-                dy = 1;
-            }
-            auto m = [&](int xx, int yy) {
-                return (xx < 0 || yy < 0 || xx >= w || yy >= h) ? 0.0 : mag[size_t(yy) * size_t(w) + size_t(xx)];
-            };
+            direction[i] = angle >= 22.5 && angle < 67.5 ? 1 : angle >= 67.5 && angle < 112.5 ? 2
+                                                          : angle >= 112.5 && angle < 157.5 ? 3 : 0;
+        }
+    }
+    std::vector<double>().swap(smooth);
+    // thinning: a pixel stays when it is steeper than the pixel before it across the edge and
+    // at least as steep as the one after it, so a ridge two pixels wide keeps one
+    constexpr uchar kKept = 1, kEdge = 2;
+    std::vector<uchar>& marks = direction;  // each direction is read only at its own pixel, before its mark
+    static const int kStepX[4] = {1, 1, 0, -1}, kStepY[4] = {0, 1, 1, 1};
+    RowProgress thinRows(phases.phase(4), h);
+    for (int y = 0; y < h; ++y) {
+        if (!thinRows.row(y))
+            return cancelled(stylize::kCanny);
+        for (int x = 0; x < w; ++x) {
+            const size_t i = index(x, y);
+            const int dx = kStepX[marks[i]], dy = kStepY[marks[i]];
+            marks[i] = 0;
+            if (mag[i] <= 0)
+                continue;
+            auto m = [&](int xx, int yy) { return (xx < 0 || yy < 0 || xx >= w || yy >= h) ? 0.0 : mag[index(xx, yy)]; };
             if (mag[i] > m(x - dx, y - dy) && mag[i] >= m(x + dx, y + dy))
-                thin[i] = mag[i];
+                marks[i] = kKept;
         }
     }
     const int lowPct = std::min(p.low, p.high), highPct = std::max(p.low, p.high);
     const double strong = steepest * highPct / 100.0, weak = steepest * lowPct / 100.0;
-    std::vector<uchar> edge(grey.size(), 0);
-    std::vector<size_t> todo;
-    for (size_t i = 0; i < thin.size(); ++i)
-        if (thin[i] > 0 && thin[i] >= strong) {
-            edge[i] = 1;
-            todo.push_back(i);
-        }
-    while (!todo.empty()) {
-        const size_t i = todo.back();
-        todo.pop_back();
-        const int x = int(i % size_t(w)), y = int(i / size_t(w));
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int xx = x + dx, yy = y + dy;
-                if (xx < 0 || yy < 0 || xx >= w || yy >= h)
-                    continue;
-                const size_t j = size_t(yy) * size_t(w) + size_t(xx);
-                if (!edge[j] && thin[j] > 0 && thin[j] >= weak) {
-                    edge[j] = 1;
-                    todo.push_back(j);
-                }
+    // linking: every kept pixel at least weak that touches a strong one through such pixels
+    std::vector<quint32> todo;  // at most 10^8 pixels: an index fits
+    const Progress linking = phases.phase(5);
+    RowProgress linkRows(linking, h);
+    quint32 followed = 0;
+    for (int y = 0; y < h; ++y) {
+        if (!linkRows.row(y))
+            return cancelled(stylize::kCanny);
+        for (int x = 0; x < w; ++x) {
+            const size_t start = index(x, y);
+            if (!(marks[start] & kKept) || (marks[start] & kEdge) || !(mag[start] >= strong))
+                continue;
+            marks[start] |= kEdge;
+            todo.push_back(quint32(start));
+            while (!todo.empty()) {
+                // one edge may run through much of the picture: it may be stopped on the way
+                if ((++followed & 0xFFFFu) == 0 && linking && !linking(int(qint64(y) * 100 / h)))
+                    return cancelled(stylize::kCanny);
+                const size_t i = todo.back();
+                todo.pop_back();
+                const int cx = int(i % size_t(w)), cy = int(i / size_t(w));
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int xx = cx + dx, yy = cy + dy;
+                        if (xx < 0 || yy < 0 || xx >= w || yy >= h)
+                            continue;
+                        const size_t j = index(xx, yy);
+                        if ((marks[j] & kKept) && !(marks[j] & kEdge) && mag[j] >= weak) {
+                            marks[j] |= kEdge;
+                            todo.push_back(quint32(j));
+                        }
+                    }
             }
+        }
     }
     ImagingError err;
     QImage out = allocate(w, h, QImage::Format_Grayscale8, err, stylize::kCanny);
     if (out.isNull())
         return Result{{}, err};
     const uchar ink = uchar(std::lround(p.intensity * 255 / 100.0));
+    RowProgress outRows(phases.phase(6), h);
     for (int y = 0; y < h; ++y) {
+        if (!outRows.row(y))
+            return cancelled(stylize::kCanny);
         uchar* d = out.scanLine(y);
         for (int x = 0; x < w; ++x)
-            d[x] = edge[size_t(y) * size_t(w) + size_t(x)] ? ink : 0;
+            d[x] = (marks[index(x, y)] & kEdge) ? ink : 0;
     }
-    if (!rows.done())
+    if (!outRows.done())
         return cancelled(stylize::kCanny);
     return success(out, ImageType::Grey8);
 }
@@ -188,6 +230,9 @@ Result halftone(const Picture& in, const HalftoneParams& p, const Progress& prog
         return failure(stylize::E::InvalidArgument, stylize::T::badParameter(), stylize::kHalftone);
     const QImage src = working32(in.image);
     const int w = src.width(), h = src.height(), n = p.maxDot;
+    // the brightness plane, a double a pixel
+    if (const ImagingError err = checkWorkingMemory(w, h, 8, stylize::kHalftone); err.isSet())
+        return Result{{}, err};
     const std::vector<double> grey = stylize::brightnessOf(src);
     ImagingError err;
     QImage out = allocate(w, h, QImage::Format_Grayscale8, err, stylize::kHalftone);
@@ -243,6 +288,8 @@ bool outlines(const Picture& in, bool emphasise, const Progress& progress, std::
               Result& failed)
 {
     Picture lines{in.image.convertToFormat(QImage::Format_RGB32), ImageType::Rgb24};
+    // passes: the emphasis, the despeckling, the ring kernel, the dithering, the marks read
+    const Phases phases(progress, {emphasise ? 2 : 0, 3, 2, 2, 1});
     if (emphasise) {
         // four times the Laplacian blended in by 10 %
         ConvolutionParams edge;
@@ -250,22 +297,22 @@ bool outlines(const Picture& in, bool emphasise, const Progress& progress, std::
         edge.kernel.assign(9, -0.4);
         edge.kernel[4] = 0.9 + 3.2;
         edge.divisor = 1;
-        Result e = convolve(lines, edge, progress);
+        Result e = convolve(lines, edge, phases.phase(0));
         if (!e.ok()) {
             failed = e;
             return false;
         }
         lines = e.picture;
     }
-    Result r = orderStatistic(lines, {3, Rank::Median, true}, progress);
+    Result r = orderStatistic(lines, {3, Rank::Median, true}, phases.phase(1));
     if (r.ok()) {
         ConvolutionParams ring = kernelFromColumns({{-0.5, 0, -0.5}, {0, 2, 0}, {-0.5, 0, -0.5}});
         ring.divisor = 1.0 / 50;
         ring.channels = 7;
-        r = convolve(r.picture, ring, progress);
+        r = convolve(r.picture, ring, phases.phase(2));
     }
     if (r.ok())
-        r = dither(r.picture, 2, progress);
+        r = dither(r.picture, 2, phases.phase(3));
     if (!r.ok()) {
         failed = r;
         return false;
@@ -281,10 +328,19 @@ bool outlines(const Picture& in, bool emphasise, const Progress& progress, std::
         bw[i] = qGray(table[i]) >= 128 ? 255 : 0;
     const int w = marks.width(), h = marks.height();
     mask.assign(size_t(w) * size_t(h), 0);
+    RowProgress rows(phases.phase(4), h);
     for (int y = 0; y < h; ++y) {
+        if (!rows.row(y)) {
+            failed = cancelled(kCharcoal);
+            return false;
+        }
         const uchar* m = marks.constScanLine(y);
         for (int x = 0; x < w; ++x)
             mask[size_t(y) * size_t(w) + size_t(x)] = bw[m[x]];
+    }
+    if (!rows.done()) {
+        failed = cancelled(kCharcoal);
+        return false;
     }
     return true;
 }
@@ -296,13 +352,15 @@ inline int over(int top, int bottom, int a) { return (top * a + bottom * (255 - 
 Result charcoal(const Picture& in, const Progress& progress)
 {
     // the paper: the picture brightened, in grey
-    Result base = intensity(in, {100}, progress);
+    // passes: the paper, the outlines, the outlines laid on it, the blur
+    const Phases phases(progress, {1, 8, 1, 2});
+    Result base = intensity(in, {100}, phases.phase(0));
     if (!base.ok())
         return base;
     const QImage paper = imaging::toType(base.picture.image, ImageType::Grey8).convertToFormat(QImage::Format_RGB32);
     std::vector<uchar> mask;
     Result failed;
-    if (!stylize::outlines(in, false, progress, mask, failed))
+    if (!stylize::outlines(in, false, phases.phase(1), mask, failed))
         return failed;
     // the outlines in their negative: black over the paper
     ImagingError err;
@@ -310,7 +368,10 @@ Result charcoal(const Picture& in, const Progress& progress)
     if (out.isNull())
         return Result{{}, err};
     const int w = out.width();
+    RowProgress rows(phases.phase(2), out.height());
     for (int y = 0; y < out.height(); ++y) {
+        if (!rows.row(y))
+            return cancelled(stylize::kCharcoal);
         const QRgb* p = reinterpret_cast<const QRgb*>(paper.constScanLine(y));
         QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < w; ++x) {
@@ -324,7 +385,7 @@ Result charcoal(const Picture& in, const Progress& progress)
     soft.kernel.assign(9, 0.6 / 9);
     soft.kernel[4] += 0.4;
     soft.divisor = 1;
-    Result r = convolve(Picture{out, ImageType::Rgb24}, soft, progress);
+    Result r = convolve(Picture{out, ImageType::Rgb24}, soft, phases.phase(3));
     if (!r.ok())
         return r;
     return success(imaging::toType(r.picture.image, ImageType::Grey8), ImageType::Grey8);
@@ -334,7 +395,8 @@ Result flakyPaint(const Picture& in, const Progress& progress)
 {
     std::vector<uchar> mask;
     Result failed;
-    if (!stylize::outlines(in, true, progress, mask, failed))
+    const Phases phases(progress, {8, 2});  // the outlines, the paint
+    if (!stylize::outlines(in, true, phases.phase(0), mask, failed))
         return failed;
     const QImage src = working32(in.image);
     const bool alpha = src.hasAlphaChannel();
@@ -343,7 +405,7 @@ Result flakyPaint(const Picture& in, const Progress& progress)
     if (out.isNull())
         return Result{{}, err};
     const int w = src.width();
-    RowProgress rows(progress, src.height());
+    RowProgress rows(phases.phase(1), src.height());
     for (int y = 0; y < src.height(); ++y) {
         if (!rows.row(y))
             return cancelled(stylize::kFlaky);

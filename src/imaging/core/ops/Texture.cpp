@@ -150,11 +150,12 @@ Result scribble(const Picture& in, const ScribbleParams& p, const Progress& prog
     if (p.darkness < 0 || p.darkness > 100 || int(p.filter) < 0 || int(p.filter) > 3)
         return failure(E::InvalidArgument, T::badParameter(), kScribble);
     const Picture base{working32(in.image), in.type};
-    Result first = p.filterFirst ? scribbleFilter(base, p.filter, progress) : scribbleLines(base, p.darkness, progress);
+    const Phases phases(progress, {1, 1});  // the lines and the filter, in the order asked
+    Result first = p.filterFirst ? scribbleFilter(base, p.filter, phases.phase(0)) : scribbleLines(base, p.darkness, phases.phase(0));
     if (!first.ok())
         return first;
-    Result r = p.filterFirst ? scribbleLines(first.picture, p.darkness, progress)
-                             : scribbleFilter(first.picture, p.filter, progress);
+    Result r = p.filterFirst ? scribbleLines(first.picture, p.darkness, phases.phase(1))
+                             : scribbleFilter(first.picture, p.filter, phases.phase(1));
     if (!r.ok())
         return r;
     return success(working32(r.picture.image), mixedType(in.type, qRgb(0, 0, 0), in.image.hasAlphaChannel()));
@@ -167,10 +168,12 @@ Result stipple(const Picture& in, const StippleParams& p, const Progress& progre
     if (p.size < 0 || p.size > 100 || int(p.filter) < 0 || int(p.filter) > 4)
         return failure(E::InvalidArgument, T::badParameter(), kStipple);
     const Picture base{working32(in.image), in.type};
-    Result first = p.filterFirst ? stippleFilter(base, p.filter, progress) : stippleDots(base, p.size, progress);
+    const Phases phases(progress, {1, 1});  // the dots and the filter, in the order asked
+    Result first = p.filterFirst ? stippleFilter(base, p.filter, phases.phase(0)) : stippleDots(base, p.size, phases.phase(0));
     if (!first.ok())
         return first;
-    Result r = p.filterFirst ? stippleDots(first.picture, p.size, progress) : stippleFilter(first.picture, p.filter, progress);
+    Result r = p.filterFirst ? stippleDots(first.picture, p.size, phases.phase(1))
+                             : stippleFilter(first.picture, p.filter, phases.phase(1));
     if (!r.ok())
         return r;
     return success(working32(r.picture.image), mixedType(in.type, qRgb(0, 0, 0), in.image.hasAlphaChannel()));

@@ -481,18 +481,31 @@ Result quadMap(const Picture& in, const Quad& source, const Quad& target, const 
 
 double skewAngle(const QImage& bilevel, const QRect& region)
 {
+    double angle = 0;
+    skewAngle(bilevel, region, {}, angle);
+    return angle;
+}
+
+bool skewAngle(const QImage& bilevel, const QRect& region, const Progress& progress, double& angle)
+{
+    // passes: the dark pixels gathered, the coarse angles tried, the fine ones
+    const Phases phases(progress, {2, 4, 1});
+    angle = 0;
     const QImage img = bilevel.convertToFormat(QImage::Format_Grayscale8);
     const QRect area = region.isEmpty() ? img.rect() : region.intersected(img.rect());
     std::vector<QPointF> dark;
     const int step = std::max<qint64>(1, qint64(area.width()) * area.height() / 2000000) > 1 ? 2 : 1;
+    RowProgress gather(phases.phase(0), area.height());
     for (int y = area.top(); y <= area.bottom(); y += step) {
+        if (!gather.row(y - area.top()))
+            return false;
         const uchar* row = img.constScanLine(y);
         for (int x = area.left(); x <= area.right(); x += step)
             if (row[x] < 128)
                 dark.emplace_back(x, y);
     }
     if (dark.size() < 2)
-        return 0;
+        return gather.done();
     // the lines of text line up when the rows they fall in are most uneven: the sum of squares
     // of the row counts is largest
     auto score = [&](double degrees) {
@@ -511,18 +524,31 @@ double skewAngle(const QImage& bilevel, const QRect& region)
         return sum;
     };
     double best = 0, bestScore = score(0);
-    for (double a = -5; a <= 5.0001; a += 0.25)
+    RowProgress coarseTries(phases.phase(1), 41);
+    int tried = 0;
+    for (double a = -5; a <= 5.0001; a += 0.25) {
+        if (!coarseTries.row(tried++))
+            return false;
         if (const double s = score(a); s > bestScore) {
             bestScore = s;
             best = a;
         }
+    }
     const double coarse = best;
-    for (double a = coarse - 0.25; a <= coarse + 0.25001; a += 0.05)
+    RowProgress fineTries(phases.phase(2), 11);
+    tried = 0;
+    for (double a = coarse - 0.25; a <= coarse + 0.25001; a += 0.05) {
+        if (!fineTries.row(tried++))
+            return false;
         if (const double s = score(a); s > bestScore) {
             bestScore = s;
             best = a;
         }
-    return best;
+    }
+    if (!fineTries.done())
+        return false;
+    angle = best;
+    return true;
 }
 
 Result deskew(const Picture& in, const DeskewParams& p, const Progress& progress)
@@ -532,15 +558,28 @@ Result deskew(const Picture& in, const DeskewParams& p, const Progress& progress
         return failure(E::NoImage, T::noImage(), kDeskew);
     if (in.type != ImageType::Bilevel)
         return failure(E::InvalidArgument, T::badParameter(), kDeskew);
-    const double angle = skewAngle(in.image, p.region);
+    // a grey copy, the 32-bit copy that is turned and the turned one, and the places of the dark
+    // pixels of the measured area (16 bytes each; every fourth pixel at most on a large area)
+    const qint64 pixels = qint64(in.image.width()) * in.image.height();
+    const QRect area = p.region.isEmpty() ? in.image.rect() : p.region.intersected(in.image.rect());
+    const qint64 step = qint64(area.width()) * area.height() / 2000000 > 1 ? 2 : 1;
+    const qint64 places = ((area.width() + step - 1) / step) * ((area.height() + step - 1) / step);
+    const qint64 perPixel = 1 + 4 + 4 + (16 * places + pixels - 1) / pixels;
+    if (const ImagingError err = checkWorkingMemory(in.image.width(), in.image.height(), perPixel, kDeskew); err.isSet())
+        return Result{{}, err};
+    // passes: the skew measured, the picture turned back
+    const Phases phases(progress, {1, 1});
+    double angle = 0;
+    if (!skewAngle(in.image, p.region, phases.phase(0), angle))
+        return cancelled(kDeskew);
     if (std::abs(angle) < 1e-9)
-        return success(in.image, in.type);
+        return progress && !progress(100) ? cancelled(kDeskew) : success(in.image, in.type);
     // the rows fall by tan(angle) per pixel to the right: turn them back about the centre
     const float c = float(std::cos(angle * M_PI / 180.0)), s = float(std::sin(angle * M_PI / 180.0));
     const float cx = float(in.image.width()) / 2, cy = float(in.image.height()) / 2;
     const int w = in.image.width() - 1, h = in.image.height() - 1;
     Result r = remap(
-        Picture{in.image.convertToFormat(QImage::Format_RGB32), ImageType::Rgb24}, kDeskew, progress,
+        Picture{in.image.convertToFormat(QImage::Format_RGB32), ImageType::Rgb24}, kDeskew, phases.phase(1),
         [=](int x, int y, float& sx, float& sy) {
             const float dx = float(x) - cx, dy = float(y) - cy;
             sx = cx + c * dx - s * dy;

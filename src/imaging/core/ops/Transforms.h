@@ -44,6 +44,8 @@ struct DeskewParams {
 Result deskew(const Picture& in, const DeskewParams& p, const Progress& progress = {});
 // The angle deskew would turn the picture back by, in degrees (clockwise on screen).
 double skewAngle(const QImage& bilevel, const QRect& region);
+// The same reporting its progress: false when stopped (angle then unset).
+bool skewAngle(const QImage& bilevel, const QRect& region, const Progress& progress, double& angle);
 
 // Four points, in the order bottom-left, top-left, top-right, bottom-right of the picture.
 using Quad = std::array<QPointF, 4>;
