@@ -795,9 +795,6 @@ TEST_F(CardTest, AnIncompleteStoredPatientCanBeCompletedOrDeleted)
             EXPECT_EQ(scalar("SELECT COUNT(*) FROM \"Pazienti\" WHERE \"ID\" = ?", {id}).toInt(), 0);
             EXPECT_NE(c->txtFields[0]->text(), QString::number(id));
         }
-        beginProgramEnd();
-        Forms::unloadAll();
-        Forms::flushDestroyed();
-        setProgramEndAction([this] { ++ends; });
+        unloadEverything();
     }
 }

@@ -186,10 +186,7 @@ TEST_F(ClinicalRecordTest, EveryFieldGoesToThePatientRecordAndComesBack)
         // the two "remember" boxes are one note
         EXPECT_EQ(w.remember2->toPlainText(), QStringLiteral("note of remember"));
 
-        beginProgramEnd();
-        Forms::unloadAll();
-        Forms::flushDestroyed();
-        setProgramEndAction([this] { ++ends; });
+        unloadEverything();
     }
     QLocale::setDefault(before);
 }

@@ -133,10 +133,6 @@ TEST_F(FailedSaveStaysTest, ALeaveCommandWhoseSaveFailedKeepsTheWindowWithItsEdi
         EXPECT_EQ(dlg->pending(), 0);
         EXPECT_TRUE(dlg->unexpected().isEmpty()) << dlg->unexpected().join("; ").toStdString();
 
-        beginProgramEnd();
-        Forms::unloadAll();
-        Forms::flushDestroyed();
-        setProgramEndAction([this] { ++ends; });
-        wireProgram();
+        unloadEverything(true);
     }
 }

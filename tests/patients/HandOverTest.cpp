@@ -22,6 +22,7 @@
 #include "patients/core/PatientModels.h"
 #include "patients/frmSetup.h"
 #include "platform/PictureFile.h"
+#include "support/PictureBytes.h"
 
 using namespace quendra;
 using namespace quendra::test;
@@ -34,15 +35,6 @@ QImage filled(int w, int h, QColor c = Qt::darkGray)
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(c);
     return img;
-}
-
-QByteArray png(const QImage& img)
-{
-    QByteArray out;
-    QBuffer buf(&out);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return out;
 }
 
 }  // namespace
@@ -167,7 +159,7 @@ TEST_F(HandOverTest, StartTracingWithoutAPictureOnlySaysSo)
 
 TEST_F(HandOverTest, StoredRadiographNoKeepsItAndTracesIt)
 {
-    const QByteArray old = png(filled(300, 200, Qt::black));
+    const QByteArray old = pngOf(filled(300, 200, Qt::black));
     const qint64 id = addPatient(old);
     auto& m = Forms::get<frmMetodica>();
     ASSERT_TRUE(w->importPicture(filled(400, 400)));
@@ -186,7 +178,7 @@ TEST_F(HandOverTest, StoredRadiographNoKeepsItAndTracesIt)
 
 TEST_F(HandOverTest, StoredRadiographYesReplacesItAndGoesBackToTheCard)
 {
-    const qint64 id = addPatient(png(filled(300, 200, Qt::black)));
+    const qint64 id = addPatient(pngOf(filled(300, 200, Qt::black)));
     ASSERT_TRUE(w->importPicture(filled(400, 400)));
     dlg->answerMsgBox(MsgResult::Yes).answerMsgBox(MsgResult::OK);
     w->Command17->click();
@@ -211,7 +203,7 @@ TEST_F(HandOverTest, ReplaceWithoutAStoredRadiographStoresNothingAndReturnsToThe
 
 TEST_F(HandOverTest, ReplaceWithoutAPictureOffersTheScreenAsLightBox)
 {
-    const QByteArray old = png(filled(300, 200, Qt::black));
+    const QByteArray old = pngOf(filled(300, 200, Qt::black));
     const qint64 id = addPatient(old);
     dlg->answerMsgBox(MsgResult::No);
     w->Command2->click();
@@ -417,7 +409,7 @@ TEST_F(HandOverTest, SuperimpositionOpensTheStoredDrawingWithTheFinderOrDoesNoth
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(Forms::ifLoaded<ADO_Form>() && Forms::ifLoaded<ADO_Form>()->isVisible());
 
-    sql("UPDATE \"Pazienti\" SET \"Disegno1\" = ? WHERE \"ID\" = ?", {png(filled(50, 40, Qt::blue)), id});
+    sql("UPDATE \"Pazienti\" SET \"Disegno1\" = ? WHERE \"ID\" = ?", {pngOf(filled(50, 40, Qt::blue)), id});
     w->Command21->click();
     auto& editor = Forms::get<ADO_Form>();
     EXPECT_TRUE(editor.isVisible());

@@ -69,10 +69,7 @@ protected:
     // Every window unloaded as at the program's end, ready for the next command.
     void closeEverything()
     {
-        beginProgramEnd();
-        Forms::unloadAll();
-        Forms::flushDestroyed();
-        setProgramEndAction([this] { ++ends; });
+        unloadEverything();
     }
 
     // The image window shown in tracing mode with a picture, as the commands that need one find it.

@@ -489,10 +489,7 @@ TEST_F(SearchWindowsTest, LetterheadColourAndLinesReachTheReadersAndSurviveARest
     EXPECT_EQ(scalar("SELECT \"Int4\" FROM \"Impost-Taratura\"").toString(), "Tel. 06 1234");
 
     // a restart: every window gone, the database opened again
-    beginProgramEnd();
-    Forms::unloadAll();
-    Forms::flushDestroyed();
-    setProgramEndAction([this] { ++ends; });
+    unloadEverything();
     Database::closeForTests();
     ASSERT_TRUE(Database::open().isOpen());
 

@@ -273,11 +273,7 @@ TEST_F(CurrentPatientModelTest, BoundWindowsFollowAChangeAnnouncedAfterAHoldWith
             EXPECT_EQ(teeth.txtFields[9]->text(), QString::number(other));
             EXPECT_TRUE(dlg->unexpected().isEmpty()) << dlg->unexpected().join("; ").toStdString();
 
-            beginProgramEnd();
-            Forms::unloadAll();
-            Forms::flushDestroyed();
-            setProgramEndAction([this] { ++ends; });
-            wireProgram();
+            unloadEverything(true);
             dlg->clear();
         }
     }

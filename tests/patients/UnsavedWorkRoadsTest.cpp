@@ -22,20 +22,12 @@
 #include "platform/Clipboard.h"
 #include "platform/Database.h"
 #include "platform/LockHolder.h"
+#include "support/PictureBytes.h"
 
 using namespace quendra;
 using namespace quendra::test;
 
 namespace {
-
-QByteArray pngOf(const QImage& image)
-{
-    QByteArray png;
-    QBuffer buf(&png);
-    buf.open(QIODevice::WriteOnly);
-    image.save(&buf, "PNG");
-    return png;
-}
 
 QImage filled(int w, int h, const QColor& c)
 {

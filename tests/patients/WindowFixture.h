@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include "Composition.h"
 #include "patients/port/ProgramEnd.h"
 #include "platform/DbFixture.h"
 #include "platform/Forms.h"
@@ -27,6 +28,18 @@ protected:
         Forms::flushDestroyed();
         setProgramEndAction({});
         DbTest::TearDown();
+    }
+
+    // Every window unloaded as at the program's end, ready for the next command of the same test
+    // (the program wired again when `rewire`: a road that ends the program needs its links back).
+    void unloadEverything(bool rewire = false)
+    {
+        beginProgramEnd();
+        Forms::unloadAll();
+        Forms::flushDestroyed();
+        setProgramEndAction([this] { ++ends; });
+        if (rewire)
+            wireProgram();
     }
 
     // The texts of the message boxes shown so far.

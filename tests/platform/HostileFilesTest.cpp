@@ -18,9 +18,12 @@
 #include "imaging/core/PictureHeader.h"
 #include "imaging/core/ops/Palette.h"
 #include "support/BlockingFiles.h"
+#include "support/HostilePictures.h"
+#include "support/PictureBytes.h"
 
 using namespace quendra;
 using namespace quendra::codecs::detail;
+using quendra::test::pngOf;
 using quendra::test::MemoryPeak;
 using quendra::test::testPicture;
 
@@ -275,14 +278,6 @@ struct CapGuard {
     ~CapGuard() { imaging::setMaxPictureBytes(before); }
 };
 
-QByteArray pngOf(const QImage& img)
-{
-    QByteArray out;
-    QBuffer buf(&out);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return out;
-}
 }  // namespace
 
 // A 16-bit PNG is decoded with 8 bytes a pixel and brought into a copy of 4 beside it: the cap
@@ -346,31 +341,6 @@ TEST(HostileFiles, AJpegCutAfterItsFirstMarkerIsRefusedWithoutReadingAFormatThat
 }
 
 namespace {
-
-QByteArray gzipOf(const QByteArray& head, qint64 blanks, const QByteArray& tail)
-{
-    z_stream zs{};
-    EXPECT_EQ(deflateInit2(&zs, 9, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY), Z_OK);
-    QByteArray out;
-    char chunk[64 * 1024];
-    auto feed = [&](const QByteArray& in, int flush) {
-        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
-        zs.avail_in = uInt(in.size());
-        do {
-            zs.next_out = reinterpret_cast<Bytef*>(chunk);
-            zs.avail_out = sizeof chunk;
-            deflate(&zs, flush);
-            out.append(chunk, qsizetype(sizeof chunk - zs.avail_out));
-        } while (zs.avail_out == 0);
-    };
-    feed(head, Z_NO_FLUSH);
-    const QByteArray spaces(1024 * 1024, ' ');
-    for (qint64 left = blanks; left > 0; left -= spaces.size())
-        feed(spaces.left(qsizetype(std::min<qint64>(left, spaces.size()))), Z_NO_FLUSH);
-    feed(tail, Z_FINISH);
-    deflateEnd(&zs);
-    return out;
-}
 
 const QByteArray kSvgHead = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
                             "width='40' height='20'>";
@@ -453,7 +423,7 @@ TEST(HostileFiles, CompressedSvgIsReadWithinThePictureCapCountedUnpacked)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QByteArray svgz =
-        gzipOf(kSvgHead, qint64(24) * 1024 * 1024, "<rect width='40' height='20' fill='#0000ff'/></svg>");
+        test::hostile::gzipWithBlanks(kSvgHead, qint64(24) * 1024 * 1024, "<rect width='40' height='20' fill='#0000ff'/></svg>");
     ASSERT_LT(svgz.size(), 64 * 1024);
     const QString file = writeTo(dir, QStringLiteral("bomb.svgz"), svgz);
     imaging::setMaxPictureBytes(16 * 1024 * 1024);

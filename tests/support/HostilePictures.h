@@ -27,9 +27,8 @@ inline void putPngChunk(QByteArray& png, const char* type, const QByteArray& dat
     putBe32(png, quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))));
 }
 
-// A PNG of RGBA at `depth` bits a channel whose header claims w x h, followed by one short row of
-// data: a few hundred bytes however large the claim.
-inline QByteArray pngClaiming(quint32 w, quint32 h, char depth)
+// The signature and header of a PNG of RGBA at `depth` bits a channel, w x h pixels.
+inline QByteArray pngHead(quint32 w, quint32 h, char depth)
 {
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     QByteArray ihdr;
@@ -37,6 +36,14 @@ inline QByteArray pngClaiming(quint32 w, quint32 h, char depth)
     putBe32(ihdr, h);
     ihdr.append(depth).append(char(6)).append('\0').append('\0').append('\0');
     putPngChunk(png, "IHDR", ihdr);
+    return png;
+}
+
+// A PNG of RGBA at `depth` bits a channel whose header claims w x h, followed by one short row of
+// data: a few hundred bytes however large the claim.
+inline QByteArray pngClaiming(quint32 w, quint32 h, char depth)
+{
+    QByteArray png = pngHead(w, h, depth);
     putPngChunk(png, "IDAT", qCompress(QByteArray(64, 0)).mid(4));  // zlib data without Qt's length
     putPngChunk(png, "IEND", {});
     return png;
@@ -47,12 +54,7 @@ inline QByteArray pngClaiming(quint32 w, quint32 h, char depth)
 // (1000 x 1000 at 16 bits is about 8 KiB).
 inline QByteArray pngOfZeros(quint32 w, quint32 h, char depth)
 {
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    QByteArray ihdr;
-    putBe32(ihdr, w);
-    putBe32(ihdr, h);
-    ihdr.append(depth).append(char(6)).append('\0').append('\0').append('\0');
-    putPngChunk(png, "IHDR", ihdr);
+    QByteArray png = pngHead(w, h, depth);
     z_stream zs{};
     if (deflateInit(&zs, 9) != Z_OK)
         return {};
