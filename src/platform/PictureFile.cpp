@@ -68,17 +68,17 @@ QImage readPicturePreview(const QByteArray& data, int maxSide)
 {
     if (data.isEmpty() || maxSide <= 0)
         return {};
+    // A hit is the same bytes, compared whole: a hash alone could be made to match another
+    // stored picture, which would then be shown in its place. The bytes are shared, not copied.
     struct Shown {
-        size_t hash;
-        qsizetype size;
+        QByteArray bytes;
         int side;
         QImage image;
     };
     static std::deque<Shown> recent;  // most recent first
     constexpr size_t kKept = 8;
-    const size_t hash = qHash(data, 0);
     for (auto it = recent.begin(); it != recent.end(); ++it) {
-        if (it->hash == hash && it->size == data.size() && it->side == maxSide) {
+        if (it->side == maxSide && it->bytes == data) {
             Shown hit = *it;
             recent.erase(it);
             recent.push_front(hit);
@@ -88,7 +88,7 @@ QImage readPicturePreview(const QByteArray& data, int maxSide)
     const QImage img = imaging::decodeGuarded(data, nullptr, maxSide);
     if (img.isNull())
         return {};
-    recent.push_front({hash, data.size(), maxSide, img});
+    recent.push_front({data, maxSide, img});
     if (recent.size() > kKept)
         recent.pop_back();
     return img;

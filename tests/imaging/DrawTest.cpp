@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <limits>
 
 #include "imaging/core/ImagingDocument.h"
 #include "imaging/core/ops/Draw.h"
@@ -200,6 +201,30 @@ TEST(Draw, TextBoxWrapsAndReportsItsSize)
     int narrow = 5, nh = 0;
     ASSERT_TRUE(ops::drawTextBox(white(300, 200), s, 0, 0, narrow, nh, QStringLiteral("cefalometria"), 3).ok());
     EXPECT_GT(narrow, 5);
+}
+
+// A text placed at the far ends of the coordinate range lies off the picture: the picture comes
+// back unchanged, and no corner of its box is computed beyond the int range.
+TEST(Draw, TextAtTheEndsOfTheCoordinateRangeDrawsNothing)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const QPoint places[] = {{kMax, 0}, {0, kMax}, {kMax - 5, kMax - 5}, {kMin, kMin}, {kMin, kMax}};
+    ops::DrawSettings s;
+    s.colour = qRgba(0, 0, 0, 255);
+    s.font.name = QStringLiteral("Liberation Serif");
+    s.textBackground = qRgba(255, 0, 0, 255);
+    const ops::Picture in = white(40, 30);
+    for (const QPoint& at : places) {
+        SCOPED_TRACE(testing::Message() << at.x() << "," << at.y());
+        const ops::Result line = ops::drawText(in, s, at.x(), at.y(), QStringLiteral("Quendra"));
+        ASSERT_TRUE(line.ok());
+        EXPECT_TRUE(changed(in.image, line.picture.image).isEmpty());
+        int w = 120, h = 0;
+        const ops::Result box = ops::drawTextBox(in, s, at.x(), at.y(), w, h, QStringLiteral("Quendra"), 0);
+        ASSERT_TRUE(box.ok());
+        EXPECT_TRUE(changed(in.image, box.picture.image).isEmpty());
+    }
 }
 
 TEST(Draw, LinearGradientRunsFromTheFirstColourToTheLast)

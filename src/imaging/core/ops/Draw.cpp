@@ -1,5 +1,7 @@
 #include "imaging/core/ops/Draw.h"
 
+#include <limits>
+
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainterPath>
@@ -550,9 +552,21 @@ QSize calcTextSize(const DrawSettings& s, const QString& text)
     return textBox(s, text).size();
 }
 
+namespace {
+// A box whose far edge lies past the int range lies off every picture (a side is at most 32767):
+// it is not drawn, and its corners are never computed in int.
+bool boxInRange(int x, int y, QSize size)
+{
+    return qint64(x) + size.width() <= std::numeric_limits<int>::max() &&
+           qint64(y) + size.height() <= std::numeric_limits<int>::max();
+}
+}  // namespace
+
 void paintText(QPainter& p, const DrawSettings& s, int x, int y, const QString& text, QSize pictureSize)
 {
     const LineBox lb = measureLine(s, text);
+    if (!boxInRange(x, y, lb.box.size()))
+        return;
     const QRect where(QPoint(x, y), lb.box.size());
     p.save();
     p.setRenderHint(QPainter::Antialiasing, s.antialias > 0);
@@ -563,7 +577,7 @@ void paintText(QPainter& p, const DrawSettings& s, int x, int y, const QString& 
     p.setFont(drawingFont(s.font, s.antialias > 0));
     setTextPen(p, s, QRectF(where), pictureSize.isEmpty() ? where.size() : pictureSize);
     // the line's own top-left corner lies up and left of the box by the box's offset
-    p.drawText(QPointF(x - lb.box.left(), y - lb.box.top() + lb.ascent), text);
+    p.drawText(QPointF(double(x) - lb.box.left(), double(y) - lb.box.top() + lb.ascent), text);
     p.restore();
 }
 
@@ -604,7 +618,7 @@ void paintTextBox(QPainter* p, const DrawSettings& s, int x, int y, int& width, 
     }
     width = int(w);
     height = int(std::ceil(total));
-    if (!p)
+    if (!p || !boxInRange(x, y, QSize(width, std::max(1, height))))
         return;
     const QRect where(x, y, width, std::max(1, height));
     p->save();
