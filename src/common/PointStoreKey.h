@@ -29,10 +29,7 @@ constexpr std::optional<qint64> pointStoreKey(qint64 patientId, qint64 code)
 {
     if (code < 0 || code >= kPointCodesPerPatient || !pointStorePatientFits(patientId))
         return std::nullopt;
-    qint64 first = 0;
-    if (__builtin_mul_overflow(patientId, kPointCodesPerPatient, &first))
-        return std::nullopt;
-    return first + code;  // below the block's end, which fits
+    return patientId * kPointCodesPerPatient + code;  // inside the block, which fits
 }
 
 // Every key of one patient: first <= key < end.
@@ -43,12 +40,10 @@ struct PointStoreKeyRange {
 
 constexpr std::optional<PointStoreKeyRange> pointStoreKeyRange(qint64 patientId)
 {
-    qint64 first = 0;
-    qint64 end = 0;
-    if (!pointStorePatientFits(patientId) || __builtin_mul_overflow(patientId, kPointCodesPerPatient, &first) ||
-        __builtin_add_overflow(first, kPointCodesPerPatient, &end))
+    if (!pointStorePatientFits(patientId))
         return std::nullopt;
-    return PointStoreKeyRange{first, end};
+    const qint64 first = patientId * kPointCodesPerPatient;
+    return PointStoreKeyRange{first, first + kPointCodesPerPatient};
 }
 
 // Said when a patient's ID is outside the point store's range: its points are neither read nor

@@ -59,13 +59,10 @@ void wireImageWindow()
     };
     l::showForPatient = [](const QString& firstName, const QString& surname, const QString& id, bool labels) {
         frmMain& w = Forms::get<frmMain>();
-        w.storedFilmComing = false;
         if (w.patientBinding->standsOnAnother() && w.holdsUnstoredFilm()) {
             Forms::show(w);  // it stayed on its own patient (the user chose so): shown as it is
             return;
         }
-        // without labels the patient's stored radiograph comes next (showWithClipboardPicture)
-        w.storedFilmComing = !labels;
         w.setPatientMode(firstName, surname, id, labels);
         // what the opener handed in (a copy of its own picture; nothing from the card, which
         // emptied the window first) is no work of the user's yet
@@ -75,14 +72,7 @@ void wireImageWindow()
     l::showWithClipboardPicture = [] {
         frmMain& w = Forms::get<frmMain>();
         Forms::show(w);
-        if (!w.servesCurrentPatient()) {
-            w.storedFilmComing = false;
-            return false;
-        }
-        const bool imported = w.mnupfcb_Click();
-        if (imported && std::exchange(w.storedFilmComing, false))
-            w.markPictureKept();
-        return imported;
+        return w.servesCurrentPatient() && w.mnupfcb_Click();
     };
     l::showStoredPictureFor = [](const QString& id) {
         frmMain& w = Forms::get<frmMain>();

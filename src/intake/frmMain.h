@@ -243,8 +243,6 @@ public:
     // The window stands on the current patient (following it first), or on nobody: what it holds
     // may be handed on for the current patient.
     bool servesCurrentPatient();
-    // Set by the opener that hands in the patient's stored radiograph next.
-    bool storedFilmComing = false;
     // Patient mode, bound to the patient `id`; the labels show the names when `labels` is set
     // (else they are left as they are).
     void setPatientMode(const QString& firstName, const QString& surname, const QString& id, bool labels = true);

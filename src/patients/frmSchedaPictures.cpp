@@ -62,13 +62,6 @@ void frmScheda::emptyImageWindow()
 }
 
 // Puts the patient's stored radiograph on the clipboard and into the image window.
-static void radiographToImageWindow(const QImage& radiograph)
-{
-    Clipboard::clear();
-    Clipboard::setImage(radiograph);
-    imagewindow::showWithClipboardPicture();
-}
-
 // A picture stored with the patient of this ID into the image window, which then holds it for
 // that patient: it goes with the patient, never staying on screen for the next one.
 static void storedPictureToImageWindow(const QImage& picture, const QString& id)
@@ -101,7 +94,7 @@ void frmScheda::cmdApri()
     if (complete && stored) {
         Forms::hide(*this);
         imagewindow::showForPatient(txtFields[2]->text(), txtFields[1]->text(), id, false);
-        radiographToImageWindow(intake::radiograph());
+        storedPictureToImageWindow(intake::radiograph(), id);
         Forms::hide(*this);
     }
     if (complete && !stored && !Forms::get<frmInput>().Check1->isChecked())
