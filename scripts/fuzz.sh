@@ -7,9 +7,9 @@
 #   scripts/fuzz.sh [seconds per target, default 600] [target ...]
 #
 # Targets: pcx psd tga metafile tiff open picture_field metadata drawing operations (all when none is
-# named; operations runs every editing operation with parameters from its input). Each runs in a
-# single process, so builds running beside it keep their cores. The corpus grown by earlier runs
-# is kept in build-fuzz/corpus/ and reused.
+# named; operations runs every editing operation with parameters from its input). Each target is
+# a single process; FUZZ_JOBS of them (QUENDRA_JOBS, else one a core) run side by side. The corpus
+# grown by earlier runs is kept in build-fuzz/corpus/ and reused.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
@@ -18,7 +18,7 @@ scripts/deps.sh
 
 build=build-fuzz
 CXX=clang++ cmake -S fuzz -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-4}"
+cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-${QUENDRA_JOBS:-4}}"
 
 seeds="$build/seeds"
 rm -rf "$seeds"
@@ -31,15 +31,16 @@ targets=("$@")
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 mkdir -p "$build/artifacts" "$build/logs"
-summary=()
-for t in "${targets[@]}"; do
+# One target a core at a time (each target is a single process): the run's wall time is its
+# seconds times the targets over the cores, not over one.
+fuzz_jobs=${FUZZ_JOBS:-${QUENDRA_JOBS:-$(nproc)}}
+run_target() {
+  local t=$1 corpus log dict=()
   corpus="$build/corpus/$t"
   mkdir -p "$corpus"
   log="$build/logs/$t.log"
   # a target whose input holds words compared inside Qt (which is not instrumented) has them listed
-  dict=()
   [ -f "fuzz/$t.dict" ] && dict=(-dict="fuzz/$t.dict")
-  echo "== fuzz_$t for ${seconds}s"
   # The targets lower the picture cap to 128 MiB: an allocation beyond 512 MB is a size that
   # escaped the check against the cap. A single input may take 25 s at most.
   if ! "$build/fuzz_$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -malloc_limit_mb=512 \
@@ -47,9 +48,15 @@ for t in "${targets[@]}"; do
        "$corpus" "$seeds/$t" >"$log" 2>&1; then
     tail -n 60 "$log"
     echo "fuzz_$t: FINDING (see $log and $build/artifacts/)" >&2
-    exit 1
+    return 1
   fi
+  local runs
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
-  summary+=("fuzz_$t: $runs executions in ${seconds}s, no finding")
-done
-printf '%s\n' "${summary[@]}"
+  echo "fuzz_$t: $runs executions in ${seconds}s, no finding"
+}
+export -f run_target
+export build seeds seconds
+echo "== ${#targets[@]} fuzz targets for ${seconds}s each, $fuzz_jobs at a time"
+# xargs exits non-zero when any target had a finding; every target still runs its time
+printf '%s\0' "${targets[@]}" | xargs -0 -P "$fuzz_jobs" -I{} bash -c 'run_target "$1"' _ {}
+
