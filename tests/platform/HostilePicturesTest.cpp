@@ -26,6 +26,7 @@
 #include "platform/RichTextBox.h"
 #include "support/BlockingFiles.h"
 #include "support/HostilePictures.h"
+#include "support/PictureBytes.h"
 
 using namespace quendra;
 using quendra::test::MemoryPeak;
@@ -457,11 +458,7 @@ TEST(HostilePictures, PreviewsOfEqualSizeShowEachItsOwnPicture)
     auto bmpOf = [](QRgb colour) {
         QImage img(8, 8, QImage::Format_RGB32);
         img.fill(colour);
-        QByteArray out;
-        QBuffer buf(&out);
-        buf.open(QIODevice::WriteOnly);
-        img.save(&buf, "BMP");
-        return out;
+        return test::fileBytesOf(img, "BMP");  // uncompressed: the byte count is the size's
     };
     const QRgb first = qRgb(17, 140, 201);
     const QRgb second = qRgb(201, 17, 140);
