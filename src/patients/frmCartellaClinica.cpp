@@ -16,6 +16,7 @@
 #include "diagnosis/core/DiagnosisModels.h"
 #include "diagnosis/core/DiagnosticSketch.h"
 #include "intake/core/PuntiModel.h"
+#include "imaging/core/PictureGuard.h"
 #include "intake/port/IntakePort.h"
 #include "common/NumberText.h"
 #include "common/SinglePrecision.h"
@@ -185,8 +186,11 @@ frmCartellaClinica::frmCartellaClinica()
         texts[QString::fromLatin1(field)] = t;
         return t;
     };
-    auto note = [this](QWidget* parent, const char* field) {
+    // The notes are shown at once: the pictures of all of them share one cap.
+    const auto notePictures = std::make_shared<imaging::PictureBudget>();
+    auto note = [this, notePictures](QWidget* parent, const char* field) {
         auto* t = new RichTextBox(parent);
+        t->sharePictureBudget(notePictures);
         t->setAcceptRichText(true);
         t->setMinimumHeight(60);
         notes[QString::fromLatin1(field)] = t;
@@ -392,7 +396,9 @@ frmCartellaClinica::frmCartellaClinica()
         // The note shown twice: each box keeps its own document, so each wraps at its own width
         // (a shared document wraps at one box's width and the other box cuts the text), and each
         // edit is copied into the other box.
-        remember2 = new RichTextBox(p);
+        auto* rememberAgain = new RichTextBox(p);
+        rememberAgain->sharePictureBudget(notePictures);
+        remember2 = rememberAgain;
         remember2->setAcceptRichText(true);
         remember2->setMinimumHeight(60);
         QTextEdit* remember1 = notes[QStringLiteral("remember")];

@@ -27,6 +27,7 @@
 #include "patients/frmScheda.h"
 #include "patients/port/CurrentPatient.h"
 #include "platform/MemoryPeak.h"
+#include "platform/PictureFile.h"
 #include "support/BlockingFiles.h"
 #include "imaging/core/ImageTypes.h"
 
@@ -320,6 +321,52 @@ TEST_F(ClinicalRecordTest, LoadPictureRefusesAFileBeyondTheCapOrNotRegularBefore
         }
         EXPECT_EQ(stored(id, "Disegno1").toByteArray(), kept);
     }
+}
+
+// The notes are shown at once, so their pictures share one cap: under 400,000 bytes, pictures of
+// 160,000, 160,800 and 161,600 bytes (200 x 200, 201 and 202 at 4 bytes a pixel) in two notes
+// show two and the third as one clear pixel. Another patient's notes give them back: his one
+// picture is drawn.
+TEST_F(ClinicalRecordTest, TheNotesPicturesShareOneCap)
+{
+    const qint64 before = imaging::maxPictureBytes();
+    const auto restore = qScopeGuard([before] { imaging::setMaxPictureBytes(before); });
+    imaging::setMaxPictureBytes(400'000);
+    QStringList urls;
+    for (int h : {200, 201, 202}) {
+        QImage img(200, h, QImage::Format_RGB32);
+        img.fill(QColor(30, h, 90));
+        urls << QStringLiteral("data:image/png;base64,") + QString::fromLatin1(encodePng(img).toBase64());
+    }
+    const auto html = [](const QStringList& sources) {
+        QString out = QStringLiteral("<p>note");
+        for (const QString& s : sources)
+            out += QStringLiteral(" <img src=\"%1\">").arg(s);
+        return out + QStringLiteral("</p>");
+    };
+    const qint64 id = addPatient();
+    const qint64 other = addPatient(QStringLiteral("Neri"));
+    sql("UPDATE \"Pazienti\" SET \"conclus\" = ?, \"conten\" = ? WHERE \"ID\" = ?",
+        {html({urls[0], urls[1]}), html({urls[2]}), id});
+    sql("UPDATE \"Pazienti\" SET \"conten\" = ? WHERE \"ID\" = ?", {html({urls[2]}), other});
+    auto& w = openOn(id);
+    const auto shown = [&w](const char* field, const QString& url) {
+        return w.notes.at(QString::fromLatin1(field))
+            ->document()
+            ->resource(QTextDocument::ImageResource, QUrl(url))
+            .value<QImage>()
+            .size();
+    };
+    const std::vector<QSize> got{shown("conclus", urls[0]), shown("conclus", urls[1]), shown("conten", urls[2])};
+    const std::vector<QSize> whole{QSize(200, 200), QSize(200, 201), QSize(200, 202)};
+    int refused = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_TRUE(got[i] == whole[i] || got[i] == QSize(1, 1)) << i;
+        refused += got[i] == QSize(1, 1) ? 1 : 0;
+    }
+    EXPECT_EQ(refused, 1);
+    w.Data1->seekKey(other);
+    EXPECT_EQ(shown("conten", urls[2]), QSize(200, 202));
 }
 
 TEST_F(ClinicalRecordTest, TheBookkeepingNotesOpenWithTheCodeAndCloseAfterTheReset)

@@ -298,6 +298,9 @@ TEST(HostileFiles, SixteenBitPngsAreMeasuredInTheBytesTheirPixelsTake)
     EXPECT_TRUE(readPicturePreview(bytes, 63).isNull());
     imaging::setMaxPictureBytes(1'930'000);
     EXPECT_EQ(readPictureData(bytes).status, PictureLoad::Ok);
+    // a preview holds its scaled copy beside the picture: 62 x 62 at 8 bytes, 30,752 more
+    EXPECT_TRUE(readPicturePreview(bytes, 62).isNull());
+    imaging::setMaxPictureBytes(1'960'000);
     EXPECT_EQ(readPicturePreview(bytes, 62).size(), QSize(62, 62));
     // the same picture at 8 bits a channel fits under the lower cap
     imaging::setMaxPictureBytes(1'000'000);

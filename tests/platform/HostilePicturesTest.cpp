@@ -26,6 +26,7 @@
 #include "platform/RichTextBox.h"
 #include "support/BlockingFiles.h"
 #include "support/HostilePictures.h"
+#include "support/PictureBytes.h"
 
 using namespace quendra;
 using quendra::test::MemoryPeak;
@@ -361,4 +362,150 @@ TEST(HostilePictures, AnSvgAndItsEmbeddedPicturesShareTheCap)
     ASSERT_EQ(r.status, PictureLoad::Ok);
     EXPECT_EQ(r.image.size(), QSize(1000, 1000));
     EXPECT_EQ(readPicturePreview(svg, 31).size(), QSize(31, 31));
+}
+
+namespace {
+
+// Three pictures that each fit a cap of 400,000 bytes, any two of them together as well, but not
+// all three: 200 x 200, 200 x 201 and 200 x 202 at 4 bytes a pixel take 160,000, 160,800 and
+// 161,600; the first two leave 79,200.
+constexpr qint64 kCapOfTwo = 400'000;
+
+std::vector<QImage> threePictures()
+{
+    std::vector<QImage> out;
+    for (int h : {200, 201, 202}) {
+        QImage img(200, h, QImage::Format_RGB32);
+        img.fill(QColor(h, 90, 40));
+        out.push_back(img);
+    }
+    return out;
+}
+
+QString embedded(const QImage& img)
+{
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(encodePng(img).toBase64());
+}
+
+QSize shownIn(const QTextEdit& note, const QImage& img)
+{
+    return note.document()->resource(QTextDocument::ImageResource, QUrl(embedded(img))).value<QImage>().size();
+}
+
+}  // namespace
+
+// The pictures of one note, and of one drawing, are one document's: under a cap that holds two of
+// three, the note draws two and the third as one clear pixel, and the drawing of three is refused
+// where the drawing of two reads. The note set anew gives its pictures back.
+TEST(HostilePictures, ANotesOrADrawingsPicturesShareOneCap)
+{
+    const CapGuard cap;
+    imaging::setMaxPictureBytes(kCapOfTwo);
+    const std::vector<QImage> pictures = threePictures();
+
+    RichTextBox note;
+    QString html = QStringLiteral("<p>");
+    for (const QImage& img : pictures)
+        html += QStringLiteral("<img src=\"%1\">").arg(embedded(img));
+    note.setHtml(html);
+    EXPECT_EQ(shownIn(note, pictures[0]), QSize(200, 200));
+    EXPECT_EQ(shownIn(note, pictures[1]), QSize(200, 201));
+    EXPECT_EQ(shownIn(note, pictures[2]), QSize(1, 1));
+    note.setHtml(QStringLiteral("<p><img src=\"%1\"></p>").arg(embedded(pictures[2])));
+    EXPECT_EQ(shownIn(note, pictures[2]), QSize(200, 202));
+
+    patients::CanvasDrawing two;
+    patients::CanvasDrawing three;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        ASSERT_TRUE(three.addPicture(pictures[i]));
+        if (i < 2) {
+            ASSERT_TRUE(two.addPicture(pictures[i]));
+        }
+    }
+    std::vector<patients::DrawingItem> read;
+    ASSERT_TRUE(patients::readDrawingSvg(two.toSvg(), &read));
+    EXPECT_EQ(read.size(), 2u);
+    EXPECT_FALSE(patients::readDrawingSvg(three.toSvg(), &read));
+}
+
+// A preview holds its scaled copy beside the picture it is made from: 200 x 200 at 8 bits a
+// channel takes 160,000 and its copy of 199 x 199 158,404; at 16 bits the picture counts 12 bytes
+// a pixel as it is opened (480,000) and the copy keeps 8 (316,808). One byte less than both is
+// refused for the preview, though the picture itself reads.
+TEST(HostilePictures, APreviewsScaledCopyCountsBesideItsPicture)
+{
+    const CapGuard cap;
+    struct Case {
+        char depth;
+        qint64 picture;
+        qint64 copy;
+    };
+    for (const Case& c : {Case{8, 160'000, 158'404}, Case{16, 480'000, 316'808}}) {
+        SCOPED_TRACE(int(c.depth));
+        const QByteArray png = hostile::pngOfZeros(200, 200, c.depth);
+        imaging::setMaxPictureBytes(c.picture + c.copy - 1);
+        EXPECT_EQ(readPictureData(png).status, PictureLoad::Ok);
+        EXPECT_TRUE(readPicturePreview(png, 199).isNull());
+        imaging::setMaxPictureBytes(c.picture + c.copy);
+        EXPECT_EQ(readPicturePreview(png, 199).size(), QSize(199, 199));
+    }
+}
+
+// The previews kept for showing again are told apart by their bytes: two pictures of one size
+// and one byte count each show their own.
+TEST(HostilePictures, PreviewsOfEqualSizeShowEachItsOwnPicture)
+{
+    auto bmpOf = [](QRgb colour) {
+        QImage img(8, 8, QImage::Format_RGB32);
+        img.fill(colour);
+        return test::fileBytesOf(img, "BMP");  // uncompressed: the byte count is the size's
+    };
+    const QRgb first = qRgb(17, 140, 201);
+    const QRgb second = qRgb(201, 17, 140);
+    const QByteArray a = bmpOf(first);
+    const QByteArray b = bmpOf(second);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_NE(a, b);
+    for (int round = 0; round < 2; ++round) {  // decoded, then from the kept copies
+        EXPECT_EQ(readPicturePreview(a, 6).pixel(2, 2), first);
+        EXPECT_EQ(readPicturePreview(b, 6).pixel(2, 2), second);
+    }
+}
+
+// The pages of one file share one cap and each is judged before it is taken: two pages of
+// 1250 x 1000 (5,000,000 bytes each) read under a cap of 10,000,000; under 8 MiB the file is
+// refused for its size without the second page ever being taken.
+TEST(HostilePictures, ThePagesOfOneFileShareOneCap)
+{
+    const CapGuard cap;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("pages.tif"));
+    {
+        QImage page(1250, 1000, QImage::Format_RGB32);
+        page.fill(Qt::black);
+        SaveOptions options;
+        options.tiffCompression = TiffCompression::Deflate;
+        ImagingError err;
+        ASSERT_TRUE(codecs::writeFile(page, ImageType::Rgb24, path, format_codes::Tif, options, &err));
+        ASSERT_TRUE(codecs::appendTiffPage(page, ImageType::Rgb24, path, options, &err));
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_LT(bytes.size(), 200'000);
+
+    imaging::setMaxPictureBytes(10'000'000);
+    const DecodeResult both = codecs::readBytes(bytes, QStringLiteral("pages.tif"));
+    ASSERT_TRUE(both.ok());
+    EXPECT_EQ(both.pages.size(), 2);
+
+    imaging::setMaxPictureBytes(hostile::kCap);
+    MemoryPeak peak;
+    const DecodeResult refused = codecs::readBytes(bytes, QStringLiteral("pages.tif"));
+    EXPECT_TRUE(refused.pages.isEmpty());
+    EXPECT_EQ(refused.error.number, imaging_errors::OutOfMemory);
+    if (peak.supported()) {
+        EXPECT_LT(peak.riseBytes(), 7'500'000);
+    }
 }

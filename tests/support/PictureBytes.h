@@ -6,13 +6,16 @@
 
 namespace quendra::test {
 
-inline QByteArray pngOf(const QImage& image)
+// The bytes of the picture's file in a format Qt writes ("PNG", "BMP").
+inline QByteArray fileBytesOf(const QImage& image, const char* format)
 {
     QByteArray out;
     QBuffer buf(&out);
     buf.open(QIODevice::WriteOnly);
-    image.save(&buf, "PNG");
+    image.save(&buf, format);
     return out;
 }
+
+inline QByteArray pngOf(const QImage& image) { return fileBytesOf(image, "PNG"); }
 
 }  // namespace quendra::test

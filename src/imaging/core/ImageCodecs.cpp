@@ -92,7 +92,9 @@ bool addPage(DecodeResult& res, const QImage& raw, const QString& source)
 DecodeResult readWithQt(const QByteArray& data, const QByteArray& formatHint, const ProgressFn& progress)
 {
     DecodeResult res;
-    imaging::GuardedReader guarded(data, formatHint);
+    // the pages of one file share one cap: each is judged beside those read before it
+    imaging::PictureBudget budget;
+    imaging::GuardedReader guarded(data, formatHint, &budget);
     if (guarded.gate() == imaging::PictureGate::TooLarge) {
         res.error = ImagingError{imaging_errors::OutOfMemory, imaging::texts::tooLarge(), kReadSource};
         return res;
@@ -109,7 +111,6 @@ DecodeResult readWithQt(const QByteArray& data, const QByteArray& formatHint, co
         res.error = ImagingError{imaging_errors::Cancelled, imaging::texts::cancelled(), kReadSource};
         return res;
     }
-    qint64 held = 0;
     for (int i = 0; i < count && i < kMaxPages; ++i) {
         const QSize s = rd.size();
         // a page decoded with more than 4 bytes a pixel (16-bit channels) is held beside its copy
@@ -118,7 +119,7 @@ DecodeResult readWithQt(const QByteArray& data, const QByteArray& formatHint, co
         if (s.isValid() && !imaging::checkSize(s.width(), s.height(), &res.error, kReadSource, perPixel))
             return res;
         imaging::PictureGate why = imaging::PictureGate::Ok;
-        const QImage img = guarded.readPage(&why, 0, held);
+        const QImage img = guarded.readPage(&why);
         if (img.isNull()) {
             if (why == imaging::PictureGate::TooLarge) {
                 res.pages.clear();
@@ -133,7 +134,9 @@ DecodeResult readWithQt(const QByteArray& data, const QByteArray& formatHint, co
             res.pages.clear();
             return res;
         }
-        held += res.pages.last().image.sizeInBytes();
+        // what the page keeps is its copy in the storage format
+        budget.giveBack(img.sizeInBytes());
+        budget.take(res.pages.last().image.sizeInBytes());
         if (!pageProgress.pagesDone(i + 1)) {
             res.pages.clear();
             res.error = ImagingError{imaging_errors::Cancelled, imaging::texts::cancelled(), kReadSource};

@@ -8,13 +8,48 @@
 
 namespace quendra::imaging {
 
-GuardedReader::GuardedReader(const QByteArray& data, const QByteArray& formatHint)
+namespace {
+
+// A preview's copy of at most maxSide a side, at the bytes a pixel Qt's smooth scaling gives it;
+// nothing when the picture is no larger.
+qint64 scaledCopyBytes(QSize size, int maxSide, qint64 bytesPerPixel)
+{
+    if (maxSide <= 0 || !size.isValid() || (size.width() <= maxSide && size.height() <= maxSide))
+        return 0;
+    const QSize s = size.scaled(maxSide, maxSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    return qint64(s.width()) * s.height() * std::max<qint64>(4, bytesPerPixel);
+}
+
+qint64 scaledBytesPerPixel(const QImage& img)
+{
+    return img.format() == QImage::Format_Grayscale16 ? 8 : std::max(4, img.depth() / 8);
+}
+
+// The full-size copy Qt's smooth scaling first makes of a picture in a format it does not scale
+// as it is (the two it would only premultiply are premultiplied in place before, see readPage).
+qint64 scalingCopyBytes(const QImage& img)
+{
+    switch (img.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGBX64:
+    case QImage::Format_RGBA64:
+    case QImage::Format_RGBA64_Premultiplied: return 0;
+    default: return qint64(img.width()) * img.height() * scaledBytesPerPixel(img);
+    }
+}
+
+}  // namespace
+
+GuardedReader::GuardedReader(const QByteArray& data, const QByteArray& formatHint, PictureBudget* budget)
+    : budget_(budget ? budget : &own_)
 {
     QByteArray format = formatHint;
     if (data.isEmpty()) {
         gate_ = PictureGate::Invalid;
     } else {
-        switch (prepareSvg(data, maxPictureBytes(), &bytes_, &taken_)) {
+        switch (prepareSvg(data, budget_->left(), &bytes_, &taken_)) {
         case SvgPrepared::NotSvg:
             bytes_ = data;
             // TIFF whose directories cannot be read within the cap would be opened by Qt's
@@ -36,37 +71,43 @@ GuardedReader::GuardedReader(const QByteArray& data, const QByteArray& formatHin
     reader_->setAutoTransform(false);
 }
 
-PictureGate GuardedReader::pageFits(qint64 held)
+PictureGate GuardedReader::pageFits(int maxSide)
 {
     if (gate_ != PictureGate::Ok)
         return gate_;
     if (!reader_->canRead())
         return PictureGate::Invalid;
-    const qint64 perPixel = openingBytesPerPixel(static_cast<int>(reader_->imageFormat()));
-    // an SVG's embedded pictures are decoded with the document and kept beside its picture
-    const qint64 room = maxPictureBytes() - held - taken_;
+    const int format = static_cast<int>(reader_->imageFormat());
+    const qint64 perPixel = openingBytesPerPixel(format);
+    // an SVG's embedded pictures are decoded with the document and kept beside its picture, and
+    // a preview's scaled copy is made beside the picture it is made from
     const QSize size = reader_->size();
+    const qint64 room = budget_->left() - taken_ - scaledCopyBytes(size, maxSide, decodedBytesPerPixel(format));
     if (size.isValid() && !decodeFits(size.width(), size.height(), perPixel, room))
         return PictureGate::TooLarge;
     return PictureGate::Ok;
 }
 
-QImage GuardedReader::readPage(PictureGate* why, int maxSide, qint64 held)
+QImage GuardedReader::readPage(PictureGate* why, int maxSide)
 {
     auto refuse = [why](PictureGate g) {
         if (why)
             *why = g;
         return QImage();
     };
-    if (const PictureGate fits = pageFits(held); fits != PictureGate::Ok)
+    if (const PictureGate fits = pageFits(maxSide); fits != PictureGate::Ok)
         return refuse(fits);
     const QSize size = reader_->size();
-    if (maxSide > 0 && size.isValid() && (size.width() > maxSide || size.height() > maxSide))
+    // only these decode at the asked size; Qt's other readers scale after a full decode through
+    // a converted copy, which is left to the scaling below
+    const QByteArray format = reader_->format();
+    if (maxSide > 0 && size.isValid() && (size.width() > maxSide || size.height() > maxSide) &&
+        (format == "jpeg" || format == "svg" || format == "svgz"))
         reader_->setScaledSize(size.scaled(maxSide, maxSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     // a format that cannot tell its size up front is still held by Qt's allocation limit (one
     // for all readers, in whole megabytes): what is left of the cap, for this read only
     constexpr qint64 kMb = 1024 * 1024;
-    const qint64 room = maxPictureBytes() - held - taken_;
+    const qint64 room = budget_->left() - taken_;
     const int limitBefore = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(int(std::clamp<qint64>((room + kMb - 1) / kMb, 1, 1 << 30)));
     QImage img;
@@ -83,20 +124,30 @@ QImage GuardedReader::readPage(PictureGate* why, int maxSide, qint64 held)
     // a size told only by the decode is judged after it, before the picture goes anywhere
     if (!decodeFits(img.width(), img.height(), 4, room))
         return refuse(PictureGate::TooLarge);
-    if (maxSide > 0 && (img.width() > maxSide || img.height() > maxSide))
+    if (maxSide > 0 && (img.width() > maxSide || img.height() > maxSide)) {
+        // the decoded picture, the copy the smooth scaling works on and the scaled copy at once
+        if (img.sizeInBytes() + scalingCopyBytes(img) + scaledCopyBytes(img.size(), maxSide, scaledBytesPerPixel(img)) >
+            room)
+            return refuse(PictureGate::TooLarge);
+        if (img.format() == QImage::Format_ARGB32)  // (in place: the picture is this reader's alone)
+            img.convertTo(QImage::Format_ARGB32_Premultiplied);
+        else if (img.format() == QImage::Format_RGBA64)
+            img.convertTo(QImage::Format_RGBA64_Premultiplied);
         img = img.scaled(maxSide, maxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    budget_->take(img.sizeInBytes());
     if (why)
         *why = PictureGate::Ok;
     return img;
 }
 
-QImage decodeGuarded(const QByteArray& data, PictureGate* why, int maxSide)
+QImage decodeGuarded(const QByteArray& data, PictureGate* why, int maxSide, PictureBudget* budget)
 {
-    GuardedReader guarded(data);
+    GuardedReader guarded(data, {}, budget);
     return guarded.readPage(why, maxSide);
 }
 
-QImage textPicture(const QUrl& url)
+QImage textPicture(const QUrl& url, PictureBudget* budget)
 {
     QImage nothing(1, 1, QImage::Format_ARGB32);
     nothing.fill(Qt::transparent);
@@ -111,7 +162,7 @@ QImage textPicture(const QUrl& url)
     QByteArray payload = QByteArray::fromPercentEncoding(encoded.mid(comma + 1));
     if (meta.endsWith(";base64"))
         payload = QByteArray::fromBase64(payload);
-    const QImage img = decodeGuarded(payload);
+    const QImage img = decodeGuarded(payload, nullptr, 0, budget);
     return img.isNull() ? nothing : img;
 }
 

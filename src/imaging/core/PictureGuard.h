@@ -10,8 +10,10 @@
 #include <QImage>
 #include <QImageReader>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 
+#include "imaging/core/ImageTypes.h"
 #include "platform/Clipboard.h"
 
 namespace quendra::imaging {
@@ -22,40 +24,66 @@ enum class PictureGate {
     Invalid,   // no picture, a damaged one, or one whose size is known only by decoding it
 };
 
+// What one document may still take of the picture cap: the pictures of one note (or of the notes
+// shown together), of one drawing, the pages of one file, a preview and its scaled copy. Each
+// decode for the document is judged against what is left, beside what the earlier ones keep, and
+// takes what its picture keeps; a picture beyond what is left is refused.
+class PictureBudget {
+public:
+    PictureBudget() = default;  // the picture cap (maxPictureBytes) as it is at each decode
+    explicit PictureBudget(qint64 cap) : cap_(cap) {}
+    qint64 cap() const { return cap_ >= 0 ? cap_ : maxPictureBytes(); }
+    qint64 taken() const { return taken_; }
+    qint64 left() const { return std::max<qint64>(0, cap() - taken_); }
+    void take(qint64 bytes) { taken_ += std::max<qint64>(0, bytes); }
+    void giveBack(qint64 bytes) { taken_ = std::max<qint64>(0, taken_ - std::max<qint64>(0, bytes)); }
+
+private:
+    qint64 cap_ = -1;
+    qint64 taken_ = 0;
+};
+
 // A reader over guarded bytes. For formats with several pages, read each through readPage.
 class GuardedReader {
 public:
-    // formatHint: a Qt format name for bytes without a signature ("wbmp"); empty to judge by content
-    explicit GuardedReader(const QByteArray& data, const QByteArray& formatHint = {});
+    // formatHint: a Qt format name for bytes without a signature ("wbmp"); empty to judge by content.
+    // budget: the document's, which each page read takes from (the reader's own when none).
+    explicit GuardedReader(const QByteArray& data, const QByteArray& formatHint = {},
+                           PictureBudget* budget = nullptr);
     GuardedReader(const GuardedReader&) = delete;
     GuardedReader& operator=(const GuardedReader&) = delete;
 
     // Ok when the bytes may be given to a reader at all (then reader() may be asked questions).
     PictureGate gate() const { return gate_; }
     QImageReader& reader() { return *reader_; }
-    // The current page's size and opening cost against the caps, with `held` bytes already taken
-    // by earlier pages (and an SVG's embedded pictures).
-    PictureGate pageFits(qint64 held = 0);
-    // The current page, decoded after pageFits; a null picture with the reason otherwise.
-    // maxSide > 0 asks for a copy of at most maxSide pixels a side (decoded at that size where
-    // the format can, scaled down after the checked decode where it cannot).
-    QImage readPage(PictureGate* why, int maxSide = 0, qint64 held = 0);
+    // The current page's size and opening cost (and with maxSide > 0 its scaled copy) against what
+    // is left of the budget beside an SVG's text and embedded pictures.
+    PictureGate pageFits(int maxSide = 0);
+    // The current page, decoded after pageFits and taken from the budget; a null picture with the
+    // reason otherwise. maxSide > 0 asks for a copy of at most maxSide pixels a side (decoded at
+    // that size where the format can, scaled down after the checked decode where it cannot).
+    QImage readPage(PictureGate* why, int maxSide = 0);
 
 private:
     QByteArray bytes_;
     QBuffer buffer_;
     std::unique_ptr<QImageReader> reader_;
     PictureGate gate_ = PictureGate::Invalid;
-    qint64 taken_ = 0;  // of the cap, by an SVG's text and embedded pictures
+    PictureBudget own_;
+    PictureBudget* budget_;
+    qint64 taken_ = 0;  // of the budget while the page is read, by an SVG's text and embedded pictures
 };
 
 // One picture from bytes through the gate (its first page); null with the reason when refused.
-QImage decodeGuarded(const QByteArray& data, PictureGate* why = nullptr, int maxSide = 0);
+// With a budget it is one picture of that document, and takes what it keeps from it.
+QImage decodeGuarded(const QByteArray& data, PictureGate* why = nullptr, int maxSide = 0,
+                     PictureBudget* budget = nullptr);
 
 // A picture rich text asks for (a stored note of the clinical record, text pasted into it):
 // embedded data ("data:...") through the gate. Anything else, and a picture the gate refuses, is
 // one transparent pixel: never null, since Qt's rich text then loads the name itself as a file.
-QImage textPicture(const QUrl& url);
+// budget: the text's, shared by all its pictures (one of its own when none).
+QImage textPicture(const QUrl& url, PictureBudget* budget = nullptr);
 
 // The picture on the clipboard into `out`: one this program put there as it is, the file bytes
 // another program put there through the gate (null when refused or none).

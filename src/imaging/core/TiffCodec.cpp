@@ -8,6 +8,7 @@
 #include <vector>
 #include "imaging/core/ImageCodecs.h"
 #include "imaging/core/PageProgress.h"
+#include "imaging/core/PictureGuard.h"
 #include "imaging/ImagingTexts.h"
 
 #ifdef QUENDRA_HAVE_TIFF
@@ -82,7 +83,8 @@ int memMap(thandle_t, void**, toff_t*) { return 0; }
 void memUnmap(thandle_t, void*, toff_t) {}
 
 // One page in a layout this reader knows; false for anything else (tiles, planes, 16 bits...).
-bool readPage(TIFF* tif, qint64 dataSize, DecodedPage& page, ImagingError& err, bool& unsupported)
+// room: what is left of the file's budget beside the pages read before.
+bool readPage(TIFF* tif, qint64 dataSize, qint64 room, DecodedPage& page, ImagingError& err, bool& unsupported)
 {
     uint32_t w = 0, h = 0;
     uint16_t bps = 1, spp = 1, photometric = 0, planar = PLANARCONFIG_CONTIG, fill = FILLORDER_MSB2LSB,
@@ -135,6 +137,13 @@ bool readPage(TIFF* tif, qint64 dataSize, DecodedPage& page, ImagingError& err, 
     }
     if (bestRatio > 0 && dataSize * bestRatio < qint64(lineSize) * h) {
         err = detail::corrupt(kTiffSource);
+        return false;
+    }
+    // the page is judged beside the pages before it, in the bytes its picture takes, before it is
+    // taken
+    const int depth = bilevel ? 1 : (palette || (grey && spp == 1)) ? 8 : 32;
+    if ((qint64(w) * depth + 31) / 32 * 4 * h > room) {
+        err = ImagingError{imaging_errors::OutOfMemory, imaging::texts::tooLarge(), kTiffSource};
         return false;
     }
     std::vector<uchar> line(static_cast<size_t>(lineSize));
@@ -295,7 +304,7 @@ bool readTiff(const QByteArray& data, DecodeResult& res, const ProgressFn& progr
     DecodeResult out;
     out.formatCode = format_codes::Tif;
     const int count = std::max<int>(1, TIFFNumberOfDirectories(tif));
-    qint64 total = 0;
+    imaging::PictureBudget budget;  // the pages of the file share one cap
     bool unsupported = false;
     int index = 0;
     detail::PageProgress pageProgress(progress, std::min(count, 4096));
@@ -308,7 +317,7 @@ bool readTiff(const QByteArray& data, DecodeResult& res, const ProgressFn& progr
     do {
         DecodedPage page;
         ImagingError err;
-        if (!readPage(tif, data.size(), page, err, unsupported)) {
+        if (!readPage(tif, data.size(), budget.left(), page, err, unsupported)) {
             TIFFClose(tif);
             if (unsupported)
                 return false;
@@ -317,13 +326,7 @@ bool readTiff(const QByteArray& data, DecodeResult& res, const ProgressFn& progr
             res.error = err;
             return true;
         }
-        total += page.image.sizeInBytes();
-        if (total > imaging::maxPictureBytes()) {
-            TIFFClose(tif);
-            res = DecodeResult{};
-            res.error = ImagingError{imaging_errors::OutOfMemory, imaging::texts::tooLarge(), kTiffSource};
-            return true;
-        }
+        budget.take(page.image.sizeInBytes());
         out.pages.push_back(page);
         ++index;
         if (!pageProgress.pagesDone(index)) {

@@ -150,7 +150,7 @@ private:
 void paintItem(QPainter& painter, const DrawingItem& item);
 
 // Reads SVG written by CanvasDrawing::toSvg back into objects (numbers and selection not set); false
-// when the bytes are not such a drawing.
+// when the bytes are not such a drawing, or its pictures together take more than the picture cap.
 bool readDrawingSvg(const QByteArray& bytes, std::vector<DrawingItem>* out);
 
 // The enhanced metafile of a list of objects over the area `extent` (drawing units as device

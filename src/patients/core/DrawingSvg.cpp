@@ -170,10 +170,11 @@ double svgAttr(const QXmlStreamAttributes& a, const QString& name, bool* ok)
 }
 
 // The embedded picture, a PNG decoded only through the picture gate (its header's size within a
-// picture field's sides and the picture cap, counted in the bytes its pixels take once opened).
-QImage svgPicture(const QByteArray& png)
+// picture field's sides and what is left of the drawing's budget, counted in the bytes its
+// pixels take once opened).
+QImage svgPicture(const QByteArray& png, imaging::PictureBudget* budget)
 {
-    imaging::GuardedReader guarded(png, "png");
+    imaging::GuardedReader guarded(png, "png", budget);
     if (guarded.gate() != imaging::PictureGate::Ok || guarded.reader().format() != "png")
         return {};
     return guarded.readPage(nullptr);
@@ -269,6 +270,7 @@ bool readDrawingSvg(const QByteArray& bytes, std::vector<DrawingItem>* out)
 {
     QXmlStreamReader r(bytes);
     std::vector<DrawingItem> items;
+    imaging::PictureBudget budget;  // the pictures of one drawing share one cap
     bool ours = false;
     while (!r.atEnd()) {
         r.readNext();
@@ -295,7 +297,7 @@ bool readDrawingSvg(const QByteArray& bytes, std::vector<DrawingItem>* out)
             const QString prefix = QStringLiteral("data:image/png;base64,");
             if (!href.startsWith(prefix))
                 return false;
-            i.picture = svgPicture(QByteArray::fromBase64(href.mid(prefix.size()).toLatin1()));
+            i.picture = svgPicture(QByteArray::fromBase64(href.mid(prefix.size()).toLatin1()), &budget);
             i.box = QRectF(svgAttr(a, QStringLiteral("x"), &ok), svgAttr(a, QStringLiteral("y"), &ok),
                            svgAttr(a, QStringLiteral("width"), &ok), svgAttr(a, QStringLiteral("height"), &ok));
             ok &= svgAngle(a.value(QStringLiteral("transform")).toString(), &i.angle);
