@@ -142,14 +142,17 @@ Result canny(const Picture& in, const CannyParams& p, const Progress& progress)
         }
     }
     // linking: every kept pixel at least weak that touches a strong one through such pixels.
-    // Its progress counts the pixels looked at and the pixels followed (each of which looks at
-    // its eight neighbours), so that it moves on while one long edge is followed.
+    // Its work is the pixels looked at and the pixels followed (each of which looks at its eight
+    // neighbours); the share done is the larger of the rows' share of it and the work done, so
+    // that it moves on while one long edge is followed and never leaps over pixels not followed.
     constexpr qint64 kFollowCost = 8;
+    const qint64 linkTotal = qint64(w) * h + kFollowCost * linkable;
     std::vector<quint32> todo;  // at most 10^8 pixels: an index fits
-    RowProgress linkWork(phases.phase(5), qint64(w) * h + kFollowCost * linkable);
+    RowProgress linkWork(phases.phase(5), linkTotal);
     qint64 followed = 0;
+    auto linkDone = [&](int y) { return std::max(linkTotal * y / h, qint64(y) * w + kFollowCost * followed); };
     for (int y = 0; y < h; ++y) {
-        if (!linkWork.row(qint64(y) * w + kFollowCost * followed))
+        if (!linkWork.row(linkDone(y)))
             return cancelled(stylize::kCanny);
         for (int x = 0; x < w; ++x) {
             const size_t start = index(x, y);
@@ -158,8 +161,9 @@ Result canny(const Picture& in, const CannyParams& p, const Progress& progress)
             marks[start] |= kEdge;
             todo.push_back(quint32(start));
             while (!todo.empty()) {
-                // one edge may run through much of the picture: it may be stopped on the way
-                if ((++followed & 0xFFFF) == 0 && !linkWork.row(qint64(y) * w + kFollowCost * followed))
+                // one edge may run through much of the picture: it reports and may be stopped
+                // on the way
+                if ((++followed & 0xFFF) == 0 && !linkWork.row(linkDone(y)))
                     return cancelled(stylize::kCanny);
                 const size_t i = todo.back();
                 todo.pop_back();
