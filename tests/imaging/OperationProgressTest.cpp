@@ -6,7 +6,12 @@
 #include <QPainter>
 #include <QPolygon>
 #include <QScopeGuard>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include "ImagingTestPictures.h"
@@ -274,6 +279,35 @@ struct Reports {
     }
 };
 
+// Runs one case through the document and gives the reports its progress handler saw.
+Reports reportsOf(const Case& c, const QImage& start)
+{
+    ImagingDocument doc;
+    Reports r;
+    if (!doc.importImage(start, QStringLiteral("no undo"))) {
+        ADD_FAILURE() << "not imported";
+        return r;
+    }
+    doc.setProgressDelay(0);
+    doc.setProgressHandler([&r](int percent, const QString&, bool&) { r.seen.push_back(percent); });
+    if (!c.run(doc))
+        ADD_FAILURE() << "refused: " << doc.lastError().description.toStdString();
+    else
+        EXPECT_EQ(doc.undoCount(), 1);
+    return r;
+}
+
+// From the box opening (0) to its closing (100), rising through the passes in small steps (a
+// pass starting over from 0 or a silent pass shows as a fall or a leap).
+void expectSmallRisingSteps(const Reports& r)
+{
+    ASSERT_GE(r.seen.size(), 2u) << "no progress reported";
+    EXPECT_EQ(r.seen.front(), 0);
+    EXPECT_EQ(r.seen.back(), 100);
+    EXPECT_TRUE(r.rising()) << r.text();
+    EXPECT_LE(r.largestStep(), 12) << r.text();
+}
+
 }  // namespace
 
 TEST(OperationProgress, EveryOperationReportsThroughEveryPassAndStopsAtTheFirstReport)
@@ -290,27 +324,9 @@ TEST(OperationProgress, EveryOperationReportsThroughEveryPassAndStopsAtTheFirstR
         SCOPED_TRACE(c.what);
         covered[size_t(c.id)] = true;
         const QImage& start = c.start.isNull() ? original : c.start;
-        ImagingDocument doc;
-        ASSERT_TRUE(doc.importImage(start, QStringLiteral("no undo")));
-        doc.setProgressDelay(0);
-        Reports r;
-        doc.setProgressHandler([&r](int percent, const QString&, bool&) { r.seen.push_back(percent); });
-        if (!c.run(doc)) {
-            ADD_FAILURE() << "refused: " << doc.lastError().description.toStdString();
-            continue;
-        }
-        if (r.seen.size() < 2) {
-            ADD_FAILURE() << "no progress reported";
-            continue;
-        }
-        EXPECT_EQ(r.seen.front(), 0);
-        EXPECT_EQ(r.seen.back(), 100);
-        // every few percent, rising through the passes (a pass starting over from 0 or a silent
-        // pass shows as a fall or a leap)
-        EXPECT_GE(r.seen.size(), 12u);
-        EXPECT_TRUE(r.rising()) << r.text();
-        EXPECT_LE(r.largestStep(), 12);
-        EXPECT_EQ(doc.undoCount(), 1);
+        const Reports r = reportsOf(c, start);
+        expectSmallRisingSteps(r);
+        EXPECT_GE(r.seen.size(), 12u);  // every few percent
 
         // a stop at the first report: nothing changes
         ImagingDocument stopped;
@@ -332,6 +348,214 @@ TEST(OperationProgress, EveryOperationReportsThroughEveryPassAndStopsAtTheFirstR
         EXPECT_TRUE(covered[i]) << registry()[i].name.toStdString() << " is not run";
 }
 
+TEST(OperationProgress, WithSeveralThreadsEveryOperationStillRisesInSmallSteps)
+{
+    // a limit above one shares the rows of the test's picture over that many threads on any
+    // machine; the progress must count the rows of all of them, not the calling thread's alone
+    setThreadLimit(8);
+    const auto restore = qScopeGuard([] { setThreadLimit(0); });
+    ASSERT_GT(threadsFor(kHeight, kWidth), 1);
+    const QImage original = test::patternRgba(kWidth, kHeight, true);
+    for (const Case& c : everyOperation()) {
+        SCOPED_TRACE(c.what);
+        expectSmallRisingSteps(reportsOf(c, c.start.isNull() ? original : c.start));
+    }
+}
+
+TEST(OperationProgress, ParallelRowsSharesTheRowsAndReportsOnlyOnTheCallingThreadInSmallSteps)
+{
+    setThreadLimit(4);
+    const auto restore = qScopeGuard([] { setThreadLimit(0); });
+    const int rows = 3000;
+    ASSERT_EQ(threadsFor(rows, 1000), 4);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::mutex lock;
+    std::condition_variable arrived;
+    std::set<std::thread::id> workers;
+    std::vector<int> done(size_t(rows), 0);
+    bool alone = false, reportedElsewhere = false;
+    Reports r;
+    const bool ok = parallelRows(
+        rows, 1000,
+        [&](int percent) {
+            reportedElsewhere |= std::this_thread::get_id() != caller;
+            r.seen.push_back(percent);
+            // a reporter that falls behind, as on a loaded machine: the bands do not run ahead
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return true;
+        },
+        [&](int first, int end) {
+            std::unique_lock<std::mutex> guard(lock);
+            workers.insert(std::this_thread::get_id());
+            arrived.notify_all();
+            // the first band waits for a second thread to come (the wait only guards a hang)
+            if (!arrived.wait_for(guard, std::chrono::seconds(60), [&] { return workers.size() >= 2; }))
+                alone = true;
+            for (int y = first; y < end; ++y)
+                ++done[size_t(y)];
+        });
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(alone);
+    EXPECT_GE(workers.size(), 2u);
+    EXPECT_FALSE(reportedElsewhere);
+    EXPECT_TRUE(std::all_of(done.begin(), done.end(), [](int n) { return n == 1; }));
+    expectSmallRisingSteps(r);
+}
+
+namespace {
+// A line winding down the picture in rows four pixels apart, joined at alternate ends: its
+// outline is one edge of most of the picture's pixels, found at once from the top.
+QImage windingLine(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(qRgb(0, 0, 0));
+    QPainter p(&img);
+    p.setPen(qRgb(255, 255, 255));
+    bool rightwards = true;
+    for (int y = 3; y + 4 < h - 3; y += 4, rightwards = !rightwards) {
+        p.drawLine(3, y, w - 4, y);
+        const int end = rightwards ? w - 4 : 3;
+        p.drawLine(end, y, end, y + 4);
+    }
+    p.end();
+    return img;
+}
+
+// The size of the largest group of lit pixels touching one another (across corners too).
+qint64 largestLitGroup(const QImage& grey)
+{
+    const int w = grey.width(), h = grey.height();
+    std::vector<char> seen(size_t(w) * size_t(h), 0);
+    qint64 largest = 0;
+    std::vector<QPoint> todo;
+    for (int y0 = 0; y0 < h; ++y0)
+        for (int x0 = 0; x0 < w; ++x0) {
+            if (seen[size_t(y0) * size_t(w) + size_t(x0)] || grey.constScanLine(y0)[x0] == 0)
+                continue;
+            qint64 size = 0;
+            seen[size_t(y0) * size_t(w) + size_t(x0)] = 1;
+            todo.push_back(QPoint(x0, y0));
+            while (!todo.empty()) {
+                const QPoint q = todo.back();
+                todo.pop_back();
+                ++size;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int x = q.x() + dx, y = q.y() + dy;
+                        if (x < 0 || y < 0 || x >= w || y >= h || seen[size_t(y) * size_t(w) + size_t(x)] ||
+                            grey.constScanLine(y)[x] == 0)
+                            continue;
+                        seen[size_t(y) * size_t(w) + size_t(x)] = 1;
+                        todo.push_back(QPoint(x, y));
+                    }
+            }
+            largest = std::max(largest, size);
+        }
+    return largest;
+}
+}  // namespace
+
+TEST(OperationProgress, TheEdgeFinderReportsAndStopsAlongALongEdge)
+{
+    const Picture in{windingLine(200, 200), ImageType::Rgb24};
+    const CannyParams params{100, 10, 50};
+    Reports whole;
+    const Result found = canny(in, params, [&whole](int percent) {
+        whole.seen.push_back(percent);
+        return true;
+    });
+    ASSERT_TRUE(found.ok());
+    // the outline is one edge (about 18 000 pixels), all followed from its first pixel
+    EXPECT_GT(largestLitGroup(found.picture.image), 16000);
+    // the reports go on while the edge is followed: no leap over it
+    EXPECT_TRUE(whole.rising()) << whole.text();
+    EXPECT_LE(whole.largestStep(), 2) << whole.text();
+    // a stop asked half-way through the linking (the sixth of seven passes, from 81 to 90 of the
+    // whole; the edge is most of its work) is heard on the edge, not after it
+    int stoppedAt = -1;
+    const Result stopped = canny(in, params, [&stoppedAt](int percent) {
+        if (percent < 85)
+            return true;
+        stoppedAt = percent;
+        return false;
+    });
+    EXPECT_EQ(stopped.error.number, imaging_errors::Cancelled);
+    EXPECT_EQ(stoppedAt, 85);
+}
+
+TEST(OperationProgress, EveryBandedPaintingStopsAtTheBandWhereTheStopIsAsked)
+{
+    // Every operation that paints in bands, asked once to stop at its first report of `from`
+    // or more: a report made between two bands of the painting (`from` lies in the painting's
+    // share of the whole, after its first band), and asked only then, so that a stop the bands
+    // do not heed is not caught by a later pass.
+    namespace edits = imaging::edits;
+    const QString none;
+    const QPolygon zigzag({QPoint(10, 10), QPoint(kWidth - 10, 40), QPoint(20, kHeight / 2), QPoint(kWidth - 30, kHeight - 10)});
+    DropShadowParams sharpShadow;
+    sharpShadow.blur = 0;  // passes: the shadow laid (to 50), the picture over it
+    const struct {
+        const char* what;
+        std::function<bool(ImagingDocument&)> run;
+        int from = 50;
+    } cases[] = {
+        {"rotate 33", [none](auto& d) { return d.rotate(33, qRgb(1, 2, 3), none); }},
+        {"line", drawing(false, [none](auto& d) { return d.drawLine(QPoint(0, 0), QPoint(kWidth, kHeight), none); })},
+        {"lines", drawing(false, [none, zigzag](auto& d) { return d.drawLines(zigzag, none); })},
+        {"freehand", drawing(false, [none, zigzag](auto& d) { return d.drawFreehand(zigzag, none); })},
+        {"rectangle",
+         drawing(true, [none](auto& d) { return d.drawRectangle(QPoint(3, 3), QPoint(kWidth - 3, kHeight - 3), 20, 20, none); })},
+        {"ellipse", drawing(false, [none](auto& d) { return d.drawEllipse(QPoint(0, 0), QPoint(kWidth, kHeight), none); })},
+        // passes: the area found (to 57), the texture laid over its box (to 71), the fill
+        {"textured flood fill", drawing(true, [none](auto& d) { return d.floodFill(kWidth / 2, kHeight / 2, 100, true, none); }),
+         64},
+        {"draw with alpha", drawing(false, [none](auto& d) { return d.drawImageWithAlpha(smallPicture(), 7, 9, none); })},
+        {"draw image", [none](auto& d) { return d.drawImage(smallPicture(), 5, 5, std::nullopt, 60, none); }},
+        {"draw picture", [none](auto& d) { return d.drawPicture(smallPicture(), 5, 5, 0.6, none); }},
+        {"text", drawing(true, [none](auto& d) { return d.drawText(10, 10, QStringLiteral("Bands"), none); })},
+        {"text box", drawing(true,
+                             [none](auto& d) {
+                                 int w = kWidth / 2, h = 0;
+                                 return d.drawTextBox(10, 10, w, h, QStringLiteral("Bands in a box"), 1, none);
+                             })},
+        {"linear gradient",
+         [none](auto& d) {
+             GradientLinearParams p;
+             p.width = kWidth;
+             p.height = kHeight;
+             p.start = QPointF(0, 0);
+             p.end = QPointF(kWidth, kHeight);
+             p.colours = {{qRgb(0, 0, 0), std::nullopt}, {qRgb(255, 255, 255), std::nullopt}};
+             return d.gradientLinear(p, none);
+         }},
+        {"drop shadow", [none, sharpShadow](auto& d) { return edits::dropShadow(d, sharpShadow, none); }},
+    };
+    const QImage original = test::patternRgba(kWidth, kHeight, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImagingDocument doc;
+        ASSERT_TRUE(doc.importImage(original, QStringLiteral("no undo")));
+        const QImage before = doc.picture();
+        doc.setProgressDelay(0);
+        std::vector<int> seen;
+        bool asked = false;
+        doc.setProgressHandler([&](int percent, const QString&, bool& cancel) {
+            seen.push_back(percent);
+            if (!asked && percent >= c.from && percent < 100)
+                cancel = asked = true;
+        });
+        EXPECT_FALSE(c.run(doc));
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(doc.lastError().number, imaging_errors::Cancelled);
+        // the report that stopped it was the last before the box closed
+        ASSERT_GE(seen.size(), 2u);
+        EXPECT_GE(seen[seen.size() - 2], c.from);
+        EXPECT_EQ(seen.back(), 100);
+        EXPECT_EQ(doc.picture(), before);
+        EXPECT_EQ(doc.undoCount(), 0);
+    }
+}
+
 TEST(OperationProgress, WorkingMemoryPastThePictureCapIsRefusedWithTheCapsMessage)
 {
     const qint64 before = imaging::maxPictureBytes();
@@ -350,6 +574,10 @@ TEST(OperationProgress, WorkingMemoryPastThePictureCapIsRefusedWithTheCapsMessag
          [](auto& in, auto& pr) {
              return deskew(Picture{imaging::toType(in.image, ImageType::Bilevel), ImageType::Bilevel}, {QRect()}, pr);
          }},
+        {"charcoal", [](auto& in, auto& pr) { return charcoal(in, pr); }},
+        {"flaky paint", [](auto& in, auto& pr) { return flakyPaint(in, pr); }},
+        {"gauzy", [](auto& in, auto& pr) { return gauzy(in, {}, pr); }},
+        {"gauzy unsharpened", [](auto& in, auto& pr) { return gauzy(in, {50, 0, 50, 1}, pr); }},
     };
     const QImage original = test::patternRgba(200, 100, false);
     for (const auto& c : cases) {

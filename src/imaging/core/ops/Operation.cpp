@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -181,6 +182,25 @@ ImageType promote(ImageType from, bool colour, bool alpha)
     return alpha ? ImageType::Rgba32 : ImageType::Rgb24;
 }
 
+namespace {
+// Bands of about 64k pixels and at most a 32nd of the picture, so progress moves in steps.
+int bandRows(int rows, qint64 pixelsPerRow)
+{
+    return int(std::clamp<qint64>(std::min<qint64>(65536 / std::max<qint64>(1, pixelsPerRow), (rows + 31) / 32), 1, 256));
+}
+}  // namespace
+
+int threadsFor(int rows, qint64 pixelsPerRow)
+{
+    if (rows <= 0 || qint64(rows) * std::max<qint64>(1, pixelsPerRow) < 200000)
+        return 1;
+    const int band = bandRows(rows, pixelsPerRow);
+    const int bands = (rows + band - 1) / band;
+    const int limit = g_threadLimit.load();
+    const unsigned cores = limit > 0 ? unsigned(limit) : std::max(1u, std::thread::hardware_concurrency());
+    return int(std::min<unsigned>({cores, 8u, unsigned(bands)}));
+}
+
 bool parallelRows(int rows, qint64 pixelsPerRow, const Progress& progress,
                   const std::function<void(int first, int end)>& body)
 {
@@ -188,42 +208,73 @@ bool parallelRows(int rows, qint64 pixelsPerRow, const Progress& progress,
         return !progress || (progress(0) && progress(100));
     if (progress && !progress(0))
         return false;
-    // bands of about 64k pixels, at least one row
-    // bands of about 64k pixels and at most a 32nd of the picture, so progress moves in steps
-    const int band = int(std::clamp<qint64>(std::min<qint64>(65536 / std::max<qint64>(1, pixelsPerRow), (rows + 31) / 32),
-                                            1, 256));
+    const int band = bandRows(rows, pixelsPerRow);
     const int bands = (rows + band - 1) / band;
-    const qint64 work = qint64(rows) * pixelsPerRow;
-    const int limit = g_threadLimit.load();
-    const unsigned cores = limit > 0 ? unsigned(limit) : std::max(1u, std::thread::hardware_concurrency());
-    const int threads = work < 200000 ? 1 : int(std::min<unsigned>({cores, 8u, unsigned(bands)}));
-    std::atomic<int> next{0};
-    std::atomic<int> rowsDone{0};
-    std::atomic<bool> stop{false};
-    auto worker = [&] {
-        for (int b = next.fetch_add(1); b < bands && !stop.load(std::memory_order_relaxed); b = next.fetch_add(1)) {
+    const int threads = threadsFor(rows, pixelsPerRow);
+    if (threads == 1) {
+        int lastReported = 0;
+        for (int b = 0; b < bands; ++b) {
             const int first = b * band, end = std::min(rows, first + band);
             body(first, end);
-            rowsDone.fetch_add(end - first, std::memory_order_relaxed);
-        }
-    };
-    std::vector<std::thread> helpers;
-    helpers.reserve(size_t(threads - 1));
-    for (int i = 1; i < threads; ++i)
-        helpers.emplace_back(worker);
-    // the calling thread: its own bands, with progress between them
-    int lastReported = 0;
-    for (int b = next.fetch_add(1); b < bands && !stop.load(std::memory_order_relaxed); b = next.fetch_add(1)) {
-        const int first = b * band, end = std::min(rows, first + band);
-        body(first, end);
-        rowsDone.fetch_add(end - first, std::memory_order_relaxed);
-        if (progress) {
-            const int percent = int(qint64(rowsDone.load(std::memory_order_relaxed)) * 100 / rows);
-            if (percent > lastReported && percent < 100) {
+            const int percent = int(qint64(end) * 100 / rows);
+            if (progress && percent > lastReported && percent < 100) {
                 lastReported = percent;
                 if (!progress(percent))
-                    stop = true;
+                    return false;
             }
+        }
+        return !progress || progress(100);
+    }
+    // Several threads: progress goes by the rows all of them have done. The calling thread only
+    // reports (the callback is not safe to call from another thread), waking as each band ends;
+    // a band is begun only while its end lies within a tenth of the rows of what was last
+    // reported, so that however the system schedules the threads no report leaps further.
+    const int window = std::max(band, rows / 10);
+    std::mutex lock;
+    std::condition_variable bandEnded, mayGoOn;
+    int next = 0, rowsDone = 0, working = threads;  // the workers not yet finished
+    int allowedEnd = progress ? window : rows;
+    bool stop = false;
+    auto worker = [&] {
+        std::unique_lock<std::mutex> guard(lock);
+        for (;;) {
+            mayGoOn.wait(guard, [&] { return stop || next >= bands || std::min(rows, (next + 1) * band) <= allowedEnd; });
+            if (stop || next >= bands)
+                break;
+            const int first = next++ * band, end = std::min(rows, first + band);
+            guard.unlock();
+            body(first, end);
+            guard.lock();
+            rowsDone += end - first;
+            bandEnded.notify_one();
+        }
+        --working;
+        bandEnded.notify_one();
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(size_t(threads));
+    for (int i = progress ? 0 : 1; i < threads; ++i)
+        helpers.emplace_back(worker);
+    if (!progress) {
+        worker();
+    } else {
+        std::unique_lock<std::mutex> guard(lock);
+        int seen = 0, lastReported = 0;
+        while (working > 0) {
+            bandEnded.wait(guard, [&] { return working == 0 || (!stop && rowsDone != seen); });
+            if (stop || rowsDone == seen)
+                continue;
+            seen = rowsDone;
+            const int percent = int(qint64(seen) * 100 / rows);
+            if (percent > lastReported && percent < 100) {
+                guard.unlock();
+                const bool goOn = progress(percent);
+                guard.lock();
+                lastReported = percent;
+                stop = !goOn;
+            }
+            allowedEnd = seen + window;
+            mayGoOn.notify_all();
         }
     }
     for (auto& t : helpers)

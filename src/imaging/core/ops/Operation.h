@@ -72,14 +72,15 @@ inline ImageType mixedType(ImageType from, QRgb added, bool alpha)
 
 // Reports progress as the rows go by: whenever the share done moves on by a percent (at most
 // once a row, never per pixel); true to go on. Keeps the callback cheap to call per row.
+// `rows` may be any count of work (a pass that is not row by row reports how much of it is done).
 class RowProgress {
 public:
-    RowProgress(const Progress& p, int rows) : p_(p), rows_(std::max(1, rows)) {}
-    bool row(int y)
+    RowProgress(const Progress& p, qint64 rows) : p_(p), rows_(std::max<qint64>(1, rows)) {}
+    bool row(qint64 y)
     {
         if (!p_)
             return true;
-        const int percent = int(qint64(std::clamp(y, 0, rows_)) * 100 / rows_);
+        const int percent = int(std::clamp<qint64>(y, 0, rows_) * 100 / rows_);
         if (percent == last_)
             return true;
         last_ = percent;
@@ -89,7 +90,7 @@ public:
 
 private:
     Progress p_;  // a copy: a pass's progress is often a temporary
-    int rows_;
+    qint64 rows_;
     int last_ = -1;
 };
 
@@ -130,16 +131,27 @@ private:
 // itself) passes the core's picture cap, with the cap's own message, before it allocates any.
 ImagingError checkWorkingMemory(qint64 width, qint64 height, qint64 bytesPerPixel, const QString& source);
 
-// Limits the threads parallelRows uses (0: the machine's cores). The tests that count progress
-// reports run on one thread, so the count does not hang on how the system schedules threads.
+// Limits the threads parallelRows uses (0: the machine's cores; a limit above the cores is used
+// as given, so that a test runs several threads on any machine).
 void setThreadLimit(int threads);
+// How many threads parallelRows shares these rows over: one for a small picture, else the cores
+// (or the limit) but at most 8 and at most one a band.
+int threadsFor(int rows, qint64 pixelsPerRow);
+
+// Bytes a pixel that working32 adds beside the picture: none when it is in 32-bit lines already.
+inline qint64 working32Bytes(const QImage& image)
+{
+    return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32 ? 0 : 4;
+}
 
 Result cancelled(const QString& source);
 
 // Runs body(first, end) over the rows 0..rows in bands on the machine's cores (one band at a time
-// per core; small pictures on the calling thread alone). The calling thread works too and is the
-// only one that reports progress and asks whether to stop. False when stopped: the bands not yet
-// begun are skipped. `pixelsPerRow` tells how much work a row is, to judge whether threads pay.
+// per core; small pictures on the calling thread alone). Progress goes by the rows done on all
+// threads and is reported, and the stop asked, only on the calling thread: with several threads
+// it reports as each band ends, and no report rises more than about a tenth over the one before
+// however the threads are scheduled. False when stopped: the bands not yet begun are skipped.
+// `pixelsPerRow` tells how much work a row is, to judge whether threads pay.
 // The body must write only its own rows and must not call QImage::scanLine() (it detaches, which
 // is not safe from several threads): take bits() and bytesPerLine() once beforehand.
 bool parallelRows(int rows, qint64 pixelsPerRow, const Progress& progress,

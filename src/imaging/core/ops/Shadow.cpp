@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "imaging/ImagingTexts.h"
 #include "imaging/core/ops/Filters.h"
@@ -97,6 +98,13 @@ Result gauzy(const Picture& in, const GauzyParams& p, const Progress& progress)
     auto inRange = [](int v) { return v >= 0 && v <= 100; };
     if (!inRange(p.blur) || !inRange(p.sharpen) || !inRange(p.clarity) || p.mode < 0 || p.mode > 4)
         return failure(imaging_errors::InvalidArgument, imaging::texts::badParameter(), kGauzy);
+    // working memory: the picture in 32-bit lines, held throughout, and two pictures at once
+    // beside it: the sharpening's blur and its result, then the sharp picture and the glow (the
+    // sharp picture becomes the result in its place; without sharpening the result is new)
+    if (const ImagingError err =
+            checkWorkingMemory(in.image.width(), in.image.height(), working32Bytes(in.image) + 4 + 4, kGauzy);
+        err.isSet())
+        return Result{{}, err};
     const Picture base{working32(in.image), in.type};
     // passes: the sharpening, the glow, the two laid together
     const Phases phases(progress, {p.sharpen > 0 ? 3 : 0, 5, 2});
@@ -106,20 +114,32 @@ Result gauzy(const Picture& in, const GauzyParams& p, const Progress& progress)
     Result glow = gaussianBlur(base, {p.blur / 10.0, false}, phases.phase(1));
     if (!glow.ok())
         return glow;
-    const QImage s = working32(sharp.picture.image), g = working32(glow.picture.image);
-    const int w = s.width(), h = s.height();
-    ImagingError err;
-    QImage out = allocate(w, h, s.format(), err, kGauzy);
-    if (out.isNull())
-        return Result{{}, err};
+    const QImage g = working32(glow.picture.image);
+    const int w = base.image.width(), h = base.image.height();
+    // the sharp picture (the picture itself without sharpening)
+    QImage sharpImage = working32(sharp.picture.image);
+    sharp = Result{};
+    QImage out;
+    if (p.sharpen > 0 && sharpImage.format() == base.image.format()) {
+        out = std::exchange(sharpImage, QImage());  // no one else holds it: written in place
+    } else {
+        ImagingError err;
+        out = allocate(w, h, base.image.format(), err, kGauzy);
+        if (out.isNull())
+            return Result{{}, err};
+    }
+    uchar* db = out.bits();
+    const qsizetype dbpl = out.bytesPerLine();
+    const uchar* sb = sharpImage.isNull() ? db : sharpImage.constBits();
+    const qsizetype sbpl = sharpImage.isNull() ? dbpl : sharpImage.bytesPerLine();
     const int keep = p.clarity;  // percent of the sharp picture
     RowProgress rows(phases.phase(2), h);
     for (int y = 0; y < h; ++y) {
         if (!rows.row(y))
             return cancelled(kGauzy);
-        const QRgb* a = reinterpret_cast<const QRgb*>(s.constScanLine(y));
+        const QRgb* a = rowOf<QRgb>(sb, sbpl, y);
         const QRgb* b = reinterpret_cast<const QRgb*>(g.constScanLine(y));
-        QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
+        QRgb* d = rowOf<QRgb>(db, dbpl, y);
         for (int x = 0; x < w; ++x) {
             int sc[3] = {qRed(a[x]), qGreen(a[x]), qBlue(a[x])};
             int gc[3] = {qRed(b[x]), qGreen(b[x]), qBlue(b[x])};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include <QColor>
@@ -117,7 +118,10 @@ Result canny(const Picture& in, const CannyParams& p, const Progress& progress)
     std::vector<double>().swap(smooth);
     // thinning: a pixel stays when it is steeper than the pixel before it across the edge and
     // at least as steep as the one after it, so a ridge two pixels wide keeps one
+    const int lowPct = std::min(p.low, p.high), highPct = std::max(p.low, p.high);
+    const double strong = steepest * highPct / 100.0, weak = steepest * lowPct / 100.0;
     constexpr uchar kKept = 1, kEdge = 2;
+    qint64 linkable = 0;  // kept pixels at least weak: the most the linking can follow
     std::vector<uchar>& marks = direction;  // each direction is read only at its own pixel, before its mark
     static const int kStepX[4] = {1, 1, 0, -1}, kStepY[4] = {0, 1, 1, 1};
     RowProgress thinRows(phases.phase(4), h);
@@ -131,19 +135,24 @@ Result canny(const Picture& in, const CannyParams& p, const Progress& progress)
             if (mag[i] <= 0)
                 continue;
             auto m = [&](int xx, int yy) { return (xx < 0 || yy < 0 || xx >= w || yy >= h) ? 0.0 : mag[index(xx, yy)]; };
-            if (mag[i] > m(x - dx, y - dy) && mag[i] >= m(x + dx, y + dy))
+            if (mag[i] > m(x - dx, y - dy) && mag[i] >= m(x + dx, y + dy)) {
                 marks[i] = kKept;
+                linkable += mag[i] >= weak;
+            }
         }
     }
-    const int lowPct = std::min(p.low, p.high), highPct = std::max(p.low, p.high);
-    const double strong = steepest * highPct / 100.0, weak = steepest * lowPct / 100.0;
-    // linking: every kept pixel at least weak that touches a strong one through such pixels
+    // linking: every kept pixel at least weak that touches a strong one through such pixels.
+    // Its work is the pixels looked at and the pixels followed (each of which looks at its eight
+    // neighbours); the share done is the larger of the rows' share of it and the work done, so
+    // that it moves on while one long edge is followed and never leaps over pixels not followed.
+    constexpr qint64 kFollowCost = 8;
+    const qint64 linkTotal = qint64(w) * h + kFollowCost * linkable;
     std::vector<quint32> todo;  // at most 10^8 pixels: an index fits
-    const Progress linking = phases.phase(5);
-    RowProgress linkRows(linking, h);
-    quint32 followed = 0;
+    RowProgress linkWork(phases.phase(5), linkTotal);
+    qint64 followed = 0;
+    auto linkDone = [&](int y) { return std::max(linkTotal * y / h, qint64(y) * w + kFollowCost * followed); };
     for (int y = 0; y < h; ++y) {
-        if (!linkRows.row(y))
+        if (!linkWork.row(linkDone(y)))
             return cancelled(stylize::kCanny);
         for (int x = 0; x < w; ++x) {
             const size_t start = index(x, y);
@@ -152,8 +161,9 @@ Result canny(const Picture& in, const CannyParams& p, const Progress& progress)
             marks[start] |= kEdge;
             todo.push_back(quint32(start));
             while (!todo.empty()) {
-                // one edge may run through much of the picture: it may be stopped on the way
-                if ((++followed & 0xFFFFu) == 0 && linking && !linking(int(qint64(y) * 100 / h)))
+                // one edge may run through much of the picture: it reports and may be stopped
+                // on the way
+                if ((++followed & 0xFFF) == 0 && !linkWork.row(linkDone(y)))
                     return cancelled(stylize::kCanny);
                 const size_t i = todo.back();
                 todo.pop_back();
@@ -281,9 +291,14 @@ namespace stylize {
 const QString kCharcoal = QStringLiteral("Imaging.Filters.Charcoal");
 const QString kFlaky = QStringLiteral("Imaging.Filters.FlakyPaint");
 
+// The outlines hold at most two 32-bit pictures at once (a pass's input and its result); the
+// two-colour picture and the mask read from it are smaller.
+constexpr qint64 kOutlineBytesPerPixel = 4 + 4;
+
 // The outlines of the picture as a mask, one byte a pixel, 255 on an outline: the picture
 // without its alpha (after a 10 % edge emphasis when asked), despeckled, through the Night Line
-// kernel times 50 and dithered to two colours, the lighter of which marks the outlines.
+// kernel times 50 and dithered to two colours, the lighter of which marks the outlines. Each
+// picture between the passes is let go as soon as the next is made.
 bool outlines(const Picture& in, bool emphasise, const Progress& progress, std::vector<uchar>& mask,
               Result& failed)
 {
@@ -305,6 +320,7 @@ bool outlines(const Picture& in, bool emphasise, const Progress& progress, std::
         lines = e.picture;
     }
     Result r = orderStatistic(lines, {3, Rank::Median, true}, phases.phase(1));
+    lines = Picture{};
     if (r.ok()) {
         ConvolutionParams ring = kernelFromColumns({{-0.5, 0, -0.5}, {0, 2, 0}, {-0.5, 0, -0.5}});
         ring.divisor = 1.0 / 50;
@@ -317,7 +333,7 @@ bool outlines(const Picture& in, bool emphasise, const Progress& progress, std::
         failed = r;
         return false;
     }
-    const QImage marks = r.picture.image;
+    const QImage marks = std::exchange(r.picture.image, QImage());
     if (marks.format() != QImage::Format_Indexed8) {
         failed = failure(E::InvalidArgument, T::badParameter(), kCharcoal);
         return false;
@@ -351,17 +367,28 @@ inline int over(int top, int bottom, int a) { return (top * a + bottom * (255 - 
 
 Result charcoal(const Picture& in, const Progress& progress)
 {
-    // the paper: the picture brightened, in grey
-    // passes: the paper, the outlines, the outlines laid on it, the blur
-    const Phases phases(progress, {1, 8, 1, 2});
-    Result base = intensity(in, {100}, phases.phase(0));
-    if (!base.ok())
-        return base;
-    const QImage paper = imaging::toType(base.picture.image, ImageType::Grey8).convertToFormat(QImage::Format_RGB32);
+    // working memory: the outlines' passes; after them the mask (1), the paper in grey (1) and
+    // the drawing (4), then the drawing and its blur (4 + 4)
+    if (const ImagingError err =
+            checkWorkingMemory(in.image.width(), in.image.height(), stylize::kOutlineBytesPerPixel, stylize::kCharcoal);
+        err.isSet())
+        return Result{{}, err};
+    // passes: the outlines, the paper, the outlines laid on it, the blur
+    const Phases phases(progress, {8, 1, 1, 2});
     std::vector<uchar> mask;
     Result failed;
-    if (!stylize::outlines(in, false, phases.phase(1), mask, failed))
+    if (!stylize::outlines(in, false, phases.phase(0), mask, failed))
         return failed;
+    // the paper: the picture brightened, in grey
+    QImage paper;
+    {
+        Result base = intensity(in, {100}, phases.phase(1));
+        if (!base.ok())
+            return base;
+        paper = imaging::toType(base.picture.image, ImageType::Grey8);
+    }
+    if (paper.format() != QImage::Format_Grayscale8)
+        return failure(stylize::E::OutOfMemory, stylize::T::outOfMemory(), stylize::kCharcoal);
     // the outlines in their negative: black over the paper
     ImagingError err;
     QImage out = allocate(paper.width(), paper.height(), QImage::Format_RGB32, err, stylize::kCharcoal);
@@ -372,20 +399,22 @@ Result charcoal(const Picture& in, const Progress& progress)
     for (int y = 0; y < out.height(); ++y) {
         if (!rows.row(y))
             return cancelled(stylize::kCharcoal);
-        const QRgb* p = reinterpret_cast<const QRgb*>(paper.constScanLine(y));
+        const uchar* p = paper.constScanLine(y);
         QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            const int v = stylize::over(0, qGray(p[x]), mask[size_t(y) * size_t(w) + size_t(x)]);
+            const int v = stylize::over(0, p[x], mask[size_t(y) * size_t(w) + size_t(x)]);
             d[x] = qRgb(v, v, v);
         }
     }
+    paper = QImage();
+    std::vector<uchar>().swap(mask);
     // the 60 % blur: the picture blended with its 3 x 3 mean
     ConvolutionParams soft;
     soft.width = soft.height = 3;
     soft.kernel.assign(9, 0.6 / 9);
     soft.kernel[4] += 0.4;
     soft.divisor = 1;
-    Result r = convolve(Picture{out, ImageType::Rgb24}, soft, phases.phase(3));
+    Result r = convolve(Picture{std::exchange(out, QImage()), ImageType::Rgb24}, soft, phases.phase(3));
     if (!r.ok())
         return r;
     return success(imaging::toType(r.picture.image, ImageType::Grey8), ImageType::Grey8);
@@ -393,6 +422,12 @@ Result charcoal(const Picture& in, const Progress& progress)
 
 Result flakyPaint(const Picture& in, const Progress& progress)
 {
+    // working memory: the outlines' passes, then the mask (1), the picture in 32-bit lines and
+    // the result (4)
+    const qint64 perPixel = std::max<qint64>(stylize::kOutlineBytesPerPixel, 1 + working32Bytes(in.image) + 4);
+    if (const ImagingError err = checkWorkingMemory(in.image.width(), in.image.height(), perPixel, stylize::kFlaky);
+        err.isSet())
+        return Result{{}, err};
     std::vector<uchar> mask;
     Result failed;
     const Phases phases(progress, {8, 2});  // the outlines, the paint

@@ -288,10 +288,9 @@ Result histogramOp(const Picture& in, const HistogramParams& p, const Progress& 
     const QImage src = working32(in.image);
     const int low = std::clamp(p.low, 0, 255), high = std::clamp(p.high, 0, 255);
     Histogram h;
-    // gathering takes the first half of the progress, the tables the second
-    Progress firstHalf =
-        progress ? Progress([&progress](int pc) { return pc >= 100 || progress(pc / 2); }) : Progress();
-    if (!(rangeOnly ? gatherRange(src, h, firstHalf) : gather(src, h, firstHalf)))
+    // passes: gathering, then the tables applied
+    const Phases phases(progress, {1, 1});
+    if (!(rangeOnly ? gatherRange(src, h, phases.phase(0)) : gather(src, h, phases.phase(0))))
         return cancelled(source);
     uchar t[3][256];
     for (int c = 0; c < 3; ++c) {
@@ -303,13 +302,12 @@ Result histogramOp(const Picture& in, const HistogramParams& p, const Progress& 
         }
         make(h[size_t(c)], low, high, t[c]);
     }
-    Progress secondHalf = progress ? Progress([&progress](int pc) { return pc == 0 || progress(50 + pc / 2); }) : Progress();
     Picture work{src, in.type};
     if (paletted(in.image) || in.image.format() == QImage::Format_Grayscale8)
         work = in;  // tables go through the palette or the grey bytes
     if (in.image.format() == QImage::Format_Grayscale8 && !(std::equal(t[0], t[0] + 256, t[1]) && std::equal(t[0], t[0] + 256, t[2])))
         work = Picture{src, in.type};
-    return throughTables(work, t[0], t[1], t[2], secondHalf, source);
+    return throughTables(work, t[0], t[1], t[2], phases.phase(1), source);
 }
 }  // namespace
 
