@@ -243,6 +243,15 @@ public:
     // The window stands on the current patient (following it first), or on nobody: what it holds
     // may be handed on for the current patient.
     bool servesCurrentPatient();
+    // Binds the window to the patient `id` (these his names) without changing its mode or labels:
+    // what it holds now is that patient's.
+    void bindTo(const QString& firstName, const QString& surname, const QString& id);
+    // The patient the window is bound to, as a question about his work names him.
+    QString boundPatientNamed() const;
+    // A window standing on another patient than the current one names its own on screen, whatever
+    // road showed it: the three labels and the title; otherwise the title is the caption, and
+    // labels shown only for that are hidden again.
+    void nameStandingPatient();
     // Patient mode, bound to the patient `id`; the labels show the names when `labels` is set
     // (else they are left as they are).
     void setPatientMode(const QString& firstName, const QString& surname, const QString& id, bool labels = true);
@@ -470,6 +479,11 @@ protected:
 
 private:
     qint64 storedFilm_ = 0;  // the cache key of the picture known to be the stored radiograph
+    struct {
+        QString firstName;
+        QString surname;
+    } boundNames_;  // the names of the patient the binding holds
+    bool labelsForStanding_ = false;  // the labels were shown only to name the patient stood on
     void buildMenus();
     void buildColumn();
     void buildStrips();
