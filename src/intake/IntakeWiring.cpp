@@ -113,6 +113,8 @@ void wireImageWindow()
     };
     l::setPatientNames = [](const QString& firstName, const QString& surname) {
         frmMain& w = Forms::get<frmMain>();
+        if (w.patientBinding->standsOnAnother())
+            return;  // it goes on naming the patient whose picture it kept
         w.Label1->setText(firstName);
         w.Label2->setText(surname);
     };

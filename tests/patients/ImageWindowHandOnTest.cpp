@@ -122,9 +122,9 @@ protected:
     {
         for (QLabel* l : {w.Label1, w.Label2, w.Label3})
             EXPECT_FALSE(l->isHidden());
-        EXPECT_EQ(w.Label1->text(), "Aldo");
-        EXPECT_EQ(w.Label2->text(), "Alfieri");
-        EXPECT_EQ(w.Label3->text(), QString::number(a));
+        EXPECT_EQ(w.Label1->text().toStdString(), "Aldo");
+        EXPECT_EQ(w.Label2->text().toStdString(), "Alfieri");
+        EXPECT_EQ(w.Label3->text().toStdString(), std::to_string(a));
         EXPECT_TRUE(w.windowTitle().contains("Aldo Alfieri (" + QString::number(a) + ")"))
             << w.windowTitle().toStdString();
     }
@@ -280,8 +280,8 @@ TEST_F(HandOnTest, EveryHandOverCommandIsAskedAgainAndStayHandsNothingOn)
 
 // A's stored radiograph brought in by the card's "Image" (the road that leaves the labels hidden),
 // edited, and kept there when B becomes current: the window names A by its labels and title, also
-// when B's card shows it again; once A is current again the title is the caption and the labels
-// are hidden as that road left them.
+// when B's card shows it again or the drawing editor hands it B's names; once A is current again
+// the title is the caption and the labels are hidden as that road left them.
 TEST_F(HandOnTest, TheStayingWindowNamesItsPatientOnTheCardsImageRoad)
 {
     sql(QStringLiteral("UPDATE \"Pazienti\" SET \"TeleRX\" = ? WHERE \"ID\" = ?"), {pngOf(filled(40, 30, Qt::white)), a});
@@ -304,6 +304,9 @@ TEST_F(HandOnTest, TheStayingWindowNamesItsPatientOnTheCardsImageRoad)
     imagewindow::showForPatient(QStringLiteral("Bruno"), QStringLiteral("Bianchi"), QString::number(b), false);
     ASSERT_TRUE(w.isVisible());
     EXPECT_EQ(w.patientBinding->patient(), a);
+    expectNamesA(w);
+    // the drawing editor's return hands its patient's names to the window: it goes on naming A
+    imagewindow::setPatientNames(QStringLiteral("Bruno"), QStringLiteral("Bianchi"));
     expectNamesA(w);
     // A current again: the window is A's own, the road's look comes back
     byList(a);
