@@ -233,7 +233,8 @@ public:
     // the next opener for a patient sets the patient mode again.
     // A picture not stored with the patient (a film not yet stored, edits of the stored one) is
     // the user's work: the user is asked first whether it is stored for that patient, discarded,
-    // or kept there (the window then stays on that patient and hands nothing to another).
+    // or kept there (the window then stays on that patient, names him, and hands nothing to
+    // another). Its hand-over commands ask again through handover::readyToHandOn (HandOver.h).
     quendra::patients::PatientBinding* patientBinding = nullptr;
     // The picture shown now is no unsaved work: the patient's stored radiograph, or a copy
     // another window handed in with the patient (that window keeps its own); its edits are.
