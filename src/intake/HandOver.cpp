@@ -49,7 +49,32 @@ void hideMethodology()
         Forms::hide(*m);
 }
 
+// The window on the current patient in his patient mode, with his stored radiograph when he has
+// one (as stored: no work of the user's).
+void followCurrentPatient(frmMain& w)
+{
+    w.setPatientMode(CurrentPatient::firstName(), CurrentPatient::surname(), CurrentPatient::idText(), true);
+    bool found = false;
+    frmPictura& pictura = radiographOnPatient(&found);
+    if (found && pictura.Picture1->hasPicture() && w.importPicture(pictura.Picture1->picture()))
+        w.markPictureKept();
+}
+
 }  // namespace
+
+bool readyToHandOn(frmMain& w, HandOn what)
+{
+    const bool onAnother = w.patientBinding->standsOnAnother();
+    if (!w.servesCurrentPatient()) {
+        Dialogs::msgBox(T::pictureOfAnother.arg(w.boundPatientNamed()), MsgButtons::OK, MsgIcon::Information,
+                        T::handOverAttention);
+        return false;
+    }
+    if (!onAnother)
+        return true;
+    followCurrentPatient(w);
+    return what == HandOn::Picture && !w.noImage();
+}
 
 void startTracing(frmMain& w)
 {

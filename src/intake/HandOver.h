@@ -10,6 +10,18 @@ namespace quendra::intake::handover {
 
 void startTracing(frmMain& window);
 void replaceRadiograph(frmMain& window);
+// What a command of the image window hands on for the current patient.
+enum class HandOn {
+    Picture,     // the picture shown, the patient's stored radiograph too (tracing, calibration, CAD)
+    NewPicture,  // only a picture brought in since, to replace the stored one ("Download from Clipboard")
+};
+// Run before such a command: true when it goes on. A window standing on another patient is asked
+// about first (store / discard / stay). Stay: the command stops, and the user is told whose the
+// picture is and how to go on. Stored or discarded: the window follows the current patient in
+// his patient mode, labels and road open, holding his stored radiograph when he has one; the
+// command goes on with that picture when it hands the picture shown on, else it stops without a
+// further message. A window on the current patient, or on nobody, goes on as it is.
+bool readyToHandOn(frmMain& window, HandOn what);
 // Stores the window's picture as this patient's radiograph (the user chose so before the window
 // left him); false, and the user told why, when it was not stored.
 bool storeFilmFor(frmMain& window, qint64 patient);

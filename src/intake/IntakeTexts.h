@@ -329,5 +329,12 @@ inline const QString radiographReplaced = QStringLiteral(
     "succeeding image. To delete the cephalometric points from the memory, click on the 'Delete all points' menu. ");
 inline const QString negatoscopeQuestion =
     QStringLiteral(" There is no image, you can now use the screen as negatoscope, will you go on?");
+// A window that stayed on another patient's picture names him in its title ("%1" the caption,
+// "%2" the patient as named in questions about his work).
+inline const QString captionOfPatient = QStringLiteral("%1 - the picture of %2");
+// A command that would hand such a picture on for the current patient, refused ("%1" the patient).
+inline const QString pictureOfAnother = QStringLiteral(
+    "The picture in this window belongs to %1, not to the current patient. Make %1 current to hand it on, or "
+    "store or discard it when asked.");
 
 }  // namespace quendra::intake::texts::imagewin

@@ -12,6 +12,7 @@
 #include "intake/port/ImageWindowLinks.h"
 #include "intake/port/IntakeLinks.h"
 #include "intake/IntakeTexts.h"
+#include "patients/port/CurrentPatient.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -80,7 +81,9 @@ void wireImageWindow()
         if (!w.servesCurrentPatient())
             return false;
         // buttons and labels stay as they are; the picture is the patient's, whatever the mode
-        w.patientBinding->bindTo(id.trimmed().toLongLong());
+        // (the card hands in its own record's film: its patient is the current one)
+        const bool current = id.trimmed() == CurrentPatient::idText().trimmed();
+        w.bindTo(current ? CurrentPatient::firstName() : QString(), current ? CurrentPatient::surname() : QString(), id);
         const bool imported = w.mnupfcb_Click();
         if (imported)
             w.markPictureKept();
@@ -110,6 +113,8 @@ void wireImageWindow()
     };
     l::setPatientNames = [](const QString& firstName, const QString& surname) {
         frmMain& w = Forms::get<frmMain>();
+        if (w.patientBinding->standsOnAnother())
+            return;  // it goes on naming the patient whose picture it kept
         w.Label1->setText(firstName);
         w.Label2->setText(surname);
     };

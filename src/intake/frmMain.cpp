@@ -108,6 +108,9 @@ frmMain::frmMain()
         if (patientBinding->isBound())
             setFreeMode();
     });
+    // (connected after the binding, so it sees where the binding came to stand)
+    connect(&quendra::patients::currentPatient(), &quendra::patients::CurrentPatientModel::patientChanged, this,
+            [this] { nameStandingPatient(); });
     auto* central = new QWidget(this);
     setCentralWidget(central);
     central->installEventFilter(this);
@@ -396,7 +399,34 @@ bool frmMain::holdsUnstoredFilm() const
 bool frmMain::servesCurrentPatient()
 {
     patientBinding->sync();
+    nameStandingPatient();
     return !patientBinding->standsOnAnother();
+}
+
+void frmMain::bindTo(const QString& firstName, const QString& surname, const QString& id)
+{
+    patientBinding->bindTo(id.trimmed().toLongLong());
+    boundNames_ = {firstName, surname};
+}
+
+QString frmMain::boundPatientNamed() const
+{
+    return quendra::patients::patientNamed(boundNames_.firstName, boundNames_.surname, patientBinding->patient());
+}
+
+void frmMain::nameStandingPatient()
+{
+    if (patientBinding->standsOnAnother()) {
+        if (Label1->isHidden())
+            labelsForStanding_ = true;
+        showPatientLabels(boundNames_.firstName, boundNames_.surname, QString::number(patientBinding->patient()));
+        setWindowTitle(T::captionOfPatient.arg(T::caption, boundPatientNamed()));
+        return;
+    }
+    setWindowTitle(T::caption);
+    if (labelsForStanding_)
+        hidePatientLabels();
+    labelsForStanding_ = false;
 }
 
 void frmMain::setFreeMode()
@@ -410,7 +440,7 @@ void frmMain::setFreeMode()
 
 void frmMain::setPatientMode(const QString& firstName, const QString& surname, const QString& id, bool labels)
 {
-    patientBinding->bindTo(id.trimmed().toLongLong());
+    bindTo(firstName, surname, id);
     mode_ = Mode::Patient;
     applyMode();
     if (labels)
@@ -472,6 +502,7 @@ void frmMain::applyMode()
             button->setEnabled(link->isSet());
     }
     EnableImageMenus(!noImage());
+    nameStandingPatient();
 }
 
 void frmMain::showEvent(QShowEvent* event)
@@ -490,7 +521,7 @@ void frmMain::setPictureMode()
 
 void frmMain::setTracingMode(const QString& firstName, const QString& surname, const QString& id)
 {
-    patientBinding->bindTo(id.trimmed().toLongLong());
+    bindTo(firstName, surname, id);
     mode_ = Mode::Tracing;
     applyMode();
     showPatientLabels(firstName, surname, id);
@@ -687,14 +718,18 @@ void frmMain::connectCommands()
     });
     click(Command15scan, [this] { OpenImageFile(); });
     click(Command5soften, [this] { mnuctc_Click(); });
-    click(Command2, [this] {
-        if (servesCurrentPatient() && links().replaceRadiograph)
-            links().replaceRadiograph();
-    });
+    // The commands that hand the window's work on for the current patient, each with what it
+    // hands on; one rule (handover::readyToHandOn) decides whether it goes on.
+    using handover::HandOn;
+    auto handOn = [this](QPushButton* b, const LinkBase& link, HandOn what, std::function<void()> go) {
+        connect(b, &QPushButton::clicked, this, [this, &link, what, go = std::move(go)] {
+            if (link.isSet() && handover::readyToHandOn(*this, what))
+                go();
+        });
+    };
+    handOn(Command2, links().replaceRadiograph, HandOn::NewPicture, [] { links().replaceRadiograph(); });
     click(Command3, [this] { RedoStep(1); });
-    click(Command14, [this] {
-        if (!links().enlargeWindows || !servesCurrentPatient())
-            return;
+    handOn(Command14, links().enlargeWindows, HandOn::Picture, [this] {
         // the picture goes to the drawing editor, which comes up over the image window
         const QImage shown = picture();
         Forms::hide(*this);
@@ -706,14 +741,8 @@ void frmMain::connectCommands()
         if (links().superimposition)
             links().superimposition();
     });
-    click(Command29tara, [this] {
-        if (servesCurrentPatient() && links().calibration)
-            links().calibration();
-    });
-    click(Command17, [this] {
-        if (servesCurrentPatient() && links().startTracing)
-            links().startTracing();
-    });
+    handOn(Command29tara, links().calibration, HandOn::Picture, [] { links().calibration(); });
+    handOn(Command17, links().startTracing, HandOn::Picture, [] { links().startTracing(); });
     click(Command23, [this] { CaptureRectangle(); });
     click(Command15, [this] {
         if (!noImage() && links().resizeDialog)
@@ -734,10 +763,8 @@ void frmMain::connectCommands()
     click(Command6, [this] { ResizeWindows(); });
     click(Command9, [this] { UndoStep(1); });
     click(Command11, [this] { Splines(); });
-    click(Command8, [this] {
+    handOn(Command8, links().drawingEditor, HandOn::Picture, [this] {
         // the window hides only when the drawing editor takes over
-        if (!links().drawingEditor || !servesCurrentPatient())
-            return;
         Forms::hide(*this);
         links().drawingEditor(picture());
     });

@@ -233,7 +233,8 @@ public:
     // the next opener for a patient sets the patient mode again.
     // A picture not stored with the patient (a film not yet stored, edits of the stored one) is
     // the user's work: the user is asked first whether it is stored for that patient, discarded,
-    // or kept there (the window then stays on that patient and hands nothing to another).
+    // or kept there (the window then stays on that patient, names him, and hands nothing to
+    // another). Its hand-over commands ask again through handover::readyToHandOn (HandOver.h).
     quendra::patients::PatientBinding* patientBinding = nullptr;
     // The picture shown now is no unsaved work: the patient's stored radiograph, or a copy
     // another window handed in with the patient (that window keeps its own); its edits are.
@@ -243,6 +244,15 @@ public:
     // The window stands on the current patient (following it first), or on nobody: what it holds
     // may be handed on for the current patient.
     bool servesCurrentPatient();
+    // Binds the window to the patient `id` (these his names) without changing its mode or labels:
+    // what it holds now is that patient's.
+    void bindTo(const QString& firstName, const QString& surname, const QString& id);
+    // The patient the window is bound to, as a question about his work names him.
+    QString boundPatientNamed() const;
+    // A window standing on another patient than the current one names its own on screen, whatever
+    // road showed it: the three labels and the title; otherwise the title is the caption, and
+    // labels shown only for that are hidden again.
+    void nameStandingPatient();
     // Patient mode, bound to the patient `id`; the labels show the names when `labels` is set
     // (else they are left as they are).
     void setPatientMode(const QString& firstName, const QString& surname, const QString& id, bool labels = true);
@@ -470,6 +480,11 @@ protected:
 
 private:
     qint64 storedFilm_ = 0;  // the cache key of the picture known to be the stored radiograph
+    struct {
+        QString firstName;
+        QString surname;
+    } boundNames_;  // the names of the patient the binding holds
+    bool labelsForStanding_ = false;  // the labels were shown only to name the patient stood on
     void buildMenus();
     void buildColumn();
     void buildStrips();

@@ -205,12 +205,14 @@ TEST_P(AskedWorkRoads, TheImageWindowsFilmNotYetStored)
     EXPECT_EQ(w.picture().size(), QSize(40, 30));
     EXPECT_EQ(w.Label3->text(), QString::number(a));
     EXPECT_EQ(w.Label2->text(), "Alfieri");
-    // "Start Tracing", as shown for a patient: nothing stored for B (nor for A), asked again
+    // "Start Tracing", as shown for a patient: nothing stored for B (nor for A), asked again,
+    // and told whose the picture is
     dlg->clear();
-    dlg->answerMsgBox(MsgResult::Cancel);
+    dlg->answerMsgBox(MsgResult::Cancel).answerMsgBox(MsgResult::OK);
     w.Command17->setEnabled(true);
     w.Command17->click();
-    EXPECT_EQ(dlg->messages().size(), 1u) << messageTexts().join('\n').toStdString();
+    ASSERT_EQ(dlg->messages().size(), 2u) << messageTexts().join('\n').toStdString();
+    EXPECT_TRUE(dlg->messages()[1].text.contains("Alfieri")) << dlg->messages()[1].text.toStdString();
     EXPECT_TRUE(stored(b, "TeleRX").isNull());
     EXPECT_TRUE(stored(a, "TeleRX").isNull());
     EXPECT_EQ(w.picture().size(), QSize(40, 30));
