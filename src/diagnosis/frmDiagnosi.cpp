@@ -241,10 +241,9 @@ void frmDiagnosi::drawSketch()
 
 void frmDiagnosi::onUnload(bool& cancel)
 {
-    (void)cancel;
     if (programEnding())
         return;
-    unloadAllAndEnd();
+    cancel = !unloadAllAndEnd();
 }
 
 void frmDiagnosi::printCommand()

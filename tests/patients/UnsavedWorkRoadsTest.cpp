@@ -89,6 +89,9 @@ protected:
         ASSERT_EQ(CurrentPatient::id(), patient);
     }
 
+    // The user's next action: the event loop has turned since the last one.
+    static void nextAction() { QCoreApplication::processEvents(); }
+
     qint64 a = 0;
     qint64 b = 0;
 };
@@ -148,6 +151,7 @@ TEST_P(AskedWorkRoads, TheDrawingEditorsDrawing)
     EXPECT_EQ(drawing.items().size(), made);
     EXPECT_EQ(editor.Label2->text(), "Alfieri");
     // "Save Drowing" while B is current: nothing goes into B's row; asked again, still kept
+    nextAction();
     dlg->clear();
     dlg->answerMsgBox(MsgResult::Yes).answerMsgBox(MsgResult::OK).answerMsgBox(MsgResult::Cancel);
     editor.SaveDrowing();
@@ -156,11 +160,13 @@ TEST_P(AskedWorkRoads, TheDrawingEditorsDrawing)
     EXPECT_TRUE(stored(a, "Disegno1").isNull());
     EXPECT_EQ(drawing.items().size(), made);
     // "Main Form" while B is current: asked again, kept; A's drawing goes to no image window
+    nextAction();
     dlg->answerMsgBox(MsgResult::Cancel);
     editor.MainForm();
     EXPECT_TRUE(Forms::ifLoaded<frmMain>() == nullptr || Forms::ifLoaded<frmMain>()->noImage());
     EXPECT_TRUE(editor.isVisible());
     // opened again while B is current: B's picture does not go under A's drawing
+    nextAction();
     dlg->answerMsgBox(MsgResult::Cancel);
     patients::openDrawingEditor(filled(30, 20, Qt::black), QStringLiteral("Bruno"), QStringLiteral("Bianchi"));
     EXPECT_EQ(editor.Label2->text(), "Alfieri");
@@ -206,6 +212,7 @@ TEST_P(AskedWorkRoads, TheImageWindowsFilmNotYetStored)
     EXPECT_EQ(w.Label3->text(), QString::number(a));
     EXPECT_EQ(w.Label2->text(), "Alfieri");
     // "Start Tracing", as shown for a patient: nothing stored for B (nor for A), asked again
+    nextAction();
     dlg->clear();
     dlg->answerMsgBox(MsgResult::Cancel);
     w.Command17->setEnabled(true);
@@ -216,6 +223,7 @@ TEST_P(AskedWorkRoads, TheImageWindowsFilmNotYetStored)
     EXPECT_EQ(w.picture().size(), QSize(40, 30));
     // another window hands in a picture of B's (as the simulation's "Modify" does): asked again,
     // still kept, the window takes nothing of B's in and stays A's
+    nextAction();
     dlg->clear();
     dlg->answerMsgBox(MsgResult::Cancel);
     Clipboard::setImage(filled(20, 10, Qt::black));
@@ -226,6 +234,7 @@ TEST_P(AskedWorkRoads, TheImageWindowsFilmNotYetStored)
     EXPECT_EQ(w.patientBinding->patient(), a);
     EXPECT_EQ(w.Label2->text(), "Alfieri");
     // the start menu's free image window: asked first, discarded, then the window is free
+    nextAction();
     dlg->answerMsgBox(MsgResult::No);
     imagewindow::showFree();
     EXPECT_EQ(dlg->messages().size(), 2u) << messageTexts().join('\n').toStdString();
@@ -429,6 +438,7 @@ TEST_F(UnsavedWorkTest, TheClinicalRecordStaysOnItsPatientWhenItsTextCannotBeSto
     }
     EXPECT_TRUE(stored(a, "leeway").toString().isEmpty());
     EXPECT_TRUE(stored(b, "leeway").toString().isEmpty());
+    nextAction();
     EXPECT_TRUE(record.patientBinding->sync());
     EXPECT_EQ(stored(a, "leeway").toString(), "typed for A");
     EXPECT_TRUE(stored(b, "leeway").toString().isEmpty());
