@@ -52,13 +52,12 @@ UnsavedQuestionBox::UnsavedQuestionBox(const UnsavedQuestion& question, const QS
         b->setShortcut(QKeySequence());
         row->addWidget(b);
     }
-    // no key reaches store or discard: they take no focus and are never the default
-    for (QPushButton* b : {storeButton, discardButton}) {
+    // no key reaches a button (a blank typed for another window would press the one with the
+    // focus): the keys go to the box, where Enter presses the default, stay
+    for (QPushButton* b : {storeButton, discardButton, stayButton}) {
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoDefault(false);
-        b->setDefault(false);
     }
-    stayButton->setAutoDefault(true);
     stayButton->setDefault(true);
     column->addLayout(row);
     connect(storeButton, &QPushButton::clicked, this, [this] {
@@ -73,7 +72,7 @@ UnsavedQuestionBox::UnsavedQuestionBox(const UnsavedQuestion& question, const QS
         m_answer = UnsavedAnswer::Stay;
         reject();
     });
-    stayButton->setFocus(Qt::OtherFocusReason);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void UnsavedQuestionBox::keyPressEvent(QKeyEvent* event)

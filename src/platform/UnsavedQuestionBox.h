@@ -1,9 +1,9 @@
 #pragma once
 // The window of the unsaved-work question (Dialogs::askUnsaved): the text, and three buttons
 // named for what they do. It opens while the user may still be typing for another window, so no
-// typed key answers it but Enter and Escape, which both stay: the store and discard buttons take
-// no focus and have no mnemonic, letters and the space bar do nothing, and the stay button is
-// the default. Only a click on store or discard stores or discards.
+// typed key answers it but Enter and Escape, which both stay: no button takes the focus or has a
+// mnemonic, letters and the space bar do nothing, and the stay button is the default. Only a
+// click on store or discard stores or discards.
 #include <QDialog>
 
 #include "platform/Dialogs.h"
