@@ -555,6 +555,9 @@ QByteArray ADO_Form::patientsDrawing(bool superimposition)
 
 void ADO_Form::LoadFirstDrowing()
 {
+    // the current patient's drawing: an editor kept on another patient's does nothing
+    if (!followCurrentPatient())
+        return;
     // a superimposition of tracings in progress ends here
     tracing::dropSuperimposition();
     const QByteArray stored = patientsDrawing();
@@ -581,6 +584,8 @@ void ADO_Form::Vto()
 
 void ADO_Form::LoadSuperimposition()
 {
+    if (!followCurrentPatient())
+        return;
     // what "Store Superimposition" stored
     const QByteArray stored = patientsDrawing(true);
     if (stored.isEmpty()) {
