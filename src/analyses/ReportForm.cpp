@@ -414,6 +414,9 @@ void ReportForm::Command3_Click()
 
 void ReportForm::Command7_Click()
 {
+    // asked first: a user who chooses not to end keeps this window on screen
+    if (!mayEndProgram())
+        return;
     if (m_design.hasMenu)
         hide();
     unloadAllAndEnd();

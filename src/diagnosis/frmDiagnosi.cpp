@@ -140,6 +140,9 @@ frmDiagnosi::frmDiagnosi()
     mnucerca = menuBar()->addAction(QStringLiteral("&Find"));
     mnuinf = menuBar()->addAction(QStringLiteral("&?"));
     connect(mnuEsci, &QAction::triggered, this, [this] {
+        // asked first: a user who chooses not to end keeps this window on screen
+        if (!mayEndProgram())
+            return;
         Forms::hide(*this);
         unloadAllAndEnd();
     });

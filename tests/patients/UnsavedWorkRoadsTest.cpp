@@ -575,14 +575,15 @@ TEST_F(UnsavedWorkTest, OneActionAsksAWindowThatStayedOnce)
     EXPECT_EQ(QImage::fromData(stored(b, "TeleRX").toByteArray()).pixelColor(20, 15), QColor(Qt::white));
 }
 
-// "Close" in the start menu, or its close box, while a window holds A's work not stored: asked
-// first, with "Do not end Quendra" as the third answer. Stored: A's row holds it and the program
+// "Close" in the start menu, its close box, or the clinical record's exit, while a window holds A's
+// work not stored: asked first, with "Do not end Quendra" as the third answer. Stored: A's row holds it and the program
 // ends; discarded: it ends, A's row as it was; not ending: the program runs on with the start
 // menu on screen and the work where it was.
+enum class WayOut { Close, CloseBox, RecordExit };
 struct AtEnd {
     const char* name;
     bool drawing;  // the drawing editor's drawing, else the image window's edited film
-    bool closeBox;
+    WayOut way;
     MsgResult answer;
 };
 
@@ -607,10 +608,11 @@ TEST_P(EndWithWork, TheProgramEndsOnlyAsTheUserSays)
     QCoreApplication::processEvents();
     ASSERT_TRUE(dlg->messages().empty()) << messageTexts().join('\n').toStdString();
     dlg->answerMsgBox(c.answer);
-    if (c.closeBox)
-        menu.close();
-    else
-        click(menu.Label2);
+    switch (c.way) {
+    case WayOut::Close: click(menu.Label2); break;
+    case WayOut::CloseBox: menu.close(); break;
+    case WayOut::RecordExit: Forms::get<frmCartellaClinica>().mnuEsci->trigger(); break;
+    }
     const auto asked = questionsIn(*dlg);
     ASSERT_EQ(asked.size(), 1u) << messageTexts().join('\n').toStdString();
     EXPECT_TRUE(asked[0].text.contains("Aldo Alfieri (" + QString::number(a) + ")")) << asked[0].text.toStdString();
@@ -640,12 +642,13 @@ TEST_P(EndWithWork, TheProgramEndsOnlyAsTheUserSays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, EndWithWork,
-                         ::testing::Values(AtEnd{"drawing_stored_by_Close", true, false, MsgResult::Yes},
-                                           AtEnd{"drawing_discarded_by_the_close_box", true, true, MsgResult::No},
-                                           AtEnd{"drawing_kept_by_Close", true, false, MsgResult::Cancel},
-                                           AtEnd{"film_stored_by_the_close_box", false, true, MsgResult::Yes},
-                                           AtEnd{"film_discarded_by_Close", false, false, MsgResult::No},
-                                           AtEnd{"film_kept_by_the_close_box", false, true, MsgResult::Cancel}),
+                         ::testing::Values(AtEnd{"drawing_stored_by_Close", true, WayOut::Close, MsgResult::Yes},
+                                           AtEnd{"drawing_discarded_by_the_close_box", true, WayOut::CloseBox, MsgResult::No},
+                                           AtEnd{"drawing_kept_by_Close", true, WayOut::Close, MsgResult::Cancel},
+                                           AtEnd{"drawing_kept_by_the_records_exit", true, WayOut::RecordExit, MsgResult::Cancel},
+                                           AtEnd{"film_stored_by_the_close_box", false, WayOut::CloseBox, MsgResult::Yes},
+                                           AtEnd{"film_discarded_by_the_records_exit", false, WayOut::RecordExit, MsgResult::No},
+                                           AtEnd{"film_kept_by_the_close_box", false, WayOut::CloseBox, MsgResult::Cancel}),
                          [](const ::testing::TestParamInfo<AtEnd>& info) { return std::string(info.param.name); });
 
 // A drawing editor that stayed on A while B is current: every command that would hand its work on
