@@ -350,11 +350,16 @@ void ReportForm::onActivate()
         Picture2->raise();
 }
 
-void ReportForm::onUnload(bool&)
+void ReportForm::onUnload(bool& cancel)
 {
+    // Closing a report ends the program, unless the user chose not to end it.
+    const bool ending = programEnding();
+    if (!ending && !mayEndProgram()) {
+        cancel = true;
+        return;
+    }
     Data1->unload();
-    // Closing a report ends the program.
-    if (!programEnding())
+    if (!ending)
         unloadAllAndEnd();
 }
 
@@ -409,6 +414,9 @@ void ReportForm::Command3_Click()
 
 void ReportForm::Command7_Click()
 {
+    // asked first: a user who chooses not to end keeps this window on screen
+    if (!mayEndProgram())
+        return;
     if (m_design.hasMenu)
         hide();
     unloadAllAndEnd();

@@ -191,11 +191,12 @@ void frmFine::onActivate()
     showLetterhead();
 }
 
-void frmFine::onUnload(bool&)
+void frmFine::onUnload(bool& cancel)
 {
-    // The hub's end is the program's end: every window goes, nothing is left running unseen.
-    if (!programEnding())
-        unloadAllAndEnd();
+    // The hub's end is the program's end: every window goes, nothing is left running unseen
+    // (unless the user chose not to end it).
+    if (!programEnding() && !unloadAllAndEnd())
+        cancel = true;
 }
 
 RunOutcome frmFine::CmdRisultati_Click()

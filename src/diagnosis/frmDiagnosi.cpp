@@ -140,6 +140,9 @@ frmDiagnosi::frmDiagnosi()
     mnucerca = menuBar()->addAction(QStringLiteral("&Find"));
     mnuinf = menuBar()->addAction(QStringLiteral("&?"));
     connect(mnuEsci, &QAction::triggered, this, [this] {
+        // asked first: a user who chooses not to end keeps this window on screen
+        if (!mayEndProgram())
+            return;
         Forms::hide(*this);
         unloadAllAndEnd();
     });
@@ -241,10 +244,9 @@ void frmDiagnosi::drawSketch()
 
 void frmDiagnosi::onUnload(bool& cancel)
 {
-    (void)cancel;
     if (programEnding())
         return;
-    unloadAllAndEnd();
+    cancel = !unloadAllAndEnd();
 }
 
 void frmDiagnosi::printCommand()

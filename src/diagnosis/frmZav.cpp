@@ -367,11 +367,11 @@ void frmZav::onDeactivate()
 
 void frmZav::onUnload(bool& cancel)
 {
-    (void)cancel;
-    // Closing the report ends the program: every other window goes too.
+    // Closing the report ends the program: every other window goes too (unless the user chose
+    // not to end it).
     if (programEnding())
         return;
-    unloadAllAndEnd();
+    cancel = !unloadAllAndEnd();
 }
 
 bool frmZav::eventFilter(QObject* watched, QEvent* event)

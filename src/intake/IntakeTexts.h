@@ -316,9 +316,14 @@ inline const QString replaceQuestionTitle = QStringLiteral("Attenzione!");
 inline const QString noImageForTracing = QStringLiteral(
     " There is no image, you should load a picture about 520 x 520 pixel. Do not forget the CALIBRATION!  ");
 inline const QString handOverAttention = QStringLiteral("Attention!");
-inline const QString unstoredFilmQuestion = QStringLiteral(
-    "The picture in the image window for %1 is not stored with the patient.\n\n"
-    "Yes: store it as the radiograph of %1.\nNo: discard it.\nCancel: keep it and stay with %1.");
+inline const QString unstoredFilmQuestion =
+    QStringLiteral("The picture in the image window for %1 is not stored with the patient.");
+// What storing it does when the patient has a radiograph stored already (as the replace
+// command's notice says it afterwards).
+inline const QString unstoredFilmReplaces = QStringLiteral(
+    "\n\nStored, it replaces the radiograph stored for %1: the previous cephalometric trace is left in memory "
+    "and is superimposed on the succeeding image. To delete the cephalometric points from the memory, click on "
+    "the 'Delete all points' menu.");
 inline const QString filmNotStored = QStringLiteral("The picture could not be stored with the patient.");
 inline const QString tooBigForReplace = QStringLiteral(
     "L'immagine \u00e8 troppo grande per essere utilizzata per eseguire l'analisi cefalometrica. Utilizzare la "

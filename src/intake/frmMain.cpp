@@ -22,6 +22,7 @@
 #include "intake/IntakeTexts.h"
 #include "intake/ScannerSourceDialog.h"
 #include "intake/core/ImageWindowRules.h"
+#include "intake/core/StoredRadiograph.h"
 #include "intake/frmGetWindow.h"
 #include "intake/frmEXIF.h"
 #include "intake/frmProgress.h"
@@ -94,14 +95,21 @@ frmMain::frmMain()
     setWindowTitle(T::caption);
     quendra::patients::UnsavedWork film;
     film.pending = [this] { return holdsUnstoredFilm(); };
-    film.ask = [this](qint64 own) {
-        const QString whose = quendra::patients::patientNamed(Label1->text(), Label2->text(), own);
-        switch (Dialogs::msgBox(T::unstoredFilmQuestion.arg(whose), MsgButtons::YesNoCancel, MsgIcon::Question,
-                                T::handOverAttention)) {
-        case MsgResult::Yes: return quendra::patients::UnsavedChoice::Store;
-        case MsgResult::No: return quendra::patients::UnsavedChoice::Discard;
-        default: return quendra::patients::UnsavedChoice::Stay;
+    film.ask = [this](qint64 own, quendra::patients::UnsavedMoment when) {
+        // the patient the window is bound to (own), named as the window names him on screen
+        const QString whose = boundPatientNamed();
+        QString text = T::unstoredFilmQuestion.arg(whose);
+        if (quendra::intake::radiographStoredFor(own))
+            text += T::unstoredFilmReplaces.arg(whose);
+        switch (Dialogs::askUnsaved({.window = T::caption,
+                                     .patient = whose,
+                                     .text = text,
+                                     .endingProgram = when == quendra::patients::UnsavedMoment::ProgramEnd})) {
+        case UnsavedAnswer::Store: return quendra::patients::UnsavedChoice::Store;
+        case UnsavedAnswer::Discard: return quendra::patients::UnsavedChoice::Discard;
+        case UnsavedAnswer::Stay: break;
         }
+        return quendra::patients::UnsavedChoice::Stay;
     };
     film.store = [this](qint64 own) { return quendra::intake::handover::storeFilmFor(*this, own); };
     patientBinding = new quendra::patients::PatientBinding(this, std::move(film), [this](qint64) {

@@ -247,8 +247,9 @@ ADO_Form::ADO_Form()
     // user says whether it is saved for its own patient, discarded, or kept there.
     patients::UnsavedWork drawing;
     drawing.pending = [this] { return hasUnsavedDrawing() && !DrawCanvas1->drawing().isEmpty(); };
-    drawing.ask = [this](qint64 own) { return askAboutUnsaved(own); };
+    drawing.ask = [this](qint64 own, patients::UnsavedMoment when) { return askAboutUnsaved(own, when); };
     drawing.store = [this](qint64 own) { return storeFor(own, false); };
+    drawing.stayed = [this](qint64) { showWhoseDrawing(); };
     patientBinding =
         new patients::PatientBinding(this, std::move(drawing), [this](qint64 current) { startFor(current); });
     resize(1024, 700);
@@ -300,16 +301,37 @@ void ADO_Form::startFor(qint64 patient)
     }
     patientBinding->bindTo(patient);
     showPatientNames();
+    showWhoseDrawing();
 }
 
-patients::UnsavedChoice ADO_Form::askAboutUnsaved(qint64 own)
+QString ADO_Form::drawingsPatient() const
+{
+    return patients::patientNamed(Label1->text(), Label2->text(), patientBinding->patient());
+}
+
+void ADO_Form::showWhoseDrawing()
+{
+    // staying on its own patient while another is current, the editor says whose drawing it is
+    // in its title as in its names
+    if (!patientBinding->standsOnAnother()) {
+        setWindowTitle(T::DrawCaption);
+        return;
+    }
+    if (Label3->text().isEmpty())
+        Label3->setText(QString::number(patientBinding->patient()));
+    setWindowTitle(T::DrawCaptionFor.arg(T::DrawCaption, drawingsPatient()));
+}
+
+patients::UnsavedChoice ADO_Form::askAboutUnsaved(qint64 own, patients::UnsavedMoment when)
 {
     const QString whose = patients::patientNamed(Label1->text(), Label2->text(), own);
-    switch (Dialogs::msgBox(T::DrawUnsavedQuestion.arg(whose), MsgButtons::YesNoCancel, MsgIcon::Question,
-                            T::DrawStoreTitle)) {
-    case MsgResult::Yes: return patients::UnsavedChoice::Store;
-    case MsgResult::No: return patients::UnsavedChoice::Discard;
-    default: break;
+    switch (Dialogs::askUnsaved({.window = T::DrawCaption,
+                                 .patient = whose,
+                                 .text = T::DrawUnsavedQuestion.arg(whose),
+                                 .endingProgram = when == patients::UnsavedMoment::ProgramEnd})) {
+    case UnsavedAnswer::Store: return patients::UnsavedChoice::Store;
+    case UnsavedAnswer::Discard: return patients::UnsavedChoice::Discard;
+    case UnsavedAnswer::Stay: break;
     }
     return patients::UnsavedChoice::Stay;
 }
@@ -453,6 +475,10 @@ void ADO_Form::SetColorThickness()
 
 void ADO_Form::DuplicateForVto()
 {
+    // the copy is made for the current patient's simulation: a drawing kept for another stays
+    // as it is
+    if (!followCurrentPatient())
+        return;
     // the selection stays where it is in blue; its red copy lies 10 units to the right and down
     DrawCanvas1->drawing().duplicateSelection(QColor(0, 0, 0xFF), QColor(0xFF, 0, 0), QPointF(10, 10));
     setDrawMode(DrawMode::Select);
@@ -464,9 +490,10 @@ bool ADO_Form::storeOnPatient(bool superimposition)
         Dialogs::msgBox(T::ReservedRecord);
         return false;
     }
-    // a drawing made for another patient is never stored on this one
+    // a drawing made for another patient is never stored on this one: the user is told whose it
+    // is, and asked about it again (an answer may let the editor follow the current patient)
     if (!patientBinding->isCurrent()) {
-        Dialogs::msgBox(T::DrawNotStored, MsgButtons::OK, MsgIcon::Critical);
+        Dialogs::msgBox(T::DrawBelongsTo.arg(drawingsPatient()), MsgButtons::OK, MsgIcon::Critical);
         followCurrentPatient();
         return false;
     }
@@ -528,6 +555,9 @@ QByteArray ADO_Form::patientsDrawing(bool superimposition)
 
 void ADO_Form::LoadFirstDrowing()
 {
+    // the current patient's drawing: an editor kept on another patient's does nothing
+    if (!followCurrentPatient())
+        return;
     // a superimposition of tracings in progress ends here
     tracing::dropSuperimposition();
     const QByteArray stored = patientsDrawing();
@@ -554,6 +584,8 @@ void ADO_Form::Vto()
 
 void ADO_Form::LoadSuperimposition()
 {
+    if (!followCurrentPatient())
+        return;
     // what "Store Superimposition" stored
     const QByteArray stored = patientsDrawing(true);
     if (stored.isEmpty()) {

@@ -81,6 +81,7 @@ public:
     bool followCurrentPatient()
     {
         patientBinding->sync();
+        showWhoseDrawing();
         return !patientBinding->standsOnAnother();
     }
     // What the editor holds now is what was stored or handed to it (an opener's picture): no
@@ -147,7 +148,11 @@ private:
     // why) when it is not stored.
     bool storeFor(qint64 patient, bool superimposition);
     // Asks what becomes of the unsaved drawing of the editor's patient before it follows another.
-    quendra::patients::UnsavedChoice askAboutUnsaved(qint64 own);
+    quendra::patients::UnsavedChoice askAboutUnsaved(qint64 own, quendra::patients::UnsavedMoment when);
+    // The patient whose drawing the editor holds, as the question names him.
+    QString drawingsPatient() const;
+    // The title names that patient while the editor stays on him and another is current.
+    void showWhoseDrawing();
     // The current patient's stored drawing bytes, or with `superimposition` the stored
     // superimposition's (the clinical record positioned on the patient).
     QByteArray patientsDrawing(bool superimposition = false);

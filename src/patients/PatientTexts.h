@@ -212,10 +212,13 @@ inline const QString DrawThicknessRange = QStringLiteral("Only between 0 and 3!"
 inline const QString DrawPictureFilter = QStringLiteral("(*.BMP*.JPG) |*.JPG");
 inline const QString DrawMetafileFilter = QStringLiteral("(*.EMF)|*.emf");
 // Our own words: a drawing the patient record did not take, a metafile that could not be written.
-inline const QString DrawUnsavedQuestion = QStringLiteral(
-    "The drawing made for %1 has not been saved.\n\n"
-    "Yes: save it for %1.\nNo: discard it.\nCancel: keep it and stay with %1.");
+inline const QString DrawUnsavedQuestion = QStringLiteral("The drawing made for %1 has not been saved.");
 inline const QString DrawNotStored = QStringLiteral("The drawing could not be stored with the patient.");
+// Stored while the editor stays on its patient and another is current (%1: its patient).
+inline const QString DrawBelongsTo =
+    QStringLiteral("The drawing belongs to %1; make that patient current to store it.");
+// The editor's title while it stays on its patient (%1: the caption, %2: the patient).
+inline const QString DrawCaptionFor = QStringLiteral("%1 \u2013 %2");
 inline const QString DrawMetafileNotWritten = QStringLiteral("The metafile could not be written:\n%1");
 inline const QString DrawEditTextPrompt = QStringLiteral("Text");
 

@@ -83,7 +83,7 @@ void wirePort()
         // shown, it follows the current patient (asking first about a drawing not saved); an
         // editor kept on its own patient's drawing takes no picture of another's
         Forms::show(editor);
-        if (editor.patientBinding->standsOnAnother())
+        if (!editor.followCurrentPatient())
             return;
         const bool clean = !editor.hasUnsavedDrawing();
         editor.setCanvasPicture(picture);
@@ -94,7 +94,7 @@ void wirePort()
         auto& editor = Forms::get<ADO_Form>();
         editor.setReturnTo(nullptr);
         Forms::show(editor);  // (follows the current patient, as above)
-        if (editor.patientBinding->standsOnAnother())
+        if (!editor.followCurrentPatient())
             return;
         const bool clean = !editor.hasUnsavedDrawing();
         editor.setCanvasPicture(picture);

@@ -831,9 +831,10 @@ void frmCartellaClinica::onActivate()
 
 void frmCartellaClinica::onUnload(bool& cancel)
 {
-    (void)cancel;
-    // Closing the record ends the program.
-    if (!programEnding())
-        unloadAllAndEnd();
+    // Closing the record ends the program, unless the user chose not to end it.
+    if (!programEnding() && !unloadAllAndEnd()) {
+        cancel = true;
+        return;
+    }
     Data1->unload();
 }

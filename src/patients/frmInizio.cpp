@@ -208,7 +208,7 @@ void frmInizio::onUnload(bool& cancel)
     // Closing the menu ends the program: every window goes, nothing is parked or emptied.
     if (programEnding())
         return;
-    unloadAllAndEnd();
+    cancel = !unloadAllAndEnd();
 }
 
 void frmInizio::releaseButton(int index)
@@ -377,6 +377,9 @@ void frmInizio::EseguiPulsante(int index)
 
 void frmInizio::TerminaProgramma()
 {
+    // a window's unsaved work is asked about before anything is parked
+    if (!mayEndProgram())
+        return;
     parkAndEmptyPictureHolders();
     unloadAllAndEnd();
 }

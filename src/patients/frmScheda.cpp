@@ -67,8 +67,21 @@ frmScheda::frmScheda()
     publishCurrentPatient();
 }
 
+void frmScheda::holdWhileNewRecord()
+{
+    // The new record's ID shows at the first key typed, but the record becomes a patient only
+    // when it is stored: until then (or until the card leaves it) the windows bound to the
+    // patient before are not told, so no question about their work opens under the typing.
+    const bool typing = !m_unloaded && Data1->editMode() == DataControl::EditMode::AddNew;
+    if (typing && !m_newRecordHold)
+        m_newRecordHold.emplace(patients::currentPatient());
+    else if (!typing)
+        m_newRecordHold.reset();  // announced when the event loop turns, if the patient changed
+}
+
 void frmScheda::publishCurrentPatient()
 {
+    holdWhileNewRecord();
     if (m_unloaded)
         return;
     patients::currentPatient().setFields({txtFields[0]->text(), txtFields[1]->text(), txtFields[2]->text(),
@@ -425,6 +438,7 @@ bool frmScheda::refuseReserved()
 
 void frmScheda::onReposition()
 {
+    holdWhileNewRecord();
     showAge(false);
     // The boxes of the record just shown give the sex mark, whether or not they changed.
     txtFields[3]->setText(card::sexMark(Check1->isChecked(), Check2->isChecked()));
@@ -555,6 +569,7 @@ void frmScheda::onUnload(bool& cancel)
     // asks the user when the save fails.
     // The card is gone: no current patient until it is loaded again.
     m_unloaded = true;
+    m_newRecordHold.reset();
     patients::currentPatient().reset();
 }
 

@@ -10,7 +10,10 @@
 #include "platform/HoverButton.h"
 #include <QToolBar>
 
+#include <optional>
+
 #include "patients/core/CardRules.h"
+#include "patients/core/PatientModels.h"
 #include "platform/BoundControl.h"
 #include "platform/ControlArray.h"
 #include "platform/DataControl.h"
@@ -123,7 +126,12 @@ private:
     // A new record on which none of the required fields was filled.
     bool isUntouchedNewRecord() const;
 
+    // A new record being typed is no change of patient: held from AddNew until the record is
+    // stored or left (holdWhileNewRecord).
+    void holdWhileNewRecord();
+
     bool m_inChecks = false;
     bool m_unloaded = false;
     bool m_refusedLeave = false;
+    std::optional<quendra::patients::CurrentPatientModel::Hold> m_newRecordHold;
 };

@@ -524,6 +524,9 @@ bool frmMisure::eventFilter(QObject* watched, QEvent* event)
 
 void frmMisure::CANCELLAPUNTIPERSONAL()
 {
+    // the command ends the program: a window's unsaved work is asked about first
+    if (!mayEndProgram())
+        return;
     const qint64 patient = CurrentPatient::id();
     // the card's pending edits are kept before the program ends
     CurrentPatient::saveCardEdits();

@@ -86,6 +86,8 @@ frmPicturaPersonal::frmPicturaPersonal()
     });
     mnuEnd = menuBar()->addAction(AskT::EndMenu);
     connect(mnuEnd, &QAction::triggered, this, [] {
+        if (!mayEndProgram())
+            return;
         patients::parkAndEmptyPictureHolders();
         unloadAllAndEnd();
     });

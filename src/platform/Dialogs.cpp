@@ -17,6 +17,7 @@
 
 #include "platform/PlatformTexts.h"
 #include "platform/ScriptedDialogs.h"
+#include "platform/UnsavedQuestionBox.h"
 
 namespace quendra {
 
@@ -268,6 +269,14 @@ void QtDialogs::runModal(QWidget& window)
         guard->removeEventFilter(&watcher);
 }
 
+UnsavedAnswer QtDialogs::askUnsaved(const UnsavedQuestion& question, const QString& title,
+                                    const QStringList& buttons)
+{
+    UnsavedQuestionBox box(question, title, buttons, dialogParent());
+    box.exec();
+    return box.answer();
+}
+
 // ---------------------------------------------------------------- facade
 
 namespace {
@@ -360,6 +369,26 @@ bool Dialogs::pageSetup(QPrinter& printer)
 void Dialogs::runModal(QWidget& window)
 {
     service().runModal(window);
+}
+
+QString Dialogs::unsavedTitle(const UnsavedQuestion& question)
+{
+    return platform::texts::UnsavedTitle.arg(question.window, question.patient);
+}
+
+QStringList Dialogs::unsavedButtons(const UnsavedQuestion& question)
+{
+    return {platform::texts::UnsavedStore.arg(question.patient), platform::texts::UnsavedDiscard,
+            question.endingProgram ? platform::texts::UnsavedDoNotEnd
+                                   : platform::texts::UnsavedStay.arg(question.patient)};
+}
+
+UnsavedAnswer Dialogs::askUnsaved(const UnsavedQuestion& question)
+{
+    UnsavedQuestion shown = question;
+    if (shown.endingProgram)
+        shown.text += platform::texts::UnsavedProgramEnds;
+    return service().askUnsaved(shown, unsavedTitle(question), unsavedButtons(question));
 }
 
 }  // namespace quendra

@@ -29,6 +29,18 @@ enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel };
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
 enum class MsgResult { OK, Cancel, Yes, No };
 
+// The question about work the user made for one patient in one window and has not stored, asked
+// before the window follows another patient or the program ends. Its three answers are buttons
+// named for what they do; no typed key answers it but Enter and Escape, which both stay (a key
+// typed for another window must never store or discard anything unseen).
+enum class UnsavedAnswer { Store, Discard, Stay };
+struct UnsavedQuestion {
+    QString window;   // the window that holds the work, by its caption ("Draw")
+    QString patient;  // whose work it is, as patients::patientNamed gives him ("Aldo Alfieri (1)")
+    QString text;     // what is not stored and what storing it does, naming the patient
+    bool endingProgram = false;  // asked because the program ends: staying means not ending it
+};
+
 struct InputBoxResult {
     QString text;            // empty when cancelled, as the original input box returned
     bool cancelled = false;  // tells a cancel from an accepted empty text
@@ -106,6 +118,10 @@ public:
     virtual bool pageSetup(QPrinter& printer) = 0;
     // Waits until the (already shown, modal) window is hidden or destroyed.
     virtual void runModal(QWidget& window) = 0;
+    // The unsaved-work question; `title`, `buttons` (store, discard, stay) and the text are
+    // composed by the facade.
+    virtual UnsavedAnswer askUnsaved(const UnsavedQuestion& question, const QString& title,
+                                     const QStringList& buttons) = 0;
 };
 
 // The real dialogs (QMessageBox, QInputDialog, QFileDialog, QColorDialog, QFontDialog,
@@ -124,6 +140,9 @@ public:
     bool print(QPrinter& printer, const PrintDialogOptions& options) override;
     bool pageSetup(QPrinter& printer) override;
     void runModal(QWidget& window) override;
+    // An UnsavedQuestionBox (platform/UnsavedQuestionBox.h).
+    UnsavedAnswer askUnsaved(const UnsavedQuestion& question, const QString& title,
+                             const QStringList& buttons) override;
 };
 
 // Static facade over the installed service.
@@ -146,6 +165,13 @@ public:
     static bool print(QPrinter& printer, const PrintDialogOptions& options);
     static bool pageSetup(QPrinter& printer);
     static void runModal(QWidget& window);
+    // Asks what becomes of a window's unsaved work: store it for its patient, discard it, or
+    // stay (keep it on that patient; at the program's end: do not end). The title names the
+    // window and the patient; every holder of unsaved work asks through this one question.
+    static UnsavedAnswer askUnsaved(const UnsavedQuestion& question);
+    // The question's title and its three buttons (store, discard, stay) as shown.
+    static QString unsavedTitle(const UnsavedQuestion& question);
+    static QStringList unsavedButtons(const UnsavedQuestion& question);
 };
 
 }  // namespace quendra

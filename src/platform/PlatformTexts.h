@@ -34,6 +34,17 @@ inline const QString DataOnlyEquality = QStringLiteral("Only the comparison \"=\
 inline const QString DataNoSuchField = QStringLiteral("Item not found in this collection.");
 inline const QString DataReadOnly = QStringLiteral("Cannot update. Database or object is read-only.");
 
+// The question about a window's unsaved work (%1: the window's caption, %2: the patient).
+inline const QString UnsavedTitle = QStringLiteral("%1 \u2013 %2");
+inline const QString UnsavedStore = QStringLiteral("Store it for %1");
+inline const QString UnsavedDiscard = QStringLiteral("Discard it");
+inline const QString UnsavedStay = QStringLiteral("Keep it and stay with %1");
+inline const QString UnsavedDoNotEnd = QStringLiteral("Do not end Quendra");
+inline const QString UnsavedProgramEnds = QStringLiteral("\n\nQuendra is about to end.");
+inline const QString UnsavedKeysHint = QStringLiteral(
+    "Click a button to answer, or press Alt+S to store, Alt+D to discard; Enter and Escape choose "
+    "the last one.");
+
 // A window's change that could not be saved while the program ends (%1: the window, %2: why).
 inline const QString UnsavedAtEnd = QStringLiteral(
     "A change in the window \"%1\" could not be saved:\n\n%2\n\nSave it again now? Answer No "

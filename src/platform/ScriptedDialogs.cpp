@@ -48,6 +48,13 @@ ScriptedDialogs& ScriptedDialogs::answerMsgBox(MsgResult result)
     return queue(a);
 }
 
+ScriptedDialogs& ScriptedDialogs::answerUnsaved(UnsavedAnswer answer)
+{
+    return answerMsgBox(answer == UnsavedAnswer::Store     ? MsgResult::Yes
+                        : answer == UnsavedAnswer::Discard ? MsgResult::No
+                                                           : MsgResult::Cancel);
+}
+
 ScriptedDialogs& ScriptedDialogs::answerInput(const QString& text)
 {
     Answer a{DialogKind::InputBox};
@@ -323,6 +330,27 @@ void ScriptedDialogs::runModal(QWidget& window)
         a.act(window);
     if (guard && guard->isVisible())
         guard->hide();
+}
+
+UnsavedAnswer ScriptedDialogs::askUnsaved(const UnsavedQuestion& question, const QString& title,
+                                          const QStringList& buttons)
+{
+    DialogCall call;
+    call.kind = DialogKind::MessageBox;
+    call.text = question.text;
+    call.title = title;
+    call.buttons = MsgButtons::YesNoCancel;
+    call.icon = MsgIcon::Question;
+    call.unsaved = true;
+    call.buttonTexts = buttons;
+    Answer a{DialogKind::MessageBox};
+    if (!take(call, a))
+        return UnsavedAnswer::Stay;
+    switch (a.msg) {
+    case MsgResult::Yes: return UnsavedAnswer::Store;
+    case MsgResult::No: return UnsavedAnswer::Discard;
+    default: return UnsavedAnswer::Stay;
+    }
 }
 
 }  // namespace quendra

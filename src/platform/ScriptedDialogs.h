@@ -13,6 +13,11 @@
 // with a clear description, and answered with the "cancel" of its kind (Cancel / No / OK for a
 // plain message box, an empty cancelled input, a cancelled file/colour/font/print dialog; a modal
 // window is hidden), so the code under test runs on and the test fails instead of hanging.
+//
+// The unsaved-work question (Dialogs::askUnsaved) is a message box here, with Yes/No/Cancel
+// standing for its store/discard/stay buttons: answerMsgBox(Yes) stores, No discards, anything
+// else stays (as does an unexpected question); answerUnsaved says the same by name. Its call
+// records the buttons' texts and `unsaved` is set.
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -37,6 +42,8 @@ struct DialogCall {
     int filterIndex = 1;     // file dialogs
     QString dialogTitle;     // file dialogs
     QColor initialColour;    // colour dialogs: the colour they opened with
+    bool unsaved = false;    // the unsaved-work question
+    QStringList buttonTexts; // its store, discard and stay buttons
     bool expected = true;    // false when no matching answer was queued
 };
 
@@ -46,6 +53,7 @@ public:
 
     // Queue answers (each returns *this for chaining).
     ScriptedDialogs& answerMsgBox(MsgResult result);
+    ScriptedDialogs& answerUnsaved(UnsavedAnswer answer);
     ScriptedDialogs& answerInput(const QString& text);
     ScriptedDialogs& cancelInput();
     ScriptedDialogs& answerOpenFile(const QString& fileName, int filterIndex = 0);  // 0: keep
@@ -93,6 +101,8 @@ public:
     bool print(QPrinter& printer) override;
     bool pageSetup(QPrinter& printer) override;
     void runModal(QWidget& window) override;
+    UnsavedAnswer askUnsaved(const UnsavedQuestion& question, const QString& title,
+                             const QStringList& buttons) override;
 
 private:
     struct Answer {

@@ -844,8 +844,7 @@ TEST_F(DrawingEditorTest, TheDrawingNeverGoesToAnotherPatient)
         for (const DrawingItem& item : back.items())
             EXPECT_NE(item.kind, DrawingItem::Kind::Line);
         EXPECT_TRUE(storedField(demo, "Disegno1").isEmpty());
-        Forms::unloadAll();
-        Forms::flushDestroyed();
+        unloadEverything();
         dlg->clear();
     }
 }

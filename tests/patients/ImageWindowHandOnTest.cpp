@@ -39,15 +39,15 @@ struct FilmQuestion {
     ScriptedDialogs& dlg;
     void answer(UnsavedChoice choice) const
     {
-        dlg.answerMsgBox(choice == UnsavedChoice::Store     ? MsgResult::Yes
-                         : choice == UnsavedChoice::Discard ? MsgResult::No
-                                                            : MsgResult::Cancel);
+        dlg.answerUnsaved(choice == UnsavedChoice::Store     ? UnsavedAnswer::Store
+                          : choice == UnsavedChoice::Discard ? UnsavedAnswer::Discard
+                                                             : UnsavedAnswer::Stay);
     }
     int asked() const
     {
         const std::vector<DialogCall> shown = dlg.messages();
         return int(std::count_if(shown.begin(), shown.end(),
-                                 [](const DialogCall& c) { return c.buttons == MsgButtons::YesNoCancel; }));
+                                 [](const DialogCall& c) { return c.unsaved; }));
     }
 };
 
@@ -97,9 +97,13 @@ protected:
         EXPECT_EQ(CurrentPatient::id(), b);
         EXPECT_EQ(w.patientBinding->patient(), a);
         dlg->clear();
+        nextAction();
         return w;
     }
     FilmQuestion question() const { return {*dlg}; }
+    // The user's next click is another action: the event loop turns in between, so a window that
+    // stayed is asked again (within one action it is asked once).
+    static void nextAction() { QCoreApplication::processEvents(); }
     static QVariantMap row(qint64 id)
     {
         QSqlQuery q = sql(QStringLiteral("SELECT * FROM \"Pazienti\" WHERE \"ID\" = ?"), {id});
@@ -260,6 +264,7 @@ TEST_F(HandOnTest, EveryHandOverCommandIsAskedAgainAndStayHandsNothingOn)
     const std::set<std::string> shown = shownWindows();
     for (const auto& c : commands) {
         SCOPED_TRACE(c.name);
+        nextAction();
         dlg->clear();
         question().answer(UnsavedChoice::Stay);
         dlg->answerMsgBox(MsgResult::OK);

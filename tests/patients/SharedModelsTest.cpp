@@ -326,7 +326,7 @@ TEST_F(CurrentPatientModelTest, UnsavedWorkIsStoredAskedAboutOrKeptBeforeTheHold
             return c.storeWorks;
         };
         if (c.way == Way::Ask)
-            work.ask = [&](qint64 own) {
+            work.ask = [&](qint64 own, patients::UnsavedMoment) {
                 asked.push_back(own);
                 return c.answer;
             };
@@ -354,7 +354,9 @@ TEST_F(CurrentPatientModelTest, UnsavedWorkIsStoredAskedAboutOrKeptBeforeTheHold
             EXPECT_EQ(own, a);
         if (c.follows)
             continue;
-        // stayed: used again, the holder asks (or stores) again and stays, standing on A only
+        // stayed: used again in a later action (the event loop has turned), the holder asks (or
+        // stores) again and stays, standing on A only
+        QCoreApplication::processEvents();
         EXPECT_FALSE(binding->sync());
         EXPECT_EQ(binding->patient(), a);
         EXPECT_TRUE(followed.empty());

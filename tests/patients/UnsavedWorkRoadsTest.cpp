@@ -18,6 +18,7 @@
 #include "patients/core/PatientModels.h"
 #include "patients/core/ToothSize.h"
 #include "patients/port/CurrentPatient.h"
+#include "patients/port/PatientsLinks.h"
 #include "patients/port/PatientsPort.h"
 #include "platform/Clipboard.h"
 #include "platform/Database.h"
@@ -89,6 +90,9 @@ protected:
         ASSERT_EQ(CurrentPatient::id(), patient);
     }
 
+    // The user's next action: the event loop has turned since the last one.
+    static void nextAction() { QCoreApplication::processEvents(); }
+
     qint64 a = 0;
     qint64 b = 0;
 };
@@ -148,6 +152,7 @@ TEST_P(AskedWorkRoads, TheDrawingEditorsDrawing)
     EXPECT_EQ(drawing.items().size(), made);
     EXPECT_EQ(editor.Label2->text(), "Alfieri");
     // "Save Drowing" while B is current: nothing goes into B's row; asked again, still kept
+    nextAction();
     dlg->clear();
     dlg->answerMsgBox(MsgResult::Yes).answerMsgBox(MsgResult::OK).answerMsgBox(MsgResult::Cancel);
     editor.SaveDrowing();
@@ -156,11 +161,13 @@ TEST_P(AskedWorkRoads, TheDrawingEditorsDrawing)
     EXPECT_TRUE(stored(a, "Disegno1").isNull());
     EXPECT_EQ(drawing.items().size(), made);
     // "Main Form" while B is current: asked again, kept; A's drawing goes to no image window
+    nextAction();
     dlg->answerMsgBox(MsgResult::Cancel);
     editor.MainForm();
     EXPECT_TRUE(Forms::ifLoaded<frmMain>() == nullptr || Forms::ifLoaded<frmMain>()->noImage());
     EXPECT_TRUE(editor.isVisible());
     // opened again while B is current: B's picture does not go under A's drawing
+    nextAction();
     dlg->answerMsgBox(MsgResult::Cancel);
     patients::openDrawingEditor(filled(30, 20, Qt::black), QStringLiteral("Bruno"), QStringLiteral("Bianchi"));
     EXPECT_EQ(editor.Label2->text(), "Alfieri");
@@ -207,6 +214,7 @@ TEST_P(AskedWorkRoads, TheImageWindowsFilmNotYetStored)
     EXPECT_EQ(w.Label2->text(), "Alfieri");
     // "Start Tracing", as shown for a patient: nothing stored for B (nor for A), asked again,
     // and told whose the picture is
+    nextAction();
     dlg->clear();
     dlg->answerMsgBox(MsgResult::Cancel).answerMsgBox(MsgResult::OK);
     w.Command17->setEnabled(true);
@@ -218,6 +226,7 @@ TEST_P(AskedWorkRoads, TheImageWindowsFilmNotYetStored)
     EXPECT_EQ(w.picture().size(), QSize(40, 30));
     // another window hands in a picture of B's (as the simulation's "Modify" does): asked again,
     // still kept, the window takes nothing of B's in and stays A's
+    nextAction();
     dlg->clear();
     dlg->answerMsgBox(MsgResult::Cancel);
     Clipboard::setImage(filled(20, 10, Qt::black));
@@ -228,6 +237,7 @@ TEST_P(AskedWorkRoads, TheImageWindowsFilmNotYetStored)
     EXPECT_EQ(w.patientBinding->patient(), a);
     EXPECT_EQ(w.Label2->text(), "Alfieri");
     // the start menu's free image window: asked first, discarded, then the window is free
+    nextAction();
     dlg->answerMsgBox(MsgResult::No);
     imagewindow::showFree();
     EXPECT_EQ(dlg->messages().size(), 2u) << messageTexts().join('\n').toStdString();
@@ -431,8 +441,341 @@ TEST_F(UnsavedWorkTest, TheClinicalRecordStaysOnItsPatientWhenItsTextCannotBeSto
     }
     EXPECT_TRUE(stored(a, "leeway").toString().isEmpty());
     EXPECT_TRUE(stored(b, "leeway").toString().isEmpty());
+    nextAction();
     EXPECT_TRUE(record.patientBinding->sync());
     EXPECT_EQ(stored(a, "leeway").toString(), "typed for A");
     EXPECT_TRUE(stored(b, "leeway").toString().isEmpty());
     EXPECT_EQ(record.txtFields[9]->text(), QString::number(b));
+}
+
+namespace {
+
+const QByteArray& whiteFilm()
+{
+    static const QByteArray film = pngOf(filled(40, 30, Qt::white));
+    return film;
+}
+
+// The questions asked so far about unsaved work, each naming its patient.
+std::vector<DialogCall> questionsIn(const ScriptedDialogs& dlg)
+{
+    std::vector<DialogCall> out;
+    for (const DialogCall& c : dlg.messages())
+        if (c.unsaved)
+            out.push_back(c);
+    return out;
+}
+
+}  // namespace
+
+// A's stored film edited in the image window and a drawing begun for A in the drawing editor,
+// when a new record is begun on the card (the start menu's "Add new patient", the card's "New")
+// and its surname typed key by key, the event loop turning between keys: the record's ID shows
+// at the first key, but a record being typed is no change of patient, so nothing is asked, the
+// work stays where it is and every key lands in the surname. Stored, the record is the current
+// patient: then each window asks once, naming A.
+TEST_F(UnsavedWorkTest, ANewRecordBeingTypedIsNoChangeOfPatientUntilItIsStored)
+{
+    const struct {
+        const char* name;
+        const char* surname;
+        bool fromStartMenu;
+    } cases[] = {{"Add new patient", "Dana", true}, {"New", "Kyle", false}};
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"TeleRX\" = ? WHERE \"ID\" = ?"), {whiteFilm(), a});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        byList(a);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(CurrentPatient::id(), a);
+        auto& card = Forms::show<frmScheda>();
+        const QString born = card.txtFields[6]->text();
+        const QString xray = card.txtFields[7]->text();
+        dlg->clear();
+        card.ImageCommand();
+        auto& w = Forms::get<frmMain>();
+        ASSERT_EQ(w.patientBinding->patient(), a);
+        w.Command11neg->click();  // the negative: white turns black, not stored
+        patients::openDrawingEditor(filled(60, 40, Qt::white), QStringLiteral("Aldo"), QStringLiteral("Alfieri"));
+        auto& editor = Forms::get<ADO_Form>();
+        ASSERT_EQ(editor.patientBinding->patient(), a);
+        editor.DrawCanvas1->drawing().addLine({5, 5}, {50, 30});
+        ASSERT_TRUE(dlg->messages().empty()) << messageTexts().join('\n').toStdString();
+
+        if (c.fromStartMenu) {
+            auto& menu = Forms::show<frmInizio>();
+            QCoreApplication::processEvents();
+            menu.addNewPatient();
+        } else {
+            Forms::show(card);
+            card.cmdNew->click();
+        }
+        ASSERT_EQ(card.Data1->editMode(), DataControl::EditMode::AddNew);
+        for (const QChar ch : QString::fromLatin1(c.surname)) {
+            QTest::keyClicks(card.txtFields[1], QString(ch));
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(card.txtFields[1]->text(), c.surname);
+        EXPECT_FALSE(card.txtFields[0]->text().isEmpty());  // the new record's ID shows
+        EXPECT_TRUE(dlg->messages().empty()) << messageTexts().join('\n').toStdString();
+        EXPECT_EQ(w.patientBinding->patient(), a);
+        EXPECT_EQ(w.picture().pixelColor(20, 15), QColor(Qt::black));
+        EXPECT_EQ(editor.patientBinding->patient(), a);
+        EXPECT_TRUE(editor.hasUnsavedDrawing());
+
+        // completed and stored (the card leaves it for the list): each window asks once, naming A
+        card.txtFields[2]->setText(QStringLiteral("Lia"));
+        card.txtFields[6]->setText(born);
+        card.txtFields[7]->setText(xray);
+        card.Check2->setChecked(true);
+        dlg->answerMsgBox(MsgResult::Yes).answerMsgBox(MsgResult::Yes);
+        card.List();
+        QCoreApplication::processEvents();
+        const qint64 added = CurrentPatient::id();
+        EXPECT_EQ(CurrentPatient::surname(), c.surname);
+        EXPECT_NE(added, a);
+        const auto asked = questionsIn(*dlg);
+        ASSERT_EQ(asked.size(), 2u) << messageTexts().join('\n').toStdString();
+        for (const DialogCall& q : asked)
+            EXPECT_TRUE(q.text.contains("Aldo Alfieri (" + QString::number(a) + ")")) << q.text.toStdString();
+        // both stored for A; the windows follow the new patient
+        EXPECT_EQ(QImage::fromData(stored(a, "TeleRX").toByteArray()).pixelColor(20, 15), QColor(Qt::black));
+        EXPECT_FALSE(stored(a, "Disegno1").isNull());
+        EXPECT_TRUE(stored(added, "TeleRX").isNull());
+        EXPECT_TRUE(stored(added, "Disegno1").isNull());
+        EXPECT_FALSE(w.patientBinding->isBound());
+        EXPECT_EQ(editor.patientBinding->patient(), added);
+        EXPECT_TRUE(editor.DrawCanvas1->drawing().isEmpty());
+        sql(QStringLiteral("UPDATE \"Pazienti\" SET \"TeleRX\" = ?, \"Disegno1\" = NULL WHERE \"ID\" = ?"),
+            {whiteFilm(), a});
+    }
+}
+
+// After "stay", one user action asks a window at most once: the card's "Image" for B uses the
+// image window several times and asks it once; the next action asks again.
+TEST_F(UnsavedWorkTest, OneActionAsksAWindowThatStayedOnce)
+{
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"TeleRX\" = ? WHERE \"ID\" IN (?, ?)"), {whiteFilm(), a, b});
+    auto& card = Forms::show<frmScheda>();
+    card.ImageCommand();
+    auto& w = Forms::get<frmMain>();
+    w.Command11neg->click();
+    dlg->answerMsgBox(MsgResult::Cancel);
+    goTo(kRoads[0], b);
+    ASSERT_EQ(questionsIn(*dlg).size(), 1u) << messageTexts().join('\n').toStdString();
+    ASSERT_EQ(w.patientBinding->patient(), a);
+    for (int action = 1; action <= 2; ++action) {
+        SCOPED_TRACE(action);
+        nextAction();
+        dlg->clear();
+        dlg->answerMsgBox(MsgResult::Cancel);
+        Forms::show(card);
+        card.cmdImage->click();
+        EXPECT_EQ(questionsIn(*dlg).size(), 1u) << messageTexts().join('\n').toStdString();
+        EXPECT_EQ(w.patientBinding->patient(), a);
+        EXPECT_EQ(w.picture().pixelColor(20, 15), QColor(Qt::black));
+    }
+    EXPECT_EQ(QImage::fromData(stored(b, "TeleRX").toByteArray()).pixelColor(20, 15), QColor(Qt::white));
+}
+
+// "Close" in the start menu, its close box, or the clinical record's exit, while a window holds A's
+// work not stored: asked first, with "Do not end Quendra" as the third answer. Stored: A's row holds it and the program
+// ends; discarded: it ends, A's row as it was; not ending: the program runs on with the start
+// menu on screen and the work where it was.
+enum class WayOut { Close, CloseBox, RecordExit };
+struct AtEnd {
+    const char* name;
+    bool drawing;  // the drawing editor's drawing, else the image window's edited film
+    WayOut way;
+    MsgResult answer;
+};
+
+class EndWithWork : public UnsavedWorkTest, public ::testing::WithParamInterface<AtEnd> {};
+
+TEST_P(EndWithWork, TheProgramEndsOnlyAsTheUserSays)
+{
+    const AtEnd c = GetParam();
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"TeleRX\" = ? WHERE \"ID\" = ?"), {whiteFilm(), a});
+    ADO_Form* editor = nullptr;
+    frmMain* w = nullptr;
+    if (c.drawing) {
+        patients::openDrawingEditor(filled(60, 40, Qt::white), QStringLiteral("Aldo"), QStringLiteral("Alfieri"));
+        editor = &Forms::get<ADO_Form>();
+        editor->DrawCanvas1->drawing().addLine({5, 5}, {50, 30});
+    } else {
+        Forms::get<frmScheda>().ImageCommand();
+        w = &Forms::get<frmMain>();
+        w->Command11neg->click();
+    }
+    auto& menu = Forms::show<frmInizio>();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(dlg->messages().empty()) << messageTexts().join('\n').toStdString();
+    dlg->answerMsgBox(c.answer);
+    switch (c.way) {
+    case WayOut::Close: click(menu.Label2); break;
+    case WayOut::CloseBox: menu.close(); break;
+    case WayOut::RecordExit: Forms::get<frmCartellaClinica>().mnuEsci->trigger(); break;
+    }
+    const auto asked = questionsIn(*dlg);
+    ASSERT_EQ(asked.size(), 1u) << messageTexts().join('\n').toStdString();
+    EXPECT_TRUE(asked[0].text.contains("Aldo Alfieri (" + QString::number(a) + ")")) << asked[0].text.toStdString();
+    EXPECT_TRUE(asked[0].text.endsWith("Quendra is about to end.")) << asked[0].text.toStdString();
+    ASSERT_EQ(asked[0].buttonTexts.size(), 3);
+    EXPECT_EQ(asked[0].buttonTexts[2], "Do not end Quendra");
+    EXPECT_EQ(dlg->messages().size(), 1u) << messageTexts().join('\n').toStdString();
+    const QImage film = QImage::fromData(stored(a, "TeleRX").toByteArray());
+    if (c.answer == MsgResult::Cancel) {
+        EXPECT_EQ(ends, 0);
+        EXPECT_TRUE(menu.isVisible());
+        EXPECT_FALSE(programEnding());
+        if (editor) {
+            EXPECT_TRUE(editor->hasUnsavedDrawing());
+        }
+        if (w) {
+            EXPECT_EQ(w->picture().pixelColor(20, 15), QColor(Qt::black));
+        }
+        EXPECT_TRUE(stored(a, "Disegno1").isNull());
+        EXPECT_EQ(film.pixelColor(20, 15), QColor(Qt::white));
+        return;
+    }
+    EXPECT_EQ(ends, 1);
+    const bool kept = c.answer == MsgResult::Yes;
+    EXPECT_EQ(!stored(a, "Disegno1").isNull(), kept && c.drawing);
+    EXPECT_EQ(film.pixelColor(20, 15), kept && !c.drawing ? QColor(Qt::black) : QColor(Qt::white));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, EndWithWork,
+                         ::testing::Values(AtEnd{"drawing_stored_by_Close", true, WayOut::Close, MsgResult::Yes},
+                                           AtEnd{"drawing_discarded_by_the_close_box", true, WayOut::CloseBox, MsgResult::No},
+                                           AtEnd{"drawing_kept_by_Close", true, WayOut::Close, MsgResult::Cancel},
+                                           AtEnd{"drawing_kept_by_the_records_exit", true, WayOut::RecordExit, MsgResult::Cancel},
+                                           AtEnd{"film_stored_by_the_close_box", false, WayOut::CloseBox, MsgResult::Yes},
+                                           AtEnd{"film_discarded_by_the_records_exit", false, WayOut::RecordExit, MsgResult::No},
+                                           AtEnd{"film_kept_by_the_close_box", false, WayOut::CloseBox, MsgResult::Cancel}),
+                         [](const ::testing::TestParamInfo<AtEnd>& info) { return std::string(info.param.name); });
+
+// A drawing editor that stayed on A while B is current: every command that would hand its work on
+// for B, or take B's in, asks again; answered "stay", nothing of A's reaches B's row or windows,
+// nothing of B's comes in, and the editor holds A's drawing and names A in its title.
+TEST_F(UnsavedWorkTest, ADrawingEditorThatStayedHandsNothingOnForTheCurrentPatient)
+{
+    using Kind = patients::DrawingItem::Kind;
+    patients::CanvasDrawing ofB;
+    ofB.addRectangle({1, 1, 5, 5});
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Disegno1\" = ?, \"Sovrapp\" = ? WHERE \"ID\" = ?"),
+        {ofB.toSvg(), ofB.toSvg(), b});
+    std::vector<QImage> simulated;
+    patients::links::openSimulation = [&](const QImage& picture) { simulated.push_back(picture); };
+    patients::openDrawingEditor(filled(60, 40, Qt::white), QStringLiteral("Aldo"), QStringLiteral("Alfieri"));
+    auto& editor = Forms::get<ADO_Form>();
+    patients::CanvasDrawing& drawing = editor.DrawCanvas1->drawing();
+    drawing.addLine({5, 5}, {50, 30});
+    drawing.select(drawing.currentNumber());
+    const auto kinds = [&drawing] {
+        std::vector<Kind> out;
+        for (const patients::DrawingItem& item : drawing.items())
+            out.push_back(item.kind);
+        return out;
+    };
+    const std::vector<Kind> made = kinds();
+    dlg->answerMsgBox(MsgResult::Cancel);
+    goTo(kRoads[0], b);
+    ASSERT_EQ(editor.patientBinding->patient(), a);
+    const QString whose = "Aldo Alfieri (" + QString::number(a) + ")";
+    const QVariantMap bBefore = row(b);
+
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } commands[] = {
+        {"Main Form", [&] { editor.cmdMainForm->click(); }},
+        {"VTO", [&] { editor.cmdVto->click(); }},
+        {"Duplicate for VTO", [&] { editor.cmdDuplicateVto->click(); }},
+        {"Load First Drowing", [&] { editor.HoverButton8->click(); }},
+        {"Load Superimposition", [&] { editor.cmdLoadSuperimposition->click(); }},
+        {"opened for B", [] {
+             patients::openDrawingEditor(filled(30, 20, Qt::black), QStringLiteral("Bruno"), QStringLiteral("Bianchi"));
+         }},
+        {"opened from the image window", [] { patients::openDrawingEditorFromImageWindow(filled(30, 20, Qt::black)); }},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        nextAction();
+        dlg->clear();
+        dlg->answerMsgBox(MsgResult::Cancel);
+        Clipboard::clear();
+        Forms::show(editor);  // (asks as it is shown: a later action)
+        nextAction();
+        dlg->clear();
+        dlg->answerMsgBox(MsgResult::Cancel);
+        command.run();
+        const auto asked = questionsIn(*dlg);
+        ASSERT_EQ(asked.size(), 1u) << messageTexts().join('\n').toStdString();
+        EXPECT_TRUE(asked[0].text.contains(whose)) << asked[0].text.toStdString();
+        EXPECT_EQ(dlg->messages().size(), 1u) << messageTexts().join('\n').toStdString();
+        EXPECT_EQ(editor.patientBinding->patient(), a);
+        EXPECT_EQ(kinds(), made);
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_TRUE(editor.windowTitle().contains(whose)) << editor.windowTitle().toStdString();
+        EXPECT_EQ(editor.Label2->text(), "Alfieri");
+        EXPECT_TRUE(simulated.empty());
+        EXPECT_TRUE(Clipboard::image().isNull());
+        EXPECT_TRUE(Forms::ifLoaded<frmMain>() == nullptr || Forms::ifLoaded<frmMain>()->noImage());
+        EXPECT_EQ(row(b), bBefore);
+    }
+}
+
+// "Save Drowing" on an editor that stayed on A while B is current says whose drawing it is and
+// how to store it, then asks about it again; nothing is stored anywhere.
+TEST_F(UnsavedWorkTest, AStayedDrawingsRefusedStoreSaysWhoseItIsAndWhatToDo)
+{
+    patients::openDrawingEditor(filled(60, 40, Qt::white), QStringLiteral("Aldo"), QStringLiteral("Alfieri"));
+    auto& editor = Forms::get<ADO_Form>();
+    editor.DrawCanvas1->drawing().addLine({5, 5}, {50, 30});
+    dlg->answerMsgBox(MsgResult::Cancel);
+    goTo(kRoads[0], b);
+    nextAction();
+    dlg->clear();
+    dlg->answerMsgBox(MsgResult::Yes).answerMsgBox(MsgResult::OK).answerMsgBox(MsgResult::Cancel);
+    editor.cmdSaveDrowing->click();
+    ASSERT_EQ(dlg->messages().size(), 3u) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(dlg->messages()[1].text, "The drawing belongs to Aldo Alfieri (" + QString::number(a)
+                                           + "); make that patient current to store it.");
+    EXPECT_TRUE(dlg->messages()[2].unsaved);
+    EXPECT_TRUE(stored(a, "Disegno1").isNull());
+    EXPECT_TRUE(stored(b, "Disegno1").isNull());
+    EXPECT_EQ(editor.patientBinding->patient(), a);
+}
+
+// The image window's question says when storing replaces the radiograph the patient has stored
+// (as the replace command's notice does afterwards), and only then.
+TEST_F(UnsavedWorkTest, TheImageWindowsQuestionSaysWhenAStoreReplacesTheStoredRadiograph)
+{
+    const struct {
+        const char* name;
+        bool storedBefore;
+    } cases[] = {{"a stored radiograph edited", true}, {"a picture not stored yet", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sql(QStringLiteral("UPDATE \"Pazienti\" SET \"TeleRX\" = ? WHERE \"ID\" = ?"),
+            {c.storedBefore ? QVariant(whiteFilm()) : QVariant(), a});
+        byList(a);
+        QCoreApplication::processEvents();
+        dlg->clear();
+        if (c.storedBefore) {
+            Forms::get<frmScheda>().ImageCommand();
+            Forms::get<frmMain>().Command11neg->click();
+        } else {
+            imagewindow::showForPatient(QStringLiteral("Aldo"), QStringLiteral("Alfieri"), QString::number(a), true);
+            ASSERT_TRUE(Forms::get<frmMain>().importPicture(filled(40, 30, Qt::darkGreen)));
+        }
+        dlg->answerMsgBox(MsgResult::No);
+        goTo(kRoads[0], b);
+        const auto asked = questionsIn(*dlg);
+        ASSERT_EQ(asked.size(), 1u) << messageTexts().join('\n').toStdString();
+        EXPECT_EQ(asked[0].text.contains("Stored, it replaces the radiograph stored for Aldo Alfieri ("
+                                         + QString::number(a) + "): the previous cephalometric trace is left in memory"),
+                  c.storedBefore)
+            << asked[0].text.toStdString();
+        EXPECT_EQ(asked[0].title, "Main Form \u2013 Aldo Alfieri (" + QString::number(a) + ")");
+    }
 }

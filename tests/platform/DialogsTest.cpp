@@ -1,7 +1,12 @@
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "platform/Dialogs.h"
@@ -165,5 +170,94 @@ TEST(DialogsTest, TheRealFileDialogOpensOnAndReportsTheFilterPositionWhateverIts
                 EXPECT_EQ(QFileInfo(r.fileName).fileName(), QFileInfo(file).fileName());
             }
         }
+    }
+}
+
+// The unsaved-work question as the real dialog service shows it, answered by keys typed for
+// another window (a name at normal speed), then by one last act. Letters and blanks answer
+// nothing; Enter and Escape stay; only a click on store or discard stores or discards. The title
+// names the window and the patient, and no button has a mnemonic, even with an "&" in the name.
+TEST(DialogsTest, TheRealUnsavedWorkQuestionIsAnsweredByAClickOnlyAndStaysOnEnterAndEscape)
+{
+    enum class Last { Escape, Enter, ClickStore, ClickDiscard, ClickStay, AltS, AltD };
+    const struct {
+        const char* name;
+        const char* typed;
+        Last last;
+        UnsavedAnswer answer;
+    } cases[] = {
+        {"Dana, then Escape", "Dana", Last::Escape, UnsavedAnswer::Stay},
+        {"Kyle, then Enter", "Kyle", Last::Enter, UnsavedAnswer::Stay},
+        {"letters and blanks typed, then Enter", "y n Y N s d k ", Last::Enter, UnsavedAnswer::Stay},
+        {"typed, then store clicked", "nosy", Last::ClickStore, UnsavedAnswer::Store},
+        {"typed, then discard clicked", "yes", Last::ClickDiscard, UnsavedAnswer::Discard},
+        {"stay clicked", "", Last::ClickStay, UnsavedAnswer::Stay},
+        {"sd typed, then Alt+S", "sd", Last::AltS, UnsavedAnswer::Store},
+        {"ds typed, then Alt+D", "ds", Last::AltD, UnsavedAnswer::Discard},
+    };
+    const UnsavedQuestion question{.window = QStringLiteral("Draw"),
+                                   .patient = QStringLiteral("Dana & Kyle Alpha (5)"),
+                                   .text = QStringLiteral("The drawing made for Dana & Kyle Alpha (5) has not been saved.")};
+    const QStringList buttons = Dialogs::unsavedButtons(question);
+    ASSERT_EQ(buttons.size(), 3);
+    EXPECT_EQ(buttons[0], "Store it for Dana & Kyle Alpha (5)");
+    EXPECT_EQ(buttons[2], "Keep it and stay with Dana & Kyle Alpha (5)");
+    EXPECT_EQ(Dialogs::unsavedTitle(question), QString::fromUtf8("Draw \u2013 Dana & Kyle Alpha (5)"));
+    QtDialogs real;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool openAfterTyping = false;
+        QString title;
+        QStringList shown;
+        bool anyMnemonic = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!box) {
+                ADD_FAILURE() << "no question is open";
+                return;
+            }
+            title = box->windowTitle();
+            QPushButton* byText[3] = {};
+            for (QPushButton* b : box->findChildren<QPushButton*>()) {
+                const QString text = QString(b->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
+                shown << text;
+                anyMnemonic = anyMnemonic || !QKeySequence::mnemonic(b->text()).isEmpty();
+                if (const qsizetype i = buttons.indexOf(text); i >= 0)
+                    byText[i] = b;
+            }
+            // typed for another window: the keys go where the keyboard focus is
+            for (const QChar ch : QString::fromLatin1(c.typed)) {
+                if (!box->isVisible())
+                    break;
+                QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+                QTest::keyClick(target, ch.toLatin1());
+            }
+            openAfterTyping = box->isVisible();
+            if (!openAfterTyping)
+                return;
+            QWidget* focus = box->focusWidget() ? box->focusWidget() : box;
+            switch (c.last) {
+            case Last::Escape: QTest::keyClick(focus, Qt::Key_Escape); break;
+            case Last::Enter: QTest::keyClick(focus, Qt::Key_Return); break;
+            case Last::ClickStore: QTest::mouseClick(byText[0], Qt::LeftButton); break;
+            case Last::ClickDiscard: QTest::mouseClick(byText[1], Qt::LeftButton); break;
+            case Last::ClickStay: QTest::mouseClick(byText[2], Qt::LeftButton); break;
+            case Last::AltS: QTest::keyClick(focus, Qt::Key_S, Qt::AltModifier); break;
+            case Last::AltD: QTest::keyClick(focus, Qt::Key_D, Qt::AltModifier); break;
+            }
+            if (box->isVisible()) {
+                ADD_FAILURE() << "the question is still open after the last act";
+                box->done(QDialog::Rejected);
+            }
+        });
+        const UnsavedAnswer answer = real.askUnsaved(question, Dialogs::unsavedTitle(question), buttons);
+        EXPECT_TRUE(openAfterTyping) << "a typed key answered the question";
+        if (openAfterTyping) {
+            EXPECT_EQ(int(answer), int(c.answer));
+        }
+        EXPECT_EQ(title, Dialogs::unsavedTitle(question));
+        EXPECT_TRUE(shown.contains(buttons[0]) && shown.contains(buttons[1]) && shown.contains(buttons[2]))
+            << shown.join(" | ").toStdString();
+        EXPECT_FALSE(anyMnemonic);
     }
 }

@@ -1,6 +1,7 @@
 #include "patients/core/PatientModels.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 
 #include "common/NumberText.h"
@@ -195,10 +196,54 @@ PatientBinding::PatientBinding(QObject* owner, std::function<void(qint64)> onOth
 {
 }
 
+namespace {
+
+// Every binding alive, in the order they were made: the program's end asks them all.
+std::vector<PatientBinding*>& allBindings()
+{
+    static std::vector<PatientBinding*> bindings;
+    return bindings;
+}
+
+}  // namespace
+
 PatientBinding::PatientBinding(QObject* owner, UnsavedWork work, std::function<void(qint64)> onOtherPatient)
     : QObject(owner), m_work(std::move(work)), m_onOtherPatient(std::move(onOtherPatient))
 {
     connect(&currentPatient(), &CurrentPatientModel::patientChanged, this, [this] { sync(); });
+    allBindings().push_back(this);
+}
+
+PatientBinding::~PatientBinding()
+{
+    std::erase(allBindings(), this);
+}
+
+bool PatientBinding::holdsAskedWork() const
+{
+    return m_patient != 0 && m_work.ask && !m_work.keep && m_work.pending && m_work.pending();
+}
+
+bool PatientBinding::settleAllBeforeProgramEnd()
+{
+    // a copy: an answer may unload a window, and its binding with it
+    std::vector<QPointer<PatientBinding>> bindings;
+    for (PatientBinding* b : allBindings())
+        bindings.emplace_back(b);
+    for (const QPointer<PatientBinding>& b : bindings)
+        if (b && b->holdsAskedWork() && !b->settleUnsavedWork(UnsavedMoment::ProgramEnd))
+            return false;
+    return true;
+}
+
+void PatientBinding::stayedInThisAction()
+{
+    // asked once in one user action: the other holders' moves and this holder's further uses in
+    // the same action find it staying; the next action asks again
+    if (m_stayed)
+        return;
+    m_stayed = true;
+    QTimer::singleShot(0, this, [this] { m_stayed = false; });
 }
 
 bool PatientBinding::isCurrent() const
@@ -218,7 +263,7 @@ bool PatientBinding::standsOnAnother() const
     return m_patient != 0 && now != 0 && now != kReservedPatientId && m_patient != now;
 }
 
-bool PatientBinding::settleUnsavedWork()
+bool PatientBinding::settleUnsavedWork(UnsavedMoment when)
 {
     const qint64 own = m_patient;
     if (own == 0 || !m_work.pending || !m_work.pending())
@@ -227,16 +272,21 @@ bool PatientBinding::settleUnsavedWork()
         m_work.keep(own);
         return true;
     }
+    // stayed earlier in this action: the user has answered already (the program's end asks anew)
+    if (m_stayed && when == UnsavedMoment::OtherPatient)
+        return false;
     UnsavedChoice choice = UnsavedChoice::Store;
     if (m_work.ask)
-        choice = m_work.ask(own);
-    switch (choice) {
-    case UnsavedChoice::Discard: return true;
-    case UnsavedChoice::Stay: return false;
-    case UnsavedChoice::Store: break;
-    }
+        choice = m_work.ask(own, when);
     // a holder that cannot store must not drop what it holds: it stays
-    return m_work.store && m_work.store(own);
+    const bool settled = choice == UnsavedChoice::Discard
+                         || (choice == UnsavedChoice::Store && m_work.store && m_work.store(own));
+    if (settled)
+        return true;
+    stayedInThisAction();
+    if (m_work.stayed && when == UnsavedMoment::OtherPatient && m_patient == own)
+        m_work.stayed(own);
+    return false;
 }
 
 bool PatientBinding::sync()

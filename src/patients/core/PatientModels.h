@@ -177,12 +177,23 @@ CalibrationModel& workingCalibration();
 // follows another patient. Nothing the user made goes without a question:
 //  - `store` alone: stored for the holder's own patient at once (the holder has a save that needs
 //    no choice);
-//  - `ask` and `store`: the user chooses (through the window's dialog service) to store it for the
-//    holder's patient, to discard it, or to stay on that patient;
+//  - `ask` and `store`: the user chooses (through the dialog service's one question,
+//    Dialogs::askUnsaved, which names the window and the patient) to store it for the holder's
+//    patient, to discard it, or to stay on that patient;
 //  - `keep`: put aside for the holder's patient (an unfinished measurement); the holder offers it
 //    again when that patient is current.
 // A store that fails is a stay: the work is kept, and the failure was told by the store.
+// The question is asked at a settled moment only: when a change of patient has been announced
+// (after the user's action, never while the card's new record is being typed), when the holder
+// is next used (sync()), or when the program is about to end. It is asked at most once per
+// holder in one user action: after "stay" the holder is not asked again until the event loop has
+// turned. Enter and Escape answer "stay"; no other key answers it. After "store" or "discard" the
+// holder follows the current patient; "stay" keeps it on its own patient with its work, naming
+// him on screen, and stops the command that asked (at the program's end: the program goes on).
 enum class UnsavedChoice { Store, Discard, Stay };
+// Why the question is asked: another patient became current (or the holder is used for him), or
+// the program is about to end (staying then means not ending it).
+enum class UnsavedMoment { OtherPatient, ProgramEnd };
 // The patient as a question about his work names him: "first surname (ID)", or the ID alone.
 QString patientNamed(const QString& firstName, const QString& surname, qint64 id);
 struct UnsavedWork {
@@ -191,9 +202,11 @@ struct UnsavedWork {
     // Stores it for the holder's own patient (the ID given); false when it was not stored.
     std::function<bool(qint64 own)> store;
     // Asks what to do with it, for the holder's own patient.
-    std::function<UnsavedChoice(qint64 own)> ask;
+    std::function<UnsavedChoice(qint64 own, UnsavedMoment when)> ask;
     // Puts it aside for the holder's own patient.
     std::function<void(qint64 own)> keep;
+    // The holder stayed on its own patient while another is current (optional): it names him.
+    std::function<void(qint64 own)> stayed;
 };
 
 // Binds one holder of patient data (a window, a drawing, a panel) to one patient ID, set when the
@@ -202,16 +215,17 @@ struct UnsavedWork {
 // requires (it rebinds with bindTo when it is filled again). Before it does, the holder's unsaved
 // work is dealt with as its UnsavedWork says; when the user chose to stay (or a store failed) the
 // holder stays bound to its patient with its work, shows that patient, writes nowhere else, and
-// is asked again the next time it follows. A holder about to show or write calls sync(), which
-// runs the same follow at once when the announcement has not come yet. The binding belongs to its
-// owner (a QObject child) and goes with it. While no patient is current (none, or the reserved
-// record) a holder keeps what it holds.
+// is asked again the next time it follows in a later action. A holder about to show or write
+// calls sync(), which runs the same follow at once when the announcement has not come yet. The
+// binding belongs to its owner (a QObject child) and goes with it. While no patient is current
+// (none, or the reserved record) a holder keeps what it holds.
 class PatientBinding : public QObject {
     Q_OBJECT
 public:
     // A holder with no work of its own to lose.
     PatientBinding(QObject* owner, std::function<void(qint64 current)> onOtherPatient);
     PatientBinding(QObject* owner, UnsavedWork work, std::function<void(qint64 current)> onOtherPatient);
+    ~PatientBinding() override;
 
     // Filled for this patient (0: for nobody).
     void bindTo(qint64 patient) { m_patient = patient; }
@@ -225,18 +239,28 @@ public:
     bool standsOnAnother() const;
     // Follows the current patient now when it is bound to another one; true when it stands on
     // the current patient afterwards. False also when the holder stayed on its own patient (the
-    // user chose so, or its work could not be stored): callers then show and write nothing of
-    // the current patient's.
+    // user chose so now or earlier in this action, or its work could not be stored): callers
+    // then show and write nothing of the current patient's.
     bool sync();
     // Deals with the unsaved work as before a follow, without following: true when nothing is
     // left unsaved that the holder may lose (stored, discarded, put aside or none), false to stay.
-    bool settleUnsavedWork();
+    bool settleUnsavedWork(UnsavedMoment when = UnsavedMoment::OtherPatient);
+    // The holder holds work that only the user can decide about (it would be asked).
+    bool holdsAskedWork() const;
+
+    // Before the program ends: every holder with work the user must decide about is asked, one
+    // after the other; false as soon as one stays (the program must not end). The work of the
+    // holders that were answered is stored or may be dropped with their windows.
+    static bool settleAllBeforeProgramEnd();
 
 private:
+    void stayedInThisAction();
+
     qint64 m_patient = 0;
     UnsavedWork m_work;
     std::function<void(qint64)> m_onOtherPatient;
     bool m_following = false;
+    bool m_stayed = false;  // stayed in the user action going on: not asked again in it
 };
 
 }  // namespace quendra::patients

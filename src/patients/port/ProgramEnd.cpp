@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "patients/core/PatientModels.h"
 #include "patients/port/PatientsLinks.h"
 
 namespace quendra {
@@ -47,11 +48,25 @@ bool programEnded()
     return state().ended;
 }
 
-void unloadAllAndEnd()
+bool mayEndProgram()
 {
+    if (programEnding())
+        return true;
+    if (!patients::PatientBinding::settleAllBeforeProgramEnd())
+        return false;
+    // answered: the program ends now, and what was discarded is asked about no more
+    beginProgramEnd();
+    return true;
+}
+
+bool unloadAllAndEnd()
+{
+    if (!mayEndProgram())
+        return false;
     beginProgramEnd();
     patients::links::unloadAllWindows();
     endProgram();
+    return true;
 }
 
 void setProgramEndAction(std::function<void()> action)

@@ -20,9 +20,18 @@ void endProgram();
 // True once endProgram() has been called.
 bool programEnded();
 
+// Before the program ends, every window holding work the user has not stored and must decide
+// about (the drawing editor's drawing, the image window's picture) asks, one after the other:
+// store it for its patient, discard it, or do not end. False when the user chose not to end: the
+// program goes on with its windows as they were; true: the program is ending from now on
+// (programEnding()). A way out that does more before it ends (parks the pictures) asks this
+// first.
+bool mayEndProgram();
+
 // Unloads every window (the program is ending meanwhile) and ends the program: the exit commands
-// and the start menu's close box.
-void unloadAllAndEnd();
+// and the start menu's close box. Asks mayEndProgram() first; false (nothing unloaded, nothing
+// ended) when the user chose not to end.
+bool unloadAllAndEnd();
 
 // Replaces the action run by endProgram() and resets programEnding() and programEnded(); an empty
 // function restores the default. Tests install a recorder.
