@@ -18,9 +18,19 @@ namespace quendra::imaging {
 
 enum class PictureGate {
     Ok,
-    TooLarge,  // beyond a side of 65535, 10^8 pixels or the picture cap (maxPictureBytes)
-    Invalid,   // no picture, a damaged one, or one whose size is known only by decoding it
+    TooLarge,    // beyond a side of 65535, 10^8 pixels or the picture cap (maxPictureBytes)
+    TooComplex,  // far more parts than any writer makes (SVG text or elements, JPEG scans): its
+                 // decode would take time or memory its size does not tell
+    Invalid,     // no picture, a damaged one, or one whose size is known only by decoding it
 };
+
+// Encoders write about ten scans to a progressive JPEG; each scan is decoded over the whole
+// picture, so one with more than this many is refused before it is decoded.
+inline constexpr int kMaxJpegScans = 300;
+
+// The start-of-scan markers of JPEG bytes, counted by walking the segments and stepping over
+// the coded data (a cheap pass over the bytes); stops counting past `stopAfter`.
+int jpegScanCount(const QByteArray& data, int stopAfter = kMaxJpegScans);
 
 // A reader over guarded bytes. For formats with several pages, read each through readPage.
 class GuardedReader {
