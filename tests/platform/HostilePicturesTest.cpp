@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "MemoryPeak.h"
+#include "imaging/ImagingTexts.h"
 #include "imaging/core/DemoMenuPictures.h"
 #include "imaging/core/ImageCodecs.h"
 #include "imaging/core/ImageMetadata.h"
@@ -361,4 +362,50 @@ TEST(HostilePictures, AnSvgAndItsEmbeddedPicturesShareTheCap)
     ASSERT_EQ(r.status, PictureLoad::Ok);
     EXPECT_EQ(r.image.size(), QSize(1000, 1000));
     EXPECT_EQ(readPicturePreview(svg, 31).size(), QSize(31, 31));
+}
+
+// However large the cap, an SVG is read only up to 32 MiB of text, counted unpacked, and 100,000
+// elements: a compressed document of exactly 32 MiB of text (mostly blanks) is prepared, one byte
+// more is refused; so is a document of its root and 100,000 groups, while one group fewer is read.
+TEST(HostilePictures, SvgTextAndElementsHaveTheirOwnCeilings)
+{
+    const QByteArray head = hostile::svgHead(20, 20);
+    const QByteArray tail = "<rect width='20' height='20' fill='#00ff00'/></svg>";
+    const qint64 ceiling = 32 * 1024 * 1024;
+    const qint64 bigCap = qint64(1024) * 1024 * 1024;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        imaging::SvgPrepared expected;
+    };
+    const Case cases[] = {
+        {"32 MiB of text", hostile::gzipWithBlanks(head, ceiling - head.size() - tail.size(), tail),
+         imaging::SvgPrepared::Ok},
+        {"32 MiB and a byte", hostile::gzipWithBlanks(head, ceiling + 1 - head.size() - tail.size(), tail),
+         imaging::SvgPrepared::TooComplex},
+        {"100,000 elements", hostile::svgOfElements(99'999), imaging::SvgPrepared::Ok},
+        {"100,001 elements", hostile::svgOfElements(100'000), imaging::SvgPrepared::TooComplex},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray out;
+        EXPECT_EQ(imaging::prepareSvg(c.bytes, bigCap, &out), c.expected);
+        EXPECT_EQ(out.isEmpty(), c.expected != imaging::SvgPrepared::Ok);
+    }
+}
+
+// A progressive JPEG as Qt writes it reads; the same picture with its first scan of fine detail
+// repeated 3000 times (each scan decoded over the whole picture, far more than any writer makes)
+// is refused before it is decoded, and the image window's reader says why.
+TEST(HostilePictures, AJpegOfFarMoreScansThanAnyWriterMakesIsRefusedWithItsReason)
+{
+    const QByteArray written = hostile::jpegRepeatingAScan(0);
+    ASSERT_FALSE(written.isEmpty());  // Qt's writer made a progressive picture
+    EXPECT_EQ(readPictureData(written).image.size(), QSize(16, 16));
+    const QByteArray repeated = hostile::jpegRepeatingAScan(3000);
+    EXPECT_EQ(readPictureData(repeated).status, PictureLoad::TooLarge);
+    const DecodeResult r = codecs::readBytes(repeated, QStringLiteral("x.jpg"));
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.error.number, imaging_errors::OutOfMemory);
+    EXPECT_EQ(r.error.description, imaging::texts::tooComplex());
 }
