@@ -4,7 +4,8 @@
 // handed on only as a document that refers to nothing outside its bytes (SvgDocument.h: nested
 // SVG pictures pass the same gate, compressed ones are capped while they are unpacked), and a
 // picture is decoded only when the size its header tells, counted in the bytes its pixels take
-// once opened, fits the caps. Nothing decodes outside bytes but through it.
+// once opened, fits the caps, and a JPEG only when its scans are as few as writers make them.
+// Nothing decodes outside bytes but through it.
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
