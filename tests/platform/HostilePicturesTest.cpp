@@ -364,9 +364,9 @@ TEST(HostilePictures, AnSvgAndItsEmbeddedPicturesShareTheCap)
     EXPECT_EQ(readPicturePreview(svg, 31).size(), QSize(31, 31));
 }
 
-// However large the cap, an SVG is read only up to 32 MiB of text, counted unpacked, and 100,000
+// However large the cap, an SVG is read only up to 32 MiB of text, counted unpacked, and 50,000
 // elements: a compressed document of exactly 32 MiB of text (mostly blanks) is prepared, one byte
-// more is refused; so is a document of its root and 100,000 groups, while one group fewer is read.
+// more is refused; so is a document of its root and 50,000 groups, while one group fewer is read.
 TEST(HostilePictures, SvgTextAndElementsHaveTheirOwnCeilings)
 {
     const QByteArray head = hostile::svgHead(20, 20);
@@ -383,8 +383,8 @@ TEST(HostilePictures, SvgTextAndElementsHaveTheirOwnCeilings)
          imaging::SvgPrepared::Ok},
         {"32 MiB and a byte", hostile::gzipWithBlanks(head, ceiling + 1 - head.size() - tail.size(), tail),
          imaging::SvgPrepared::TooComplex},
-        {"100,000 elements", hostile::svgOfElements(99'999), imaging::SvgPrepared::Ok},
-        {"100,001 elements", hostile::svgOfElements(100'000), imaging::SvgPrepared::TooComplex},
+        {"50,000 elements", hostile::svgOfElements(49'999), imaging::SvgPrepared::Ok},
+        {"50,001 elements", hostile::svgOfElements(50'000), imaging::SvgPrepared::TooComplex},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

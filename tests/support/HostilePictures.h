@@ -239,7 +239,7 @@ inline std::vector<Picture> pictures(const QByteArray& device, const QByteArray&
         {"SVG declaring 10000 x 10000", svgDeclaring(10000, 10000), true},
         {"nested SVG declaring 10000 x 10000", svgEmbedding(svgDeclaring(10000, 10000)), true},
         {"compressed SVG unpacking to 6 MB of text", svgzOfText(), true},
-        {"SVG of 100,001 elements (its root and 100,000 groups)", svgOfElements(100'000), true},
+        {"SVG of 50,001 elements (its root and 50,000 groups)", svgOfElements(50'000), true},
         {"progressive JPEG with one scan 3000 times", jpegRepeatingAScan(3000), true},
     };
 }

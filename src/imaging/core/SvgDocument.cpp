@@ -120,6 +120,14 @@ private:
     bool damaged_ = false;
 };
 
+// What Qt's XML parser holds of a long text or value, a byte for each character: the pieces it
+// was given, their UTF-16 decoding and the token itself (measured: under five bytes).
+constexpr qint64 kParserBytesPerChar = 5;
+
+// The parser's own text as a string for the writer, without a copy: valid until the parser reads
+// on (a long text or value would otherwise be held once more, as UTF-16).
+QString unCopied(QStringView v) { return QString::fromRawData(v.data(), v.size()); }
+
 bool isHref(const QXmlStreamAttribute& a)
 {
     const QStringView name = a.qualifiedName();
@@ -260,9 +268,9 @@ SvgPrepared prepare(const QByteArray& data, Budget& left, int depth, QByteArray*
             break;
         case QXmlStreamReader::StartElement: {
             const QXmlStreamAttributes attributes = r.attributes();
-            qint64 held = 0;  // the element's attributes, as the parser holds them (UTF-16)
+            qint64 held = 0;  // the element's attributes, as the parser holds them
             for (const QXmlStreamAttribute& a : attributes)
-                held += 2 * (a.qualifiedName().size() + a.value().size());
+                held += kParserBytesPerChar * (a.qualifiedName().size() + a.value().size());
             if (text.unpacked() + out->size() + held > left.bytes)
                 return refuse(SvgPrepared::TooLarge);
             const QStringView name = r.qualifiedName();
@@ -298,19 +306,19 @@ SvgPrepared prepare(const QByteArray& data, Budget& left, int depth, QByteArray*
             }
             w.writeStartElement(name.toString());
             for (const QXmlStreamAttribute& a : kept)
-                w.writeAttribute(a.qualifiedName().toString(), a.value().toString());
+                w.writeAttribute(a.qualifiedName().toString(), unCopied(a.value()));
             break;
         }
         case QXmlStreamReader::EndElement:
             w.writeEndElement();
             break;
         case QXmlStreamReader::Characters:
-            if (text.unpacked() + out->size() + 2 * r.text().size() > left.bytes)
+            if (text.unpacked() + out->size() + kParserBytesPerChar * r.text().size() > left.bytes)
                 return refuse(SvgPrepared::TooLarge);
             if (r.isCDATA())
-                w.writeCDATA(r.text().toString());
+                w.writeCDATA(unCopied(r.text()));
             else
-                w.writeCharacters(r.text().toString());
+                w.writeCharacters(unCopied(r.text()));
             break;
         default:  // comments, processing instructions, the document type, unresolved entities
             break;

@@ -20,7 +20,7 @@ enum class SvgPrepared {
 // that its parsing, its copy written again and Qt's tree of its elements stay within a small
 // multiple of the text and a few seconds.
 inline constexpr qint64 kMaxSvgText = 32 * 1024 * 1024;
-inline constexpr qint64 kMaxSvgElements = 100'000;
+inline constexpr qint64 kMaxSvgElements = 50'000;
 
 // For bytes Qt's readers would read as SVG or compressed SVG: the document unpacked as it is
 // parsed (each byte unpacked counts against maxBytes, and so does the document written), each run of blanks shortened to one (Qt's XML reader takes
