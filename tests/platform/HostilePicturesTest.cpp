@@ -208,7 +208,7 @@ TEST(HostilePictures, EveryRoadAnswersEveryHostilePictureWithinTheCapAndOpensNot
                 if (got.tooLarge) {
                     EXPECT_TRUE(*got.tooLarge);
                 }
-                if (peak.supported()) {
+                if (peak.supported() && !(picture.inPieces && test::kFreedMemoryStaysResident)) {
                     EXPECT_LT(peak.riseBytes(), hostile::kCap);
                 }
                 continue;
