@@ -244,6 +244,7 @@ inline std::vector<Picture> pictures(const QByteArray& device, const QByteArray&
         {"compressed SVG unpacking to 6 MB of text", svgzOfText(), true, true},
         {"SVG of 50,001 elements (its root and 50,000 groups)", svgOfElements(50'000), true, true},
         {"progressive JPEG with one scan 3000 times", jpegRepeatingAScan(3000), true},
+        {"nested progressive JPEG with one scan 3000 times", svgEmbedding(jpegRepeatingAScan(3000), "image/jpeg"), true},
     };
 }
 

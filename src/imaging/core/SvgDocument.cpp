@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include "imaging/core/ImageTypes.h"
+#include "imaging/core/PictureGuard.h"
 
 namespace quendra::imaging {
 
@@ -199,6 +200,8 @@ Embedded embeddedPicture(const QStringView value, Budget& left, int depth, QStri
         bytes = doc;
         format = "svg";
     }
+    if (jpegScanCount(bytes) > kMaxJpegScans)
+        return Embedded::TooComplex;
     QBuffer buf(&bytes);
     buf.open(QIODevice::ReadOnly);
     QImageReader reader(&buf, format);
