@@ -93,10 +93,12 @@ DecodeResult readWithQt(const QByteArray& data, const QByteArray& formatHint, co
 {
     DecodeResult res;
     imaging::GuardedReader guarded(data, formatHint);
-    if (guarded.gate() == imaging::PictureGate::TooLarge || guarded.gate() == imaging::PictureGate::TooComplex) {
-        const QString why = guarded.gate() == imaging::PictureGate::TooLarge ? imaging::texts::tooLarge()
-                                                                              : imaging::texts::tooComplex();
-        res.error = ImagingError{imaging_errors::OutOfMemory, why, kReadSource};
+    if (guarded.gate() == imaging::PictureGate::TooLarge) {
+        res.error = ImagingError{imaging_errors::OutOfMemory, imaging::texts::tooLarge(), kReadSource};
+        return res;
+    }
+    if (guarded.gate() == imaging::PictureGate::TooComplex) {
+        res.error = ImagingError{imaging_errors::OutOfMemory, imaging::texts::tooComplex(), kReadSource};
         return res;
     }
     QImageReader& rd = guarded.reader();

@@ -25,14 +25,6 @@ enum class PictureGate {
     Invalid,     // no picture, a damaged one, or one whose size is known only by decoding it
 };
 
-// Encoders write about ten scans to a progressive JPEG; each scan is decoded over the whole
-// picture, so one with more than this many is refused before it is decoded.
-inline constexpr int kMaxJpegScans = 300;
-
-// The start-of-scan markers of JPEG bytes, counted by walking the segments and stepping over
-// the coded data (a cheap pass over the bytes); stops counting past `stopAfter`.
-int jpegScanCount(const QByteArray& data, int stopAfter = kMaxJpegScans);
-
 // A reader over guarded bytes. For formats with several pages, read each through readPage.
 class GuardedReader {
 public:
@@ -71,5 +63,13 @@ QImage textPicture(const QUrl& url);
 // The picture on the clipboard into `out`: one this program put there as it is, the file bytes
 // another program put there through the gate (null when refused or none).
 ClipboardStatus clipboardPicture(QImage& out);
+
+// Encoders write about ten scans to a progressive JPEG; each scan is decoded over the whole
+// picture, so one with more than this many is refused before it is decoded.
+inline constexpr int kMaxJpegScans = 300;
+
+// The start-of-scan markers of JPEG bytes, counted by walking the segments and stepping over
+// the coded data (a cheap pass over the bytes); stops counting past `stopAfter`.
+int jpegScanCount(const QByteArray& data, int stopAfter = kMaxJpegScans);
 
 }  // namespace quendra::imaging
