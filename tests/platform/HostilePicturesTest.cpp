@@ -409,4 +409,3 @@ TEST(HostilePictures, AnSvgAndItsEmbeddedPicturesShareTheCap)
     EXPECT_EQ(r.image.size(), QSize(1000, 1000));
     EXPECT_EQ(readPicturePreview(svg, 31).size(), QSize(31, 31));
 }
-
