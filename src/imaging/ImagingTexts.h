@@ -28,6 +28,11 @@ inline QString badEditSize()
 inline QString badParameter() { return QStringLiteral("Invalid procedure call or argument."); }
 inline QString emptyCrop() { return QStringLiteral("The cropping area lies outside the picture."); }
 inline QString tooLarge() { return QStringLiteral("The picture is larger than the memory allowed for one picture."); }
+inline QString tooComplex()
+{
+    return QStringLiteral("The picture is made of far more parts (scans, elements or text) than a picture needs, "
+                          "and is not read.");
+}
 inline QString outOfMemory() { return QStringLiteral("Out of memory."); }
 inline QString fileNotFound() { return QStringLiteral("File not found."); }
 inline QString cannotRead() { return QStringLiteral("The file cannot be read."); }

@@ -39,6 +39,17 @@ using namespace quendra::intake;
 
 namespace {
 
+// A picture file that did not open: nothing when the user stopped it, the reader's own reason
+// when the picture was refused for what opening it would take (the memory allowed for one
+// picture, far more parts than a picture needs), else the window's invalid-picture box.
+void tellUnopenedPicture(const ImagingError& e)
+{
+    if (e.number == imaging_errors::Cancelled)
+        return;
+    const bool refused = e.number == imaging_errors::OutOfMemory && !e.description.isEmpty();
+    Dialogs::msgBox(refused ? e.description : T::invalidImage, MsgButtons::OK, MsgIcon::None, T::invalidImageTitle);
+}
+
 // An arrow on three quarters of a circle, turning clockwise or counter-clockwise.
 QIcon rotationIcon(bool clockwise)
 {
@@ -828,8 +839,7 @@ void frmMain::OpenImageFile()
         return;
     const DecodeResult pages = codecs::readFile(*file, doc().progressHandler());
     if (!pages.ok()) {
-        if (pages.error.number != imaging_errors::Cancelled)
-            Dialogs::msgBox(T::invalidImage, MsgButtons::OK, MsgIcon::None, T::invalidImageTitle);
+        tellUnopenedPicture(pages.error);
         return;
     }
     doc().setBatch(true);
@@ -1113,8 +1123,7 @@ void frmMain::AddImage()
     ImagingDocument loaded;
     loaded.setProgressHandler(doc().progressHandler());
     if (!loaded.loadFile(f.fileName)) {
-        if (loaded.lastError().number != imaging_errors::Cancelled)
-            Dialogs::msgBox(T::invalidImage, MsgButtons::OK, MsgIcon::None, T::invalidImageTitle);
+        tellUnopenedPicture(loaded.lastError());
         return;
     }
     const InputBoxResult a = Dialogs::inputBox(T::pageNumber, QString(), QStringLiteral("0"));
@@ -1153,7 +1162,7 @@ void frmMain::SetBackgroundImage()
     if (!file)
         return;
     if (!background_->loadFile(*file)) {
-        Dialogs::msgBox(T::invalidImage, MsgButtons::OK, MsgIcon::None, T::invalidImageTitle);
+        tellUnopenedPicture(background_->lastError());
         return;
     }
     Imaging->setBackgroundImage(background_->picture());

@@ -16,7 +16,8 @@ PictureLoad loadOf(imaging::PictureGate g)
 {
     switch (g) {
     case imaging::PictureGate::Ok: return PictureLoad::Ok;
-    case imaging::PictureGate::TooLarge: return PictureLoad::TooLarge;
+    case imaging::PictureGate::TooLarge:
+    case imaging::PictureGate::TooComplex: return PictureLoad::TooLarge;  // refused for what it would take
     case imaging::PictureGate::Invalid: break;
     }
     return PictureLoad::InvalidPicture;

@@ -14,7 +14,8 @@ enum class PictureLoad {
     NotFound,        // the file does not exist or cannot be read
     InvalidPicture,  // not a picture, or a damaged one
     TooLarge,        // a side beyond kMaxPictureSide, more than maxPicturePixels pixels, or
-                     // more than the imaging core's memory cap (imaging::maxPictureBytes)
+                     // more than the imaging core's memory cap (imaging::maxPictureBytes), or
+                     // far more parts than any picture needs (imaging::PictureGate::TooComplex)
 };
 
 // Largest picture accepted, in pixels (width x height).

@@ -22,7 +22,10 @@
 #include "platform/Forms.h"
 #include "platform/acquire/Scanner.h"
 #include "platform/acquire/ScreenCapture.h"
+#include "imaging/ImagingTexts.h"
 #include "imaging/core/ImageCodecs.h"
+#include "imaging/core/ImageTypes.h"
+#include "support/HostilePictures.h"
 #include "support/XServer.h"
 #include "ImageWindowFixture.h"
 #include "support/DialogScript.h"
@@ -115,6 +118,44 @@ TEST_F(frmMainAcquire, OpeningAThreePageTiffListsEveryPage)
     // a changed image says so in its entry
     f.mnuImageType[3]->trigger();
     EXPECT_EQ(imageEntries(f)[1], QStringLiteral("2: 60 x 40 x 256 Colors (8bpp)  8-bit Grayscale  (Changed) [x]"));
+}
+
+// "Load Picture" tells a picture refused for what opening it would take by the reader's own
+// reason, not as a damaged file: under a cap of 1,000,000 bytes a PNG whose header claims 1000 x
+// 1000 (4,000,000 bytes at 4 a pixel), and a progressive JPEG with one scan 3000 times.
+TEST_F(frmMainAcquire, APictureRefusedForWhatItWouldTakeIsToldWhy)
+{
+    struct CapGuard {
+        qint64 before = imaging::maxPictureBytes();
+        ~CapGuard() { imaging::setMaxPictureBytes(before); }
+    } cap;
+    imaging::setMaxPictureBytes(1'000'000);
+    frmMain& f = window();
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString told;
+    };
+    const Case cases[] = {
+        {"claims.png", test::hostile::pngClaiming(1000, 1000, 8), imaging::texts::tooLarge()},
+        {"scans.jpg", test::hostile::jpegRepeatingAScan(3000), imaging::texts::tooComplex()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        const QString file = dir.filePath(QString::fromLatin1(c.name));
+        QFile t(file);
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+        t.write(c.bytes);
+        t.close();
+        const size_t before = dlg->messages().size();
+        dlg->answerOpenFile(file).answerMsgBox(MsgResult::OK);
+        f.Command15scan->click();
+        ASSERT_EQ(dlg->messages().size(), before + 1);
+        EXPECT_EQ(dlg->messages().back().text, c.told);
+        EXPECT_EQ(dlg->messages().back().title, QStringLiteral("Invalid Image"));
+        EXPECT_EQ(f.doc().count(), 0);
+    }
 }
 
 TEST_F(frmMainAcquire, AFileThatIsNoPictureChangesNothing)

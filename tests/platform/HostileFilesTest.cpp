@@ -605,3 +605,45 @@ TEST(HostileFiles, ATiffWhoseStripIsBeyondTheCapNeverReachesQtsReader)
     setLe32(tif, 8 + 2 + 6 * 12 + 8, 1);
     EXPECT_TRUE(codecs::detail::tiffDirectoriesWithinCap(tif));
 }
+
+// An RGB TIFF of 512 x 512 pixels (1 MiB at 4 bytes) with 16 samples a pixel in one strip: the
+// strip, as the tags size it, is 4 MiB, and libtiff decodes a whole strip at a time. Under a cap
+// of 2 MiB it is refused on every road by the strip check itself, though Qt's reader would decode
+// it; the same picture with 4 samples a pixel (a strip of 1 MiB) reads.
+TEST(HostileFiles, ATiffWhoseStripIsBeyondTheCapIsRefusedThoughItsPixelsFit)
+{
+    const CapGuard guard;
+    imaging::setMaxPictureBytes(2 * 1024 * 1024);
+    auto stripped = [](quint32 samples) {
+        const QByteArray data = test::hostile::deflateRepeating(MAX_WBITS, {}, QByteArray(1, '\0'),
+                                                                qint64(512) * 512 * samples, {});
+        QByteArray tif("II*\0", 4);
+        putLe32(tif, 8);
+        const quint32 dataAt = 8 + 2 + 9 * 12 + 4;
+        const std::pair<quint16, quint32> tags[] = {
+            {256, 512}, {257, 512}, {258, 8}, {259, 8 /* deflate */}, {262, 2 /* RGB */}, {273, dataAt},
+            {277, samples}, {278, 512 /* rows a strip */}, {279, quint32(data.size())},
+        };
+        putLe16(tif, uint32_t(std::size(tags)));
+        for (const auto& [tag, value] : tags) {
+            putLe16(tif, tag);
+            putLe16(tif, tag == 273 || tag == 279 ? 4 : 3);  // LONG for the strip's place and size
+            putLe32(tif, 1);
+            putLe32(tif, value);
+        }
+        putLe32(tif, 0);
+        return tif + data;
+    };
+    const QByteArray wide = stripped(16);
+    EXPECT_FALSE(codecs::detail::tiffDirectoriesWithinCap(wide));
+    EXPECT_FALSE(readPictureData(wide).ok());
+    EXPECT_TRUE(readPicturePreview(wide, 8).isNull());
+    EXPECT_FALSE(codecs::readBytes(wide, QStringLiteral("x.tif")).ok());
+
+    const QByteArray plain = stripped(4);
+    EXPECT_TRUE(codecs::detail::tiffDirectoriesWithinCap(plain));
+    EXPECT_EQ(readPictureData(plain).image.size(), QSize(512, 512));
+    const DecodeResult read = codecs::readBytes(plain, QStringLiteral("x.tif"));
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.pages.first().image.size(), QSize(512, 512));
+}

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "MemoryPeak.h"
+#include "imaging/ImagingTexts.h"
 #include "imaging/core/DemoMenuPictures.h"
 #include "imaging/core/ImageCodecs.h"
 #include "imaging/core/ImageMetadata.h"
@@ -208,7 +209,7 @@ TEST(HostilePictures, EveryRoadAnswersEveryHostilePictureWithinTheCapAndOpensNot
                 if (got.tooLarge) {
                     EXPECT_TRUE(*got.tooLarge);
                 }
-                if (peak.supported()) {
+                if (peak.supported() && !(picture.inPieces && test::kFreedMemoryStaysResident)) {
                     EXPECT_LT(peak.riseBytes(), hostile::kCap);
                 }
                 continue;
@@ -248,6 +249,52 @@ TEST(HostilePictures, EmbeddedSvgIsPreparedInItsTurnDownToABoundedDepth)
     ASSERT_EQ(imaging::prepareSvg(sly, 1 << 20, &out), imaging::SvgPrepared::Ok);
     EXPECT_TRUE(out.contains("data:image/svg+xml;base64,"));
     EXPECT_FALSE(QByteArray::fromBase64(out.mid(out.indexOf("base64,") + 7).split('"').first()).contains("/dev/zero"));
+}
+
+// However large the cap, an SVG is read only up to 32 MiB of text, counted unpacked, and 50,000
+// elements: a compressed document of exactly 32 MiB of text (mostly blanks) is prepared, one byte
+// more is refused; so is a document of its root and 50,000 groups, while one group fewer is read.
+TEST(HostilePictures, SvgTextAndElementsHaveTheirOwnCeilings)
+{
+    const QByteArray head = hostile::svgHead(20, 20);
+    const QByteArray tail = "<rect width='20' height='20' fill='#00ff00'/></svg>";
+    const qint64 ceiling = 32 * 1024 * 1024;
+    const qint64 bigCap = qint64(1024) * 1024 * 1024;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        imaging::SvgPrepared expected;
+    };
+    const Case cases[] = {
+        {"32 MiB of text", hostile::gzipWithBlanks(head, ceiling - head.size() - tail.size(), tail),
+         imaging::SvgPrepared::Ok},
+        {"32 MiB and a byte", hostile::gzipWithBlanks(head, ceiling + 1 - head.size() - tail.size(), tail),
+         imaging::SvgPrepared::TooComplex},
+        {"50,000 elements", hostile::svgOfElements(49'999), imaging::SvgPrepared::Ok},
+        {"50,001 elements", hostile::svgOfElements(50'000), imaging::SvgPrepared::TooComplex},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray out;
+        EXPECT_EQ(imaging::prepareSvg(c.bytes, bigCap, &out), c.expected);
+        EXPECT_EQ(out.isEmpty(), c.expected != imaging::SvgPrepared::Ok);
+    }
+}
+
+// A progressive JPEG as Qt writes it reads; the same picture with its first scan of fine detail
+// repeated 3000 times (each scan decoded over the whole picture, far more than any writer makes)
+// is refused before it is decoded, and the image window's reader says why.
+TEST(HostilePictures, AJpegOfFarMoreScansThanAnyWriterMakesIsRefusedWithItsReason)
+{
+    const QByteArray written = hostile::jpegRepeatingAScan(0);
+    ASSERT_FALSE(written.isEmpty());  // Qt's writer made a progressive picture
+    EXPECT_EQ(readPictureData(written).image.size(), QSize(16, 16));
+    const QByteArray repeated = hostile::jpegRepeatingAScan(3000);
+    EXPECT_EQ(readPictureData(repeated).status, PictureLoad::TooLarge);
+    const DecodeResult r = codecs::readBytes(repeated, QStringLiteral("x.jpg"));
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.error.number, imaging_errors::OutOfMemory);
+    EXPECT_EQ(r.error.description, imaging::texts::tooComplex());
 }
 
 // A stored drawing's picture passes the same gate: a 16-bit PNG of 1000 x 1000 (12,000,000 bytes

@@ -6,6 +6,20 @@
 
 namespace quendra::test {
 
+// True where freed memory stays resident for a while (AddressSanitizer's quarantine): the peak
+// then counts everything allocated since the start, not what was held at once.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kFreedMemoryStaysResident = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kFreedMemoryStaysResident = true;
+#else
+inline constexpr bool kFreedMemoryStaysResident = false;
+#endif
+#else
+inline constexpr bool kFreedMemoryStaysResident = false;
+#endif
+
 // Resets the kernel's peak-RSS mark (VmHWM) of this process; false where that is not possible.
 inline bool resetMemoryPeak()
 {

@@ -1,11 +1,14 @@
 #pragma once
 // Hostile pictures, made here from nothing: SVG documents that hide a reference out of their
 // bytes inside an embedded SVG, compressed documents that unpack far beyond their size, and
-// headers that claim pictures far larger than their bytes. The tests offer them to every road a
+// headers that claim pictures far larger than their bytes, documents of far more text or
+// elements and JPEG of far more scans than any picture needs. The tests offer them to every road a
 // picture takes; the fuzz seed maker (fuzz/make_seeds.cpp) writes the same files as seeds.
 // Header-only, on Qt and zlib alone.
+#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+#include <QImageWriter>
 #include <QString>
 #include <algorithm>
 #include <vector>
@@ -78,12 +81,13 @@ inline QByteArray pngOfZeros(quint32 w, quint32 h, char depth)
     return png;
 }
 
-// gzip of head, `blanks` spaces and tail: a compressed document that unpacks to far more than
-// it is (24 MiB of blanks take about 24 KiB).
-inline QByteArray gzipWithBlanks(const QByteArray& head, qint64 blanks, const QByteArray& tail)
+// head, `count` copies of unit and tail, deflated with zlib's `windowBits` (16 + 15: gzip; 15:
+// zlib data): a document that unpacks to far more than it is, made without holding it whole.
+inline QByteArray deflateRepeating(int windowBits, const QByteArray& head, const QByteArray& unit, qint64 count,
+                                   const QByteArray& tail)
 {
     z_stream zs{};
-    if (deflateInit2(&zs, 9, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&zs, 9, Z_DEFLATED, windowBits, 9, Z_DEFAULT_STRATEGY) != Z_OK)
         return {};
     QByteArray out;
     char chunk[64 * 1024];
@@ -98,12 +102,20 @@ inline QByteArray gzipWithBlanks(const QByteArray& head, qint64 blanks, const QB
         } while (zs.avail_out == 0);
     };
     feed(head, Z_NO_FLUSH);
-    const QByteArray spaces(1024 * 1024, ' ');
-    for (qint64 left = blanks; left > 0; left -= spaces.size())
-        feed(spaces.left(qsizetype(std::min<qint64>(left, spaces.size()))), Z_NO_FLUSH);
+    const qint64 perBlock = std::max<qint64>(1, (1024 * 1024) / std::max<qsizetype>(1, unit.size()));
+    const QByteArray block = unit.repeated(qsizetype(std::min(perBlock, count)));
+    for (qint64 left = count; left > 0; left -= perBlock)
+        feed(left >= perBlock ? block : unit.repeated(qsizetype(left)), Z_NO_FLUSH);
     feed(tail, Z_FINISH);
     deflateEnd(&zs);
     return out;
+}
+
+// gzip of head, `blanks` spaces and tail: a compressed document that unpacks to far more than
+// it is (24 MiB of blanks take about 24 KiB).
+inline QByteArray gzipWithBlanks(const QByteArray& head, qint64 blanks, const QByteArray& tail)
+{
+    return deflateRepeating(16 + MAX_WBITS, head, " ", blanks, tail);
 }
 
 inline QByteArray svgHead(int w, int h)
@@ -133,15 +145,83 @@ inline QByteArray svgDeclaring(int w, int h)
     return svgHead(w, h) + "<rect width='10' height='10' fill='#00ff00'/></svg>";
 }
 
+// A compressed 20 x 20 SVG whose text unpacks to about 6 MB of descriptions (no blanks to
+// shorten): a few KB of file that the parser, the document written again and Qt's reader would
+// each hold again.
+inline QByteArray svgzOfText()
+{
+    return deflateRepeating(16 + MAX_WBITS, svgHead(20, 20), "<desc>" + QByteArray(1000, 'x') + "</desc>", 6000,
+                            "<rect width='20' height='20' fill='#00ff00'/></svg>");
+}
+
+// A 20 x 20 SVG of `count` empty groups: 4 bytes of text an element.
+inline QByteArray svgOfElements(int count)
+{
+    return svgHead(20, 20) + QByteArray("<g/>").repeated(count) + "</svg>";
+}
+
+// The segments of a JPEG, each from its marker to the next marker (a scan with its coded data).
+inline std::vector<QByteArray> jpegSegments(const QByteArray& jpeg)
+{
+    std::vector<QByteArray> parts;
+    qsizetype at = 2;  // after the start marker
+    parts.push_back(jpeg.left(2));
+    while (at + 3 < jpeg.size() && uchar(jpeg[at]) == 0xFF) {
+        const uchar marker = uchar(jpeg[at + 1]);
+        if (marker == 0xD9) {
+            parts.push_back(jpeg.mid(at));
+            break;
+        }
+        qsizetype end = at + 2 + (qsizetype(uchar(jpeg[at + 2])) << 8 | uchar(jpeg[at + 3]));
+        if (marker == 0xDA)  // the coded data runs to a marker that is no stuffed zero or restart
+            while (end + 1 < jpeg.size() &&
+                   !(uchar(jpeg[end]) == 0xFF && jpeg[end + 1] != 0 && (uchar(jpeg[end + 1]) & 0xF8) != 0xD0))
+                ++end;
+        parts.push_back(jpeg.mid(at, end - at));
+        at = end;
+    }
+    return parts;
+}
+
+// A progressive JPEG of 16 x 16 pixels from Qt's writer with its second scan (the first of the
+// fine detail) repeated `repeats` more times: a few bytes a scan, each decoded over the whole
+// picture. Empty when the writer made no progressive picture.
+inline QByteArray jpegRepeatingAScan(int repeats)
+{
+    QImage img(16, 16, QImage::Format_RGB32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            img.setPixel(x, y, qRgb(x * 16, y * 16, (x ^ y) * 16));
+    QByteArray jpeg;
+    QBuffer buf(&jpeg);
+    buf.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buf, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    if (!writer.write(img))
+        return {};
+    QByteArray out;
+    int scans = 0;
+    for (const QByteArray& part : jpegSegments(jpeg)) {
+        out += part;
+        if (part.startsWith("\xFF\xDA") && ++scans == 2)
+            out += part.repeated(repeats);
+    }
+    return scans >= 2 ? out : QByteArray();
+}
+
 struct Picture {
     const char* name;
     QByteArray bytes;
     bool overTheCap;  // refused for its size under a cap of kCap; else drawn without what it refers to
+    // read in many small pieces, each freed as the next comes: where freed memory stays resident
+    // (AddressSanitizer's quarantine) the process's peak counts every piece, not what is held
+    bool inPieces = false;
 };
 
 // Under this cap every picture marked overTheCap is beyond it, counted as it is opened: 16-bit
 // pixels at 12 bytes (1000 x 1000 is 12,000,000 bytes, 4,000,000 at 4), blanks unpacked (24 MiB),
-// a declared SVG at 4 bytes a pixel (10000 x 10000 is 400,000,000).
+// a declared SVG at 4 bytes a pixel (10000 x 10000 is 400,000,000), text unpacked and written
+// again (6 MB each); the elements and the scans are beyond what any picture needs at any cap.
 inline constexpr qint64 kCap = 8 * 1024 * 1024;
 
 // The table: device, fifo and secret are paths an inner SVG refers to (a device, a FIFO, a file
@@ -161,6 +241,10 @@ inline std::vector<Picture> pictures(const QByteArray& device, const QByteArray&
         {"16-bit PNG of 1000 x 1000", deep, true},
         {"SVG declaring 10000 x 10000", svgDeclaring(10000, 10000), true},
         {"nested SVG declaring 10000 x 10000", svgEmbedding(svgDeclaring(10000, 10000)), true},
+        {"compressed SVG unpacking to 6 MB of text", svgzOfText(), true, true},
+        {"SVG of 50,001 elements (its root and 50,000 groups)", svgOfElements(50'000), true, true},
+        {"progressive JPEG with one scan 3000 times", jpegRepeatingAScan(3000), true},
+        {"nested progressive JPEG with one scan 3000 times", svgEmbedding(jpegRepeatingAScan(3000), "image/jpeg"), true},
     };
 }
 

@@ -1,6 +1,7 @@
 #include "imaging/core/PictureGuard.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "imaging/core/CodecUtil.h"
 #include "imaging/core/ImageTypes.h"
@@ -55,12 +56,15 @@ GuardedReader::GuardedReader(const QByteArray& data, const QByteArray& formatHin
             // TIFF whose directories cannot be read within the cap would be opened by Qt's
             // reader without that limit
             gate_ = codecs::detail::tiffDirectoriesWithinCap(data) ? PictureGate::Ok : PictureGate::Invalid;
+            if (gate_ == PictureGate::Ok && jpegScanCount(data) > kMaxJpegScans)
+                gate_ = PictureGate::TooComplex;
             break;
         case SvgPrepared::Ok:
             format = "svg";
             gate_ = PictureGate::Ok;
             break;
         case SvgPrepared::TooLarge: gate_ = PictureGate::TooLarge; break;
+        case SvgPrepared::TooComplex: gate_ = PictureGate::TooComplex; break;
         case SvgPrepared::Invalid: gate_ = PictureGate::Invalid; break;
         }
     }
@@ -173,6 +177,51 @@ ClipboardStatus clipboardPicture(QImage& out)
     if (status == ClipboardStatus::Ok && out.isNull() && !fileBytes.isEmpty())
         out = decodeGuarded(fileBytes);
     return status;
+}
+
+int jpegScanCount(const QByteArray& data, int stopAfter)
+{
+    const auto* p = reinterpret_cast<const uchar*>(data.constData());
+    const qsizetype n = data.size();
+    if (n < 4 || p[0] != 0xFF || p[1] != 0xD8)
+        return 0;
+    int scans = 0;
+    qsizetype at = 2;
+    while (at + 1 < n && scans <= stopAfter) {
+        if (p[at] != 0xFF)
+            break;  // no marker where one belongs: the decoder stops here too
+        const uchar marker = p[at + 1];
+        at += 2;
+        if (marker == 0xFF) {  // fill byte before a marker
+            --at;
+            continue;
+        }
+        if (marker == 0xD9)  // end of picture
+            break;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue;  // markers without a length
+        if (at + 2 > n)
+            break;
+        at += (qsizetype(p[at]) << 8 | p[at + 1]);
+        if (marker != 0xDA)
+            continue;
+        ++scans;
+        // the coded data: up to the next marker that is neither a stuffed zero nor a restart
+        while (at < n) {
+            const void* ff = memchr(p + at, 0xFF, size_t(n - at));
+            if (!ff)
+                return scans;
+            at = static_cast<const uchar*>(ff) - p;
+            if (at + 1 >= n)
+                return scans;
+            const uchar next = p[at + 1];
+            if (next == 0x00 || (next >= 0xD0 && next <= 0xD7) || next == 0xFF)
+                at += next == 0xFF ? 1 : 2;
+            else
+                break;
+        }
+    }
+    return scans;
 }
 
 }  // namespace quendra::imaging

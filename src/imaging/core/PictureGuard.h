@@ -4,7 +4,8 @@
 // handed on only as a document that refers to nothing outside its bytes (SvgDocument.h: nested
 // SVG pictures pass the same gate, compressed ones are capped while they are unpacked), and a
 // picture is decoded only when the size its header tells, counted in the bytes its pixels take
-// once opened, fits the caps. Nothing decodes outside bytes but through it.
+// once opened, fits the caps, and a JPEG only when its scans are as few as writers make them.
+// Nothing decodes outside bytes but through it.
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
@@ -20,8 +21,10 @@ namespace quendra::imaging {
 
 enum class PictureGate {
     Ok,
-    TooLarge,  // beyond a side of 65535, 10^8 pixels or the picture cap (maxPictureBytes)
-    Invalid,   // no picture, a damaged one, or one whose size is known only by decoding it
+    TooLarge,    // beyond a side of 65535, 10^8 pixels or the picture cap (maxPictureBytes)
+    TooComplex,  // far more parts than any writer makes (SVG text or elements, JPEG scans): its
+                 // decode would take time or memory its size does not tell
+    Invalid,     // no picture, a damaged one, or one whose size is known only by decoding it
 };
 
 // What one document may still take of the picture cap: the pictures of one note (or of the notes
@@ -88,5 +91,13 @@ QImage textPicture(const QUrl& url, PictureBudget* budget = nullptr);
 // The picture on the clipboard into `out`: one this program put there as it is, the file bytes
 // another program put there through the gate (null when refused or none).
 ClipboardStatus clipboardPicture(QImage& out);
+
+// Encoders write about ten scans to a progressive JPEG; each scan is decoded over the whole
+// picture, so one with more than this many is refused before it is decoded.
+inline constexpr int kMaxJpegScans = 300;
+
+// The start-of-scan markers of JPEG bytes, counted by walking the segments and stepping over
+// the coded data (a cheap pass over the bytes); stops counting past `stopAfter`.
+int jpegScanCount(const QByteArray& data, int stopAfter = kMaxJpegScans);
 
 }  // namespace quendra::imaging

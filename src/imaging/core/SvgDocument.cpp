@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include "imaging/core/ImageTypes.h"
+#include "imaging/core/PictureGuard.h"
 
 namespace quendra::imaging {
 
@@ -15,10 +16,10 @@ namespace {
 
 // Appends bytes with every run of blanks (space, tab, line ends) cut to one: a line end when the
 // run held one, else a space. Markup and embedded data mean the same with the runs shortened.
+// Runs are followed across the pieces a document is read in.
 class BlankRuns {
 public:
-    explicit BlankRuns(QByteArray& out) : out_(out) {}
-    void add(const char* p, qsizetype n)
+    void add(QByteArray& out, const char* p, qsizetype n)
     {
         for (qsizetype i = 0; i < n; ++i) {
             const char c = p[i];
@@ -31,59 +32,102 @@ public:
                 continue;
             }
             if (blank_) {
-                out_.append(kept_);
+                out.append(kept_);
                 blank_ = false;
             }
-            out_.append(c);
+            out.append(c);
         }
     }
-    void finish()
+    void finish(QByteArray& out)
     {
         if (blank_)
-            out_.append(kept_);
+            out.append(kept_);
         blank_ = false;
     }
 
 private:
-    QByteArray& out_;
     bool blank_ = false;
     char kept_ = ' ';
 };
 
-// Unpacks a gzip stream into `text` through `runs`, stopping as soon as more than maxBytes came out.
-SvgPrepared gunzip(const QByteArray& data, qint64 maxBytes, QByteArray& text)
-{
-    z_stream zs{};
-    if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK)
-        return SvgPrepared::Invalid;
-    BlankRuns runs(text);
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    zs.avail_in = uInt(data.size());
-    char chunk[64 * 1024];
-    qint64 unpacked = 0;
-    SvgPrepared result = SvgPrepared::Invalid;
-    for (;;) {
-        zs.next_out = reinterpret_cast<Bytef*>(chunk);
-        zs.avail_out = sizeof chunk;
-        const int rc = inflate(&zs, Z_NO_FLUSH);
-        const qsizetype got = qsizetype(sizeof chunk - zs.avail_out);
-        unpacked += got;
-        if (unpacked > maxBytes) {
-            result = SvgPrepared::TooLarge;
-            break;
+// A document's text in pieces of at most kPiece bytes, blank runs shortened, a compressed one
+// unpacked as it is read: the parser takes one piece at a time, so the text is never held whole
+// (nor again as UTF-16) beside the document written from it.
+class SvgText {
+public:
+    static constexpr qsizetype kPiece = 64 * 1024;
+
+    explicit SvgText(const QByteArray& data) : data_(data), packed_(data.startsWith("\x1f\x8b"))
+    {
+        if (packed_) {
+            damaged_ = inflateInit2(&zs_, 16 + MAX_WBITS) != Z_OK;
+            done_ = damaged_;
+            zs_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data_.constData()));
+            zs_.avail_in = uInt(data_.size());
         }
-        runs.add(chunk, got);
-        if (rc == Z_STREAM_END) {
-            runs.finish();
-            result = SvgPrepared::Ok;
-            break;
-        }
-        if (rc != Z_OK)  // damaged, or cut short (no input left to go on with)
-            break;
     }
-    inflateEnd(&zs);
-    return result;
-}
+    ~SvgText()
+    {
+        if (packed_)
+            inflateEnd(&zs_);  // harmless on a stream whose start failed
+    }
+    SvgText(const SvgText&) = delete;
+    SvgText& operator=(const SvgText&) = delete;
+
+    bool atEnd() const { return done_; }
+    bool damaged() const { return damaged_; }
+    qint64 unpacked() const { return unpacked_; }  // bytes of text read so far, before shortening
+
+    // The next piece into `piece` (replacing what it held).
+    void next(QByteArray& piece)
+    {
+        piece.clear();
+        if (done_)
+            return;
+        if (!packed_) {
+            const qsizetype n = std::min<qsizetype>(kPiece, data_.size() - at_);
+            runs_.add(piece, data_.constData() + at_, n);
+            at_ += n;
+            unpacked_ += n;
+            if (at_ >= data_.size()) {
+                runs_.finish(piece);
+                done_ = true;
+            }
+            return;
+        }
+        char chunk[kPiece];
+        zs_.next_out = reinterpret_cast<Bytef*>(chunk);
+        zs_.avail_out = sizeof chunk;
+        const int rc = inflate(&zs_, Z_NO_FLUSH);
+        const qsizetype got = qsizetype(sizeof chunk - zs_.avail_out);
+        unpacked_ += got;
+        runs_.add(piece, chunk, got);
+        if (rc == Z_STREAM_END) {
+            runs_.finish(piece);
+            done_ = true;
+        } else if (rc != Z_OK) {  // damaged, or cut short (no input left to go on with)
+            damaged_ = done_ = true;
+        }
+    }
+
+private:
+    const QByteArray& data_;
+    const bool packed_;
+    z_stream zs_{};
+    BlankRuns runs_;
+    qsizetype at_ = 0;
+    qint64 unpacked_ = 0;
+    bool done_ = false;
+    bool damaged_ = false;
+};
+
+// What Qt's XML parser holds of a long text or value, a byte for each character: the pieces it
+// was given, their UTF-16 decoding and the token itself (measured: under five bytes).
+constexpr qint64 kParserBytesPerChar = 5;
+
+// The parser's own text as a string for the writer, without a copy: valid until the parser reads
+// on (a long text or value would otherwise be held once more, as UTF-16).
+QString unCopied(QStringView v) { return QString::fromRawData(v.data(), v.size()); }
 
 bool isHref(const QXmlStreamAttribute& a)
 {
@@ -113,16 +157,24 @@ QByteArray formatOf(const QByteArray& data)
     return QImageReader::imageFormat(&buf);
 }
 
-SvgPrepared prepare(const QByteArray& data, qint64& left, int depth, QByteArray* out);
+// What a document and the documents embedded in it may still take: bytes of the picture cap,
+// bytes of text read and elements parsed.
+struct Budget {
+    qint64 bytes;
+    qint64 text = kMaxSvgText;
+    qint64 elements = kMaxSvgElements;
+};
 
-enum class Embedded { Keep, Drop, TooLarge };
+SvgPrepared prepare(const QByteArray& data, Budget& left, int depth, QByteArray* out);
+
+enum class Embedded { Keep, Drop, TooLarge, TooComplex };
 
 // An image element's embedded picture, as Qt's SVG reader would decode it when the document is
 // read (the bytes after the last "base64," of a reference starting with "data"), passed through
 // the same guard as any picture: an SVG is prepared in its turn (down to kDeepestNesting), and
 // every picture must tell its size up front and fit in what is left of the cap, counted in the
 // bytes its pixels take once decoded. *href becomes the reference to exactly the bytes judged.
-Embedded embeddedPicture(const QStringView value, qint64& left, int depth, QString* href)
+Embedded embeddedPicture(const QStringView value, Budget& left, int depth, QString* href)
 {
     if (!value.startsWith(u"data"))
         return Embedded::Drop;
@@ -141,12 +193,15 @@ Embedded embeddedPicture(const QStringView value, qint64& left, int depth, QStri
         switch (prepare(bytes, left, depth + 1, &doc)) {
         case SvgPrepared::Ok: break;
         case SvgPrepared::TooLarge: return Embedded::TooLarge;
+        case SvgPrepared::TooComplex: return Embedded::TooComplex;
         case SvgPrepared::NotSvg:
         case SvgPrepared::Invalid: return Embedded::Drop;
         }
         bytes = doc;
         format = "svg";
     }
+    if (jpegScanCount(bytes) > kMaxJpegScans)
+        return Embedded::TooComplex;
     QBuffer buf(&bytes);
     buf.open(QIODevice::ReadOnly);
     QImageReader reader(&buf, format);
@@ -157,42 +212,57 @@ Embedded embeddedPicture(const QStringView value, qint64& left, int depth, QStri
     if (!size.isValid())
         return Embedded::Drop;  // a size known only by decoding: not decoded at all
     const qint64 perPixel = openingBytesPerPixel(static_cast<int>(reader.imageFormat()));
-    if (!decodeFits(size.width(), size.height(), perPixel, left))
+    if (!decodeFits(size.width(), size.height(), perPixel, left.bytes))
         return Embedded::TooLarge;
-    left -= qint64(size.width()) * size.height() * perPixel;
+    left.bytes -= qint64(size.width()) * size.height() * perPixel;
     *href = QStringLiteral("data:image/%1;base64,")
                 .arg(svg ? QStringLiteral("svg+xml") : QString::fromLatin1(reader.format())) +
             QString::fromLatin1(bytes.toBase64());
     return Embedded::Keep;
 }
 
-SvgPrepared prepare(const QByteArray& data, qint64& left, int depth, QByteArray* out)
+SvgPrepared prepare(const QByteArray& data, Budget& left, int depth, QByteArray* out)
 {
     out->clear();
     const QByteArray format = formatOf(data);
     if (format != "svg" && format != "svgz")
         return SvgPrepared::NotSvg;
+    auto refuse = [out](SvgPrepared why) {
+        out->clear();
+        out->squeeze();
+        return why;
+    };
 
-    QByteArray text;
-    if (data.startsWith("\x1f\x8b")) {
-        const SvgPrepared unpacked = gunzip(data, left, text);
-        if (unpacked != SvgPrepared::Ok)
-            return unpacked;
-    } else {
-        if (data.size() > left)
-            return SvgPrepared::TooLarge;
-        BlankRuns runs(text);
-        runs.add(data.constData(), data.size());
-        runs.finish();
-    }
-    left -= text.size();
-
-    // the document again, element by element, with only what draws the picture
-    QXmlStreamReader r(text);
+    // the document again, element by element, with only what draws the picture; the text is
+    // parsed as it is read, and what it takes is counted as it grows: the text read, the
+    // document written and the UTF-16 copy of the element the parser holds
+    SvgText text(data);
+    QXmlStreamReader r;
     r.setNamespaceProcessing(false);  // names and xmlns declarations pass as written
     QXmlStreamWriter w(out);
-    while (!r.atEnd()) {
-        switch (r.readNext()) {
+    QByteArray piece;
+    int skipping = 0;  // depth inside an element that is not drawn
+    for (;;) {
+        const QXmlStreamReader::TokenType token = r.readNext();
+        if (token == QXmlStreamReader::Invalid) {
+            if (r.error() != QXmlStreamReader::PrematureEndOfDocumentError || text.atEnd())
+                break;
+            text.next(piece);
+            if (text.unpacked() + out->size() > left.bytes)
+                return refuse(SvgPrepared::TooLarge);
+            if (text.unpacked() > left.text)
+                return refuse(SvgPrepared::TooComplex);
+            r.addData(piece);
+            continue;
+        }
+        if (token == QXmlStreamReader::StartElement && --left.elements < 0)
+            return refuse(SvgPrepared::TooComplex);
+        if (skipping > 0) {
+            // a picture from elsewhere, or one refused: nothing of it is drawn
+            skipping += token == QXmlStreamReader::StartElement ? 1 : token == QXmlStreamReader::EndElement ? -1 : 0;
+            continue;
+        }
+        switch (token) {
         case QXmlStreamReader::StartDocument:
             w.writeStartDocument();
             break;
@@ -201,6 +271,11 @@ SvgPrepared prepare(const QByteArray& data, qint64& left, int depth, QByteArray*
             break;
         case QXmlStreamReader::StartElement: {
             const QXmlStreamAttributes attributes = r.attributes();
+            qint64 held = 0;  // the element's attributes, as the parser holds them
+            for (const QXmlStreamAttribute& a : attributes)
+                held += kParserBytesPerChar * (a.qualifiedName().size() + a.value().size());
+            if (text.unpacked() + out->size() + held > left.bytes)
+                return refuse(SvgPrepared::TooLarge);
             const QStringView name = r.qualifiedName();
             QXmlStreamAttributes kept;
             bool drawn = true;
@@ -215,10 +290,10 @@ SvgPrepared prepare(const QByteArray& data, qint64& left, int depth, QByteArray*
                     referred = true;
                     QString href;
                     const Embedded e = drawn ? embeddedPicture(a.value(), left, depth, &href) : Embedded::Drop;
-                    if (e == Embedded::TooLarge) {
-                        out->clear();
-                        return SvgPrepared::TooLarge;
-                    }
+                    if (e == Embedded::TooLarge)
+                        return refuse(SvgPrepared::TooLarge);
+                    if (e == Embedded::TooComplex)
+                        return refuse(SvgPrepared::TooComplex);
                     drawn = drawn && e == Embedded::Keep;
                     kept.append(a.qualifiedName().toString(), href);
                 }
@@ -229,31 +304,38 @@ SvgPrepared prepare(const QByteArray& data, qint64& left, int depth, QByteArray*
                         kept.append(a);
             }
             if (!drawn) {
-                r.skipCurrentElement();  // a picture from elsewhere, or one refused: nothing of it is drawn
+                skipping = 1;
                 break;
             }
             w.writeStartElement(name.toString());
             for (const QXmlStreamAttribute& a : kept)
-                w.writeAttribute(a.qualifiedName().toString(), a.value().toString());
+                w.writeAttribute(a.qualifiedName().toString(), unCopied(a.value()));
             break;
         }
         case QXmlStreamReader::EndElement:
             w.writeEndElement();
             break;
         case QXmlStreamReader::Characters:
+            if (text.unpacked() + out->size() + kParserBytesPerChar * r.text().size() > left.bytes)
+                return refuse(SvgPrepared::TooLarge);
             if (r.isCDATA())
-                w.writeCDATA(r.text().toString());
+                w.writeCDATA(unCopied(r.text()));
             else
-                w.writeCharacters(r.text().toString());
+                w.writeCharacters(unCopied(r.text()));
             break;
         default:  // comments, processing instructions, the document type, unresolved entities
             break;
         }
+        if (text.unpacked() + out->size() > left.bytes)
+            return refuse(SvgPrepared::TooLarge);
+        if (token == QXmlStreamReader::EndDocument)
+            break;
     }
-    if (r.hasError() || w.hasError() || out->isEmpty()) {
-        out->clear();
-        return SvgPrepared::Invalid;
-    }
+    if (r.hasError() || w.hasError() || text.damaged() || out->isEmpty())
+        return refuse(SvgPrepared::Invalid);
+    // the text read counts as before; the document written is held while Qt's reader draws it
+    left.text -= text.unpacked();
+    left.bytes -= text.unpacked() + out->size();
     return SvgPrepared::Ok;
 }
 
@@ -261,10 +343,10 @@ SvgPrepared prepare(const QByteArray& data, qint64& left, int depth, QByteArray*
 
 SvgPrepared prepareSvg(const QByteArray& data, qint64 maxBytes, QByteArray* out, qint64* taken)
 {
-    qint64 left = maxBytes;
+    Budget left{maxBytes};
     const SvgPrepared result = prepare(data, left, 0, out);
     if (taken)
-        *taken = maxBytes - left;
+        *taken = maxBytes - left.bytes;
     return result;
 }
 

@@ -10,18 +10,26 @@ namespace quendra::imaging {
 enum class SvgPrepared {
     NotSvg,    // no SVG (plain or compressed) for Qt's reader: read the bytes as they are
     Ok,        // *out holds the document to give Qt's SVG reader (format "svg")
-    TooLarge,  // the document, counted unpacked, is larger than maxBytes
-    Invalid,   // compressed data that does not unpack, or no well-formed document
+    TooLarge,    // the document, counted unpacked, is larger than maxBytes
+    TooComplex,  // more text (kMaxSvgText) or elements (kMaxSvgElements) than any drawing needs
+    Invalid,     // compressed data that does not unpack, or no well-formed document
 };
 
-// For bytes Qt's readers would read as SVG or compressed SVG: the document unpacked (each byte
-// unpacked counts against maxBytes), each run of blanks shortened to one (Qt's XML reader takes
+// However large the cap, a document (with the documents embedded in it) is read only up to this
+// much text, counted unpacked, and this many elements: beyond them a document is refused, so
+// that its parsing, its copy written again and Qt's tree of its elements stay within a small
+// multiple of the text and a few seconds.
+inline constexpr qint64 kMaxSvgText = 32 * 1024 * 1024;
+inline constexpr qint64 kMaxSvgElements = 50'000;
+
+// For bytes Qt's readers would read as SVG or compressed SVG: the document unpacked as it is
+// parsed (each byte unpacked counts against maxBytes, and so does the document written), each run of blanks shortened to one (Qt's XML reader takes
 // minutes over millions of them), without comments, processing instructions, document type and
 // entity references it cannot resolve, and without any reference (href, xlink:href) that is
 // neither a fragment of the document ("#...") nor embedded data ("data:...").
 // Embedded pictures are prepared or checked in their turn (see SvgDocument.cpp), sharing the cap
 // with the text: *taken, when asked for, is what the document and its embedded pictures take of
-// it (the unpacked text and the pixels the pictures take once decoded).
+// it (the unpacked text, the document written and the pixels the pictures take once decoded).
 SvgPrepared prepareSvg(const QByteArray& data, qint64 maxBytes, QByteArray* out, qint64* taken = nullptr);
 
 }  // namespace quendra::imaging
