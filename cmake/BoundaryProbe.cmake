@@ -97,7 +97,7 @@ set(_probe_fault_widget_common "src/common/Probe.h:2: widget header in widget-fr
 set(_probe_fault_widget_port "src/tracing/port/Probe.h:2: widget header in widget-free code: QLabel")
 set(_probe_fault_window "src/intake/frmProbe.cpp:2: window header of another subsystem: patients/frmScheda.h")
 set(_probe_fault_core_window "src/diagnosis/core/Probe.cpp:2: window header in a core: diagnosis/frmZav.h")
-set(_probe_fault_bare_label "src/intake/frmProbe.cpp:5: a label that guesses its text format (make a TextLabel): QLabel")
+set(_probe_fault_bare_label "src/intake/frmProbe.cpp:5: a label that guesses its text format, not a TextLabel: QLabel")
 foreach(_k dotdot widget_core widget_common widget_port window core_window bare_label)
   quendra_include_check(include_walls_probe_${_k} ${_walls}/${_k})
   string(REPLACE "." "\\." _expected "${_probe_fault_${_k}}")

@@ -119,10 +119,8 @@ MsgResult QtDialogs::msgBox(const QString& text, MsgButtons buttons, MsgIcon ico
 {
     QMessageBox box(dialogParent());
     box.setWindowTitle(title);
-    // Plain before the text is set: the box sizes itself to a text at once, and a text guessed to
-    // be markup (a patient's name in a message) would have Qt read the file an <img> in it names.
-    box.setTextFormat(Qt::PlainText);
     box.setText(text);
+    box.setTextFormat(Qt::PlainText);
     switch (icon) {
     case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
