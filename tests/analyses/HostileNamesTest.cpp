@@ -85,18 +85,13 @@ protected:
     void SetUp() override
     {
         ResultsRoad::SetUp();
-        // a short folder, so that the markup fits the card's 30 letters as a user could type it
-        ASSERT_TRUE(dir.isValid());
-        fifo = dir.filePath(QStringLiteral("p"));
-        ASSERT_TRUE(test::makeFifo(fifo));
-        QImage red(4, 4, QImage::Format_RGB32);
-        red.fill(Qt::red);
-        picture = dir.filePath(QStringLiteral("a.png"));
-        ASSERT_TRUE(red.save(picture, "PNG"));
+        ASSERT_TRUE(files.ready);
     }
 
-    QTemporaryDir dir{QDir::tempPath() + QStringLiteral("/qXXXXXX")};
-    QString fifo, picture;
+    // a short folder, so that the markup fits the card's 30 letters as a user could type it
+    test::NamedFiles files{QDir::tempPath() + QStringLiteral("/qXXXXXX")};
+    const QString& fifo = files.fifo;
+    const QString& picture = files.picture;
 };
 
 }  // namespace
@@ -106,7 +101,7 @@ TEST_P(HostileNames, EveryWindowShowsTheSurnameAndLetterheadAsTypedAndOpensNothi
     const QString named = GetParam() ? fifo : picture;
     const QString surname = QStringLiteral("<img src=\"%1\">").arg(named);
     const QString firstName = QStringLiteral("<img src=%1>").arg(named);
-    if (dir.path().size() <= 12) {
+    if (files.dir.path().size() <= 12) {
         EXPECT_LE(surname.size(), 30);  // as typed on the card
     }
     test::OpenWatch opened(named);

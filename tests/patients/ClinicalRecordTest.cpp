@@ -327,10 +327,9 @@ TEST_F(ClinicalRecordTest, LoadPictureRefusesAFileBeyondTheCapOrNotRegularBefore
 // a FIFO that would hold the program for good least of all, and the words around it are shown.
 TEST_F(ClinicalRecordTest, ANotesPictureNamingAFileOpensNothing)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString fifo = dir.filePath(QStringLiteral("pipe"));
-    ASSERT_TRUE(makeFifo(fifo));
+    const NamedFiles files;
+    ASSERT_TRUE(files.ready);
+    const QString& fifo = files.fifo;
     OpenWatch opened(fifo);
     ASSERT_TRUE(opened.watching());
     const qint64 id = addPatient();

@@ -178,14 +178,9 @@ TEST(DialogsTest, TheRealFileDialogOpensOnAndReportsTheFilterPositionWhateverIts
 // given, and open no file its <img> names.
 TEST(DialogsTest, TheRealMessageAndInputBoxesShowMarkupAsTextAndOpenNothing)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString fifo = dir.filePath(QStringLiteral("pipe"));
-    ASSERT_TRUE(test::makeFifo(fifo));
-    const QString picture = dir.filePath(QStringLiteral("a.png"));
-    QImage red(4, 4, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    ASSERT_TRUE(red.save(picture, "PNG"));
+    const test::NamedFiles files;
+    ASSERT_TRUE(files.ready);
+    const QString& fifo = files.fifo;
     QtDialogs real;
     struct Box {
         const char* name;
@@ -194,7 +189,7 @@ TEST(DialogsTest, TheRealMessageAndInputBoxesShowMarkupAsTextAndOpenNothing)
         {"message", [&](const QString& t) { real.msgBox(t, MsgButtons::OK, MsgIcon::Information, QStringLiteral("T")); }},
         {"input", [&](const QString& t) { real.inputBox(t, QStringLiteral("T"), QString()); }},
     };
-    for (const QString& named : {fifo, picture}) {
+    for (const QString& named : {files.fifo, files.picture}) {
         test::OpenWatch opened(named);
         ASSERT_TRUE(opened.watching());
         const QString text = QStringLiteral("Rossi <img src=\"%1\">").arg(named);

@@ -5,7 +5,9 @@
 // completes and its read meets the end) and tells that it had to.
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
 #include <QString>
+#include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -100,6 +102,25 @@ public:
 private:
     int fd_;
     int wd_ = -1;
+};
+
+// A folder of its own with the two files a hostile text names: a FIFO ("p") and a small red
+// picture ("a.png"). A folder template keeps the paths short where a test needs it.
+struct NamedFiles {
+    explicit NamedFiles(const QString& folderTemplate = {})
+        : dir(folderTemplate.isEmpty() ? QTemporaryDir() : QTemporaryDir(folderTemplate))
+    {
+        if (!dir.isValid())
+            return;
+        fifo = dir.filePath(QStringLiteral("p"));
+        picture = dir.filePath(QStringLiteral("a.png"));
+        QImage red(4, 4, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        ready = makeFifo(fifo) && red.save(picture, "PNG");
+    }
+    QTemporaryDir dir;
+    QString fifo, picture;
+    bool ready = false;
 };
 
 }  // namespace quendra::test
