@@ -25,7 +25,7 @@ public:
 // `text` as a tool tip that shows its characters as they are (an empty text is no tool tip).
 inline QString plainToolTip(const QString& text)
 {
-    return text.isEmpty() ? QString() : Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+    return text.isEmpty() ? QString() : Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
 }
 
 }  // namespace quendra
