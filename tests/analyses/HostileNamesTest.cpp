@@ -12,6 +12,38 @@
 #include <QTemporaryDir>
 
 #include "analyses/ResultsRoadFixture.h"
+#include "analyses/ReportForm.h"
+#include "imaging/FormEtereo.h"
+#include "imaging/frmAdjustRGB.h"
+#include "imaging/frmBrightContrast.h"
+#include "imaging/frmColorize.h"
+#include "imaging/frmDialog.h"
+#include "imaging/frmHistogram.h"
+#include "imaging/frmNegativeColor.h"
+#include "imaging/frmShift.h"
+#include "imaging/frmSplines.h"
+#include "imaging/frmTransforms.h"
+#include "intake/frmEXIF.h"
+#include "intake/frmGetWindow.h"
+#include "intake/frmJPEGMarkers.h"
+#include "intake/frmProgress.h"
+#include "intake/frmSpooling.h"
+#include "patients/frmCerca.h"
+#include "patients/frmFind.h"
+#include "patients/frmInizio.h"
+#include "patients/frmInput.h"
+#include "patients/frmLente.h"
+#include "patients/frmSelez.h"
+#include "patients/frmSetup.h"
+#include "patients/frmSplash.h"
+#include "personal/FRMCOPRE.h"
+#include "personal/FrmAutori.h"
+#include "personal/frmMisure.h"
+#include "personal/frmPerRep.h"
+#include "personal/frmPuntiBase.h"
+#include "tracing/FrmSprite.h"
+#include "tracing/FrmVTO.h"
+#include "tracing/frmSovrapp.h"
 #include "analyses/frmFine.h"
 #include "diagnosis/frmDiagnosi.h"
 #include "diagnosis/frmZav.h"
@@ -219,3 +251,33 @@ INSTANTIATE_TEST_SUITE_P(Names, HostileNames, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "NamingAFifo" : "NamingAPicture");
                          });
+
+namespace {
+
+// Loads each window and names its labels that guess.
+template <class... Windows>
+QStringList guessingLabelsOf()
+{
+    QStringList out;
+    ((out << labelsThatGuess(Forms::get<Windows>())), ...);
+    return out;
+}
+
+}  // namespace
+
+// Every window of the program, loaded along the road and on its own: none of its labels guesses
+// whether its text is markup (a label of a fixed rich text would be named in kFixedRichTexts).
+TEST_F(ResultsRoad, NoLabelOfAnyWindowGuessesWhetherItsTextIsMarkup)
+{
+    walkToHub(&frmMetodica::CheckZavro);
+    QStringList guessing = guessingLabelsOf<frmSplash, frmInizio, frmScheda, frmSetup, FrmScegli, FrmScegliTar, frmCartellaClinica,
+             frmSchemaOccl, frmDiscrAnt, frmLente, frmCerca, frmElenco, frmFind, frmInput, frmSelez,
+             ADO_Form, frmMain, frmEXIF, frmJPEGMarkers, frmGetWindow, frmProgress, frmSpooling,
+             frmMetodica, frmPictura, frmPunti, frmFine, frmTrace, frmSovrapp, FrmSprite, FrmVTO, frmZav,
+             frmDiagnosi, FrmAutori, frmMisure, frmPicturaPersonal, frmPuntiBase, frmTraceP, frmPerRep,
+             FRMCOPRE, frmSplines, FormEtereo, frmBrightContrast, frmNegativeColor, frmHistogram,
+             frmColorize, frmAdjustRGB, frmShift, frmTransforms, frmDialog>();
+    for (Form* w : Forms::loaded())
+        guessing << labelsThatGuess(*w);
+    EXPECT_EQ(guessing, QStringList());
+}
