@@ -69,9 +69,9 @@ set_tests_properties(boundary_forbidden_port_widgets PROPERTIES
 
 # What include roots cannot hide is read from the sources (cmake/CheckIncludes.cmake): an include
 # with "..", a widget header in a core, a port or src/common (Qt's own include folder holds
-# QtWidgets too), a window header across subsystems. `include_walls` checks src/ and app/; each
-# probe tree under tests/boundaries/walls holds one such include, and its entry passes only on the
-# fault it names.
+# QtWidgets too), a window header across subsystems, a label or rich-text box of Qt's own (which
+# would lay out stored text as markup). `include_walls` checks src/ and app/; each probe tree under
+# tests/boundaries/walls holds one such fault, and its entry passes only on the fault it names.
 set(_widget_dirs "")
 foreach(_qt Qt6::Widgets Qt6::PrintSupport)
   get_target_property(_dirs ${_qt} INTERFACE_INCLUDE_DIRECTORIES)
@@ -97,7 +97,9 @@ set(_probe_fault_widget_common "src/common/Probe.h:2: widget header in widget-fr
 set(_probe_fault_widget_port "src/tracing/port/Probe.h:2: widget header in widget-free code: QLabel")
 set(_probe_fault_window "src/intake/frmProbe.cpp:2: window header of another subsystem: patients/frmScheda.h")
 set(_probe_fault_core_window "src/diagnosis/core/Probe.cpp:2: window header in a core: diagnosis/frmZav.h")
-foreach(_k dotdot widget_core widget_common widget_port window core_window)
+set(_probe_fault_bare_label "src/intake/frmProbe.cpp:5: a label that guesses its text format, not a TextLabel: QLabel")
+set(_probe_fault_bare_text_box "src/patients/frmProbe.cpp:5: a text box that reads the files its markup names, not a RichTextBox: QTextEdit")
+foreach(_k dotdot widget_core widget_common widget_port window core_window bare_label bare_text_box)
   quendra_include_check(include_walls_probe_${_k} ${_walls}/${_k})
   string(REPLACE "." "\\." _expected "${_probe_fault_${_k}}")
   set_tests_properties(include_walls_probe_${_k} PROPERTIES PASS_REGULAR_EXPRESSION "${_expected}")

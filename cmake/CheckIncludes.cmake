@@ -7,7 +7,11 @@
 #     none of its own windows; src/common includes no subsystem, the platform only the image core;
 #   - bytes become a picture only through the picture gate (imaging/core/PictureGuard.h): in src/
 #     and app/, Qt's raw decoders (QImageReader, QImage::fromData, loadFromData, QSvgRenderer, ...)
-#     are named only by the gate and the few files that work under it.
+#     are named only by the gate and the few files that work under it;
+#   - text from the database or typed by the user is shown as text: in src/ and app/ a label is
+#     made as a platform TextLabel (plain from birth), never as a bare QLabel, whose guess would
+#     lay out a value that looks like markup and read the files its <img> names; for the same
+#     reason a box of rich text is a platform RichTextBox, never a bare QTextEdit or QTextBrowser.
 # Tests and benchmarks are held to the first rule only.
 # Run as a script:
 #   cmake -DROOT=<tree holding src/, app/, tests/, bench/> -DSUBSYSTEMS=<a,b,...>
@@ -85,6 +89,9 @@ set(_raw_decoder_files src/imaging/core/PictureGuard.h src/imaging/core/PictureG
     src/imaging/core/SvgDocument.cpp src/imaging/core/ImageCodecs.cpp src/imaging/core/ImageTypes.cpp
     src/imaging/core/PictureHeader.cpp src/imaging/core/CodecUtil.cpp)
 set(_raw_decoders "(QImageReader|QImage::fromData|QPixmap::fromData|loadFromData|QSvgRenderer|QSvgWidget|QMovie|QImageIOHandler|QImageIOPlugin)")
+# A label made by `new QLabel(...)` or as a variable `QLabel name(...)`.
+set(_bare_label "(new[ \t]+QLabel[ \t]*[({]|(^|[^A-Za-z0-9_:])QLabel[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*[({])")
+set(_bare_text_box "(new[ \t]+QText(Edit|Browser)[ \t]*[({]|(^|[^A-Za-z0-9_:])QText(Edit|Browser)[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*[({])")
 
 foreach(_file ${_files})
   file(RELATIVE_PATH _rel ${ROOT} ${_file})
@@ -120,6 +127,14 @@ foreach(_file ${_files})
     math(EXPR _n "${_n} + 1")
     if(NOT _raw_allowed AND _line MATCHES "${_raw_decoders}")
       _fault(${_file} ${_n} "a raw picture decoder outside the picture gate" "${CMAKE_MATCH_1}")
+      continue()
+    endif()
+    if(_rel MATCHES "^(src|app)/" AND _line MATCHES "${_bare_label}")
+      _fault(${_file} ${_n} "a label that guesses its text format, not a TextLabel" "QLabel")
+      continue()
+    endif()
+    if(_rel MATCHES "^(src|app)/" AND _line MATCHES "${_bare_text_box}")
+      _fault(${_file} ${_n} "a text box that reads the files its markup names, not a RichTextBox" "QTextEdit")
       continue()
     endif()
     if(NOT _line MATCHES "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]*)[>\"]")

@@ -22,6 +22,7 @@
 #include "platform/Forms.h"
 #include "tracing/port/TracingPort.h"
 #include "platform/TwipsLayout.h"
+#include "platform/TextLabel.h"
 
 using namespace quendra;
 using namespace quendra::analyses;
@@ -97,24 +98,24 @@ frmFine::frmFine()
     Image1->setGeometry(quendra::twipsToPx(240), quendra::twipsToPx(240), quendra::twipsToPx(5055), quendra::twipsToPx(5055));
     Image1->setToolTip(texts::ClickToView);
     connect(Image1, &ImageBox::click, this, [this] { CmdRisultati_Click(); });
-    auto* frame = new QLabel(body);  // the thumbnail's border
+    QLabel* frame = new TextLabel(body);  // the thumbnail's border
     frame->setFrameStyle(QFrame::Box | QFrame::Plain);
     frame->setGeometry(Image1->geometry().adjusted(-1, -1, 1, 1));
     frame->lower();
 
     const QFont head = letterheadFont();
-    Label198.add(1, new QLabel(body));
-    Label55.add(0, new QLabel(body));
-    Label199.add(1, new QLabel(body));
-    Label199.add(2, new QLabel(body));
+    Label198.add(1, new TextLabel(body));
+    Label55.add(0, new TextLabel(body));
+    Label199.add(1, new TextLabel(body));
+    Label199.add(2, new TextLabel(body));
     int y = 240;
     for (QLabel* l : {Label198[1], Label55[0], Label199[1], Label199[2]}) {
         l->setFont(head);
         l->setGeometry(quendra::twipsToPx(5640), quendra::twipsToPx(y), quendra::twipsToPx(4700), quendra::twipsToPx(375));
         y += 400;
     }
-    Label1 = new QLabel(body);
-    Label2 = new QLabel(body);
+    Label1 = new TextLabel(body);
+    Label2 = new TextLabel(body);
     QFont name = Label1->font();
     name.setPointSizeF(12);
     name.setBold(true);

@@ -20,6 +20,7 @@
 #include "platform/TwipsLayout.h"
 #include "platform/LinePrinter.h"
 #include "tracing/port/TracingPort.h"
+#include "platform/TextLabel.h"
 
 using namespace quendra;
 using namespace quendra::diagnosis;
@@ -89,7 +90,7 @@ frmDiagnosi::frmDiagnosi()
 
     const QFont times = headerFont();
     const auto headerLabel = [&](const QString& caption, QRect r) {
-        auto* l = new QLabel(caption, page);
+        QLabel* l = new TextLabel(caption, page);
         l->setGeometry(r);
         l->setFont(times);
         colour(l, kPurple, kWhite);
@@ -98,7 +99,7 @@ frmDiagnosi::frmDiagnosi()
     Label15 = headerLabel(texts::diagnosticHeading, twRect(120, 240, 4335, 255));
     Label16 = headerLabel({}, twRect(4560, 240, 1980, 255));
     Label17 = headerLabel({}, twRect(6600, 240, 2100, 255));
-    auto* date = new QLabel(page);
+    QLabel* date = new TextLabel(page);
     date->setGeometry(twRect(9120, 240, 975, 255));
     QFont sans(QStringLiteral("MS Sans Serif"));
     sans.setPointSizeF(9.75);
@@ -113,7 +114,7 @@ frmDiagnosi::frmDiagnosi()
     txtID.add(9, id);
 
     for (const SentencePlace& s : kSentences) {
-        auto* l = new QLabel(page);
+        QLabel* l = new TextLabel(page);
         l->setObjectName(QStringLiteral("Label%1").arg(s.number));
         l->setFont(times);
         colour(l, kDarkBlue, kWhite);

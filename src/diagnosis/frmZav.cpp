@@ -24,6 +24,7 @@
 #include "platform/TwipsLayout.h"
 #include "platform/Forms.h"
 #include "tracing/port/TracingPort.h"
+#include "platform/TextLabel.h"
 
 using namespace quendra;
 using namespace quendra::diagnosis;
@@ -138,7 +139,7 @@ void frmZav::buildHeader()
     Picture3->setAutoFillBackground(true);
 
     const auto add = [this](const QString& name, const QString& caption, QRect r) {
-        auto* l = new QLabel(caption, Picture3);
+        QLabel* l = new TextLabel(caption, Picture3);
         l->setObjectName(name);
         l->setGeometry(r);
         m_labels[name] = l;
@@ -214,7 +215,7 @@ void frmZav::buildRows()
     static const QRegularExpression indexed(QStringLiteral("^(Label\\d+)\\((\\d+)\\)$"));
     const auto add = [this](const char* utf8, QRect r, Qt::Alignment align, bool border) {
         const QString name = QString::fromUtf8(utf8);
-        auto* l = new QLabel(Picture1);
+        QLabel* l = new TextLabel(Picture1);
         l->setObjectName(name);
         l->setGeometry(r);
         l->setAlignment(align | Qt::AlignVCenter);

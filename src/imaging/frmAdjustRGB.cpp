@@ -9,6 +9,7 @@
 #include "imaging/core/ops/Channels.h"
 #include "platform/Forms.h"
 #include "platform/DialogKeys.h"
+#include "platform/TextLabel.h"
 
 using namespace quendra;
 
@@ -28,7 +29,7 @@ frmAdjustRGB::frmAdjustRGB()
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     auto* c = new QWidget(this);
     setCentralWidget(c);
-    PreviewImaging = new QLabel(c);
+    PreviewImaging = new TextLabel(c);
     PreviewImaging->setAlignment(Qt::AlignCenter);
     preview_.setLabel(PreviewImaging);
 
@@ -39,7 +40,7 @@ frmAdjustRGB::frmAdjustRGB()
 
     auto row = [this, c](int i, const char* caption, QLabel*& label, QLineEdit*& box, QScrollBar*& bar) {
         const int top = kArRowsTop + i * kArRowStep;
-        label = new QLabel(QString::fromLatin1(caption), c);
+        label = new TextLabel(QString::fromLatin1(caption), c);
         label->setGeometry(kArLeft, top, kArLabelWidth, kArRowHeight);
         box = new QLineEdit(QStringLiteral("0"), c);
         box->setMaxLength(4);

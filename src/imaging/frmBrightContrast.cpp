@@ -5,6 +5,7 @@
 #include "imaging/core/ops/Filters.h"
 #include "platform/Forms.h"
 #include "platform/DialogKeys.h"
+#include "platform/TextLabel.h"
 
 using namespace quendra;
 
@@ -28,10 +29,10 @@ frmBrightContrast::frmBrightContrast()
         s->setGeometry(kBcBarsLeft, top, kBcBarsWidth, 17);
         return s;
     };
-    lblBrightness = new QLabel(QStringLiteral("Brightness: 0"), c);
+    lblBrightness = new TextLabel(QStringLiteral("Brightness: 0"), c);
     lblBrightness->setGeometry(kBcBarsLeft, 20, kBcBarsWidth, 20);
     scrBrightness = bar(44);
-    lblContrast = new QLabel(QStringLiteral("Contrast: 0"), c);
+    lblContrast = new TextLabel(QStringLiteral("Contrast: 0"), c);
     lblContrast->setGeometry(kBcBarsLeft, 90, kBcBarsWidth, 20);
     scrContrast = bar(114);
     chkRealTimePreview = new QCheckBox(QStringLiteral("Real-Time Preview"), c);
@@ -44,7 +45,7 @@ frmBrightContrast::frmBrightContrast()
     btnCancel = new QPushButton(QStringLiteral("&Cancel"), c);
     btnCancel->setGeometry(kBcWidth - 100, kBcHeight - 40, 90, 28);
     setDialogButtons(*this, btnApply, btnCancel);
-    picPreview = new QLabel(c);
+    picPreview = new TextLabel(c);
     picPreview->setAlignment(Qt::AlignCenter);
     preview_.setLabel(picPreview);
     setFixedSize(kBcWidth, kBcHeight);

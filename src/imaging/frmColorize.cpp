@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/DialogKeys.h"
+#include "platform/TextLabel.h"
 
 using namespace quendra;
 
@@ -45,7 +46,7 @@ frmColorize::frmColorize()
     btnCancel = new QPushButton(QStringLiteral("&Cancel"), c);
     btnCancel->setGeometry(kCzChecksLeft + 80, kCzHeight - 40, 70, 28);
     setDialogButtons(*this, btnApply, btnCancel);
-    picPreview = new QLabel(c);
+    picPreview = new TextLabel(c);
     picPreview->setAlignment(Qt::AlignCenter);
     preview_.setLabel(picPreview);
     setFixedSize(kCzWidth, kCzHeight);

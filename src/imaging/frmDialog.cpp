@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/DialogKeys.h"
 #include "patients/port/PatientsPort.h"
+#include "platform/TextLabel.h"
 
 frmDialogColorButton::frmDialogColorButton(QWidget* parent) : QPushButton(parent)
 {
@@ -39,7 +40,7 @@ frmDialog::frmDialog()
     });
 
     // element 0 of every array exists from the start, invisible
-    auto* l = lblLabel.add(0, new QLabel(QStringLiteral("Label1"), body_));
+    auto* l = lblLabel.add(0, new quendra::TextLabel(QStringLiteral("Label1"), body_));
     l->move(quendra::twipsToPx(120), quendra::twipsToPx(360));
     l->hide();
     auto* t = txtText.add(0, new QLineEdit(body_));
@@ -85,7 +86,7 @@ void frmDialog::AddControl(const QString& Caption, const QVariant& Default, int 
         label = lblLabel[0];
     } else {
         QLabel* prev = lblLabel[i - 1];
-        label = lblLabel.add(i, new QLabel(body_));
+        label = lblLabel.add(i, new quendra::TextLabel(body_));
         label->move(prev->x(), prev->y() + prev->height() + quendra::twipsToPx(190));
     }
     QWidget* input = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/DialogKeys.h"
+#include "platform/TextLabel.h"
 
 using namespace quendra;
 
@@ -26,12 +27,12 @@ frmNegativeColor::frmNegativeColor()
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     auto* c = new QWidget(this);
     setCentralWidget(c);
-    lblSelectColor = new QLabel(QStringLiteral("Seleziona:"), c);
+    lblSelectColor = new TextLabel(QStringLiteral("Seleziona:"), c);
     lblSelectColor->setGeometry(kNcLabelsLeft, 14, 80, 20);
     btnColor = new QPushButton(c);
     btnColor->setGeometry(kNcBoxesLeft + 30, 10, 60, 28);
     auto box = [this, c](int top, const char* caption) {
-        auto* l = new QLabel(QString::fromLatin1(caption), c);
+        QLabel* l = new TextLabel(QString::fromLatin1(caption), c);
         l->setGeometry(kNcLabelsLeft, top, kNcBoxesLeft - kNcLabelsLeft - 4, 22);
         auto* t = new QLineEdit(QStringLiteral("0"), c);
         t->setMaxLength(3);
@@ -66,7 +67,7 @@ frmNegativeColor::frmNegativeColor()
     btnCancel = new QPushButton(QStringLiteral("&Cancel"), c);
     btnCancel->setGeometry(kNcWidth - 95, kNcHeight - 40, 90, 28);
     setDialogButtons(*this, nullptr, btnCancel);
-    picPreview = new QLabel(c);
+    picPreview = new TextLabel(c);
     picPreview->setAlignment(Qt::AlignCenter);
     preview_.setLabel(picPreview);
     setFixedSize(kNcWidth, kNcHeight);

@@ -8,6 +8,7 @@
 #include "imaging/core/ops/Channels.h"
 #include "platform/Forms.h"
 #include "platform/DialogKeys.h"
+#include "platform/TextLabel.h"
 
 using namespace quendra;
 
@@ -24,7 +25,7 @@ frmShift::frmShift()
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     auto* c = new QWidget(this);
     setCentralWidget(c);
-    PreviewImaging = new QLabel(c);
+    PreviewImaging = new TextLabel(c);
     PreviewImaging->setAlignment(Qt::AlignCenter);
     preview_.setLabel(PreviewImaging);
     scrLeftRight = new QScrollBar(Qt::Horizontal, c);
@@ -33,11 +34,11 @@ frmShift::frmShift()
     scrUpDown->setPageStep(10);
 
     const int boxLeft = kShLeft + 75, boxWidth = kShWidth - boxLeft - kShMargin;
-    lblOffsetX = new QLabel(QStringLiteral("Offset X:"), c);
+    lblOffsetX = new TextLabel(QStringLiteral("Offset X:"), c);
     lblOffsetX->setGeometry(kShLeft, kShMargin, 70, kShRowHeight);
     txtOffsetX = new QLineEdit(QStringLiteral("0"), c);
     txtOffsetX->setGeometry(boxLeft, kShMargin, boxWidth, kShRowHeight);
-    lblOffsetY = new QLabel(QStringLiteral("Offset Y:"), c);
+    lblOffsetY = new TextLabel(QStringLiteral("Offset Y:"), c);
     lblOffsetY->setGeometry(kShLeft, kShMargin + 32, 70, kShRowHeight);
     txtOffsetY = new QLineEdit(QStringLiteral("0"), c);
     txtOffsetY->setGeometry(boxLeft, kShMargin + 32, boxWidth, kShRowHeight);

@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/DialogKeys.h"
+#include "platform/TextLabel.h"
 
 using namespace quendra;
 namespace cmd = quendra::imaging::command;
@@ -39,7 +40,7 @@ frmText::frmText(const imaging::TextDialogHost& host) : host_(host)
     auto* c = new QWidget(this);
     setCentralWidget(c);
     auto label = [&](const QString& text, int x, int y, int w) {
-        auto* l = new QLabel(text, c);
+        QLabel* l = new TextLabel(text, c);
         l->setGeometry(x, y, w, 22);
         labels_ << l;
         return l;

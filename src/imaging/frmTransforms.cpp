@@ -12,6 +12,7 @@
 #include "platform/Forms.h"
 #include "platform/DialogKeys.h"
 #include "patients/port/PatientsPort.h"
+#include "platform/TextLabel.h"
 
 using namespace quendra;
 using quendra::twipsToPx;
@@ -105,7 +106,7 @@ frmTransforms::frmTransforms()
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     body_ = new QWidget(this);
     setCentralWidget(body_);
-    auto* l = lblValue.add(0, new QLabel(QStringLiteral("Value"), body_));
+    auto* l = lblValue.add(0, new TextLabel(QStringLiteral("Value"), body_));
     l->setGeometry(twipsToPx(kLabelLeft), twipsToPx(kFirstTop + 30), twipsToPx(kLabelWidth), twipsToPx(255));
     l->hide();
     auto* t = txtValue.add(0, new QLineEdit(QStringLiteral("0"), body_));
@@ -140,7 +141,7 @@ void frmTransforms::AddValueRow(const QString& caption, int value)
     t->setGeometry(prevText->x(), prevText->y() + prevText->height() + twipsToPx(60), prevText->width(),
                    prevText->height());
     t->setText(QString::number(value));
-    auto* l = lblValue.add(n, new QLabel(caption, body_));
+    auto* l = lblValue.add(n, new TextLabel(caption, body_));
     l->setGeometry(lblValue[0]->x(), t->y() + twipsToPx(30), lblValue[0]->width(), lblValue[0]->height());
     l->show();
     t->show();

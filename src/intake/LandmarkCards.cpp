@@ -9,6 +9,7 @@
 #include "intake/core/CardPicture.h"
 #include "intake/core/Landmarks.h"
 #include "platform/Forms.h"
+#include "platform/TextLabel.h"
 
 using namespace quendra;
 
@@ -88,11 +89,10 @@ LandmarkCard::LandmarkCard(int familyIndex) : m_index(familyIndex)
     Image1->setGeometry(twipsToPx(120), twipsToPx(120), twipsToPx(3660), twipsToPx(3255));
     Image1->setPicture(intake::drawCardPicture(lm));
 
-    Label2 = new QLabel(body);
+    Label2 = new TextLabel(body);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label2->setTextFormat(Qt::PlainText);
     QFont f = Label2->font();
     f.setPointSizeF(9);
     f.setBold(true);

@@ -9,6 +9,7 @@
 #include "intake/IntakeTexts.h"
 #include "platform/Forms.h"
 #include "platform/acquire/ScreenCapture.h"
+#include "platform/TextLabel.h"
 
 namespace T = quendra::intake::texts::imagewin;
 using namespace quendra;
@@ -20,10 +21,10 @@ frmGetWindow::frmGetWindow()
     auto* c = new QWidget(this);
     setCentralWidget(c);
     setFixedSize(twipsToPx(2235), twipsToPx(1290));
-    lblText = new QLabel(T::pickerText, c);
+    lblText = new TextLabel(T::pickerText, c);
     lblText->setWordWrap(true);
     lblText->setGeometry(twipsToPx(60), twipsToPx(60), twipsToPx(2115), twipsToPx(600));
-    imgSelect = new QLabel(c);
+    imgSelect = new TextLabel(c);
     imgSelect->setPixmap(style()->standardIcon(QStyle::SP_TitleBarMaxButton).pixmap(32, 32));
     imgSelect->setGeometry(twipsToPx(900), twipsToPx(700), 32, 32);
     imgSelect->setCursor(Qt::CrossCursor);

@@ -32,6 +32,7 @@
 #include "platform/acquire/Scanner.h"
 #include "platform/acquire/ScreenCapture.h"
 #include "imaging/ImagingTexts.h"
+#include "platform/TextLabel.h"
 
 namespace T = quendra::intake::texts::imagewin;
 using namespace quendra;
@@ -203,12 +204,12 @@ void frmMain::buildStrips()
     picBottom->setObjectName(QStringLiteral("picBottom"));
     auto* bottom = new QHBoxLayout(picBottom);
     bottom->setContentsMargins(4, 2, 4, 2);
-    picPixelColor = new QLabel(picBottom);
+    picPixelColor = new TextLabel(picBottom);
     picPixelColor->setFixedSize(16, 16);
     picPixelColor->setAutoFillBackground(true);
-    lblStatus = new QLabel(T::status, picBottom);
+    lblStatus = new TextLabel(T::status, picBottom);
     lblStatus->setFont(QFont(QStringLiteral("Courier New")));
-    lblInfo = new QLabel(picBottom);
+    lblInfo = new TextLabel(picBottom);
     bottom->addWidget(picPixelColor);
     bottom->addWidget(lblStatus);
     bottom->addWidget(lblInfo);
@@ -268,11 +269,11 @@ void frmMain::buildColumn()
     for (QPushButton* b : Picture1->findChildren<QPushButton*>())
         fitCaption(b);
 
-    Label1 = new QLabel(c);
+    Label1 = new TextLabel(c);
     Label1->setGeometry(twipsToPx(360), twipsToPx(9960), twipsToPx(3600), twipsToPx(375));
-    Label2 = new QLabel(c);
+    Label2 = new TextLabel(c);
     Label2->setGeometry(twipsToPx(360), twipsToPx(10440), twipsToPx(3600), twipsToPx(375));
-    Label3 = new QLabel(c);
+    Label3 = new TextLabel(c);
     Label3->setGeometry(twipsToPx(480), twipsToPx(10920), twipsToPx(3600), twipsToPx(375));
     for (QLabel* l : {Label1, Label2, Label3})
         l->hide();

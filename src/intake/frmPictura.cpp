@@ -20,6 +20,7 @@
 #include "intake/frmPunti.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/TextLabel.h"
 
 using namespace quendra;
 namespace texts = quendra::intake::texts;
@@ -100,13 +101,13 @@ frmPictura::frmPictura()
     // Maximised where a window manager does it; never smaller than the picture and the panel.
     body->setMinimumSize(pictureSide + panelWidth, std::max(pictureSide, panelHeight));
 
-    Label1 = new QLabel(Picture2);
+    Label1 = new TextLabel(Picture2);
     Label1->setGeometry(twipsToPx(360), twipsToPx(5400), twipsToPx(3135), twipsToPx(255));
-    Label2 = new QLabel(Picture2);
+    Label2 = new TextLabel(Picture2);
     Label2->setGeometry(twipsToPx(360), twipsToPx(5760), twipsToPx(3135), twipsToPx(255));
-    lblXX = new QLabel(Picture2);
+    lblXX = new TextLabel(Picture2);
     lblXX->setGeometry(twipsToPx(1320), twipsToPx(6720), twipsToPx(615), twipsToPx(255));
-    lblYY = new QLabel(Picture2);
+    lblYY = new TextLabel(Picture2);
     lblYY->setGeometry(twipsToPx(2040), twipsToPx(6720), twipsToPx(615), twipsToPx(255));
     for (QLabel* l : {Label1, Label2, lblXX, lblYY})
         whiteLabel(l);
@@ -115,8 +116,8 @@ frmPictura::frmPictura()
     id->setEnabled(false);
     id->setAlignment(Qt::AlignCenter);
 
-    lblX = new QLabel(body);
-    lblY = new QLabel(body);
+    lblX = new TextLabel(body);
+    lblY = new TextLabel(body);
     lblX->hide();
     lblY->hide();
     TextFileName = new QLineEdit(body);

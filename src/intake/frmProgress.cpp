@@ -2,6 +2,7 @@
 
 #include "common/Units.h"
 #include "intake/IntakeTexts.h"
+#include "platform/TextLabel.h"
 
 namespace T = quendra::intake::texts::imagewin;
 
@@ -20,7 +21,7 @@ frmProgress::frmProgress()
     picInner->setAutoFillBackground(true);
     picInner->setPalette(QPalette(QColor(0, 0, 128)));
     picInner->setGeometry(0, 0, 1, picProgress->height());
-    lblProgressText = new QLabel(c);
+    lblProgressText = new quendra::TextLabel(c);
     lblProgressText->setAlignment(Qt::AlignCenter);
     lblProgressText->setGeometry(quendra::twipsToPx(90), quendra::twipsToPx(300), quendra::twipsToPx(4155), quendra::twipsToPx(300));
     btnCancel = new QPushButton(T::progressCancel, c);

@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/PlatformTexts.h"
+#include "platform/TextLabel.h"
 
 using namespace quendra;
 namespace texts = quendra::intake::texts;
@@ -41,7 +42,7 @@ PuntiLayout::PuntiLayout(intake::PuntiModel& model) : m_model(model)
         box->setFixedWidth(80);
         const QString caption = RecordPunti::labelCaption(slot);
         if (!caption.isEmpty()) {
-            auto* label = lblLabels.add(slot, new QLabel(caption, m_page));
+            auto* label = lblLabels.add(slot, new TextLabel(caption, m_page));
             grid->addWidget(label, row, col * 2, Qt::AlignRight);
         }
         grid->addWidget(box, row, col * 2 + 1);
@@ -146,7 +147,7 @@ frmPunti::frmPunti() : PuntiLayout(intake::landmarkRecord())
     int row = 11;
     auto lineRow = [&](const QString& caption) {
         auto* box = new QLineEdit(m_page);
-        grid->addWidget(new QLabel(caption, m_page), row, 4, Qt::AlignRight);
+        grid->addWidget(new TextLabel(caption, m_page), row, 4, Qt::AlignRight);
         grid->addWidget(box, row, 5);
         ++row;
         return box;
@@ -161,8 +162,8 @@ frmPunti::frmPunti() : PuntiLayout(intake::landmarkRecord())
         *flags[i] = new QCheckBox(texts::flagCaptions[i], m_page);
         grid->addWidget(*flags[i], row++, 5);
     }
-    lblX = new QLabel(m_page);
-    lblY = new QLabel(m_page);
+    lblX = new TextLabel(m_page);
+    lblY = new TextLabel(m_page);
     grid->addWidget(lblX, row, 4);
     grid->addWidget(lblY, row++, 5);
     cmdAdd = new QPushButton(texts::puntiAdd, m_page);

@@ -7,6 +7,7 @@
 #include <QShortcut>
 
 #include "intake/IntakeTexts.h"
+#include "platform/TextLabel.h"
 
 namespace T = quendra::intake::texts::imagewin;
 
@@ -17,7 +18,7 @@ frmSpooling::frmSpooling()
     auto* c = new QWidget(this);
     setCentralWidget(c);
     setFixedSize(quendra::twipsToPx(3510), std::max(quendra::twipsToPx(615), 41));
-    lblSpooling = new QLabel(T::spoolingText, c);
+    lblSpooling = new quendra::TextLabel(T::spoolingText, c);
     lblSpooling->setGeometry(quendra::twipsToPx(120), quendra::twipsToPx(150), quendra::twipsToPx(2000), quendra::twipsToPx(300));
     cmdCancel = new QPushButton(T::spoolingCancel, c);
     cmdCancel->setGeometry(quendra::twipsToPx(2280), quendra::twipsToPx(90), quendra::twipsToPx(1095), quendra::twipsToPx(375));

@@ -33,6 +33,7 @@
 #include "platform/PictureFile.h"
 #include "platform/PlatformTexts.h"
 #include "tracing/port/TracingPort.h"
+#include "platform/TextLabel.h"
 
 using namespace quendra;
 using patients::DrawMode;
@@ -170,7 +171,7 @@ ADO_Form::ADO_Form()
     const int paletteLeft = std::max(secondRight, secondLeft + 100) + 12;
     int tileTop = twipsToPx(720);
     for (int tile : {1, 2, 4, 3, 5, 8, patients::kTextTile}) {
-        auto* l = new QLabel(central);
+        QLabel* l = new TextLabel(central);
         l->setPixmap(QPixmap::fromImage(patients::paletteTile(tile, kTileSize)));
         l->setGeometry(paletteLeft, tileTop, kTileSize, kTileSize);
         // the last tooth tile (8) has no tool tip of its own
@@ -183,7 +184,7 @@ ADO_Form::ADO_Form()
         rbnTools[tile] = l;
         tileTop += twipsToPx(620);
     }
-    mdrIcon = new QLabel(central);
+    mdrIcon = new TextLabel(central);
     mdrIcon->setGeometry(paletteLeft, tileTop + 8, twipsToPx(495), twipsToPx(495));
     mdrIcon->setToolTip(T::DrawIconTip);
     mdrIcon->setAlignment(Qt::AlignCenter);
@@ -196,9 +197,9 @@ ADO_Form::ADO_Form()
     auto* row = new QHBoxLayout(names);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    Label1 = new QLabel(names);
-    Label2 = new QLabel(names);
-    Label3 = new QLabel(names);
+    Label1 = new TextLabel(names);
+    Label2 = new TextLabel(names);
+    Label3 = new TextLabel(names);
     for (QLabel* l : {Label1, Label2, Label3})
         row->addWidget(l);
     row->addStretch(1);

@@ -8,6 +8,7 @@
 
 #include "patients/PatientTexts.h"
 #include "platform/Dialogs.h"
+#include "platform/TextLabel.h"
 
 namespace quendra {
 
@@ -41,7 +42,7 @@ PatientSearchForm::PatientSearchForm()
     inFrame->addWidget(List1, 1);
     column->addWidget(Frame1, 1);
     commandRow = new QHBoxLayout;
-    lblCerca = new QLabel(central);
+    lblCerca = new TextLabel(central);
     lblCerca->setCursor(Qt::PointingHandCursor);
     commandRow->addWidget(lblCerca);
     column->addLayout(commandRow);

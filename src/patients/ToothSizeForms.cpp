@@ -16,6 +16,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/PictureFile.h"
+#include "platform/TextLabel.h"
 
 using namespace quendra;
 namespace ts = quendra::patients::toothsize;
@@ -28,15 +29,15 @@ ToothSizeForm::ToothSizeForm(ts::Kind kind) : m_kind(kind)
     Data1->setVisible(false);
     auto* central = new QWidget(this);
     auto* g = new QGridLayout(central);
-    Label199 = new QLabel(central);
-    Label8.add(2, new QLabel(central));
+    Label199 = new TextLabel(central);
+    Label8.add(2, new TextLabel(central));
     txtFields.add(9, new QLineEdit(central));
     txtFields[9]->setEnabled(false);
     txtFields[9]->setMaximumWidth(90);
     g->addWidget(Label199, 0, 0);
     g->addWidget(Label8[2], 0, 1);
     g->addWidget(txtFields[9], 0, 2);
-    lblMesDist = new QLabel(central);
+    lblMesDist = new TextLabel(central);
     lblMesDist->setAlignment(Qt::AlignCenter);
     lblMesDist->setAutoFillBackground(true);
     lblMesDist->setStyleSheet(QStringLiteral("background-color: yellow;"));
@@ -57,8 +58,8 @@ ToothSizeForm::ToothSizeForm(ts::Kind kind) : m_kind(kind)
     g->setRowStretch(1, 1);
     cboX = new QComboBox(central);
     cboY = new QComboBox(central);
-    lblX = new QLabel(central);
-    lblY = new QLabel(central);
+    lblX = new TextLabel(central);
+    lblY = new TextLabel(central);
     for (QWidget* w : std::initializer_list<QWidget*>{cboX, cboY, lblX, lblY})
         w->hide();
     setCentralWidget(central);

@@ -40,6 +40,7 @@
 #include "platform/Forms.h"
 #include "platform/PictureFile.h"
 #include "platform/TextBinding.h"
+#include "platform/TextLabel.h"
 
 using namespace quendra;
 
@@ -136,8 +137,8 @@ frmCartellaClinica::frmCartellaClinica()
     auto* outer = new QVBoxLayout(central);
     auto* header = new QHBoxLayout;
     outer->addLayout(header);
-    Label199 = new QLabel(central);
-    Label8.add(2, new QLabel(central));
+    Label199 = new TextLabel(central);
+    Label8.add(2, new TextLabel(central));
     txtFields.add(9, new QLineEdit(central));
     txtFields[9]->setEnabled(false);
     txtFields[9]->setAlignment(Qt::AlignCenter);
@@ -147,19 +148,19 @@ frmCartellaClinica::frmCartellaClinica()
     txtFields[8]->setMaximumWidth(120);
     txtFields[8]->setToolTip(QStringLiteral("La data di compilazione della cartella clinica corrisponde a quella "
                                             "riportata nell'ultima casella della scheda paziente."));
-    Label49 = new QLabel(central);
-    Label48 = new QLabel(central);
+    Label49 = new TextLabel(central);
+    Label48 = new TextLabel(central);
     connect(&patients::age(), &patients::AgeModel::changed, this, [this] { showAgeOfRecord(); });
     header->addWidget(Label199);
     header->addWidget(Label8[2]);
     header->addWidget(txtFields[9]);
-    header->addWidget(new QLabel(QStringLiteral("Date:"), central));
+    header->addWidget(new TextLabel(QStringLiteral("Date:"), central));
     header->addWidget(txtFields[8]);
-    header->addWidget(new QLabel(QStringLiteral("Age:"), central));
+    header->addWidget(new TextLabel(QStringLiteral("Age:"), central));
     header->addWidget(Label49);
-    header->addWidget(new QLabel(QStringLiteral("years   "), central));
+    header->addWidget(new TextLabel(QStringLiteral("years   "), central));
     header->addWidget(Label48);
-    header->addWidget(new QLabel(QStringLiteral("months"), central));
+    header->addWidget(new TextLabel(QStringLiteral("months"), central));
     header->addStretch(1);
 
     SSTab1 = new QTabWidget(central);
@@ -209,7 +210,7 @@ frmCartellaClinica::frmCartellaClinica()
             auto* l = new QHBoxLayout(box);
             auto* col = new QVBoxLayout;
             for (const QString& s : prompts)
-                col->addWidget(new QLabel(s, box));
+                col->addWidget(new TextLabel(s, box));
             col->addStretch(1);
             l->addLayout(col);
             l->addWidget(note(box, field), 1);
@@ -253,7 +254,7 @@ frmCartellaClinica::frmCartellaClinica()
         };
         int r = 0;
         for (const auto& [field, caption] : classRows) {
-            dl->addWidget(new QLabel(caption, dental), r, 0);
+            dl->addWidget(new TextLabel(caption, dental), r, 0);
             dl->addWidget(list(dental, field, classes), r, 1);
             ++r;
         }
@@ -261,9 +262,9 @@ frmCartellaClinica::frmCartellaClinica()
         g->addWidget(check(p, "macrod", QStringLiteral("Macrodontia")), 3, 0);
         g->addWidget(check(p, "microd", QStringLiteral("Microdontia")), 4, 0);
         auto* lee = new QHBoxLayout;
-        lee->addWidget(new QLabel(QStringLiteral("Leeway"), p));
+        lee->addWidget(new TextLabel(QStringLiteral("Leeway"), p));
         lee->addWidget(shortText(p, "leeway"));
-        lee->addWidget(new QLabel(QStringLiteral("Spee's curve"), p));
+        lee->addWidget(new TextLabel(QStringLiteral("Spee's curve"), p));
         lee->addWidget(shortText(p, "spee"));
         g->addLayout(lee, 3, 1, 2, 1);
         dentoBasal = frame(p, QStringLiteral("Dento-basal discrepance"));
@@ -275,9 +276,9 @@ frmCartellaClinica::frmCartellaClinica()
     {
         QWidget* p = page(SSTab1, QStringLiteral("Functional examination"));
         auto* g = new QGridLayout(p);
-        g->addWidget(new QLabel(QStringLiteral("Centric occlusion"), p), 0, 0);
+        g->addWidget(new TextLabel(QStringLiteral("Centric occlusion"), p), 0, 0);
         g->addWidget(shortText(p, "occlabituale"), 0, 1);
-        g->addWidget(new QLabel(QStringLiteral("Rest position"), p), 1, 0);
+        g->addWidget(new TextLabel(QStringLiteral("Rest position"), p), 1, 0);
         g->addWidget(shortText(p, "posizrip"), 1, 1);
         const std::pair<const char*, QString> findings[] = {
             {"ipermob", QStringLiteral("Hypermobility")},
@@ -354,7 +355,7 @@ frmCartellaClinica::frmCartellaClinica()
         };
         int r = 0;
         for (const auto& [field, caption] : gradeRows) {
-            g->addWidget(new QLabel(caption, p), r, 0);
+            g->addWidget(new TextLabel(caption, p), r, 0);
             g->addWidget(list(p, field, grades), r, 1);
             ++r;
         }
@@ -374,10 +375,10 @@ frmCartellaClinica::frmCartellaClinica()
         g->addWidget(extr, 4, 0);
         auto* elastics = frame(p, QStringLiteral("Elastics"));
         auto* ell = new QGridLayout(elastics);
-        ell->addWidget(new QLabel(QStringLiteral("II class"), elastics), 0, 0);
+        ell->addWidget(new TextLabel(QStringLiteral("II class"), elastics), 0, 0);
         ell->addWidget(check(elastics, "el2d", QStringLiteral("R")), 0, 1);
         ell->addWidget(check(elastics, "el2s", QStringLiteral("L")), 0, 2);
-        ell->addWidget(new QLabel(QStringLiteral("III class"), elastics), 1, 0);
+        ell->addWidget(new TextLabel(QStringLiteral("III class"), elastics), 1, 0);
         ell->addWidget(check(elastics, "el3d", QStringLiteral("R")), 1, 1);
         ell->addWidget(check(elastics, "el3s", QStringLiteral("L")), 1, 2);
         g->addWidget(elastics, 4, 1);
@@ -389,9 +390,9 @@ frmCartellaClinica::frmCartellaClinica()
         ol->addWidget(check(ortho, "inusoteo", QStringLiteral("Underway")), 1, 1);
         ol->addWidget(check(ortho, "sospteo", QStringLiteral("Suspended")), 2, 1);
         g->addWidget(ortho, 4, 2);
-        g->addWidget(new QLabel(QStringLiteral("Diagnosis \\ Prognosis"), p), 5, 0);
+        g->addWidget(new TextLabel(QStringLiteral("Diagnosis \\ Prognosis"), p), 5, 0);
         g->addWidget(note(p, "conclus"), 6, 0);
-        g->addWidget(new QLabel(QStringLiteral("Fixation\\ Bite"), p), 5, 1);
+        g->addWidget(new TextLabel(QStringLiteral("Fixation\\ Bite"), p), 5, 1);
         g->addWidget(note(p, "conten"), 6, 1);
         // The note shown twice: each box keeps its own document, so each wraps at its own width
         // (a shared document wraps at one box's width and the other box cuts the text), and each
@@ -420,8 +421,8 @@ frmCartellaClinica::frmCartellaClinica()
         QWidget* p = page(SSTab1, QStringLiteral("Diary"));
         auto* g = new QGridLayout(p);
         g->addWidget(note(p, "Diario clinico"), 0, 0, 1, 4);
-        g->addWidget(new QLabel(QStringLiteral("Today:"), p), 1, 0);
-        lblToday = new QLabel(p);
+        g->addWidget(new TextLabel(QStringLiteral("Today:"), p), 1, 0);
+        lblToday = new TextLabel(p);
         g->addWidget(lblToday, 1, 1);
         Text6.add(2, new QLineEdit(p));
         Text6[2]->setMaxLength(50);
@@ -432,7 +433,7 @@ frmCartellaClinica::frmCartellaClinica()
         Command4->installEventFilter(this);
         Command4->setMouseTracking(true);
         g->addWidget(Command4, 1, 3);
-        Label54 = new QLabel(QStringLiteral("Bookkeeping"), p);
+        Label54 = new TextLabel(QStringLiteral("Bookkeeping"), p);
         RichTextBox4 = note(p, "inf");
         Label54->hide();
         RichTextBox4->hide();
@@ -481,7 +482,7 @@ frmCartellaClinica::frmCartellaClinica()
         dl->addWidget(check(devices, "ganprem", QStringLiteral("Premolar clasp")));
         g->addWidget(devices, 1, 0);
         auto* dia = new QHBoxLayout;
-        dia->addWidget(new QLabel(QStringLiteral("Diameter \\ force elastics:"), p));
+        dia->addWidget(new TextLabel(QStringLiteral("Diameter \\ force elastics:"), p));
         dia->addWidget(shortText(p, "Diametro"));
         g->addLayout(dia, 2, 0, 1, 2);
         g->setRowStretch(3, 1);
@@ -534,7 +535,7 @@ frmCartellaClinica::frmCartellaClinica()
             };
             int r = 0;
             for (const auto& [field, caption] : cardRows) {
-                fl->addWidget(new QLabel(caption, pg), r, 0);
+                fl->addWidget(new TextLabel(caption, pg), r, 0);
                 if (field) {
                     auto* t = new QLineEdit(pg);
                     t->setEnabled(false);
@@ -599,34 +600,34 @@ frmCartellaClinica::frmCartellaClinica()
         Text7.add(1, result(bolton, false));
         Text6.add(1, result(bolton, false));
         for (int i = 0; i < 4; ++i)
-            Label18.add(i, new QLabel(i < 2 ? QString() : QString(), nullptr));
+            Label18.add(i, new TextLabel(i < 2 ? QString() : QString(), nullptr));
         Label18[0]->setParent(bolton);
         Label18[1]->setParent(bolton);
-        Label21 = new QLabel(bolton);
-        Label26 = new QLabel(bolton);
+        Label21 = new TextLabel(bolton);
+        Label26 = new TextLabel(bolton);
         for (QLabel* j : {Label21, Label26}) {
             j->setFrameShape(QFrame::Box);
             j->setMinimumWidth(200);
         }
-        g->addWidget(new QLabel(QStringLiteral("TOTAL RATIO:"), bolton), 0, 0, 1, 2);
-        g->addWidget(new QLabel(QStringLiteral("16 - 26:"), bolton), 1, 0);
+        g->addWidget(new TextLabel(QStringLiteral("TOTAL RATIO:"), bolton), 0, 0, 1, 2);
+        g->addWidget(new TextLabel(QStringLiteral("16 - 26:"), bolton), 1, 0);
         g->addWidget(Text7[0], 1, 1);
-        g->addWidget(new QLabel(QStringLiteral("36 - 46:"), bolton), 2, 0);
+        g->addWidget(new TextLabel(QStringLiteral("36 - 46:"), bolton), 2, 0);
         g->addWidget(Text6[0], 2, 1);
-        g->addWidget(new QLabel(QStringLiteral("Result"), bolton), 3, 0);
+        g->addWidget(new TextLabel(QStringLiteral("Result"), bolton), 3, 0);
         g->addWidget(Label18[0], 3, 1);
-        g->addWidget(new QLabel(QStringLiteral("Average"), bolton), 4, 0);
-        g->addWidget(new QLabel(QStringLiteral("91,3 ± 0,26      S.D.  1,91"), bolton), 4, 1);
+        g->addWidget(new TextLabel(QStringLiteral("Average"), bolton), 4, 0);
+        g->addWidget(new TextLabel(QStringLiteral("91,3 ± 0,26      S.D.  1,91"), bolton), 4, 1);
         g->addWidget(Label21, 5, 0, 1, 2);
-        g->addWidget(new QLabel(QStringLiteral("ANTERIOR RATIO:"), bolton), 0, 2, 1, 2);
-        g->addWidget(new QLabel(QStringLiteral("13 - 23:"), bolton), 1, 2);
+        g->addWidget(new TextLabel(QStringLiteral("ANTERIOR RATIO:"), bolton), 0, 2, 1, 2);
+        g->addWidget(new TextLabel(QStringLiteral("13 - 23:"), bolton), 1, 2);
         g->addWidget(Text7[1], 1, 3);
-        g->addWidget(new QLabel(QStringLiteral("33 - 43:"), bolton), 2, 2);
+        g->addWidget(new TextLabel(QStringLiteral("33 - 43:"), bolton), 2, 2);
         g->addWidget(Text6[1], 2, 3);
-        g->addWidget(new QLabel(QStringLiteral("Result"), bolton), 3, 2);
+        g->addWidget(new TextLabel(QStringLiteral("Result"), bolton), 3, 2);
         g->addWidget(Label18[1], 3, 3);
-        g->addWidget(new QLabel(QStringLiteral("Average"), bolton), 4, 2);
-        g->addWidget(new QLabel(QStringLiteral("77,3 ± 0,22 S.D.  1,65"), bolton), 4, 3);
+        g->addWidget(new TextLabel(QStringLiteral("Average"), bolton), 4, 2);
+        g->addWidget(new TextLabel(QStringLiteral("77,3 ± 0,22 S.D.  1,65"), bolton), 4, 3);
         g->addWidget(Label26, 5, 2, 1, 2);
         cmdBolton = new QPushButton(QStringLiteral("Calculate  &Bolton index"), bolton);
         cmdDiscrAnt = new QPushButton(QStringLiteral("&Calculate anterior ratio"), bolton);
@@ -641,19 +642,19 @@ frmCartellaClinica::frmCartellaClinica()
         Text6.add(7, result(dentoBasal, true));
         Label18[2]->setParent(dentoBasal);
         Label18[3]->setParent(dentoBasal);
-        g->addWidget(new QLabel(QStringLiteral("UPPER ARCH"), dentoBasal), 0, 0, 1, 2);
-        g->addWidget(new QLabel(QStringLiteral("Free way space"), dentoBasal), 1, 0);
+        g->addWidget(new TextLabel(QStringLiteral("UPPER ARCH"), dentoBasal), 0, 0, 1, 2);
+        g->addWidget(new TextLabel(QStringLiteral("Free way space"), dentoBasal), 1, 0);
         g->addWidget(Text6[3], 1, 1);
-        g->addWidget(new QLabel(QStringLiteral("Necessary space"), dentoBasal), 2, 0);
+        g->addWidget(new TextLabel(QStringLiteral("Necessary space"), dentoBasal), 2, 0);
         g->addWidget(Text6[4], 2, 1);
-        g->addWidget(new QLabel(QStringLiteral("DB Discrepance  upper arch mm."), dentoBasal), 3, 0);
+        g->addWidget(new TextLabel(QStringLiteral("DB Discrepance  upper arch mm."), dentoBasal), 3, 0);
         g->addWidget(Label18[2], 3, 1);
-        g->addWidget(new QLabel(QStringLiteral("LOWER ARCH"), dentoBasal), 0, 2, 1, 2);
-        g->addWidget(new QLabel(QStringLiteral("Free way space"), dentoBasal), 1, 2);
+        g->addWidget(new TextLabel(QStringLiteral("LOWER ARCH"), dentoBasal), 0, 2, 1, 2);
+        g->addWidget(new TextLabel(QStringLiteral("Free way space"), dentoBasal), 1, 2);
         g->addWidget(Text6[6], 1, 3);
-        g->addWidget(new QLabel(QStringLiteral("Necessary space"), dentoBasal), 2, 2);
+        g->addWidget(new TextLabel(QStringLiteral("Necessary space"), dentoBasal), 2, 2);
         g->addWidget(Text6[7], 2, 3);
-        g->addWidget(new QLabel(QStringLiteral("DB Discrepance  lower arch mm."), dentoBasal), 3, 2);
+        g->addWidget(new TextLabel(QStringLiteral("DB Discrepance  lower arch mm."), dentoBasal), 3, 2);
         g->addWidget(Label18[3], 3, 3);
         Command1 = new QPushButton(QStringLiteral("&Calculate"), dentoBasal);
         g->addWidget(Command1, 4, 0, 1, 4, Qt::AlignRight);

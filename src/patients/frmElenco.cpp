@@ -22,6 +22,7 @@
 #include "platform/Dialogs.h"
 #include "platform/LinePrinter.h"
 #include "platform/Forms.h"
+#include "platform/TextLabel.h"
 
 using namespace quendra;
 
@@ -68,8 +69,8 @@ frmElenco::frmElenco()
     col->addWidget(MSFlexGrid1, 1);
 
     auto* bottom = new QHBoxLayout;
-    Label1 = new QLabel(patients::texts::ListTotal, central);
-    Label2 = new QLabel(patients::texts::ListNumber, central);
+    Label1 = new TextLabel(patients::texts::ListTotal, central);
+    Label2 = new TextLabel(patients::texts::ListNumber, central);
     bottom->addWidget(Label1);
     bottom->addWidget(Label2);
     bottom->addStretch(1);
@@ -77,7 +78,7 @@ frmElenco::frmElenco()
     cmdMenu = new QPushButton(patients::texts::BtnMenu, central);
     bottom->addWidget(cmdSearch);
     bottom->addWidget(cmdMenu);
-    Image1 = new QLabel(central);
+    Image1 = new TextLabel(central);
     Image1->setPixmap(startpictures::splashEmblem());
     Image1->installEventFilter(this);
     bottom->addWidget(Image1, 0, Qt::AlignRight | Qt::AlignBottom);

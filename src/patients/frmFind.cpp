@@ -8,6 +8,7 @@
 #include "patients/frmCartellaClinica.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/TextLabel.h"
 
 using namespace quendra;
 
@@ -20,8 +21,8 @@ frmFind::frmFind()
     OptionNome->setText(patients::texts::OptName);
     lblCerca->setText(patients::texts::FindAllHidden);
     lblCerca->hide();
-    lblAll = new QLabel(patients::texts::FindAll, centralWidget());
-    lblOK = new QLabel(patients::texts::FindOk, centralWidget());
+    lblAll = new TextLabel(patients::texts::FindAll, centralWidget());
+    lblOK = new TextLabel(patients::texts::FindOk, centralWidget());
     for (QLabel* l : {lblAll, lblOK}) {
         l->setCursor(Qt::PointingHandCursor);
         l->installEventFilter(this);

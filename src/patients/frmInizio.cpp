@@ -20,6 +20,7 @@
 #include "personal/port/PersonalPort.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/TextLabel.h"
 
 using namespace quendra;
 
@@ -86,7 +87,7 @@ frmInizio::frmInizio()
         box->setGeometry(i == 0 ? 40 : 554, 18, 64, 56);
         box->installEventFilter(this);
         picButton.add(i, box);
-        auto* img = new QLabel(box);
+        QLabel* img = new TextLabel(box);
         img->setPixmap(pictures[i]);
         img->setAlignment(Qt::AlignCenter);
         img->setGeometry(2, 2, 60, 52);
@@ -98,7 +99,7 @@ frmInizio::frmInizio()
         linBottom.add(i, makeLine(box))->setGeometry(0, 54, 64, 2);
         linRight.add(i, makeLine(box))->setGeometry(62, 0, 2, 56);
     }
-    Label7 = new QLabel(m_back);
+    Label7 = new TextLabel(m_back);
     Label7->setGeometry(120, 30, 418, 32);
     Label7->setAlignment(Qt::AlignCenter);
     QFont f7(QStringLiteral("Verdana"), 12);
@@ -116,7 +117,7 @@ frmInizio::frmInizio()
     Frame2->setStyleSheet(QStringLiteral("QFrame#Frame2 { border: 1px solid rgb(0,96,96); }"));
     Frame2->setObjectName(QStringLiteral("Frame2"));
 
-    Image1 = new QLabel(Frame2);
+    Image1 = new TextLabel(Frame2);
     Image1->setPixmap(startpictures::sidePicture());
     Image1->setGeometry(22, 62, 120, 200);
     Image1->setMouseTracking(true);
@@ -128,7 +129,7 @@ frmInizio::frmInizio()
     QFont big(QStringLiteral("Verdana"));
     big.setPointSizeF(15.75);
     for (int i = 0; i < 4; ++i) {
-        auto* l = new QLabel(captions[i], Frame2);
+        QLabel* l = new TextLabel(captions[i], Frame2);
         l->setFont(big);
         l->setAlignment(Qt::AlignCenter);
         l->setFrameShape(QFrame::Box);

@@ -29,6 +29,7 @@
 #include "personal/port/PersonalPort.h"
 #include "platform/Forms.h"
 #include "platform/TextBinding.h"
+#include "platform/TextLabel.h"
 
 using namespace quendra;
 using quendra::card::CheckTrigger;
@@ -42,7 +43,7 @@ constexpr int kViewerPictureSide = 512;
 
 QLabel* captionLabel(const QString& text, QWidget* parent, int x, int y, int w = 120)
 {
-    auto* l = new QLabel(text, parent);
+    QLabel* l = new TextLabel(text, parent);
     l->setGeometry(x, y, w, 24);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
@@ -182,11 +183,11 @@ void frmScheda::buildControls()
     txtFields[9]->setMaxLength(20);
 
     // ---- age
-    Label1 = new QLabel(patients::texts::LblAge, back);
-    Label2 = new QLabel(back);
-    Label3 = new QLabel(patients::texts::LblYears, back);
-    Label4 = new QLabel(back);
-    Label5 = new QLabel(patients::texts::LblMonths, back);
+    Label1 = new TextLabel(patients::texts::LblAge, back);
+    Label2 = new TextLabel(back);
+    Label3 = new TextLabel(patients::texts::LblYears, back);
+    Label4 = new TextLabel(back);
+    Label5 = new TextLabel(patients::texts::LblMonths, back);
     Label1->setGeometry(272, 252, 40, 24);
     Label2->setGeometry(312, 252, 30, 24);
     Label3->setGeometry(344, 252, 40, 24);
@@ -212,8 +213,8 @@ void frmScheda::buildControls()
     // the holders only feed the two small viewers: they keep small copies, never the full pictures
     for (PictureHolder* h : {Picture5, Picture1})
         h->setShownSideLimit(kViewerPictureSide);
-    ImagingCtrl1 = new QLabel(back);
-    ImagingCtrl2 = new QLabel(back);
+    ImagingCtrl1 = new TextLabel(back);
+    ImagingCtrl2 = new TextLabel(back);
     for (QLabel* v : {ImagingCtrl1, ImagingCtrl2}) {
         v->setFrameShape(QFrame::StyledPanel);
         v->setFrameShadow(QFrame::Sunken);

@@ -18,6 +18,7 @@
 #include "patients/core/PatientModels.h"
 #include "patients/core/StoredCalibration.h"
 #include "platform/TextBinding.h"
+#include "platform/TextLabel.h"
 
 using namespace quendra;
 namespace T = quendra::patients::texts;
@@ -78,7 +79,7 @@ frmSetup::frmSetup()
     Picture1->setMouseTracking(true);
     Picture1->setPicture(rulerPicture());
 
-    Label4 = new QLabel(T::SetupNoCalibration, central);
+    Label4 = new TextLabel(T::SetupNoCalibration, central);
     Label4->setGeometry(0, quendra::twipsToPx(7850), quendra::twipsToPx(7800), quendra::twipsToPx(300));
     Label4->setAlignment(Qt::AlignCenter);
 
@@ -91,27 +92,27 @@ frmSetup::frmSetup()
     Command17 = button(Picture2, T::SetupDeletePicture, L, 1440, W, 495);
     Command16 = button(Picture2, T::SetupLoadPicture, L, 2040, W, 495);
     CommandEsci = button(Picture2, T::SetupClose, L, 2640, W, 495);
-    Label1 = new QLabel(T::SetupResolution, Picture2);
+    Label1 = new TextLabel(T::SetupResolution, Picture2);
     Label1->setGeometry(quendra::twipsToPx(L), quendra::twipsToPx(3360), quendra::twipsToPx(W + 400), quendra::twipsToPx(300));
     Combo1 = new QComboBox(Picture2);
     Combo1->setEditable(true);
     Combo1->addItems(calibration::quickComboItems());
     Combo1->setGeometry(quendra::twipsToPx(L), quendra::twipsToPx(3720), quendra::twipsToPx(W), quendra::twipsToPx(360));
     Combo1->setEditText(T::SetupQuick);
-    Label2 = new QLabel(T::SetupMarkerLabel, Picture2);
+    Label2 = new TextLabel(T::SetupMarkerLabel, Picture2);
     Label2->setGeometry(quendra::twipsToPx(L), quendra::twipsToPx(4320), quendra::twipsToPx(W + 400), quendra::twipsToPx(300));
     TextRepere = new QLineEdit(T::SetupMarkerDefault, Picture2);
     TextRepere->setGeometry(quendra::twipsToPx(L), quendra::twipsToPx(4680), quendra::twipsToPx(1200), quendra::twipsToPx(360));
-    lblXX = new QLabel(Picture2);
+    lblXX = new TextLabel(Picture2);
     lblXX->setGeometry(quendra::twipsToPx(L), quendra::twipsToPx(5280), quendra::twipsToPx(1200), quendra::twipsToPx(300));
-    lblYY = new QLabel(Picture2);
+    lblYY = new TextLabel(Picture2);
     lblYY->setGeometry(quendra::twipsToPx(L + 1400), quendra::twipsToPx(5280), quendra::twipsToPx(1200), quendra::twipsToPx(300));
 
     // hidden holders
     cboX = new QComboBox(Picture2);
     cboY = new QComboBox(Picture2);
-    lblX = new QLabel(Picture2);
-    lblY = new QLabel(Picture2);
+    lblX = new TextLabel(Picture2);
+    lblY = new TextLabel(Picture2);
     TextQuestaAnalisi = new QLineEdit(Picture2);
     TextAbituale = new QLineEdit(Picture2);
     TextTaratura = new QLineEdit(Picture2);
@@ -365,7 +366,7 @@ FrmScegliBase::FrmScegliBase(QSize twips)
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     auto* central = new QWidget(this);
     setCentralWidget(central);
-    Label1 = new QLabel(T::ChooseQuestion, central);
+    Label1 = new TextLabel(T::ChooseQuestion, central);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setGeometry(quendra::twipsToPx(120), quendra::twipsToPx(120), quendra::twipsToPx(twips.width() - 240), quendra::twipsToPx(1200));

@@ -10,6 +10,7 @@
 #include "patients/StartPictures.h"
 #include "patients/frmInizio.h"
 #include "platform/Forms.h"
+#include "platform/TextLabel.h"
 
 using namespace quendra;
 
@@ -30,21 +31,21 @@ frmSplash::frmSplash()
     Frame1 = new QFrame(outer);
     Frame1->setFrameShape(QFrame::Box);
     Frame1->setFrameShadow(QFrame::Sunken);
-    auto* pic = new QLabel(Frame1);
+    QLabel* pic = new TextLabel(Frame1);
     pic->setPixmap(quendra::startpictures::splashEmblem());
     pic->setAlignment(Qt::AlignCenter);
-    lblProductName = new QLabel(patients::texts::SplashProduct, Frame1);
+    lblProductName = new TextLabel(patients::texts::SplashProduct, Frame1);
     QFont title(QStringLiteral("Verdana"), 30, QFont::Bold);
     lblProductName->setFont(title);
     lblProductName->setStyleSheet(QStringLiteral("color: rgb(0,128,128);"));
     lblProductName->setAlignment(Qt::AlignCenter);
-    lblLine = new QLabel(patients::texts::SplashLine, Frame1);
+    lblLine = new TextLabel(patients::texts::SplashLine, Frame1);
     lblLine->setWordWrap(true);
     lblLine->setAlignment(Qt::AlignCenter);
     QFont lineFont = lblLine->font();
     lineFont.setPointSizeF(11);
     lblLine->setFont(lineFont);
-    lblVersion = new QLabel(Frame1);
+    lblVersion = new TextLabel(Frame1);
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     auto* inner = new QVBoxLayout(Frame1);

@@ -31,6 +31,7 @@
 #include "patients/core/StoredCalibration.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/TextLabel.h"
 
 using namespace quendra;
 namespace T = quendra::personal::texts;
@@ -60,9 +61,9 @@ FrmAutori::FrmAutori()
     Data1->setCaption(A::Scroll);
 
     Text1 = new QLineEdit(body);
-    lblName = new QLabel(A::NameLabel, body);
-    Label1 = new QLabel(A::NameLabel, body);
-    Label2 = new QLabel(A::ListLabel, body);
+    lblName = new TextLabel(A::NameLabel, body);
+    Label1 = new TextLabel(A::NameLabel, body);
+    Label2 = new TextLabel(A::ListLabel, body);
     Combo2 = new QComboBox(body);
     Combo2->setMinimumContentsLength(30);
     Combo2->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -512,7 +513,11 @@ void FrmAutori::Command8_Click()
     auto& cover = Forms::get<FRMCOPRE>();
     Forms::show(cover);
     // a long method shows how far the run has come and can be stopped
-    QProgressDialog progress(A::Running + QStringLiteral("  ") + name, A::Stop, 0, 1, &cover);
+    // the method's name is the user's: its label is plain, as every label of the program
+    QProgressDialog progress(&cover);
+    progress.setLabel(new TextLabel(A::Running + QStringLiteral("  ") + name));
+    progress.setCancelButtonText(A::Stop);
+    progress.setRange(0, 1);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(1000);
     progress.setAutoClose(false);

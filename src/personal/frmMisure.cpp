@@ -17,6 +17,7 @@
 #include "personal/core/PointStore.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/TextLabel.h"
 
 using namespace quendra;
 namespace T = quendra::personal::texts;
@@ -163,7 +164,7 @@ frmMisure::frmMisure()
     DataXY->bind(QStringLiteral("Y"), TextY);
 
     // ---- layout
-    auto label = [this](const QString& text) { return new QLabel(text, m_background); };
+    auto label = [this](const QString& text) { return new TextLabel(text, m_background); };
     auto* left = new QGridLayout();
     int r = 0;
     left->addWidget(label(M::IdLabel), r, 0);
@@ -203,7 +204,7 @@ frmMisure::frmMisure()
     auto* edits = new QHBoxLayout(Frame1);
     for (int i = 0; i <= 3; ++i)
         edits->addWidget(chkFields[i]);
-    edits->addWidget(new QLabel(M::ValueLabel, Frame1));
+    edits->addWidget(new TextLabel(M::ValueLabel, Frame1));
     txtFields[9]->setParent(Frame1);
     edits->addWidget(txtFields[9], 1);
 

@@ -13,6 +13,7 @@
 #include "personal/core/LandmarkLibrary.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/TextLabel.h"
 
 using namespace quendra;
 namespace AskT = quendra::personal::texts::asking;
@@ -40,8 +41,8 @@ frmPicturaPersonal::frmPicturaPersonal()
     auto* panel = new QWidget(central);
     panel->setFixedWidth(260);
     auto* col = new QVBoxLayout(panel);
-    Label1 = new QLabel(panel);
-    Label2 = new QLabel(panel);
+    Label1 = new TextLabel(panel);
+    Label2 = new TextLabel(panel);
     txtPatientId = new QLineEdit(panel);
     txtPatientId->setReadOnly(true);
     txtPatientId->setEnabled(false);

@@ -17,6 +17,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/PictureFile.h"
+#include "platform/TextLabel.h"
 
 using namespace quendra;
 namespace T = quendra::personal::texts;
@@ -53,9 +54,9 @@ frmPuntiBase::frmPuntiBase()
     Combo1->setMinimumContentsLength(40);
     Combo1->setEditText(L::PickerText);
 
-    lblLabels0 = new QLabel(L::IdLabel, m_background);
-    lblLabels1 = new QLabel(L::NameLabel, m_background);
-    lblLabels2 = new QLabel(L::DefinitionLabel, m_background);
+    lblLabels0 = new TextLabel(L::IdLabel, m_background);
+    lblLabels1 = new TextLabel(L::NameLabel, m_background);
+    lblLabels2 = new TextLabel(L::DefinitionLabel, m_background);
     txtFields.add(0, new QLineEdit(m_background));
     txtFields[0]->setReadOnly(true);
     txtFields.add(1, new QLineEdit(m_background));

@@ -29,6 +29,7 @@
 #include "tracing/port/TracingPort.h"
 #include "platform/Forms.h"
 #include "platform/LinePrinter.h"
+#include "platform/TextLabel.h"
 
 using namespace quendra;
 namespace T = quendra::personal::texts::tracing;
@@ -57,10 +58,10 @@ frmTraceP::frmTraceP()
     m_panel = new QWidget(central);
     QWidget* panel = m_panel;
     auto* col = new QVBoxLayout(panel);
-    Label198.add(1, new QLabel(panel));
-    Label55.add(0, new QLabel(panel));
-    Label199.add(1, new QLabel(panel));
-    Label199.add(2, new QLabel(panel));
+    Label198.add(1, new TextLabel(panel));
+    Label55.add(0, new TextLabel(panel));
+    Label199.add(1, new TextLabel(panel));
+    Label199.add(2, new TextLabel(panel));
     // the letterhead: purple, italic, 13.5 points
     for (QLabel* l : {Label198[1], Label55[0], Label199[1], Label199[2]}) {
         QFont f = l->font();
@@ -73,8 +74,8 @@ frmTraceP::frmTraceP()
         col->addWidget(l);
     }
     // the patient of the run
-    Label7.add(0, new QLabel(panel));
-    Label7.add(1, new QLabel(panel));
+    Label7.add(0, new TextLabel(panel));
+    Label7.add(1, new TextLabel(panel));
     auto* names = new QHBoxLayout;
     names->addWidget(Label7[0]);
     names->addWidget(Label7[1]);
@@ -84,27 +85,27 @@ frmTraceP::frmTraceP()
     txtFields[9]->setEnabled(false);
     txtFields[9]->setReadOnly(true);
     col->addWidget(txtFields[9]);
-    Label9 = new QLabel(panel);
-    Label10 = new QLabel(panel);
+    Label9 = new TextLabel(panel);
+    Label10 = new TextLabel(panel);
     auto* dates = new QGridLayout;
-    dates->addWidget(new QLabel(T::BirthDate, panel), 0, 0);
+    dates->addWidget(new TextLabel(T::BirthDate, panel), 0, 0);
     dates->addWidget(Label9, 0, 1);
-    dates->addWidget(new QLabel(T::RxDate, panel), 1, 0);
+    dates->addWidget(new TextLabel(T::RxDate, panel), 1, 0);
     dates->addWidget(Label10, 1, 1);
     dates->setColumnStretch(1, 1);
     col->addLayout(dates);
-    col->addWidget(new QLabel(T::Methodology, panel));
-    lblLabels.add(5, new QLabel(panel));
+    col->addWidget(new TextLabel(T::Methodology, panel));
+    lblLabels.add(5, new TextLabel(panel));
     lblLabels[5]->setWordWrap(true);
     col->addWidget(lblLabels[5]);
     auto* age = new QHBoxLayout;
-    Label2.add(1, new QLabel(panel));
-    Label4.add(1, new QLabel(panel));
-    age->addWidget(new QLabel(T::Age, panel));
+    Label2.add(1, new TextLabel(panel));
+    Label4.add(1, new TextLabel(panel));
+    age->addWidget(new TextLabel(T::Age, panel));
     age->addWidget(Label2[1]);
-    age->addWidget(new QLabel(T::Years, panel));
+    age->addWidget(new TextLabel(T::Years, panel));
     age->addWidget(Label4[1]);
-    age->addWidget(new QLabel(T::Months, panel));
+    age->addWidget(new TextLabel(T::Months, panel));
     age->addStretch(1);
     col->addLayout(age);
     col->addStretch(1);
@@ -137,7 +138,7 @@ frmTraceP::frmTraceP()
     auto* spacer = new QWidget(tbToolBar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     tbToolBar->addWidget(spacer);
-    lblProduct = new QLabel(T::Product, tbToolBar);
+    lblProduct = new TextLabel(T::Product, tbToolBar);
     tbToolBar->addWidget(lblProduct);
 
     QMenu* file = menuBar()->addMenu(T::File);

@@ -67,6 +67,7 @@ QImage decode(const QByteArray& bytes)
 
 PictureHolder::PictureHolder(QWidget* parent) : QLabel(parent)
 {
+    setTextFormat(Qt::PlainText);  // as every label of the program (TextLabel.h)
     setAlignment(Qt::AlignCenter);
 }
 
@@ -174,7 +175,8 @@ void LabelBinding::load(const QVariant& value)
     }
     m_last = value.toString();
     if (m_w) {
-        // a stored value is text: shown as markup, an <img> in it would make Qt read the file it names
+        // a stored value is text: shown as markup, an <img> in it would make Qt read the file it
+        // names (every label of the program is plain already; a label of Qt's own is made so here)
         m_w->setTextFormat(Qt::PlainText);
         m_w->setText(m_last);
     }

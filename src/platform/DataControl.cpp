@@ -15,6 +15,7 @@
 
 #include "platform/FieldCodec.h"
 #include "platform/PlatformTexts.h"
+#include "platform/TextLabel.h"
 
 namespace quendra {
 
@@ -42,7 +43,7 @@ public:
             if (m_dc->MovePrevious() && m_dc->BOF_())
                 m_dc->MoveFirst();
         });
-        m_caption = new QLabel(dc->Caption(), this);
+        m_caption = new TextLabel(dc->Caption(), this);
         m_caption->setFrameShape(QFrame::Panel);
         m_caption->setFrameShadow(QFrame::Sunken);
         lay->addWidget(m_caption, 1);

@@ -8,6 +8,7 @@
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPointer>
@@ -153,12 +154,20 @@ MsgResult QtDialogs::msgBox(const QString& text, MsgButtons buttons, MsgIcon ico
 InputBoxResult QtDialogs::inputBox(const QString& prompt, const QString& title,
                                    const QString& defaultText)
 {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(dialogParent(), title, prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok)
+    QInputDialog box(dialogParent());
+    box.setWindowTitle(title);
+    // The dialog makes its label with the first text it is given: an empty one, so that the label
+    // is plain before the prompt is set (as every label of the program, TextLabel.h).
+    box.setLabelText(QString());
+    for (QLabel* label : box.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+    box.setLabelText(prompt);
+    box.setInputMode(QInputDialog::TextInput);
+    box.setTextEchoMode(QLineEdit::Normal);
+    box.setTextValue(defaultText);
+    if (box.exec() != QDialog::Accepted)
         return {QString(), true};
-    return {text, false};
+    return {box.textValue(), false};
 }
 
 namespace {

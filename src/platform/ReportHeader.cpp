@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QWidget>
+#include "platform/TextLabel.h"
 
 namespace quendra {
 
@@ -10,8 +11,8 @@ void buildReportHeader(Form& form, ControlArray<QLabel>& label2, ControlArray<QL
 {
     auto* central = new QWidget(&form);
     auto* row = new QHBoxLayout(central);
-    label2.add(yearsIndex, new QLabel(central));
-    label4.add(monthsIndex, new QLabel(central));
+    label2.add(yearsIndex, new TextLabel(central));
+    label4.add(monthsIndex, new TextLabel(central));
     row->addWidget(label2[yearsIndex]);
     row->addWidget(label4[monthsIndex]);
     row->addStretch(1);

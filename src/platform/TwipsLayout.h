@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "common/Units.h"
+#include "platform/TextLabel.h"
 
 namespace quendra {
 
@@ -80,7 +81,7 @@ inline void showWholeLine(QLabel* label, const QString& text, const QFont& desig
         label->setFont(f);  // the smallest size, when none holds it
     }
     if (label->font().pointSizeF() < design.pointSizeF())
-        label->setToolTip(text);
+        label->setToolTip(plainToolTip(text));
 }
 
 // A label at (left, top); with a width it gets that width and height, without one it takes the
@@ -88,7 +89,7 @@ inline void showWholeLine(QLabel* label, const QString& text, const QFont& desig
 inline QLabel* placeLabel(QWidget* parent, const QString& text, int left, int top, int width = 0,
                           int height = 255)
 {
-    auto* l = new QLabel(text, parent);
+    QLabel* l = new TextLabel(text, parent);
     if (width > 0)
         l->setGeometry(twipsToPx(left), twipsToPx(top), twipsToPx(width), twipsToPx(height));
     else {

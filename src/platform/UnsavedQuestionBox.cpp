@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/PlatformTexts.h"
+#include "platform/TextLabel.h"
 
 namespace quendra {
 
@@ -29,19 +30,17 @@ UnsavedQuestionBox::UnsavedQuestionBox(const UnsavedQuestion& question, const QS
     setModal(true);
     auto* column = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    auto* icon = new QLabel(this);
+    auto* icon = new TextLabel(this);
     const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this).pixmap(side, side));
     icon->setAlignment(Qt::AlignTop);
     top->addWidget(icon);
-    text = new QLabel(question.text, this);
-    text->setTextFormat(Qt::PlainText);
+    text = new TextLabel(question.text, this);
     text->setWordWrap(true);
     text->setMinimumWidth(360);
     top->addWidget(text, 1);
     column->addLayout(top);
-    auto* hint = new QLabel(platform::texts::UnsavedKeysHint, this);
-    hint->setTextFormat(Qt::PlainText);
+    auto* hint = new TextLabel(platform::texts::UnsavedKeysHint, this);
     column->addWidget(hint);
     auto* row = new QHBoxLayout;
     row->addStretch(1);

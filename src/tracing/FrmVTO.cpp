@@ -30,6 +30,7 @@
 #include "tracing/core/SimulationConstruction.h"
 #include "tracing/core/SimulationPanel.h"
 #include "tracing/core/TracingCopies.h"
+#include "platform/TextLabel.h"
 
 using namespace quendra;
 
@@ -186,7 +187,7 @@ FrmVTO::FrmVTO()
     Slider1->setGeometry(twipsRect(360, 120, 6900, 450));
     Slider1->setRange(tracing::GrowthPeriodNone, tracing::GrowthPeriodCompleted);
     Slider1->setPageStep(5);
-    Label6 = new QLabel(tracing::texts::growthPeriodDesign, body);
+    Label6 = new TextLabel(tracing::texts::growthPeriodDesign, body);
     Label6->setGeometry(twipsRect(360, 600, 6900, 480));
     Label6->setAlignment(Qt::AlignCenter);
     QFont big(QStringLiteral("Verdana"));
@@ -253,9 +254,9 @@ FrmVTO::FrmVTO()
     m_namesFont.setPointSizeF(9.75);
     // First name and surname each on a line of the panel's width, so the longest the card takes
     // shows whole.
-    Label1 = new QLabel(body);
+    Label1 = new TextLabel(body);
     Label1->setGeometry(twipsRect(360, under, 7800, 330));
-    Label2 = new QLabel(body);
+    Label2 = new TextLabel(body);
     Label2->setGeometry(twipsRect(360, under + 360, 7800, 330));
     for (QLabel* l : {Label1, Label2}) {
         l->setFont(m_namesFont);

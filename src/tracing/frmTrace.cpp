@@ -30,6 +30,7 @@
 #include "tracing/core/TracingCopies.h"
 #include "tracing/core/TracingSurface.h"
 #include "tracing/frmSovrapp.h"
+#include "platform/TextLabel.h"
 
 using namespace quendra;
 
@@ -139,8 +140,8 @@ frmTrace::frmTrace()
         prompt(PicDis, QStringLiteral("Double click on S point (Sella)"), 4440, 120, 3255, 375);
     LabelClickBis = prompt(PicDis, QStringLiteral("with right mouse button"), 4440, 480, 3015, 255);
     LabelClickBis->setFont(QFont());
-    lblX = new QLabel(PicDis);
-    lblY = new QLabel(PicDis);
+    lblX = new TextLabel(PicDis);
+    lblY = new TextLabel(PicDis);
     lblX->hide();
     lblY->hide();
 

@@ -369,6 +369,47 @@ TEST_F(ClinicalRecordTest, TheNotesPicturesShareOneCap)
     EXPECT_EQ(shown("conten", urls[2]), QSize(200, 202));
 }
 
+// A stored note is rich text, and its <img> names a file: shown in the record's own note boxes
+// (both boxes of "remember" and the hidden bookkeeping notes too) no file it names is opened,
+// a FIFO that would hold the program for good least of all, and the words around it are shown.
+TEST_F(ClinicalRecordTest, ANotesPictureNamingAFileOpensNothing)
+{
+    const NamedFiles files;
+    ASSERT_TRUE(files.ready);
+    const QString& fifo = files.fifo;
+    OpenWatch opened(fifo);
+    ASSERT_TRUE(opened.watching());
+    const qint64 id = addPatient();
+    frmCartellaClinica* record = nullptr;
+    {
+        FifoWatchdog watchdog(fifo);
+        // every note field of the record, each with its own words around the picture
+        const auto& fields = Forms::get<frmCartellaClinica>().notes;
+        ASSERT_FALSE(fields.empty());
+        for (const auto& [field, box] : fields)
+            sql(QStringLiteral("UPDATE \"Pazienti\" SET \"%1\" = ? WHERE \"ID\" = ?").arg(field),
+                {QStringLiteral("<p>before %1 <img src=\"%2\"> after</p>").arg(field, fifo), id});
+        Forms::unload<frmCartellaClinica>();
+        record = &openOn(id);
+        record->RichTextBox4->show();
+        for (QTextEdit* box : record->findChildren<QTextEdit*>()) {
+            box->resize(300, 120);
+            QImage shown(300, 120, QImage::Format_RGB32);
+            box->render(&shown);  // lays the note out and draws it, pictures and all
+            box->viewport()->render(&shown);
+        }
+        watchdog.finished();
+        EXPECT_FALSE(watchdog.blocked());
+    }
+    EXPECT_FALSE(opened.touched());
+    for (const auto& [field, box] : record->notes) {
+        SCOPED_TRACE(field.toStdString());
+        EXPECT_TRUE(box->toPlainText().startsWith(QStringLiteral("before ") + field + QStringLiteral(" ")));
+        EXPECT_TRUE(box->toPlainText().endsWith(QStringLiteral(" after")));
+    }
+    EXPECT_TRUE(record->remember2->toPlainText().startsWith(QStringLiteral("before remember ")));
+}
+
 TEST_F(ClinicalRecordTest, TheBookkeepingNotesOpenWithTheCodeAndCloseAfterTheReset)
 {
     const qint64 id = addPatient();

@@ -1,6 +1,8 @@
 // A personal method run through its windows: the method window's run button, the asking window
 // answered by scripted clicks, the tracing surface with the drawing, the report sheet and its
 // printout; then "Edit point" and a second run that asks for that point alone.
+#include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "common/NumberText.h"
@@ -18,6 +20,7 @@
 #include "personal/frmPerRep.h"
 #include "personal/frmPicturaPersonal.h"
 #include "personal/frmTraceP.h"
+#include "support/BlockingFiles.h"
 #include "support/PdfWords.h"
 #include "support/TextFit.h"
 #include "tracing/core/TracingSurface.h"
@@ -227,6 +230,45 @@ TEST_F(PersonalRunTest, EditPointAsksForThatPointAloneOnTheNextRun)
     ASSERT_TRUE(mid);
     EXPECT_EQ(fromStoredNumber(mid->y), 50.0);
     EXPECT_TRUE(trace.isVisible());
+}
+
+// A method's name is the user's: written like a picture's markup it is shown as its characters
+// on the run's windows and its progress, and the file its <img> names (beside the program, where
+// a relative name leads) is never opened.
+TEST_F(PersonalRunTest, AMethodNamedLikeMarkupIsShownAsTextAndOpensNothing)
+{
+    const test::NamedFiles files;
+    ASSERT_TRUE(files.ready);
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(files.dir.path()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+    makeMethod();
+    store(101, 50, 60);
+    store(102, 40, 50);
+    store(103, 60, 70);
+    for (const QString& named : {QStringLiteral("p"), QStringLiteral("a.png")}) {
+        SCOPED_TRACE(named.toStdString());
+        const QString name = QStringLiteral("<img src=%1>").arg(named);
+        sql(QStringLiteral("INSERT INTO \"Autori\" (\"Nome\") VALUES (?)"), {name});
+        ASSERT_TRUE(writeMethodFile(name, entries).ok);
+        test::OpenWatch opened(files.dir.filePath(named));
+        ASSERT_TRUE(opened.watching());
+        test::FifoWatchdog watchdog(files.fifo);
+        auto& autori = runMode();
+        autori.Combo2->setCurrentIndex(autori.Combo2->findText(name));
+        ASSERT_EQ(autori.Combo2->currentText(), name);
+        autori.Command8_Click();  // the patient has every point: nothing is asked
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                (void)w->grab();
+        watchdog.finished();
+        EXPECT_FALSE(watchdog.blocked());
+        EXPECT_FALSE(opened.touched());
+        auto& trace = Forms::get<frmTraceP>();
+        ASSERT_TRUE(trace.isVisible());
+        EXPECT_EQ(trace.lblLabels[5]->text(), name);
+        unloadEverything(true);
+    }
 }
 
 // The tracing window shows the patient of the run whole: name, ID, birth and X-ray dates with their

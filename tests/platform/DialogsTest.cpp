@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QTimer>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPushButton>
@@ -10,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Dialogs.h"
+#include "support/BlockingFiles.h"
 #include "support/DialogScript.h"
 #include "support/RealFileDialog.h"
 
@@ -259,5 +263,50 @@ TEST(DialogsTest, TheRealUnsavedWorkQuestionIsAnsweredByAClickOnlyAndStaysOnEnte
         EXPECT_TRUE(shown.contains(buttons[0]) && shown.contains(buttons[1]) && shown.contains(buttons[2]))
             << shown.join(" | ").toStdString();
         EXPECT_FALSE(anyMnemonic);
+    }
+}
+
+// A message or a prompt may carry a patient's name: the real boxes show it as the characters
+// given, and open no file its <img> names.
+TEST(DialogsTest, TheRealMessageAndInputBoxesShowMarkupAsTextAndOpenNothing)
+{
+    const test::NamedFiles files;
+    ASSERT_TRUE(files.ready);
+    const QString& fifo = files.fifo;
+    QtDialogs real;
+    struct Box {
+        const char* name;
+        std::function<void(const QString&)> show;
+    } const boxes[] = {
+        {"message", [&](const QString& t) { real.msgBox(t, MsgButtons::OK, MsgIcon::Information, QStringLiteral("T")); }},
+        {"input", [&](const QString& t) { real.inputBox(t, QStringLiteral("T"), QString()); }},
+    };
+    for (const QString& named : {files.fifo, files.picture}) {
+        test::OpenWatch opened(named);
+        ASSERT_TRUE(opened.watching());
+        const QString text = QStringLiteral("Rossi <img src=\"%1\">").arg(named);
+        for (const Box& box : boxes) {
+            SCOPED_TRACE(testing::Message() << box.name << " naming " << named.toStdString());
+            QStringList plain;
+            bool answered = false;
+            QTimer::singleShot(0, [&] {
+                auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!d)
+                    return;
+                (void)d->grab();  // laid out and drawn as the screen shows it
+                for (QLabel* l : d->findChildren<QLabel*>())
+                    if (l->textFormat() == Qt::PlainText)
+                        plain << l->text();
+                answered = true;
+                d->reject();
+            });
+            test::FifoWatchdog watchdog(fifo);
+            box.show(text);
+            watchdog.finished();
+            EXPECT_TRUE(answered);
+            EXPECT_FALSE(watchdog.blocked());
+            EXPECT_FALSE(opened.touched());
+            EXPECT_TRUE(plain.contains(text)) << plain.join(QStringLiteral(" | ")).toStdString();
+        }
     }
 }

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/inotify.h>
 #include <unistd.h>
 
 #include "MemoryPeak.h"
@@ -31,6 +30,7 @@
 
 using namespace quendra;
 using quendra::test::MemoryPeak;
+using quendra::test::OpenWatch;
 namespace hostile = quendra::test::hostile;
 
 namespace {
@@ -39,37 +39,6 @@ namespace {
 struct CapGuard {
     qint64 before = imaging::maxPictureBytes();
     ~CapGuard() { imaging::setMaxPictureBytes(before); }
-};
-
-// Tells whether a file was opened or read since it was last asked (inotify: only this test
-// touches the file, in its own temporary folder).
-class OpenWatch {
-public:
-    explicit OpenWatch(const QString& path) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        if (fd_ >= 0)
-            wd_ = inotify_add_watch(fd_, QFile::encodeName(path).constData(), IN_OPEN | IN_ACCESS);
-    }
-    ~OpenWatch()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    OpenWatch(const OpenWatch&) = delete;
-    OpenWatch& operator=(const OpenWatch&) = delete;
-    bool watching() const { return fd_ >= 0 && wd_ >= 0; }
-    bool touched()
-    {
-        char events[4096];
-        bool any = false;
-        while (::read(fd_, events, sizeof events) > 0)
-            any = true;
-        return any;
-    }
-
-private:
-    int fd_;
-    int wd_ = -1;
 };
 
 // What a road gave: the picture (null when refused) and, where the road tells it, whether the

@@ -5,12 +5,15 @@
 // completes and its read meets the end) and tells that it had to.
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
 #include <QString>
+#include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -68,6 +71,56 @@ private:
     bool done_ = false;
     std::atomic<bool> blocked_{false};
     std::thread thread_;
+};
+
+// Tells whether a file was opened or read since it was last asked (inotify: only the test
+// touches the file, in its own temporary folder). A FIFO's open is told once it has completed.
+class OpenWatch {
+public:
+    explicit OpenWatch(const QString& path) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (fd_ >= 0)
+            wd_ = inotify_add_watch(fd_, QFile::encodeName(path).constData(), IN_OPEN | IN_ACCESS);
+    }
+    ~OpenWatch()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+    bool watching() const { return fd_ >= 0 && wd_ >= 0; }
+    bool touched()
+    {
+        char events[4096];
+        bool any = false;
+        while (::read(fd_, events, sizeof events) > 0)
+            any = true;
+        return any;
+    }
+
+private:
+    int fd_;
+    int wd_ = -1;
+};
+
+// A folder of its own with the two files a hostile text names: a FIFO ("p") and a small red
+// picture ("a.png"). A folder template keeps the paths short where a test needs it.
+struct NamedFiles {
+    explicit NamedFiles(const QString& folderTemplate = {})
+        : dir(folderTemplate.isEmpty() ? QTemporaryDir() : QTemporaryDir(folderTemplate))
+    {
+        if (!dir.isValid())
+            return;
+        fifo = dir.filePath(QStringLiteral("p"));
+        picture = dir.filePath(QStringLiteral("a.png"));
+        QImage red(4, 4, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        ready = makeFifo(fifo) && red.save(picture, "PNG");
+    }
+    QTemporaryDir dir;
+    QString fifo, picture;
+    bool ready = false;
 };
 
 }  // namespace quendra::test
