@@ -5,12 +5,15 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStorageInfo>
 #include <QVariant>
 #include <algorithm>
 #include <map>
+#include <sqlite3.h>
 
 #include "platform/DataFolder.h"
 #include "platform/PlatformTexts.h"
@@ -411,6 +414,84 @@ void Database::closeForTests()
 QString Database::lastOpenError()
 {
     return state().lastError;
+}
+
+sqlite3* Database::handle(const QSqlDatabase& db)
+{
+    if (!db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+qint64 Database::readRows(const QString& select, const QVariantList& params, qint64 offset, qint64 limit,
+                          std::vector<QVariantList>& rows, QSqlError& error, QStringList* columns)
+{
+    QSqlQuery q(open());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT * FROM (%1) LIMIT %2 OFFSET %3")
+                  .arg(select)
+                  .arg(std::max<qint64>(limit, 0))
+                  .arg(std::max<qint64>(offset, 0)));
+    for (const QVariant& p : params)
+        q.addBindValue(p);
+    if (!q.exec()) {
+        error = q.lastError();
+        return -1;
+    }
+    const QSqlRecord record = q.record();
+    if (columns) {
+        columns->clear();
+        for (int i = 0; i < record.count(); ++i)
+            *columns << record.fieldName(i);
+    }
+    const int width = record.count();
+    qint64 got = 0;
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(width);
+        for (int i = 0; i < width; ++i)
+            row << q.value(i);
+        rows.push_back(std::move(row));
+        ++got;
+    }
+    if (q.lastError().isValid()) {
+        error = q.lastError();
+        rows.resize(rows.size() - size_t(got));
+        return -1;
+    }
+    return got;  // q ends here, and its statement with it
+}
+
+namespace {
+// Resets every statement of the connection that is part way through its rows: the connection's
+// read of an old state of the file ends with them. Returns how many there were.
+int endOpenReads(sqlite3* h)
+{
+    int ended = 0;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(h, nullptr); s; s = sqlite3_next_stmt(h, s)) {
+        if (sqlite3_stmt_busy(s) && sqlite3_stmt_readonly(s)) {
+            sqlite3_reset(s);
+            ++ended;
+        }
+    }
+    return ended;
+}
+}  // namespace
+
+bool Database::execWrite(QSqlQuery& query)
+{
+    if (query.exec())
+        return true;
+    if (!isLockError(query.lastError()))
+        return false;
+    sqlite3* h = handle(QSqlDatabase::database(connectionName(), false));
+    if (!h || endOpenReads(h) == 0)
+        return false;  // a lock of another program: the caller reports it
+    qWarning("Database: a read left open kept the file's old state; ended before writing again");
+    return query.exec();
 }
 
 int Database::schemaVersion()

@@ -153,14 +153,18 @@ private:
 
 // ---- a view or a query, walked by its rows kept as read -------------------------------------
 
+// The rows are read in blocks, each by a statement of its own that is let go at once: a statement
+// kept for the rows still to come would keep the file as it was for the whole program (see
+// Database::readRows). The blocks grow with what was read, so walking a long result runs its
+// statement only a few times. Rows another program adds or removes between two blocks may shift
+// the later blocks by as many rows.
 class RowCacheRecords final : public RecordSet {
 public:
     RowCacheRecords(QString sql, QVariantList params) : m_sql(std::move(sql)), m_params(std::move(params)) {}
 
     bool open(const ErrorSink& fail) override
     {
-        QSqlDatabase db = Database::open();
-        QSqlQuery count(db);
+        QSqlQuery count(Database::open());
         count.prepare(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(m_sql));
         for (const QVariant& p : m_params)
             count.addBindValue(p);
@@ -169,21 +173,14 @@ public:
             return false;
         }
         m_count = count.value(0).toLongLong();
-        m_query = std::make_unique<QSqlQuery>(db);
-        m_query->setForwardOnly(true);
-        m_query->prepare(m_sql);
-        for (const QVariant& p : m_params)
-            m_query->addBindValue(p);
-        if (!m_query->exec()) {
-            const QString text = m_query->lastError().text();
-            m_query.reset();
-            fail(DataError::SyntaxError, text);
+        count.finish();
+        QSqlError error;
+        const qint64 got = Database::readRows(m_sql, m_params, 0, kFirstBlock, m_rows, error, &m_columns);
+        if (got < 0) {
+            fail(DataError::SyntaxError, error.text());
             return false;
         }
-        const QSqlRecord rec = m_query->record();
-        for (int i = 0; i < rec.count(); ++i)
-            m_columns << rec.fieldName(i);
-        m_done = false;
+        settleBlock(got, kFirstBlock);
         return true;
     }
 
@@ -191,15 +188,26 @@ public:
     const QStringList& columns() const override { return m_columns; }
     qint64 count() const override { return m_done ? qint64(m_rows.size()) : m_count; }
 
-    Read rowAt(qint64& index, int, QVariantList& row, const ErrorSink&) override
+    Read rowAt(qint64& index, int, QVariantList& row, const ErrorSink& fail) override
     {
-        if (index < 0 || !fetchUpTo(index))
+        if (index < 0)
             return Read::Missing;
+        QSqlError error;
+        if (!fetchUpTo(index, error)) {
+            if (!error.isValid())
+                return Read::Missing;
+            fail(readErrorNumber(error), Database::describeError(error));
+            return Read::Failed;
+        }
         row = m_rows[size_t(index)];
         return Read::Found;
     }
 
-    void readAll() override { fetchUpTo(std::numeric_limits<qint64>::max() - 1); }
+    void readAll() override
+    {
+        QSqlError error;
+        fetchUpTo(std::numeric_limits<qint64>::max() - 1, error);
+    }
 
     // The first row whose column equals the value.
     std::optional<qint64> find(int column, const QVariant& value)
@@ -212,23 +220,30 @@ public:
     }
 
 private:
-    bool fetchUpTo(qint64 index)
+    static constexpr qint64 kFirstBlock = 64;
+
+    // Reads blocks until the row at `index` is known or the result ends; false when there is no
+    // such row, or (with `error`) when a block could not be read.
+    bool fetchUpTo(qint64 index, QSqlError& error)
     {
         while (qint64(m_rows.size()) <= index && !m_done) {
-            if (m_query && m_query->next()) {
-                QVariantList row;
-                row.reserve(m_columns.size());
-                for (int i = 0; i < m_columns.size(); ++i)
-                    row << m_query->value(i);
-                m_rows.push_back(std::move(row));
-            } else {
-                m_done = true;
-                m_count = qint64(m_rows.size());
-                if (m_query)
-                    m_query->finish();
-            }
+            const qint64 have = qint64(m_rows.size());
+            const qint64 block = std::max({index + 1 - have, have, kFirstBlock});
+            const qint64 got = Database::readRows(m_sql, m_params, have, block, m_rows, error);
+            if (got < 0)
+                return false;
+            settleBlock(got, block);
         }
         return qint64(m_rows.size()) > index;
+    }
+
+    // A block shorter than asked for was the last one.
+    void settleBlock(qint64 got, qint64 asked)
+    {
+        if (got < asked) {
+            m_done = true;
+            m_count = qint64(m_rows.size());
+        }
     }
 
     QString m_sql;
@@ -236,7 +251,6 @@ private:
     QStringList m_columns;
     std::vector<QVariantList> m_rows;
     qint64 m_count = 0;
-    std::unique_ptr<QSqlQuery> m_query;  // forward-only statement feeding m_rows
     bool m_done = false;
 };
 
@@ -666,7 +680,7 @@ bool RecordCursor::write(QStringList fields, QVariantList values)
     const qint64 oldKey = hasCurrent() ? bookmark().toLongLong() : 0;
     if (!adding)
         q.addBindValue(oldKey);
-    if (!q.exec()) {
+    if (!Database::execWrite(q)) {
         // the record and its edits stay, so the user can save again
         const QSqlError e = q.lastError();
         if (Database::isLockError(e))
@@ -707,7 +721,7 @@ bool RecordCursor::remove()
     QSqlQuery q(Database::open());
     q.prepare(QStringLiteral("DELETE FROM %1 WHERE \"ID\" = ?").arg(Database::quoted(m_source)));
     q.addBindValue(key);
-    if (!q.exec())
+    if (!Database::execWrite(q))
         return fail(DataError::WriteFailed, q.lastError().text());
     const qint64 idx = m_keyset->indexOfKey(key);
     if (idx >= 0)

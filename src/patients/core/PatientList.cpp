@@ -1,6 +1,7 @@
 #include "patients/core/PatientList.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include "platform/Database.h"
 
@@ -13,7 +14,7 @@ constexpr int kBlock = 256;
 
 PatientList::PatientList(QObject* parent) : QAbstractTableModel(parent)
 {
-    // the tests close the database under a live list: let go of the cursor first
+    // the tests close the database under a live list: it forgets the rows of the old file
     m_closeListener = Database::addCloseListener([this] {
         beginResetModel();
         close();
@@ -31,9 +32,7 @@ PatientList::~PatientList()
 
 void PatientList::close()
 {
-    if (m_cursor)
-        m_cursor->finish();
-    m_cursor.reset();
+    m_select.clear();
     m_done = true;
 }
 
@@ -71,41 +70,26 @@ bool PatientList::open()
             order = QStringLiteral(" ORDER BY %1 COLLATE NOCASE %2, \"ID\" %2")
                         .arg(Database::quoted(m_fields[field]), dir);
     }
-    m_cursor = std::make_unique<QSqlQuery>(db);
-    m_cursor->setForwardOnly(true);
-    if (!m_cursor->exec(QStringLiteral("SELECT %1 FROM %2%3")
-                            .arg(cols.join(QStringLiteral(", ")), Database::quoted(kQuery), order))) {
-        m_cursor.reset();
-        return false;
-    }
+    m_select = QStringLiteral("SELECT %1 FROM %2%3").arg(cols.join(QStringLiteral(", ")), Database::quoted(kQuery), order);
     m_done = false;
-    return true;
+    return fetch(kBlock) >= 0;
 }
 
 int PatientList::fetch(int rows)
 {
-    int got = 0;
-    while (got < rows && !m_done) {
-        if (m_cursor && m_cursor->next()) {
-            QVariantList row;
-            row.reserve(m_fields.size());
-            for (int i = 0; i < m_fields.size(); ++i)
-                row << m_cursor->value(i);
-            m_rows.push_back(std::move(row));
-            ++got;
-        } else {
-            close();
-        }
-    }
-    return got;
+    if (m_done)
+        return 0;
+    QSqlError error;
+    const qint64 got = Database::readRows(m_select, {}, qint64(m_rows.size()), rows, m_rows, error);
+    if (got < rows)
+        close();  // the end of the list, or a block that could not be read
+    return got < 0 ? -1 : int(got);
 }
 
 bool PatientList::refresh()
 {
     beginResetModel();
     const bool ok = open();
-    if (ok)
-        fetch(kBlock);
     endResetModel();
     return ok;
 }
@@ -185,7 +169,7 @@ void PatientList::fetchMore(const QModelIndex& parent)
     const int first = int(m_rows.size());
     // read first, then announce exactly what came
     const int got = fetch(kBlock);
-    if (got == 0)
+    if (got <= 0)
         return;
     std::vector<QVariantList> added(m_rows.begin() + first, m_rows.end());
     m_rows.resize(size_t(first));

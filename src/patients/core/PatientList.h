@@ -4,13 +4,13 @@
 //
 // Column 0 is the grid's fixed column and holds nothing; columns 1 to 5 are the query's columns
 // (ID, surname, first name, operator, address). Rows are read in blocks as the view asks for
-// them, so the first screen of a large practice comes at once; a sort reads the query again in
-// the new order (the surname column is indexed, so the list sorted on it starts at once too).
+// them, so the first screen of a large practice comes at once; each block runs the query afresh
+// and lets it go, so no read stays open while the list waits (see Database::readRows). A sort
+// reads the query again in the new order (the surname column is indexed, so the list sorted on
+// it starts at once too).
 #include <QAbstractTableModel>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -50,11 +50,11 @@ public:
 private:
     bool open();
     void close();
-    int fetch(int rows);  // reads up to `rows` more rows; returns how many came
+    int fetch(int rows);  // reads up to `rows` more rows; how many came, -1 when unreadable
 
     QStringList m_fields;  // the query's columns, ID first
     std::vector<QVariantList> m_rows;
-    std::unique_ptr<QSqlQuery> m_cursor;
+    QString m_select;  // the query in the current order
     bool m_done = true;
     int m_count = 0;
     int m_sortColumn = 2;

@@ -1,6 +1,5 @@
 #include "patients/core/PatientSearch.h"
 
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -85,16 +84,6 @@ void containsFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 // (a new connection may come at the same address).
 sqlite3* g_registeredOn = nullptr;
 
-sqlite3* handleOf(const QSqlDatabase& db)
-{
-    if (!db.isOpen() || !db.driver())
-        return nullptr;
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(v.constData());
-}
-
 QString nameColumn(NameField field)
 {
     return Database::quoted(field == NameField::Surname ? QStringLiteral("cognome")
@@ -159,7 +148,7 @@ QString foldForMatch(const QString& text)
 
 bool installMatchFunction(const QSqlDatabase& db)
 {
-    sqlite3* h = handleOf(db);
+    sqlite3* h = Database::handle(db);
     if (!h)
         return false;
     if (h == g_registeredOn)
@@ -280,7 +269,7 @@ SearchOutcome searchPatients(NameField field, const QString& typed)
 {
     SearchOutcome out;
     QSqlDatabase db = Database::open();
-    sqlite3* h = handleOf(db);
+    sqlite3* h = Database::handle(db);
     if (!h) {
         out.ok = false;
         out.error = db.isOpen() ? QStringLiteral("The patient database is not SQLite.")
@@ -309,7 +298,7 @@ SearchOutcome searchPatients(NameField field, const QString& typed)
 bool preloadSearch()
 {
     QString error;
-    sqlite3* h = handleOf(Database::open());
+    sqlite3* h = Database::handle(Database::open());
     return h && freshNames(h, error);
 }
 
