@@ -8,7 +8,6 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStorageInfo>
 #include <QVariant>
 #include <algorithm>
@@ -426,43 +425,19 @@ sqlite3* Database::handle(const QSqlDatabase& db)
     return *static_cast<sqlite3* const*>(v.constData());
 }
 
-qint64 Database::readRows(const QString& select, const QVariantList& params, qint64 offset, qint64 limit,
-                          std::vector<QVariantList>& rows, QSqlError& error, QStringList* columns)
+Database::ChangeMark Database::changeMark()
 {
-    QSqlQuery q(open());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT * FROM (%1) LIMIT %2 OFFSET %3")
-                  .arg(select)
-                  .arg(std::max<qint64>(limit, 0))
-                  .arg(std::max<qint64>(offset, 0)));
-    for (const QVariant& p : params)
-        q.addBindValue(p);
-    if (!q.exec()) {
-        error = q.lastError();
-        return -1;
-    }
-    const QSqlRecord record = q.record();
-    if (columns) {
-        columns->clear();
-        for (int i = 0; i < record.count(); ++i)
-            *columns << record.fieldName(i);
-    }
-    const int width = record.count();
-    qint64 got = 0;
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(width);
-        for (int i = 0; i < width; ++i)
-            row << q.value(i);
-        rows.push_back(std::move(row));
-        ++got;
-    }
-    if (q.lastError().isValid()) {
-        error = q.lastError();
-        rows.resize(rows.size() - size_t(got));
-        return -1;
-    }
-    return got;  // q ends here, and its statement with it
+    ChangeMark mark;
+    mark.connection = handle(open());
+    if (!mark.connection)
+        return mark;
+    mark.ownChanges = sqlite3_total_changes64(mark.connection);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(mark.connection, "PRAGMA data_version", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        mark.dataVersion = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return mark;
 }
 
 namespace {

@@ -104,23 +104,25 @@ public:
     // failures are told once per user action however many windows meet them.
     static bool isFileTrouble(const class QSqlError& error);
 
-    // Reading and writing without a read left open. While a statement of the program's
-    // connection has rows not yet read, the connection keeps the file as it was when the
-    // statement began: what another program commits meanwhile stays unseen, and every write of
-    // the program then fails as busy, however long it waits. So a statement is read and let go
-    // in the call that runs it, and the rows of a long result come in blocks (readRows).
+    // No read left open. While a statement of the program's connection has rows not yet read,
+    // the connection keeps the file as it was when the statement began: what another program
+    // commits meanwhile stays unseen, and every write of the program then fails as busy, however
+    // long it waits. So a statement is read and let go in the call that runs it; the rows of a
+    // long result come in blocks (platform/RowBlocks.h).
 
-    // Rows [offset, offset + limit) of a SELECT, its parameters bound in order ("?"), appended
-    // to `rows`; `columns` (when given) receives the result's column names. The statement is
-    // let go before this returns. The number of rows that came (fewer than `limit`: the end of
-    // the result), or -1 with `error`.
-    static qint64 readRows(const QString& select, const QVariantList& params, qint64 offset,
-                           qint64 limit, std::vector<QVariantList>& rows, class QSqlError& error,
-                           QStringList* columns = nullptr);
     // Runs a prepared write. When it is refused as busy while a read of the program's
     // connection is still open (a fault: such a read sees the file as it was, and no wait lets
     // the write through), that read is ended and the write runs once more.
     static bool execWrite(QSqlQuery& query);
+    // Whether the file changed between two marks: a row written through the program's connection
+    // (triggers included) or a commit of another program. Marks of different connections differ.
+    struct ChangeMark {
+        sqlite3* connection = nullptr;
+        qint64 ownChanges = -1;
+        qint64 dataVersion = -1;
+        bool operator==(const ChangeMark&) const = default;
+    };
+    static ChangeMark changeMark();
     // SQLite's handle of an open connection; null for any other.
     static sqlite3* handle(const QSqlDatabase& db);
 

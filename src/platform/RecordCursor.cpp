@@ -8,6 +8,7 @@
 
 #include "platform/FieldCodec.h"
 #include "platform/PlatformTexts.h"
+#include "platform/RowBlocks.h"
 
 namespace quendra {
 
@@ -153,68 +154,78 @@ private:
 
 // ---- a view or a query, walked by its rows kept as read -------------------------------------
 
-// The rows are read in blocks, each by a statement of its own that is let go at once: a statement
-// kept for the rows still to come would keep the file as it was for the whole program (see
-// Database::readRows). The blocks grow with what was read, so walking a long result runs its
-// statement only a few times. Rows another program adds or removes between two blocks may shift
-// the later blocks by as many rows.
+// The rows come in blocks (RowBlocks): a statement kept for the rows still to come would keep the
+// file as it was for the whole program.
 class RowCacheRecords final : public RecordSet {
 public:
-    RowCacheRecords(QString sql, QVariantList params) : m_sql(std::move(sql)), m_params(std::move(params)) {}
+    RowCacheRecords(QString sql, QVariantList params) : m_sql(sql), m_params(params), m_rows(sql, params, kFirstBlock) {}
 
     bool open(const ErrorSink& fail) override
     {
-        QSqlQuery count(Database::open());
-        count.prepare(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(m_sql));
-        for (const QVariant& p : m_params)
-            count.addBindValue(p);
-        if (!count.exec() || !count.next()) {
-            fail(DataError::SyntaxError, count.lastError().text());
-            return false;
+        {
+            QSqlQuery count(Database::open());
+            count.prepare(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(m_sql));
+            for (const QVariant& p : m_params)
+                count.addBindValue(p);
+            if (!count.exec() || !count.next()) {
+                fail(DataError::SyntaxError, count.lastError().text());
+                return false;
+            }
+            m_count = count.value(0).toLongLong();
         }
-        m_count = count.value(0).toLongLong();
-        count.finish();
         QSqlError error;
-        const qint64 got = Database::readRows(m_sql, m_params, 0, kFirstBlock, m_rows, error, &m_columns);
-        if (got < 0) {
+        if (!m_rows.fetchUpTo(0, error) && error.isValid()) {
             fail(DataError::SyntaxError, error.text());
             return false;
         }
-        settleBlock(got, kFirstBlock);
         return true;
     }
 
     bool isReadOnly() const override { return true; }
-    const QStringList& columns() const override { return m_columns; }
-    qint64 count() const override { return m_done ? qint64(m_rows.size()) : m_count; }
+    const QStringList& columns() const override { return m_rows.columns(); }
+    qint64 count() const override { return m_rows.atEnd() ? m_rows.size() : std::max(m_count, m_rows.size()); }
 
-    Read rowAt(qint64& index, int, QVariantList& row, const ErrorSink& fail) override
+    Read rowAt(qint64& index, int direction, QVariantList& row, const ErrorSink& fail) override
     {
         if (index < 0)
             return Read::Missing;
+        // the row a walk comes from, to go on from it should the rows be read afresh
+        const qint64 from = index - direction;
+        const QVariantList anchor = from >= 0 && from < m_rows.size() ? m_rows.rows()[size_t(from)] : QVariantList();
         QSqlError error;
-        if (!fetchUpTo(index, error)) {
+        bool found = m_rows.fetchUpTo(index, error);
+        if (m_rows.readAfresh() && !anchor.isEmpty()) {
+            readAll();
+            const auto& rows = m_rows.rows();
+            const auto at = std::find(rows.begin(), rows.end(), anchor);
+            if (at != rows.end()) {
+                index = qint64(at - rows.begin()) + direction;
+                found = index >= 0 && index < m_rows.size();
+            }
+        }
+        if (!found) {
             if (!error.isValid())
                 return Read::Missing;
             fail(readErrorNumber(error), Database::describeError(error));
             return Read::Failed;
         }
-        row = m_rows[size_t(index)];
+        row = m_rows.rows()[size_t(index)];
         return Read::Found;
     }
 
     void readAll() override
     {
         QSqlError error;
-        fetchUpTo(std::numeric_limits<qint64>::max() - 1, error);
+        m_rows.fetchUpTo(std::numeric_limits<qint64>::max() - 1, error);
     }
 
     // The first row whose column equals the value.
     std::optional<qint64> find(int column, const QVariant& value)
     {
         readAll();
-        for (size_t i = 0; i < m_rows.size() && column >= 0; ++i)
-            if (fieldcodec::sameValue(m_rows[i][column], value))
+        const auto& rows = m_rows.rows();
+        for (size_t i = 0; i < rows.size() && column >= 0; ++i)
+            if (fieldcodec::sameValue(rows[i][column], value))
                 return qint64(i);
         return std::nullopt;
     }
@@ -222,36 +233,10 @@ public:
 private:
     static constexpr qint64 kFirstBlock = 64;
 
-    // Reads blocks until the row at `index` is known or the result ends; false when there is no
-    // such row, or (with `error`) when a block could not be read.
-    bool fetchUpTo(qint64 index, QSqlError& error)
-    {
-        while (qint64(m_rows.size()) <= index && !m_done) {
-            const qint64 have = qint64(m_rows.size());
-            const qint64 block = std::max({index + 1 - have, have, kFirstBlock});
-            const qint64 got = Database::readRows(m_sql, m_params, have, block, m_rows, error);
-            if (got < 0)
-                return false;
-            settleBlock(got, block);
-        }
-        return qint64(m_rows.size()) > index;
-    }
-
-    // A block shorter than asked for was the last one.
-    void settleBlock(qint64 got, qint64 asked)
-    {
-        if (got < asked) {
-            m_done = true;
-            m_count = qint64(m_rows.size());
-        }
-    }
-
     QString m_sql;
     QVariantList m_params;
-    QStringList m_columns;
-    std::vector<QVariantList> m_rows;
-    qint64 m_count = 0;
-    bool m_done = false;
+    RowBlocks m_rows;
+    qint64 m_count = 0;  // counted at open, until the end was met
 };
 
 // ---- the cursor ------------------------------------------------------------------------------

@@ -524,3 +524,59 @@ TEST_F(DatabaseTroubleTest, AReadLeftOpenIsEndedWhenItKeepsASaveOut)
     EXPECT_EQ(stored(ids[1], QStringLiteral("Nome")).toString(), QStringLiteral("Theirs"));
     EXPECT_TRUE(w.errors.isEmpty());
 }
+
+namespace {
+// The patients other than the reserved one, in surname order, read as a list.
+const QString kBySurname =
+    QStringLiteral("SELECT \"ID\", \"cognome\" FROM \"Pazienti\" WHERE \"ID\" <> 1 ORDER BY \"cognome\"");
+
+QStringList surnamesToTheEnd(DataControl& list)
+{
+    QStringList seen;
+    for (; !list.EOF_(); list.MoveNext())
+        seen << list.value(QStringLiteral("cognome")).toString();
+    return seen;
+}
+}  // namespace
+
+// Another program adds a row that sorts before where a list walked part way stands: the walk
+// goes on from the row it stood on, every row once.
+TEST_F(DatabaseTroubleTest, AListWalkedPartWayShowsEachRowOnceWhenAnotherProgramAddsRowsBeforeIt)
+{
+    addPatients(100);
+    DataControl list;
+    list.setQuery(kBySurname);
+    ASSERT_TRUE(list.MoveFirst());
+    QStringList seen;
+    for (int i = 0; i < 4; ++i, list.MoveNext())
+        seen << list.value(QStringLiteral("cognome")).toString();
+    LockHolder other;
+    ASSERT_TRUE(other.hold(Database::path(), LockHolder::Kind::Write));
+    ASSERT_TRUE(other.commit("INSERT INTO \"Pazienti\" (\"cognome\") VALUES ('P0');"));
+    seen += surnamesToTheEnd(list);
+
+    // P1, P10, P100, P11 ... as text: every one of the hundred once, in order
+    QStringList expected;
+    for (int i = 1; i <= 100; ++i)
+        expected << QStringLiteral("P%1").arg(i);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(seen, expected);
+}
+
+// A list walked to its last row finds the row another program added after it.
+TEST_F(DatabaseTroubleTest, AListAtItsEndFindsTheRowAnotherProgramAddedAfterIt)
+{
+    addPatients(3);
+    DataControl list;
+    list.setQuery(kBySurname);
+    ASSERT_TRUE(list.MoveLast());
+    EXPECT_EQ(list.value(QStringLiteral("cognome")).toString(), QStringLiteral("P3"));
+    LockHolder other;
+    ASSERT_TRUE(other.hold(Database::path(), LockHolder::Kind::Write));
+    ASSERT_TRUE(other.commit("INSERT INTO \"Pazienti\" (\"cognome\") VALUES ('Q1');"));
+    ASSERT_TRUE(list.MoveNext()) << list.lastError().description.toStdString();
+    EXPECT_EQ(list.value(QStringLiteral("cognome")).toString(), QStringLiteral("Q1"));
+    list.MoveNext();
+    EXPECT_TRUE(list.EOF_());
+    EXPECT_EQ(openReads(), 0);
+}

@@ -18,7 +18,6 @@ PatientList::PatientList(QObject* parent) : QAbstractTableModel(parent)
     m_closeListener = Database::addCloseListener([this] {
         beginResetModel();
         close();
-        m_rows.clear();
         m_count = 0;
         endResetModel();
     });
@@ -27,19 +26,18 @@ PatientList::PatientList(QObject* parent) : QAbstractTableModel(parent)
 PatientList::~PatientList()
 {
     Database::removeCloseListener(m_closeListener);
-    close();
 }
 
 void PatientList::close()
 {
-    m_select.clear();
-    m_done = true;
+    m_blocks = RowBlocks();
+    m_shown = 0;
+    m_open = false;
 }
 
 bool PatientList::open()
 {
     close();
-    m_rows.clear();
     m_count = 0;
     QSqlDatabase db = Database::open();
     if (!db.isOpen())
@@ -70,20 +68,13 @@ bool PatientList::open()
             order = QStringLiteral(" ORDER BY %1 COLLATE NOCASE %2, \"ID\" %2")
                         .arg(Database::quoted(m_fields[field]), dir);
     }
-    m_select = QStringLiteral("SELECT %1 FROM %2%3").arg(cols.join(QStringLiteral(", ")), Database::quoted(kQuery), order);
-    m_done = false;
-    return fetch(kBlock) >= 0;
-}
-
-int PatientList::fetch(int rows)
-{
-    if (m_done)
-        return 0;
+    m_blocks = RowBlocks(QStringLiteral("SELECT %1 FROM %2%3").arg(cols.join(QStringLiteral(", ")), Database::quoted(kQuery), order),
+                         {}, kBlock);
+    m_open = true;
     QSqlError error;
-    const qint64 got = Database::readRows(m_select, {}, qint64(m_rows.size()), rows, m_rows, error);
-    if (got < rows)
-        close();  // the end of the list, or a block that could not be read
-    return got < 0 ? -1 : int(got);
+    m_blocks.fetchUpTo(0, error);
+    m_shown = int(m_blocks.size());
+    return !error.isValid();
 }
 
 bool PatientList::refresh()
@@ -105,11 +96,15 @@ bool PatientList::sortOn(int column, Qt::SortOrder order)
 
 QString PatientList::cellText(int row, int column)
 {
-    while (row >= int(m_rows.size()) && !m_done)
+    while (row >= m_shown && canFetchMore(QModelIndex())) {
+        const int before = m_shown;
         fetchMore(QModelIndex());
-    if (row < 0 || row >= int(m_rows.size()) || column < 1 || column > int(m_fields.size()))
+        if (m_shown <= before && !m_blocks.readAfresh())
+            break;  // a block that could not be read
+    }
+    if (row < 0 || row >= m_shown || column < 1 || column > int(m_fields.size()))
         return QString();
-    return m_rows[size_t(row)][column - 1].toString();
+    return m_blocks.rows()[size_t(row)][column - 1].toString();
 }
 
 std::optional<qint64> PatientList::idAt(int row, int column)
@@ -125,7 +120,7 @@ std::optional<qint64> PatientList::idAt(int row, int column)
 
 int PatientList::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : m_shown;
 }
 
 int PatientList::columnCount(const QModelIndex& parent) const
@@ -135,13 +130,13 @@ int PatientList::columnCount(const QModelIndex& parent) const
 
 QVariant PatientList::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(m_rows.size()))
+    if (!index.isValid() || index.row() >= m_shown || index.row() >= int(m_blocks.size()))
         return QVariant();
     if (role == Qt::DisplayRole) {
         const int c = index.column();
         if (c < 1 || c > int(m_fields.size()))
             return QVariant();
-        return m_rows[size_t(index.row())][c - 1].toString();
+        return m_blocks.rows()[size_t(index.row())][c - 1].toString();
     }
     if (role == Qt::TextAlignmentRole && index.column() == 5)
         return int(Qt::AlignLeft | Qt::AlignTop);
@@ -159,23 +154,31 @@ QVariant PatientList::headerData(int section, Qt::Orientation orientation, int r
 
 bool PatientList::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && !m_done;
+    return !parent.isValid() && m_open && !m_blocks.atEnd();
 }
 
 void PatientList::fetchMore(const QModelIndex& parent)
 {
-    if (parent.isValid() || m_done)
+    if (!canFetchMore(parent))
         return;
-    const int first = int(m_rows.size());
     // read first, then announce exactly what came
-    const int got = fetch(kBlock);
-    if (got <= 0)
+    QSqlError error;
+    m_blocks.fetchUpTo(qint64(m_shown) + kBlock - 1, error);
+    if (m_blocks.readAfresh()) {
+        // the rows before moved (another program wrote meanwhile): the list is shown anew
+        beginResetModel();
+        m_shown = int(m_blocks.size());
+        endResetModel();
         return;
-    std::vector<QVariantList> added(m_rows.begin() + first, m_rows.end());
-    m_rows.resize(size_t(first));
-    beginInsertRows(QModelIndex(), first, first + got - 1);
-    for (auto& r : added)
-        m_rows.push_back(std::move(r));
+    }
+    const int got = int(m_blocks.size()) - m_shown;
+    if (got <= 0) {
+        if (error.isValid())
+            m_open = false;  // a block that could not be read ends the list as it is
+        return;
+    }
+    beginInsertRows(QModelIndex(), m_shown, m_shown + got - 1);
+    m_shown += got;
     endInsertRows();
 }
 

@@ -5,7 +5,7 @@
 // Column 0 is the grid's fixed column and holds nothing; columns 1 to 5 are the query's columns
 // (ID, surname, first name, operator, address). Rows are read in blocks as the view asks for
 // them, so the first screen of a large practice comes at once; each block runs the query afresh
-// and lets it go, so no read stays open while the list waits (see Database::readRows). A sort
+// and lets it go, so no read stays open while the list waits (platform/RowBlocks.h). A sort
 // reads the query again in the new order (the surname column is indexed, so the list sorted on
 // it starts at once too).
 #include <QAbstractTableModel>
@@ -13,6 +13,8 @@
 #include <QVariantList>
 #include <optional>
 #include <vector>
+
+#include "platform/RowBlocks.h"
 
 namespace quendra::patients {
 
@@ -50,12 +52,11 @@ public:
 private:
     bool open();
     void close();
-    int fetch(int rows);  // reads up to `rows` more rows; how many came, -1 when unreadable
 
     QStringList m_fields;  // the query's columns, ID first
-    std::vector<QVariantList> m_rows;
-    QString m_select;  // the query in the current order
-    bool m_done = true;
+    RowBlocks m_blocks;    // the query in the current order, rows as read
+    int m_shown = 0;       // rows the view was told of
+    bool m_open = false;
     int m_count = 0;
     int m_sortColumn = 2;
     Qt::SortOrder m_order = Qt::AscendingOrder;

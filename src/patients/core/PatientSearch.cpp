@@ -191,9 +191,7 @@ struct NameRow {
 };
 
 struct NameCache {
-    sqlite3* handle = nullptr;
-    sqlite3_int64 changes = -1;
-    qint64 dataVersion = -1;
+    Database::ChangeMark mark;  // of the file when the names were read
     std::vector<NameRow> rows;
 };
 
@@ -203,26 +201,14 @@ NameCache& cache()
     return c;
 }
 
-qint64 dataVersion(sqlite3* h)
-{
-    sqlite3_stmt* stmt = nullptr;
-    qint64 v = -1;
-    if (sqlite3_prepare_v2(h, "PRAGMA data_version", -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW)
-        v = sqlite3_column_int64(stmt, 0);
-    sqlite3_finalize(stmt);
-    return v;
-}
-
 // Brings the copy up to date; false (and `error`) when the names cannot be read.
 bool freshNames(sqlite3* h, QString& error)
 {
     NameCache& c = cache();
-    const sqlite3_int64 changes = sqlite3_total_changes64(h);
-    const qint64 version = dataVersion(h);
-    if (c.handle == h && c.changes == changes && c.dataVersion == version)
+    const Database::ChangeMark mark = Database::changeMark();
+    if (mark.connection == h && c.mark == mark)
         return true;
-    c.handle = nullptr;
+    c.mark = {};
     c.rows.clear();
     // only patients with a surname are ever listed
     static const char* const sql =
@@ -257,9 +243,7 @@ bool freshNames(sqlite3* h, QString& error)
     }
     // read in name order through the covering index; listed in ID order
     std::sort(c.rows.begin(), c.rows.end(), [](const NameRow& a, const NameRow& b) { return a.id < b.id; });
-    c.handle = h;
-    c.changes = sqlite3_total_changes64(h);
-    c.dataVersion = version;
+    c.mark = mark;
     return true;
 }
 
