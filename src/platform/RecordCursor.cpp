@@ -158,7 +158,10 @@ private:
 // file as it was for the whole program.
 class RowCacheRecords final : public RecordSet {
 public:
-    RowCacheRecords(QString sql, QVariantList params) : m_sql(sql), m_params(params), m_rows(sql, params, kFirstBlock) {}
+    RowCacheRecords(const QString& sql, const QVariantList& params)
+        : m_sql(sql), m_params(params), m_rows(sql, params, kFirstBlock)
+    {
+    }
 
     bool open(const ErrorSink& fail) override
     {
@@ -191,7 +194,8 @@ public:
             return Read::Missing;
         // the row a walk comes from, to go on from it should the rows be read afresh
         const qint64 from = index - direction;
-        const QVariantList anchor = from >= 0 && from < m_rows.size() ? m_rows.rows()[size_t(from)] : QVariantList();
+        const QVariantList anchor =
+            from >= 0 && from < m_rows.size() ? m_rows.rows()[size_t(from)] : QVariantList();
         QSqlError error;
         bool found = m_rows.fetchUpTo(index, error);
         if (m_rows.readAfresh() && !anchor.isEmpty()) {

@@ -99,7 +99,8 @@ TEST_F(CardDatabaseTroubleTest, AfterAnotherProgramsCommitTheCardIsLeftAndSavedA
     c.cmdMenu->click();
     EXPECT_FALSE(c.isVisible());
     EXPECT_TRUE(Forms::get<frmInizio>().isVisible());
-    EXPECT_EQ(scalar("SELECT \"Telefono\" FROM \"Pazienti\" WHERE \"cognome\" = 'Phonewell'").toString(), "555 0101");
+    EXPECT_EQ(scalar("SELECT \"Telefono\" FROM \"Pazienti\" WHERE \"cognome\" = 'Phonewell'").toString(),
+              "555 0101");
     EXPECT_EQ(scalar("SELECT \"Nome\" FROM \"Pazienti\" WHERE \"cognome\" = 'P7'").toString(), "Theirs");
     EXPECT_EQ(messageTexts().size(), 1) << messageTexts().join(" | ").toStdString();
 }

@@ -68,8 +68,9 @@ bool PatientList::open()
             order = QStringLiteral(" ORDER BY %1 COLLATE NOCASE %2, \"ID\" %2")
                         .arg(Database::quoted(m_fields[field]), dir);
     }
-    m_blocks = RowBlocks(QStringLiteral("SELECT %1 FROM %2%3").arg(cols.join(QStringLiteral(", ")), Database::quoted(kQuery), order),
-                         {}, kBlock);
+    const QString select = QStringLiteral("SELECT %1 FROM %2%3")
+                               .arg(cols.join(QStringLiteral(", ")), Database::quoted(kQuery), order);
+    m_blocks = RowBlocks(select, {}, kBlock);
     m_open = true;
     QSqlError error;
     m_blocks.fetchUpTo(0, error);
