@@ -5,12 +5,14 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStorageInfo>
 #include <QVariant>
 #include <algorithm>
 #include <map>
+#include <sqlite3.h>
 
 #include "platform/DataFolder.h"
 #include "platform/PlatformTexts.h"
@@ -411,6 +413,60 @@ void Database::closeForTests()
 QString Database::lastOpenError()
 {
     return state().lastError;
+}
+
+sqlite3* Database::handle(const QSqlDatabase& db)
+{
+    if (!db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+Database::ChangeMark Database::changeMark()
+{
+    ChangeMark mark;
+    mark.connection = handle(open());
+    if (!mark.connection)
+        return mark;
+    mark.ownChanges = sqlite3_total_changes64(mark.connection);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(mark.connection, "PRAGMA data_version", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        mark.dataVersion = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return mark;
+}
+
+namespace {
+// Resets every statement of the connection that is part way through its rows: the connection's
+// read of an old state of the file ends with them. Returns how many there were.
+int endOpenReads(sqlite3* h)
+{
+    int ended = 0;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(h, nullptr); s; s = sqlite3_next_stmt(h, s)) {
+        if (sqlite3_stmt_busy(s) && sqlite3_stmt_readonly(s)) {
+            sqlite3_reset(s);
+            ++ended;
+        }
+    }
+    return ended;
+}
+}  // namespace
+
+bool Database::execWrite(QSqlQuery& query)
+{
+    if (query.exec())
+        return true;
+    if (!isLockError(query.lastError()))
+        return false;
+    sqlite3* h = handle(QSqlDatabase::database(connectionName(), false));
+    if (!h || endOpenReads(h) == 0)
+        return false;  // a lock of another program: the caller reports it
+    qWarning("Database: a read left open kept the file's old state; ended before writing again");
+    return query.exec();
 }
 
 int Database::schemaVersion()

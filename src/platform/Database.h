@@ -22,8 +22,12 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <functional>
 #include <vector>
+
+struct sqlite3;
+class QSqlQuery;
 
 namespace quendra {
 
@@ -99,6 +103,28 @@ public:
     // Lock, write protection, full disk or damage: trouble of the file, not of one record. Such
     // failures are told once per user action however many windows meet them.
     static bool isFileTrouble(const class QSqlError& error);
+
+    // No read left open. While a statement of the program's connection has rows not yet read,
+    // the connection keeps the file as it was when the statement began: what another program
+    // commits meanwhile stays unseen, and every write of the program then fails as busy, however
+    // long it waits. So a statement is read and let go in the call that runs it; the rows of a
+    // long result come in blocks (platform/RowBlocks.h).
+
+    // Runs a prepared write. When it is refused as busy while a read of the program's
+    // connection is still open (a fault: such a read sees the file as it was, and no wait lets
+    // the write through), that read is ended and the write runs once more.
+    static bool execWrite(QSqlQuery& query);
+    // Whether the file changed between two marks: a row written through the program's connection
+    // (triggers included) or a commit of another program. Marks of different connections differ.
+    struct ChangeMark {
+        sqlite3* connection = nullptr;
+        qint64 ownChanges = -1;
+        qint64 dataVersion = -1;
+        bool operator==(const ChangeMark&) const = default;
+    };
+    static ChangeMark changeMark();
+    // SQLite's handle of an open connection; null for any other.
+    static sqlite3* handle(const QSqlDatabase& db);
 
     // The schema version this build brings the file to (the highest migration step).
     static int schemaVersion();

@@ -8,6 +8,7 @@
 
 #include "platform/FieldCodec.h"
 #include "platform/PlatformTexts.h"
+#include "platform/RowBlocks.h"
 
 namespace quendra {
 
@@ -153,91 +154,93 @@ private:
 
 // ---- a view or a query, walked by its rows kept as read -------------------------------------
 
+// The rows come in blocks (RowBlocks): a statement kept for the rows still to come would keep the
+// file as it was for the whole program.
 class RowCacheRecords final : public RecordSet {
 public:
-    RowCacheRecords(QString sql, QVariantList params) : m_sql(std::move(sql)), m_params(std::move(params)) {}
+    RowCacheRecords(const QString& sql, const QVariantList& params)
+        : m_sql(sql), m_params(params), m_rows(sql, params, kFirstBlock)
+    {
+    }
 
     bool open(const ErrorSink& fail) override
     {
-        QSqlDatabase db = Database::open();
-        QSqlQuery count(db);
-        count.prepare(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(m_sql));
-        for (const QVariant& p : m_params)
-            count.addBindValue(p);
-        if (!count.exec() || !count.next()) {
-            fail(DataError::SyntaxError, count.lastError().text());
+        {
+            QSqlQuery count(Database::open());
+            count.prepare(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(m_sql));
+            for (const QVariant& p : m_params)
+                count.addBindValue(p);
+            if (!count.exec() || !count.next()) {
+                fail(DataError::SyntaxError, count.lastError().text());
+                return false;
+            }
+            m_count = count.value(0).toLongLong();
+        }
+        QSqlError error;
+        if (!m_rows.fetchUpTo(0, error) && error.isValid()) {
+            fail(DataError::SyntaxError, error.text());
             return false;
         }
-        m_count = count.value(0).toLongLong();
-        m_query = std::make_unique<QSqlQuery>(db);
-        m_query->setForwardOnly(true);
-        m_query->prepare(m_sql);
-        for (const QVariant& p : m_params)
-            m_query->addBindValue(p);
-        if (!m_query->exec()) {
-            const QString text = m_query->lastError().text();
-            m_query.reset();
-            fail(DataError::SyntaxError, text);
-            return false;
-        }
-        const QSqlRecord rec = m_query->record();
-        for (int i = 0; i < rec.count(); ++i)
-            m_columns << rec.fieldName(i);
-        m_done = false;
         return true;
     }
 
     bool isReadOnly() const override { return true; }
-    const QStringList& columns() const override { return m_columns; }
-    qint64 count() const override { return m_done ? qint64(m_rows.size()) : m_count; }
+    const QStringList& columns() const override { return m_rows.columns(); }
+    qint64 count() const override { return m_rows.atEnd() ? m_rows.size() : std::max(m_count, m_rows.size()); }
 
-    Read rowAt(qint64& index, int, QVariantList& row, const ErrorSink&) override
+    Read rowAt(qint64& index, int direction, QVariantList& row, const ErrorSink& fail) override
     {
-        if (index < 0 || !fetchUpTo(index))
+        if (index < 0)
             return Read::Missing;
-        row = m_rows[size_t(index)];
+        // the row a walk comes from, to go on from it should the rows be read afresh
+        const qint64 from = index - direction;
+        const QVariantList anchor =
+            from >= 0 && from < m_rows.size() ? m_rows.rows()[size_t(from)] : QVariantList();
+        QSqlError error;
+        bool found = m_rows.fetchUpTo(index, error);
+        if (m_rows.readAfresh() && !anchor.isEmpty()) {
+            readAll();
+            const auto& rows = m_rows.rows();
+            const auto at = std::find(rows.begin(), rows.end(), anchor);
+            if (at != rows.end()) {
+                index = qint64(at - rows.begin()) + direction;
+                found = index >= 0 && index < m_rows.size();
+            }
+        }
+        if (!found) {
+            if (!error.isValid())
+                return Read::Missing;
+            fail(readErrorNumber(error), Database::describeError(error));
+            return Read::Failed;
+        }
+        row = m_rows.rows()[size_t(index)];
         return Read::Found;
     }
 
-    void readAll() override { fetchUpTo(std::numeric_limits<qint64>::max() - 1); }
+    void readAll() override
+    {
+        QSqlError error;
+        m_rows.fetchUpTo(std::numeric_limits<qint64>::max() - 1, error);
+    }
 
     // The first row whose column equals the value.
     std::optional<qint64> find(int column, const QVariant& value)
     {
         readAll();
-        for (size_t i = 0; i < m_rows.size() && column >= 0; ++i)
-            if (fieldcodec::sameValue(m_rows[i][column], value))
+        const auto& rows = m_rows.rows();
+        for (size_t i = 0; i < rows.size() && column >= 0; ++i)
+            if (fieldcodec::sameValue(rows[i][column], value))
                 return qint64(i);
         return std::nullopt;
     }
 
 private:
-    bool fetchUpTo(qint64 index)
-    {
-        while (qint64(m_rows.size()) <= index && !m_done) {
-            if (m_query && m_query->next()) {
-                QVariantList row;
-                row.reserve(m_columns.size());
-                for (int i = 0; i < m_columns.size(); ++i)
-                    row << m_query->value(i);
-                m_rows.push_back(std::move(row));
-            } else {
-                m_done = true;
-                m_count = qint64(m_rows.size());
-                if (m_query)
-                    m_query->finish();
-            }
-        }
-        return qint64(m_rows.size()) > index;
-    }
+    static constexpr qint64 kFirstBlock = 64;
 
     QString m_sql;
     QVariantList m_params;
-    QStringList m_columns;
-    std::vector<QVariantList> m_rows;
-    qint64 m_count = 0;
-    std::unique_ptr<QSqlQuery> m_query;  // forward-only statement feeding m_rows
-    bool m_done = false;
+    RowBlocks m_rows;
+    qint64 m_count = 0;  // counted at open, until the end was met
 };
 
 // ---- the cursor ------------------------------------------------------------------------------
@@ -666,7 +669,7 @@ bool RecordCursor::write(QStringList fields, QVariantList values)
     const qint64 oldKey = hasCurrent() ? bookmark().toLongLong() : 0;
     if (!adding)
         q.addBindValue(oldKey);
-    if (!q.exec()) {
+    if (!Database::execWrite(q)) {
         // the record and its edits stay, so the user can save again
         const QSqlError e = q.lastError();
         if (Database::isLockError(e))
@@ -707,7 +710,7 @@ bool RecordCursor::remove()
     QSqlQuery q(Database::open());
     q.prepare(QStringLiteral("DELETE FROM %1 WHERE \"ID\" = ?").arg(Database::quoted(m_source)));
     q.addBindValue(key);
-    if (!q.exec())
+    if (!Database::execWrite(q))
         return fail(DataError::WriteFailed, q.lastError().text());
     const qint64 idx = m_keyset->indexOfKey(key);
     if (idx >= 0)

@@ -7,8 +7,10 @@
 //  - a table is walked as a keyset: the keys in key order ("PrimaryKey" = `ID`) are read once
 //    when it opens, each row is read afresh when the cursor stands on it; rows other cursors
 //    added are found by a seek, rows they deleted are skipped;
-//  - a view or a query built by code is walked as a row cache: one forward-only statement
-//    whose rows are kept as they are read; it is read-only.
+//  - a view or a query built by code is walked as a row cache: its rows are kept as they are
+//    read, in blocks that each run the statement afresh and let it go; it is read-only.
+// No statement stays open between two calls (an open read would keep the file as it was and
+// refuse every later write of the program).
 //
 // Where the cursor stands is one state (Position) with an index in the source's order. Getters
 // never open, read or move anything; the data control opens the source on first use.

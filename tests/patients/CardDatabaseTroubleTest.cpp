@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "WindowFixture.h"
+#include "patients/frmElenco.h"
 #include "patients/frmInizio.h"
 #include "patients/frmScheda.h"
 #include "platform/LockHolder.h"
@@ -71,6 +72,37 @@ TEST_F(CardDatabaseTroubleTest, ATypedPatientWaitsInTheCardWhileTheDatabaseIsLoc
                   .toInt(),
               1);
     EXPECT_EQ(messageTexts().size(), 1);
+}
+
+// The patient list read part way (a long list: the rest comes as it is scrolled) while the card
+// takes a phone number; another program holds the file for a while and commits. The menu is
+// refused during the lock and takes the card's patient, phone and all, once the lock is gone.
+TEST_F(CardDatabaseTroubleTest, AfterAnotherProgramsCommitTheCardIsLeftAndSavedAtTheNextTry)
+{
+    addPatients(300);
+    Forms::show<frmElenco>();
+    EXPECT_EQ(openReads(), 0);
+    frmScheda& c = cardWithTypedPatient("Phonewell");
+    c.txtFields[5]->setText("555 0101");
+
+    LockHolder other;
+    ASSERT_TRUE(other.hold(Database::path(), LockHolder::Kind::Write));
+    dlg->answerMsgBox(MsgResult::OK);
+    c.cmdMenu->click();
+    EXPECT_TRUE(c.isVisible());
+    const QStringList shown = messageTexts();
+    ASSERT_EQ(shown.size(), 1) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown.first().endsWith(platform::texts::DataLocked)) << shown.first().toStdString();
+    ASSERT_TRUE(other.commit("UPDATE \"Pazienti\" SET \"Nome\" = 'Theirs' WHERE \"cognome\" = 'P7';"));
+    QCoreApplication::processEvents();
+
+    c.cmdMenu->click();
+    EXPECT_FALSE(c.isVisible());
+    EXPECT_TRUE(Forms::get<frmInizio>().isVisible());
+    EXPECT_EQ(scalar("SELECT \"Telefono\" FROM \"Pazienti\" WHERE \"cognome\" = 'Phonewell'").toString(),
+              "555 0101");
+    EXPECT_EQ(scalar("SELECT \"Nome\" FROM \"Pazienti\" WHERE \"cognome\" = 'P7'").toString(), "Theirs");
+    EXPECT_EQ(messageTexts().size(), 1) << messageTexts().join(" | ").toStdString();
 }
 
 TEST_F(CardDatabaseTroubleTest, ADamagedFileGivesOneMessageAndIsLeftAsItIs)

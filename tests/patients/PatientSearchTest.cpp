@@ -6,6 +6,7 @@
 #include "patients/core/PatientList.h"
 #include "patients/core/PatientSearch.h"
 #include "platform/DbFixture.h"
+#include "platform/LockHolder.h"
 
 using namespace quendra;
 using namespace quendra::patients;
@@ -177,6 +178,32 @@ TEST_F(SearchCoreTest, ListSortsOnAnyColumnWithoutRegardToCaseAndOpensOnlyFromTh
     EXPECT_EQ(list.idAt(0, 2), std::nullopt);
     EXPECT_EQ(list.idAt(0, 0), std::nullopt);
     EXPECT_FALSE(list.sortOn(0, Qt::AscendingOrder));
+}
+
+// A long list keeps no read open while it waits to be scrolled; rows another program adds
+// meanwhile before the part shown make the list be shown anew, never a row twice.
+TEST_F(SearchCoreTest, ALongListScrolledAfterAnotherProgramAddedARowShowsEachPatientOnce)
+{
+    addPatients(300);
+    PatientList list;
+    ASSERT_TRUE(list.sortOn(2, Qt::AscendingOrder));
+    EXPECT_EQ(openReads(), 0);
+    LockHolder other;
+    ASSERT_TRUE(other.hold(Database::path(), LockHolder::Kind::Write));
+    ASSERT_TRUE(other.commit("INSERT INTO \"Pazienti\" (\"cognome\") VALUES ('A0');"));
+    QSignalSpy reset(&list, &QAbstractItemModel::modelReset);
+
+    // scrolled to the end, then shown from the top as a view does after a reset
+    EXPECT_EQ(list.cellText(400, 2), QString());
+    EXPECT_EQ(reset.size(), 1);
+    QStringList seen;
+    for (int r = 0; r < list.rowCount(); ++r)
+        seen << list.cellText(r, 2);
+    EXPECT_EQ(seen.size(), 302);  // the hundreds, the reserved record and the one added
+    EXPECT_EQ(QSet<QString>(seen.begin(), seen.end()).size(), seen.size());
+    EXPECT_EQ(seen.first(), "A0");
+    EXPECT_EQ(seen.last(), "Reserved");
+    EXPECT_EQ(openReads(), 0);
 }
 
 class LetterheadTest : public DbTest {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <set>
 
 #include "DbFixture.h"
 #include "LockHolder.h"
@@ -61,6 +62,15 @@ constexpr qint64 kMessageWithinMs = 10000;
 void nextAction()
 {
     QCoreApplication::processEvents();
+}
+
+// Walks a data control from where it stands to its end: the keys it met.
+std::vector<qint64> keysToTheEnd(DataControl& data)
+{
+    std::vector<qint64> keys;
+    for (; !data.EOF_(); data.MoveNext())
+        keys.push_back(data.value(QStringLiteral("ID")).toLongLong());
+    return keys;
 }
 
 }  // namespace
@@ -427,4 +437,146 @@ TEST_F(DatabaseTroubleTest, AFileRefusedAtItsSchemaStepsKeepsItsJournalAndConten
     EXPECT_FALSE(Database::lastOpenError().isEmpty());
     Database::closeForTests();
     expectLeftAsFound(file, before);
+}
+
+// A list walked part way (a query, a view) keeps no read open: once another program has
+// committed, the program's own saves go through, also one that met the other program's lock.
+TEST_F(DatabaseTroubleTest, AListWalkedPartWayLeavesNoReadThatKeepsTheProgramsSavesOut)
+{
+    const std::vector<qint64> ids = addPatients(200);
+    const qint64 listed = patientCount();
+    struct Case {
+        const char* name;
+        bool view;
+        bool saveDuringLock;
+    } cases[] = {
+        {"a query, a commit", false, false},
+        {"a view, a commit", true, false},
+        {"a query, a save while the other program holds its lock", false, true},
+    };
+    int round = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        nextAction();
+        ++round;
+        DataControl list;
+        if (k.view)
+            list.setRecordSource(QStringLiteral("IDFirst"));
+        else
+            list.setQuery(QStringLiteral("SELECT \"ID\", \"cognome\" FROM \"Pazienti\" ORDER BY \"ID\""));
+        ASSERT_TRUE(list.MoveFirst());
+        ASSERT_TRUE(list.MoveNext());
+        ASSERT_TRUE(list.MoveNext());
+        EXPECT_EQ(openReads(), 0);
+
+        PatientWindow w;
+        ASSERT_TRUE(w.data.seekKey(ids[10]));
+        const QString typed = QStringLiteral("Typed %1").arg(round);
+        w.name.setText(typed);
+
+        LockHolder other;
+        ASSERT_TRUE(other.hold(Database::path(), LockHolder::Kind::Write));
+        if (k.saveDuringLock) {
+            EXPECT_FALSE(w.data.saveEdits());
+            ASSERT_EQ(w.errors.size(), 1);
+            EXPECT_EQ(w.errors.first().at(0).toInt(), DataError::Locked);
+            EXPECT_EQ(w.name.text(), typed);
+        }
+        const QByteArray surname = "Other" + QByteArray::number(round);
+        ASSERT_TRUE(other.commit("UPDATE \"Pazienti\" SET \"cognome\" = '" + surname + "' WHERE \"ID\" = " +
+                                 QByteArray::number(ids[20]) + ";"));
+        nextAction();
+
+        EXPECT_TRUE(w.data.saveEdits()) << w.data.lastError().description.toStdString();
+        EXPECT_EQ(stored(ids[10], QStringLiteral("Nome")).toString(), typed);
+        EXPECT_EQ(stored(ids[20], QStringLiteral("cognome")).toString(), QString::fromLatin1(surname));
+        EXPECT_EQ(w.errors.size(), k.saveDuringLock ? 1 : 0);
+
+        // the list goes on to its end with every row once
+        std::vector<qint64> keys = keysToTheEnd(list);
+        EXPECT_EQ(qint64(keys.size()) + 2, listed);
+        EXPECT_EQ(openReads(), 0);
+        if (!k.view) {
+            EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+        }
+        EXPECT_EQ(std::set<qint64>(keys.begin(), keys.end()).size(), keys.size());
+    }
+}
+
+// A read some code left open is ended when it keeps a save out, and the save goes through.
+TEST_F(DatabaseTroubleTest, AReadLeftOpenIsEndedWhenItKeepsASaveOut)
+{
+    const std::vector<qint64> ids = addPatients(3);
+    QSqlQuery forgotten(Database::open());
+    ASSERT_TRUE(forgotten.exec(QStringLiteral("SELECT \"ID\" FROM \"Pazienti\" ORDER BY \"ID\"")));
+    ASSERT_TRUE(forgotten.next());
+    PatientWindow w;
+    ASSERT_TRUE(w.data.seekKey(ids[0]));
+    w.name.setText(QStringLiteral("Kept"));
+
+    LockHolder other;
+    ASSERT_TRUE(other.hold(Database::path(), LockHolder::Kind::Write));
+    ASSERT_TRUE(other.commit("UPDATE \"Pazienti\" SET \"Nome\" = 'Theirs' WHERE \"ID\" = " +
+                             QByteArray::number(ids[1]) + ";"));
+    nextAction();
+    EXPECT_TRUE(w.data.saveEdits()) << w.data.lastError().description.toStdString();
+    EXPECT_EQ(stored(ids[0], QStringLiteral("Nome")).toString(), QStringLiteral("Kept"));
+    EXPECT_EQ(stored(ids[1], QStringLiteral("Nome")).toString(), QStringLiteral("Theirs"));
+    EXPECT_TRUE(w.errors.isEmpty());
+}
+
+namespace {
+// The patients other than the reserved one, in surname order, read as a list.
+const QString kBySurname =
+    QStringLiteral("SELECT \"ID\", \"cognome\" FROM \"Pazienti\" WHERE \"ID\" <> 1 ORDER BY \"cognome\"");
+
+QStringList surnamesToTheEnd(DataControl& list)
+{
+    QStringList seen;
+    for (; !list.EOF_(); list.MoveNext())
+        seen << list.value(QStringLiteral("cognome")).toString();
+    return seen;
+}
+}  // namespace
+
+// Another program adds a row that sorts before where a list walked part way stands: the walk
+// goes on from the row it stood on, every row once.
+TEST_F(DatabaseTroubleTest, AListWalkedPartWayShowsEachRowOnceWhenAnotherProgramAddsRowsBeforeIt)
+{
+    addPatients(100);
+    DataControl list;
+    list.setQuery(kBySurname);
+    ASSERT_TRUE(list.MoveFirst());
+    QStringList seen;
+    for (int i = 0; i < 4; ++i, list.MoveNext())
+        seen << list.value(QStringLiteral("cognome")).toString();
+    LockHolder other;
+    ASSERT_TRUE(other.hold(Database::path(), LockHolder::Kind::Write));
+    ASSERT_TRUE(other.commit("INSERT INTO \"Pazienti\" (\"cognome\") VALUES ('P0');"));
+    seen += surnamesToTheEnd(list);
+
+    // P1, P10, P100, P11 ... as text: every one of the hundred once, in order
+    QStringList expected;
+    for (int i = 1; i <= 100; ++i)
+        expected << QStringLiteral("P%1").arg(i);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(seen, expected);
+}
+
+// A list walked to its last row finds the row another program added after it.
+TEST_F(DatabaseTroubleTest, AListAtItsEndFindsTheRowAnotherProgramAddedAfterIt)
+{
+    addPatients(3);
+    DataControl list;
+    list.setQuery(kBySurname);
+    ASSERT_TRUE(list.MoveLast());
+    EXPECT_EQ(list.value(QStringLiteral("cognome")).toString(), QStringLiteral("P3"));
+    LockHolder other;
+    ASSERT_TRUE(other.hold(Database::path(), LockHolder::Kind::Write));
+    ASSERT_TRUE(other.commit("INSERT INTO \"Pazienti\" (\"cognome\") VALUES ('Q1');"));
+    ASSERT_TRUE(list.MoveNext()) << list.lastError().description.toStdString();
+    EXPECT_EQ(list.value(QStringLiteral("cognome")).toString(), QStringLiteral("Q1"));
+    list.MoveNext();
+    EXPECT_TRUE(list.EOF_());
+    EXPECT_EQ(openReads(), 0);
 }

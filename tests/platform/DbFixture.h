@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "platform/Database.h"
 #include "support/TestEnv.h"
@@ -58,6 +59,17 @@ protected:
             ids.push_back(q.lastInsertId().toLongLong());
         }
         return ids;
+    }
+
+    // Statements of the program's connection part way through their rows: each keeps the file
+    // as it was when it began.
+    static int openReads()
+    {
+        sqlite3* h = Database::handle(Database::open());
+        int open = 0;
+        for (sqlite3_stmt* s = h ? sqlite3_next_stmt(h, nullptr) : nullptr; s; s = sqlite3_next_stmt(h, s))
+            open += sqlite3_stmt_busy(s) ? 1 : 0;
+        return open;
     }
 
     static qint64 patientCount()

@@ -1,6 +1,6 @@
 #pragma once
 // Another program holding a lock on the patient database: the sqlite3 shell, run as a second
-// process, takes the lock and keeps it until release() (or the end of the test).
+// process, takes the lock and keeps it until it commits, release() or the end of the test.
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -44,7 +44,21 @@ public:
         return !out.contains("rror");  // "Error" or "Runtime error": the lock was not taken
     }
 
-    // Ends the other program (its transaction rolls back): the lock is gone.
+    // A write lock only: the other program runs `statements` in its transaction and commits;
+    // the lock is gone and what it wrote is in the file. False when the commit failed.
+    bool commit(const QByteArray& statements)
+    {
+        proc_.write(statements + "\nCOMMIT;\nSELECT 'commit' || 'ted';\n");
+        QByteArray out;
+        while (!out.contains("committed")) {
+            if (!proc_.waitForReadyRead(10000))
+                return false;
+            out += proc_.readAll();
+        }
+        return !out.contains("rror");
+    }
+
+    // Ends the other program (a transaction still open rolls back): the lock is gone.
     void release()
     {
         if (proc_.state() == QProcess::NotRunning)

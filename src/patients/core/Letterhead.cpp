@@ -136,7 +136,7 @@ bool Letterhead::save()
             q.addBindValue(fieldcodec::wellFormedText(l));
         q.addBindValue(colour);
     }
-    if (q.exec())
+    if (Database::execWrite(q))
         return true;
     m_lastError = Database::describeError(q.lastError());
     return false;

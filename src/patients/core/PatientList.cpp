@@ -1,6 +1,7 @@
 #include "patients/core/PatientList.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include "platform/Database.h"
 
@@ -13,11 +14,10 @@ constexpr int kBlock = 256;
 
 PatientList::PatientList(QObject* parent) : QAbstractTableModel(parent)
 {
-    // the tests close the database under a live list: let go of the cursor first
+    // the tests close the database under a live list: it forgets the rows of the old file
     m_closeListener = Database::addCloseListener([this] {
         beginResetModel();
         close();
-        m_rows.clear();
         m_count = 0;
         endResetModel();
     });
@@ -26,21 +26,18 @@ PatientList::PatientList(QObject* parent) : QAbstractTableModel(parent)
 PatientList::~PatientList()
 {
     Database::removeCloseListener(m_closeListener);
-    close();
 }
 
 void PatientList::close()
 {
-    if (m_cursor)
-        m_cursor->finish();
-    m_cursor.reset();
-    m_done = true;
+    m_blocks = RowBlocks();
+    m_shown = 0;
+    m_open = false;
 }
 
 bool PatientList::open()
 {
     close();
-    m_rows.clear();
     m_count = 0;
     QSqlDatabase db = Database::open();
     if (!db.isOpen())
@@ -71,41 +68,20 @@ bool PatientList::open()
             order = QStringLiteral(" ORDER BY %1 COLLATE NOCASE %2, \"ID\" %2")
                         .arg(Database::quoted(m_fields[field]), dir);
     }
-    m_cursor = std::make_unique<QSqlQuery>(db);
-    m_cursor->setForwardOnly(true);
-    if (!m_cursor->exec(QStringLiteral("SELECT %1 FROM %2%3")
-                            .arg(cols.join(QStringLiteral(", ")), Database::quoted(kQuery), order))) {
-        m_cursor.reset();
-        return false;
-    }
-    m_done = false;
-    return true;
-}
-
-int PatientList::fetch(int rows)
-{
-    int got = 0;
-    while (got < rows && !m_done) {
-        if (m_cursor && m_cursor->next()) {
-            QVariantList row;
-            row.reserve(m_fields.size());
-            for (int i = 0; i < m_fields.size(); ++i)
-                row << m_cursor->value(i);
-            m_rows.push_back(std::move(row));
-            ++got;
-        } else {
-            close();
-        }
-    }
-    return got;
+    const QString select = QStringLiteral("SELECT %1 FROM %2%3")
+                               .arg(cols.join(QStringLiteral(", ")), Database::quoted(kQuery), order);
+    m_blocks = RowBlocks(select, {}, kBlock);
+    m_open = true;
+    QSqlError error;
+    m_blocks.fetchUpTo(0, error);
+    m_shown = int(m_blocks.size());
+    return !error.isValid();
 }
 
 bool PatientList::refresh()
 {
     beginResetModel();
     const bool ok = open();
-    if (ok)
-        fetch(kBlock);
     endResetModel();
     return ok;
 }
@@ -121,11 +97,15 @@ bool PatientList::sortOn(int column, Qt::SortOrder order)
 
 QString PatientList::cellText(int row, int column)
 {
-    while (row >= int(m_rows.size()) && !m_done)
+    while (row >= m_shown && canFetchMore(QModelIndex())) {
+        const int before = m_shown;
         fetchMore(QModelIndex());
-    if (row < 0 || row >= int(m_rows.size()) || column < 1 || column > int(m_fields.size()))
+        if (m_shown <= before && !m_blocks.readAfresh())
+            break;  // a block that could not be read
+    }
+    if (row < 0 || row >= m_shown || column < 1 || column > int(m_fields.size()))
         return QString();
-    return m_rows[size_t(row)][column - 1].toString();
+    return m_blocks.rows()[size_t(row)][column - 1].toString();
 }
 
 std::optional<qint64> PatientList::idAt(int row, int column)
@@ -141,7 +121,7 @@ std::optional<qint64> PatientList::idAt(int row, int column)
 
 int PatientList::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : m_shown;
 }
 
 int PatientList::columnCount(const QModelIndex& parent) const
@@ -151,13 +131,13 @@ int PatientList::columnCount(const QModelIndex& parent) const
 
 QVariant PatientList::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(m_rows.size()))
+    if (!index.isValid() || index.row() >= m_shown || index.row() >= int(m_blocks.size()))
         return QVariant();
     if (role == Qt::DisplayRole) {
         const int c = index.column();
         if (c < 1 || c > int(m_fields.size()))
             return QVariant();
-        return m_rows[size_t(index.row())][c - 1].toString();
+        return m_blocks.rows()[size_t(index.row())][c - 1].toString();
     }
     if (role == Qt::TextAlignmentRole && index.column() == 5)
         return int(Qt::AlignLeft | Qt::AlignTop);
@@ -175,23 +155,31 @@ QVariant PatientList::headerData(int section, Qt::Orientation orientation, int r
 
 bool PatientList::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && !m_done;
+    return !parent.isValid() && m_open && !m_blocks.atEnd();
 }
 
 void PatientList::fetchMore(const QModelIndex& parent)
 {
-    if (parent.isValid() || m_done)
+    if (!canFetchMore(parent))
         return;
-    const int first = int(m_rows.size());
     // read first, then announce exactly what came
-    const int got = fetch(kBlock);
-    if (got == 0)
+    QSqlError error;
+    m_blocks.fetchUpTo(qint64(m_shown) + kBlock - 1, error);
+    if (m_blocks.readAfresh()) {
+        // the rows before moved (another program wrote meanwhile): the list is shown anew
+        beginResetModel();
+        m_shown = int(m_blocks.size());
+        endResetModel();
         return;
-    std::vector<QVariantList> added(m_rows.begin() + first, m_rows.end());
-    m_rows.resize(size_t(first));
-    beginInsertRows(QModelIndex(), first, first + got - 1);
-    for (auto& r : added)
-        m_rows.push_back(std::move(r));
+    }
+    const int got = int(m_blocks.size()) - m_shown;
+    if (got <= 0) {
+        if (error.isValid())
+            m_open = false;  // a block that could not be read ends the list as it is
+        return;
+    }
+    beginInsertRows(QModelIndex(), m_shown, m_shown + got - 1);
+    m_shown += got;
     endInsertRows();
 }
 

@@ -4,15 +4,17 @@
 //
 // Column 0 is the grid's fixed column and holds nothing; columns 1 to 5 are the query's columns
 // (ID, surname, first name, operator, address). Rows are read in blocks as the view asks for
-// them, so the first screen of a large practice comes at once; a sort reads the query again in
-// the new order (the surname column is indexed, so the list sorted on it starts at once too).
+// them, so the first screen of a large practice comes at once; each block runs the query afresh
+// and lets it go, so no read stays open while the list waits (platform/RowBlocks.h). A sort
+// reads the query again in the new order (the surname column is indexed, so the list sorted on
+// it starts at once too).
 #include <QAbstractTableModel>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
-#include <memory>
 #include <optional>
 #include <vector>
+
+#include "platform/RowBlocks.h"
 
 namespace quendra::patients {
 
@@ -50,12 +52,11 @@ public:
 private:
     bool open();
     void close();
-    int fetch(int rows);  // reads up to `rows` more rows; returns how many came
 
     QStringList m_fields;  // the query's columns, ID first
-    std::vector<QVariantList> m_rows;
-    std::unique_ptr<QSqlQuery> m_cursor;
-    bool m_done = true;
+    RowBlocks m_blocks;    // the query in the current order, rows as read
+    int m_shown = 0;       // rows the view was told of
+    bool m_open = false;
     int m_count = 0;
     int m_sortColumn = 2;
     Qt::SortOrder m_order = Qt::AscendingOrder;

@@ -1,6 +1,5 @@
 #include "patients/core/PatientSearch.h"
 
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -85,16 +84,6 @@ void containsFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 // (a new connection may come at the same address).
 sqlite3* g_registeredOn = nullptr;
 
-sqlite3* handleOf(const QSqlDatabase& db)
-{
-    if (!db.isOpen() || !db.driver())
-        return nullptr;
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(v.constData());
-}
-
 QString nameColumn(NameField field)
 {
     return Database::quoted(field == NameField::Surname ? QStringLiteral("cognome")
@@ -159,7 +148,7 @@ QString foldForMatch(const QString& text)
 
 bool installMatchFunction(const QSqlDatabase& db)
 {
-    sqlite3* h = handleOf(db);
+    sqlite3* h = Database::handle(db);
     if (!h)
         return false;
     if (h == g_registeredOn)
@@ -202,9 +191,7 @@ struct NameRow {
 };
 
 struct NameCache {
-    sqlite3* handle = nullptr;
-    sqlite3_int64 changes = -1;
-    qint64 dataVersion = -1;
+    Database::ChangeMark mark;  // of the file when the names were read
     std::vector<NameRow> rows;
 };
 
@@ -214,26 +201,14 @@ NameCache& cache()
     return c;
 }
 
-qint64 dataVersion(sqlite3* h)
-{
-    sqlite3_stmt* stmt = nullptr;
-    qint64 v = -1;
-    if (sqlite3_prepare_v2(h, "PRAGMA data_version", -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW)
-        v = sqlite3_column_int64(stmt, 0);
-    sqlite3_finalize(stmt);
-    return v;
-}
-
 // Brings the copy up to date; false (and `error`) when the names cannot be read.
 bool freshNames(sqlite3* h, QString& error)
 {
     NameCache& c = cache();
-    const sqlite3_int64 changes = sqlite3_total_changes64(h);
-    const qint64 version = dataVersion(h);
-    if (c.handle == h && c.changes == changes && c.dataVersion == version)
+    const Database::ChangeMark mark = Database::changeMark();
+    if (mark.connection == h && c.mark == mark)
         return true;
-    c.handle = nullptr;
+    c.mark = {};
     c.rows.clear();
     // only patients with a surname are ever listed
     static const char* const sql =
@@ -268,9 +243,7 @@ bool freshNames(sqlite3* h, QString& error)
     }
     // read in name order through the covering index; listed in ID order
     std::sort(c.rows.begin(), c.rows.end(), [](const NameRow& a, const NameRow& b) { return a.id < b.id; });
-    c.handle = h;
-    c.changes = sqlite3_total_changes64(h);
-    c.dataVersion = version;
+    c.mark = mark;
     return true;
 }
 
@@ -280,7 +253,7 @@ SearchOutcome searchPatients(NameField field, const QString& typed)
 {
     SearchOutcome out;
     QSqlDatabase db = Database::open();
-    sqlite3* h = handleOf(db);
+    sqlite3* h = Database::handle(db);
     if (!h) {
         out.ok = false;
         out.error = db.isOpen() ? QStringLiteral("The patient database is not SQLite.")
@@ -309,7 +282,7 @@ SearchOutcome searchPatients(NameField field, const QString& typed)
 bool preloadSearch()
 {
     QString error;
-    sqlite3* h = handleOf(Database::open());
+    sqlite3* h = Database::handle(Database::open());
     return h && freshNames(h, error);
 }
 

@@ -59,7 +59,7 @@ bool PointStore::insertIfAbsent(qint64 key, const QString& x, const QString& y, 
     q.addBindValue(key);
     q.addBindValue(x);
     q.addBindValue(y);
-    if (!q.exec())
+    if (!Database::execWrite(q))
         return fail(Database::describeError(q.lastError()));
     if (added)
         *added = q.numRowsAffected() > 0;
@@ -75,7 +75,7 @@ bool PointStore::put(qint64 key, const QString& x, const QString& y)
     q.addBindValue(key);
     q.addBindValue(x);
     q.addBindValue(y);
-    if (!q.exec())
+    if (!Database::execWrite(q))
         return fail(Database::describeError(q.lastError()));
     return true;
 }
@@ -87,7 +87,7 @@ bool PointStore::update(qint64 key, const QString& x, const QString& y)
     q.addBindValue(x);
     q.addBindValue(y);
     q.addBindValue(key);
-    if (!q.exec())
+    if (!Database::execWrite(q))
         return fail(Database::describeError(q.lastError()));
     return q.numRowsAffected() > 0;
 }
@@ -97,7 +97,7 @@ bool PointStore::remove(qint64 key)
     m_error.clear();
     QSqlQuery q = prepared(QStringLiteral("DELETE FROM \"TuttiPunti\" WHERE \"ID\" = ?"));
     q.addBindValue(key);
-    if (!q.exec())
+    if (!Database::execWrite(q))
         return fail(Database::describeError(q.lastError()));
     return true;
 }
@@ -152,7 +152,7 @@ qint64 PointStore::deleteAllOfPatient(qint64 patientId)
     QSqlQuery q = prepared(QStringLiteral("DELETE FROM \"TuttiPunti\" WHERE \"ID\" >= ? AND \"ID\" < ?"));
     q.addBindValue(range->first);
     q.addBindValue(range->end);
-    if (!q.exec()) {
+    if (!Database::execWrite(q)) {
         fail(Database::describeError(q.lastError()));
         return -1;
     }
