@@ -266,6 +266,50 @@ TEST(HostilePictures, AJpegOfFarMoreScansThanAnyWriterMakesIsRefusedWithItsReaso
     EXPECT_EQ(r.error.description, imaging::texts::tooComplex());
 }
 
+// Each scan costs the whole picture, so the scans a JPEG may have shrink as its picture grows,
+// down to what an encoder writes: worked by hand from 2,000,000,000 pixel-scans, between 16 and 300.
+TEST(HostilePictures, TheScansAJpegMayHaveShrinkWithItsPicture)
+{
+    const struct {
+        qint64 pixels;
+        int scans;
+    } limits[] = {
+        {0, 300},            {16 * 16, 300},       {2000 * 2000, 300},   {6'666'667, 299},
+        {10'000'000, 200},   {8000LL * 8000, 31},  {10000LL * 10000, 20}, {125'000'000, 16},
+        {400'000'000, 16},
+    };
+    for (const auto& l : limits)
+        EXPECT_EQ(imaging::jpegScanLimit(l.pixels), l.scans) << l.pixels;
+
+    // the 16 x 16 picture with 30 more scans reads; told by its frame header that it is
+    // 8000 x 8000, the same scans (40) are more than such a picture may have, and it is refused
+    // before it is decoded, with the reason
+    const QByteArray fewMore = hostile::jpegRepeatingAScan(30);
+    ASSERT_FALSE(fewMore.isEmpty());
+    qint64 pixels = 0;
+    EXPECT_EQ(imaging::jpegScanCount(fewMore, imaging::kMaxJpegScans, &pixels), 10 + 30);
+    EXPECT_EQ(pixels, 16 * 16);
+    EXPECT_EQ(readPictureData(fewMore).image.size(), QSize(16, 16));
+    QByteArray large = fewMore;
+    const qsizetype frame = large.indexOf("\xFF\xC2");
+    ASSERT_GT(frame, 0);
+    for (int i : {5, 7})  // height, then width, each 8000 (0x1F40)
+        large[frame + i] = char(0x1F), large[frame + i + 1] = char(0x40);
+    EXPECT_EQ(imaging::jpegScanCount(large, imaging::kMaxJpegScans, &pixels), 40);
+    EXPECT_EQ(pixels, 8000LL * 8000);
+    EXPECT_TRUE(imaging::jpegHasTooManyScans(large));
+    const DecodeResult r = codecs::readBytes(large, QStringLiteral("x.jpg"));
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.error.description, imaging::texts::tooComplex());
+    // as an encoder writes it (10 scans), the same large picture is no complex one
+    QByteArray written = hostile::jpegRepeatingAScan(0);
+    const qsizetype writtenFrame = written.indexOf("\xFF\xC2");
+    ASSERT_GT(writtenFrame, 0);
+    for (int i : {5, 7})
+        written[writtenFrame + i] = char(0x1F), written[writtenFrame + i + 1] = char(0x40);
+    EXPECT_FALSE(imaging::jpegHasTooManyScans(written));
+}
+
 // A stored drawing's picture passes the same gate: a 16-bit PNG of 1000 x 1000 (12,000,000 bytes
 // once opened) makes the drawing unreadable under a cap of 8 MiB, before it is decoded; the same
 // picture at 8 bits a channel (4,000,000 bytes) is within it and reads.

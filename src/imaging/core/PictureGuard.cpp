@@ -56,7 +56,7 @@ GuardedReader::GuardedReader(const QByteArray& data, const QByteArray& formatHin
             // TIFF whose directories cannot be read within the cap would be opened by Qt's
             // reader without that limit
             gate_ = codecs::detail::tiffDirectoriesWithinCap(data) ? PictureGate::Ok : PictureGate::Invalid;
-            if (gate_ == PictureGate::Ok && jpegScanCount(data) > kMaxJpegScans)
+            if (gate_ == PictureGate::Ok && jpegHasTooManyScans(data))
                 gate_ = PictureGate::TooComplex;
             break;
         case SvgPrepared::Ok:
@@ -179,8 +179,24 @@ ClipboardStatus clipboardPicture(QImage& out)
     return status;
 }
 
-int jpegScanCount(const QByteArray& data, int stopAfter)
+int jpegScanLimit(qint64 pixels)
 {
+    if (pixels <= 0)
+        return kMaxJpegScans;
+    return int(std::clamp<qint64>(kJpegScanPixelWork / pixels, kJpegScansAnyEncoderWrites, kMaxJpegScans));
+}
+
+bool jpegHasTooManyScans(const QByteArray& data)
+{
+    qint64 pixels = 0;
+    const int scans = jpegScanCount(data, kMaxJpegScans, &pixels);
+    return scans > jpegScanLimit(pixels);
+}
+
+int jpegScanCount(const QByteArray& data, int stopAfter, qint64* pixels)
+{
+    if (pixels)
+        *pixels = 0;
     const auto* p = reinterpret_cast<const uchar*>(data.constData());
     const qsizetype n = data.size();
     if (n < 4 || p[0] != 0xFF || p[1] != 0xD8)
@@ -202,6 +218,11 @@ int jpegScanCount(const QByteArray& data, int stopAfter)
             continue;  // markers without a length
         if (at + 2 > n)
             break;
+        // a frame header (start of frame: every 0xC0 to 0xCF but the tables 0xC4, 0xC8, 0xCC)
+        // gives the picture's size: precision, height, width
+        if (pixels && marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC
+            && at + 7 <= n)
+            *pixels = qint64(p[at + 3] << 8 | p[at + 4]) * (p[at + 5] << 8 | p[at + 6]);
         at += (qsizetype(p[at]) << 8 | p[at + 1]);
         if (marker != 0xDA)
             continue;

@@ -92,12 +92,22 @@ QImage textPicture(const QUrl& url, PictureBudget* budget = nullptr);
 // another program put there through the gate (null when refused or none).
 ClipboardStatus clipboardPicture(QImage& out);
 
-// Encoders write about ten scans to a progressive JPEG; each scan is decoded over the whole
-// picture, so one with more than this many is refused before it is decoded.
+// Encoders write about ten scans to a progressive JPEG, and each scan is decoded over the whole
+// picture (about a nanosecond a pixel here): a JPEG is refused before it is decoded when its scans
+// are more than any picture needs (kMaxJpegScans), or when they would take more than
+// kJpegScanPixelWork pixel-scans (a couple of seconds), but never for kJpegScansAnyEncoderWrites
+// or fewer, whatever its size.
 inline constexpr int kMaxJpegScans = 300;
+inline constexpr int kJpegScansAnyEncoderWrites = 16;
+inline constexpr qint64 kJpegScanPixelWork = 2'000'000'000;
 
 // The start-of-scan markers of JPEG bytes, counted by walking the segments and stepping over
-// the coded data (a cheap pass over the bytes); stops counting past `stopAfter`.
-int jpegScanCount(const QByteArray& data, int stopAfter = kMaxJpegScans);
+// the coded data (a cheap pass over the bytes); stops counting past `stopAfter`. `pixels`, when
+// given, gets the width times the height of the frame header (0 when there is none).
+int jpegScanCount(const QByteArray& data, int stopAfter = kMaxJpegScans, qint64* pixels = nullptr);
+// The scans a JPEG of this many pixels may have.
+int jpegScanLimit(qint64 pixels);
+// JPEG bytes (any other bytes: false) with more scans than their picture may have.
+bool jpegHasTooManyScans(const QByteArray& data);
 
 }  // namespace quendra::imaging

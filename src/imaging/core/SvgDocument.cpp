@@ -200,7 +200,7 @@ Embedded embeddedPicture(const QStringView value, Budget& left, int depth, QStri
         bytes = doc;
         format = "svg";
     }
-    if (jpegScanCount(bytes) > kMaxJpegScans)
+    if (jpegHasTooManyScans(bytes))
         return Embedded::TooComplex;
     QBuffer buf(&bytes);
     buf.open(QIODevice::ReadOnly);
