@@ -62,14 +62,20 @@ void followCurrentPatient(frmMain& w)
 
 }  // namespace
 
+bool servesCurrentOrTells(frmMain& w)
+{
+    if (w.servesCurrentPatient())
+        return true;
+    Dialogs::msgBox(T::pictureOfAnother.arg(w.boundPatientNamed()), MsgButtons::OK, MsgIcon::Information,
+                    T::handOverAttention);
+    return false;
+}
+
 bool readyToHandOn(frmMain& w, HandOn what)
 {
     const bool onAnother = w.patientBinding->standsOnAnother();
-    if (!w.servesCurrentPatient()) {
-        Dialogs::msgBox(T::pictureOfAnother.arg(w.boundPatientNamed()), MsgButtons::OK, MsgIcon::Information,
-                        T::handOverAttention);
+    if (!servesCurrentOrTells(w))
         return false;
-    }
     if (!onAnother)
         return true;
     followCurrentPatient(w);

@@ -22,6 +22,10 @@ enum class HandOn {
 // command goes on with that picture when it hands the picture shown on, else it stops without a
 // further message. A window on the current patient, or on nobody, goes on as it is.
 bool readyToHandOn(frmMain& window, HandOn what);
+// Run before another window hands the image window a picture: true when the window serves the
+// current patient (asked about first where it stood on another one); false when it stays on its
+// own patient, and the user is told whose its picture is and how to go on.
+bool servesCurrentOrTells(frmMain& window);
 // Stores the window's picture as this patient's radiograph (the user chose so before the window
 // left him); false, and the user told why, when it was not stored.
 bool storeFilmFor(frmMain& window, qint64 patient);

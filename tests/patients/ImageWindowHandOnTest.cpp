@@ -8,6 +8,7 @@
 #include <set>
 
 #include "PatientRoads.h"
+#include "TwoPatientsFixture.h"
 #include "WindowFixture.h"
 #include "intake/IntakeTexts.h"
 #include "intake/frmMain.h"
@@ -17,6 +18,7 @@
 #include "patients/ADO_Form.h"
 #include "patients/frmScheda.h"
 #include "patients/port/CurrentPatient.h"
+#include "platform/Clipboard.h"
 #include "support/PictureBytes.h"
 
 using namespace quendra;
@@ -59,26 +61,8 @@ const char* choiceName(UnsavedChoice c)
 // A ("Alfieri") and B ("Bianchi") with complete cards, A current; B's stored radiograph (60 x 50)
 // traced with two landmarks. The image window holds A's film (40 x 30), not stored, and stayed on
 // A when B became current.
-class HandOnTest : public WindowTest {
+class HandOnTest : public TwoPatientsTest {
 protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        a = add(QStringLiteral("Alfieri"), QStringLiteral("Aldo"));
-        b = add(QStringLiteral("Bianchi"), QStringLiteral("Bruno"));
-        auto& card = Forms::show<frmScheda>();
-        ASSERT_TRUE(card.Data1->seekKey(a));
-        QCoreApplication::processEvents();
-        ASSERT_EQ(CurrentPatient::id(), a);
-    }
-    static qint64 add(const QString& surname, const QString& firstName)
-    {
-        return sql(QStringLiteral("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\", \"Maschile\", "
-                                  "\"Data di nascita\", \"Data RX\") VALUES (?, ?, 1, '2009-02-03', '2021-04-05')"),
-                   {surname, firstName})
-            .lastInsertId()
-            .toLongLong();
-    }
     void giveBARadiograph()
     {
         sql(QStringLiteral("UPDATE \"Pazienti\" SET \"TeleRX\" = ?, \"S\" = '40.5', \"SY\" = '30.1', \"N\" = '70.2', "
@@ -101,18 +85,6 @@ protected:
         return w;
     }
     FilmQuestion question() const { return {*dlg}; }
-    // The user's next click is another action: the event loop turns in between, so a window that
-    // stayed is asked again (within one action it is asked once).
-    static void nextAction() { QCoreApplication::processEvents(); }
-    static QVariantMap row(qint64 id)
-    {
-        QSqlQuery q = sql(QStringLiteral("SELECT * FROM \"Pazienti\" WHERE \"ID\" = ?"), {id});
-        QVariantMap out;
-        if (q.next())
-            for (int i = 0; i < q.record().count(); ++i)
-                out[q.record().fieldName(i)] = q.value(i);
-        return out;
-    }
     static std::set<std::string> shownWindows()
     {
         std::set<std::string> out;
@@ -132,9 +104,6 @@ protected:
         EXPECT_TRUE(w.windowTitle().contains("Aldo Alfieri (" + QString::number(a) + ")"))
             << w.windowTitle().toStdString();
     }
-
-    qint64 a = 0;
-    qint64 b = 0;
 };
 
 struct Rule {
@@ -280,6 +249,39 @@ TEST_F(HandOnTest, EveryHandOverCommandIsAskedAgainAndStayHandsNothingOn)
         EXPECT_EQ(question().asked(), 1) << messageTexts().join('\n').toStdString();
         EXPECT_EQ(messageTexts().value(1), IT::pictureOfAnother.arg("Aldo Alfieri (" + QString::number(a) + ")"));
         EXPECT_EQ(dlg->messages().size(), 2u) << messageTexts().join('\n').toStdString();
+    }
+}
+
+// Another window handing the staying window a picture (the tracing form's and the editors'
+// "Edit" through the clipboard, the card's stored film): asked again; "stay" keeps A's film and
+// the user is told whose it is, where the hand-in used to end without a word.
+TEST_F(HandOnTest, APictureHandedInToTheStayingWindowIsRefusedWithItsReason)
+{
+    giveBARadiograph();
+    const struct {
+        const char* name;
+        std::function<bool()> handIn;
+    } roads[] = {
+        {"the clipboard's picture imported",
+         [] { return imagewindow::importClipboardPicture() == imagewindow::ClipboardImport::Imported; }},
+        {"shown with the clipboard's picture", [] { return imagewindow::showWithClipboardPicture(); }},
+        {"B's stored film", [this] { return imagewindow::showStoredPictureFor(QString::number(b)); }},
+    };
+    frmMain& w = stayOnAsFilm();
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        nextAction();
+        ASSERT_EQ(Clipboard::setImage(filled(70, 20, Qt::red)), ClipboardStatus::Ok);
+        dlg->clear();
+        question().answer(UnsavedChoice::Stay);
+        dlg->answerMsgBox(MsgResult::OK);
+        EXPECT_FALSE(road.handIn());
+        EXPECT_EQ(question().asked(), 1);
+        ASSERT_EQ(dlg->messages().size(), 2u) << messageTexts().join('\n').toStdString();
+        EXPECT_EQ(messageTexts().value(1), IT::pictureOfAnother.arg("Aldo Alfieri (" + QString::number(a) + ")"));
+        EXPECT_EQ(w.patientBinding->patient(), a);
+        EXPECT_EQ(w.picture().size(), QSize(40, 30));
+        expectNamesA(w);
     }
 }
 

@@ -1,5 +1,7 @@
 // The shared models of the patients subsystem take their data from the database, not from
 // windows: deciding, storing and reading them loads no window.
+#include <QTimer>
+#include <QDialog>
 #include "WindowFixture.h"
 #include <functional>
 #include <initializer_list>
@@ -369,6 +371,48 @@ TEST_F(CurrentPatientModelTest, UnsavedWorkIsStoredAskedAboutOrKeptBeforeTheHold
         EXPECT_TRUE(pending);
         EXPECT_TRUE(followed.empty());
     }
+}
+
+// A holder that stayed is asked once in one user action, also when the action shows a modal box
+// (the refusal after "stay", a command's own question), whose loop turns the event loop: asked
+// again only once the loop turns with no box open.
+TEST_F(CurrentPatientModelTest, AModalBoxOfTheSameActionDoesNotEndIt)
+{
+    const auto ids = addPatients(2);
+    ASSERT_TRUE(CurrentPatient::makeCurrent(ids[0]));
+    QCoreApplication::processEvents();
+    QObject owner;
+    int asked = 0;
+    patients::UnsavedWork work;
+    work.pending = [] { return true; };
+    work.ask = [&](qint64, patients::UnsavedMoment) {
+        ++asked;
+        return patients::UnsavedChoice::Stay;
+    };
+    auto* binding = new patients::PatientBinding(&owner, std::move(work), [](qint64) {});
+    binding->bindTo(ids[0]);
+    ASSERT_TRUE(CurrentPatient::makeCurrent(ids[1]));
+    QCoreApplication::processEvents();  // announced: asked, stays
+    ASSERT_EQ(asked, 1);
+    QCoreApplication::processEvents();  // the next action
+    EXPECT_FALSE(binding->sync());      // asked, stays
+    ASSERT_EQ(asked, 2);
+    // the same action shows a box; while it is open (for longer than a turn of the loop), and
+    // once it is closed, the holder is used again and not asked
+    QDialog box;
+    int usedInBox = 0;
+    QTimer::singleShot(60, &box, [&] {
+        EXPECT_FALSE(binding->sync());
+        ++usedInBox;
+        box.accept();
+    });
+    box.exec();
+    EXPECT_EQ(usedInBox, 1);
+    EXPECT_FALSE(binding->sync());
+    EXPECT_EQ(asked, 2);
+    QTest::qWait(100);  // the next action, a moment later, asks again
+    EXPECT_FALSE(binding->sync());
+    EXPECT_EQ(asked, 3);
 }
 
 // The age is the patient's it was computed for. Another patient made current (by the card or,

@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 
 #include "PatientRoads.h"
+#include "TwoPatientsFixture.h"
 #include "WindowFixture.h"
 #include "intake/frmMain.h"
 #include "intake/port/ImageWindowPort.h"
@@ -38,39 +39,12 @@ QImage filled(int w, int h, const QColor& c)
 }
 
 // Two patients with complete cards, A ("Alfieri") current on the card, as a run leaves it.
-class UnsavedWorkTest : public WindowTest {
+class UnsavedWorkTest : public TwoPatientsTest {
 protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        a = add(QStringLiteral("Alfieri"), QStringLiteral("Aldo"));
-        b = add(QStringLiteral("Bianchi"), QStringLiteral("Bruno"));
-        auto& card = Forms::show<frmScheda>();
-        ASSERT_TRUE(card.Data1->seekKey(a));
-        QCoreApplication::processEvents();
-        ASSERT_EQ(CurrentPatient::id(), a);
-    }
     void TearDown() override
     {
         Clipboard::clear();
-        WindowTest::TearDown();
-    }
-    static qint64 add(const QString& surname, const QString& firstName)
-    {
-        return sql(QStringLiteral("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\", \"Maschile\", "
-                                  "\"Data di nascita\", \"Data RX\") VALUES (?, ?, 1, '2009-02-03', '2021-04-05')"),
-                   {surname, firstName})
-            .lastInsertId()
-            .toLongLong();
-    }
-    static QVariantMap row(qint64 id)
-    {
-        QSqlQuery q = sql(QStringLiteral("SELECT * FROM \"Pazienti\" WHERE \"ID\" = ?"), {id});
-        QVariantMap out;
-        if (q.next())
-            for (int i = 0; i < q.record().count(); ++i)
-                out[q.record().fieldName(i)] = q.value(i);
-        return out;
+        TwoPatientsTest::TearDown();
     }
     // The kinds of the objects of a stored drawing, in order.
     static std::vector<patients::DrawingItem::Kind> kindsIn(const QByteArray& svg)
@@ -89,12 +63,6 @@ protected:
         QCoreApplication::processEvents();
         ASSERT_EQ(CurrentPatient::id(), patient);
     }
-
-    // The user's next action: the event loop has turned since the last one.
-    static void nextAction() { QCoreApplication::processEvents(); }
-
-    qint64 a = 0;
-    qint64 b = 0;
 };
 
 struct Asked {
@@ -225,22 +193,23 @@ TEST_P(AskedWorkRoads, TheImageWindowsFilmNotYetStored)
     EXPECT_TRUE(stored(a, "TeleRX").isNull());
     EXPECT_EQ(w.picture().size(), QSize(40, 30));
     // another window hands in a picture of B's (as the simulation's "Modify" does): asked again,
-    // still kept, the window takes nothing of B's in and stays A's
+    // still kept and told why, the window takes nothing of B's in and stays A's
     nextAction();
     dlg->clear();
-    dlg->answerMsgBox(MsgResult::Cancel);
+    dlg->answerMsgBox(MsgResult::Cancel).answerMsgBox(MsgResult::OK);
     Clipboard::setImage(filled(20, 10, Qt::black));
     EXPECT_EQ(imagewindow::importClipboardPicture(), imagewindow::ClipboardImport::NoPicture);
     imagewindow::showForPatient(QStringLiteral("Bruno"), QStringLiteral("Bianchi"), QString::number(b), true);
-    EXPECT_EQ(dlg->messages().size(), 1u) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(dlg->messages().size(), 2u) << messageTexts().join('\n').toStdString();
     EXPECT_EQ(w.picture().size(), QSize(40, 30));
     EXPECT_EQ(w.patientBinding->patient(), a);
     EXPECT_EQ(w.Label2->text(), "Alfieri");
     // the start menu's free image window: asked first, discarded, then the window is free
     nextAction();
+    dlg->clear();
     dlg->answerMsgBox(MsgResult::No);
     imagewindow::showFree();
-    EXPECT_EQ(dlg->messages().size(), 2u) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(dlg->messages().size(), 1u) << messageTexts().join('\n').toStdString();
     EXPECT_TRUE(w.noImage());
     EXPECT_FALSE(w.patientBinding->isBound());
 }
@@ -567,10 +536,13 @@ TEST_F(UnsavedWorkTest, OneActionAsksAWindowThatStayedOnce)
         SCOPED_TRACE(action);
         nextAction();
         dlg->clear();
-        dlg->answerMsgBox(MsgResult::Cancel);
+        dlg->answerMsgBox(MsgResult::Cancel).answerMsgBox(MsgResult::OK);
         Forms::show(card);
         card.cmdImage->click();
         EXPECT_EQ(questionsIn(*dlg).size(), 1u) << messageTexts().join('\n').toStdString();
+        // B's film is not taken in, and the user is told whose the window's picture is
+        ASSERT_EQ(dlg->messages().size(), 2u) << messageTexts().join('\n').toStdString();
+        EXPECT_TRUE(dlg->messages()[1].text.contains("Aldo Alfieri")) << dlg->messages()[1].text.toStdString();
         EXPECT_EQ(w.patientBinding->patient(), a);
         EXPECT_EQ(w.picture().pixelColor(20, 15), QColor(Qt::black));
     }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 #include "common/NumberText.h"
@@ -243,7 +244,26 @@ void PatientBinding::stayedInThisAction()
     if (m_stayed)
         return;
     m_stayed = true;
-    QTimer::singleShot(0, this, [this] { m_stayed = false; });
+    endActionLater();
+}
+
+void PatientBinding::endActionLater()
+{
+    // The action ends when the event loop it runs in turns again. A modal box the same action
+    // shows (the refusal after "stay", a command's own question) turns a loop of its own inside
+    // it, and the rest of the action still runs once the box closes: a turn of a deeper loop is
+    // no end of the action, so look again shortly (a timer of no delay would spin there).
+    const int level = QThread::currentThread()->loopLevel();
+    QTimer::singleShot(0, this, [this, level] { endActionAt(level); });
+}
+
+void PatientBinding::endActionAt(int level)
+{
+    if (QThread::currentThread()->loopLevel() > level) {
+        QTimer::singleShot(20, this, [this, level] { endActionAt(level); });
+        return;
+    }
+    m_stayed = false;
 }
 
 bool PatientBinding::isCurrent() const

@@ -255,6 +255,8 @@ public:
 
 private:
     void stayedInThisAction();
+    void endActionLater();
+    void endActionAt(int level);
 
     qint64 m_patient = 0;
     UnsavedWork m_work;
