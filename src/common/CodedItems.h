@@ -30,8 +30,14 @@ inline QString landmarkEntry(const QString& name, qint64 code)
 // A patient search entry; an empty first name adds nothing but the separators stay.
 inline QString searchEntry(const QString& surname, const QString& firstName, qint64 id)
 {
-    return surname + kSearchAfterSurname + firstName + kSearchAfterFirstName + kSearchIdLabel +
-           QString::number(id);
+    // built in one piece: a search window builds one for every match at each letter typed
+    const QString number = QString::number(id);
+    QString entry;
+    entry.reserve(surname.size() + kSearchAfterSurname.size() + firstName.size() +
+                  kSearchAfterFirstName.size() + kSearchIdLabel.size() + number.size());
+    entry.append(surname).append(kSearchAfterSurname).append(firstName);
+    entry.append(kSearchAfterFirstName).append(kSearchIdLabel).append(number);
+    return entry;
 }
 
 // The number an entry ends with (trailing blanks ignored). No value when the entry does not end
