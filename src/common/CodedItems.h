@@ -3,6 +3,8 @@
 // read back from the digits the entry ends with. Reading the whole run of digits (rather than a
 // fixed number of last characters) keeps IDs of any length, up to 64 bits, intact.
 #include <QString>
+#include <QStringView>
+#include <array>
 #include <optional>
 
 namespace quendra {
@@ -27,16 +29,25 @@ inline QString landmarkEntry(const QString& name, qint64 code)
     return codedEntry(name, kLandmarkEntryBlanks, code);
 }
 
+// The parts of a patient search entry, in order; `number` is the ID as text.
+inline std::array<QStringView, 6> searchEntryParts(const QString& surname, const QString& firstName,
+                                                   QStringView number)
+{
+    return {surname, kSearchAfterSurname, firstName, kSearchAfterFirstName, kSearchIdLabel, number};
+}
+
 // A patient search entry; an empty first name adds nothing but the separators stay.
 inline QString searchEntry(const QString& surname, const QString& firstName, qint64 id)
 {
-    // built in one piece: a search window builds one for every match at each letter typed
     const QString number = QString::number(id);
+    const auto parts = searchEntryParts(surname, firstName, number);
+    qsizetype size = 0;
+    for (QStringView p : parts)
+        size += p.size();
     QString entry;
-    entry.reserve(surname.size() + kSearchAfterSurname.size() + firstName.size() +
-                  kSearchAfterFirstName.size() + kSearchIdLabel.size() + number.size());
-    entry.append(surname).append(kSearchAfterSurname).append(firstName);
-    entry.append(kSearchAfterFirstName).append(kSearchIdLabel).append(number);
+    entry.reserve(size);
+    for (QStringView p : parts)
+        entry.append(p);
     return entry;
 }
 

@@ -11,6 +11,9 @@ namespace {
 // pixel wider than the sum of their letters, and as much as 7 % narrower).
 constexpr qreal kWidenShare = 1.0 / 64.0;
 constexpr qreal kWidenPixels = 2.0;
+// How far past the estimate of the text last measured as it came a text's estimate must be to be
+// measured as it comes: with texts in any order, a few dozen are measured so at most.
+constexpr qreal kMeasureStep = 1.0 / 32.0;
 // The most texts measured whole for one answer: where more come near the widest, the answer is
 // the bound of the next one instead, a few pixels wider than need be.
 constexpr int kMostMeasured = 16;
@@ -30,6 +33,7 @@ void WidestText::reset(const QFont& font)
 {
     m_waiting.clear();
     m_widest = 0;
+    m_measuredEstimate = -1;
     if (font == m_font)
         return;
     m_font = font;
@@ -38,7 +42,7 @@ void WidestText::reset(const QFont& font)
     m_advance.fill(-1);
 }
 
-qreal WidestText::estimate(const QString& text)
+qreal WidestText::estimate(QStringView text)
 {
     qreal sum = 0;
     for (const QChar c : text) {
@@ -63,17 +67,51 @@ bool WidestText::couldBeWider(qreal estimated) const
     return bound(estimated) > qreal(m_widest);
 }
 
-void WidestText::add(const QString& text)
+template <typename MakeText>
+void WidestText::take(qreal e, MakeText text)
 {
-    const qreal e = estimate(text);
     if (e < 0) {
-        m_widest = std::max(m_widest, m_metrics.horizontalAdvance(text));
+        m_widest = std::max(m_widest, m_metrics.horizontalAdvance(text()));
         return;
     }
     if (!couldBeWider(e))
         return;
-    m_waiting.emplace_back(e, text);
+    if (e > m_measuredEstimate * (1 + kMeasureStep)) {
+        // well past every text measured so far: measured now, most texts after it go at once
+        m_widest = std::max(m_widest, m_metrics.horizontalAdvance(text()));
+        m_measuredEstimate = e;
+        return;
+    }
+    m_waiting.emplace_back(e, text());
     std::push_heap(m_waiting.begin(), m_waiting.end(), byEstimate);
+}
+
+void WidestText::add(const QString& text)
+{
+    take(estimate(text), [&text] { return text; });
+}
+
+void WidestText::add(std::span<const QStringView> parts)
+{
+    qreal e = 0;
+    for (QStringView p : parts) {
+        const qreal part = estimate(p);
+        if (part < 0) {
+            e = -1;
+            break;
+        }
+        e += part;
+    }
+    take(e, [parts] {
+        qsizetype size = 0;
+        for (QStringView p : parts)
+            size += p.size();
+        QString text;
+        text.reserve(size);
+        for (QStringView p : parts)
+            text.append(p);
+        return text;
+    });
 }
 
 int WidestText::width()

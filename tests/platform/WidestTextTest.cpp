@@ -41,10 +41,21 @@ TEST(WidestText, TheWidestInPixelsWhateverItsLetters)
         {"empty texts", {"", ""}},
     };
     for (const auto& c : cases) {
-        WidestText widest(font);
-        for (const QString& t : c.texts)
-            widest.add(t);
-        EXPECT_EQ(widest.width(), widestMeasured(font, c.texts)) << c.what;
+        QStringList reversed = c.texts;
+        std::reverse(reversed.begin(), reversed.end());
+        for (const QStringList& texts : {c.texts, reversed}) {
+            WidestText whole(font);
+            WidestText inParts(font);  // each text given as two halves
+            for (const QString& t : texts) {
+                whole.add(t);
+                const QStringView v(t);
+                const QStringView halves[] = {v.first(v.size() / 2), v.sliced(v.size() / 2)};
+                inParts.add(halves);
+            }
+            const int expected = widestMeasured(font, texts);
+            EXPECT_EQ(whole.width(), expected) << c.what;
+            EXPECT_EQ(inParts.width(), expected) << c.what << ", in parts";
+        }
     }
     EXPECT_EQ(WidestText(font).width(), 0) << "no text";
 }
