@@ -7,6 +7,8 @@
 #include <array>
 #include <optional>
 
+#include "common/TextParts.h"
+
 namespace quendra {
 
 // Separators of a patient search entry: surname ",    " first name ";     " "ID:      " ID.
@@ -40,15 +42,7 @@ inline std::array<QStringView, 6> searchEntryParts(const QString& surname, const
 inline QString searchEntry(const QString& surname, const QString& firstName, qint64 id)
 {
     const QString number = QString::number(id);
-    const auto parts = searchEntryParts(surname, firstName, number);
-    qsizetype size = 0;
-    for (QStringView p : parts)
-        size += p.size();
-    QString entry;
-    entry.reserve(size);
-    for (QStringView p : parts)
-        entry.append(p);
-    return entry;
+    return joined(searchEntryParts(surname, firstName, number));
 }
 
 // The number an entry ends with (trailing blanks ignored). No value when the entry does not end

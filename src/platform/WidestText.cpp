@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/TextParts.h"
+
 namespace quendra {
 
 namespace {
@@ -102,16 +104,7 @@ void WidestText::add(std::span<const QStringView> parts)
         }
         e += part;
     }
-    take(e, [parts] {
-        qsizetype size = 0;
-        for (QStringView p : parts)
-            size += p.size();
-        QString text;
-        text.reserve(size);
-        for (QStringView p : parts)
-            text.append(p);
-        return text;
-    });
+    take(e, [parts] { return joined(parts); });
 }
 
 int WidestText::width()
