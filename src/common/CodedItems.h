@@ -3,7 +3,11 @@
 // read back from the digits the entry ends with. Reading the whole run of digits (rather than a
 // fixed number of last characters) keeps IDs of any length, up to 64 bits, intact.
 #include <QString>
+#include <QStringView>
+#include <array>
 #include <optional>
+
+#include "common/TextParts.h"
 
 namespace quendra {
 
@@ -27,11 +31,18 @@ inline QString landmarkEntry(const QString& name, qint64 code)
     return codedEntry(name, kLandmarkEntryBlanks, code);
 }
 
+// The parts of a patient search entry, in order; `number` is the ID as text.
+inline std::array<QStringView, 6> searchEntryParts(const QString& surname, const QString& firstName,
+                                                   QStringView number)
+{
+    return {surname, kSearchAfterSurname, firstName, kSearchAfterFirstName, kSearchIdLabel, number};
+}
+
 // A patient search entry; an empty first name adds nothing but the separators stay.
 inline QString searchEntry(const QString& surname, const QString& firstName, qint64 id)
 {
-    return surname + kSearchAfterSurname + firstName + kSearchAfterFirstName + kSearchIdLabel +
-           QString::number(id);
+    const QString number = QString::number(id);
+    return joined(searchEntryParts(surname, firstName, number));
 }
 
 // The number an entry ends with (trailing blanks ignored). No value when the entry does not end

@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "common/CodedItems.h"
 #include "patients/PatientTexts.h"
 #include "platform/Dialogs.h"
 #include "platform/TextLabel.h"
@@ -103,11 +104,25 @@ void PatientSearchForm::widenForEntries()
         return;
     if (QLayout* layout = centralWidget()->layout())
         layout->activate();
-    const int need = List1->sizeHintForColumn(0) +
+    // an entry is drawn with the margin of the focus frame each side
+    const int margin = List1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List1) + 1;
+    m_widest.reset(List1->font());
+    for (int row = 0; row < entries->count(); ++row) {
+        const patients::SearchHit& hit = entries->hitAt(row);
+        const QString number = QString::number(hit.id);
+        m_widest.add(searchEntryParts(hit.surname, hit.firstName, number));
+    }
+    const int need = m_widest.width() + 2 * margin +
                      List1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, List1);
     const int room = List1->viewport()->width();
-    if (need > room)
-        resize(width() + need - room, height());
+    if (need <= room)
+        return;
+    const int wider = width() + need - room;
+    // a fixed dialog stays fixed, only wider: resize() alone keeps it at its fixed width
+    if (minimumWidth() == maximumWidth())
+        setFixedWidth(wider);
+    else
+        resize(wider, height());
 }
 
 void PatientSearchForm::typed(const QString& text)

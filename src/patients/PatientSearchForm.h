@@ -16,6 +16,7 @@
 #include "patients/core/SearchResults.h"
 #include "platform/DataControl.h"
 #include "platform/Form.h"
+#include "platform/WidestText.h"
 
 namespace quendra {
 
@@ -70,6 +71,8 @@ private:
     void typed(const QString& text);
     // Widens the window, where it is narrower, so that the widest entry of the list shows whole.
     void widenForEntries();
+
+    WidestText m_widest;  // the widest entry of the list, found at each search
 };
 
 }  // namespace quendra

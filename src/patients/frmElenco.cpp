@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "common/Units.h"
@@ -54,18 +55,15 @@ frmElenco::frmElenco()
     MSFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     MSFlexGrid1->verticalHeader()->hide();
     MSFlexGrid1->verticalHeader()->setDefaultSectionSize(MSFlexGrid1->fontMetrics().height() + 4);
-    // the widths hold for every reading of the query
-    // A column holding a longer text than its width grows to show it whole.
-    auto widths = [this] {
-        MSFlexGrid1->setColumnWidth(0, 12);
-        for (int c = 1; c <= 5; ++c) {
-            MSFlexGrid1->resizeColumnToContents(c);
-            MSFlexGrid1->setColumnWidth(
-                c, std::max(twipsToPx(kWidthsTwips[c - 1]), MSFlexGrid1->columnWidth(c)));
-        }
-    };
-    connect(rows, &QAbstractItemModel::modelReset, this, widths);
-    connect(rows, &QAbstractItemModel::rowsInserted, this, widths);
+    // the widths hold for every reading of the query; a column holding a longer text than its
+    // width grows to show it whole, measured as the rows are read, block by block
+    connect(rows, &QAbstractItemModel::modelReset, this, [this] {
+        for (WidestText& w : m_widest)
+            w.reset(MSFlexGrid1->font());
+        widenColumns(0, rows->rowCount() - 1);
+    });
+    connect(rows, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { widenColumns(first, last); });
     col->addWidget(MSFlexGrid1, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -99,6 +97,22 @@ frmElenco::frmElenco()
         Forms::hide(*this);
     });
     setFixedSize(640, 480);
+}
+
+void frmElenco::widenColumns(int first, int last)
+{
+    MSFlexGrid1->setColumnWidth(0, 12);
+    // a cell's text is drawn with the margin of the focus frame each side, left of the grid line
+    const int margin = MSFlexGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, MSFlexGrid1) + 1;
+    const int grid = MSFlexGrid1->showGrid() ? 1 : 0;
+    for (int c = 1; c <= 5; ++c) {
+        WidestText& widest = m_widest[size_t(c - 1)];
+        for (int r = first; r <= last; ++r)
+            widest.add(rows->data(rows->index(r, c)).toString());
+        const int header = MSFlexGrid1->horizontalHeader()->sectionSizeHint(c);
+        MSFlexGrid1->setColumnWidth(c, std::max({twipsToPx(kWidthsTwips[c - 1]), header,
+                                                 widest.width() + 2 * margin + grid}));
+    }
 }
 
 void frmElenco::onActivate()

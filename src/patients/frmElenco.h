@@ -5,10 +5,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <array>
 
 #include "patients/core/PatientList.h"
 #include "platform/DataControl.h"
 #include "platform/Form.h"
+#include "platform/WidestText.h"
 
 class frmElenco : public quendra::Form {
     Q_OBJECT
@@ -43,5 +45,9 @@ protected:
 
 private:
     void setGridBackground(const QColor& colour);
+    // Widens the text columns, where they are narrower, to the texts of rows first to last.
+    void widenColumns(int first, int last);
     bool m_afterDoubleClick = false;
+    std::array<quendra::WidestText, 5> m_widest;  // per text column, the widest text of the rows read
+
 };

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "WindowFixture.h"
+#include "support/TextFit.h"
 #include "analyses/frmFine.h"
 #include "patients/ADO_Form.h"
 #include "patients/port/CurrentPatient.h"
@@ -260,6 +261,59 @@ TEST_F(SearchWindowsTest, ListOpensSortedWithTheCountAndOpensTheCardOnlyFromTheI
     EXPECT_EQ(CurrentPatient::id(), carli);
     EXPECT_TRUE(Forms::get<frmScheda>().isVisible());
     EXPECT_FALSE(l.isVisible());
+}
+
+// Entries far wider in pixels than in letters: the widest entry is the one with the fewest
+// letters, so a window widened to its longest entry by letter count cuts it.
+TEST_F(SearchWindowsTest, SearchWindowsWidenToTheEntryWidestInPixels)
+{
+    const QString wide = QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");  // 30 letters
+    const QString narrow = QString(50, u'i');
+    add(wide, "MWMWMWMWMWMWMWMWMWMWMWMWMWMWMW");
+    add(narrow, QString(50, u'l'));
+    add("Wi" + narrow, "Il");  // the longest entry and the first to sort
+    struct Window {
+        const char* name;
+        std::function<PatientSearchForm&()> show;
+    };
+    const Window windows[] = {
+        {"search", [] () -> PatientSearchForm& { return Forms::show<frmCerca>(); }},
+        {"find", [] () -> PatientSearchForm& { return Forms::show<frmFind>(); }},
+        {"tracing search", [] () -> PatientSearchForm& { return Forms::show<frmSelez>(); }},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        PatientSearchForm& f = w.show();
+        f.ComboCerca->setEditText(QString());  // every patient
+        ASSERT_TRUE(f.search());
+        ASSERT_EQ(f.entries->count(), 4);
+        QCoreApplication::processEvents();
+        const QStringList cut = textsThatDoNotFit(f);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+        Forms::hide(f);
+    }
+}
+
+// The list's columns grow to the widest text of every block of rows read, the first as the
+// list opens and each one after as the grid scrolls down to it.
+TEST_F(SearchWindowsTest, ListColumnsWidenToTheTextWidestInPixels)
+{
+    const QString narrow = QString(40, u'i');
+    // sorted on the surname, the wide one comes after the first block of rows read
+    const int filler = 300;
+    for (int i = 0; i < filler; ++i)
+        add(QStringLiteral("B%1").arg(i, 3, 10, QLatin1Char('0')), "Anna");
+    add(QStringLiteral("A") + narrow, narrow);
+    add(QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"), "MWMWMWMWMWMWMWMWMWMW");
+    frmElenco& l = Forms::show<frmElenco>();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(textsThatDoNotFit(l).isEmpty()) << textsThatDoNotFit(l).join(u'\n').toStdString();
+    const int last = l.Label2->text().toInt() - 1;
+    ASSERT_GT(last, l.rows->rowCount());
+    ASSERT_TRUE(l.rows->cellText(last, 2).startsWith(u'W'));
+    l.MSFlexGrid1->scrollToBottom();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(textsThatDoNotFit(l).isEmpty()) << textsThatDoNotFit(l).join(u'\n').toStdString();
 }
 
 TEST_F(SearchWindowsTest, ListAndHeadingButtonsAndCloseBoxes)

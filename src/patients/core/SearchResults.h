@@ -24,6 +24,8 @@ public:
     std::optional<qint64> id(int row) const;
     // The patient of a row as found; an empty hit outside the list.
     SearchHit hit(int row) const { return row >= 0 && row < count() ? m_hits[size_t(row)] : SearchHit{}; }
+    // The same without a copy, for a row of the list only.
+    const SearchHit& hitAt(int row) const { return m_hits.at(size_t(row)); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
