@@ -186,10 +186,12 @@ CalibrationModel& workingCalibration();
 // The question is asked at a settled moment only: when a change of patient has been announced
 // (after the user's action, never while the card's new record is being typed), when the holder
 // is next used (sync()), or when the program is about to end. It is asked at most once per
-// holder in one user action: after "stay" the holder is not asked again until the event loop has
-// turned. Enter and Escape answer "stay"; no other key answers it. After "store" or "discard" the
-// holder follows the current patient; "stay" keeps it on its own patient with its work, naming
-// him on screen, and stops the command that asked (at the program's end: the program goes on).
+// holder in one user action: after "stay" the holder is not asked again until the event loop the
+// action runs in has turned (a modal box the action shows turns a loop of its own, which does not
+// end the action). Enter and Escape answer "stay"; no letter answers it (store and discard take a
+// click, or Alt+S and Alt+D). After "store" or "discard" the holder follows the current patient;
+// "stay" keeps it on its own patient with its work, naming him on screen, and stops the command
+// that asked (at the program's end: the program goes on).
 enum class UnsavedChoice { Store, Discard, Stay };
 // Why the question is asked: another patient became current (or the holder is used for him), or
 // the program is about to end (staying then means not ending it).
