@@ -373,8 +373,10 @@ TEST_F(ClinicalRecordTest, TheNotesPicturesShareOneCap)
 
 // A note shown in both "remember" boxes decodes its pictures once and both boxes show them: four
 // pictures of 12 MiB (2048 x 1536 at 4 bytes a pixel) under a cap of 64 MiB take 48 MiB once, in
-// the form the boxes draw, and laid out and drawn in both boxes they take the program's memory up
-// by no more than the cap. The next patient's four take their place in both boxes.
+// the form the boxes draw (translucent, they are converted for drawing: kept as decoded, each
+// layout and drawing would make a converted copy of 12 MiB), so laid out and drawn in both boxes
+// they take the program's memory up by those 48 MiB and a little for the text, within the cap.
+// The next patient's four take their place in both boxes.
 TEST_F(ClinicalRecordTest, ANoteInBothBoxesDecodesItsPicturesOnceWithinTheCap)
 {
     constexpr qint64 kMiB = 1024 * 1024;
@@ -384,8 +386,8 @@ TEST_F(ClinicalRecordTest, ANoteInBothBoxesDecodesItsPicturesOnceWithinTheCap)
     const auto note = [](int shade, QStringList* urls) {
         QString html = QStringLiteral("<p>remember");
         for (int i = 0; i < 4; ++i) {
-            QImage img(2048, 1536, QImage::Format_RGB32);
-            img.fill(QColor(40 * i, shade, 90));
+            QImage img(2048, 1536, QImage::Format_ARGB32);
+            img.fill(QColor(40 * i, shade, 90, 160));
             urls->append(QStringLiteral("data:image/png;base64,") + QString::fromLatin1(encodePng(img).toBase64()));
             html += QStringLiteral(" <img src=\"%1\">").arg(urls->back());
         }
@@ -423,7 +425,7 @@ TEST_F(ClinicalRecordTest, ANoteInBothBoxesDecodesItsPicturesOnceWithinTheCap)
             EXPECT_EQ(one.cacheKey(), two.cacheKey());  // one copy
         }
         if (peak.supported() && !kFreedMemoryStaysResident) {
-            EXPECT_LE(peak.riseBytes(), 64 * kMiB);
+            EXPECT_LE(peak.riseBytes(), 48 * kMiB + 6 * kMiB);
         }
     }
 }
