@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
 
     patients::CanvasDrawing drawing;
-    if (drawing.addDrawing(bytes) != !items.empty() || drawing.items().size() != items.size())
+    if (bool(drawing.addDrawing(bytes)) != !items.empty() || drawing.items().size() != items.size())
         __builtin_trap();
     if (!renderWithinLimits(drawing.render()))
         __builtin_trap();

@@ -374,17 +374,73 @@ void ADO_Form::layoutCanvas()
 
 // ---------------------------------------------------------------------------------- pictures
 
-void ADO_Form::setCanvasPicture(const QImage& picture)
+namespace {
+
+QString megabytes(qint64 bytes)
 {
-    DrawCanvas1->drawing().setPicture(picture);
+    return QString::number(double(bytes) / (1024 * 1024), 'f', 1);
 }
 
-bool ADO_Form::addStoredPicture(const QByteArray& bytes)
+}  // namespace
+
+bool ADO_Form::setCanvasPicture(const QImage& picture)
 {
-    if (DrawCanvas1->drawing().addDrawing(bytes))
+    patients::CanvasDrawing& d = DrawCanvas1->drawing();
+    if (d.setPicture(picture))
         return true;
+    qint64 others = d.picturesCost();
+    for (const patients::DrawingItem& i : d.items())
+        if (i.background)
+            others -= patients::pictureCost(i.picture);
+    Dialogs::msgBox(T::DrawPictureTooLarge.arg(megabytes(others + patients::pictureCost(picture)),
+                                               megabytes(patients::drawingPicturesCap())),
+                    MsgButtons::OK, MsgIcon::Exclamation);
+    return false;
+}
+
+bool ADO_Form::addStoredPicture(const QByteArray& bytes, QString* why, bool replace)
+{
+    const auto tell = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    const QString tooLarge = T::DrawStoredTooLarge.arg(megabytes(patients::drawingPicturesCap()));
+    patients::CanvasDrawing& d = DrawCanvas1->drawing();
+    const patients::DrawingRead read = d.addDrawing(bytes, replace);
+    switch (read.status) {
+    case patients::DrawingRead::Read: return true;
+    case patients::DrawingRead::TooLarge: return tell(tooLarge);
+    case patients::DrawingRead::TooComplex: return tell(T::DrawStoredTooComplex);
+    case patients::DrawingRead::Damaged: return tell(T::DrawStoredDamaged);
+    case patients::DrawingRead::NotADrawing:
+    case patients::DrawingRead::Empty: break;  // another picture
+    }
     const PictureResult r = readPictureData(bytes);
-    return r.ok() && DrawCanvas1->drawing().addPicture(r.image);
+    if (r.status == PictureLoad::TooLarge)
+        return tell(tooLarge);
+    if (!r.ok())
+        return tell({});
+    const bool fits = replace ? patients::pictureCost(r.image) <= patients::drawingPicturesCap() : d.pictureFits(r.image);
+    if (!fits)
+        return tell(tooLarge);
+    if (replace)
+        d.clear();
+    return d.addPicture(r.image);
+}
+
+bool ADO_Form::openStoredDrawing(const QByteArray& bytes, bool superimposition, bool replace)
+{
+    const std::pair<qint64, bool> which{patientBinding->patient(), superimposition};
+    QString why;
+    if (addStoredPicture(bytes, &why, replace)) {
+        m_unshown.erase(which);
+        return true;
+    }
+    m_unshown.insert(which);
+    Dialogs::msgBox(T::DrawStoredNotShown.arg(why.isEmpty() ? T::DrawStoredNoPicture : why), MsgButtons::OK,
+                    MsgIcon::Exclamation);
+    return false;
 }
 
 void ADO_Form::DrawObject(int objectType, int x, int y)
@@ -410,6 +466,11 @@ void ADO_Form::LoadPicture()
     if (!f.accepted)
         return;
     const PictureResult r = readPictureFile(f.fileName);
+    if (r.status == PictureLoad::TooLarge) {
+        Dialogs::msgBox(T::DrawFileTooLarge.arg(megabytes(patients::drawingPicturesCap())), MsgButtons::OK,
+                        MsgIcon::Exclamation);
+        return;
+    }
     if (!r.ok())
         return;  // a file that is no picture ends the command as a cancel does
     setCanvasPicture(r.image);
@@ -480,6 +541,12 @@ void ADO_Form::DuplicateForVto()
     // as it is
     if (!followCurrentPatient())
         return;
+    // a copied picture is stored as a picture of its own: copies past the drawing's budget are refused
+    if (!DrawCanvas1->drawing().selectionCopyFits()) {
+        Dialogs::msgBox(T::DrawCopiesTooLarge.arg(megabytes(patients::drawingPicturesCap())), MsgButtons::OK,
+                        MsgIcon::Exclamation);
+        return;
+    }
     // the selection stays where it is in blue; its red copy lies 10 units to the right and down
     DrawCanvas1->drawing().duplicateSelection(QColor(0, 0, 0xFF), QColor(0xFF, 0, 0), QPointF(10, 10));
     setDrawMode(DrawMode::Select);
@@ -503,6 +570,11 @@ bool ADO_Form::storeOnPatient(bool superimposition)
 
 bool ADO_Form::storeFor(qint64 patient, bool superimposition)
 {
+    // a stored drawing the editor could not show is replaced only when the user says so
+    if (m_unshown.count({patient, superimposition}) &&
+        Dialogs::msgBox(T::DrawReplaceUnshown.arg(patients::patientNamed(Label1->text(), Label2->text(), patient)),
+                        MsgButtons::YesNo, MsgIcon::Exclamation, T::DrawStoreTitle) != MsgResult::Yes)
+        return false;
     auto& record = Forms::get<frmCartellaClinica>();
     // a record that could not be left stays where it was, which may be another patient: the
     // drawing goes nowhere but onto its own patient
@@ -523,6 +595,7 @@ bool ADO_Form::storeFor(qint64 patient, bool superimposition)
     }
     if (!superimposition)
         markSaved();
+    m_unshown.erase({patient, superimposition});
     // the record, moved to this patient for the store, goes back to the current one
     record.patientBinding->sync();
     return true;
@@ -563,7 +636,7 @@ void ADO_Form::LoadFirstDrowing()
     tracing::dropSuperimposition();
     const QByteArray stored = patientsDrawing();
     if (!stored.isEmpty()) {
-        addStoredPicture(stored);
+        openStoredDrawing(stored, false);
         return;
     }
     if (Dialogs::msgBox(T::DrawNoFirst, MsgButtons::YesNo) == MsgResult::Yes)
@@ -593,7 +666,7 @@ void ADO_Form::LoadSuperimposition()
         Dialogs::msgBox(T::DrawNoStored);
         return;
     }
-    addStoredPicture(stored);
+    openStoredDrawing(stored, true);
 }
 
 void ADO_Form::FindDrowing()

@@ -14,6 +14,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <utility>
 
 #include "patients/DrawCanvas.h"
 #include "patients/core/PatientModels.h"
@@ -98,11 +100,19 @@ public:
     // when none is given).
     void setReturnTo(std::function<void()> show) { m_returnTo = std::move(show); }
 
-    // The canvas's own picture (an opener's picture, "Load Picture").
-    void setCanvasPicture(const QImage& picture);
-    // Lays stored picture bytes over the drawing: a drawing of ours comes back as its objects,
-    // any other picture as one picture object. False when the bytes are no picture.
-    bool addStoredPicture(const QByteArray& bytes);
+    // The canvas's own picture (an opener's picture, "Load Picture"); false, and the user told
+    // why, when it would take the drawing's pictures past what they may take together (what the
+    // editor stores it must open again).
+    bool setCanvasPicture(const QImage& picture);
+    // Lays stored picture bytes over the drawing (with `replace`, in place of it): a drawing of
+    // ours comes back as its objects, any other picture as one picture object. False, and nothing
+    // changes, when they cannot be shown whole; `why` then gets the reason in the user's words
+    // (empty when the bytes are no picture at all).
+    bool addStoredPicture(const QByteArray& bytes, QString* why = nullptr, bool replace = false);
+    // The stored drawing (or superimposition) of the editor's patient laid over the drawing, as
+    // addStoredPicture. One that cannot be shown whole is never taken for an empty one: the user
+    // is told why, the canvas stays as it was, and a later store over it asks first.
+    bool openStoredDrawing(const QByteArray& bytes, bool superimposition, bool replace = false);
 
     // A palette tile's object inserted centred on this pixel of the canvas.
     void DrawObject(int objectType, int x, int y);
@@ -166,5 +176,8 @@ private:
     QPoint m_tilePress;  // twips
     int m_pressedTile = 0;
     quint64 m_revision = 0;       // changes of the drawing
+    // The stored pictures (patient, superimposition) the editor could not show: storing over one
+    // asks first.
+    std::set<std::pair<qint64, bool>> m_unshown;
     quint64 m_savedRevision = 0;  // the change last stored or filled
 };

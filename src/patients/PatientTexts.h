@@ -221,6 +221,30 @@ inline const QString DrawBelongsTo =
 inline const QString DrawCaptionFor = QStringLiteral("%1 \u2013 %2");
 inline const QString DrawMetafileNotWritten = QStringLiteral("The metafile could not be written:\n%1");
 inline const QString DrawEditTextPrompt = QStringLiteral("Text");
+// A stored drawing the editor cannot show whole (%1: why); it is left as it is stored.
+inline const QString DrawStoredNotShown =
+    QStringLiteral("The stored drawing cannot be shown: %1 It stays stored as it is.");
+// Why (%1: the most a drawing's pictures may take, in MB).
+inline const QString DrawStoredTooLarge = QStringLiteral(
+    "its pictures, with those the editor holds, take more memory than a drawing's pictures may take (%1 MB).");
+inline const QString DrawStoredTooComplex = QStringLiteral("a picture of it has far more parts than a picture needs.");
+inline const QString DrawStoredDamaged = QStringLiteral("it is damaged.");
+inline const QString DrawStoredNoPicture = QStringLiteral("it is no picture the program can read.");
+// Storing where the editor could not show the stored drawing (%1: the patient).
+inline const QString DrawReplaceUnshown = QStringLiteral(
+    "The drawing stored for %1 could not be shown in the editor. Storing replaces it with the drawing "
+    "shown now. Replace it?");
+// A picture refused as it is added (%1: what the drawing's pictures would take, %2: the most, in MB).
+inline const QString DrawPictureTooLarge = QStringLiteral(
+    "The picture is not added: with the drawing's other pictures it would take %1 MB, more than a "
+    "drawing's pictures may take (%2 MB).");
+// A picture file beyond what a picture may take.
+inline const QString DrawFileTooLarge =
+    QStringLiteral("The picture is not added: it is larger than a picture may be (%1 MB).");
+// Copies of selected pictures that would pass the drawing's budget.
+inline const QString DrawCopiesTooLarge = QStringLiteral(
+    "Nothing is duplicated: the copies of the selected pictures would take the drawing's pictures past "
+    "what they may take (%1 MB).");
 
 // --- patient list -------------------------------------------------------------------------------
 inline const QString ListCaption = QStringLiteral("List");

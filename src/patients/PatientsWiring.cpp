@@ -67,10 +67,12 @@ void wirePort()
         auto& editor = Forms::get<ADO_Form>();
         if (!editor.followCurrentPatient())
             return;  // the editor stays with its own patient's unsaved drawing
+        // the patient's stored drawing in place of the canvas's: one that cannot be shown whole
+        // is said so, leaves unsaved work where it is and is not taken as what the editor holds
         const bool clean = !editor.hasUnsavedDrawing();
-        editor.DrawCanvas1->drawing().clear();
-        editor.addStoredPicture(stored);
         if (clean)
+            editor.DrawCanvas1->drawing().clear();  // (nothing to keep: room for the stored one)
+        if (editor.openStoredDrawing(stored, false, true) && clean)
             editor.markSaved();
         imagewindow::hide();
         editor.setReturnTo(&imagewindow::show);

@@ -187,11 +187,12 @@ frmCartellaClinica::frmCartellaClinica()
         texts[QString::fromLatin1(field)] = t;
         return t;
     };
-    // The notes are shown at once: the pictures of all of them share one cap.
-    const auto notePictures = std::make_shared<imaging::PictureBudget>();
+    // The notes are shown at once: the pictures of all of them share one cap, and a picture two
+    // boxes show (the note shown twice) is decoded once and kept once.
+    const auto notePictures = std::make_shared<TextPictures>();
     auto note = [this, notePictures](QWidget* parent, const char* field) {
         auto* t = new RichTextBox(parent);
-        t->sharePictureBudget(notePictures);
+        t->sharePictures(notePictures);
         t->setAcceptRichText(true);
         t->setMinimumHeight(60);
         notes[QString::fromLatin1(field)] = t;
@@ -398,7 +399,7 @@ frmCartellaClinica::frmCartellaClinica()
         // (a shared document wraps at one box's width and the other box cuts the text), and each
         // edit is copied into the other box.
         auto* rememberAgain = new RichTextBox(p);
-        rememberAgain->sharePictureBudget(notePictures);
+        rememberAgain->sharePictures(notePictures);
         remember2 = rememberAgain;
         remember2->setAcceptRichText(true);
         remember2->setMinimumHeight(60);
@@ -410,8 +411,11 @@ frmCartellaClinica::frmCartellaClinica()
             to->setHtml(from->toHtml());
             m_copyingNote = false;
         };
-        connect(remember1, &QTextEdit::textChanged, this, [=, this] { copyNote(remember1, remember2); });
-        connect(remember2, &QTextEdit::textChanged, this, [=, this] { copyNote(remember2, remember1); });
+        // (copied as soon as the text changes, before it is laid out: the other box gives the
+        // pictures of the text replaced back before the new one asks for its own, so a note's
+        // pictures are never held twice, the old with the new)
+        connect(remember1->document(), &QTextDocument::contentsChange, this, [=, this] { copyNote(remember1, remember2); });
+        connect(remember2->document(), &QTextDocument::contentsChange, this, [=, this] { copyNote(remember2, remember1); });
         g->addWidget(remember2, 6, 2);
         g->setRowStretch(6, 1);
     }

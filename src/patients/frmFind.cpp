@@ -77,12 +77,14 @@ void frmFind::pick(int row)
         return;
     }
     const QByteArray drawing = record.Data1->NoMatch() ? QByteArray() : record.imgDisegno1->storedPictureBytes();
-    const bool laid = !drawing.isEmpty() && editor.addStoredPicture(drawing);
+    QString why;
+    const bool laid = !drawing.isEmpty() && editor.addStoredPicture(drawing, &why);
     // the clinical record goes back to the current patient: what is edited there next belongs
     // to the current patient, not to the partner
     record.Data1->seekKey(CurrentPatient::idText());
     if (!laid) {
-        Dialogs::msgBox(patients::texts::FindNoDrawing);
+        // a drawing that cannot be shown whole says why, not that there is none
+        Dialogs::msgBox(why.isEmpty() ? patients::texts::FindNoDrawing : patients::texts::DrawStoredNotShown.arg(why));
         return;
     }
     Forms::unload(*this);

@@ -2,6 +2,8 @@
 // the pictures of its folder are written only by "Load picture" and "Delete" with the file's own
 // bytes, leaving it keeps what was typed, the bookkeeping notes open with the code, and the
 // sketch on its "Tracing" page rewrites the comparative rows it measures.
+#include <array>
+
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -367,6 +369,65 @@ TEST_F(ClinicalRecordTest, TheNotesPicturesShareOneCap)
     EXPECT_EQ(refused, 1);
     w.Data1->seekKey(other);
     EXPECT_EQ(shown("conten", urls[2]), QSize(200, 202));
+}
+
+// A note shown in both "remember" boxes decodes its pictures once and both boxes show them: four
+// pictures of 12 MiB (2048 x 1536 at 4 bytes a pixel) under a cap of 64 MiB take 48 MiB once, in
+// the form the boxes draw (translucent, they are converted for drawing: kept as decoded, each
+// layout and drawing would make a converted copy of 12 MiB), so laid out and drawn in both boxes
+// they take the program's memory up by those 48 MiB and a little for the text, within the cap.
+// The next patient's four take their place in both boxes.
+TEST_F(ClinicalRecordTest, ANoteInBothBoxesDecodesItsPicturesOnceWithinTheCap)
+{
+    constexpr qint64 kMiB = 1024 * 1024;
+    const qint64 before = imaging::maxPictureBytes();
+    const auto restore = qScopeGuard([before] { imaging::setMaxPictureBytes(before); });
+    imaging::setMaxPictureBytes(64 * kMiB);
+    const auto note = [](int shade, QStringList* urls) {
+        QString html = QStringLiteral("<p>remember");
+        for (int i = 0; i < 4; ++i) {
+            QImage img(2048, 1536, QImage::Format_ARGB32);
+            img.fill(QColor(40 * i, shade, 90, 160));
+            urls->append(QStringLiteral("data:image/png;base64,") + QString::fromLatin1(encodePng(img).toBase64()));
+            html += QStringLiteral(" <img src=\"%1\">").arg(urls->back());
+        }
+        return html + QStringLiteral("</p>");
+    };
+    QStringList first, second;
+    const qint64 empty = addPatient(QStringLiteral("Neri"));
+    const qint64 id = addPatient();
+    const qint64 next = addPatient(QStringLiteral("Bianchi"));
+    sql("UPDATE \"Pazienti\" SET \"remember\" = ? WHERE \"ID\" = ?", {note(100, &first), id});
+    sql("UPDATE \"Pazienti\" SET \"remember\" = ? WHERE \"ID\" = ?", {note(200, &second), next});
+    auto& w = openOn(empty);
+    const std::array<QTextEdit*, 2> boxes{w.notes.at(QStringLiteral("remember")), w.remember2};
+    const auto showBoth = [&boxes] {
+        for (QTextEdit* box : boxes) {
+            box->resize(400, 300);
+            QImage shown(400, 300, QImage::Format_RGB32);
+            box->render(&shown);  // lays the note out and draws it, pictures and all
+            box->viewport()->render(&shown);
+        }
+    };
+    const auto shown = [](QTextEdit* box, const QString& url) {
+        return box->document()->resource(QTextDocument::ImageResource, QUrl(url)).value<QPixmap>();
+    };
+    for (const auto& [patient, urls] : {std::pair{id, first}, std::pair{next, second}}) {
+        SCOPED_TRACE(patient);
+        MemoryPeak peak;
+        ASSERT_TRUE(w.Data1->seekKey(patient));
+        showBoth();
+        for (const QString& url : urls) {
+            const QPixmap one = shown(boxes[0], url);
+            const QPixmap two = shown(boxes[1], url);
+            EXPECT_EQ(one.size(), QSize(2048, 1536));
+            EXPECT_EQ(two.size(), QSize(2048, 1536));
+            EXPECT_EQ(one.cacheKey(), two.cacheKey());  // one copy
+        }
+        if (peak.supported() && !kFreedMemoryStaysResident) {
+            EXPECT_LE(peak.riseBytes(), 48 * kMiB + 6 * kMiB);
+        }
+    }
 }
 
 // A stored note is rich text, and its <img> names a file: shown in the record's own note boxes

@@ -5,10 +5,12 @@
 #include <QFile>
 #include <QMimeData>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include "WindowFixture.h"
+#include "imaging/core/ImageTypes.h"
 #include "intake/frmMain.h"
 #include "patients/ADO_Form.h"
 #include "patients/PatientTexts.h"
@@ -847,4 +849,137 @@ TEST_F(DrawingEditorTest, TheDrawingNeverGoesToAnotherPatient)
         unloadEverything();
         dlg->clear();
     }
+}
+
+// A stored drawing the editor cannot show whole (its picture of 300 x 200, 240,000 bytes, past a
+// cap lowered to 200,000) is never taken for an empty one: the editor says why, the row stays as
+// it is, unsaved lines stay on the canvas, a canvas emptied for it is not marked saved, and a
+// later store asks before it replaces the stored drawing (No keeps it).
+TEST_F(DrawingEditorTest, AStoredDrawingPastTheCapIsSaidSoAndReplacedOnlyWhenTheUserSays)
+{
+    const qint64 cap = imaging::maxPictureBytes();
+    const auto restore = qScopeGuard([cap] { imaging::setMaxPictureBytes(cap); });
+    const qint64 id = addPatient();
+    ADO_Form& e = openFromImageWindow(id, filledImage(300, 200, Qt::gray));
+    drawingOf(e).addLine({10, 10}, {120, 90});
+    dlg->answerMsgBox(MsgResult::Yes);
+    e.cmdSaveDrowing->click();
+    const QByteArray stored = storedField(id, "Disegno1");
+    ASSERT_FALSE(stored.isEmpty());
+    imaging::setMaxPictureBytes(200'000);
+    const QString notShown = patients::texts::DrawStoredNotShown.arg(patients::texts::DrawStoredTooLarge.arg("0.2"));
+
+    // the image window's "Superimposition" over unsaved lines: they stay, unsaved
+    drawingOf(e).clear();
+    drawingOf(e).addLine({5, 5}, {50, 50});
+    Forms::hide(e);
+    dlg->clear();
+    dlg->answerMsgBox(MsgResult::OK);
+    patients::openSuperimposition();
+    EXPECT_EQ(messageTexts(), QStringList{notShown});
+    ASSERT_EQ(drawingOf(e).items().size(), 1u);
+    EXPECT_EQ(drawingOf(e).items()[0].kind, DrawingItem::Kind::Line);
+    EXPECT_TRUE(e.hasUnsavedDrawing());
+    // over a canvas with nothing unsaved: emptied, and not marked as holding the stored drawing
+    e.markSaved();
+    dlg->clear();
+    dlg->answerMsgBox(MsgResult::OK);
+    patients::openSuperimposition();
+    EXPECT_EQ(messageTexts(), QStringList{notShown});
+    EXPECT_TRUE(drawingOf(e).isEmpty());
+    EXPECT_TRUE(e.hasUnsavedDrawing());
+    if (auto* finder = Forms::ifLoaded<frmFind>())
+        Forms::unload(*finder);
+    // "Load 1° Drowing" the same
+    drawingOf(e).addRectangle(QRectF(5, 5, 40, 30));
+    dlg->clear();
+    dlg->answerMsgBox(MsgResult::OK);
+    e.HoverButton8->click();
+    EXPECT_EQ(messageTexts(), QStringList{notShown});
+    EXPECT_EQ(drawingOf(e).items().size(), 1u);
+    EXPECT_EQ(storedField(id, "Disegno1"), stored);
+
+    // "Save Drowing": asked first, No keeps the stored drawing; Yes replaces it
+    const QString replace = patients::texts::DrawReplaceUnshown.arg(QStringLiteral("Ada Disegni (%1)").arg(id));
+    dlg->clear();
+    dlg->answerMsgBox(MsgResult::Yes).answerMsgBox(MsgResult::No);
+    e.cmdSaveDrowing->click();
+    EXPECT_EQ(messageTexts(), (QStringList{patients::texts::DrawStoreQuestion, replace}));
+    EXPECT_EQ(storedField(id, "Disegno1"), stored);
+    EXPECT_TRUE(e.hasUnsavedDrawing());
+    dlg->clear();
+    dlg->answerMsgBox(MsgResult::Yes).answerMsgBox(MsgResult::Yes);
+    e.cmdSaveDrowing->click();
+    EXPECT_EQ(messageTexts(), (QStringList{patients::texts::DrawStoreQuestion, replace}));
+    patients::CanvasDrawing back;
+    ASSERT_TRUE(back.addDrawing(storedField(id, "Disegno1")));
+    ASSERT_EQ(back.items().size(), 1u);
+    EXPECT_EQ(back.items()[0].kind, DrawingItem::Kind::Rectangle);
+    EXPECT_FALSE(e.hasUnsavedDrawing());
+    // stored once over it, the next store asks only the usual question
+    dlg->clear();
+    dlg->answerMsgBox(MsgResult::Yes);
+    e.cmdSaveDrowing->click();
+    EXPECT_EQ(messageTexts(), QStringList{patients::texts::DrawStoreQuestion});
+}
+
+// The editor's pictures share one budget with the reader of the stored drawing, so a picture that
+// would pass it is refused as it is added, with the reason, and what the editor holds it stores
+// and opens again. Under a cap of 100,000: the canvas's 100 x 100 (40,000) and a stored picture of
+// 150 x 100 (60,000) take it exactly.
+TEST_F(DrawingEditorTest, APicturePastTheDrawingsBudgetIsRefusedWhenAddedWithTheReason)
+{
+    const qint64 cap = imaging::maxPictureBytes();
+    const auto restore = qScopeGuard([cap] { imaging::setMaxPictureBytes(cap); });
+    const qint64 id = addPatient();
+    ADO_Form& e = openFromImageWindow(id, filledImage(100, 100, Qt::gray));
+    imaging::setMaxPictureBytes(100'000);
+    sql("UPDATE \"Pazienti\" SET \"Disegno1\" = ? WHERE \"ID\" = ?", {encodePng(filledImage(150, 100, Qt::blue)), id});
+    dlg->clear();
+    e.HoverButton8->click();
+    EXPECT_TRUE(dlg->messages().empty());
+    ASSERT_EQ(drawingOf(e).items().size(), 2u);
+    EXPECT_EQ(drawingOf(e).picturesCost(), 100'000);
+
+    // "Load 1° Drowing" again: 60,000 more
+    dlg->answerMsgBox(MsgResult::OK);
+    e.HoverButton8->click();
+    EXPECT_EQ(messageTexts(),
+              QStringList{patients::texts::DrawStoredNotShown.arg(patients::texts::DrawStoredTooLarge.arg("0.1"))});
+    EXPECT_EQ(drawingOf(e).items().size(), 2u);
+    // "Load Picture": 101 x 100 in place of the canvas's picture takes 100,400 with the other;
+    // 200 x 200 is past the cap alone
+    QTemporaryDir dir;
+    const QString wider = dir.filePath("wider.png");
+    const QString larger = dir.filePath("larger.png");
+    ASSERT_TRUE(filledImage(101, 100, Qt::yellow).save(wider, "PNG"));
+    ASSERT_TRUE(filledImage(200, 200, Qt::yellow).save(larger, "PNG"));
+    dlg->clear();
+    dlg->answerOpenFile(wider).answerMsgBox(MsgResult::OK);
+    dlg->answerOpenFile(larger).answerMsgBox(MsgResult::OK);
+    e.cmdLoadPicture->click();
+    e.cmdLoadPicture->click();
+    EXPECT_EQ(messageTexts(), (QStringList{patients::texts::DrawPictureTooLarge.arg("0.1", "0.1"),
+                                           patients::texts::DrawFileTooLarge.arg("0.1")}));
+    EXPECT_EQ(drawingOf(e).items().front().box.size(), QSizeF(100, 100));
+    // "Duplicate for VTO" of the picture: its copy is a picture of its own
+    drawingOf(e).select(drawingOf(e).items().back().number);
+    dlg->clear();
+    dlg->answerMsgBox(MsgResult::OK);
+    e.cmdDuplicateVto->click();
+    EXPECT_EQ(messageTexts(), QStringList{patients::texts::DrawCopiesTooLarge.arg("0.1")});
+    EXPECT_EQ(drawingOf(e).items().size(), 2u);
+
+    // what it holds is stored (over the stored picture it could not lay again: asked first; the
+    // record, which draws the drawing beside its pictures, given the room for it) and opens again
+    // under the same cap
+    imaging::setMaxPictureBytes(1'000'000);
+    dlg->clear();
+    dlg->answerMsgBox(MsgResult::Yes).answerMsgBox(MsgResult::Yes);
+    e.cmdSaveDrowing->click();
+    imaging::setMaxPictureBytes(100'000);
+    patients::CanvasDrawing back;
+    ASSERT_TRUE(back.addDrawing(storedField(id, "Disegno1")));
+    EXPECT_EQ(back.items().size(), 2u);
+    EXPECT_EQ(dlg->messages().size(), 2u);
 }

@@ -7,6 +7,7 @@
 #include <QtEndian>
 #include <cstring>
 
+#include "imaging/core/ImageTypes.h"
 #include "patients/core/CanvasDrawing.h"
 #include "patients/core/DrawingRules.h"
 
@@ -468,6 +469,74 @@ TEST(CanvasDrawingTest, ATurnThatIsNoNumberIsRefused)
             EXPECT_EQ(d.items().size(), 1u) << angle;
         }
     }
+}
+
+// The pictures of a drawing share the budget its stored form is read back with, each counted as
+// opening its PNG costs: 4 bytes a pixel, 12 for 16-bit channels (the decoded 8 and the copy of 4
+// made beside it). Under a cap of 100,000: 100 x 100 and 100 x 150 take 40,000 + 60,000, exactly
+// the cap, and one more pixel is refused; what is held is stored and reads back, but not beside a
+// picture already there.
+TEST(CanvasDrawingTest, ADrawingsPicturesShareTheBudgetItIsReadBackWith)
+{
+    const struct {
+        QImage::Format format;
+        qint64 cost;  // 10 x 20 pixels
+    } costs[] = {{QImage::Format_RGB32, 800},     {QImage::Format_ARGB32, 800},
+                 {QImage::Format_Indexed8, 800},  {QImage::Format_Grayscale8, 800},
+                 {QImage::Format_RGBA64, 2400},   {QImage::Format_Grayscale16, 800}};
+    for (const auto& c : costs)
+        EXPECT_EQ(pictureCost(QImage(10, 20, c.format)), c.cost) << int(c.format);
+
+    const qint64 before = quendra::imaging::maxPictureBytes();
+    struct Restore {
+        qint64 cap;
+        ~Restore() { quendra::imaging::setMaxPictureBytes(cap); }
+    } restore{before};
+    quendra::imaging::setMaxPictureBytes(100'000);
+    CanvasDrawing d;
+    ASSERT_TRUE(d.setPicture(filledPicture(100, 100, Qt::gray)));
+    ASSERT_TRUE(d.addPicture(filledPicture(100, 150, Qt::blue)));
+    const int picture = d.currentNumber();
+    EXPECT_EQ(d.picturesCost(), 100'000);
+    EXPECT_FALSE(d.addPicture(filledPicture(1, 1, Qt::red)));
+    // the canvas's picture takes the place of the one there
+    EXPECT_TRUE(d.setPicture(filledPicture(100, 100, Qt::green)));
+    EXPECT_FALSE(d.setPicture(filledPicture(101, 100, Qt::red)));
+    EXPECT_EQ(d.items().front().picture.pixelColor(0, 0), QColor(Qt::green));
+    // a copied picture is stored, and read back, as a picture of its own
+    d.select(picture);
+    EXPECT_FALSE(d.selectionCopyFits());
+    EXPECT_TRUE(d.duplicateSelection(Qt::blue, Qt::red, {10, 10}).isEmpty());
+    EXPECT_EQ(d.items().size(), 2u);
+    EXPECT_EQ(d.picturesCost(), 100'000);
+
+    const QByteArray svg = d.toSvg();
+    CanvasDrawing back;
+    EXPECT_EQ(back.addDrawing(svg).status, DrawingRead::Read);
+    EXPECT_EQ(back.items().size(), 2u);
+    CanvasDrawing over;
+    ASSERT_TRUE(over.addPicture(filledPicture(1, 1, Qt::red)));
+    EXPECT_EQ(over.addDrawing(svg).status, DrawingRead::TooLarge);
+    EXPECT_EQ(over.items().size(), 1u);
+
+    // 16-bit channels: 90 x 90 takes 97,200 and reads back; 95 x 95 (108,300) is refused, though
+    // at 4 bytes a pixel it would seem to take 36,100
+    QImage deep(90, 90, QImage::Format_RGBA64);
+    deep.fill(QColor(10, 200, 30));
+    CanvasDrawing fine;
+    ASSERT_TRUE(fine.addPicture(deep));
+    CanvasDrawing deepBack;
+    EXPECT_EQ(deepBack.addDrawing(fine.toSvg()).status, DrawingRead::Read);
+    QImage deeper(95, 95, QImage::Format_RGBA64);
+    deeper.fill(QColor(10, 200, 30));
+    EXPECT_FALSE(CanvasDrawing().addPicture(deeper));
+
+    // why a drawing is not read: another picture is for the caller, a drawing of ours is damaged
+    EXPECT_EQ(CanvasDrawing().addDrawing("<svg xmlns=\"http://www.w3.org/2000/svg\"/>").status, DrawingRead::NotADrawing);
+    EXPECT_EQ(CanvasDrawing().addDrawing("<svg class=\"quendra-drawing\"><path class=\"line\" d=\"M 0 0 Q 1 1\" "
+                                         "stroke=\"#ff0000\"/></svg>")
+                  .status,
+              DrawingRead::Damaged);
 }
 
 // ------------------------------------------------------------------------------ metafile

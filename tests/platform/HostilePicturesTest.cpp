@@ -456,7 +456,8 @@ QSize shownIn(const QTextEdit& note, const QImage& img)
 
 // The pictures of one note, and of one drawing, are one document's: under a cap that holds two of
 // three, the note draws two and the third as one clear pixel, and the drawing of three is refused
-// where the drawing of two reads. The note set anew gives its pictures back.
+// where the drawing of two reads (the editor refuses the third as it is added). The note set anew
+// gives its pictures back.
 TEST(HostilePictures, ANotesOrADrawingsPicturesShareOneCap)
 {
     const CapGuard cap;
@@ -474,14 +475,17 @@ TEST(HostilePictures, ANotesOrADrawingsPicturesShareOneCap)
     note.setHtml(QStringLiteral("<p><img src=\"%1\"></p>").arg(embedded(pictures[2])));
     EXPECT_EQ(shownIn(note, pictures[2]), QSize(200, 202));
 
+    // the editor refuses the third picture as it comes; a drawing of three made under a larger
+    // cap is refused as it is read
     patients::CanvasDrawing two;
+    for (size_t i = 0; i < 2; ++i)
+        ASSERT_TRUE(two.addPicture(pictures[i]));
+    EXPECT_FALSE(two.addPicture(pictures[2]));
     patients::CanvasDrawing three;
-    for (size_t i = 0; i < pictures.size(); ++i) {
-        ASSERT_TRUE(three.addPicture(pictures[i]));
-        if (i < 2) {
-            ASSERT_TRUE(two.addPicture(pictures[i]));
-        }
-    }
+    imaging::setMaxPictureBytes(2 * kCapOfTwo);
+    for (const QImage& picture : pictures)
+        ASSERT_TRUE(three.addPicture(picture));
+    imaging::setMaxPictureBytes(kCapOfTwo);
     std::vector<patients::DrawingItem> read;
     ASSERT_TRUE(patients::readDrawingSvg(two.toSvg(), &read));
     EXPECT_EQ(read.size(), 2u);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "imaging/core/PictureGuard.h"
 
 namespace quendra::patients {
 
@@ -133,8 +134,29 @@ int CanvasDrawing::insert(DrawingItem item)
     return m_current;
 }
 
-void CanvasDrawing::setPicture(const QImage& picture)
+qint64 CanvasDrawing::picturesCost() const
 {
+    qint64 cost = 0;
+    for (const DrawingItem& i : m_items)
+        if (i.kind == DrawingItem::Kind::Picture)
+            cost += pictureCost(i.picture);
+    return cost;
+}
+
+bool CanvasDrawing::pictureFits(const QImage& picture, bool asCanvasPicture) const
+{
+    qint64 others = picturesCost();
+    if (asCanvasPicture)
+        for (const DrawingItem& i : m_items)
+            if (i.background)
+                others -= pictureCost(i.picture);
+    return others + pictureCost(picture) <= drawingPicturesCap();
+}
+
+bool CanvasDrawing::setPicture(const QImage& picture)
+{
+    if (!picture.isNull() && !pictureFits(picture, true))
+        return false;
     m_items.erase(std::remove_if(m_items.begin(), m_items.end(), [](const DrawingItem& i) { return i.background; }),
                   m_items.end());
     if (!picture.isNull()) {
@@ -147,6 +169,7 @@ void CanvasDrawing::setPicture(const QImage& picture)
         m_items.insert(m_items.begin(), std::move(bg));
     }
     notify();
+    return true;
 }
 
 bool CanvasDrawing::hasPicture() const
@@ -157,7 +180,7 @@ bool CanvasDrawing::hasPicture() const
 
 bool CanvasDrawing::addPicture(const QImage& picture)
 {
-    if (picture.isNull())
+    if (picture.isNull() || !pictureFits(picture))
         return false;
     DrawingItem p;
     p.kind = DrawingItem::Kind::Picture;
@@ -167,22 +190,30 @@ bool CanvasDrawing::addPicture(const QImage& picture)
     return true;
 }
 
-bool CanvasDrawing::addDrawing(const QByteArray& bytes)
+DrawingRead CanvasDrawing::addDrawing(const QByteArray& bytes, bool replace)
 {
+    // the drawing's pictures and the ones read share the budget: what is stored again reads again
+    imaging::PictureBudget budget;
+    budget.take(picturesCost());
     std::vector<DrawingItem> read;
-    if (!readDrawingSvg(bytes, &read) || read.empty())
-        return false;
-    {
-        for (DrawingItem& i : read) {
-            i.background = false;
-            i.number = m_next++;
-            i.selected = false;
-            m_items.push_back(std::move(i));
-        }
-        m_current = m_items.back().number;
-        notify();
+    DrawingRead result = readDrawing(bytes, &read, &budget);
+    if (!result)
+        return result;
+    if (read.empty())
+        return {DrawingRead::Empty};
+    if (replace) {
+        m_items.clear();
+        m_current = 0;
     }
-    return true;
+    for (DrawingItem& i : read) {
+        i.background = false;
+        i.number = m_next++;
+        i.selected = false;
+        m_items.push_back(std::move(i));
+    }
+    m_current = m_items.back().number;
+    notify();
+    return result;
 }
 
 int CanvasDrawing::addLine(QPointF from, QPointF to)
@@ -425,8 +456,19 @@ void CanvasDrawing::styleSelection()
     notify();
 }
 
+bool CanvasDrawing::selectionCopyFits() const
+{
+    qint64 copies = 0;
+    for (const DrawingItem& i : m_items)
+        if (i.selected && i.kind == DrawingItem::Kind::Picture)
+            copies += pictureCost(i.picture);
+    return copies == 0 || picturesCost() + copies <= drawingPicturesCap();
+}
+
 QList<int> CanvasDrawing::duplicateSelection(const QColor& originalColour, const QColor& copyColour, QPointF offset)
 {
+    if (!selectionCopyFits())
+        return {};
     std::vector<DrawingItem> copies;
     for (DrawingItem& i : m_items) {
         if (!i.selected)

@@ -22,7 +22,26 @@
 
 class QPainter;
 
+namespace quendra::imaging {
+class PictureBudget;
+}
+
 namespace quendra::patients {
+
+// What reading a stored drawing came to. A drawing of ours that cannot be read whole is never
+// taken for another picture: its objects are not shown in part, and the caller says why.
+struct DrawingRead {
+    enum Status {
+        Read,         // every object read
+        NotADrawing,  // no drawing of ours (another picture, or no picture)
+        Empty,        // a drawing of ours without an object
+        Damaged,      // ours, but an object of it cannot be read
+        TooLarge,     // ours, but its pictures together take more than the picture cap
+        TooComplex,   // ours, but a picture of it has far more parts than any writer makes
+    };
+    Status status = NotADrawing;
+    explicit operator bool() const { return status == Read; }
+};
 
 // The canvas's edit modes, numbered as the editor's mode buttons set them.
 enum class DrawMode : int { Line = 1, Rectangle = 2, Select = 11, Rotate = 13, Bezier = 14 };
@@ -71,14 +90,26 @@ public:
     QColor penColour() const { return m_penColour; }
     int penWidth() const { return m_penWidth; }
 
+    // The pictures of a drawing share one budget of the picture cap, the one its stored form is
+    // read back with (readDrawingSvg): a picture that would take the drawing's pictures past it
+    // is refused when it comes, so that whatever the editor stores it can open again.
+    // What the drawing's pictures take now, counted as the reader counts them (pictureCost).
+    qint64 picturesCost() const;
+    // Whether this picture fits beside the drawing's other pictures; as the canvas's own picture
+    // it takes the place of the one there.
+    bool pictureFits(const QImage& picture, bool asCanvasPicture = false) const;
+
     // The canvas's own picture, at the origin under everything: a null picture removes it.
-    void setPicture(const QImage& picture);
+    // False, and nothing changes, for a picture that does not fit (pictureFits).
+    bool setPicture(const QImage& picture);
     bool hasPicture() const;
-    // Adds a stored drawing (SVG of ours) on top of what is there, its objects as they were.
-    // False, and nothing changes, when the bytes are no such drawing or hold no object (any
+    // Adds a stored drawing (SVG of ours) on top of what is there, its objects as they were, its
+    // pictures read within what is left of the drawing's budget. Anything but Read, and nothing
+    // changes, when the bytes are no such drawing, hold no object or cannot be read whole (any
     // other picture is decoded by the caller and added with addPicture).
-    bool addDrawing(const QByteArray& bytes);
-    // Adds a picture object at the origin; false for a null picture.
+    // With `replace`, the drawing's own objects go once the stored one is read.
+    DrawingRead addDrawing(const QByteArray& bytes, bool replace = false);
+    // Adds a picture object at the origin; false for a null picture or one that does not fit.
     bool addPicture(const QImage& picture);
 
     // New objects in the pen's colour and width; each returns the new object's number.
@@ -117,8 +148,12 @@ public:
     void clear();
     // The pen's colour and width given to the selected objects.
     void styleSelection();
+    // Whether copies of the selected objects fit the drawing's picture budget (a copied picture is
+    // stored, and read back, as a picture of its own).
+    bool selectionCopyFits() const;
     // Every selected object gets `originalColour`, and a copy of it in `copyColour` is laid
-    // `offset` away; the copies become the selection. The copies' numbers.
+    // `offset` away; the copies become the selection. The copies' numbers; none, and nothing
+    // changes, when the copies do not fit (selectionCopyFits).
     QList<int> duplicateSelection(const QColor& originalColour, const QColor& copyColour, QPointF offset);
 
     // Everything drawn, from the origin to the right and bottom edge of the furthest object.
@@ -149,8 +184,19 @@ private:
 // One object as drawn.
 void paintItem(QPainter& painter, const DrawingItem& item);
 
-// Reads SVG written by CanvasDrawing::toSvg back into objects (numbers and selection not set); false
-// when the bytes are not such a drawing, or its pictures together take more than the picture cap.
+// What a picture of a drawing takes of the drawing's budget when its stored form is read back:
+// the bytes a pixel costs while its PNG is opened (imaging::openingBytesPerPixel of the format it
+// is stored from; at least 4), for every pixel. Never less than what the reader keeps of it.
+qint64 pictureCost(const QImage& picture);
+// What one drawing's pictures may take together: the picture cap (imaging::maxPictureBytes).
+qint64 drawingPicturesCap();
+
+// Reads SVG written by CanvasDrawing::toSvg back into objects (numbers and selection not set),
+// its pictures decoded within `budget` (one of the picture cap when none); `out` is set only when
+// every object is read.
+DrawingRead readDrawing(const QByteArray& bytes, std::vector<DrawingItem>* out,
+                        imaging::PictureBudget* budget = nullptr);
+// The same, true only when every object is read.
 bool readDrawingSvg(const QByteArray& bytes, std::vector<DrawingItem>* out);
 
 // The enhanced metafile of a list of objects over the area `extent` (drawing units as device

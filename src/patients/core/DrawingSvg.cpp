@@ -171,13 +171,29 @@ double svgAttr(const QXmlStreamAttributes& a, const QString& name, bool* ok)
 
 // The embedded picture, a PNG decoded only through the picture gate (its header's size within a
 // picture field's sides and what is left of the drawing's budget, counted in the bytes its
-// pixels take once opened).
-QImage svgPicture(const QByteArray& png, imaging::PictureBudget* budget)
+// pixels take once opened); null with the reason when refused.
+QImage svgPicture(const QByteArray& png, imaging::PictureBudget* budget, imaging::PictureGate* why)
 {
     imaging::GuardedReader guarded(png, "png", budget);
-    if (guarded.gate() != imaging::PictureGate::Ok || guarded.reader().format() != "png")
+    *why = guarded.gate();
+    if (guarded.gate() != imaging::PictureGate::Ok)
         return {};
-    return guarded.readPage(nullptr);
+    if (guarded.reader().format() != "png") {
+        *why = imaging::PictureGate::Invalid;
+        return {};
+    }
+    return guarded.readPage(why);
+}
+
+DrawingRead::Status readStatusOf(imaging::PictureGate why)
+{
+    switch (why) {
+    case imaging::PictureGate::TooLarge: return DrawingRead::TooLarge;
+    case imaging::PictureGate::TooComplex: return DrawingRead::TooComplex;
+    case imaging::PictureGate::Ok:
+    case imaging::PictureGate::Invalid: break;
+    }
+    return DrawingRead::Damaged;
 }
 
 }  // namespace
@@ -266,11 +282,30 @@ QByteArray CanvasDrawing::toSvg() const
     return out;
 }
 
+qint64 pictureCost(const QImage& picture)
+{
+    if (picture.isNull())
+        return 0;
+    return qint64(picture.width()) * picture.height() * imaging::openingBytesPerPixel(int(picture.format()));
+}
+
+qint64 drawingPicturesCap()
+{
+    return imaging::PictureBudget().cap();
+}
+
 bool readDrawingSvg(const QByteArray& bytes, std::vector<DrawingItem>* out)
+{
+    return bool(readDrawing(bytes, out));
+}
+
+DrawingRead readDrawing(const QByteArray& bytes, std::vector<DrawingItem>* out, imaging::PictureBudget* budget)
 {
     QXmlStreamReader r(bytes);
     std::vector<DrawingItem> items;
-    imaging::PictureBudget budget;  // the pictures of one drawing share one cap
+    imaging::PictureBudget own;  // the pictures of one drawing share one cap
+    if (!budget)
+        budget = &own;
     bool ours = false;
     while (!r.atEnd()) {
         r.readNext();
@@ -280,11 +315,11 @@ bool readDrawingSvg(const QByteArray& bytes, std::vector<DrawingItem>* out)
         if (r.name() == QStringLiteral("svg")) {
             ours = a.value(QStringLiteral("class")).toString() == kSvgDrawingClass;
             if (!ours)
-                return false;
+                return {DrawingRead::NotADrawing};
             continue;
         }
         if (!ours)
-            return false;
+            return {DrawingRead::NotADrawing};
         const std::optional<DrawingItem::Kind> kind = svgKindOf(a.value(QStringLiteral("class")).toString());
         if (!kind)
             continue;  // the canvas
@@ -296,13 +331,14 @@ bool readDrawingSvg(const QByteArray& bytes, std::vector<DrawingItem>* out)
             const QString href = a.value(QStringLiteral("http://www.w3.org/1999/xlink"), QStringLiteral("href")).toString();
             const QString prefix = QStringLiteral("data:image/png;base64,");
             if (!href.startsWith(prefix))
-                return false;
-            i.picture = svgPicture(QByteArray::fromBase64(href.mid(prefix.size()).toLatin1()), &budget);
+                return {DrawingRead::Damaged};
+            imaging::PictureGate why = imaging::PictureGate::Invalid;
+            i.picture = svgPicture(QByteArray::fromBase64(href.mid(prefix.size()).toLatin1()), budget, &why);
             i.box = QRectF(svgAttr(a, QStringLiteral("x"), &ok), svgAttr(a, QStringLiteral("y"), &ok),
                            svgAttr(a, QStringLiteral("width"), &ok), svgAttr(a, QStringLiteral("height"), &ok));
             ok &= svgAngle(a.value(QStringLiteral("transform")).toString(), &i.angle);
             if (i.picture.isNull())
-                return false;
+                return {readStatusOf(why)};
         } else if (*kind == DrawingItem::Kind::Text) {
             i.textSize = svgAttr(a, QStringLiteral("font-size"), &ok);
             i.colour = QColor(a.value(QStringLiteral("fill")).toString());
@@ -315,7 +351,7 @@ bool readDrawingSvg(const QByteArray& bytes, std::vector<DrawingItem>* out)
             i.box = QRectF(at, QSizeF(std::max(1.0, fm.horizontalAdvance(i.text)), fm.height()));
         } else {
             if (!svgParsePath(a.value(QStringLiteral("d")).toString(), &i.path))
-                return false;
+                return {DrawingRead::Damaged};
             i.colour = QColor(a.value(QStringLiteral("stroke")).toString());
             const QString thickness = a.value(QStringLiteral("data-thickness")).toString();
             i.width = std::clamp(thickness.isEmpty() ? a.value(QStringLiteral("stroke-width")).toInt()
@@ -327,13 +363,15 @@ bool readDrawingSvg(const QByteArray& bytes, std::vector<DrawingItem>* out)
         const auto inside = [](double v) { return std::abs(v) <= kSvgLargestCoordinate; };
         if (!ok || !i.colour.isValid() || !inside(b.left()) || !inside(b.right()) || !inside(b.top()) ||
             !inside(b.bottom()) || i.textSize <= 0 || i.textSize > 1000)
-            return false;
+            return {DrawingRead::Damaged};
         items.push_back(std::move(i));
     }
-    if (r.hasError() || !ours)
-        return false;
+    if (!ours)
+        return {DrawingRead::NotADrawing};
+    if (r.hasError())
+        return {DrawingRead::Damaged};
     *out = std::move(items);
-    return true;
+    return {DrawingRead::Read};
 }
 
 }  // namespace quendra::patients
