@@ -119,12 +119,12 @@ TEST_P(AskedWorkRoads, TheDrawingEditorsDrawing)
     EXPECT_EQ(editor.patientBinding->patient(), a);
     EXPECT_EQ(drawing.items().size(), made);
     EXPECT_EQ(editor.Label2->text(), "Alfieri");
-    // "Save Drowing" while B is current: nothing goes into B's row; asked again, still kept
+    // "Save Drowing" while B is current: nothing goes into B's row; refused in one box, still kept
     nextAction();
     dlg->clear();
-    dlg->answerMsgBox(MsgResult::Yes).answerMsgBox(MsgResult::OK).answerMsgBox(MsgResult::Cancel);
+    dlg->answerMsgBox(MsgResult::OK);
     editor.SaveDrowing();
-    EXPECT_EQ(dlg->messages().size(), 3u) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(dlg->messages().size(), 1u) << messageTexts().join('\n').toStdString();
     EXPECT_TRUE(stored(b, "Disegno1").isNull());
     EXPECT_TRUE(stored(a, "Disegno1").isNull());
     EXPECT_EQ(drawing.items().size(), made);
