@@ -60,21 +60,27 @@ void followCurrentPatient(frmMain& w)
         w.markPictureKept();
 }
 
-}  // namespace
-
-bool servesCurrentOrTells(frmMain& w)
+// True when the window serves the current patient (asked about first where it stood on another
+// one); else the user is told why, in `refusal` ("%1" the window's patient).
+bool servesCurrentOrTells(frmMain& w, const QString& refusal)
 {
     if (w.servesCurrentPatient())
         return true;
-    Dialogs::msgBox(T::pictureOfAnother.arg(w.boundPatientNamed()), MsgButtons::OK, MsgIcon::Information,
-                    T::handOverAttention);
+    Dialogs::msgBox(refusal.arg(w.boundPatientNamed()), MsgButtons::OK, MsgIcon::Information, T::handOverAttention);
     return false;
+}
+
+}  // namespace
+
+bool takesInOrTells(frmMain& w)
+{
+    return servesCurrentOrTells(w, T::pictureNotTakenIn);
 }
 
 bool readyToHandOn(frmMain& w, HandOn what)
 {
     const bool onAnother = w.patientBinding->standsOnAnother();
-    if (!servesCurrentOrTells(w))
+    if (!servesCurrentOrTells(w, T::pictureOfAnother))
         return false;
     if (!onAnother)
         return true;

@@ -24,8 +24,9 @@ enum class HandOn {
 bool readyToHandOn(frmMain& window, HandOn what);
 // Run before another window hands the image window a picture: true when the window serves the
 // current patient (asked about first where it stood on another one); false when it stays on its
-// own patient, and the user is told whose its picture is and how to go on.
-bool servesCurrentOrTells(frmMain& window);
+// own patient, and the user is told that the picture was not taken in, for whom the window stays
+// and how to go on.
+bool takesInOrTells(frmMain& window);
 // Stores the window's picture as this patient's radiograph (the user chose so before the window
 // left him); false, and the user told why, when it was not stored.
 bool storeFilmFor(frmMain& window, qint64 patient);

@@ -323,7 +323,7 @@ inline const QString unstoredFilmQuestion =
 inline const QString unstoredFilmReplaces = QStringLiteral(
     "\n\nStored, it replaces the radiograph stored for %1: the previous cephalometric trace is left in memory "
     "and is superimposed on the succeeding image. To delete the cephalometric points from the memory, click on "
-    "the 'Delete all points' menu.");
+    "the patient card's 'Erase all the landmarks' menu.");
 inline const QString filmNotStored = QStringLiteral("The picture could not be stored with the patient.");
 inline const QString tooBigForReplace = QStringLiteral(
     "L'immagine \u00e8 troppo grande per essere utilizzata per eseguire l'analisi cefalometrica. Utilizzare la "
@@ -331,7 +331,7 @@ inline const QString tooBigForReplace = QStringLiteral(
     "selezionare la porzione che si desidera visualizzare col tracciato.");
 inline const QString radiographReplaced = QStringLiteral(
     " The image has been replaced, the previous cephalometric trace is left in memory and is superimposed on the "
-    "succeeding image. To delete the cephalometric points from the memory, click on the 'Delete all points' menu. ");
+    "succeeding image. To delete the cephalometric points from the memory, click on the patient card's 'Erase all the landmarks' menu. ");
 inline const QString negatoscopeQuestion =
     QStringLiteral(" There is no image, you can now use the screen as negatoscope, will you go on?");
 // A window that stayed on another patient's picture names him in its title ("%1" the caption,
@@ -341,5 +341,10 @@ inline const QString captionOfPatient = QStringLiteral("%1 - the picture of %2")
 inline const QString pictureOfAnother = QStringLiteral(
     "The picture in this window belongs to %1, not to the current patient. Make %1 current to hand it on, or "
     "store or discard it when asked.");
+// A picture another window hands in, refused by a window that stays on its patient's picture
+// ("%1" the patient).
+inline const QString pictureNotTakenIn = QStringLiteral(
+    "The picture was not taken in: the image window stays with %1 and keeps the picture made for %1, which is "
+    "not stored. To take a picture in, give the command again and store or discard that picture when asked.");
 
 }  // namespace quendra::intake::texts::imagewin

@@ -73,12 +73,12 @@ void wireImageWindow()
     l::showWithClipboardPicture = [] {
         frmMain& w = Forms::get<frmMain>();
         Forms::show(w);
-        return handover::servesCurrentOrTells(w) && w.mnupfcb_Click();
+        return handover::takesInOrTells(w) && w.mnupfcb_Click();
     };
     l::showStoredPictureFor = [](const QString& id) {
         frmMain& w = Forms::get<frmMain>();
         Forms::show(w);
-        if (!handover::servesCurrentOrTells(w))
+        if (!handover::takesInOrTells(w))
             return false;
         // buttons and labels stay as they are; the picture is the patient's, whatever the mode
         // (the card hands in its own record's film: its patient is the current one)
@@ -94,7 +94,7 @@ void wireImageWindow()
         QImage probe;
         if (Clipboard::image(probe) == ClipboardStatus::Busy)
             return imagewindow::ClipboardImport::ClipboardBusy;
-        if (!handover::servesCurrentOrTells(w))
+        if (!handover::takesInOrTells(w))
             return imagewindow::ClipboardImport::NoPicture;
         return w.mnupfcb_Click() ? imagewindow::ClipboardImport::Imported
                                  : imagewindow::ClipboardImport::NoPicture;

@@ -552,17 +552,32 @@ void ADO_Form::DuplicateForVto()
     setDrawMode(DrawMode::Select);
 }
 
-bool ADO_Form::storeOnPatient(bool superimposition)
+bool ADO_Form::storeRefused()
 {
     if (card::isReservedId(CurrentPatient::idText())) {
         Dialogs::msgBox(T::ReservedRecord);
-        return false;
+        return true;
     }
-    // a drawing made for another patient is never stored on this one: the user is told whose it
-    // is, and asked about it again (an answer may let the editor follow the current patient)
-    if (!patientBinding->isCurrent()) {
+    // A drawing kept for its own patient while another (or nobody) is current is never stored
+    // on the current one. The refusal is this click's one box and says how to go on; it is not
+    // followed by the question about the drawing, which would offer at once what the refusal
+    // just declined. The drawing stays as it is, named for its patient.
+    if (patientBinding->isBound() && !patientBinding->isCurrent()) {
         Dialogs::msgBox(T::DrawBelongsTo.arg(drawingsPatient()), MsgButtons::OK, MsgIcon::Critical);
-        followCurrentPatient();
+        showWhoseDrawing();
+        return true;
+    }
+    return false;
+}
+
+bool ADO_Form::storeOnPatient(bool superimposition)
+{
+    if (storeRefused())
+        return false;
+    // a drawing made while no patient was current is nobody's yet: it follows the current
+    // patient without a question, and with none current it is stored nowhere
+    if (!patientBinding->isCurrent() && (!patientBinding->sync() || !patientBinding->isCurrent())) {
+        Dialogs::msgBox(T::DrawNotStored, MsgButtons::OK, MsgIcon::Critical);
         return false;
     }
     return storeFor(patientBinding->patient(), superimposition);
@@ -603,6 +618,8 @@ bool ADO_Form::storeFor(qint64 patient, bool superimposition)
 
 void ADO_Form::StoreSuperimposition()
 {
+    if (storeRefused())
+        return;
     if (Dialogs::msgBox(T::DrawStoreQuestion, MsgButtons::YesNo, MsgIcon::None, T::DrawStoreTitle) != MsgResult::Yes)
         return;
     storeOnPatient(true);
@@ -610,6 +627,8 @@ void ADO_Form::StoreSuperimposition()
 
 void ADO_Form::SaveDrowing()
 {
+    if (storeRefused())
+        return;
     if (Dialogs::msgBox(T::DrawStoreQuestion, MsgButtons::YesNo, MsgIcon::None, T::DrawStoreTitle) != MsgResult::Yes)
         return;
     storeOnPatient(false);

@@ -151,6 +151,9 @@ private:
     void showPatientNames();
     void layoutCanvas();
     void thicknessChanged(const QString& text);
+    // Refuses a store the current patient cannot take (the reserved record, a drawing kept for
+    // another patient) with one message; true when refused.
+    bool storeRefused();
     // Stores the drawing into a picture field of the current patient's clinical record; false
     // (the user told why) when it is not stored.
     bool storeOnPatient(bool superimposition);

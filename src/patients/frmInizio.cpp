@@ -334,6 +334,9 @@ void frmInizio::addNewPatient()
     card.disableDeleteButton();
     card.Data1->AddNew();
     Forms::show(card);
+    // as the card's own "New": the cursor in the surname, so what is typed at once lands there
+    // and not on the button the card was left with (a blank would press it)
+    card.txtFields[1]->setFocus(Qt::OtherFocusReason);
     Forms::hide(*this);
 }
 

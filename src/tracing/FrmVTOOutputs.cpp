@@ -149,9 +149,16 @@ void FrmVTO::mnumodifica_Click()
         return;
     }
     imagewindow::show();
-    if (imagewindow::importClipboardPicture() == imagewindow::ClipboardImport::ClipboardBusy) {
+    switch (imagewindow::importClipboardPicture()) {
+    case imagewindow::ClipboardImport::ClipboardBusy:
         Dialogs::msgBox(platform::texts::ClipboardBusy, MsgButtons::OK, MsgIcon::Critical);
         return;
+    case imagewindow::ClipboardImport::NoPicture:
+        // not taken in (the image window stays on another patient's picture and has said so):
+        // the simulation stays on screen, the forecast within reach
+        return;
+    case imagewindow::ClipboardImport::Imported:
+        break;
     }
     imagewindow::showForPatient(CurrentPatient::firstName(), CurrentPatient::surname(),
                                 CurrentPatient::idText(), true);

@@ -245,9 +245,10 @@ TEST_F(DrawingEditorTest, TheReservedRecordGetsNoDrawing)
     card.Data1->Seek("=", 1);
     ADO_Form& e = Forms::show<ADO_Form>();
     drawingOf(e).addLine({0, 0}, {5, 5});
-    dlg->answerMsgBox(MsgResult::Yes).answerMsgBox(MsgResult::OK);
+    // refused at once: the question whether to store is not asked for a store that cannot be
+    dlg->answerMsgBox(MsgResult::OK);
     e.cmdSaveDrowing->click();
-    EXPECT_EQ(messageTexts().last(), patients::texts::ReservedRecord);
+    EXPECT_EQ(messageTexts(), QStringList{patients::texts::ReservedRecord});
     EXPECT_TRUE(storedField(1, "Disegno1").isEmpty());
 }
 

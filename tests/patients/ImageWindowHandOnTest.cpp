@@ -254,7 +254,8 @@ TEST_F(HandOnTest, EveryHandOverCommandIsAskedAgainAndStayHandsNothingOn)
 
 // Another window handing the staying window a picture (the tracing form's and the editors'
 // "Edit" through the clipboard, the card's stored film): asked again; "stay" keeps A's film and
-// the user is told whose it is, where the hand-in used to end without a word.
+// the user is told that the picture was not taken in, for whom the window stays and how to go on
+// (not the hand-out commands' words), where the hand-in used to end without a word.
 TEST_F(HandOnTest, APictureHandedInToTheStayingWindowIsRefusedWithItsReason)
 {
     giveBARadiograph();
@@ -278,7 +279,7 @@ TEST_F(HandOnTest, APictureHandedInToTheStayingWindowIsRefusedWithItsReason)
         EXPECT_FALSE(road.handIn());
         EXPECT_EQ(question().asked(), 1);
         ASSERT_EQ(dlg->messages().size(), 2u) << messageTexts().join('\n').toStdString();
-        EXPECT_EQ(messageTexts().value(1), IT::pictureOfAnother.arg("Aldo Alfieri (" + QString::number(a) + ")"));
+        EXPECT_EQ(messageTexts().value(1), IT::pictureNotTakenIn.arg("Aldo Alfieri (" + QString::number(a) + ")"));
         EXPECT_EQ(w.patientBinding->patient(), a);
         EXPECT_EQ(w.picture().size(), QSize(40, 30));
         expectNamesA(w);

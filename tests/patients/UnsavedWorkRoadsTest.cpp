@@ -119,12 +119,12 @@ TEST_P(AskedWorkRoads, TheDrawingEditorsDrawing)
     EXPECT_EQ(editor.patientBinding->patient(), a);
     EXPECT_EQ(drawing.items().size(), made);
     EXPECT_EQ(editor.Label2->text(), "Alfieri");
-    // "Save Drowing" while B is current: nothing goes into B's row; asked again, still kept
+    // "Save Drowing" while B is current: nothing goes into B's row; refused in one box, still kept
     nextAction();
     dlg->clear();
-    dlg->answerMsgBox(MsgResult::Yes).answerMsgBox(MsgResult::OK).answerMsgBox(MsgResult::Cancel);
+    dlg->answerMsgBox(MsgResult::OK);
     editor.SaveDrowing();
-    EXPECT_EQ(dlg->messages().size(), 3u) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(dlg->messages().size(), 1u) << messageTexts().join('\n').toStdString();
     EXPECT_TRUE(stored(b, "Disegno1").isNull());
     EXPECT_TRUE(stored(a, "Disegno1").isNull());
     EXPECT_EQ(drawing.items().size(), made);
@@ -697,7 +697,7 @@ TEST_F(UnsavedWorkTest, ADrawingEditorThatStayedHandsNothingOnForTheCurrentPatie
 }
 
 // "Save Drowing" on an editor that stayed on A while B is current says whose drawing it is and
-// how to store it, then asks about it again; nothing is stored anywhere.
+// how to store it, and stops there (no question follows); nothing is stored anywhere.
 TEST_F(UnsavedWorkTest, AStayedDrawingsRefusedStoreSaysWhoseItIsAndWhatToDo)
 {
     patients::openDrawingEditor(filled(60, 40, Qt::white), QStringLiteral("Aldo"), QStringLiteral("Alfieri"));
@@ -707,12 +707,11 @@ TEST_F(UnsavedWorkTest, AStayedDrawingsRefusedStoreSaysWhoseItIsAndWhatToDo)
     goTo(kRoads[0], b);
     nextAction();
     dlg->clear();
-    dlg->answerMsgBox(MsgResult::Yes).answerMsgBox(MsgResult::OK).answerMsgBox(MsgResult::Cancel);
+    dlg->answerMsgBox(MsgResult::OK);
     editor.cmdSaveDrowing->click();
-    ASSERT_EQ(dlg->messages().size(), 3u) << messageTexts().join('\n').toStdString();
-    EXPECT_EQ(dlg->messages()[1].text, "The drawing belongs to Aldo Alfieri (" + QString::number(a)
+    ASSERT_EQ(dlg->messages().size(), 1u) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(dlg->messages()[0].text, "The drawing belongs to Aldo Alfieri (" + QString::number(a)
                                            + "); make that patient current to store it.");
-    EXPECT_TRUE(dlg->messages()[2].unsaved);
     EXPECT_TRUE(stored(a, "Disegno1").isNull());
     EXPECT_TRUE(stored(b, "Disegno1").isNull());
     EXPECT_EQ(editor.patientBinding->patient(), a);

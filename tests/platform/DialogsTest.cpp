@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -263,6 +264,63 @@ TEST(DialogsTest, TheRealUnsavedWorkQuestionIsAnsweredByAClickOnlyAndStaysOnEnte
         EXPECT_TRUE(shown.contains(buttons[0]) && shown.contains(buttons[1]) && shown.contains(buttons[2]))
             << shown.join(" | ").toStdString();
         EXPECT_FALSE(anyMnemonic);
+    }
+}
+
+// The unsaved-work question once it is on screen, active and holding the keyboard focus, with the
+// keys sent as the window system sends them (to whatever has the box's focus): letters and blanks
+// typed for another window answer nothing, and the last key, Enter or Escape, stays. Nothing is
+// stored or discarded, whichever control of the box the focus went to.
+TEST(DialogsTest, TheActiveFocusedUnsavedWorkQuestionStoresNothingOnTypedKeys)
+{
+    const struct {
+        const char* name;
+        const char* typed;
+        Qt::Key last;
+    } cases[] = {
+        {"a surname with a blank, then Enter", "De Luca", Qt::Key_Return},
+        {"one blank, then Enter", " ", Qt::Key_Return},
+        {"the answers' initials and blanks, then Escape", "s d y n S D Y N ", Qt::Key_Escape},
+        {"blanks only, then Escape", "    ", Qt::Key_Escape},
+        {"nothing typed, Enter on the keypad", "", Qt::Key_Enter},
+    };
+    const UnsavedQuestion question{.window = QStringLiteral("Draw"),
+                                   .patient = QStringLiteral("Aldo Alfieri (1)"),
+                                   .text = QStringLiteral("The drawing made for Aldo Alfieri (1) has not been saved.")};
+    QtDialogs real;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool active = false;
+        bool focused = false;
+        bool openAfterTyping = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!box) {
+                ADD_FAILURE() << "no question is open";
+                return;
+            }
+            active = QTest::qWaitForWindowActive(box);
+            QWidget* focus = QApplication::focusWidget();
+            focused = focus && (focus == box || box->isAncestorOf(focus));
+            QWindow* window = box->windowHandle();
+            for (const char ch : std::string(c.typed)) {
+                if (!box->isVisible())
+                    break;
+                QTest::keyClick(window, ch);
+            }
+            openAfterTyping = box->isVisible();
+            if (openAfterTyping)
+                QTest::keyClick(window, c.last);
+            if (box->isVisible()) {
+                ADD_FAILURE() << "the question is still open after the last key";
+                box->done(QDialog::Rejected);
+            }
+        });
+        const UnsavedAnswer answer = real.askUnsaved(question, Dialogs::unsavedTitle(question), Dialogs::unsavedButtons(question));
+        EXPECT_TRUE(active);
+        EXPECT_TRUE(focused);
+        EXPECT_TRUE(openAfterTyping) << "a typed key answered the question";
+        EXPECT_EQ(int(answer), int(UnsavedAnswer::Stay));
     }
 }
 

@@ -20,6 +20,7 @@
 #include "common/Units.h"
 #include "diagnosis/core/ComparativeRowsModel.h"
 #include "diagnosis/frmZav.h"
+#include "intake/IntakeTexts.h"
 #include "intake/frmMain.h"
 #include "intake/frmMetodica.h"
 #include "intake/core/PuntiModel.h"
@@ -32,6 +33,7 @@
 #include "personal/frmPicturaPersonal.h"
 #include "patients/port/PatientsPort.h"
 #include "platform/Clipboard.h"
+#include "platform/Database.h"
 #include "platform/LinePrinter.h"
 #include "platform/PlatformTexts.h"
 #include "support/PdfWords.h"
@@ -706,6 +708,34 @@ TEST_F(SimulationForm, EditWithABusyClipboardSaysSoAndStays)
     ASSERT_EQ(dlg->messages().size(), 1u);
     EXPECT_EQ(dlg->messages()[0].text, platform::texts::ClipboardBusy);
     EXPECT_TRUE(w.isVisible());
+}
+
+// "Modify" while the image window stays on another patient's picture, not stored: asked about
+// that picture, "stay" keeps it there and the simulation's picture is not taken in, with the
+// reason; the simulation stays on screen, the forecast within reach (as the tracing form's "&Edit").
+TEST_F(SimulationForm, ModifyRefusedByTheImageWindowLeavesTheSimulationShown)
+{
+    FrmVTO& w = openOnDemoPatient();
+    QSqlQuery q(Database::open());
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\") VALUES ('Altri', 'Ada')")));
+    const QString other = q.lastInsertId().toString();
+    imagewindow::showForPatient(QStringLiteral("Ada"), QStringLiteral("Altri"), other, true);
+    auto& images = Forms::get<frmMain>();
+    QImage film(40, 30, QImage::Format_RGB32);
+    film.fill(Qt::darkGreen);
+    ASSERT_TRUE(images.importPicture(film));
+    Forms::show(w);
+    const QImage forecast = w.PIC->image();
+    dlg->clear();
+    dlg->answerUnsaved(UnsavedAnswer::Stay).answerMsgBox(MsgResult::OK);
+    w.mnumodifica_Click();
+    ASSERT_EQ(dlg->messages().size(), 2u);
+    EXPECT_TRUE(dlg->messages()[0].unsaved);
+    EXPECT_EQ(dlg->messages()[1].text, intake::texts::imagewin::pictureNotTakenIn.arg("Ada Altri (" + other + ")"));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.PIC->image(), forecast);
+    EXPECT_EQ(images.patientBinding->patient(), other.toLongLong());
+    EXPECT_EQ(images.picture().size(), QSize(40, 30));
 }
 
 TEST_F(SimulationForm, CadHandsTheWorkingPictureAndTheNamesToTheDrawingEditor)

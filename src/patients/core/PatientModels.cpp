@@ -1,5 +1,6 @@
 #include "patients/core/PatientModels.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
@@ -71,10 +72,36 @@ void CurrentPatientModel::scheduleAnnouncement()
     if (m_scheduled)
         return;
     m_scheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        m_scheduled = false;
-        announce();
-    });
+    const int level = QThread::currentThread()->loopLevel();
+    QTimer::singleShot(0, this, [this, level] { announceAtLevel(level); });
+}
+
+void CurrentPatientModel::announceAtLevel(int level)
+{
+    // A modal box that the same command shows (a message after the card stored the record) turns
+    // a loop of its own: the holders' questions wait until it is closed, so that one box never
+    // opens over another. The announcement comes at the first turn of the command's own loop
+    // after the box, which the dispatcher's wake-up tells without a timer that would spin there.
+    if (QThread::currentThread()->loopLevel() > level) {
+        if (m_waitForBoxes)
+            return;
+        auto* dispatcher = QAbstractEventDispatcher::instance();
+        if (!dispatcher) {
+            m_scheduled = false;
+            announce();
+            return;
+        }
+        m_waitForBoxes = connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this, level] {
+            if (QThread::currentThread()->loopLevel() > level)
+                return;
+            disconnect(m_waitForBoxes);
+            m_waitForBoxes = {};
+            QTimer::singleShot(0, this, [this, level] { announceAtLevel(level); });
+        });
+        return;
+    }
+    m_scheduled = false;
+    announce();
 }
 
 void CurrentPatientModel::announce()

@@ -96,11 +96,15 @@ signals:
 private:
     bool readRow(RecordCursor& cursor);
     void scheduleAnnouncement();
+    // Announces once no modal box opened since the change (at a deeper event loop than `level`,
+    // where it was scheduled) is open any more.
+    void announceAtLevel(int level);
 
     Fields m_fields;
     qint64 m_announced = 0;
     int m_holds = 0;
     bool m_scheduled = false;
+    QMetaObject::Connection m_waitForBoxes;
     bool m_known = false;
     std::optional<qint64> m_positionedKey;
     std::unique_ptr<RecordCursor> m_cursor;
