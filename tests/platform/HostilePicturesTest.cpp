@@ -733,22 +733,29 @@ TEST(HostilePictures, APictureWhoseSizeOnlyItsDecodeTellsIsJudgedAfterIt)
     EXPECT_EQ(readPictureData(ico).image.size(), QSize(510, 500));
 }
 
-// A compressed SVG is unpacked and parsed a piece at a time, never held whole: 24 MiB of comments
-// (no blanks to shorten, and dropped from the document written again) in a few tens of KB of file
-// are prepared under a cap of 64 MiB while the process's peak rises by less than 4 MiB.
-TEST(HostilePictures, ACompressedSvgIsParsedAPieceAtATime)
+// An SVG is parsed a piece at a time, a compressed one unpacked as it goes, never held whole nor
+// handed to the parser whole (which would hold it again as UTF-16): 24 MiB of comments (no blanks
+// to shorten, and dropped from the document written again), plain or in a few tens of KB of
+// compressed file, are prepared under a cap of 64 MiB while the process's peak rises by less than
+// 4 MiB beside the bytes given.
+TEST(HostilePictures, AnSvgIsParsedAPieceAtATime)
 {
     const qint64 comments = 24 * 1024;
-    const QByteArray svgz = hostile::deflateRepeating(
-        16 + MAX_WBITS, hostile::svgHead(20, 20), "<!--" + QByteArray(1017, 'x') + "-->", comments,
-        "<rect width='20' height='20' fill='#00ff00'/></svg>");
+    const QByteArray head = hostile::svgHead(20, 20);
+    const QByteArray comment = "<!--" + QByteArray(1017, 'x') + "-->";  // 1 KiB
+    const QByteArray tail = "<rect width='20' height='20' fill='#00ff00'/></svg>";
+    const QByteArray svgz = hostile::deflateRepeating(16 + MAX_WBITS, head, comment, comments, tail);
     ASSERT_LT(svgz.size(), 256 * 1024);
-    QByteArray out;
-    MemoryPeak peak;
-    ASSERT_EQ(imaging::prepareSvg(svgz, qint64(64) * 1024 * 1024, &out), imaging::SvgPrepared::Ok);
-    if (peak.supported() && !test::kFreedMemoryStaysResident) {
-        EXPECT_LT(peak.riseBytes(), 4 * 1024 * 1024);
+    const QByteArray svg = head + comment.repeated(comments) + tail;
+    for (const auto& [name, bytes] : {std::pair{"compressed", svgz}, std::pair{"plain", svg}}) {
+        SCOPED_TRACE(name);
+        QByteArray out;
+        MemoryPeak peak;
+        ASSERT_EQ(imaging::prepareSvg(bytes, qint64(64) * 1024 * 1024, &out), imaging::SvgPrepared::Ok);
+        if (peak.supported() && !test::kFreedMemoryStaysResident) {
+            EXPECT_LT(peak.riseBytes(), 4 * 1024 * 1024);
+        }
+        EXPECT_LT(out.size(), 1024);
+        EXPECT_TRUE(out.contains("rect"));
     }
-    EXPECT_LT(out.size(), 1024);
-    EXPECT_TRUE(out.contains("rect"));
 }
