@@ -19,7 +19,7 @@ bool isRegularFile(const QString& path)
     return QFileInfo(path).isFile();  // follows a link to what it names
 }
 
-// As much of a file as the kinds are told by (PCX's header is the longest judged here).
+// As much of the start of a file as its kind is judged by.
 constexpr qint64 kHead = 4096;
 
 bool isSvg(const QByteArray& head)
