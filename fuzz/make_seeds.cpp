@@ -190,6 +190,22 @@ int main(int argc, char** argv)
             nested = test::hostile::svgEmbedding(nested);
         ok &= put(out.filePath("open"), "nested4.svg", QByteArray(1, '\0') + nested);
         ok &= put(out.filePath("picture_field"), "nested4.svg", nested);
+        // a kind no dialog offers, a scan flood behind a stray byte, the JPEG of a TIFF's strip,
+        // tile and old-style stream, a strip of 32 samples a pixel
+        namespace hostile = test::hostile;
+        const QByteArray flood = hostile::jpegRepeatingAScan(400);
+        const std::pair<const char*, QByteArray> more[] = {
+            {"moving.mng", hostile::mngOfOnePicture()},
+            {"stray.jpg", hostile::jpegWithStrayBytes(flood, 0, QByteArray(1, '\0'))},
+            {"strip.tif", hostile::tiffOfJpeg(flood, hostile::JpegTiff::Strips)},
+            {"tile.tif", hostile::tiffOfJpeg(flood, hostile::JpegTiff::Tiles)},
+            {"old.tif", hostile::tiffOfJpeg(flood, hostile::JpegTiff::OldStyle)},
+            {"wide.tif", hostile::tiffOfWideStrip(64, 64, 32)},
+        };
+        for (const auto& [name, bytes] : more) {
+            ok &= put(out.filePath("open"), QString::fromLatin1(name), QByteArray(1, '\0') + bytes);
+            ok &= put(out.filePath("picture_field"), QString::fromLatin1(name), bytes);
+        }
     }
     // the operations: each entry of the registry on a 12 x 9 picture, its values all small
     for (int i = 0; i < 64; ++i)

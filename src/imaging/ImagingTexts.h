@@ -37,6 +37,11 @@ inline QString outOfMemory() { return QStringLiteral("Out of memory."); }
 inline QString fileNotFound() { return QStringLiteral("File not found."); }
 inline QString cannotRead() { return QStringLiteral("The file cannot be read."); }
 inline QString cannotWrite() { return QStringLiteral("The file cannot be written."); }
+inline QString notOfferedKind()
+{
+    return QStringLiteral("The picture is of a kind this program does not read. It reads JPG, GIF, BMP, PNG, PSD, "
+                          "TIF, PCX, TGA, WBMP, WMF, EMF and ICO pictures.");
+}
 inline QString notSupported() { return QStringLiteral("The image you selected is corrupt or not supported."); }
 inline QString badFormatCode() { return QStringLiteral("Unknown file format code."); }
 inline QString notTiff() { return QStringLiteral("The file is not a TIFF file."); }

@@ -47,7 +47,9 @@ void tellUnopenedPicture(const ImagingError& e)
 {
     if (e.number == imaging_errors::Cancelled)
         return;
-    const bool refused = e.number == imaging_errors::OutOfMemory && !e.description.isEmpty();
+    // refused for what it would take, or for its kind: the reader's own reason
+    const bool refused =
+        (e.number == imaging_errors::OutOfMemory || e.number == imaging_errors::NotSupported) && !e.description.isEmpty();
     Dialogs::msgBox(refused ? e.description : T::invalidImage, MsgButtons::OK, MsgIcon::None, T::invalidImageTitle);
 }
 

@@ -122,7 +122,8 @@ TEST_F(frmMainAcquire, OpeningAThreePageTiffListsEveryPage)
 
 // "Load Picture" tells a picture refused for what opening it would take by the reader's own
 // reason, not as a damaged file: under a cap of 1,000,000 bytes a PNG whose header claims 1000 x
-// 1000 (4,000,000 bytes at 4 a pixel), and a progressive JPEG with one scan 3000 times.
+// 1000 (4,000,000 bytes at 4 a pixel), a progressive JPEG with one scan 3000 times (also behind a
+// stray byte, and as a TIFF's strip), and a TIFF whose strip is larger than the cap.
 TEST_F(frmMainAcquire, APictureRefusedForWhatItWouldTakeIsToldWhy)
 {
     struct CapGuard {
@@ -139,6 +140,14 @@ TEST_F(frmMainAcquire, APictureRefusedForWhatItWouldTakeIsToldWhy)
     const Case cases[] = {
         {"claims.png", test::hostile::pngClaiming(1000, 1000, 8), imaging::texts::tooLarge()},
         {"scans.jpg", test::hostile::jpegRepeatingAScan(3000), imaging::texts::tooComplex()},
+        // the same scans behind one stray byte after the start marker, which the decoder skips
+        {"stray.jpg", test::hostile::jpegWithStrayBytes(test::hostile::jpegRepeatingAScan(3000), 0, QByteArray(1, '\0')),
+         imaging::texts::tooComplex()},
+        // the same JPEG as the strip of a TIFF
+        {"scans.tif", test::hostile::tiffOfJpeg(test::hostile::jpegRepeatingAScan(3000), test::hostile::JpegTiff::Strips),
+         imaging::texts::tooComplex()},
+        // 200 x 200 (160,000 bytes at 4 a pixel) in one strip of 32 samples a pixel: 1,280,000
+        {"strip.tif", test::hostile::tiffOfWideStrip(200, 200, 32), imaging::texts::tooLarge()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,6 +165,32 @@ TEST_F(frmMainAcquire, APictureRefusedForWhatItWouldTakeIsToldWhy)
         EXPECT_EQ(dlg->messages().back().title, QStringLiteral("Invalid Image"));
         EXPECT_EQ(f.doc().count(), 0);
     }
+}
+
+// "Load Picture" reads an icon as every other road does (asking its page count first must not
+// make the reader refuse it), and refuses a kind of picture no dialog offers, an MNG, saying so.
+TEST_F(frmMainAcquire, LoadPictureReadsAnIconAndRefusesAKindItDoesNotOfferSayingSo)
+{
+    frmMain& f = window();
+    const QString icon = dir.filePath(QStringLiteral("icon.ico"));
+    ASSERT_TRUE(pattern(24, 20).save(icon, "ICO"));
+    dlg->answerOpenFile(icon);
+    f.Command15scan->click();
+    EXPECT_TRUE(dlg->messages().empty());
+    ASSERT_EQ(f.doc().count(), 1);
+    EXPECT_EQ(f.picture().size(), QSize(24, 20));
+    EXPECT_EQ(f.doc().pixel(5, 3), qRgba(5, 3, 15, 255));
+
+    const QString mng = dir.filePath(QStringLiteral("moving.mng"));
+    QFile t(mng);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write(test::hostile::mngOfOnePicture());
+    t.close();
+    dlg->answerOpenFile(mng).answerMsgBox(MsgResult::OK);
+    f.Command15scan->click();
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages().back().text, imaging::texts::notOfferedKind());
+    EXPECT_EQ(f.doc().count(), 1);
 }
 
 TEST_F(frmMainAcquire, AFileThatIsNoPictureChangesNothing)

@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include "imaging/ImagingTestPictures.h"
+#include "imaging/ImagingTexts.h"
 #include "MemoryPeak.h"
 #include "platform/PictureFile.h"
 #include "imaging/core/CodecUtil.h"
@@ -639,6 +640,12 @@ TEST(HostileFiles, ATiffWhoseStripIsBeyondTheCapIsRefusedThoughItsPixelsFit)
     EXPECT_FALSE(readPictureData(wide).ok());
     EXPECT_TRUE(readPicturePreview(wide, 8).isNull());
     EXPECT_FALSE(codecs::readBytes(wide, QStringLiteral("x.tif")).ok());
+    // refused for its size, and told so: not called damaged
+    EXPECT_EQ(codecs::detail::checkTiff(wide), codecs::detail::TiffCheck::TooLarge);
+    EXPECT_EQ(readPictureData(wide).status, PictureLoad::TooLarge);
+    const DecodeResult refused = codecs::readBytes(wide, QStringLiteral("x.tif"));
+    EXPECT_EQ(refused.error.number, imaging_errors::OutOfMemory);
+    EXPECT_EQ(refused.error.description, imaging::texts::tooLarge());
 
     const QByteArray plain = stripped(4);
     EXPECT_TRUE(codecs::detail::tiffDirectoriesWithinCap(plain));

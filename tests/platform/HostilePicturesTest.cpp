@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QImageReader>
 #include <QMimeData>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -15,10 +17,12 @@
 
 #include "MemoryPeak.h"
 #include "imaging/ImagingTexts.h"
+#include "imaging/core/CodecUtil.h"
 #include "imaging/core/DemoMenuPictures.h"
 #include "imaging/core/ImageCodecs.h"
 #include "imaging/core/ImageMetadata.h"
 #include "imaging/core/PictureGuard.h"
+#include "imaging/core/PictureHeader.h"
 #include "imaging/core/SvgDocument.h"
 #include "patients/core/CanvasDrawing.h"
 #include "platform/BoundControl.h"
@@ -571,5 +575,191 @@ TEST(HostilePictures, ThePagesOfOneFileShareOneCap)
     EXPECT_EQ(refused.error.number, imaging_errors::OutOfMemory);
     if (peak.supported()) {
         EXPECT_LT(peak.riseBytes(), 7'500'000);
+    }
+}
+
+// Every kind of picture an installed reader takes but no file dialog of the program offers (each
+// made here by Qt's writer of it, the MNG by hand) is refused by the gate itself, before any reader
+// decodes it, and for its kind: on every road, whatever the file's name says (a cursor too, though
+// an icon's reader reads it); embedded in an SVG
+// it is not drawn; the slide show takes it for no picture. Each fixture is a real picture of its
+// kind: Qt's reader of that kind decodes it.
+TEST(HostilePictures, KindsNoDialogOffersAreRefusedBeforeAnyDecodingWithTheReason)
+{
+    // the dialogs' kinds, and SVG, the form the program stores its drawings in
+    const QSet<QByteArray> offered = {"bmp", "gif", "ico", "jpeg", "jpg", "png", "tif",
+                                      "tiff", "tga", "wbmp", "svg", "svgz"};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int refused = 0;
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        if (offered.contains(format))
+            continue;
+        SCOPED_TRACE(format.toStdString());
+        QByteArray bytes = format == "mng" ? hostile::mngOfOnePicture() : hostile::written(format.constData());
+        if (format == "cur")  // Qt's writer writes an icon: its directory says cursor with a 2
+            bytes[2] = 2;
+        ASSERT_FALSE(bytes.isEmpty()) << "no picture of this kind to show it refused";
+        ASSERT_FALSE(QImage::fromData(bytes, format.constData()).isNull());
+        ++refused;
+
+        const imaging::GuardedReader guarded(bytes);
+        EXPECT_EQ(guarded.gate(), imaging::PictureGate::NotSupported);
+        imaging::PictureGate why = imaging::PictureGate::Ok;
+        EXPECT_TRUE(imaging::decodeGuarded(bytes, &why).isNull());
+        EXPECT_EQ(why, imaging::PictureGate::NotSupported);
+        EXPECT_EQ(readPictureData(bytes).status, PictureLoad::InvalidPicture);
+        EXPECT_TRUE(readPicturePreview(bytes, 8).isNull());
+        for (const QString& name : {QStringLiteral("x.") + QString::fromLatin1(format), QStringLiteral("x.png"),
+                                    QStringLiteral("x.wbmp")}) {
+            SCOPED_TRACE(name.toStdString());
+            const DecodeResult r = codecs::readBytes(bytes, name);
+            EXPECT_FALSE(r.ok());
+            EXPECT_EQ(r.error.number, imaging_errors::NotSupported);
+            EXPECT_EQ(r.error.description, imaging::texts::notOfferedKind());
+        }
+        const QImage svg =
+            readPictureData(hostile::svgEmbedding(bytes, "image/png")).image.convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(svg.size(), QSize(40, 20));
+        EXPECT_EQ(svg.pixel(10, 10), qRgb(0, 0, 255));
+        EXPECT_EQ(qAlpha(svg.pixel(30, 10)), 0);
+        const QString file = writeTo(dir, QStringLiteral("picture.") + QString::fromLatin1(format), bytes);
+        EXPECT_FALSE(imaging::looksLikePicture(file));
+        EXPECT_FALSE(imaging::pictureSizeFromHeader(file).isValid());
+    }
+    EXPECT_GT(refused, 0);
+}
+
+// The JPEG decoder skips whatever is no marker between segments (with a warning) and reads on, and
+// so does the scan count: the 16 x 16 picture with one scan 3000 times more (10 + 3000 scans)
+// behind one stray byte after the start marker, a run of them after its first segment, or a
+// stuffed zero and fill bytes there, is refused as too complex; the picture as written, behind the
+// same bytes, reads.
+TEST(HostilePictures, AScanFloodBehindStrayBytesIsCountedAsTheDecoderReadsIt)
+{
+    const QByteArray flood = hostile::jpegRepeatingAScan(3000);
+    const QByteArray plain = hostile::jpegRepeatingAScan(0);
+    ASSERT_FALSE(flood.isEmpty());
+    struct Case {
+        const char* name;
+        int after;
+        QByteArray stray;
+    };
+    const Case cases[] = {
+        {"one byte after the start marker", 0, QByteArray(1, '\0')},
+        {"a run after the first segment", 1, QByteArray("stray bytes")},
+        {"a stuffed zero and fill bytes after the first segment", 1, QByteArray("\xFF\x00\xFF\xFF", 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray hidden = hostile::jpegWithStrayBytes(flood, c.after, c.stray);
+        EXPECT_EQ(imaging::jpegScanCount(hidden, 100'000), 3010);
+        EXPECT_EQ(readPictureData(hidden).status, PictureLoad::TooLarge);
+        const DecodeResult r = codecs::readBytes(hidden, QStringLiteral("x.jpg"));
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.error.description, imaging::texts::tooComplex());
+        const QByteArray read = hostile::jpegWithStrayBytes(plain, c.after, c.stray);
+        EXPECT_EQ(imaging::jpegScanCount(read, 100'000), 10);
+        EXPECT_EQ(readPictureData(read).image.size(), QSize(16, 16));
+    }
+}
+
+// libtiff hands each strip or tile of a JPEG-compressed TIFF to the JPEG decoder (the old style
+// builds its JPEG from the interchange stream and the strips), so the JPEG there is held to the
+// scan rule of any JPEG: a 16 x 16 strip, tile or old-style stream of 3010 scans is refused as too
+// complex, on the image window's road with that reason; as written (10 scans) it passes, and in a
+// strip it reads.
+TEST(HostilePictures, TheJpegInATiffIsHeldToTheScanRuleOfAnyJpeg)
+{
+    using codecs::detail::TiffCheck;
+    const QByteArray flood = hostile::jpegRepeatingAScan(3000);
+    const QByteArray plain = hostile::jpegRepeatingAScan(0);
+    ASSERT_FALSE(flood.isEmpty());
+    const std::pair<const char*, hostile::JpegTiff> kinds[] = {
+        {"strip", hostile::JpegTiff::Strips}, {"tile", hostile::JpegTiff::Tiles},
+        {"old style", hostile::JpegTiff::OldStyle}};
+    for (const auto& [name, kind] : kinds) {
+        SCOPED_TRACE(name);
+        const QByteArray tif = hostile::tiffOfJpeg(flood, kind);
+        EXPECT_EQ(codecs::detail::checkTiff(tif), TiffCheck::TooComplex);
+        EXPECT_EQ(readPictureData(tif).status, PictureLoad::TooLarge);
+        EXPECT_TRUE(readPicturePreview(tif, 8).isNull());
+        const DecodeResult r = codecs::readBytes(tif, QStringLiteral("x.tif"));
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.error.description, imaging::texts::tooComplex());
+        EXPECT_EQ(codecs::detail::checkTiff(hostile::tiffOfJpeg(plain, kind)), TiffCheck::Ok);
+    }
+    const PictureResult read = readPictureData(hostile::tiffOfJpeg(plain, hostile::JpegTiff::Strips));
+    EXPECT_EQ(read.image.size(), QSize(16, 16));
+
+    // The strips of a page together are one JPEG of all their pixels: strips whose frames say
+    // 2000 x 2000, each of 100 scans (within the 300 such a JPEG may have), take 400,000,000
+    // pixel-scans each. Four (1,600,000,000) are within the 2,000,000,000 one JPEG of their
+    // 16,000,000 pixels may take; ten (4,000,000,000) are not.
+    QByteArray large = hostile::jpegRepeatingAScan(90);
+    ASSERT_EQ(imaging::jpegScanCount(large), 100);
+    const qsizetype frame = large.indexOf("\xFF\xC2");
+    ASSERT_GT(frame, 0);
+    for (int i : {5, 7})  // height, then width: 2000 (0x07D0)
+        large[frame + i] = char(0x07), large[frame + i + 1] = char(0xD0);
+    EXPECT_EQ(codecs::detail::checkTiff(hostile::tiffOfJpeg(large, hostile::JpegTiff::Strips, 4)), TiffCheck::Ok);
+    EXPECT_EQ(codecs::detail::checkTiff(hostile::tiffOfJpeg(large, hostile::JpegTiff::Strips, 10)),
+              TiffCheck::TooComplex);
+}
+
+// An ICO tells its pictures' sizes in its directory, but an entry that is a PNG is decoded at the
+// PNG's own size: one claiming 16 x 16 that holds a 510 x 500 PNG (1,020,000 bytes at 4 a pixel)
+// passes every check before the decode and Qt's allocation limit (whole megabytes: 1,048,576) under
+// a cap of 1,000,000 bytes, and is refused after its decode, before the picture goes anywhere; so
+// under a budget with 100,000 of 1,100,000 taken. Under a cap of 1,020,000 it reads.
+TEST(HostilePictures, APictureWhoseSizeOnlyItsDecodeTellsIsJudgedAfterIt)
+{
+    const CapGuard cap;
+    const QByteArray ico = hostile::icoHolding(hostile::written("png", 510, 500));
+    imaging::setMaxPictureBytes(1'000'000);
+    {
+        const imaging::GuardedReader guarded(ico);
+        ASSERT_EQ(guarded.gate(), imaging::PictureGate::Ok);
+    }
+    imaging::PictureGate why = imaging::PictureGate::Ok;
+    EXPECT_TRUE(imaging::decodeGuarded(ico, &why).isNull());
+    EXPECT_EQ(why, imaging::PictureGate::TooLarge);
+    EXPECT_EQ(readPictureData(ico).status, PictureLoad::TooLarge);
+    EXPECT_TRUE(readPicturePreview(ico, 8).isNull());
+    EXPECT_EQ(codecs::readBytes(ico, QStringLiteral("x.ico")).error.number, imaging_errors::OutOfMemory);
+    imaging::PictureBudget budget(1'100'000);
+    budget.take(100'000);
+    EXPECT_TRUE(imaging::decodeGuarded(ico, &why, 0, &budget).isNull());
+    EXPECT_EQ(why, imaging::PictureGate::TooLarge);
+    EXPECT_EQ(budget.taken(), 100'000);
+
+    imaging::setMaxPictureBytes(1'020'000);
+    EXPECT_EQ(readPictureData(ico).image.size(), QSize(510, 500));
+}
+
+// An SVG is parsed a piece at a time, a compressed one unpacked as it goes, never held whole nor
+// handed to the parser whole (which would hold it again as UTF-16): 24 MiB of comments (no blanks
+// to shorten, and dropped from the document written again), plain or in a few tens of KB of
+// compressed file, are prepared under a cap of 64 MiB while the process's peak rises by less than
+// 4 MiB beside the bytes given.
+TEST(HostilePictures, AnSvgIsParsedAPieceAtATime)
+{
+    const qint64 comments = 24 * 1024;
+    const QByteArray head = hostile::svgHead(20, 20);
+    const QByteArray comment = "<!--" + QByteArray(1017, 'x') + "-->";  // 1 KiB
+    const QByteArray tail = "<rect width='20' height='20' fill='#00ff00'/></svg>";
+    const QByteArray svgz = hostile::deflateRepeating(16 + MAX_WBITS, head, comment, comments, tail);
+    ASSERT_LT(svgz.size(), 256 * 1024);
+    const QByteArray svg = head + comment.repeated(comments) + tail;
+    for (const auto& [name, bytes] : {std::pair{"compressed", svgz}, std::pair{"plain", svg}}) {
+        SCOPED_TRACE(name);
+        QByteArray out;
+        MemoryPeak peak;
+        ASSERT_EQ(imaging::prepareSvg(bytes, qint64(64) * 1024 * 1024, &out), imaging::SvgPrepared::Ok);
+        if (peak.supported() && !test::kFreedMemoryStaysResident) {
+            EXPECT_LT(peak.riseBytes(), 4 * 1024 * 1024);
+        }
+        EXPECT_LT(out.size(), 1024);
+        EXPECT_TRUE(out.contains("rect"));
     }
 }

@@ -11,6 +11,7 @@
 #include <QImageWriter>
 #include <QString>
 #include <algorithm>
+#include <functional>
 #include <vector>
 #include <zlib.h>
 
@@ -207,6 +208,174 @@ inline QByteArray jpegRepeatingAScan(int repeats)
             out += part.repeated(repeats);
     }
     return scans >= 2 ? out : QByteArray();
+}
+
+// The same JPEG with `stray` put between two of its segments, after the `after`-th (0: right
+// after the start marker): bytes the JPEG decoder skips with a warning before it reads on.
+inline QByteArray jpegWithStrayBytes(const QByteArray& jpeg, int after, const QByteArray& stray)
+{
+    const std::vector<QByteArray> parts = jpegSegments(jpeg);
+    QByteArray out;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        out += parts[i];
+        if (int(i) == after)
+            out += stray;
+    }
+    return out;
+}
+
+inline void putLe16(QByteArray& b, quint32 v)
+{
+    b.append(char(v & 0xff)).append(char((v >> 8) & 0xff));
+}
+
+inline void putLe32(QByteArray& b, quint32 v)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        b.append(char((v >> shift) & 0xff));
+}
+
+struct TiffField {
+    quint16 tag;
+    quint16 type;  // 3: 16 bits, 4: 32 bits
+    std::vector<quint32> values;
+};
+
+// A little-endian TIFF of one directory and `data` after it. fieldsAt gives the directory's fields
+// when `data` starts at the offset it is given (asked twice: the fields' sizes must not depend on it).
+inline QByteArray littleTiff(const std::function<std::vector<TiffField>(quint32 dataAt)>& fieldsAt,
+                             const QByteArray& data)
+{
+    const auto sorted = [&](quint32 at) {
+        std::vector<TiffField> f = fieldsAt(at);
+        std::sort(f.begin(), f.end(), [](const TiffField& a, const TiffField& b) { return a.tag < b.tag; });
+        return f;
+    };
+    const auto bytesOf = [](const TiffField& f) { return quint32(f.values.size()) * (f.type == 3 ? 2 : 4); };
+    std::vector<TiffField> fields = sorted(0);
+    const quint32 arraysAt = 8 + 2 + 12 * quint32(fields.size()) + 4;
+    quint32 arrays = 0;
+    for (const TiffField& f : fields)
+        arrays += bytesOf(f) > 4 ? bytesOf(f) : 0;
+    fields = sorted(arraysAt + arrays);
+    QByteArray out("II*\0", 4);
+    putLe32(out, 8);
+    putLe16(out, quint32(fields.size()));
+    QByteArray tail;
+    for (const TiffField& f : fields) {
+        putLe16(out, f.tag);
+        putLe16(out, f.type);
+        putLe32(out, quint32(f.values.size()));
+        QByteArray values;
+        for (quint32 v : f.values)
+            f.type == 3 ? putLe16(values, v) : putLe32(values, v);
+        if (values.size() > 4) {
+            putLe32(out, arraysAt + quint32(tail.size()));
+            tail += values;
+        } else {
+            out += values.leftJustified(4, '\0');
+        }
+    }
+    putLe32(out, 0);
+    return out + tail + data;
+}
+
+enum class JpegTiff { Strips, Tiles, OldStyle };
+
+// A YCbCr TIFF 16 pixels wide whose `units` strips (or tiles) of 16 x 16 are each the JPEG `jpeg`
+// (Qt's writer samples colour 2 x 2, as libtiff expects): JPEG compression as libtiff writes it in
+// strips or in tiles, or the old style, which also names the first as its interchange stream.
+inline QByteArray tiffOfJpeg(const QByteArray& jpeg, JpegTiff kind, int units = 1)
+{
+    QByteArray data = jpeg.repeated(units);
+    return littleTiff(
+        [&](quint32 at) {
+            std::vector<quint32> offsets, counts;
+            for (int i = 0; i < units; ++i) {
+                offsets.push_back(at + quint32(i * jpeg.size()));
+                counts.push_back(quint32(jpeg.size()));
+            }
+            std::vector<TiffField> f = {
+                {256, 3, {16}}, {257, 3, {quint32(16 * units)}}, {258, 3, {8, 8, 8}},
+                {259, 3, {kind == JpegTiff::OldStyle ? 6u : 7u}}, {262, 3, {6 /* YCbCr */}}, {277, 3, {3}},
+            };
+            if (kind == JpegTiff::Tiles) {
+                f.push_back({322, 3, {16}});
+                f.push_back({323, 3, {16}});
+                f.push_back({324, 4, offsets});
+                f.push_back({325, 4, counts});
+            } else {
+                f.push_back({273, 4, offsets});
+                f.push_back({278, 3, {16}});
+                f.push_back({279, 4, counts});
+            }
+            if (kind == JpegTiff::OldStyle) {
+                f.push_back({513, 4, {at}});
+                f.push_back({514, 4, {quint32(jpeg.size())}});
+            }
+            return f;
+        },
+        data);
+}
+
+// An RGB TIFF of w x h whose one strip holds `samples` samples a pixel (deflated zeros): libtiff
+// decodes a strip whole into a buffer sized from the tags, w x h x samples bytes, however few the
+// bytes the picture itself takes.
+inline QByteArray tiffOfWideStrip(quint32 w, quint32 h, quint32 samples)
+{
+    const QByteArray data = deflateRepeating(MAX_WBITS, {}, QByteArray(1, '\0'), qint64(w) * h * samples, {});
+    return littleTiff(
+        [&](quint32 at) {
+            return std::vector<TiffField>{
+                {256, 3, {w}}, {257, 3, {h}}, {258, 3, {8}}, {259, 3, {8 /* deflate */}}, {262, 3, {2 /* RGB */}},
+                {273, 4, {at}}, {277, 3, {samples}}, {278, 3, {h}}, {279, 4, {quint32(data.size())}},
+            };
+        },
+        data);
+}
+
+// A picture of w x h in `format` from Qt's writer (a few colours, so that every format keeps some).
+inline QByteArray written(const char* format, int w = 16, int h = 16)
+{
+    QImage img(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, (x + y) % 3 == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buf, format);
+    return writer.write(img) ? out : QByteArray();
+}
+
+// A 16 x 16 MNG (an animation format, which no file dialog of the program offers) holding one
+// PNG: the signature, its header, the PNG's chunks and its end.
+inline QByteArray mngOfOnePicture()
+{
+    QByteArray mng("\x8aMNG\r\n\x1a\n", 8);
+    QByteArray mhdr;
+    for (quint32 v : {16u, 16u, 1u /* ticks a second */, 0u, 0u, 0u, 0u /* simplicity */})
+        putBe32(mhdr, v);
+    putPngChunk(mng, "MHDR", mhdr);
+    mng += written("png").mid(8);  // IHDR, IDAT, IEND
+    putPngChunk(mng, "MEND", {});
+    return mng;
+}
+
+// An ICO of one entry whose directory claims 16 x 16 and whose picture is the PNG `png`: its size
+// is known only by decoding it.
+inline QByteArray icoHolding(const QByteArray& png)
+{
+    QByteArray ico;
+    putLe16(ico, 0);
+    putLe16(ico, 1);  // an icon
+    putLe16(ico, 1);  // one entry
+    ico.append(char(16)).append(char(16)).append('\0').append('\0');
+    putLe16(ico, 1);   // planes
+    putLe16(ico, 32);  // bits a pixel
+    putLe32(ico, quint32(png.size()));
+    putLe32(ico, 6 + 16);
+    return ico + png;
 }
 
 struct Picture {

@@ -90,6 +90,16 @@ qsizetype dibInfoSize(const QByteArray& d);
 
 ImagingError corrupt(const QString& source);
 
+// What TIFF bytes would make libtiff do when a reader decodes them, judged page by page from the
+// directories alone: Unreadable when libtiff cannot read a directory with its buffers (tag
+// arrays, strip tables) held to the picture cap, TooLarge when a strip or tile (the unit libtiff
+// decodes at a time, sized from the tags whatever the picture's own size) is larger than the cap,
+// TooComplex when the JPEG in its strips or tiles (new style, and the old style's interchange
+// stream) has more scans than one JPEG of the page's pixels may have (imaging::jpegScanLimit).
+// Ok for any bytes that are no TIFF.
+enum class TiffCheck { Ok, Unreadable, TooLarge, TooComplex };
+TiffCheck checkTiff(const QByteArray& data);
+
 // True unless the bytes are TIFF whose directories libtiff cannot read with its buffers (tag
 // arrays, strip tables) held to the picture cap, or whose strips or tiles are larger than the cap.
 // Qt's TIFF reader opens and decodes the same directories with no such limit, so TIFF reaches it

@@ -103,6 +103,10 @@ DecodeResult readWithQt(const QByteArray& data, const QByteArray& formatHint, co
         res.error = ImagingError{imaging_errors::OutOfMemory, imaging::texts::tooComplex(), kReadSource};
         return res;
     }
+    if (guarded.gate() == imaging::PictureGate::NotSupported) {
+        res.error = ImagingError{imaging_errors::NotSupported, imaging::texts::notOfferedKind(), kReadSource};
+        return res;
+    }
     QImageReader& rd = guarded.reader();
     if (guarded.gate() != imaging::PictureGate::Ok || !rd.canRead()) {
         res.error = corrupt(kReadSource);

@@ -43,21 +43,71 @@ qint64 scalingCopyBytes(const QImage& img)
 
 }  // namespace
 
+QByteArray offeredFormat(const QByteArray& data, const QByteArray& hint, bool* otherKind)
+{
+    if (otherKind)
+        *otherKind = false;
+    const auto startsWith = [&data](const char* signature, qsizetype n) {
+        return data.startsWith(QByteArrayView(signature, n));
+    };
+    if (startsWith("\x89PNG\r\n\x1a\n", 8))
+        return "png";
+    if (startsWith("\xFF\xD8", 2))
+        return "jpeg";
+    if (startsWith("GIF87a", 6) || startsWith("GIF89a", 6))
+        return "gif";
+    if (startsWith("BM", 2))
+        return "bmp";
+    if (startsWith("II*\0", 4) || startsWith("MM\0*", 4) || startsWith("II+\0", 4) || startsWith("MM\0+", 4))
+        return "tiff";
+    if (startsWith("\0\0\1\0", 4))  // an icon directory (a cursor's says 2)
+        return "ico";
+    // TGA and WBMP have no signature: their readers judge their headers; the file's extension
+    // names one of them when the header alone cannot tell. Any other reader that takes the bytes
+    // reads a kind the program does not offer.
+    QByteArray copy = data;  // (shared, not copied)
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray detected = QImageReader::imageFormat(&buffer);
+    for (const QByteArray& headerless : {QByteArray("tga"), QByteArray("wbmp")})
+        if (detected == headerless || (hint == headerless && detected.isEmpty()))
+            return headerless;
+    if (otherKind)
+        *otherKind = !detected.isEmpty();
+    return {};
+}
+
+PictureGate judgeContent(const QByteArray& data, const QByteArray& hint, QByteArray* format)
+{
+    bool otherKind = false;
+    *format = offeredFormat(data, hint, &otherKind);
+    if (format->isEmpty())
+        return otherKind ? PictureGate::NotSupported : PictureGate::Invalid;
+    if (*format == "tiff") {
+        // Qt's TIFF reader opens and decodes the same directories with none of these limits
+        switch (codecs::detail::checkTiff(data)) {
+        case codecs::detail::TiffCheck::Ok: break;
+        case codecs::detail::TiffCheck::Unreadable: return PictureGate::Invalid;
+        case codecs::detail::TiffCheck::TooLarge: return PictureGate::TooLarge;
+        case codecs::detail::TiffCheck::TooComplex: return PictureGate::TooComplex;
+        }
+    }
+    if (*format == "jpeg" && jpegHasTooManyScans(data))
+        return PictureGate::TooComplex;
+    return PictureGate::Ok;
+}
+
 GuardedReader::GuardedReader(const QByteArray& data, const QByteArray& formatHint, PictureBudget* budget)
     : budget_(budget ? budget : &own_)
 {
-    QByteArray format = formatHint;
+    QByteArray format;
     if (data.isEmpty()) {
         gate_ = PictureGate::Invalid;
     } else {
         switch (prepareSvg(data, budget_->left(), &bytes_, &taken_)) {
         case SvgPrepared::NotSvg:
             bytes_ = data;
-            // TIFF whose directories cannot be read within the cap would be opened by Qt's
-            // reader without that limit
-            gate_ = codecs::detail::tiffDirectoriesWithinCap(data) ? PictureGate::Ok : PictureGate::Invalid;
-            if (gate_ == PictureGate::Ok && jpegHasTooManyScans(data))
-                gate_ = PictureGate::TooComplex;
+            gate_ = judgeContent(data, formatHint, &format);
             break;
         case SvgPrepared::Ok:
             format = "svg";
@@ -68,19 +118,26 @@ GuardedReader::GuardedReader(const QByteArray& data, const QByteArray& formatHin
         case SvgPrepared::Invalid: gate_ = PictureGate::Invalid; break;
         }
     }
+    if (gate_ != PictureGate::Ok)
+        format.clear();
     buffer_.setBuffer(&bytes_);
     buffer_.open(QIODevice::ReadOnly);
+    // the reader of the kind judged, and no other: Qt would otherwise try every installed reader
+    // on bytes its chosen one does not take
     reader_ = std::make_unique<QImageReader>(&buffer_, format);
-    reader_->setDecideFormatFromContent(format.isEmpty());
+    reader_->setDecideFormatFromContent(false);
+    reader_->setAutoDetectImageFormat(false);
     reader_->setAutoTransform(false);
+    // asked before anything else: some readers (ICO) judge from where the bytes were last read,
+    // which asking the page count or the size moves on
+    if (gate_ == PictureGate::Ok && !reader_->canRead())
+        gate_ = PictureGate::Invalid;
 }
 
 PictureGate GuardedReader::pageFits(int maxSide)
 {
     if (gate_ != PictureGate::Ok)
         return gate_;
-    if (!reader_->canRead())
-        return PictureGate::Invalid;
     const int format = static_cast<int>(reader_->imageFormat());
     const qint64 perPixel = openingBytesPerPixel(format);
     // an SVG's embedded pictures are decoded with the document and kept beside its picture, and
@@ -204,14 +261,20 @@ int jpegScanCount(const QByteArray& data, int stopAfter, qint64* pixels)
     int scans = 0;
     qsizetype at = 2;
     while (at + 1 < n && scans <= stopAfter) {
-        if (p[at] != 0xFF)
-            break;  // no marker where one belongs: the decoder stops here too
+        // the next marker as the JPEG decoder finds it: whatever is no 0xFF is skipped (it warns
+        // of stray bytes and reads on), so are fill bytes, and 0xFF 0x00 is no marker
+        const void* ff = memchr(p + at, 0xFF, size_t(n - at));
+        if (!ff)
+            break;
+        at = static_cast<const uchar*>(ff) - p;
+        while (at + 1 < n && p[at + 1] == 0xFF)
+            ++at;
+        if (at + 1 >= n)
+            break;
         const uchar marker = p[at + 1];
         at += 2;
-        if (marker == 0xFF) {  // fill byte before a marker
-            --at;
+        if (marker == 0x00)
             continue;
-        }
         if (marker == 0xD9)  // end of picture
             break;
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))

@@ -5,6 +5,9 @@
 // SVG pictures pass the same gate, compressed ones are capped while they are unpacked), and a
 // picture is decoded only when the size its header tells, counted in the bytes its pixels take
 // once opened, fits the caps, and a JPEG only when its scans are as few as writers make them.
+// Only the kinds of picture the program's file dialogs offer (and SVG, the form its drawings are
+// stored in) are handed on, each to its own reader: bytes another installed reader would take
+// (an animation, an icon set, a portable pixmap...) are refused before any decoding.
 // Nothing decodes outside bytes but through it.
 #include <QBuffer>
 #include <QByteArray>
@@ -25,7 +28,20 @@ enum class PictureGate {
     TooComplex,  // far more parts than any writer makes (SVG text or elements, JPEG scans): its
                  // decode would take time or memory its size does not tell
     Invalid,     // no picture, a damaged one, or one whose size is known only by decoding it
+    NotSupported,  // a picture of a kind the program does not offer, which no reader is given
 };
+
+// The Qt format name of bytes of a kind the program offers, judged by their content: JPEG, PNG,
+// GIF, BMP, TIFF and ICO by their signatures, TGA and WBMP (which have none) by their headers, as
+// their readers check them, or by `hint` ("tga", "wbmp": the file's extension). SVG is not judged
+// here (prepareSvg). Empty for anything else; *otherKind, when asked, tells whether some installed
+// reader would have taken the bytes (a picture of another kind, not just no picture).
+QByteArray offeredFormat(const QByteArray& data, const QByteArray& hint = {}, bool* otherKind = nullptr);
+
+// What may be judged of bytes that are no SVG before any reader is given them: their kind
+// (offeredFormat, into *format), a TIFF's directories, strips and the JPEG in them
+// (codecs::detail::checkTiff), a JPEG's scans. Ok when the reader of *format may decode them.
+PictureGate judgeContent(const QByteArray& data, const QByteArray& hint, QByteArray* format);
 
 // What one document may still take of the picture cap: the pictures of one note (or of the notes
 // shown together), of one drawing, the pages of one file, a preview and its scaled copy. Each

@@ -1,10 +1,12 @@
 #include "imaging/core/PictureHeader.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
 #include "imaging/core/ImageCodecs.h"
+#include "imaging/core/PictureGuard.h"
 
 namespace quendra::imaging {
 
@@ -17,36 +19,56 @@ bool isRegularFile(const QString& path)
     return QFileInfo(path).isFile();  // follows a link to what it names
 }
 
+// As much of the start of a file as its kind is judged by.
+constexpr qint64 kHead = 4096;
+
+bool isSvg(const QByteArray& head)
+{
+    QByteArray copy = head;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray format = QImageReader::imageFormat(&buffer);
+    return format == "svg" || format == "svgz";
+}
+
 }  // namespace
 
 bool looksLikePicture(const QString& path)
 {
     if (!isRegularFile(path))
         return false;
-    QImageReader reader(path);
-    if (reader.canRead())
-        return true;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray head = f.read(128);  // the longest header judged here, PCX's
+    const QByteArray head = f.read(kHead);
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    // a kind the program offers, as the picture gate judges it, or SVG (how drawings are stored)
+    if (!offeredFormat(head, suffix.toLatin1()).isEmpty() || isSvg(head))
+        return true;
     if (codecs::looksLikePcx(head) || codecs::looksLikePsd(head) || codecs::looksLikeWmf(head)
         || codecs::looksLikeEmf(head))
         return true;
-    return QFileInfo(path).suffix().compare(QLatin1String("tga"), Qt::CaseInsensitive) == 0;
+    return suffix == QLatin1String("tga");
 }
 
 QSize pictureSizeFromHeader(const QString& path)
 {
     if (!isRegularFile(path))
         return QSize();
-    QImageReader reader(path);
-    if (!reader.canRead())
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
         return QSize();
-    // An SVG's size is known only by reading the whole document, references and all: that is
-    // left to the reader that checks it first.
-    const QByteArray format = reader.format();
-    if (format == "svg" || format == "svgz")
+    // only the reader of a kind the program offers is asked. An SVG's size is known only by
+    // reading the whole document, references and all: that is left to the reader that checks it
+    // first.
+    const QByteArray format =
+        offeredFormat(f.read(kHead), QFileInfo(path).suffix().toLower().toLatin1());
+    if (format.isEmpty() || !f.seek(0))
+        return QSize();
+    QImageReader reader(&f, format);
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoDetectImageFormat(false);
+    if (!reader.canRead())
         return QSize();
     return reader.size();
 }

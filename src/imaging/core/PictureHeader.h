@@ -1,7 +1,8 @@
 #pragma once
-// Whether a file is a picture the image reader takes, judged from its first bytes only: Qt's
-// readers by their signatures, our own codecs by theirs (TGA has none and goes by its
-// extension). Nothing is decoded, so a large file that is no picture costs no more than a peek.
+// Whether a file is a picture the image reader takes, judged from its first bytes only: the kinds
+// the program offers as the picture gate judges them (imaging::offeredFormat) and SVG, our own
+// codecs by their signatures (TGA has none and goes by its extension); no other installed reader
+// is asked. Nothing is decoded, so a large file that is no picture costs no more than a peek.
 #include <QSize>
 #include <QString>
 

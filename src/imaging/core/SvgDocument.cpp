@@ -184,8 +184,9 @@ Embedded embeddedPicture(const QStringView value, Budget& left, int depth, QStri
     QByteArray bytes = QByteArray::fromBase64(value.mid(at + 7).toLatin1());
     if (bytes.isEmpty())
         return Embedded::Drop;
-    QByteArray format = formatOf(bytes);
-    const bool svg = format == "svg" || format == "svgz";
+    const QByteArray detected = formatOf(bytes);  // what Qt's SVG reader will take the bytes for
+    const bool svg = detected == "svg" || detected == "svgz";
+    QByteArray format;
     if (svg) {
         if (depth >= kDeepestNesting)
             return Embedded::Drop;
@@ -199,13 +200,24 @@ Embedded embeddedPicture(const QStringView value, Budget& left, int depth, QStri
         }
         bytes = doc;
         format = "svg";
+    } else {
+        // a picture of a kind the program offers, judged as any picture is before it is
+        // decoded, and the kind Qt's SVG reader takes it for
+        switch (judgeContent(bytes, {}, &format)) {
+        case PictureGate::Ok: break;
+        case PictureGate::TooLarge: return Embedded::TooLarge;
+        case PictureGate::TooComplex: return Embedded::TooComplex;
+        case PictureGate::Invalid:
+        case PictureGate::NotSupported: return Embedded::Drop;
+        }
+        if (format != detected)
+            return Embedded::Drop;
     }
-    if (jpegHasTooManyScans(bytes))
-        return Embedded::TooComplex;
     QBuffer buf(&bytes);
     buf.open(QIODevice::ReadOnly);
     QImageReader reader(&buf, format);
-    reader.setDecideFormatFromContent(format.isEmpty());
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoDetectImageFormat(false);
     if (!reader.canRead())
         return Embedded::Drop;
     const QSize size = reader.size();

@@ -239,13 +239,91 @@ bool readPage(TIFF* tif, qint64 dataSize, qint64 room, DecodedPage& page, Imagin
 
 namespace detail {
 
-bool tiffDirectoriesWithinCap(const QByteArray& data)
+#if defined(QUENDRA_HAVE_TIFF) && TIFFLIB_VERSION >= 20221213
+namespace {
+
+// The JPEG scans of one page whose strips or tiles are JPEG. libtiff hands each strip (new style)
+// to the JPEG decoder, or builds the old style's from its interchange stream and strips, and the
+// decoder decodes every scan over the whole strip: each is held to the rule of one JPEG
+// (jpegScanLimit of its pixels), and the page's strips together to the rule of one JPEG of all
+// their pixels. `walked` counts the bytes looked at over every page: strips that point into the
+// same bytes again and again are refused once they make many times the file.
+TiffCheck jpegScansOfPage(TIFF* tif, const QByteArray& data, qint64& walked)
+{
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    if (compression != COMPRESSION_JPEG && compression != COMPRESSION_OJPEG)
+        return TiffCheck::Ok;
+    const uint64_t size = uint64_t(data.size());
+    const qint64 walkLimit = 2 * data.size() + 64 * 1024;
+    qint64 work = 0;    // pixel-scans the decoder would do
+    qint64 pixels = 0;  // of all the JPEG counted
+    // one JPEG from `offset`, `bytes` long (to the end of the file when 0); false when refused
+    const auto count = [&](uint64_t offset, uint64_t bytes, qint64 nominalPixels) {
+        if (offset >= size)
+            return true;
+        const qint64 n = qint64(std::min<uint64_t>(bytes == 0 ? size - offset : bytes, size - offset));
+        walked += n;
+        if (walked > walkLimit)
+            return false;
+        qint64 framePixels = 0;
+        const int scans = imaging::jpegScanCount(QByteArray::fromRawData(data.constData() + offset, n),
+                                                 imaging::kMaxJpegScans, &framePixels);
+        const qint64 p = std::max<qint64>(1, framePixels > 0 ? framePixels : nominalPixels);
+        if (scans > imaging::jpegScanLimit(p))
+            return false;
+        work += scans * p;
+        pixels += p;
+        return true;
+    };
+    uint32_t w = 0, h = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+    qint64 unitPixels = 0;
+    if (TIFFIsTiled(tif)) {
+        uint32_t tw = 0, th = 0;
+        TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tw);
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &th);
+        unitPixels = qint64(tw) * th;
+    } else {
+        uint32_t rows = h;
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rows);
+        unitPixels = qint64(w) * std::min(rows, h);
+    }
+    if (compression == COMPRESSION_OJPEG) {
+        // the old style's stream of tables, frame and often the whole picture
+        uint64_t at = 0, bytes = 0;
+        if (TIFFGetField(tif, TIFFTAG_JPEGIFOFFSET, &at) && at > 0) {
+            TIFFGetField(tif, TIFFTAG_JPEGIFBYTECOUNT, &bytes);
+            if (!count(at, bytes, qint64(w) * h))
+                return TiffCheck::TooComplex;
+        }
+    }
+    const uint32_t units = TIFFNumberOfStrips(tif);  // tiles, for a tiled page
+    for (uint32_t i = 0; i < units; ++i) {
+        int failed = 0;
+        const uint64_t bytes = TIFFGetStrileByteCount(tif, i);
+        const uint64_t at = TIFFGetStrileOffsetWithErr(tif, i, &failed);
+        if (failed || bytes == 0)
+            continue;
+        if (!count(at, bytes, unitPixels))
+            return TiffCheck::TooComplex;
+    }
+    const qint64 allowed = std::clamp<qint64>(imaging::kJpegScanPixelWork, imaging::kJpegScansAnyEncoderWrites * pixels,
+                                              qint64(imaging::kMaxJpegScans) * pixels);
+    return work > allowed ? TiffCheck::TooComplex : TiffCheck::Ok;
+}
+
+}  // namespace
+#endif
+
+TiffCheck checkTiff(const QByteArray& data)
 {
     const bool tiff = data.startsWith(QByteArray("II*\0", 4)) || data.startsWith(QByteArray("MM\0*", 4)) ||
                       data.startsWith(QByteArray("II+\0", 4)) || data.startsWith(QByteArray("MM\0+", 4));
 #if defined(QUENDRA_HAVE_TIFF) && TIFFLIB_VERSION >= 20221213
     if (!tiff)
-        return true;
+        return TiffCheck::Ok;
     TIFFSetErrorHandler(tiffError);
     TIFFSetWarningHandler(tiffWarning);
     MemFile mem{&data, 0};
@@ -255,27 +333,39 @@ bool tiffDirectoriesWithinCap(const QByteArray& data)
                                   memUnmap, options);
     TIFFOpenOptionsFree(options);
     if (!tif)
-        return false;
-    // every directory a reader may be asked for (as many pages as are read at most), and the
-    // strip or tile a reader decodes at a time (libtiff sizes its buffer from the tags, whatever
-    // the picture's own size) within the cap
-    const auto unitWithinCap = [tif] {
+        return TiffCheck::Unreadable;
+    // every directory a reader may be asked for (as many pages as are read at most): the strip or
+    // tile a reader decodes at a time within the cap, and the JPEG in them within its scans
+    qint64 walked = 0;
+    const auto page = [&] {
         const uint64_t unit = TIFFIsTiled(tif) ? TIFFTileSize64(tif) : TIFFStripSize64(tif);
-        return unit > 0 && unit <= uint64_t(imaging::maxPictureBytes());
+        if (unit == 0)
+            return TiffCheck::Unreadable;
+        if (unit > uint64_t(imaging::maxPictureBytes()))
+            return TiffCheck::TooLarge;
+        return jpegScansOfPage(tif, data, walked);
     };
     const int counted = std::min<int>(TIFFNumberOfDirectories(tif), 4096);
-    bool within = unitWithinCap();
+    TiffCheck result = page();
     int read = 1;
-    while (within && read < counted && TIFFReadDirectory(tif)) {
-        within = unitWithinCap();
+    while (result == TiffCheck::Ok && read < counted && TIFFReadDirectory(tif)) {
+        result = page();
         ++read;
     }
     TIFFClose(tif);
-    return within && read >= counted;
+    if (result == TiffCheck::Ok && read < counted)
+        return TiffCheck::Unreadable;
+    return result;
 #else
     Q_UNUSED(tiff);
-    return true;  // without libtiff of our own, Qt's reader is the only one
+    return TiffCheck::Ok;  // without libtiff of our own, Qt's reader is the only one
 #endif
+}
+
+bool tiffDirectoriesWithinCap(const QByteArray& data)
+{
+    const TiffCheck check = checkTiff(data);
+    return check != TiffCheck::Unreadable && check != TiffCheck::TooLarge;
 }
 
 bool readTiff(const QByteArray& data, DecodeResult& res, const ProgressFn& progress)
@@ -286,6 +376,19 @@ bool readTiff(const QByteArray& data, DecodeResult& res, const ProgressFn& progr
     Q_UNUSED(progress);
     return false;
 #else
+    // what libtiff would do with the file is judged before a page is decoded; a file it cannot
+    // read within the cap is left to the picture gate, which refuses it as well
+    const TiffCheck check = checkTiff(data);
+    if (check == TiffCheck::Unreadable)
+        return false;
+    if (check != TiffCheck::Ok) {
+        res = DecodeResult{};
+        res.formatCode = format_codes::Tif;
+        res.error = ImagingError{imaging_errors::OutOfMemory,
+                                 check == TiffCheck::TooLarge ? imaging::texts::tooLarge() : imaging::texts::tooComplex(),
+                                 kTiffSource};
+        return true;
+    }
     TIFFSetErrorHandler(tiffError);
     TIFFSetWarningHandler(tiffWarning);
     MemFile mem{&data, 0};
