@@ -191,7 +191,8 @@ DrawingRead::Status readStatusOf(imaging::PictureGate why)
     case imaging::PictureGate::TooLarge: return DrawingRead::TooLarge;
     case imaging::PictureGate::TooComplex: return DrawingRead::TooComplex;
     case imaging::PictureGate::Ok:
-    case imaging::PictureGate::Invalid: break;
+    case imaging::PictureGate::Invalid:
+    case imaging::PictureGate::NotSupported: break;
     }
     return DrawingRead::Damaged;
 }
