@@ -134,8 +134,10 @@ void PatientSearchForm::widenForEntries()
     // the window grows both ways, so it stays where its centre was (within the screen)
     QPoint at = pos();
     at.rx() -= (wider - width()) / 2;
-    if (available.isValid())
-        at.setX(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() + 1 - wider - frame)));
+    if (available.isValid()) {
+        const int rightmost = std::max(available.left(), available.right() + 1 - wider - frame);
+        at.setX(std::clamp(at.x(), available.left(), rightmost));
+    }
     // a fixed dialog stays fixed, only wider: resize() alone keeps it at its fixed width
     if (minimumWidth() == maximumWidth())
         setFixedWidth(wider);

@@ -105,7 +105,7 @@ void frmElenco::widenColumns(int first, int last)
 {
     MSFlexGrid1->setColumnWidth(0, 12);
     // a cell's text is laid out between the margins of the focus frame, left of the grid line,
-    // as wide as its fractional advance rounded up (WidestText)
+    // as wide as the style lays it out (WidestText)
     const int margin = MSFlexGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, MSFlexGrid1) + 1;
     const int grid = MSFlexGrid1->showGrid() ? 1 : 0;
     for (int c = 1; c <= 5; ++c) {

@@ -359,7 +359,8 @@ TEST_F(SearchWindowsTest, ASearchWindowWidensBothWaysWithinTheScreen)
     };
     for (const Window& w : windows) {
         for (const bool pastTheScreen : {false, true}) {
-            SCOPED_TRACE(std::string(w.name) + (pastTheScreen ? ", 2,000 letters" : ", wider within the screen"));
+            SCOPED_TRACE(std::string(w.name) +
+                         (pastTheScreen ? ", 2,000 letters" : ", wider within the screen"));
             sql("DELETE FROM \"Pazienti\" WHERE \"ID\" <> 1");
             PatientSearchForm& f = w.show();
             const QRect screen = f.screen()->availableGeometry();
@@ -370,8 +371,8 @@ TEST_F(SearchWindowsTest, ASearchWindowWidensBothWaysWithinTheScreen)
             // an entry a little wider than the list, or far wider than the screen
             const QFontMetricsF fm(f.List1->font());
             const qreal rest = fm.horizontalAdvance(searchEntry(QString(), "Anna", 99999));
-            const int letters = pastTheScreen ? 2000
-                                              : int((f.List1->viewport()->width() + 20 - rest) / fm.horizontalAdvance(u'W'));
+            const qreal room = f.List1->viewport()->width() + 20 - rest;
+            const int letters = pastTheScreen ? 2000 : int(room / fm.horizontalAdvance(u'W'));
             add(QString(letters, u'W'), "Anna", 99999);
             f.ComboCerca->setEditText(QString());
             ASSERT_TRUE(f.search());
@@ -415,6 +416,7 @@ TEST_F(SearchWindowsTest, ListColumnsHoldWideLettersWholeByTheStylesOwnMeasure)
         {address, QStringLiteral("Dott.ssa Wilhelmina Wawrzyniak-Wójcik"), a});
     frmElenco& l = Forms::show<frmElenco>();
     QCoreApplication::processEvents();
+    EXPECT_LE(l.frameGeometry().width(), l.screen()->availableGeometry().width()) << "the columns scroll";
     QTableView& grid = *l.MSFlexGrid1;
     // the texts of a column, the grid scrolled sideways to show it
     const auto cutIn = [&](int column) {

@@ -167,8 +167,10 @@ void PatientList::fetchMore(const QModelIndex& parent)
     const QModelIndexList held = persistentIndexList();
     std::vector<QVariant> heldIds;
     heldIds.reserve(size_t(held.size()));
-    for (const QModelIndex& i : held)
-        heldIds.push_back(i.row() < int(m_blocks.size()) ? m_blocks.rows()[size_t(i.row())].value(0) : QVariant());
+    for (const QModelIndex& i : held) {
+        const bool read = i.row() >= 0 && i.row() < int(m_blocks.size());
+        heldIds.push_back(read ? m_blocks.rows()[size_t(i.row())].value(0) : QVariant());
+    }
     // read first, then announce exactly what came
     QSqlError error;
     m_blocks.fetchUpTo(qint64(m_shown) + kBlock - 1, error);
