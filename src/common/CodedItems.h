@@ -31,18 +31,22 @@ inline QString landmarkEntry(const QString& name, qint64 code)
     return codedEntry(name, kLandmarkEntryBlanks, code);
 }
 
-// The parts of a patient search entry, in order; `number` is the ID as text.
-inline std::array<QStringView, 6> searchEntryParts(const QString& surname, const QString& firstName,
-                                                   QStringView number)
+// The parts of a patient search entry, in order; `number` is the ID as text. The names are typed
+// fields: each stands isolated, so no letter or control in a name moves the other name, the
+// separators or the ID's digits (the entry still ends in the ID's digits).
+inline std::array<QStringView, 10> searchEntryParts(const IsolatedField& surname,
+                                                    const IsolatedField& firstName, QStringView number)
 {
-    return {surname, kSearchAfterSurname, firstName, kSearchAfterFirstName, kSearchIdLabel, number};
+    return {surname.opening(),   surname.text(),        surname.closing(), kSearchAfterSurname,
+            firstName.opening(), firstName.text(),      firstName.closing(),
+            kSearchAfterFirstName, kSearchIdLabel,      number};
 }
 
 // A patient search entry; an empty first name adds nothing but the separators stay.
 inline QString searchEntry(const QString& surname, const QString& firstName, qint64 id)
 {
     const QString number = QString::number(id);
-    return joined(searchEntryParts(surname, firstName, number));
+    return joined(searchEntryParts(IsolatedField(surname), IsolatedField(firstName), number));
 }
 
 // The number an entry ends with (trailing blanks ignored). No value when the entry does not end

@@ -3,8 +3,10 @@
 #include <QEvent>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/CodedItems.h"
 #include "patients/PatientTexts.h"
@@ -104,25 +106,44 @@ void PatientSearchForm::widenForEntries()
         return;
     if (QLayout* layout = centralWidget()->layout())
         layout->activate();
-    // an entry is drawn with the margin of the focus frame each side
+    // an entry's text is laid out between the margins of the focus frame, each side
     const int margin = List1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List1) + 1;
     m_widest.reset(List1->font());
     for (int row = 0; row < entries->count(); ++row) {
         const patients::SearchHit& hit = entries->hitAt(row);
         const QString number = QString::number(hit.id);
-        m_widest.add(searchEntryParts(hit.surname, hit.firstName, number));
+        const IsolatedField surname(hit.surname);
+        const IsolatedField firstName(hit.firstName);
+        m_widest.add(searchEntryParts(surname, firstName, number));
     }
     const int need = m_widest.width() + 2 * margin +
                      List1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, List1);
     const int room = List1->viewport()->width();
     if (need <= room)
         return;
-    const int wider = width() + need - room;
+    int wider = width() + need - room;
+    // never wider than the screen's room: a longer entry scrolls in the list, and the commands
+    // below it stay on the screen
+    const QScreen* on = screen();
+    const QRect available = on ? on->availableGeometry() : QRect();
+    const int frame = frameGeometry().width() - width();
+    if (available.isValid())
+        wider = std::min(wider, available.width() - frame);
+    if (wider <= width())
+        return;
+    // the window grows both ways, so it stays where its centre was (within the screen)
+    QPoint at = pos();
+    at.rx() -= (wider - width()) / 2;
+    if (available.isValid()) {
+        const int rightmost = std::max(available.left(), available.right() + 1 - wider - frame);
+        at.setX(std::clamp(at.x(), available.left(), rightmost));
+    }
     // a fixed dialog stays fixed, only wider: resize() alone keeps it at its fixed width
     if (minimumWidth() == maximumWidth())
         setFixedWidth(wider);
     else
         resize(wider, height());
+    move(at);
 }
 
 void PatientSearchForm::typed(const QString& text)

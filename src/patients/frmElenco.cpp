@@ -64,6 +64,8 @@ frmElenco::frmElenco()
     });
     connect(rows, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) { widenColumns(first, last); });
+    // rows read afresh after another program's write stand in new places: every row is looked at
+    connect(rows, &QAbstractItemModel::layoutChanged, this, [this] { widenColumns(0, rows->rowCount() - 1); });
     col->addWidget(MSFlexGrid1, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -102,7 +104,8 @@ frmElenco::frmElenco()
 void frmElenco::widenColumns(int first, int last)
 {
     MSFlexGrid1->setColumnWidth(0, 12);
-    // a cell's text is drawn with the margin of the focus frame each side, left of the grid line
+    // a cell's text is laid out between the margins of the focus frame, left of the grid line,
+    // as wide as the style lays it out (WidestText)
     const int margin = MSFlexGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, MSFlexGrid1) + 1;
     const int grid = MSFlexGrid1->showGrid() ? 1 : 0;
     for (int c = 1; c <= 5; ++c) {

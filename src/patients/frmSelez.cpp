@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "common/TextParts.h"
 #include "patients/PatientTexts.h"
 #include "patients/core/PatientSearch.h"
 #include "patients/frmInizio.h"
@@ -44,7 +45,7 @@ void frmSelez::pick(int row)
     const bool usable = patients::landmarkSPlaced(*id) == true;
     if (!usable) {
         const patients::SearchHit partner = entries->hit(row);
-        Dialogs::msgBox(patients::texts::SelezNoTracing.arg(partner.firstName, partner.surname).simplified(),
+        Dialogs::msgBox(patients::texts::SelezNoTracing.arg(isolatedField(partner.firstName), isolatedField(partner.surname)).simplified(),
                         MsgButtons::OK, MsgIcon::Exclamation, patients::texts::SelezNoS);
     }
     tracing::showPartner(entries->entry(row), usable ? TextID->text() : QString());

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QTextLayout>
+#include <QTextOption>
+
 #include "common/TextParts.h"
 
 namespace quendra {
@@ -19,6 +22,8 @@ constexpr qreal kMeasureStep = 1.0 / 32.0;
 // The most texts measured whole for one answer: where more come near the widest, the answer is
 // the bound of the next one instead, a few pixels wider than need be.
 constexpr int kMostMeasured = 16;
+// A line width no text is laid out to: lines break only where the text breaks them.
+constexpr qreal kUnbrokenLine = 1e7;
 
 bool byEstimate(const std::pair<qreal, QString>& a, const std::pair<qreal, QString>& b)
 {
@@ -26,9 +31,10 @@ bool byEstimate(const std::pair<qreal, QString>& a, const std::pair<qreal, QStri
 }
 }  // namespace
 
-WidestText::WidestText(const QFont& font) : m_font(font), m_metrics(font), m_advances(font)
+WidestText::WidestText(const QFont& font) : m_font(font), m_advances(font)
 {
     m_advance.fill(-1);
+    m_overhang = std::max<qreal>(0, -m_advances.minRightBearing());
 }
 
 void WidestText::reset(const QFont& font)
@@ -39,9 +45,9 @@ void WidestText::reset(const QFont& font)
     if (font == m_font)
         return;
     m_font = font;
-    m_metrics = QFontMetrics(font);
     m_advances = QFontMetricsF(font);
     m_advance.fill(-1);
+    m_overhang = std::max<qreal>(0, -m_advances.minRightBearing());
 }
 
 qreal WidestText::estimate(QStringView text)
@@ -59,9 +65,27 @@ qreal WidestText::estimate(QStringView text)
     return sum;
 }
 
-qreal WidestText::bound(qreal estimated)
+int WidestText::measure(const QString& text) const
 {
-    return estimated * (1 + kWidenShare) + kWidenPixels;
+    // laid out as a view's style lays out an item's text, lines broken only where the text breaks
+    // them: its natural width takes in the overhang of the last letter past its advance ("W")
+    QTextLayout layout(text, m_font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    qreal widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(kUnbrokenLine);
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return int(std::ceil(widest));
+}
+
+qreal WidestText::bound(qreal estimated) const
+{
+    return estimated * (1 + kWidenShare) + kWidenPixels + m_overhang;
 }
 
 bool WidestText::couldBeWider(qreal estimated) const
@@ -73,14 +97,14 @@ template <typename MakeText>
 void WidestText::take(qreal e, MakeText text)
 {
     if (e < 0) {
-        m_widest = std::max(m_widest, m_metrics.horizontalAdvance(text()));
+        m_widest = std::max(m_widest, measure(text()));
         return;
     }
     if (!couldBeWider(e))
         return;
     if (e > m_measuredEstimate * (1 + kMeasureStep)) {
         // well past every text measured so far: measured now, most texts after it go at once
-        m_widest = std::max(m_widest, m_metrics.horizontalAdvance(text()));
+        m_widest = std::max(m_widest, measure(text()));
         m_measuredEstimate = e;
         return;
     }
@@ -117,7 +141,7 @@ int WidestText::width()
             break;
         }
         std::pop_heap(m_waiting.begin(), m_waiting.end(), byEstimate);
-        m_widest = std::max(m_widest, m_metrics.horizontalAdvance(m_waiting.back().second));
+        m_widest = std::max(m_widest, measure(m_waiting.back().second));
         m_waiting.pop_back();
         ++measured;
     }

@@ -192,10 +192,12 @@ TEST_F(SearchCoreTest, ALongListScrolledAfterAnotherProgramAddedARowShowsEachPat
     ASSERT_TRUE(other.hold(Database::path(), LockHolder::Kind::Write));
     ASSERT_TRUE(other.commit("INSERT INTO \"Pazienti\" (\"cognome\") VALUES ('A0');"));
     QSignalSpy reset(&list, &QAbstractItemModel::modelReset);
+    QSignalSpy moved(&list, &QAbstractItemModel::layoutChanged);
 
-    // scrolled to the end, then shown from the top as a view does after a reset
+    // scrolled to the end: the rows read afresh come as a change of layout, not a new list
     EXPECT_EQ(list.cellText(400, 2), QString());
-    EXPECT_EQ(reset.size(), 1);
+    EXPECT_EQ(reset.size(), 0);
+    EXPECT_EQ(moved.size(), 1);
     QStringList seen;
     for (int r = 0; r < list.rowCount(); ++r)
         seen << list.cellText(r, 2);

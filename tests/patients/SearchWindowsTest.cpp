@@ -4,10 +4,15 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 #include "WindowFixture.h"
+#include "platform/LockHolder.h"
 #include "support/TextFit.h"
+#include "support/VisualOrder.h"
+#include "common/CodedItems.h"
 #include "analyses/frmFine.h"
 #include "patients/ADO_Form.h"
 #include "patients/port/CurrentPatient.h"
@@ -314,6 +319,177 @@ TEST_F(SearchWindowsTest, ListColumnsWidenToTheTextWidestInPixels)
     l.MSFlexGrid1->scrollToBottom();
     QCoreApplication::processEvents();
     EXPECT_TRUE(textsThatDoNotFit(l).isEmpty()) << textsThatDoNotFit(l).join(u'\n').toStdString();
+}
+
+// A surname with a control that reverses what follows it, left open: the entry the window lists
+// still reads surname, first name, ID, the ID's digits in their order.
+TEST_F(SearchWindowsTest, AControlInANameMovesNothingElseOfItsEntry)
+{
+    const QString rlo = QStringLiteral(u"\u202E");
+    const qint64 id = add("Abc" + rlo, "Anna", 12);
+    frmCerca& f = Forms::show<frmCerca>();
+    f.ComboCerca->setEditText("Abc");
+    ASSERT_TRUE(f.search());
+    ASSERT_EQ(entries(f).size(), 1);
+    const QString entry = entries(f)[0];
+    EXPECT_EQ(entry, QStringLiteral(u"\u2068Abc\u202E\u2069,    Anna;     ID:      12"));
+    const LaidOutLine line(entry, f.List1->font());
+    const Extent anna = line.extentOf("Anna");
+    const Extent one = line.extent(entry.size() - 2, 1);
+    const Extent two = line.extent(entry.size() - 1, 1);
+    EXPECT_LT(line.extentOf("Abc").right, anna.left + 0.5);
+    EXPECT_LT(anna.right, line.extentOf("ID:").left);
+    EXPECT_LT(one.left, two.left) << "12, not 21";
+    EXPECT_EQ(f.entries->id(0), id);
+}
+
+// However long the widest entry, a search window grows no wider than the screen's room and keeps
+// its centre where it was; its commands stay on the screen. An entry within that room shows
+// whole; a longer one scrolls in the list.
+TEST_F(SearchWindowsTest, ASearchWindowWidensBothWaysWithinTheScreen)
+{
+    struct Window {
+        const char* name;
+        std::function<PatientSearchForm&()> show;
+    };
+    const Window windows[] = {
+        {"search", [] () -> PatientSearchForm& { return Forms::show<frmCerca>(); }},
+        {"find", [] () -> PatientSearchForm& { return Forms::show<frmFind>(); }},
+        {"tracing search", [] () -> PatientSearchForm& { return Forms::show<frmSelez>(); }},
+    };
+    for (const Window& w : windows) {
+        for (const bool pastTheScreen : {false, true}) {
+            SCOPED_TRACE(std::string(w.name) +
+                         (pastTheScreen ? ", 2,000 letters" : ", wider within the screen"));
+            sql("DELETE FROM \"Pazienti\" WHERE \"ID\" <> 1");
+            PatientSearchForm& f = w.show();
+            const QRect screen = f.screen()->availableGeometry();
+            f.move(screen.center().x() - f.frameGeometry().width() / 2, screen.top() + 20);
+            QCoreApplication::processEvents();
+            const int centre = f.frameGeometry().center().x();
+            const int before = f.width();
+            // an entry a little wider than the list, or far wider than the screen
+            const QFontMetricsF fm(f.List1->font());
+            const qreal rest = fm.horizontalAdvance(searchEntry(QString(), "Anna", 99999));
+            const qreal room = f.List1->viewport()->width() + 20 - rest;
+            const int letters = pastTheScreen ? 2000 : int(room / fm.horizontalAdvance(u'W'));
+            add(QString(letters, u'W'), "Anna", 99999);
+            f.ComboCerca->setEditText(QString());
+            ASSERT_TRUE(f.search());
+            QCoreApplication::processEvents();
+            const QRect frame = f.frameGeometry();
+            EXPECT_GT(f.width(), before);
+            EXPECT_TRUE(screen.contains(frame)) << frame.left() << ".." << frame.right();
+            EXPECT_LE(std::abs(frame.center().x() - centre), 1) << "the centre stays";
+            for (QWidget* c : f.centralWidget()->findChildren<QWidget*>()) {
+                if (!c->isVisible() || !(qobject_cast<QAbstractButton*>(c) || qobject_cast<QLabel*>(c)))
+                    continue;
+                const QRect at(c->mapToGlobal(QPoint(0, 0)), c->size());
+                EXPECT_TRUE(screen.contains(at)) << c->metaObject()->className() << " off the screen";
+            }
+            if (pastTheScreen) {
+                EXPECT_EQ(frame.width(), screen.width());
+            } else {
+                EXPECT_LT(frame.width(), screen.width()) << "widened within the screen";
+            }
+            if (pastTheScreen) {
+                EXPECT_GT(f.List1->horizontalScrollBar()->maximum(), 0) << "the long entry scrolls";
+            } else {
+                const QStringList cut = textsThatDoNotFit(f);
+                EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+            }
+            Forms::unload(f);
+        }
+    }
+}
+
+// Wide letters and a long address: each column is as wide as the style lays its widest text out,
+// fractions of a pixel included, so nothing is cut with "…"; a pixel less and the style cuts it.
+TEST_F(SearchWindowsTest, ListColumnsHoldWideLettersWholeByTheStylesOwnMeasure)
+{
+    const QString cyrillic = QString(30, QChar(0x0428));  // "Ш"
+    const QString latin = QString(30, u'W');
+    const QString address = QStringLiteral("Via Giovanni Battista Pergolesi 137, 20124 Milano MI, Italia");
+    const qint64 a = add(cyrillic, latin);
+    add(latin, cyrillic);
+    sql("UPDATE \"Pazienti\" SET \"IndirIZZO\" = ?, \"Operatore\" = ? WHERE \"ID\" = ?",
+        {address, QStringLiteral("Dott.ssa Wilhelmina Wawrzyniak-Wójcik"), a});
+    frmElenco& l = Forms::show<frmElenco>();
+    QCoreApplication::processEvents();
+    EXPECT_LE(l.frameGeometry().width(), l.screen()->availableGeometry().width()) << "the columns scroll";
+    QTableView& grid = *l.MSFlexGrid1;
+    // the texts of a column, the grid scrolled sideways to show it
+    const auto cutIn = [&](int column) {
+        grid.scrollTo(l.rows->index(0, column));
+        QCoreApplication::processEvents();
+        QStringList cut;
+        for (const QString& c : textsThatDoNotFit(l))
+            if (c.contains(QStringLiteral(",%1) \"").arg(column)))
+                cut << c;
+        return cut;
+    };
+    for (int c = 2; c <= 5; ++c) {
+        SCOPED_TRACE(c);
+        const QStringList cut = cutIn(c);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+        ASSERT_LT(grid.columnWidth(c), grid.viewport()->width()) << "the column shows whole";
+        const int width = grid.columnWidth(c);
+        grid.setColumnWidth(c, width - 1);
+        EXPECT_FALSE(cutIn(c).isEmpty()) << "a pixel less is cut";
+        grid.setColumnWidth(c, width);
+    }
+}
+
+// The list scrolled past its first block, with a patient's cell current; another program adds a
+// patient who sorts first; the next block read finds the rows moved and reads them afresh. The
+// same patient and column stay current and selected (the column's heading stays bold), and the
+// list is not sent back to its top.
+TEST_F(SearchWindowsTest, AListReadAfreshKeepsItsCurrentPatientAndColumn)
+{
+    sql("BEGIN");
+    for (int i = 0; i < 600; ++i)
+        add(QStringLiteral("B%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("N%1").arg(i));
+    sql("COMMIT");
+    frmElenco& l = Forms::show<frmElenco>();
+    QTableView& grid = *l.MSFlexGrid1;
+    QCoreApplication::processEvents();
+    grid.scrollToBottom();
+    QCoreApplication::processEvents();
+    ASSERT_GT(l.rows->rowCount(), 300);
+    ASSERT_TRUE(l.rows->canFetchMore({})) << "more blocks to come";
+    const int row = 300;
+    const QString firstName = l.rows->cellText(row, 3);
+    const qint64 id = l.rows->cellText(row, 1).toLongLong();
+    grid.setCurrentIndex(l.rows->index(row, 3));
+    grid.scrollTo(grid.currentIndex());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(grid.selectionModel()->columnIntersectsSelection(3, {}));
+
+    LockHolder other;
+    ASSERT_TRUE(other.hold(Database::path(), LockHolder::Kind::Write));
+    ASSERT_TRUE(other.commit("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\") VALUES ('A0', 'Zoe');"));
+    const int shown = l.rows->rowCount();
+    grid.scrollToBottom();
+    QCoreApplication::processEvents();
+    ASSERT_GT(l.rows->rowCount(), shown) << "the next block was read";
+    EXPECT_EQ(l.rows->cellText(0, 2), "A0") << "read afresh";
+
+    const QModelIndex current = grid.currentIndex();
+    ASSERT_TRUE(current.isValid());
+    EXPECT_EQ(current.row(), row + 1);
+    EXPECT_EQ(current.column(), 3);
+    EXPECT_EQ(l.rows->cellText(current.row(), 1).toLongLong(), id);
+    EXPECT_EQ(l.rows->cellText(current.row(), 3), firstName);
+    EXPECT_TRUE(grid.selectionModel()->isSelected(current));
+    EXPECT_TRUE(grid.selectionModel()->columnIntersectsSelection(3, {})) << "the heading stays bold";
+    EXPECT_GT(grid.verticalScrollBar()->value(), 0) << "not sent back to the top";
+    // every patient once, the one added included
+    QSet<qint64> ids;
+    for (int r = 0; r < l.rows->rowCount(); ++r)
+        ids.insert(l.rows->cellText(r, 1).toLongLong());
+    EXPECT_EQ(ids.size(), l.rows->rowCount());
+    const QStringList cut = textsThatDoNotFit(l);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
 }
 
 TEST_F(SearchWindowsTest, ListAndHeadingButtonsAndCloseBoxes)

@@ -1,9 +1,12 @@
 // The widest of many texts: the text widest in pixels, whatever its number of letters, measured
-// as QFontMetrics measures it.
+// as a view's style lays it out (the natural width of its line, rounded up to the next pixel).
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QStringList>
+#include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "platform/WidestText.h"
@@ -12,12 +15,28 @@ using quendra::WidestText;
 
 namespace {
 
+// A text's width as an item view's style lays it out (QCommonStyle: a QTextLayout line's
+// natural width, compared with the room for the text to decide whether to cut it).
+qreal natural(const QFont& font, const QString& text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e7);
+    layout.endLayout();
+    return line.naturalTextWidth();
+}
+
+int laidOut(const QFont& font, const QString& text)
+{
+    return int(std::ceil(natural(font, text)));
+}
+
 int widestMeasured(const QFont& font, const QStringList& texts)
 {
-    const QFontMetrics fm(font);
     int widest = 0;
     for (const QString& t : texts)
-        widest = std::max(widest, fm.horizontalAdvance(t));
+        widest = std::max(widest, laidOut(font, t));
     return widest;
 }
 
@@ -63,26 +82,49 @@ TEST(WidestText, TheWidestInPixelsWhateverItsLetters)
 TEST(WidestText, MoreTextsAfterAnAnswerAndAResetForgetsThem)
 {
     QFont font;
-    const QFontMetrics fm(font);
     WidestText widest(font);
     widest.add(QStringLiteral("iiiiiiii"));
-    EXPECT_EQ(widest.width(), fm.horizontalAdvance(QStringLiteral("iiiiiiii")));
+    EXPECT_EQ(widest.width(), laidOut(font, QStringLiteral("iiiiiiii")));
     widest.add(QStringLiteral("WW"));
     widest.add(QStringLiteral("i"));
-    EXPECT_EQ(widest.width(), fm.horizontalAdvance(QStringLiteral("WW")));
+    EXPECT_EQ(widest.width(), laidOut(font, QStringLiteral("WW")));
     widest.add(QStringLiteral("iii"));
-    EXPECT_EQ(widest.width(), fm.horizontalAdvance(QStringLiteral("WW")));
+    EXPECT_EQ(widest.width(), laidOut(font, QStringLiteral("WW")));
 
     widest.reset(font);
     EXPECT_EQ(widest.width(), 0);
     widest.add(QStringLiteral("ii"));
-    EXPECT_EQ(widest.width(), fm.horizontalAdvance(QStringLiteral("ii")));
+    EXPECT_EQ(widest.width(), laidOut(font, QStringLiteral("ii")));
 
     // another font: its own advances
     font.setPointSize(font.pointSize() * 3);
     widest.reset(font);
     widest.add(QStringLiteral("WW"));
-    EXPECT_EQ(widest.width(), QFontMetrics(font).horizontalAdvance(QStringLiteral("WW")));
+    EXPECT_EQ(widest.width(), laidOut(font, QStringLiteral("WW")));
+}
+
+// A text wider as the style lays it out than its integer advance (rounded to the nearest pixel,
+// without the last letter's overhang): a box that narrow would cut it.
+TEST(WidestText, AsWideAsTheStyleLaysItOut)
+{
+    const QFont font;
+    const QFontMetrics fm(font);
+    QString text;
+    for (int n = 1; n <= 60 && text.isEmpty(); ++n) {
+        for (const QChar c : {QChar(u'W'), QChar(0x0428), QChar(u'm'), QChar(u'e')}) {
+            const QString t(n, c);
+            if (natural(font, t) > fm.horizontalAdvance(t) + 0.05) {
+                text = t;
+                break;
+            }
+        }
+    }
+    ASSERT_FALSE(text.isEmpty()) << "no text of the font's letters wider than its integer advance";
+    WidestText widest(font);
+    widest.add(QStringLiteral("i"));
+    widest.add(text);
+    EXPECT_EQ(widest.width(), int(std::ceil(natural(font, text)))) << text.size() << " letters";
+    EXPECT_GT(widest.width(), fm.horizontalAdvance(text));
 }
 
 // Many texts within a few pixels of each other: the answer is never less than any of them
@@ -90,7 +132,7 @@ TEST(WidestText, MoreTextsAfterAnAnswerAndAResetForgetsThem)
 TEST(WidestText, ManyTextsNearTheWidest)
 {
     const QFont font;
-    const QFontMetrics fm(font);
+    const QFontMetricsF fm(font);
     QStringList numbered;
     for (int i = 0; i < 200; ++i)
         numbered << QStringLiteral("Rossi%1,    Anna;     ID:      %2").arg(i % 97).arg(10000 + i);

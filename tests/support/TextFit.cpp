@@ -11,10 +11,12 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QToolButton>
 
 namespace quendra::test {
@@ -67,6 +69,53 @@ QRect visiblePart(const QWidget& w)
         child = parent;
     }
     return r;
+}
+
+// What a view and its delegate hand the style to draw a cell (both fill it in protected
+// functions, reached here through their member pointers).
+struct ViewOption : QAbstractItemView {
+    static void init(const QAbstractItemView& v, QStyleOptionViewItem* option)
+    {
+        (v.*(&ViewOption::initViewItemOption))(option);
+    }
+};
+struct DelegateOption : QStyledItemDelegate {
+    static void init(const QStyledItemDelegate& d, QStyleOptionViewItem* option, const QModelIndex& i)
+    {
+        (d.*(&DelegateOption::initStyleOption))(option, i);
+    }
+};
+
+QStyleOptionViewItem itemOption(const QAbstractItemView& v, const QModelIndex& i)
+{
+    QStyleOptionViewItem opt;
+    ViewOption::init(v, &opt);
+    opt.rect = v.visualRect(i);
+    if (auto* d = qobject_cast<const QStyledItemDelegate*>(v.itemDelegateForIndex(i))) {
+        DelegateOption::init(*d, &opt, i);
+    } else {
+        opt.text = i.data(Qt::DisplayRole).toString();
+        opt.features |= QStyleOptionViewItem::HasDisplay;
+    }
+    return opt;
+}
+
+// The widest line of a cell's text as the style lays it out (its own line breaks only).
+qreal laidOutWidth(const QString& text, const QStyleOptionViewItem& opt)
+{
+    QTextLayout layout(text, opt.font);
+    QTextOption to;
+    to.setWrapMode(QTextOption::ManualWrap);
+    to.setTextDirection(opt.direction);
+    layout.setTextOption(to);
+    qreal widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(1e9);
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return widest;
 }
 
 struct Finder {
@@ -206,7 +255,11 @@ struct Finder {
         check(g, text, fm.horizontalAdvance(text) + 12, fm.height(), g.rect(), false);
     }
 
-    // The cells of a table or list that stand in its visible part.
+    // The cells of a table or list that stand in its visible part, each judged as the style
+    // draws it: the option the view and its delegate give it, the text rectangle the style
+    // gives that option, less the margin of the focus frame each side, and the text laid out as
+    // the style lays it out (its fractional width, not a rounded one). The style cuts a line
+    // wider than that room, and so does the view's edge.
     void items(const QAbstractItemView& v)
     {
         const QAbstractItemModel* model = v.model();
@@ -219,26 +272,26 @@ struct Finder {
                 const QRect r = v.visualRect(i);
                 if (!r.intersects(viewport))
                     continue;
-                const QString text = withoutTrailingBlanks(i.data(Qt::DisplayRole).toString());
+                const QStyleOptionViewItem opt = itemOption(v, i);
+                const QString text = withoutTrailingBlanks(opt.text);
                 if (text.isEmpty())
                     continue;
-                QFont font = v.font();
-                if (const QVariant f = i.data(Qt::FontRole); f.isValid())
-                    font = f.value<QFont>();
-                const QFontMetrics fm(font);
-                // Item views draw their text with a margin of the focus frame each side.
                 const int margin = v.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &v) + 1;
-                const int wide = fm.horizontalAdvance(text) + 2 * margin;
-                // A list's entry is as wide as its text; what passes the view's edge is cut.
-                const int room = std::min(r.right(), viewport.right()) - r.left() + 1;
-                if (wide > room)
-                    out << QStringLiteral("%1 cell (%2,%3) \"%4\": %5 px wide in %6")
+                QRect room = v.style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, &v);
+                room.adjust(margin, 0, -margin, 0);
+                // a list's entry is as wide as its text: what passes the view's edge is cut
+                room.setRight(std::min(room.right(), viewport.right() - margin));
+                const qreal wide = laidOutWidth(text, opt);
+                if (wide > room.width())
+                    out << QStringLiteral("%1 cell (%2,%3) \"%4\": %5 px wide in %6, shown \"%7\"")
                                .arg(nameOf(v))
                                .arg(row)
                                .arg(col)
                                .arg(text)
                                .arg(wide)
-                               .arg(room);
+                               .arg(room.width())
+                               .arg(QFontMetrics(opt.font).elidedText(text, opt.textElideMode,
+                                                                      std::max(0, room.width())));
             }
         }
     }

@@ -162,14 +162,47 @@ void PatientList::fetchMore(const QModelIndex& parent)
 {
     if (!canFetchMore(parent))
         return;
+    // the cells a view holds (its current cell, its selection), by patient, to find them again
+    // should the rows before them move
+    const QModelIndexList held = persistentIndexList();
+    std::vector<QVariant> heldIds;
+    heldIds.reserve(size_t(held.size()));
+    for (const QModelIndex& i : held) {
+        const bool read = i.row() >= 0 && i.row() < int(m_blocks.size());
+        heldIds.push_back(read ? m_blocks.rows()[size_t(i.row())].value(0) : QVariant());
+    }
     // read first, then announce exactly what came
     QSqlError error;
     m_blocks.fetchUpTo(qint64(m_shown) + kBlock - 1, error);
     if (m_blocks.readAfresh()) {
-        // the rows before moved (another program wrote meanwhile): the list is shown anew
-        beginResetModel();
-        m_shown = int(m_blocks.size());
-        endResetModel();
+        // another program wrote meanwhile: the rows are those read afresh, and every cell a view
+        // holds follows its patient (a view keeps its current cell, selection and scrolling)
+        const int before = m_shown;
+        const int now = int(m_blocks.size());
+        const auto follow = [&] {
+            emit layoutAboutToBeChanged();
+            QModelIndexList to;
+            to.reserve(held.size());
+            for (qsizetype k = 0; k < held.size(); ++k) {
+                const int row = rowOf(heldIds[size_t(k)]);
+                to << (row >= 0 ? index(row, held[k].column()) : QModelIndex());
+            }
+            changePersistentIndexList(held, to);
+            emit layoutChanged();
+        };
+        if (now > before) {
+            beginInsertRows(QModelIndex(), before, now - 1);
+            m_shown = now;
+            endInsertRows();
+            follow();
+        } else {
+            follow();
+            if (now < before) {
+                beginRemoveRows(QModelIndex(), now, before - 1);
+                m_shown = now;
+                endRemoveRows();
+            }
+        }
         return;
     }
     const int got = int(m_blocks.size()) - m_shown;
@@ -181,6 +214,17 @@ void PatientList::fetchMore(const QModelIndex& parent)
     beginInsertRows(QModelIndex(), m_shown, m_shown + got - 1);
     m_shown += got;
     endInsertRows();
+}
+
+int PatientList::rowOf(const QVariant& id) const
+{
+    if (!id.isValid() || id.isNull())
+        return -1;
+    const auto& rows = m_blocks.rows();
+    for (size_t r = 0; r < rows.size(); ++r)
+        if (!rows[r].isEmpty() && rows[r].front() == id)
+            return int(r);
+    return -1;
 }
 
 }  // namespace quendra::patients

@@ -7,7 +7,9 @@
 // them, so the first screen of a large practice comes at once; each block runs the query afresh
 // and lets it go, so no read stays open while the list waits (platform/RowBlocks.h). A sort
 // reads the query again in the new order (the surname column is indexed, so the list sorted on
-// it starts at once too).
+// it starts at once too). Rows read afresh because another program wrote meanwhile come as a
+// change of layout, not a new list: a view keeps its current cell (on the same patient and
+// column), its selection and where it was scrolled to.
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QVariantList>
@@ -52,6 +54,8 @@ public:
 private:
     bool open();
     void close();
+    // The row read that holds the patient of this ID; -1 when none does.
+    int rowOf(const QVariant& id) const;
 
     QStringList m_fields;  // the query's columns, ID first
     RowBlocks m_blocks;    // the query in the current order, rows as read

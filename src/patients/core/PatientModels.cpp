@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "common/NumberText.h"
+#include "common/TextParts.h"
 #include "patients/core/PatientTables.h"
 #include "platform/FieldCodec.h"
 #include "platform/RecordCursor.h"
@@ -300,7 +301,14 @@ bool PatientBinding::isCurrent() const
 
 QString patientNamed(const QString& firstName, const QString& surname, qint64 id)
 {
-    const QString names = (firstName.trimmed() + QLatin1Char(' ') + surname.trimmed()).trimmed();
+    // each name typed is isolated: a control or a right-to-left letter in one moves neither the
+    // other nor the ID, in a title or a question that names him
+    const QString first = firstName.trimmed();
+    const QString last = surname.trimmed();
+    QString names = isolatedField(first);
+    if (!first.isEmpty() && !last.isEmpty())
+        names += QLatin1Char(' ');
+    names += isolatedField(last);
     return names.isEmpty() ? QString::number(id) : names + QStringLiteral(" (") + QString::number(id) + QLatin1Char(')');
 }
 
