@@ -71,6 +71,11 @@ bool servesCurrentOrTells(frmMain& w)
     return false;
 }
 
+bool mayReplacePicture(frmMain& w)
+{
+    return !w.holdsUnstoredFilm() || w.patientBinding->settleUnsavedWork();
+}
+
 bool readyToHandOn(frmMain& w, HandOn what)
 {
     const bool onAnother = w.patientBinding->standsOnAnother();
