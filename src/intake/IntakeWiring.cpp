@@ -75,7 +75,7 @@ void wireImageWindow()
     l::showWithClipboardPicture = [] {
         frmMain& w = Forms::get<frmMain>();
         Forms::show(w);
-        return handover::servesCurrentOrTells(w) && handover::mayReplacePicture(w) && w.mnupfcb_Click();
+        return handover::servesCurrentOrTells(w) && w.mnupfcb_Click();
     };
     l::showStoredPictureFor = [](const QString& id) {
         frmMain& w = Forms::get<frmMain>();

@@ -507,19 +507,20 @@ namespace {
 
 // How the user came to the start menu with A's film edited in the image window: straight from
 // A, or after "stay" when B was made current.
+enum class Way { ImageButton, Close, CardsImage };
 struct Emptying {
     const char* name;
     bool afterStay;
-    bool programEnd;  // "Close" in the start menu, else its image button
+    Way way;  // the start menu's image button or "Close", or the card's "Image" with A current
 };
 
 class RoadsThatEmpty : public BindingStates, public ::testing::WithParamInterface<Emptying> {};
 
 }  // namespace
 
-// The start menu's own image button (and "Close"), with A's edited film in the image window:
-// asked once, naming A; "stay" keeps the film in the window, bound to A and naming him; in the
-// next action "discard" empties it and the window is free.
+// The start menu's own image button (and "Close"), with A's edited film in the image window, and
+// the card's "Image" with A current: asked once, naming A; "stay" keeps the film in the window,
+// bound to A (naming him while none is current); in the next action "discard" empties it.
 TEST_P(RoadsThatEmpty, AskedOnceAndStayKeepsThePicture)
 {
     const Emptying c = GetParam();
@@ -531,19 +532,25 @@ TEST_P(RoadsThatEmpty, AskedOnceAndStayKeepsThePicture)
         ASSERT_EQ(questionsIn(*dlg).size(), 1u);
         ASSERT_EQ(w.patientBinding->patient(), a);
     }
-    auto& menu = Forms::show<frmInizio>();  // the card on the reserved record: no patient
-    QCoreApplication::processEvents();
+    const bool programEnd = c.way == Way::Close;
+    auto& menu = Forms::get<frmInizio>();
+    if (c.way != Way::CardsImage) {
+        Forms::show(menu);  // the card on the reserved record: no patient
+        QCoreApplication::processEvents();
+        ASSERT_EQ(patients::currentPatient().patientId(), 0);
+        expectNamesA(w);
+    }
     nextAction();
     dlg->clear();
-    ASSERT_EQ(patients::currentPatient().patientId(), 0);
-    expectNamesA(w);
     const auto run = [&] {
-        if (c.programEnd) {
-            click(menu.Label2);
-            return;
+        switch (c.way) {
+        case Way::Close: click(menu.Label2); break;
+        case Way::ImageButton:
+            press(menu.picButton[0], QPoint(10, 10));
+            release(menu.picButton[0], QPoint(10, 10));
+            break;
+        case Way::CardsImage: Forms::show<frmScheda>().cmdImage->click(); break;
         }
-        press(menu.picButton[0], QPoint(10, 10));
-        release(menu.picButton[0], QPoint(10, 10));
     };
     dlg->answerUnsaved(UnsavedAnswer::Stay);
     run();
@@ -555,26 +562,36 @@ TEST_P(RoadsThatEmpty, AskedOnceAndStayKeepsThePicture)
     EXPECT_EQ(w.patientBinding->patient(), a);
     EXPECT_EQ(w.picture().pixelColor(20, 15), QColor(Qt::black));
     EXPECT_TRUE(w.holdsUnstoredFilm());
-    expectNamesA(w);
+    if (c.way != Way::CardsImage)
+        expectNamesA(w);
     EXPECT_EQ(QImage::fromData(stored(a, "TeleRX").toByteArray()).pixelColor(20, 15), QColor(Qt::white));
-    if (c.programEnd)
+    if (programEnd)
         return;
     EXPECT_TRUE(w.isVisible());
-    // the next click, answered "discard": the window is emptied and free
+    // the next click, answered "discard": the window is emptied (the start menu's: free; the
+    // card's: A's stored film again, as stored)
     nextAction();
     dlg->clear();
-    Forms::show(menu);
+    if (c.way == Way::ImageButton)
+        Forms::show(menu);
     dlg->answerUnsaved(UnsavedAnswer::Discard);
     run();
     EXPECT_EQ(questionsIn(*dlg).size(), 1u) << messageTexts().join('\n').toStdString();
-    EXPECT_TRUE(w.noImage());
-    EXPECT_FALSE(w.patientBinding->isBound());
+    EXPECT_FALSE(w.holdsUnstoredFilm());
+    if (c.way == Way::CardsImage) {
+        EXPECT_EQ(w.patientBinding->patient(), a);
+        EXPECT_EQ(w.picture().pixelColor(20, 15), QColor(Qt::white));
+    } else {
+        EXPECT_TRUE(w.noImage());
+        EXPECT_FALSE(w.patientBinding->isBound());
+    }
     EXPECT_EQ(QImage::fromData(stored(a, "TeleRX").toByteArray()).pixelColor(20, 15), QColor(Qt::white));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, RoadsThatEmpty,
-                         ::testing::Values(Emptying{"image_button_edited", false, false},
-                                           Emptying{"image_button_after_stay", true, false},
-                                           Emptying{"Close_edited", false, true},
-                                           Emptying{"Close_after_stay", true, true}),
+                         ::testing::Values(Emptying{"image_button_edited", false, Way::ImageButton},
+                                           Emptying{"image_button_after_stay", true, Way::ImageButton},
+                                           Emptying{"Close_edited", false, Way::Close},
+                                           Emptying{"Close_after_stay", true, Way::Close},
+                                           Emptying{"cards_Image_edited", false, Way::CardsImage}),
                          [](const ::testing::TestParamInfo<Emptying>& info) { return std::string(info.param.name); });

@@ -62,7 +62,6 @@ protected:
         frmMain& w = Forms::get<frmMain>();
         w.setTracingMode("Ada", "Disegni", QString::number(id));
         w.importPicture(picture);
-        w.markPictureKept();  // handed in for tracing, as the tracing form's "Edit" does: no work of the user's
         Forms::show(w);
         w.Command8->click();
         return Forms::get<ADO_Form>();
