@@ -193,6 +193,11 @@ protected:
     }
 };
 
+void PrintTo(Now n, std::ostream* os)
+{
+    *os << nowName(n);
+}
+
 class EveryWindowInEachState : public BindingStates, public ::testing::WithParamInterface<Now> {};
 
 }  // namespace
@@ -297,6 +302,11 @@ struct Case {
     Now now;
     const Command* command;
 };
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.command->name << ", " << nowName(c.now);
+}
 
 class HandOverInEachState : public BindingStates, public ::testing::WithParamInterface<Case> {
 public:
@@ -513,6 +523,11 @@ struct Emptying {
     bool afterStay;
     Way way;  // the start menu's image button or "Close", or the card's "Image" with A current
 };
+
+void PrintTo(const Emptying& e, std::ostream* os)
+{
+    *os << e.name;
+}
 
 class RoadsThatEmpty : public BindingStates, public ::testing::WithParamInterface<Emptying> {};
 
