@@ -77,6 +77,11 @@ bool takesInOrTells(frmMain& w)
     return servesCurrentOrTells(w, T::pictureNotTakenIn);
 }
 
+bool mayReplacePicture(frmMain& w)
+{
+    return !w.holdsUnstoredFilm() || w.patientBinding->settleUnsavedWork();
+}
+
 bool readyToHandOn(frmMain& w, HandOn what)
 {
     const bool onAnother = w.patientBinding->standsOnAnother();

@@ -27,6 +27,10 @@ bool readyToHandOn(frmMain& window, HandOn what);
 // own patient, and the user is told that the picture was not taken in, for whom the window stays
 // and how to go on.
 bool takesInOrTells(frmMain& window);
+// Run before a picture handed in replaces the window's picture for the patient it serves: true
+// when the window holds no picture of the user's not stored, or the user stored or discarded it
+// when asked; false when the user keeps it ("stay", now or earlier in the same action).
+bool mayReplacePicture(frmMain& window);
 // Stores the window's picture as this patient's radiograph (the user chose so before the window
 // left him); false, and the user told why, when it was not stored.
 bool storeFilmFor(frmMain& window, qint64 patient);

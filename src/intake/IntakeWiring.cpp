@@ -29,10 +29,12 @@ void wireImageWindow()
     frmMain::links().replaceRadiograph = [] { handover::replaceRadiograph(Forms::get<frmMain>()); };
     // A window that stayed on its own patient's unsaved picture when another patient became
     // current takes nothing in and gives nothing up for another: asked again first, it follows
-    // the current patient or stays as it is.
+    // the current patient or stays as it is. Whoever is current (none included), a picture not
+    // stored is emptied only once the user has said so: stored, discarded, or kept ("stay").
     l::emptyPicture = [] {
         frmMain& w = Forms::get<frmMain>();
-        if (w.servesCurrentPatient())
+        w.servesCurrentPatient();
+        if (w.patientBinding->settleUnsavedWork())
             w.removeCurrentImage();
     };
     l::hide = [] { Forms::hide(Forms::ifLoaded<frmMain>()); };
@@ -60,7 +62,7 @@ void wireImageWindow()
     };
     l::showForPatient = [](const QString& firstName, const QString& surname, const QString& id, bool labels) {
         frmMain& w = Forms::get<frmMain>();
-        if (w.patientBinding->standsOnAnother() && w.holdsUnstoredFilm()) {
+        if (w.holdsUnstoredFilm() && (w.patientBinding->standsOnAnother() || w.patientBinding->keptInThisAction())) {
             Forms::show(w);  // it stayed on its own patient (the user chose so): shown as it is
             return;
         }
@@ -78,7 +80,7 @@ void wireImageWindow()
     l::showStoredPictureFor = [](const QString& id) {
         frmMain& w = Forms::get<frmMain>();
         Forms::show(w);
-        if (!handover::takesInOrTells(w))
+        if (!handover::takesInOrTells(w) || !handover::mayReplacePicture(w))
             return false;
         // buttons and labels stay as they are; the picture is the patient's, whatever the mode
         // (the card hands in its own record's film: its patient is the current one)
@@ -94,7 +96,7 @@ void wireImageWindow()
         QImage probe;
         if (Clipboard::image(probe) == ClipboardStatus::Busy)
             return imagewindow::ClipboardImport::ClipboardBusy;
-        if (!handover::takesInOrTells(w))
+        if (!handover::takesInOrTells(w) || !handover::mayReplacePicture(w))
             return imagewindow::ClipboardImport::NoPicture;
         return w.mnupfcb_Click() ? imagewindow::ClipboardImport::Imported
                                  : imagewindow::ClipboardImport::NoPicture;
@@ -110,6 +112,10 @@ void wireImageWindow()
     l::worksForPatient = [] {
         auto* w = Forms::ifLoaded<frmMain>();
         return w && w->Command29tara->isEnabled();
+    };
+    l::picturesPatient = [] {
+        auto* w = Forms::ifLoaded<frmMain>();
+        return w ? w->picturesPatient() : imagewindow::PictureOwner{};
     };
     l::setPatientNames = [](const QString& firstName, const QString& surname) {
         frmMain& w = Forms::get<frmMain>();

@@ -130,8 +130,11 @@ frmMain::frmMain()
         if (patientBinding->isBound())
             setFreeMode();
     });
-    // (connected after the binding, so it sees where the binding came to stand)
+    // (connected after the binding, so it sees where the binding came to stand; the card's
+    // boxes change the current patient to none and back without an announcement)
     connect(&quendra::patients::currentPatient(), &quendra::patients::CurrentPatientModel::patientChanged, this,
+            [this] { nameStandingPatient(); });
+    connect(&quendra::patients::currentPatient(), &quendra::patients::CurrentPatientModel::changed, this,
             [this] { nameStandingPatient(); });
     auto* central = new QWidget(this);
     setCentralWidget(central);
@@ -146,6 +149,8 @@ frmMain::frmMain()
     Capture = new ScreenCapture(this);
     background_ = new ImagingDocument(this);
     connect(&doc(), &ImagingDocument::imageChanged, this, &frmMain::RefreshImageStatus);
+    // an edit while no patient is current makes the picture its patient's unstored work
+    connect(&doc(), &ImagingDocument::imageChanged, this, [this] { nameStandingPatient(); });
     doc().setProgressHandler([this](int p, const QString& text, bool& cancel) { Progress(p, text, cancel); });
     // asked before an edit whose undo step neither memory nor the temporary file can keep
     doc().setConfirmHandler([](const QString& question) {

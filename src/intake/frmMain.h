@@ -26,6 +26,7 @@
 #include "platform/Form.h"
 #include "platform/ImagingView.h"
 #include "imaging/core/ImagingDocument.h"
+#include "intake/port/ImageWindowPort.h"
 #include "patients/core/PatientModels.h"
 
 class QAction;
@@ -249,6 +250,11 @@ public:
     void bindTo(const QString& firstName, const QString& surname, const QString& id);
     // The patient the window is bound to, as a question about his work names him.
     QString boundPatientNamed() const;
+    // The patient the picture is bound to, with the names the window knows for him.
+    quendra::imagewindow::PictureOwner picturesPatient() const
+    {
+        return {patientBinding->patient(), boundNames_.firstName, boundNames_.surname};
+    }
     // A window standing on another patient than the current one names its own on screen, whatever
     // road showed it: the three labels and the title; otherwise the title is the caption, and
     // labels shown only for that are hidden again.

@@ -243,7 +243,11 @@ ADO_Form::ADO_Form()
             DrawCanvas1->drawing().setText(number, r.text);
     });
 
-    connect(&DrawCanvas1->drawing(), &patients::CanvasDrawing::changed, this, [this] { ++m_revision; });
+    connect(&DrawCanvas1->drawing(), &patients::CanvasDrawing::changed, this, [this] {
+        ++m_revision;
+        if (patientBinding)
+            showWhoseDrawing();  // a line drawn while no patient is current makes the drawing its patient's work
+    });
     // A drawing not saved is the user's: before the editor starts anew for another patient, the
     // user says whether it is saved for its own patient, discarded, or kept there.
     patients::UnsavedWork drawing;
@@ -253,6 +257,8 @@ ADO_Form::ADO_Form()
     drawing.stayed = [this](qint64) { showWhoseDrawing(); };
     patientBinding =
         new patients::PatientBinding(this, std::move(drawing), [this](qint64 current) { startFor(current); });
+    // the card's boxes change the current patient to none and back without an announcement
+    connect(&patients::currentPatient(), &patients::CurrentPatientModel::changed, this, [this] { showWhoseDrawing(); });
     resize(1024, 700);
     setWindowState(Qt::WindowMaximized);
 }
@@ -303,6 +309,21 @@ void ADO_Form::startFor(qint64 patient)
     patientBinding->bindTo(patient);
     showPatientNames();
     showWhoseDrawing();
+}
+
+bool ADO_Form::followPicturesPatient(qint64 patient, const QString& firstName, const QString& surname)
+{
+    if (patient == 0 || patient == patients::currentPatient().patientId())
+        return followCurrentPatient();
+    if (!patientBinding->followTo(patient)) {
+        showWhoseDrawing();
+        return false;
+    }
+    Label1->setText(firstName);
+    Label2->setText(surname);
+    Label3->setText(QString::number(patient));
+    showWhoseDrawing();
+    return true;
 }
 
 QString ADO_Form::drawingsPatient() const

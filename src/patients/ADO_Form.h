@@ -86,6 +86,10 @@ public:
         showWhoseDrawing();
         return !patientBinding->standsOnAnother();
     }
+    // The same for a picture handed over by the image window, of this patient (0: nobody's): a
+    // drawing begun on it is his, also while no patient is current, and never the drawing of
+    // whoever is made current next.
+    bool followPicturesPatient(qint64 patient, const QString& firstName, const QString& surname);
     // What the editor holds now is what was stored or handed to it (an opener's picture): no
     // work of the user's is unsaved.
     void markSaved() { m_savedRevision = m_revision; }

@@ -82,10 +82,12 @@ void wirePort()
     links::openDrawingEditorFromImageWindow = [](const QImage& picture) {
         auto& editor = Forms::get<ADO_Form>();
         editor.setReturnTo(&imagewindow::show);
-        // shown, it follows the current patient (asking first about a drawing not saved); an
-        // editor kept on its own patient's drawing takes no picture of another's
+        // shown, it follows the patient whose picture it is given (asking first about a drawing
+        // not saved): the current one, or the one the image window is bound to while none is
+        // current; an editor kept on its own patient's drawing takes no picture of another's
+        const imagewindow::PictureOwner owner = imagewindow::picturesPatient();
         Forms::show(editor);
-        if (!editor.followCurrentPatient())
+        if (!editor.followPicturesPatient(owner.id, owner.firstName, owner.surname))
             return;
         const bool clean = !editor.hasUnsavedDrawing();
         editor.setCanvasPicture(picture);

@@ -133,5 +133,5 @@ private:
     bool m_inChecks = false;
     bool m_unloaded = false;
     bool m_refusedLeave = false;
-    std::optional<quendra::patients::CurrentPatientModel::Hold> m_newRecordHold;
+    std::optional<quendra::patients::CurrentPatientModel::NewRecord> m_newRecordHold;
 };

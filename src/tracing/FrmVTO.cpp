@@ -306,7 +306,8 @@ bool FrmVTO::eventFilter(QObject* watched, QEvent* event)
 void FrmVTO::open(const QImage& drawing)
 {
     FrmVTO& w = Forms::get<FrmVTO>();
-    w.patientBinding->bindTo(CurrentPatient::id());
+    // the current patient's; none while a new record is typed (it follows the next one made current)
+    w.patientBinding->bindTo(patients::currentPatient().patientId());
     // Kept by the window itself: what a later command puts on the clipboard (a zoomed copy with a
     // forecast drawn in it) is never taken for the drawing received.
     w.m_received = drawing;

@@ -160,8 +160,9 @@ void FrmVTO::mnumodifica_Click()
     case imagewindow::ClipboardImport::Imported:
         break;
     }
-    imagewindow::showForPatient(CurrentPatient::firstName(), CurrentPatient::surname(),
-                                CurrentPatient::idText(), true);
+    // the simulation's patient's picture, whoever is current meanwhile (a new record being typed)
+    const qint64 own = patientBinding->isBound() ? patientBinding->patient() : CurrentPatient::id();
+    imagewindow::showForPatient(Label1->text(), Label2->text(), QString::number(own), true);
     Forms::hide(*this);
 }
 

@@ -15,6 +15,7 @@ extern Link<void(const QString&, const QString&, const QString&)> setForTracing;
 extern Link<void()> show;
 extern Link<bool()> isShown;
 extern Link<bool()> worksForPatient;
+extern Link<PictureOwner()> picturesPatient;
 extern Link<void(const QString&, const QString&)> setPatientNames;
 extern Link<QImage()> picture;
 extern Link<void()> hide;

@@ -13,6 +13,7 @@ Link<void(const QString&, const QString&, const QString&)> setForTracing{"imagew
 Link<void()> show{"imagewindow.show"};
 Link<bool()> isShown{"imagewindow.isShown"};
 Link<bool()> worksForPatient{"imagewindow.worksForPatient"};
+Link<PictureOwner()> picturesPatient{"imagewindow.picturesPatient"};
 Link<void(const QString&, const QString&)> setPatientNames{"imagewindow.setPatientNames"};
 Link<QImage()> picture{"imagewindow.picture"};
 Link<void()> hide{"imagewindow.hide"};
@@ -88,6 +89,11 @@ void keepOpenFilterIndex(int index)
 bool worksForPatient()
 {
     return links::worksForPatient();
+}
+
+PictureOwner picturesPatient()
+{
+    return links::picturesPatient();
 }
 
 void setPatientNames(const QString& firstName, const QString& surname)

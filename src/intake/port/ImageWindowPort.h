@@ -49,6 +49,14 @@ int openFilterIndex();
 void keepOpenFilterIndex(int index);
 // True while the image window is loaded and shown.
 bool isShown();
+// Whose the image window's picture is: the patient the window is bound to, named as it names
+// him (the names empty when it does not know them); ID 0 for nobody's picture or no window.
+struct PictureOwner {
+    qint64 id = 0;
+    QString firstName;
+    QString surname;
+};
+PictureOwner picturesPatient();
 // True while the image window works for a patient (its "Calibration" is enabled).
 bool worksForPatient();
 // The texts of the image window's first-name and surname labels (they keep their visibility).

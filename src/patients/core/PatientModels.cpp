@@ -60,6 +60,22 @@ CurrentPatientModel::Hold::~Hold()
         m_model.scheduleAnnouncement();
 }
 
+CurrentPatientModel::NewRecord::NewRecord(CurrentPatientModel& model) : m_model(model), m_hold(model)
+{
+    ++m_model.m_newRecords;
+}
+
+CurrentPatientModel::NewRecord::~NewRecord()
+{
+    --m_model.m_newRecords;
+}
+
+qint64 CurrentPatientModel::patientId() const
+{
+    const qint64 now = id();
+    return m_newRecords > 0 || now == kReservedPatientId ? 0 : now;
+}
+
 void CurrentPatientModel::scheduleAnnouncement()
 {
     if (m_holds > 0 || id() == m_announced)
@@ -296,7 +312,7 @@ void PatientBinding::endActionAt(int level)
 
 bool PatientBinding::isCurrent() const
 {
-    return m_patient != 0 && m_patient == currentPatient().id();
+    return m_patient != 0 && m_patient == currentPatient().patientId();
 }
 
 QString patientNamed(const QString& firstName, const QString& surname, qint64 id)
@@ -312,10 +328,18 @@ QString patientNamed(const QString& firstName, const QString& surname, qint64 id
     return names.isEmpty() ? QString::number(id) : names + QStringLiteral(" (") + QString::number(id) + QLatin1Char(')');
 }
 
+bool PatientBinding::holdsUnstoredWork() const
+{
+    return m_patient != 0 && (m_work.ask || m_work.keep) && m_work.pending && m_work.pending();
+}
+
 bool PatientBinding::standsOnAnother() const
 {
-    const qint64 now = currentPatient().id();
-    return m_patient != 0 && now != 0 && now != kReservedPatientId && m_patient != now;
+    if (m_patient == 0)
+        return false;
+    const qint64 now = currentPatient().patientId();
+    // none current: a holder with work of its patient's not stored stays his, as with another
+    return now == 0 ? holdsUnstoredWork() : now != m_patient;
 }
 
 bool PatientBinding::settleUnsavedWork(UnsavedMoment when)
@@ -348,24 +372,37 @@ bool PatientBinding::sync()
 {
     CurrentPatientModel& model = currentPatient();
     model.ensurePositioned();
-    const qint64 now = model.id();
+    const qint64 now = model.patientId();
     if (m_patient == now)
         return now != 0;
-    // No patient (the start menu puts the card on the reserved record): the holder keeps what it
-    // holds until a patient is current again.
-    if (now == 0 || now == kReservedPatientId)
+    // None current: the holder keeps what it holds until a patient is current again.
+    if (now == 0)
         return false;
+    // the question may turn the event loop and the patient change once more meanwhile: the
+    // holder follows the one current then
+    follow([&model] { return model.patientId(); });
+    return m_patient != 0 && m_patient == model.patientId();
+}
+
+bool PatientBinding::followTo(qint64 patient)
+{
+    if (patient == 0 || m_patient == patient)
+        return m_patient == patient;
+    follow([patient] { return patient; });
+    return m_patient == patient;
+}
+
+void PatientBinding::follow(const std::function<qint64()>& target)
+{
     if (m_following || !m_onOtherPatient)
-        return false;
+        return;
     m_following = true;
-    // the question may turn the event loop: a second announcement meanwhile finds us following
-    // (and it may have changed the patient once more: the holder follows the one current now)
+    // a second announcement while the question is open finds us following
     const bool go = settleUnsavedWork();
-    const qint64 target = model.id();
-    if (go && target != m_patient && target != 0 && target != kReservedPatientId)
-        m_onOtherPatient(target);
+    const qint64 to = target();
+    if (go && to != m_patient && to != 0)
+        m_onOtherPatient(to);
     m_following = false;
-    return m_patient != 0 && m_patient == model.id();
 }
 
 }  // namespace quendra::patients

@@ -81,6 +81,24 @@ public:
         CurrentPatientModel& m_model;
     };
 
+    // The card's new record while it is typed (from "New" or "Add new patient" until it is
+    // stored or left): its ID shows at the first key, but it is nobody's record yet. Holds the
+    // announcement as a Hold does, and patientId() is none meanwhile.
+    class NewRecord {
+    public:
+        explicit NewRecord(CurrentPatientModel& model);
+        ~NewRecord();
+        NewRecord(const NewRecord&) = delete;
+        NewRecord& operator=(const NewRecord&) = delete;
+
+    private:
+        CurrentPatientModel& m_model;
+        Hold m_hold;
+    };
+    // The current patient as the bound holders see him: the ID, or 0 when none is current (no
+    // ID, the reserved record the start menu puts the card on, a new record being typed).
+    qint64 patientId() const;
+
     // The ID last announced by patientChanged (what the bound holders follow).
     qint64 announcedId() const { return m_announced; }
     // Announces a change of the patient ID now, instead of when the event loop turns again (a
@@ -103,6 +121,7 @@ private:
     Fields m_fields;
     qint64 m_announced = 0;
     int m_holds = 0;
+    int m_newRecords = 0;
     bool m_scheduled = false;
     QMetaObject::Connection m_waitForBoxes;
     bool m_known = false;
@@ -223,8 +242,27 @@ struct UnsavedWork {
 // holder stays bound to its patient with its work, shows that patient, writes nowhere else, and
 // is asked again the next time it follows in a later action. A holder about to show or write
 // calls sync(), which runs the same follow at once when the announcement has not come yet. The
-// binding belongs to its owner (a QObject child) and goes with it. While no patient is current
-// (none, or the reserved record) a holder keeps what it holds.
+// binding belongs to its owner (a QObject child) and goes with it.
+//
+// One rule over the three states of the current patient (CurrentPatientModel::patientId()):
+//
+//   current patient          holder with unstored work         holder without it
+//                            (asked or kept)
+//   its own                  works for him                     works for him
+//   another                  asked when it follows (sync, an   follows him
+//                            announcement); stays: names its
+//                            own, hands nothing on
+//   none: no ID, the         as another, without the question: keeps what it holds, hands on
+//   reserved record, a new   names its own, refuses every      as before (nothing of it
+//   record being typed       hand-over with the reason; asked  follows anyone)
+//                            when a patient is next current
+//
+// standsOnAnother() is true in the cells that name the holder's own patient and refuse; sync()
+// is true only in the first row. In every state a road that would empty or replace the work
+// (the image window's picture: the start menu's image button, the card's "Image", a picture
+// handed in) settles it first with the same question, and "stay" keeps it. A holder handed work for a patient other than the current one
+// (the image window's picture, bound to its patient, given to the drawing editor while none is
+// current) is bound to that patient by followTo(), never to whoever is made current next.
 class PatientBinding : public QObject {
     Q_OBJECT
 public:
@@ -240,17 +278,28 @@ public:
     bool isBound() const { return m_patient != 0; }
     // Bound to the current patient.
     bool isCurrent() const;
-    // Bound to a patient while another one is current (it stayed there): nothing it holds may be
-    // shown or used for the current patient, and nothing of his put into it.
+    // Bound to a patient while another one is current (it stayed there), or while none is and it
+    // holds unstored work of its patient's: nothing it holds may be shown or used for the current
+    // patient (or for whoever is made current next), and nothing of his put into it.
     bool standsOnAnother() const;
+    // Holds work of its patient's that is not stored and that the user decides about or that is
+    // put aside for him (the UnsavedWork has `ask` or `keep`).
+    bool holdsUnstoredWork() const;
     // Follows the current patient now when it is bound to another one; true when it stands on
     // the current patient afterwards. False also when the holder stayed on its own patient (the
     // user chose so now or earlier in this action, or its work could not be stored): callers
     // then show and write nothing of the current patient's.
     bool sync();
+    // Follows this patient (not the current one) as it would follow him made current: its
+    // unsaved work settled first, then `onOtherPatient` with his ID; true when it is bound to him
+    // afterwards (false, as it was, when the user chose to stay).
+    bool followTo(qint64 patient);
     // Deals with the unsaved work as before a follow, without following: true when nothing is
     // left unsaved that the holder may lose (stored, discarded, put aside or none), false to stay.
     bool settleUnsavedWork(UnsavedMoment when = UnsavedMoment::OtherPatient);
+    // The user chose to stay with the holder's work in the user action going on (it is not asked
+    // again in it): a road that goes on in the same action leaves that work as it is.
+    bool keptInThisAction() const { return m_stayed; }
     // The holder holds work that only the user can decide about (it would be asked).
     bool holdsAskedWork() const;
 
@@ -260,6 +309,7 @@ public:
     static bool settleAllBeforeProgramEnd();
 
 private:
+    void follow(const std::function<qint64()>& target);
     void stayedInThisAction();
     void endActionLater();
     void endActionAt(int level);
