@@ -402,16 +402,16 @@ frmCartellaClinica::frmCartellaClinica()
         remember2 = rememberAgain;
         remember2->setAcceptRichText(true);
         remember2->setMinimumHeight(60);
-        QTextEdit* remember1 = notes[QStringLiteral("remember")];
-        const auto copyNote = [this](QTextEdit* from, QTextEdit* to) {
+        RichTextBox* remember1 = notes[QStringLiteral("remember")];
+        const auto copyNote = [this](RichTextBox* from, RichTextBox* to) {
             if (m_copyingNote)
                 return;
             m_copyingNote = true;
             to->setHtml(from->toHtml());
             m_copyingNote = false;
         };
-        connect(remember1, &QTextEdit::textChanged, this, [=, this] { copyNote(remember1, remember2); });
-        connect(remember2, &QTextEdit::textChanged, this, [=, this] { copyNote(remember2, remember1); });
+        connect(remember1, &RichTextBox::textChanged, this, [=, this] { copyNote(remember1, remember2); });
+        connect(remember2, &RichTextBox::textChanged, this, [=, this] { copyNote(remember2, remember1); });
         g->addWidget(remember2, 6, 2);
         g->setRowStretch(6, 1);
     }
@@ -605,7 +605,7 @@ frmCartellaClinica::frmCartellaClinica()
         Label18[1]->setParent(bolton);
         Label21 = new TextLabel(bolton);
         Label26 = new TextLabel(bolton);
-        for (QLabel* j : {Label21, Label26}) {
+        for (TextLabel* j : {Label21, Label26}) {
             j->setFrameShape(QFrame::Box);
             j->setMinimumWidth(200);
         }
