@@ -72,22 +72,11 @@ set_tests_properties(boundary_forbidden_port_widgets PROPERTIES
 # QtWidgets too), a window header across subsystems, a label or rich-text box of Qt's own (which
 # would lay out stored text as markup). `include_walls` checks src/ and app/; each probe tree under
 # tests/boundaries/walls holds one such fault, and its entry passes only on the fault it names.
-set(_widget_dirs "")
-foreach(_qt Qt6::Widgets Qt6::PrintSupport)
-  get_target_property(_dirs ${_qt} INTERFACE_INCLUDE_DIRECTORIES)
-  foreach(_d ${_dirs})
-    if(_d MATCHES "/Qt(Widgets|PrintSupport)$")
-      list(APPEND _widget_dirs ${_d})
-    endif()
-  endforeach()
-endforeach()
-get_property(_subsystems GLOBAL PROPERTY QUENDRA_SUBSYSTEMS)
-string(REPLACE ";" "," _subsystems_arg "${_subsystems}")
-string(REPLACE ";" "," _widget_dirs_arg "${_widget_dirs}")
+# The same check is a step of the build itself (cmake/IncludeWalls.cmake).
 function(quendra_include_check name root)
   add_test(NAME ${name}
-           COMMAND ${CMAKE_COMMAND} -DROOT=${root} -DSUBSYSTEMS=${_subsystems_arg}
-                   -DWIDGET_DIRS=${_widget_dirs_arg} -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake)
+           COMMAND ${CMAKE_COMMAND} -DROOT=${root} -DSUBSYSTEMS=${QUENDRA_WALLS_SUBSYSTEMS}
+                   -DWIDGET_DIRS=${QUENDRA_WALLS_WIDGET_DIRS} -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake)
 endfunction()
 quendra_include_check(include_walls ${PROJECT_SOURCE_DIR})
 set(_walls ${_probe_dir}/walls)
@@ -103,4 +92,22 @@ foreach(_k dotdot widget_core widget_common widget_port window core_window bare_
   quendra_include_check(include_walls_probe_${_k} ${_walls}/${_k})
   string(REPLACE "." "\\." _expected "${_probe_fault_${_k}}")
   set_tests_properties(include_walls_probe_${_k} PROPERTIES PASS_REGULAR_EXPRESSION "${_expected}")
+endforeach()
+# A bare label or rich-text box comes in more forms than a pattern of construction lists: the
+# probe tree bare_forms holds one file per form, and each entry passes only on its own file's
+# fault, so a check that lets any one form through fails that form's entry.
+set(_label "a label that guesses its text format, not a TextLabel")
+set(_box "a text box that reads the files its markup names, not a RichTextBox")
+set(_bare_form_new "src/intake/NewWithoutArguments.cpp:4: ${_label}: QLabel")
+set(_bare_form_variable "src/intake/Variable.cpp:4: ${_label}: QLabel")
+set(_bare_form_make_unique "src/intake/MakeUnique.cpp:6: ${_label}: QLabel")
+set(_bare_form_alias "src/intake/Alias.cpp:2: ${_label}: QLabel")
+set(_bare_form_line_break "src/intake/LineBreak.cpp:5: ${_label}: QLabel")
+set(_bare_form_typedef "src/patients/Typedef.cpp:2: ${_box}: QTextBrowser")
+set(_bare_form_template_argument "src/patients/TemplateArgument.cpp:6: ${_box}: QTextEdit")
+set(_bare_form_member "app/Header.h:4: ${_label}: QLabel")
+foreach(_k new variable make_unique alias line_break typedef template_argument member)
+  quendra_include_check(include_walls_probe_bare_${_k} ${_walls}/bare_forms)
+  string(REPLACE "." "\\." _expected "${_bare_form_${_k}}")
+  set_tests_properties(include_walls_probe_bare_${_k} PROPERTIES PASS_REGULAR_EXPRESSION "${_expected}")
 endforeach()

@@ -9,9 +9,13 @@
 #     and app/, Qt's raw decoders (QImageReader, QImage::fromData, loadFromData, QSvgRenderer, ...)
 #     are named only by the gate and the few files that work under it;
 #   - text from the database or typed by the user is shown as text: in src/ and app/ a label is
-#     made as a platform TextLabel (plain from birth), never as a bare QLabel, whose guess would
-#     lay out a value that looks like markup and read the files its <img> names; for the same
-#     reason a box of rich text is a platform RichTextBox, never a bare QTextEdit or QTextBrowser.
+#     a platform TextLabel (plain from birth), never a bare QLabel, whose guess would lay out a
+#     value that looks like markup and read the files its <img> names; for the same reason a box
+#     of rich text is a platform RichTextBox, never a bare QTextEdit or QTextBrowser. A bare one
+#     can be made in more ways than any pattern of construction lists (new, a variable, a smart
+#     pointer, an alias, a typedef, a template argument, a line broken anywhere), so the names
+#     themselves are refused, as whole words on any line, comments too: only the platform's
+#     files that wrap these types (below) name them.
 # Tests and benchmarks are held to the first rule only.
 # Run as a script:
 #   cmake -DROOT=<tree holding src/, app/, tests/, bench/> -DSUBSYSTEMS=<a,b,...>
@@ -89,15 +93,25 @@ set(_raw_decoder_files src/imaging/core/PictureGuard.h src/imaging/core/PictureG
     src/imaging/core/SvgDocument.cpp src/imaging/core/ImageCodecs.cpp src/imaging/core/ImageTypes.cpp
     src/imaging/core/PictureHeader.cpp src/imaging/core/CodecUtil.cpp)
 set(_raw_decoders "(QImageReader|QImage::fromData|QPixmap::fromData|loadFromData|QSvgRenderer|QSvgWidget|QMovie|QImageIOHandler|QImageIOPlugin)")
-# A label made by `new QLabel(...)` or as a variable `QLabel name(...)`.
-set(_bare_label "(new[ \t]+QLabel[ \t]*[({]|(^|[^A-Za-z0-9_:])QLabel[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*[({])")
-set(_bare_text_box "(new[ \t]+QText(Edit|Browser)[ \t]*[({]|(^|[^A-Za-z0-9_:])QText(Edit|Browser)[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*[({])")
+# The names of Qt's label and rich-text boxes as whole words, and the platform's files that wrap
+# them: the plain label and the rich-text box themselves, the binding of a field to any label or
+# text box (a picture holder is a label too), and the dialogs that make the labels of Qt's own
+# boxes plain.
+set(_bare_label "(^|[^A-Za-z0-9_])(QLabel)([^A-Za-z0-9_]|$)")
+set(_bare_text_box "(^|[^A-Za-z0-9_])(QTextEdit|QTextBrowser)([^A-Za-z0-9_]|$)")
+set(_bare_type_wrappers src/platform/TextLabel.h src/platform/RichTextBox.h src/platform/RichTextBox.cpp
+    src/platform/BoundControl.h src/platform/BoundControl.cpp src/platform/DataControl.h
+    src/platform/DataControl.cpp src/platform/Dialogs.cpp)
 
 foreach(_file ${_files})
   file(RELATIVE_PATH _rel ${ROOT} ${_file})
   set(_raw_allowed TRUE)
   if(_rel MATCHES "^(src|app)/" AND NOT _rel IN_LIST _raw_decoder_files)
     set(_raw_allowed FALSE)
+  endif()
+  set(_bare_allowed TRUE)
+  if(_rel MATCHES "^(src|app)/" AND NOT _rel IN_LIST _bare_type_wrappers)
+    set(_bare_allowed FALSE)
   endif()
   # Where the file stands: its subsystem, and whether it is widget-free code.
   set(_own "")
@@ -129,13 +143,11 @@ foreach(_file ${_files})
       _fault(${_file} ${_n} "a raw picture decoder outside the picture gate" "${CMAKE_MATCH_1}")
       continue()
     endif()
-    if(_rel MATCHES "^(src|app)/" AND _line MATCHES "${_bare_label}")
-      _fault(${_file} ${_n} "a label that guesses its text format, not a TextLabel" "QLabel")
-      continue()
+    if(NOT _bare_allowed AND _line MATCHES "${_bare_label}")
+      _fault(${_file} ${_n} "a label that guesses its text format, not a TextLabel" "${CMAKE_MATCH_2}")
     endif()
-    if(_rel MATCHES "^(src|app)/" AND _line MATCHES "${_bare_text_box}")
-      _fault(${_file} ${_n} "a text box that reads the files its markup names, not a RichTextBox" "QTextEdit")
-      continue()
+    if(NOT _bare_allowed AND _line MATCHES "${_bare_text_box}")
+      _fault(${_file} ${_n} "a text box that reads the files its markup names, not a RichTextBox" "${CMAKE_MATCH_2}")
     endif()
     if(NOT _line MATCHES "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]*)[>\"]")
       continue()

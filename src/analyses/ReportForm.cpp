@@ -20,6 +20,7 @@
 #include "platform/Forms.h"
 #include "platform/LinePrinter.h"
 #include "platform/TextBinding.h"
+#include "platform/TextLabel.h"
 #include "platform/TwipsLayout.h"
 #include "tracing/port/TracingPort.h"
 
@@ -35,10 +36,10 @@ const QColor kFormPurple(0x80, 0, 0x80);
 const QString WidestValue = QStringLiteral("-188.8");
 
 
-QLabel* cellLabel(QWidget* parent, const QString& text, int left, int top, int width,
-                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+TextLabel* cellLabel(QWidget* parent, const QString& text, int left, int top, int width,
+                     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
-    QLabel* l = placeLabel(parent, text, left, top, width);
+    TextLabel* l = placeLabel(parent, text, left, top, width);
     l->setFrameStyle(QFrame::Box | QFrame::Plain);
     // A fixed caption never shows cut: a narrow cell grows to hold it.
     widenToCaption(l, 4);
@@ -47,7 +48,7 @@ QLabel* cellLabel(QWidget* parent, const QString& text, int left, int top, int w
     return l;
 }
 
-void setTextColour(QLabel* l, const QColor& colour)
+void setTextColour(TextLabel* l, const QColor& colour)
 {
     QPalette p = l->palette();
     if (p.color(QPalette::WindowText) == colour)
@@ -187,7 +188,7 @@ void ReportForm::buildHeader()
     // The names are two lines high, so a long first name or surname goes on below, whole.
     Label199 = placeLabel(Picture3, QString(), 1560, 900, 1695, 495);
     Label8.add(2, placeLabel(Picture3, QString(), 3360, 900, 2655, 495));
-    for (QLabel* name : {Label199, Label8[2]}) {
+    for (TextLabel* name : {Label199, Label8[2]}) {
         name->setWordWrap(true);
         name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
@@ -220,7 +221,7 @@ void ReportForm::buildHeader()
                     {d.resultHeading, d.resultHeadingLeft},
                     {"Diagnostic indication of the single measurement", d.diagnosisHeadingLeft}};
     for (const auto& h : headings) {
-        QLabel* l = placeLabel(Picture3, QString::fromUtf8(h.text), h.left, 2280);
+        TextLabel* l = placeLabel(Picture3, QString::fromUtf8(h.text), h.left, 2280);
         l->setFont(heading);
         l->adjustSize();
     }
@@ -235,7 +236,7 @@ void ReportForm::buildTable()
         for (const ReportSectionDesign& s : d.sections) {
             if (s.beforeRow != r.number)
                 continue;
-            QLabel* l = placeLabel(Picture1, QString::fromUtf8(s.screen), s.left, s.top, s.width);
+            TextLabel* l = placeLabel(Picture1, QString::fromUtf8(s.screen), s.left, s.top, s.width);
             l->setAlignment(Qt::AlignCenter);
             QFont f = l->font();
             f.setBold(true);
@@ -248,13 +249,13 @@ void ReportForm::buildTable()
                                   ? QString::fromUtf8(d.screenTitles[size_t(idx)])
                                   : QString::fromUtf8(r.title);
         cellLabel(Picture1, title, d.columns[0], top, 3255);
-        QLabel* norm = cellLabel(Picture1, QString(), d.columns[1], top, d.normWidth,
-                                 Qt::AlignRight | Qt::AlignVCenter);
+        TextLabel* norm = cellLabel(Picture1, QString(), d.columns[1], top, d.normWidth,
+                                    Qt::AlignRight | Qt::AlignVCenter);
         widenToHold(norm, WidestValue);
         m_cells.insert(QString::fromUtf8(r.normLabel), norm);
         cellLabel(Picture1, toleranceText(r), d.columns[2], top, d.toleranceWidth);
-        QLabel* result = cellLabel(Picture1, QString(), d.columns[3], top, 495,
-                                   Qt::AlignRight | Qt::AlignVCenter);
+        TextLabel* result = cellLabel(Picture1, QString(), d.columns[3], top, 495,
+                                      Qt::AlignRight | Qt::AlignVCenter);
         widenToHold(result, WidestValue);
         m_cells.insert(QString::fromUtf8(r.resultLabel), result);
         cellLabel(Picture1, QString::fromUtf8(r.unit), d.columns[4], top, 375);
@@ -281,7 +282,7 @@ void ReportForm::buildMenus()
     connect(mnuDiagno, &QAction::triggered, this, &ReportForm::CommandScheda_Click);
 }
 
-QLabel* ReportForm::cell(const QString& label) const
+TextLabel* ReportForm::cell(const QString& label) const
 {
     return m_cells.value(label, nullptr);
 }
@@ -293,7 +294,7 @@ int ReportForm::pageTop() const
 
 void ReportForm::showCell(const QString& label)
 {
-    QLabel* l = m_cells.value(label, nullptr);
+    TextLabel* l = m_cells.value(label, nullptr);
     if (!l)
         return;
     // Only the cells of the patient in the header; any other patient's read as designed.

@@ -7,7 +7,6 @@
 // The header stands on the patient the results belong to: every showing positions Data1 on that
 // patient, so a report never shows one patient's name above another's results.
 #include <QAction>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
@@ -19,6 +18,7 @@
 #include "platform/ControlArray.h"
 #include "platform/DataControl.h"
 #include "platform/Form.h"
+#include "platform/TextLabel.h"
 
 namespace quendra::patients {
 class PatientBinding;
@@ -45,17 +45,17 @@ public:
 
     quendra::DataControl* Data1 = nullptr;
     quendra::ControlArray<QLineEdit> txtFields;  // (9): bound to ID
-    quendra::ControlArray<QLabel> lblLabels;     // (0) "Methodology:", (1), (2) method, (4)
-    QLabel* Label200 = nullptr;                  // "Quendra"
-    QLabel* Label199 = nullptr;                  // first name (bound)
-    quendra::ControlArray<QLabel> Label8;        // (2): surname (bound)
-    QLabel* Label201 = nullptr;                  // "Age:"
-    quendra::ControlArray<QLabel> Label2;        // (1): whole years
-    QLabel* Label202 = nullptr;                  // "years"
-    quendra::ControlArray<QLabel> Label4;        // (2): remaining months
-    quendra::ControlArray<QLabel> Label5;        // (2): "months"
-    quendra::ControlArray<QLabel> Label9;        // (2): birth date (bound)
-    QLabel* Label198 = nullptr;                  // X-ray date (bound)
+    quendra::ControlArray<quendra::TextLabel> lblLabels;  // (0) "Methodology:", (1), (2) method, (4)
+    quendra::TextLabel* Label200 = nullptr;      // "Quendra"
+    quendra::TextLabel* Label199 = nullptr;      // first name (bound)
+    quendra::ControlArray<quendra::TextLabel> Label8;  // (2): surname (bound)
+    quendra::TextLabel* Label201 = nullptr;      // "Age:"
+    quendra::ControlArray<quendra::TextLabel> Label2;  // (1): whole years
+    quendra::TextLabel* Label202 = nullptr;      // "years"
+    quendra::ControlArray<quendra::TextLabel> Label4;  // (2): remaining months
+    quendra::ControlArray<quendra::TextLabel> Label5;  // (2): "months"
+    quendra::ControlArray<quendra::TextLabel> Label9;  // (2): birth date (bound)
+    quendra::TextLabel* Label198 = nullptr;      // X-ray date (bound)
 
     // The Ricketts report's menus (null on the others).
     QMenu* mnuFile = nullptr;
@@ -67,7 +67,7 @@ public:
     QAction* mnuDiagno = nullptr;
 
     // The label showing a cell of the table by its name ("Label13(0)"); nullptr when none.
-    QLabel* cell(const QString& label) const;
+    quendra::TextLabel* cell(const QString& label) const;
     // The page's top in twips (the scroll bar's value).
     int pageTop() const;
 
@@ -105,7 +105,7 @@ private:
 
     const quendra::analyses::ReportDesign& m_design;
     QWidget* m_view = nullptr;
-    QMap<QString, QLabel*> m_cells;
+    QMap<QString, quendra::TextLabel*> m_cells;
 };
 
 class frmSteiner : public ReportForm {

@@ -98,7 +98,7 @@ frmFine::frmFine()
     Image1->setGeometry(quendra::twipsToPx(240), quendra::twipsToPx(240), quendra::twipsToPx(5055), quendra::twipsToPx(5055));
     Image1->setToolTip(texts::ClickToView);
     connect(Image1, &ImageBox::click, this, [this] { CmdRisultati_Click(); });
-    QLabel* frame = new TextLabel(body);  // the thumbnail's border
+    TextLabel* frame = new TextLabel(body);  // the thumbnail's border
     frame->setFrameStyle(QFrame::Box | QFrame::Plain);
     frame->setGeometry(Image1->geometry().adjusted(-1, -1, 1, 1));
     frame->lower();
@@ -109,7 +109,7 @@ frmFine::frmFine()
     Label199.add(1, new TextLabel(body));
     Label199.add(2, new TextLabel(body));
     int y = 240;
-    for (QLabel* l : {Label198[1], Label55[0], Label199[1], Label199[2]}) {
+    for (TextLabel* l : {Label198[1], Label55[0], Label199[1], Label199[2]}) {
         l->setFont(head);
         l->setGeometry(quendra::twipsToPx(5640), quendra::twipsToPx(y), quendra::twipsToPx(4700), quendra::twipsToPx(375));
         y += 400;
@@ -119,7 +119,7 @@ frmFine::frmFine()
     QFont name = Label1->font();
     name.setPointSizeF(12);
     name.setBold(true);
-    for (QLabel* l : {Label1, Label2})
+    for (TextLabel* l : {Label1, Label2})
         l->setFont(name);
     Label1->setGeometry(quendra::twipsToPx(5640), quendra::twipsToPx(2040), quendra::twipsToPx(4700), quendra::twipsToPx(375));
     Label2->setGeometry(quendra::twipsToPx(5640), quendra::twipsToPx(2440), quendra::twipsToPx(4700), quendra::twipsToPx(375));
@@ -169,7 +169,7 @@ void frmFine::showLetterhead()
 {
     auto& head = patients::Letterhead::instance();
     const QColor colour = head.textColour(QPalette().color(QPalette::WindowText));
-    const QList<QLabel*> labels = {Label198[1], Label55[0], Label199[1], Label199[2]};
+    const QList<TextLabel*> labels = {Label198[1], Label55[0], Label199[1], Label199[2]};
     for (int n = 0; n < labels.size(); ++n) {
         showWholeLine(labels[n], head.line(n + 1), letterheadFont());
         QPalette p = labels[n]->palette();

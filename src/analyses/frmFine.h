@@ -5,7 +5,6 @@
 // user choose the tracing colour, erases the landmarks or the radiograph, and leads to the
 // patient list, the search, the start menu, the patient card and the clinical record.
 #include <QAction>
-#include <QLabel>
 #include <QPushButton>
 #include <QToolBar>
 
@@ -14,6 +13,7 @@
 #include "platform/Form.h"
 #include "platform/HoverButton.h"
 #include "platform/PictureBox.h"
+#include "platform/TextLabel.h"
 
 class frmFine : public quendra::Form {
     Q_OBJECT
@@ -21,11 +21,11 @@ public:
     frmFine();
 
     quendra::ImageBox* Image1 = nullptr;  // thumbnail of the radiograph; a click runs the driver
-    QLabel* Label1 = nullptr;             // first name
-    QLabel* Label2 = nullptr;             // surname
-    quendra::ControlArray<QLabel> Label198;  // (1): letterhead line 1
-    quendra::ControlArray<QLabel> Label55;   // (0): letterhead line 2
-    quendra::ControlArray<QLabel> Label199;  // (1), (2): letterhead lines 3 and 4
+    quendra::TextLabel* Label1 = nullptr;  // first name
+    quendra::TextLabel* Label2 = nullptr;  // surname
+    quendra::ControlArray<quendra::TextLabel> Label198;  // (1): letterhead line 1
+    quendra::ControlArray<quendra::TextLabel> Label55;  // (0): letterhead line 2
+    quendra::ControlArray<quendra::TextLabel> Label199;  // (1), (2): letterhead lines 3 and 4
     quendra::HoverButton* HoverButton2 = nullptr;  // "View Tracing"
     quendra::HoverButton* HoverButton7 = nullptr;  // "List"
     quendra::HoverButton* HoverButton1 = nullptr;  // "Search"

@@ -90,7 +90,7 @@ frmDiagnosi::frmDiagnosi()
 
     const QFont times = headerFont();
     const auto headerLabel = [&](const QString& caption, QRect r) {
-        QLabel* l = new TextLabel(caption, page);
+        TextLabel* l = new TextLabel(caption, page);
         l->setGeometry(r);
         l->setFont(times);
         colour(l, kPurple, kWhite);
@@ -99,7 +99,7 @@ frmDiagnosi::frmDiagnosi()
     Label15 = headerLabel(texts::diagnosticHeading, twRect(120, 240, 4335, 255));
     Label16 = headerLabel({}, twRect(4560, 240, 1980, 255));
     Label17 = headerLabel({}, twRect(6600, 240, 2100, 255));
-    QLabel* date = new TextLabel(page);
+    TextLabel* date = new TextLabel(page);
     date->setGeometry(twRect(9120, 240, 975, 255));
     QFont sans(QStringLiteral("MS Sans Serif"));
     sans.setPointSizeF(9.75);
@@ -114,7 +114,7 @@ frmDiagnosi::frmDiagnosi()
     txtID.add(9, id);
 
     for (const SentencePlace& s : kSentences) {
-        QLabel* l = new TextLabel(page);
+        TextLabel* l = new TextLabel(page);
         l->setObjectName(QStringLiteral("Label%1").arg(s.number));
         l->setFont(times);
         colour(l, kDarkBlue, kWhite);
@@ -173,7 +173,7 @@ void frmDiagnosi::showSentences()
     const QRect sketch = Picture7->geometry();
     int below = 0;  // under the last sentence shown
     for (const SentencePlace& s : kSentences) {
-        QLabel* l = sentence[s.number];
+        TextLabel* l = sentence[s.number];
         l->setText(shown[s.sentence]);
         const int left = tw(120);
         const int top = qMax(tw(s.top), below);

@@ -3,12 +3,12 @@
 // the automatic diagnosis and beside them a sketch of the tracing. The sentences are shown from
 // diagnosis::diagnosisSentences() when they were written for the patient in the header; the
 // header is a copy taken at each activation.
-#include <QLabel>
 #include <QLineEdit>
 
 #include "platform/ControlArray.h"
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
+#include "platform/TextLabel.h"
 
 namespace quendra::patients {
 class PatientBinding;
@@ -19,13 +19,13 @@ class frmDiagnosi : public quendra::Form {
 public:
     frmDiagnosi();
 
-    QLabel* Label15 = nullptr;  // the heading
-    QLabel* Label16 = nullptr;  // first name
-    QLabel* Label17 = nullptr;  // surname
-    quendra::ControlArray<QLabel> lblLabels;   // (0): X-ray date
+    quendra::TextLabel* Label15 = nullptr;  // the heading
+    quendra::TextLabel* Label16 = nullptr;  // first name
+    quendra::TextLabel* Label17 = nullptr;  // surname
+    quendra::ControlArray<quendra::TextLabel> lblLabels;  // (0): X-ray date
     quendra::ControlArray<QLineEdit> txtID;    // (9): the patient's ID
     // The sentences Label1 .. Label10, Label18, Label19 by their number.
-    quendra::ControlArray<QLabel> sentence;
+    quendra::ControlArray<quendra::TextLabel> sentence;
     quendra::PictureBox* Picture7 = nullptr;   // the sketch
 
     QAction* mnuEsci = nullptr;

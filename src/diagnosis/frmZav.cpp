@@ -44,7 +44,7 @@ QRect zavRect(int left, int top, int width, int height)
 
 const QColor kZavPurple(0x80, 0x00, 0x80);
 
-void setTextColour(QLabel* l, const QColor& c)
+void setTextColour(TextLabel* l, const QColor& c)
 {
     QPalette p = l->palette();
     if (p.color(QPalette::WindowText) == c)
@@ -115,7 +115,7 @@ frmZav::frmZav()
     });
 }
 
-QLabel* frmZav::label(const QString& name) const
+TextLabel* frmZav::label(const QString& name) const
 {
     const auto it = m_labels.find(name);
     return it == m_labels.end() ? nullptr : it->second;
@@ -139,7 +139,7 @@ void frmZav::buildHeader()
     Picture3->setAutoFillBackground(true);
 
     const auto add = [this](const QString& name, const QString& caption, QRect r) {
-        QLabel* l = new TextLabel(caption, Picture3);
+        TextLabel* l = new TextLabel(caption, Picture3);
         l->setObjectName(name);
         l->setGeometry(r);
         m_labels[name] = l;
@@ -164,7 +164,7 @@ void frmZav::buildHeader()
     id->setAlignment(Qt::AlignCenter);
     txtFields.add(9, id);
     Label199 = add(QStringLiteral("Label199"), {}, zavRect(1560, 900, 1695, 495));
-    QLabel* surname = add(QStringLiteral("Label8(2)"), {}, zavRect(3360, 900, 2415, 495));
+    TextLabel* surname = add(QStringLiteral("Label8(2)"), {}, zavRect(3360, 900, 2415, 495));
     // The names are two lines high, so a long first name or surname goes on below, whole.
     Label199->setWordWrap(true);
     surname->setWordWrap(true);
@@ -177,7 +177,7 @@ void frmZav::buildHeader()
     add(QStringLiteral("Label5(2)"), QStringLiteral("months"), zavRect(7560, 900, 615, 255));
     lblLabels.add(1, add(QStringLiteral("lblLabels(1)"), QStringLiteral("Birth date:"),
                          zavRect(240, 1440, 1335, 255)));
-    QLabel* birth = add(QStringLiteral("Label9(2)"), {}, zavRect(1560, 1440, 1335, 255));
+    TextLabel* birth = add(QStringLiteral("Label9(2)"), {}, zavRect(1560, 1440, 1335, 255));
     lblLabels.add(4, add(QStringLiteral("lblLabels(4)"), QStringLiteral("X Ray date:"),
                          zavRect(3360, 1440, 855, 255)));
     Label198 = add(QStringLiteral("Label198"), {}, zavRect(4320, 1440, 1335, 255));
@@ -200,7 +200,7 @@ void frmZav::buildHeader()
     }
 
     // The header's fixed captions show whole in the installed family, in their own fonts.
-    for (QLabel* l : Picture3->findChildren<QLabel*>())
+    for (TextLabel* l : Picture3->findChildren<TextLabel*>())
         widenToCaption(l);
 
     Data1->bind(QStringLiteral("ID"), id);
@@ -215,7 +215,7 @@ void frmZav::buildRows()
     static const QRegularExpression indexed(QStringLiteral("^(Label\\d+)\\((\\d+)\\)$"));
     const auto add = [this](const char* utf8, QRect r, Qt::Alignment align, bool border) {
         const QString name = QString::fromUtf8(utf8);
-        QLabel* l = new TextLabel(Picture1);
+        TextLabel* l = new TextLabel(Picture1);
         l->setObjectName(name);
         l->setGeometry(r);
         l->setAlignment(align | Qt::AlignVCenter);
@@ -318,7 +318,7 @@ void frmZav::showRows()
     const qint64 current = CurrentPatient::id();
     const qint64 shown = current != 0 ? current : -1;
     const auto show = [&](const char* utf8) {
-        QLabel* l = label(QString::fromUtf8(utf8));
+        TextLabel* l = label(QString::fromUtf8(utf8));
         const Cell c = model.cellFor(shown, QString::fromUtf8(utf8));
         showValue(l, c.text);
         setTextColour(l, c.color);

@@ -8,7 +8,6 @@
 // Every label keeps its name: `label("Label13(0)")` is row 1's result. Results and diagnoses are
 // shown only while the rows belong to the current patient: a report opened for another patient
 // shows that patient's header and the norms, never the other patient's numbers.
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -18,6 +17,7 @@
 #include "platform/ControlArray.h"
 #include "platform/DataControl.h"
 #include "platform/Form.h"
+#include "platform/TextLabel.h"
 
 namespace quendra::patients {
 class PatientBinding;
@@ -33,13 +33,13 @@ public:
     QWidget* Picture2 = nullptr;  // the button bar
     QWidget* Picture3 = nullptr;  // the header box
     QScrollBar* VScroll1 = nullptr;
-    quendra::ControlArray<QLabel> Label2;  // (1): age in whole years; (0): row 18's tolerance
-    quendra::ControlArray<QLabel> Label4;  // (2): remaining months; (0), (1): tolerances
+    quendra::ControlArray<quendra::TextLabel> Label2;  // (1): age in whole years; (0): row 18's tolerance
+    quendra::ControlArray<quendra::TextLabel> Label4;  // (2): remaining months; (0), (1): tolerances
     quendra::ControlArray<QLineEdit> txtFields;  // (9): the patient's ID
-    quendra::ControlArray<QLabel> lblLabels;     // (0), (1), (4) captions; (2) the method
-    QLabel* Label199 = nullptr;  // first name
-    QLabel* Label198 = nullptr;  // X-ray date
-    QLabel* Label200 = nullptr;  // the product name
+    quendra::ControlArray<quendra::TextLabel> lblLabels;  // (0), (1), (4) captions; (2) the method
+    quendra::TextLabel* Label199 = nullptr;  // first name
+    quendra::TextLabel* Label198 = nullptr;  // X-ray date
+    quendra::TextLabel* Label200 = nullptr;  // the product name
 
     QPushButton* Command7 = nullptr;       // Close
     QPushButton* CommandStampa = nullptr;  // Print
@@ -62,7 +62,7 @@ public:
 
     // A label of the page or the header by its name ("Label13(0)", "Label197(1)", "Label8(2)");
     // nullptr when there is none.
-    QLabel* label(const QString& name) const;
+    quendra::TextLabel* label(const QString& name) const;
 
     // The scroll bar's value as the report counts it: 840 at the top, falling to -15000.
     int scrollValue() const;
@@ -97,6 +97,6 @@ private:
     // Hides this form, then shows the window `show` opens.
     void hideAndShow(void (*show)());
 
-    std::map<QString, QLabel*> m_labels;
+    std::map<QString, quendra::TextLabel*> m_labels;
     bool m_deactivationRunDone = false;
 };

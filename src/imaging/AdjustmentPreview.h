@@ -4,11 +4,11 @@
 // the unadjusted copy again. Apply runs the same operation once on the whole target.
 #include <QImage>
 #include <QKeyEvent>
-#include <QLabel>
 #include <functional>
 
 #include "imaging/core/ImagingDocument.h"
 #include "imaging/core/ops/Operation.h"
+#include "platform/TextLabel.h"
 
 namespace quendra {
 
@@ -17,7 +17,7 @@ public:
     using Operation = std::function<ops::Result(const ops::Picture&, const ops::Progress&)>;
     using Raise = std::function<void(const ImagingError&)>;
 
-    void setLabel(QLabel* picPreview) { label_ = picPreview; }
+    void setLabel(TextLabel* picPreview) { label_ = picPreview; }
     // A copy of the target's current picture, `width` pixels wide, centred in the room given.
     void make(const ImagingDocument& target, int width, const QRect& room);
     // Runs the operation on the copy and shows the result (the copy itself on a failure).
@@ -36,7 +36,7 @@ public:
                               const Raise& raise);
 
 private:
-    QLabel* label_ = nullptr;
+    TextLabel* label_ = nullptr;
     QImage copy_;
     ImageType copyType_ = ImageType::Rgb24;
     QImage shown_;

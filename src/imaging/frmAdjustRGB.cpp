@@ -38,7 +38,7 @@ frmAdjustRGB::frmAdjustRGB()
     lstAdjustType->setCurrentIndex(0);
     lstAdjustType->setGeometry(kArLeft, kArMargin, 150, kArRowHeight + 2);
 
-    auto row = [this, c](int i, const char* caption, QLabel*& label, QLineEdit*& box, QScrollBar*& bar) {
+    auto row = [this, c](int i, const char* caption, TextLabel*& label, QLineEdit*& box, QScrollBar*& bar) {
         const int top = kArRowsTop + i * kArRowStep;
         label = new TextLabel(QString::fromLatin1(caption), c);
         label->setGeometry(kArLeft, top, kArLabelWidth, kArRowHeight);

@@ -5,7 +5,6 @@
 // its values, list choice, delayed-preview choice and mode carry over to the next opening.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -15,6 +14,7 @@
 #include "imaging/AdjustmentPreview.h"
 #include "imaging/core/ImagingDocument.h"
 #include "platform/Form.h"
+#include "platform/TextLabel.h"
 
 class frmAdjustRGB : public quendra::Form {
     Q_OBJECT
@@ -27,20 +27,20 @@ public:
     void setHSL(bool hsl);
     bool HSL() const { return hsl_; }
 
-    QLabel* PreviewImaging = nullptr;
+    quendra::TextLabel* PreviewImaging = nullptr;
     QComboBox* lstAdjustType = nullptr;
     QCheckBox* chkDelayedPreview = nullptr;
     QPushButton* btnPreview = nullptr;
-    QLabel* lblRed = nullptr;
+    quendra::TextLabel* lblRed = nullptr;
     QLineEdit* txtRed = nullptr;
     QScrollBar* scrRed = nullptr;
-    QLabel* lblGreen = nullptr;
+    quendra::TextLabel* lblGreen = nullptr;
     QLineEdit* txtGreen = nullptr;
     QScrollBar* scrGreen = nullptr;
-    QLabel* lblBlue = nullptr;
+    quendra::TextLabel* lblBlue = nullptr;
     QLineEdit* txtBlue = nullptr;
     QScrollBar* scrBlue = nullptr;
-    QLabel* lblAlpha = nullptr;
+    quendra::TextLabel* lblAlpha = nullptr;
     QLineEdit* txtAlpha = nullptr;
     QScrollBar* scrAlpha = nullptr;
     QPushButton* btnApply = nullptr;

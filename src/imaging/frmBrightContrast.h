@@ -4,7 +4,6 @@
 // the values (the copy itself stays unadjusted); Apply changes the target once as one undo step,
 // Cancel leaves it alone. Loaded for one use.
 #include <QCheckBox>
-#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <functional>
@@ -12,6 +11,7 @@
 #include "imaging/AdjustmentPreview.h"
 #include "imaging/core/ImagingDocument.h"
 #include "platform/Form.h"
+#include "platform/TextLabel.h"
 
 class frmBrightContrast : public quendra::Form {
     Q_OBJECT
@@ -22,14 +22,14 @@ public:
     void Setup(quendra::ImagingDocument& target, std::function<void(const quendra::ImagingError&)> raise = {});
 
     QScrollBar* scrBrightness = nullptr;
-    QLabel* lblBrightness = nullptr;
+    quendra::TextLabel* lblBrightness = nullptr;
     QScrollBar* scrContrast = nullptr;
-    QLabel* lblContrast = nullptr;
+    quendra::TextLabel* lblContrast = nullptr;
     QCheckBox* chkRealTimePreview = nullptr;
     QCheckBox* chkDelayedPreview = nullptr;
     QPushButton* btnApply = nullptr;
     QPushButton* btnCancel = nullptr;
-    QLabel* picPreview = nullptr;
+    quendra::TextLabel* picPreview = nullptr;
 
     // The copy as last drawn (null when the preview is empty).
     QImage previewPicture() const { return preview_.shown(); }

@@ -4,7 +4,6 @@
 // luminance) or the colour button; the boxes say which components are taken. Apply changes the
 // target once as one undo step, Cancel leaves it alone. Loaded for one use.
 #include <QCheckBox>
-#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <functional>
@@ -12,6 +11,7 @@
 #include "imaging/AdjustmentPreview.h"
 #include "imaging/core/ImagingDocument.h"
 #include "platform/Form.h"
+#include "platform/TextLabel.h"
 
 class frmColorize : public quendra::Form {
     Q_OBJECT
@@ -31,7 +31,7 @@ public:
     QCheckBox* chkRealTimePreview = nullptr;
     QPushButton* btnApply = nullptr;
     QPushButton* btnCancel = nullptr;
-    QLabel* picPreview = nullptr;
+    quendra::TextLabel* picPreview = nullptr;
 
     // The colour the picture is colorized with (the colour button's background).
     QColor color() const { return color_; }

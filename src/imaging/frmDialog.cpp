@@ -81,11 +81,11 @@ void frmDialog::AddControl(const QString& Caption, const QVariant& Default, int 
 {
     adding_ = true;
     const int i = rows_;
-    QLabel* label = nullptr;
+    quendra::TextLabel* label = nullptr;
     if (i == 0) {
         label = lblLabel[0];
     } else {
-        QLabel* prev = lblLabel[i - 1];
+        quendra::TextLabel* prev = lblLabel[i - 1];
         label = lblLabel.add(i, new quendra::TextLabel(body_));
         label->move(prev->x(), prev->y() + prev->height() + quendra::twipsToPx(190));
     }

@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +13,7 @@
 
 #include "platform/ControlArray.h"
 #include "platform/Form.h"
+#include "platform/TextLabel.h"
 
 // A graphical button showing one colour (its BackColor).
 class frmDialogColorButton : public QPushButton {
@@ -41,7 +41,7 @@ public:
 
     bool Cancelled = false;
 
-    quendra::ControlArray<QLabel> lblLabel;
+    quendra::ControlArray<quendra::TextLabel> lblLabel;
     quendra::ControlArray<QLineEdit> txtText;
     quendra::ControlArray<frmDialogColorButton> cmdColor;
     quendra::ControlArray<QComboBox> cmbCombo;

@@ -32,7 +32,7 @@ frmNegativeColor::frmNegativeColor()
     btnColor = new QPushButton(c);
     btnColor->setGeometry(kNcBoxesLeft + 30, 10, 60, 28);
     auto box = [this, c](int top, const char* caption) {
-        QLabel* l = new TextLabel(QString::fromLatin1(caption), c);
+        TextLabel* l = new TextLabel(QString::fromLatin1(caption), c);
         l->setGeometry(kNcLabelsLeft, top, kNcBoxesLeft - kNcLabelsLeft - 4, 22);
         auto* t = new QLineEdit(QStringLiteral("0"), c);
         t->setMaxLength(3);

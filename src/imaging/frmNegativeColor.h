@@ -4,7 +4,6 @@
 // saturation, luminance (whole numbers 0..255), set with the bars or chosen with the colour
 // button. Loaded once: the colour and the delayed-preview choice stay for the next opening.
 #include <QCheckBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -13,6 +12,7 @@
 #include "imaging/AdjustmentPreview.h"
 #include "imaging/core/ImagingDocument.h"
 #include "platform/Form.h"
+#include "platform/TextLabel.h"
 
 class frmNegativeColor : public quendra::Form {
     Q_OBJECT
@@ -22,7 +22,7 @@ public:
     // The target and where a failure of Apply goes.
     void Setup(quendra::ImagingDocument& target, std::function<void(const quendra::ImagingError&)> raise = {});
 
-    QLabel* lblSelectColor = nullptr;
+    quendra::TextLabel* lblSelectColor = nullptr;
     QPushButton* btnColor = nullptr;
     QLineEdit* txtRed = nullptr;
     QLineEdit* txtGreen = nullptr;
@@ -37,7 +37,7 @@ public:
     QPushButton* btnPreview = nullptr;
     QPushButton* btnApply = nullptr;
     QPushButton* btnCancel = nullptr;
-    QLabel* picPreview = nullptr;
+    quendra::TextLabel* picPreview = nullptr;
 
     QRgb color() const { return qRgb(red_, green_, blue_); }
     QImage previewPicture() const { return preview_.shown(); }

@@ -2,7 +2,6 @@
 // frmShift: moves the chosen colour channels of the whole current picture by an offset, shown
 // first on a reduced copy. Loaded for one use: Apply or Cancel unloads it.
 #include <QCheckBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -12,6 +11,7 @@
 #include "imaging/core/ImagingDocument.h"
 #include "platform/ControlArray.h"
 #include "platform/Form.h"
+#include "platform/TextLabel.h"
 
 class frmShift : public quendra::Form {
     Q_OBJECT
@@ -21,10 +21,10 @@ public:
     // The target and where a failure of Apply goes; every control back to its start.
     void Setup(quendra::ImagingDocument& target, std::function<void(const quendra::ImagingError&)> raise = {});
 
-    QLabel* PreviewImaging = nullptr;
-    QLabel* lblOffsetX = nullptr;
+    quendra::TextLabel* PreviewImaging = nullptr;
+    quendra::TextLabel* lblOffsetX = nullptr;
     QLineEdit* txtOffsetX = nullptr;
-    QLabel* lblOffsetY = nullptr;
+    quendra::TextLabel* lblOffsetY = nullptr;
     QLineEdit* txtOffsetY = nullptr;
     quendra::ControlArray<QCheckBox> chkChannels;  // 0 Red, 1 Green, 2 Blue
     QCheckBox* chkRealTimePreview = nullptr;

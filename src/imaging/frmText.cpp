@@ -40,7 +40,7 @@ frmText::frmText(const imaging::TextDialogHost& host) : host_(host)
     auto* c = new QWidget(this);
     setCentralWidget(c);
     auto label = [&](const QString& text, int x, int y, int w) {
-        QLabel* l = new TextLabel(text, c);
+        TextLabel* l = new TextLabel(text, c);
         l->setGeometry(x, y, w, 22);
         labels_ << l;
         return l;

@@ -5,13 +5,13 @@
 // zoom and scroll position. Made anew for each "Text..." and shown modally.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "imaging/port/ImagingPort.h"
 #include "platform/Form.h"
+#include "platform/TextLabel.h"
 
 class frmText : public quendra::Form {
     Q_OBJECT
@@ -64,5 +64,5 @@ private:
     // the values whose failure was last told, by the settings and by the placing
     QString fontTold_;
     QString placeTold_;
-    QList<QLabel*> labels_;
+    QList<quendra::TextLabel*> labels_;
 };

@@ -4,7 +4,6 @@
 // often as Apply is pressed (one undo step each); Undo takes back one step.
 #include <QComboBox>
 #include <QImage>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -12,6 +11,7 @@
 #include "imaging/core/ImagingDocument.h"
 #include "platform/ControlArray.h"
 #include "platform/Form.h"
+#include "platform/TextLabel.h"
 
 class frmTransforms : public quendra::Form {
     Q_OBJECT
@@ -32,7 +32,7 @@ public:
     bool hasBumpMap() const { return !bumpMap_.isNull(); }
 
     QPointer<quendra::ImagingDocument> Imaging;
-    quendra::ControlArray<QLabel> lblValue;
+    quendra::ControlArray<quendra::TextLabel> lblValue;
     quendra::ControlArray<QLineEdit> txtValue;
     QComboBox* cmbStyle = nullptr;
     QPushButton* cmdOK = nullptr;

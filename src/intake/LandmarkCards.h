@@ -2,11 +2,11 @@
 // The 31 landmark help cards: small borderless windows beside the radiograph, each with a picture
 // of the schematic tracing with its landmark marked and a line of text defining it. A card that
 // loads unloads every other card, so one card at most is on screen.
-#include <QLabel>
 #include <QTimer>
 
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
+#include "platform/TextLabel.h"
 
 class LandmarkCard : public quendra::Form {
     Q_OBJECT
@@ -15,7 +15,7 @@ public:
     explicit LandmarkCard(int familyIndex);
 
     quendra::ImageBox* Image1 = nullptr;
-    QLabel* Label2 = nullptr;
+    quendra::TextLabel* Label2 = nullptr;
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
     QFrame* Shape1 = nullptr;  // the square over N, on the first two cards only

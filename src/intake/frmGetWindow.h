@@ -2,10 +2,10 @@
 // frmGetWindow: the window picker of "Capture Window". The user drags the small picture onto
 // the window to capture; the picker then unloads itself. Dropping it on the picker itself
 // selects nothing.
-#include <QLabel>
 #include <QWidget>
 
 #include "platform/Form.h"
+#include "platform/TextLabel.h"
 
 namespace quendra {
 class WindowSelection;
@@ -16,8 +16,8 @@ class frmGetWindow : public quendra::Form {
 public:
     frmGetWindow();
 
-    QLabel* lblText = nullptr;
-    QLabel* imgSelect = nullptr;
+    quendra::TextLabel* lblText = nullptr;
+    quendra::TextLabel* imgSelect = nullptr;
     WId SelectedWindow = 0;
 
     void onLoad() override;

@@ -282,7 +282,7 @@ void frmMain::buildColumn()
     Label2->setGeometry(twipsToPx(360), twipsToPx(10440), twipsToPx(3600), twipsToPx(375));
     Label3 = new TextLabel(c);
     Label3->setGeometry(twipsToPx(480), twipsToPx(10920), twipsToPx(3600), twipsToPx(375));
-    for (QLabel* l : {Label1, Label2, Label3})
+    for (TextLabel* l : {Label1, Label2, Label3})
         l->hide();
 }
 
@@ -402,13 +402,13 @@ void frmMain::showPatientLabels(const QString& firstName, const QString& surname
     Label1->setText(firstName);
     Label2->setText(surname);
     Label3->setText(id);
-    for (QLabel* l : {Label1, Label2, Label3})
+    for (TextLabel* l : {Label1, Label2, Label3})
         l->show();
 }
 
 void frmMain::hidePatientLabels()
 {
-    for (QLabel* l : {Label1, Label2, Label3})
+    for (TextLabel* l : {Label1, Label2, Label3})
         l->hide();
 }
 

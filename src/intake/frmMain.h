@@ -10,7 +10,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -28,6 +27,7 @@
 #include "imaging/core/ImagingDocument.h"
 #include "intake/port/ImageWindowPort.h"
 #include "patients/core/PatientModels.h"
+#include "platform/TextLabel.h"
 
 class QAction;
 class frmProgress;
@@ -55,14 +55,14 @@ public:
     QCheckBox* chkZoomWindow = nullptr;
     QCheckBox* chkAntialias = nullptr;
     QWidget* picBottom = nullptr;
-    QLabel* picPixelColor = nullptr;
-    QLabel* lblStatus = nullptr;
-    QLabel* lblInfo = nullptr;
+    quendra::TextLabel* picPixelColor = nullptr;
+    quendra::TextLabel* lblStatus = nullptr;
+    quendra::TextLabel* lblInfo = nullptr;
     quendra::ImagingView* Imaging = nullptr;
     QWidget* Picture1 = nullptr;
-    QLabel* Label1 = nullptr;  // first name
-    QLabel* Label2 = nullptr;  // surname
-    QLabel* Label3 = nullptr;  // patient ID
+    quendra::TextLabel* Label1 = nullptr;  // first name
+    quendra::TextLabel* Label2 = nullptr;  // surname
+    quendra::TextLabel* Label3 = nullptr;  // patient ID
 
     QPushButton* Command1Gammap = nullptr;
     QPushButton* Command2Gamma = nullptr;
@@ -225,6 +225,8 @@ public:
     //    picture to a tracing is open whichever patient came before.
     //  - Picture (the card's picture-taking buttons): "Calibration", "Patient Form" and
     //    "Enlarge Windows" disabled.
+    // The openers that only show the window ("Get Image", "Edit", the drawing editor's way back)
+    // leave its mode as it is.
     enum class Mode { Loaded, Free, Patient, Picture, Tracing };
     Mode mode() const { return mode_; }
     // Free mode: also removes the current image and hides the patient labels.

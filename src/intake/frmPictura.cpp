@@ -44,7 +44,7 @@ QImage panelPicture(int width, int height)
     return img;
 }
 
-void whiteLabel(QLabel* l)
+void whiteLabel(TextLabel* l)
 {
     l->setAutoFillBackground(true);
     QPalette pal = l->palette();
@@ -109,7 +109,7 @@ frmPictura::frmPictura()
     lblXX->setGeometry(twipsToPx(1320), twipsToPx(6720), twipsToPx(615), twipsToPx(255));
     lblYY = new TextLabel(Picture2);
     lblYY->setGeometry(twipsToPx(2040), twipsToPx(6720), twipsToPx(615), twipsToPx(255));
-    for (QLabel* l : {Label1, Label2, lblXX, lblYY})
+    for (TextLabel* l : {Label1, Label2, lblXX, lblYY})
         whiteLabel(l);
     auto* id = txtFields.add(0, new QLineEdit(Picture2));
     id->setGeometry(twipsToPx(360), twipsToPx(7440), twipsToPx(615), twipsToPx(285));
@@ -179,7 +179,7 @@ frmPictura::frmPictura()
         if (here == m_panelPatient)
             return;
         m_panelPatient = here;
-        for (QLabel* l : {lblX, lblY, lblXX, lblYY})
+        for (TextLabel* l : {lblX, lblY, lblXX, lblYY})
             l->clear();
     });
 }
@@ -273,7 +273,7 @@ void frmPictura::refuseClick(const QString& why)
         m_dots.removeLast();
         redrawDots();
     }
-    for (QLabel* l : {lblX, lblY, lblXX, lblYY})
+    for (TextLabel* l : {lblX, lblY, lblXX, lblYY})
         l->clear();
     Dialogs::msgBox(why, MsgButtons::OK, MsgIcon::Exclamation);
 }

@@ -4,7 +4,6 @@
 // left click stores the first missing landmark of the acquisition order into the landmark record,
 // while a help card shows which landmark is wanted next.
 #include <QAction>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QVector>
@@ -13,6 +12,7 @@
 #include "platform/DataControl.h"
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
+#include "platform/TextLabel.h"
 
 namespace quendra::patients {
 class PatientBinding;
@@ -28,13 +28,13 @@ public:
 
     quendra::PictureBox* Picture1 = nullptr;  // the radiograph (field TeleRX), millimetres
     quendra::PictureBox* Picture2 = nullptr;  // the right-hand panel
-    QLabel* Label1 = nullptr;                 // first name
-    QLabel* Label2 = nullptr;                 // surname
+    quendra::TextLabel* Label1 = nullptr;     // first name
+    quendra::TextLabel* Label2 = nullptr;     // surname
     quendra::ControlArray<QLineEdit> txtFields;  // (0): the patient's ID
-    QLabel* lblXX = nullptr;  // x and y of the last left press, shown
-    QLabel* lblYY = nullptr;
-    QLabel* lblX = nullptr;   // the pending coordinates, hidden; empty when nothing is pending
-    QLabel* lblY = nullptr;
+    quendra::TextLabel* lblXX = nullptr;  // x and y of the last left press, shown
+    quendra::TextLabel* lblYY = nullptr;
+    quendra::TextLabel* lblX = nullptr;  // the pending coordinates, hidden; empty when nothing is pending
+    quendra::TextLabel* lblY = nullptr;
     QLineEdit* TextFileName = nullptr;        // field FileName, hidden
     quendra::PictureBox* PicBianco = nullptr; // the blank light-box picture, hidden
     quendra::DataControl* Data1 = nullptr;    // table Pazienti

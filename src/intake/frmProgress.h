@@ -1,10 +1,10 @@
 #pragma once
 // frmProgress: the progress box of long operations of the image window (downloads, scans,
 // loading many pages): a bar, a text and "&Annulla", which sets Cancelled.
-#include <QLabel>
 #include <QPushButton>
 
 #include "platform/Form.h"
+#include "platform/TextLabel.h"
 
 class frmProgress : public quendra::Form {
     Q_OBJECT
@@ -13,7 +13,7 @@ public:
 
     QWidget* picProgress = nullptr;  // the outer bar
     QWidget* picInner = nullptr;     // the inner bar, as wide as the progress
-    QLabel* lblProgressText = nullptr;
+    quendra::TextLabel* lblProgressText = nullptr;
     QPushButton* btnCancel = nullptr;
     bool Cancelled = false;
 

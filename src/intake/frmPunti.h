@@ -11,7 +11,6 @@
 //     intake::landmarkRecord().positionOn(CurrentPatient::idText());
 //     if (intake::landmarkRecord().isComplete()) ...
 #include <QCheckBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -19,6 +18,7 @@
 #include "platform/ControlArray.h"
 #include "platform/DataControl.h"
 #include "platform/Form.h"
+#include "platform/TextLabel.h"
 
 // The 77 boxes with their captions, kept in step with a model.
 class PuntiLayout : public quendra::Form {
@@ -27,7 +27,7 @@ public:
     explicit PuntiLayout(quendra::intake::PuntiModel& model);
 
     quendra::ControlArray<QLineEdit> txtFields;  // 0..76; 64..67 and 72..75 are spare
-    quendra::ControlArray<QLabel> lblLabels;     // captions beside the slots that have one
+    quendra::ControlArray<quendra::TextLabel> lblLabels;  // captions beside the slots that have one
 
     quendra::intake::PuntiModel& model() { return m_model; }
 
@@ -74,8 +74,8 @@ public:
     QCheckBox* CheckIpermax = nullptr;
     QCheckBox* CheckBdl12 = nullptr;
     QCheckBox* CheckBdl13 = nullptr;
-    QLabel* lblX = nullptr;  // x and y of the tracing view's Sella registration click
-    QLabel* lblY = nullptr;
+    quendra::TextLabel* lblX = nullptr;  // x and y of the tracing view's Sella registration click
+    quendra::TextLabel* lblY = nullptr;
     QPushButton* cmdAdd = nullptr;
     QPushButton* cmdDelete = nullptr;
     QPushButton* cmdClose = nullptr;

@@ -171,7 +171,7 @@ ADO_Form::ADO_Form()
     const int paletteLeft = std::max(secondRight, secondLeft + 100) + 12;
     int tileTop = twipsToPx(720);
     for (int tile : {1, 2, 4, 3, 5, 8, patients::kTextTile}) {
-        QLabel* l = new TextLabel(central);
+        TextLabel* l = new TextLabel(central);
         l->setPixmap(QPixmap::fromImage(patients::paletteTile(tile, kTileSize)));
         l->setGeometry(paletteLeft, tileTop, kTileSize, kTileSize);
         // the last tooth tile (8) has no tool tip of its own
@@ -200,7 +200,7 @@ ADO_Form::ADO_Form()
     Label1 = new TextLabel(names);
     Label2 = new TextLabel(names);
     Label3 = new TextLabel(names);
-    for (QLabel* l : {Label1, Label2, Label3})
+    for (TextLabel* l : {Label1, Label2, Label3})
         row->addWidget(l);
     row->addStretch(1);
     Text2 = new QLineEdit(central);

@@ -5,7 +5,6 @@
 // clinical record), laid over another patient's stored drawing, sent to the image window or the
 // simulation, printed, or saved as an enhanced metafile.
 #include <QImage>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -21,6 +20,7 @@
 #include "patients/core/PatientModels.h"
 #include "platform/Form.h"
 #include "platform/HoverButton.h"
+#include "platform/TextLabel.h"
 
 class QAction;
 class QGroupBox;
@@ -59,14 +59,14 @@ public:
     QToolButton* Command16 = nullptr;       // Bézier curve
     QToolButton* CmdRuotaOrario = nullptr;  // rotate
 
-    std::map<int, QLabel*> rbnTools;  // the palette: 1, 2, 4, 3, 5, 8, 10
+    std::map<int, quendra::TextLabel*> rbnTools;  // the palette: 1, 2, 4, 3, 5, 8, 10
     QSlider* Slider1 = nullptr;
-    QLabel* mdrIcon = nullptr;        // the last tile rendered as a drag icon
+    quendra::TextLabel* mdrIcon = nullptr;  // the last tile rendered as a drag icon
     quendra::DrawCanvas* DrawCanvas1 = nullptr;
 
-    QLabel* Label1 = nullptr;  // first name
-    QLabel* Label2 = nullptr;  // surname
-    QLabel* Label3 = nullptr;  // patient ID
+    quendra::TextLabel* Label1 = nullptr;  // first name
+    quendra::TextLabel* Label2 = nullptr;  // surname
+    quendra::TextLabel* Label3 = nullptr;  // patient ID
     QLineEdit* Text2 = nullptr;  // hidden: the superimposition partner's ID (written by frmFind)
 
     QAction* mnuPrintSetup = nullptr;

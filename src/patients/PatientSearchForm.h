@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QRadioButton>
@@ -16,6 +15,7 @@
 #include "patients/core/SearchResults.h"
 #include "platform/DataControl.h"
 #include "platform/Form.h"
+#include "platform/TextLabel.h"
 #include "platform/WidestText.h"
 
 namespace quendra {
@@ -31,7 +31,7 @@ public:
     patients::SearchResults* entries = nullptr;  // what List1 shows
     DataControl* Data1 = nullptr;       // stands on the last search result
     QLineEdit* TextID = nullptr;        // hidden: the ID of the chosen entry
-    QLabel* lblCerca = nullptr;         // the search routine; hidden where a button runs it
+    TextLabel* lblCerca = nullptr;      // the search routine; hidden where a button runs it
 
     // The search: adds the text to the combo's list, empties the list, fills it with the
     // matches and says "No match!" when there is none. False when the database could not run it

@@ -4,7 +4,6 @@
 // points of the teeth in the order the prompt asks; the results go into the clinical record.
 #include <QAction>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -17,6 +16,7 @@
 #include "platform/DataControl.h"
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
+#include "platform/TextLabel.h"
 
 class ToothSizeForm : public quendra::Form {
     Q_OBJECT
@@ -26,14 +26,14 @@ public:
     quendra::PictureBox* Picture1 = nullptr;  // the photograph, in millimetres of the picture
     QComboBox* cboX = nullptr;                // the points clicked, x (hidden)
     QComboBox* cboY = nullptr;                // the points clicked, y (hidden)
-    QLabel* lblX = nullptr;                   // x of the last point (hidden)
-    QLabel* lblY = nullptr;                   // y of the last point (hidden)
-    QLabel* lblMesDist = nullptr;             // the prompt
+    quendra::TextLabel* lblX = nullptr;       // x of the last point (hidden)
+    quendra::TextLabel* lblY = nullptr;       // y of the last point (hidden)
+    quendra::TextLabel* lblMesDist = nullptr;  // the prompt
     QPushButton* cmdLocalizza = nullptr;      // "&Reset"
     QPushButton* cmdOK = nullptr;             // "Show results"
     quendra::DataControl* Data1 = nullptr;
-    QLabel* Label199 = nullptr;
-    quendra::ControlArray<QLabel> Label8;
+    quendra::TextLabel* Label199 = nullptr;
+    quendra::ControlArray<quendra::TextLabel> Label8;
     quendra::ControlArray<QLineEdit> txtFields;
     QMenu* mnuFile = nullptr;
     QMenu* mnuZoom = nullptr;

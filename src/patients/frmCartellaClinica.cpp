@@ -403,8 +403,8 @@ frmCartellaClinica::frmCartellaClinica()
         remember2 = rememberAgain;
         remember2->setAcceptRichText(true);
         remember2->setMinimumHeight(60);
-        QTextEdit* remember1 = notes[QStringLiteral("remember")];
-        const auto copyNote = [this](QTextEdit* from, QTextEdit* to) {
+        RichTextBox* remember1 = notes[QStringLiteral("remember")];
+        const auto copyNote = [this](RichTextBox* from, RichTextBox* to) {
             if (m_copyingNote)
                 return;
             m_copyingNote = true;
@@ -609,7 +609,7 @@ frmCartellaClinica::frmCartellaClinica()
         Label18[1]->setParent(bolton);
         Label21 = new TextLabel(bolton);
         Label26 = new TextLabel(bolton);
-        for (QLabel* j : {Label21, Label26}) {
+        for (TextLabel* j : {Label21, Label26}) {
             j->setFrameShape(QFrame::Box);
             j->setMinimumWidth(200);
         }

@@ -3,11 +3,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <map>
 
 #include "patients/core/PatientModels.h"
@@ -16,6 +14,8 @@
 #include "platform/DataControl.h"
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
+#include "platform/RichTextBox.h"
+#include "platform/TextLabel.h"
 
 namespace quendra::patients {
 class ShortTextBox;
@@ -28,11 +28,11 @@ public:
     ~frmCartellaClinica() override;
 
     quendra::DataControl* Data1 = nullptr;
-    QLabel* Label199 = nullptr;                 // first name
-    quendra::ControlArray<QLabel> Label8;       // (2): surname
+    quendra::TextLabel* Label199 = nullptr;     // first name
+    quendra::ControlArray<quendra::TextLabel> Label8;  // (2): surname
     quendra::ControlArray<QLineEdit> txtFields; // (8): date of the record, (9): ID
-    QLabel* Label49 = nullptr;                  // age: whole years
-    QLabel* Label48 = nullptr;                  // age: remaining months
+    quendra::TextLabel* Label49 = nullptr;      // age: whole years
+    quendra::TextLabel* Label48 = nullptr;      // age: remaining months
     QTabWidget* SSTab1 = nullptr;               // the record's pages
     QTabWidget* SSTab2 = nullptr;               // the picture folder
     // Pictures, each bound to its field of the patient record unless said otherwise.
@@ -52,26 +52,26 @@ public:
     std::map<QString, QCheckBox*> checks;
     std::map<QString, QComboBox*> lists;
     std::map<QString, quendra::patients::ShortTextBox*> texts;
-    std::map<QString, QTextEdit*> notes;
+    std::map<QString, quendra::RichTextBox*> notes;
     QCheckBox* chkCompetent = nullptr;    // compet ticked
     QCheckBox* chkIncompetent = nullptr;  // compet not ticked
-    QTextEdit* remember2 = nullptr;       // the second box of "remember"
+    quendra::RichTextBox* remember2 = nullptr;  // the second box of "remember"
 
     // The tooth-size results (written by the tooth-size forms).
     quendra::ControlArray<QLineEdit> Text7;  // (0) 16 26, (1) 13 23
     quendra::ControlArray<QLineEdit> Text6;  // (0) 36 46, (1) 33 43, (2) access code, (3) (4) (6) (7) spaces
-    quendra::ControlArray<QLabel> Label18;   // (0) total ratio, (1) anterior ratio, (2) (3) discrepancies
-    QLabel* Label21 = nullptr;               // judgement of the total ratio
-    QLabel* Label26 = nullptr;               // judgement of the anterior ratio
+    quendra::ControlArray<quendra::TextLabel> Label18;  // (0) total ratio, (1) anterior ratio, (2) (3) discrepancies
+    quendra::TextLabel* Label21 = nullptr;   // judgement of the total ratio
+    quendra::TextLabel* Label26 = nullptr;   // judgement of the anterior ratio
     QPushButton* cmdBolton = nullptr;
     QPushButton* cmdDiscrAnt = nullptr;
     QPushButton* Command1 = nullptr;         // dento-basal "&Calculate"
 
     // The diary page.
-    QLabel* lblToday = nullptr;
+    quendra::TextLabel* lblToday = nullptr;
     QPushButton* Command4 = nullptr;  // "OK" beside the access code
-    QLabel* Label54 = nullptr;        // "Bookkeeping"
-    QTextEdit* RichTextBox4 = nullptr;  // the bookkeeping notes (inf)
+    quendra::TextLabel* Label54 = nullptr;  // "Bookkeeping"
+    quendra::RichTextBox* RichTextBox4 = nullptr;  // the bookkeeping notes (inf)
 
     // Picture commands: each page's "Load picture" and "Delete".
     struct PicturePage {

@@ -2,7 +2,6 @@
 // The patient list: every patient of the stored query IDFirst in a grid, sorted on the surname
 // when shown; a double click on an ID opens the card on that patient.
 #include <QAction>
-#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <array>
@@ -10,6 +9,7 @@
 #include "patients/core/PatientList.h"
 #include "platform/DataControl.h"
 #include "platform/Form.h"
+#include "platform/TextLabel.h"
 #include "platform/WidestText.h"
 
 class frmElenco : public quendra::Form {
@@ -20,9 +20,9 @@ public:
     quendra::DataControl* Data1 = nullptr;      // the stored query IDFirst
     QTableView* MSFlexGrid1 = nullptr;          // the grid over the query
     quendra::patients::PatientList* rows = nullptr;  // what the grid shows
-    QLabel* Label1 = nullptr;                   // "Total:"
-    QLabel* Label2 = nullptr;                   // the number of records ("Number" at design time)
-    QLabel* Image1 = nullptr;                   // the logo: click white, double click light cyan
+    quendra::TextLabel* Label1 = nullptr;       // "Total:"
+    quendra::TextLabel* Label2 = nullptr;       // the number of records ("Number" at design time)
+    quendra::TextLabel* Image1 = nullptr;       // the logo: click white, double click light cyan
     QPushButton* cmdSearch = nullptr;           // "Search"
     QPushButton* cmdMenu = nullptr;             // "Menu"
     QAction* mnuUp = nullptr;                   // "&Order" / "&Up"

@@ -23,7 +23,7 @@ frmFind::frmFind()
     lblCerca->hide();
     lblAll = new TextLabel(patients::texts::FindAll, centralWidget());
     lblOK = new TextLabel(patients::texts::FindOk, centralWidget());
-    for (QLabel* l : {lblAll, lblOK}) {
+    for (TextLabel* l : {lblAll, lblOK}) {
         l->setCursor(Qt::PointingHandCursor);
         l->installEventFilter(this);
         commandRow->addWidget(l);

@@ -87,7 +87,7 @@ frmInizio::frmInizio()
         box->setGeometry(i == 0 ? 40 : 554, 18, 64, 56);
         box->installEventFilter(this);
         picButton.add(i, box);
-        QLabel* img = new TextLabel(box);
+        TextLabel* img = new TextLabel(box);
         img->setPixmap(pictures[i]);
         img->setAlignment(Qt::AlignCenter);
         img->setGeometry(2, 2, 60, 52);
@@ -125,11 +125,11 @@ frmInizio::frmInizio()
 
     const QString captions[4] = {patients::texts::AddNewPatient, patients::texts::ListOfPatients, patients::texts::FindPatient,
                                  patients::texts::CloseProgram};
-    QLabel** targets[4] = {&lblNuovo, &lblElenco, &lblCerca, &Label2};
+    TextLabel** targets[4] = {&lblNuovo, &lblElenco, &lblCerca, &Label2};
     QFont big(QStringLiteral("Verdana"));
     big.setPointSizeF(15.75);
     for (int i = 0; i < 4; ++i) {
-        QLabel* l = new TextLabel(captions[i], Frame2);
+        TextLabel* l = new TextLabel(captions[i], Frame2);
         l->setFont(big);
         l->setAlignment(Qt::AlignCenter);
         l->setFrameShape(QFrame::Box);
@@ -158,32 +158,32 @@ void frmInizio::resizeEvent(QResizeEvent* event)
     m_back->setPalette(pal);
 }
 
-QList<QLabel*> frmInizio::menuLabels() const
+QList<TextLabel*> frmInizio::menuLabels() const
 {
     return {lblNuovo, lblElenco, lblCerca, Label2};
 }
 
-void frmInizio::setTextColour(QLabel* label, const QColor& text)
+void frmInizio::setTextColour(TextLabel* label, const QColor& text)
 {
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, text);
     label->setPalette(pal);
 }
 
-void frmInizio::setBackColour(QLabel* label, const QColor& back)
+void frmInizio::setBackColour(TextLabel* label, const QColor& back)
 {
     QPalette pal = label->palette();
     pal.setColor(QPalette::Window, back);
     label->setPalette(pal);
 }
 
-void frmInizio::setLabelLook(QLabel* label, const QColor& text, const QColor& back)
+void frmInizio::setLabelLook(TextLabel* label, const QColor& text, const QColor& back)
 {
     setTextColour(label, text);
     setBackColour(label, back);
 }
 
-void frmInizio::setLabelBorder(QLabel* label, bool on)
+void frmInizio::setLabelBorder(TextLabel* label, bool on)
 {
     label->setFrameShape(on ? QFrame::Box : QFrame::NoFrame);
 }
@@ -193,14 +193,14 @@ void frmInizio::onActivate()
     // Coming back to the menu puts the card on the first record of the table. A failure of the
     // card's data control is reported by the card; the menu itself stays loaded.
     Forms::get<frmScheda>().Data1->Refresh();
-    for (QLabel* l : menuLabels())
+    for (TextLabel* l : menuLabels())
         setLabelLook(l, normalText(), Qt::black);
 }
 
 void frmInizio::onDeactivate()
 {
     const QColor face = QApplication::palette().color(QPalette::Button);
-    for (QLabel* l : menuLabels())
+    for (TextLabel* l : menuLabels())
         setBackColour(l, face);
 }
 
@@ -277,11 +277,11 @@ bool frmInizio::eventFilter(QObject* watched, QEvent* event)
         return Form::eventFilter(watched, event);
 
     auto* me = static_cast<QMouseEvent*>(event);
-    for (QLabel* l : menuLabels()) {
+    for (TextLabel* l : menuLabels()) {
         if (watched != l)
             continue;
         if (t == QEvent::MouseMove) {
-            for (QLabel* other : menuLabels()) {
+            for (TextLabel* other : menuLabels()) {
                 if (other == l) {
                     setTextColour(other, hoveredText());
                     setLabelBorder(other, true);
@@ -303,20 +303,20 @@ bool frmInizio::eventFilter(QObject* watched, QEvent* event)
         return Form::eventFilter(watched, event);
     if (watched == Frame2) {
         Label7->clear();
-        for (QLabel* l : menuLabels())
+        for (TextLabel* l : menuLabels())
             setLabelBorder(l, false);
     } else if (watched == m_back) {
-        for (QLabel* l : menuLabels())
+        for (TextLabel* l : menuLabels())
             setTextColour(l, normalText());
         Label7->clear();
     } else if (watched == Image1) {
-        for (QLabel* l : menuLabels())
+        for (TextLabel* l : menuLabels())
             setTextColour(l, normalText());
     }
     return Form::eventFilter(watched, event);
 }
 
-void frmInizio::labelCommand(QLabel* label)
+void frmInizio::labelCommand(TextLabel* label)
 {
     if (label == lblNuovo)
         addNewPatient();

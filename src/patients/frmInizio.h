@@ -3,10 +3,10 @@
 // landmark library, and the end of the program.
 #include <QAction>
 #include <QFrame>
-#include <QLabel>
 
 #include "platform/ControlArray.h"
 #include "platform/Form.h"
+#include "platform/TextLabel.h"
 
 class frmInizio : public quendra::Form {
     Q_OBJECT
@@ -14,14 +14,14 @@ public:
     frmInizio();
 
     QFrame* Frame2 = nullptr;
-    QLabel* lblNuovo = nullptr;
-    QLabel* lblElenco = nullptr;
-    QLabel* lblCerca = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Image1 = nullptr;
-    QLabel* Label7 = nullptr;
+    quendra::TextLabel* lblNuovo = nullptr;
+    quendra::TextLabel* lblElenco = nullptr;
+    quendra::TextLabel* lblCerca = nullptr;
+    quendra::TextLabel* Label2 = nullptr;
+    quendra::TextLabel* Image1 = nullptr;
+    quendra::TextLabel* Label7 = nullptr;
     quendra::ControlArray<QWidget> picButton;
-    quendra::ControlArray<QLabel> imgButton;
+    quendra::ControlArray<quendra::TextLabel> imgButton;
     quendra::ControlArray<QWidget> linTop;
     quendra::ControlArray<QWidget> linLeft;
     quendra::ControlArray<QWidget> linBottom;
@@ -64,12 +64,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QList<QLabel*> menuLabels() const;
-    void setLabelLook(QLabel* label, const QColor& text, const QColor& back);
-    void setLabelBorder(QLabel* label, bool on);
-    void setTextColour(QLabel* label, const QColor& text);
-    void setBackColour(QLabel* label, const QColor& back);
-    void labelCommand(QLabel* label);
+    QList<quendra::TextLabel*> menuLabels() const;
+    void setLabelLook(quendra::TextLabel* label, const QColor& text, const QColor& back);
+    void setLabelBorder(quendra::TextLabel* label, bool on);
+    void setTextColour(quendra::TextLabel* label, const QColor& text);
+    void setBackColour(quendra::TextLabel* label, const QColor& back);
+    void labelCommand(quendra::TextLabel* label);
     int buttonIndexOf(QObject* o, bool* isImage) const;
 
     QWidget* m_back = nullptr;

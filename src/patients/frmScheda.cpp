@@ -41,9 +41,9 @@ const QString PrimaryKey = QStringLiteral("PrimaryKey");
 // viewers on a screen of twice the density.
 constexpr int kViewerPictureSide = 512;
 
-QLabel* captionLabel(const QString& text, QWidget* parent, int x, int y, int w = 120)
+TextLabel* captionLabel(const QString& text, QWidget* parent, int x, int y, int w = 120)
 {
-    QLabel* l = new TextLabel(text, parent);
+    TextLabel* l = new TextLabel(text, parent);
     l->setGeometry(x, y, w, 24);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
@@ -197,7 +197,7 @@ void frmScheda::buildControls()
     auto& age = patients::age();
     showText(Label2, &age, &patients::AgeModel::changed, [&age] { return age.yearsText(); });
     showText(Label4, &age, &patients::AgeModel::changed, [&age] { return age.monthsText(); });
-    for (QLabel* l : {Label2, Label4}) {
+    for (TextLabel* l : {Label2, Label4}) {
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QFont f = l->font();
         f.setBold(true);
@@ -215,7 +215,7 @@ void frmScheda::buildControls()
         h->setShownSideLimit(kViewerPictureSide);
     ImagingCtrl1 = new TextLabel(back);
     ImagingCtrl2 = new TextLabel(back);
-    for (QLabel* v : {ImagingCtrl1, ImagingCtrl2}) {
+    for (TextLabel* v : {ImagingCtrl1, ImagingCtrl2}) {
         v->setFrameShape(QFrame::StyledPanel);
         v->setFrameShadow(QFrame::Sunken);
         v->setAlignment(Qt::AlignCenter);
@@ -320,7 +320,7 @@ bool frmScheda::ageShown() const
 
 void frmScheda::showAge(bool visible)
 {
-    for (QLabel* l : {Label1, Label2, Label3, Label4, Label5})
+    for (TextLabel* l : {Label1, Label2, Label3, Label4, Label5})
         l->setVisible(visible);
 }
 
@@ -576,7 +576,7 @@ void frmScheda::onUnload(bool& cancel)
 
 void frmScheda::showViewers()
 {
-    const auto show = [](QLabel* viewer, PictureHolder* holder) {
+    const auto show = [](TextLabel* viewer, PictureHolder* holder) {
         if (!holder->hasPicture()) {
             viewer->clear();
             return;

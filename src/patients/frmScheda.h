@@ -3,7 +3,6 @@
 // cursor (the record under Data1 is the current patient; its ID is the text of txtFields(0)).
 #include <QAction>
 #include <QCheckBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -18,6 +17,7 @@
 #include "platform/ControlArray.h"
 #include "platform/DataControl.h"
 #include "platform/Form.h"
+#include "platform/TextLabel.h"
 
 class frmScheda : public quendra::Form {
     Q_OBJECT
@@ -28,11 +28,11 @@ public:
     quendra::ControlArray<QLineEdit> txtFields;  // 0 ID .. 9 treating doctor; 3 the hidden sex mark
     QCheckBox* Check1 = nullptr;                 // "M"
     QCheckBox* Check2 = nullptr;                 // "F"
-    QLabel* Label1 = nullptr;                    // "Age:"
-    QLabel* Label2 = nullptr;                    // whole years
-    QLabel* Label3 = nullptr;                    // "years"
-    QLabel* Label4 = nullptr;                    // remaining months
-    QLabel* Label5 = nullptr;                    // "monts"
+    quendra::TextLabel* Label1 = nullptr;        // "Age:"
+    quendra::TextLabel* Label2 = nullptr;        // whole years
+    quendra::TextLabel* Label3 = nullptr;        // "years"
+    quendra::TextLabel* Label4 = nullptr;        // remaining months
+    quendra::TextLabel* Label5 = nullptr;        // "monts"
     quendra::DataControl* Data1 = nullptr;
     QWidget* Data1Navigator = nullptr;           // the part of the data control the user sees
     QToolBar* Toolbar1 = nullptr;
@@ -54,8 +54,8 @@ public:
     QAction* mnucan = nullptr;         // "&Erase all the landmarks"
     quendra::PictureHolder* Picture5 = nullptr;  // hidden holder of the first picture (imm1)
     quendra::PictureHolder* Picture1 = nullptr;  // hidden holder of the second picture (foto3)
-    QLabel* ImagingCtrl1 = nullptr;              // viewer of the first picture
-    QLabel* ImagingCtrl2 = nullptr;              // viewer of the second picture
+    quendra::TextLabel* ImagingCtrl1 = nullptr;  // viewer of the first picture
+    quendra::TextLabel* ImagingCtrl2 = nullptr;  // viewer of the second picture
 
     // ---- rules
     bool CampiCompleti() const;

@@ -4,13 +4,13 @@
 // patient record) and, when the user wants, as the usual factor (bound to the settings record).
 // The working factor every analysis multiplies its distances by is shown in TextTaratura.
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "platform/DataControl.h"
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
+#include "platform/TextLabel.h"
 
 class FrmScegli;
 class FrmScegliTar;
@@ -28,23 +28,23 @@ public:
     QLineEdit* TextCOE = nullptr;               // the quick factor (hidden)
 
     quendra::PictureBox* Picture1 = nullptr;    // the picture, in millimetres
-    QLabel* Label4 = nullptr;
+    quendra::TextLabel* Label4 = nullptr;
     QWidget* Picture2 = nullptr;                // the side panel
     QPushButton* CmdDel = nullptr;              // "&Delete landmarks"
     QPushButton* CmdDist = nullptr;             // "&Save"
     QPushButton* Command17 = nullptr;           // "Delete picture"
     QPushButton* Command16 = nullptr;           // "Load picture"
     QPushButton* CommandEsci = nullptr;         // "&close"
-    QLabel* Label1 = nullptr;                   // over the combo
+    quendra::TextLabel* Label1 = nullptr;       // over the combo
     QComboBox* Combo1 = nullptr;                // quick calibration by resolution
-    QLabel* Label2 = nullptr;                   // over the marker box
+    quendra::TextLabel* Label2 = nullptr;       // over the marker box
     QLineEdit* TextRepere = nullptr;            // marker length in millimetres
     QComboBox* cboX = nullptr;                  // clicked x, hidden
     QComboBox* cboY = nullptr;                  // clicked y, hidden
-    QLabel* lblX = nullptr;                     // hidden
-    QLabel* lblY = nullptr;                     // hidden
-    QLabel* lblXX = nullptr;
-    QLabel* lblYY = nullptr;
+    quendra::TextLabel* lblX = nullptr;         // hidden
+    quendra::TextLabel* lblY = nullptr;         // hidden
+    quendra::TextLabel* lblXX = nullptr;
+    quendra::TextLabel* lblYY = nullptr;
 
     // The image window's "Calibration": the form on the current patient with this picture, no
     // points, no drawing.
@@ -90,7 +90,7 @@ class FrmScegliBase : public quendra::Form {
     Q_OBJECT
 public:
     explicit FrmScegliBase(QSize twips);
-    QLabel* Label1 = nullptr;
+    quendra::TextLabel* Label1 = nullptr;
     QPushButton* Command1 = nullptr;  // "This tracing"
     QPushButton* Command2 = nullptr;  // "Even future tracings"
     QPushButton* Command3 = nullptr;  // "Cancel"

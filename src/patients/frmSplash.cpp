@@ -31,7 +31,7 @@ frmSplash::frmSplash()
     Frame1 = new QFrame(outer);
     Frame1->setFrameShape(QFrame::Box);
     Frame1->setFrameShadow(QFrame::Sunken);
-    QLabel* pic = new TextLabel(Frame1);
+    TextLabel* pic = new TextLabel(Frame1);
     pic->setPixmap(quendra::startpictures::splashEmblem());
     pic->setAlignment(Qt::AlignCenter);
     lblProductName = new TextLabel(patients::texts::SplashProduct, Frame1);
@@ -63,7 +63,7 @@ frmSplash::frmSplash()
     setFixedSize(520, 360);
     // Clicks on the frame and on its labels count as clicks on the window.
     Frame1->installEventFilter(this);
-    for (QLabel* l : {pic, lblProductName, lblLine, lblVersion})
+    for (TextLabel* l : {pic, lblProductName, lblLine, lblVersion})
         l->installEventFilter(this);
 
     Timer1 = new QTimer(this);

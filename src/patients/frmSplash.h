@@ -2,10 +2,10 @@
 // The splash window: product title, a line on what the program does and its version. It gives
 // way to the start menu after 1500 ms, on a click or on any key, once.
 #include <QFrame>
-#include <QLabel>
 #include <QTimer>
 
 #include "platform/Form.h"
+#include "platform/TextLabel.h"
 
 class frmSplash : public quendra::Form {
     Q_OBJECT
@@ -13,9 +13,9 @@ public:
     frmSplash();
 
     QFrame* Frame1 = nullptr;
-    QLabel* lblProductName = nullptr;
-    QLabel* lblLine = nullptr;
-    QLabel* lblVersion = nullptr;
+    quendra::TextLabel* lblProductName = nullptr;
+    quendra::TextLabel* lblLine = nullptr;
+    quendra::TextLabel* lblVersion = nullptr;
     QTimer* Timer1 = nullptr;
 
     void onLoad() override;

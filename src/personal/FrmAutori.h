@@ -3,7 +3,6 @@
 // and one method file per method). In edit mode the user names, fills and deletes methods; in run
 // mode the user picks the method to run.
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -11,6 +10,7 @@
 
 #include "platform/DataControl.h"
 #include "platform/Form.h"
+#include "platform/TextLabel.h"
 
 class FrmAutori : public quendra::Form {
     Q_OBJECT
@@ -44,9 +44,9 @@ public:
     QPushButton* Command8 = nullptr;        // "Run Cephalometric analysis"
     DropDownCombo* Combo1 = nullptr;        // the method's measures as its file holds them
     QComboBox* Combo2 = nullptr;            // every method name, sorted (run mode)
-    QLabel* Label1 = nullptr;               // "Methodology name:"
-    QLabel* Label2 = nullptr;               // "List:"
-    QLabel* lblName = nullptr;              // the name box's label
+    quendra::TextLabel* Label1 = nullptr;   // "Methodology name:"
+    quendra::TextLabel* Label2 = nullptr;   // "List:"
+    quendra::TextLabel* lblName = nullptr;  // the name box's label
 
     // The two modes: which controls are shown.
     void enterEditMode();

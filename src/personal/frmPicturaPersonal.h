@@ -4,7 +4,6 @@
 // on the radiograph places that landmark for the patient; when the measure has all its points
 // the window hides itself and the run goes on.
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -12,6 +11,7 @@
 #include "personal/core/PointStore.h"
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
+#include "platform/TextLabel.h"
 
 class QAction;
 
@@ -25,8 +25,8 @@ public:
     quendra::ImageBox* Image1 = nullptr;      // the picture of the landmark asked for
     QLineEdit* txtName = nullptr;             // its name
     QPlainTextEdit* txtDefinition = nullptr;  // its definition
-    QLabel* Label1 = nullptr;                 // the patient's first name
-    QLabel* Label2 = nullptr;                 // and surname
+    quendra::TextLabel* Label1 = nullptr;     // the patient's first name
+    quendra::TextLabel* Label2 = nullptr;     // and surname
     QLineEdit* txtPatientId = nullptr;        // txtFields(0): the patient's ID, disabled
     QComboBox* cboX = nullptr;                // every click of the run, in click order
     QComboBox* cboY = nullptr;

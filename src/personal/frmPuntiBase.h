@@ -2,7 +2,6 @@
 // "Edit landmarks": the library of landmarks that personal measures are built from (table
 // Metodiche): for each landmark its code, name, definition and example picture.
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -11,6 +10,7 @@
 #include "platform/ControlArray.h"
 #include "platform/DataControl.h"
 #include "platform/Form.h"
+#include "platform/TextLabel.h"
 
 class frmPuntiBase : public quendra::Form {
     Q_OBJECT
@@ -28,9 +28,9 @@ public:
     QPushButton* Command28 = nullptr;                  // "Load picture"
     QPushButton* Command29 = nullptr;                  // "Delete picture"
     QPushButton* Command2 = nullptr;                   // "> Variables >"
-    QLabel* lblLabels0 = nullptr;                      // "ID:"
-    QLabel* lblLabels1 = nullptr;                      // "Name:"
-    QLabel* lblLabels2 = nullptr;                      // "Definition:"
+    quendra::TextLabel* lblLabels0 = nullptr;          // "ID:"
+    quendra::TextLabel* lblLabels1 = nullptr;          // "Name:"
+    quendra::TextLabel* lblLabels2 = nullptr;          // "Definition:"
 
     // The handlers, as the controls call them.
     void Combo1_Click(int index);

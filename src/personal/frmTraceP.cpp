@@ -63,7 +63,7 @@ frmTraceP::frmTraceP()
     Label199.add(1, new TextLabel(panel));
     Label199.add(2, new TextLabel(panel));
     // the letterhead: purple, italic, 13.5 points
-    for (QLabel* l : {Label198[1], Label55[0], Label199[1], Label199[2]}) {
+    for (TextLabel* l : {Label198[1], Label55[0], Label199[1], Label199[2]}) {
         QFont f = l->font();
         f.setItalic(true);
         f.setPointSizeF(13.5);
@@ -244,7 +244,7 @@ void frmTraceP::printTracing()
         QPalette palette;
     };
     std::vector<Shown> shown;
-    for (QLabel* l : m_panel->findChildren<QLabel*>())
+    for (TextLabel* l : m_panel->findChildren<TextLabel*>())
         if (l->isVisible() && !l->text().isEmpty())
             shown.push_back({l, l->text(), l->palette()});
     if (txtFields[9]->isVisible() && !txtFields[9]->text().isEmpty())

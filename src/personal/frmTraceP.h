@@ -4,12 +4,12 @@
 // report sheet, to place one point again, to delete every landmark and to hand the drawing to the
 // image window. It shows one patient: the patient of the run (it has no record navigation).
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 
 #include "platform/ControlArray.h"
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
+#include "platform/TextLabel.h"
 
 class QAction;
 class QToolBar;
@@ -27,17 +27,17 @@ public:
     quendra::PictureBox* Picture2 = nullptr;
     quendra::PictureBox* Picture3 = nullptr;
     QComboBox* Combo2 = nullptr;  // the points to place again, shown by "&Edit point"
-    quendra::ControlArray<QLabel> Label2;    // (1): age in whole years
-    quendra::ControlArray<QLabel> Label4;    // (1): remaining months
-    quendra::ControlArray<QLabel> Label198;  // (1): letterhead line 1
-    quendra::ControlArray<QLabel> Label55;   // (0): letterhead line 2
-    quendra::ControlArray<QLabel> Label199;  // (1), (2): letterhead lines 3 and 4
-    quendra::ControlArray<QLabel> lblLabels; // (5): the method's name
-    quendra::ControlArray<QLabel> Label7;    // (0) first name, (1) surname of the patient of the run
-    QLabel* Label9 = nullptr;                // date of birth
-    QLabel* Label10 = nullptr;               // date of the radiograph
+    quendra::ControlArray<quendra::TextLabel> Label2;  // (1): age in whole years
+    quendra::ControlArray<quendra::TextLabel> Label4;  // (1): remaining months
+    quendra::ControlArray<quendra::TextLabel> Label198;  // (1): letterhead line 1
+    quendra::ControlArray<quendra::TextLabel> Label55;  // (0): letterhead line 2
+    quendra::ControlArray<quendra::TextLabel> Label199;  // (1), (2): letterhead lines 3 and 4
+    quendra::ControlArray<quendra::TextLabel> lblLabels; // (5): the method's name
+    quendra::ControlArray<quendra::TextLabel> Label7;  // (0) first name, (1) surname of the patient of the run
+    quendra::TextLabel* Label9 = nullptr;    // date of birth
+    quendra::TextLabel* Label10 = nullptr;   // date of the radiograph
     quendra::ControlArray<QLineEdit> txtFields;  // (9): the patient's ID, disabled
-    QLabel* lblProduct = nullptr;            // "Quendra" in the top strip
+    quendra::TextLabel* lblProduct = nullptr;  // "Quendra" in the top strip
     QToolBar* tbToolBar = nullptr;
     QAction* mnuReport = nullptr;
     QAction* mnuEditPoint = nullptr;

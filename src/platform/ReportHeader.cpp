@@ -6,7 +6,7 @@
 
 namespace quendra {
 
-void buildReportHeader(Form& form, ControlArray<QLabel>& label2, ControlArray<QLabel>& label4,
+void buildReportHeader(Form& form, ControlArray<TextLabel>& label2, ControlArray<TextLabel>& label4,
                        int yearsIndex, int monthsIndex)
 {
     auto* central = new QWidget(&form);

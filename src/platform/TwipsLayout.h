@@ -1,7 +1,5 @@
 #pragma once
 // Placing controls where the windows' layouts give them, in twips.
-#include <QLabel>
-
 #include "common/Units.h"
 #include "platform/TextLabel.h"
 
@@ -10,7 +8,7 @@ namespace quendra {
 // Where the installed family of a window's font is wider than the one the layout was measured
 // with, a box with a fixed caption is widened to hold it whole (the text is never shrunk).
 // `slack` pixels are kept for the frame and the box's own margins.
-inline void widenToCaption(QLabel* label, int slack = 0)
+inline void widenToCaption(TextLabel* label, int slack = 0)
 {
     QString text = label->text();
     while (!text.isEmpty() && text.back().isSpace())
@@ -27,7 +25,7 @@ inline void widenToCaption(QLabel* label, int slack = 0)
 // A box for values written later (a result cell) widened, where the installed family needs it,
 // to hold `sample` (the widest value it shows) whole. A right-aligned box grows to the left, so
 // that its numbers stay aligned with the column's heading; any other box grows to the right.
-inline void widenToHold(QLabel* label, const QString& sample)
+inline void widenToHold(TextLabel* label, const QString& sample)
 {
     const int need = label->fontMetrics().horizontalAdvance(sample) +
                      (label->width() - label->contentsRect().width()) + 2 * label->margin();
@@ -44,7 +42,7 @@ inline void widenToHold(QLabel* label, const QString& sample)
 // Writes a value into a box made by widenToHold. A value wider than the widest the box was made
 // for (a negative number of four digits) widens it the same way: a right-aligned box that is too
 // narrow shows the end of its text, so the sign on the left would be lost without a trace.
-inline void showValue(QLabel* label, const QString& text)
+inline void showValue(TextLabel* label, const QString& text)
 {
     if (label->text() != text)
         label->setText(text);
@@ -55,7 +53,7 @@ inline void showValue(QLabel* label, const QString& text)
 // design font when it fits, else in the largest smaller size down to `leastPoints` that holds it
 // on one line or, broken between words, on the lines the box's height holds. The whole text is
 // also the box's tool tip when it had to be made smaller.
-inline void showWholeLine(QLabel* label, const QString& text, const QFont& design,
+inline void showWholeLine(TextLabel* label, const QString& text, const QFont& design,
                           double leastPoints = 7.0)
 {
     label->setText(text);
@@ -86,10 +84,10 @@ inline void showWholeLine(QLabel* label, const QString& text, const QFont& desig
 
 // A label at (left, top); with a width it gets that width and height, without one it takes the
 // size of its text.
-inline QLabel* placeLabel(QWidget* parent, const QString& text, int left, int top, int width = 0,
-                          int height = 255)
+inline TextLabel* placeLabel(QWidget* parent, const QString& text, int left, int top, int width = 0,
+                             int height = 255)
 {
-    QLabel* l = new TextLabel(text, parent);
+    TextLabel* l = new TextLabel(text, parent);
     if (width > 0)
         l->setGeometry(twipsToPx(left), twipsToPx(top), twipsToPx(width), twipsToPx(height));
     else {

@@ -7,8 +7,8 @@
 #include <QDialog>
 
 #include "platform/Dialogs.h"
+#include "platform/TextLabel.h"
 
-class QLabel;
 class QPushButton;
 
 namespace quendra {
@@ -23,7 +23,7 @@ public:
     // The answer given; Stay until a button was clicked (and after Enter, Escape or the close box).
     UnsavedAnswer answer() const { return m_answer; }
 
-    QLabel* text = nullptr;
+    TextLabel* text = nullptr;
     QPushButton* storeButton = nullptr;
     QPushButton* discardButton = nullptr;
     QPushButton* stayButton = nullptr;

@@ -258,7 +258,7 @@ FrmVTO::FrmVTO()
     Label1->setGeometry(twipsRect(360, under, 7800, 330));
     Label2 = new TextLabel(body);
     Label2->setGeometry(twipsRect(360, under + 360, 7800, 330));
-    for (QLabel* l : {Label1, Label2}) {
+    for (TextLabel* l : {Label1, Label2}) {
         l->setFont(m_namesFont);
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, VtoDarkBlue);

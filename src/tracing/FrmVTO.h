@@ -5,7 +5,6 @@
 // with a locked value box holding what the construction reads. Every release of a slider runs the
 // construction again (twice: the second run takes the first run's vertical growth).
 #include <QAction>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -19,6 +18,7 @@
 #include "platform/Form.h"
 #include "platform/HoverButton.h"
 #include "platform/PictureBox.h"
+#include "platform/TextLabel.h"
 
 // A slider that reports the mouse as the panel needs it: a press, every movement over it
 // (pressed or not) and the release, each after the slider has taken it.
@@ -69,7 +69,7 @@ public:
 
     // ---- growth period
     VtoSlider* Slider1 = nullptr;
-    QLabel* Label6 = nullptr;
+    quendra::TextLabel* Label6 = nullptr;
 
     // ---- panel (sliders 2..16 and their value boxes)
     VtoSlider* Slider2 = nullptr;
@@ -105,8 +105,8 @@ public:
     QLineEdit* CrescitaPostRotate = nullptr;
     QRadioButton* OptRotMand = nullptr;
     QRadioButton* OptAngGon = nullptr;
-    QLabel* Label1 = nullptr;  // first name
-    QLabel* Label2 = nullptr;  // surname
+    quendra::TextLabel* Label1 = nullptr;  // first name
+    quendra::TextLabel* Label2 = nullptr;  // surname
     QPushButton* ZoomxP = nullptr;
     QPushButton* ZoomxM = nullptr;
     quendra::HoverButton* HoverButton1 = nullptr;  // "C A D"
@@ -154,6 +154,8 @@ public:
     // ---- the ways out
     void mnuimm_Click();
     void mnufrm_Click();
+    // "&Edit": the picture to the image window through the clipboard; a busy clipboard is told,
+    // never an empty image window shown.
     void mnumodifica_Click();
     void HoverButton1_Click();
     void HoverButton3_Click();

@@ -4,11 +4,11 @@
 // next right double click on the surface places (TextID, with its name line Label2) and the
 // colour chosen for the working tracing; unloading it forgets all three.
 #include <QAction>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "platform/Form.h"
+#include "platform/TextLabel.h"
 
 namespace quendra::patients {
 class PatientBinding;
@@ -25,7 +25,7 @@ public:
     QPushButton* CommandOK = nullptr;      // "Show &Tracing"
     QPushButton* CommandBlocca = nullptr;  // "Sa&ve first tracing"
     QPushButton* Command3 = nullptr;       // "C&ancel"
-    QLabel* Label2 = nullptr;              // the name line of that record
+    quendra::TextLabel* Label2 = nullptr;  // the name line of that record
     QAction* mnuinfo = nullptr;            // "&?"
 
     void cmdColor_Click();

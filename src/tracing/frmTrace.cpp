@@ -49,9 +49,9 @@ QFont letterheadFont()
 const QColor Purple(0x80, 0, 0x80);
 const QColor LightYellow(0xFF, 0xFF, 0xC0);
 
-QLabel* prompt(QWidget* parent, const QString& text, int left, int top, int width, int height)
+TextLabel* prompt(QWidget* parent, const QString& text, int left, int top, int width, int height)
 {
-    QLabel* l = placeLabel(parent, text, left, top, width, height);
+    TextLabel* l = placeLabel(parent, text, left, top, width, height);
     l->setAlignment(Qt::AlignCenter);
     l->setAutoFillBackground(true);
     QPalette p = l->palette();
@@ -156,7 +156,7 @@ frmTrace::frmTrace()
     Label55.add(0, placeLabel(Picture3, {}, 120, 765, 3375, 375));
     Label199.add(1, placeLabel(Picture3, {}, 120, 1155, 3375, 375));
     Label199.add(2, placeLabel(Picture3, {}, 120, 1560, 3375, 375));
-    for (QLabel* l : {Label198[1], Label55[0], Label199[1], Label199[2]}) {
+    for (TextLabel* l : {Label198[1], Label55[0], Label199[1], Label199[2]}) {
         l->setFont(head);
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, Purple);

@@ -6,7 +6,6 @@
 // record navigator, a top strip with the product name and the toolbar, and the menus.
 #include <QAction>
 #include <QIcon>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -16,6 +15,7 @@
 #include "platform/DataControl.h"
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
+#include "platform/TextLabel.h"
 
 namespace quendra {
 class RecordPunti;
@@ -42,24 +42,24 @@ public:
     quendra::PictureBox* PicDis = nullptr;    // the working-tracing surface behind Picture1
     quendra::PictureBox* Picture2 = nullptr;  // the top strip
     quendra::PictureBox* Picture3 = nullptr;  // the right-hand panel
-    QLabel* Label6 = nullptr;                 // "Quendra"
+    quendra::TextLabel* Label6 = nullptr;     // "Quendra"
     QToolBar* tbToolBar = nullptr;
-    quendra::ControlArray<QLabel> Label2;     // (1): age in whole years
-    quendra::ControlArray<QLabel> Label4;     // (1): remaining months
-    quendra::ControlArray<QLabel> Label198;   // (1): letterhead line 1
-    quendra::ControlArray<QLabel> Label55;    // (0): letterhead line 2
-    quendra::ControlArray<QLabel> Label199;   // (1), (2): letterhead lines 3 and 4
-    quendra::ControlArray<QLabel> lblLabels;  // (1), (4), (5) the method last drawn, (6)
-    quendra::ControlArray<QLabel> Label7;     // (0), (1): first name and surname (bound)
-    QLabel* Label9 = nullptr;                 // birth date (bound)
-    QLabel* Label10 = nullptr;                // radiograph date (bound)
+    quendra::ControlArray<quendra::TextLabel> Label2;  // (1): age in whole years
+    quendra::ControlArray<quendra::TextLabel> Label4;  // (1): remaining months
+    quendra::ControlArray<quendra::TextLabel> Label198;  // (1): letterhead line 1
+    quendra::ControlArray<quendra::TextLabel> Label55;  // (0): letterhead line 2
+    quendra::ControlArray<quendra::TextLabel> Label199;  // (1), (2): letterhead lines 3 and 4
+    quendra::ControlArray<quendra::TextLabel> lblLabels;  // (1), (4), (5) the method last drawn, (6)
+    quendra::ControlArray<quendra::TextLabel> Label7;  // (0), (1): first name and surname (bound)
+    quendra::TextLabel* Label9 = nullptr;     // birth date (bound)
+    quendra::TextLabel* Label10 = nullptr;    // radiograph date (bound)
     quendra::ControlArray<QLineEdit> txtFields;  // (9): the patient ID (bound)
     QWidget* navigator = nullptr;             // Data1's record navigator
-    QLabel* LabelClick = nullptr;
-    QLabel* Label2Click = nullptr;
-    QLabel* LabelClickBis = nullptr;
-    QLabel* lblX = nullptr;
-    QLabel* lblY = nullptr;
+    quendra::TextLabel* LabelClick = nullptr;
+    quendra::TextLabel* Label2Click = nullptr;
+    quendra::TextLabel* LabelClickBis = nullptr;
+    quendra::TextLabel* lblX = nullptr;
+    quendra::TextLabel* lblY = nullptr;
     QPushButton* cmdDX = nullptr;
     QPushButton* cmdSX = nullptr;
     QPushButton* CmdRuotaAntior = nullptr;

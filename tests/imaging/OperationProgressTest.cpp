@@ -9,12 +9,14 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <malloc.h>
 #include <mutex>
 #include <set>
 #include <thread>
 #include <gtest/gtest.h>
 
 #include "ImagingTestPictures.h"
+#include "platform/MemoryPeak.h"
 #include "imaging/core/ImagingDocument.h"
 #include "imaging/core/TransformEdits.h"
 #include "imaging/core/ops/Artistic.h"
@@ -402,6 +404,93 @@ TEST(OperationProgress, ParallelRowsSharesTheRowsAndReportsOnlyOnTheCallingThrea
     expectSmallRisingSteps(r);
 }
 
+TEST(OperationProgress, WithSeveralThreadsAStopAskedMidWayEndsTheWorkersAndNoReportFollows)
+{
+    // 3000 rows of 1000 pixels: bands of 65 rows over 4 threads, and no band begun further than
+    // a tenth of the rows (300) past the rows done at the last report
+    setThreadLimit(4);
+    const auto restore = qScopeGuard([] { setThreadLimit(0); });
+    const int rows = 3000;
+    ASSERT_EQ(threadsFor(rows, 1000), 4);
+    std::mutex lock;
+    std::condition_variable arrived;
+    std::set<std::thread::id> workers;
+    std::vector<int> done(size_t(rows), 0);
+    bool alone = false;
+    int begun = 0;             // rows handed to the body, on any thread (under the lock)
+    int stoppedAt = -1;        // the report that asked the stop
+    int reportsAfterStop = 0;
+    const bool ok = parallelRows(
+        rows, 1000,
+        [&](int percent) {
+            if (stoppedAt >= 0) {
+                ++reportsAfterStop;
+                return false;
+            }
+            if (percent >= 20 && percent < 100) {
+                stoppedAt = percent;
+                return false;
+            }
+            return true;
+        },
+        [&](int first, int end) {
+            std::unique_lock<std::mutex> guard(lock);
+            begun += end - first;
+            workers.insert(std::this_thread::get_id());
+            arrived.notify_all();
+            // the first bands wait for a second thread to come (the wait only guards a hang)
+            if (!arrived.wait_for(guard, std::chrono::seconds(60), [&] { return workers.size() >= 2; }))
+                alone = true;
+            for (int y = first; y < end; ++y)
+                ++done[size_t(y)];
+        });
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(alone);
+    EXPECT_GE(workers.size(), 2u);
+    ASSERT_GE(stoppedAt, 20);
+    EXPECT_EQ(reportsAfterStop, 0);
+    // the workers begin no band after the stop: what was begun is at most the rows done at the
+    // stopping report (under stoppedAt + 1 percent of them) and the tenth allowed beyond them
+    std::lock_guard<std::mutex> guard(lock);
+    EXPECT_LE(begun, rows * (stoppedAt + 1) / 100 + rows / 10) << "stopped at " << stoppedAt << " %";
+    EXPECT_TRUE(std::all_of(done.begin(), done.end(), [](int n) { return n <= 1; }));
+}
+
+TEST(OperationProgress, WithSeveralThreadsEveryOperationStopsMidWayWithNothingChanged)
+{
+    // every operation shared over 8 threads, asked once to stop at its first report of 30 % or
+    // more: it fails as stopped, the picture and the undo list are as they were, and the box
+    // hears nothing more after the report that stopped it but its closing
+    setThreadLimit(8);
+    const auto restore = qScopeGuard([] { setThreadLimit(0); });
+    ASSERT_GT(threadsFor(kHeight, kWidth), 1);
+    const QImage original = test::patternRgba(kWidth, kHeight, true);
+    for (const Case& c : everyOperation()) {
+        SCOPED_TRACE(c.what);
+        ImagingDocument doc;
+        ASSERT_TRUE(doc.importImage(c.start.isNull() ? original : c.start, QStringLiteral("no undo")));
+        const QImage before = doc.picture();
+        doc.setProgressDelay(0);
+        std::vector<int> seen;
+        int asked = -1;
+        doc.setProgressHandler([&](int percent, const QString&, bool& cancel) {
+            seen.push_back(percent);
+            if (asked < 0 && percent >= 30 && percent < 100) {
+                cancel = true;
+                asked = int(seen.size()) - 1;
+            }
+        });
+        EXPECT_FALSE(c.run(doc));
+        ASSERT_GE(asked, 0) << "no report between 30 and 100";
+        EXPECT_EQ(doc.lastError().number, imaging_errors::Cancelled);
+        // the report that stopped it, then the box closing
+        EXPECT_EQ(seen.size(), size_t(asked) + 2);
+        EXPECT_EQ(seen.back(), 100);
+        EXPECT_EQ(doc.picture(), before);
+        EXPECT_EQ(doc.undoCount(), 0);
+    }
+}
+
 namespace {
 // A line winding down the picture in rows four pixels apart, joined at alternate ends: its
 // outline is one edge of most of the picture's pixels, found at once from the top.
@@ -594,6 +683,77 @@ TEST(OperationProgress, WorkingMemoryPastThePictureCapIsRefusedWithTheCapsMessag
         // within the cap it runs
         imaging::setMaxPictureBytes(200 * 100 * 64);
         EXPECT_TRUE(doc.applyOperation(OpId::Filter, QString(), c.run)) << doc.lastError().description.toStdString();
+    }
+}
+
+TEST(OperationProgress, AtACapOfExactlyItsDeclaredNeedAnOperationStaysWithinTheCap)
+{
+    // The working memory an operation declares is what the cap holds it to: at a cap of exactly
+    // that need (the smallest cap, in whole bytes a pixel, at which it runs) the memory it takes
+    // at its peak, beside its input, is measured by the system and must stay within the cap.
+    test::MemoryPeak probe;
+    if (!probe.supported() || test::kFreedMemoryStaysResident)
+        GTEST_SKIP() << "the peak of resident memory is not measurable here";
+    // every buffer of a megabyte or more taken from the system and given back when freed, so
+    // that what the peak shows is what was held at once
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    const qint64 before = imaging::maxPictureBytes();
+    const auto restore = qScopeGuard([before] {
+        imaging::setMaxPictureBytes(before);
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    });
+    DropShadowParams sameCanvas;
+    sameCanvas.increaseCanvas = false;
+    const struct {
+        const char* what;
+        ImageType type;
+        OpFn run;
+    } cases[] = {
+        {"charcoal", ImageType::Rgb24, [](auto& in, auto& pr) { return charcoal(in, pr); }},
+        {"flaky paint", ImageType::Rgb24, [](auto& in, auto& pr) { return flakyPaint(in, pr); }},
+        {"flaky paint of grey", ImageType::Grey8, [](auto& in, auto& pr) { return flakyPaint(in, pr); }},
+        {"gauzy", ImageType::Rgb24, [](auto& in, auto& pr) { return gauzy(in, {}, pr); }},
+        {"gauzy of grey", ImageType::Grey8, [](auto& in, auto& pr) { return gauzy(in, {}, pr); }},
+        {"gauzy unsharpened", ImageType::Rgb24, [](auto& in, auto& pr) { return gauzy(in, {50, 0, 50, 1}, pr); }},
+        {"edge finder", ImageType::Rgb24, [](auto& in, auto& pr) { return canny(in, {100, 20, 40}, pr); }},
+        {"halftone", ImageType::Rgb24, [](auto& in, auto& pr) { return halftone(in, {3, false}, pr); }},
+        {"drop shadow", ImageType::Rgba32, [sameCanvas](auto& in, auto& pr) { return dropShadow(in, sameCanvas, pr); }},
+        {"flood fill", ImageType::Rgb24,
+         [](auto& in, auto& pr) { return floodFill(in, DrawSettings{}, 5, 5, 100, true, pr); }},
+        {"deskew", ImageType::Bilevel, [](auto& in, auto& pr) { return deskew(in, {QRect()}, pr); }},
+    };
+    const int smallW = 300, smallH = 200;
+    // 3 million pixels: a byte a pixel more than declared is 3 MB, well past the slack below
+    const int bigW = 2000, bigH = 1500;
+    const qint64 bigPixels = qint64(bigW) * bigH;
+    // on one thread: the few rows each thread keeps of its own are not counted per pixel, and
+    // on many threads they would blur the measure; what is left beside the pixels is the
+    // allocator's own books and the rows of the one thread, well within a megabyte
+    setThreadLimit(1);
+    const auto allThreads = qScopeGuard([] { setThreadLimit(0); });
+    const qint64 slack = qint64(1) << 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Picture small{imaging::toType(test::patternRgba(smallW, smallH, true), c.type), c.type};
+        int need = 0;
+        for (int perPixel = 1; perPixel <= 64 && need == 0; ++perPixel) {
+            imaging::setMaxPictureBytes(qint64(smallW) * smallH * perPixel);
+            if (c.run(small, {}).ok())
+                need = perPixel;
+        }
+        ASSERT_GT(need, 0) << "runs at no cap up to 64 bytes a pixel";
+        const Picture big{imaging::toType(test::patternRgba(bigW, bigH, true), c.type), c.type};
+        ASSERT_FALSE(big.image.isNull());
+        imaging::setMaxPictureBytes(bigPixels * need);
+        releasePooledBuffers();
+        const test::MemoryPeak peak;
+        Result r = c.run(big, {});
+        const qint64 rise = peak.riseBytes();
+        EXPECT_TRUE(r.ok()) << r.error.description.toStdString();
+        EXPECT_LE(rise, bigPixels * need + slack)
+            << "declared " << need << " bytes a pixel, took " << double(rise) / double(bigPixels);
+        r = Result{};
+        releasePooledBuffers();
     }
 }
 

@@ -731,7 +731,7 @@ TEST_F(ClinicalRecordTest, ThePagesShowTheirTextsWhole)
 
     w.SSTab1->setCurrentIndex(4);  // "Current treatment"
     QApplication::processEvents();
-    QTextEdit* remember1 = w.notes.at(QStringLiteral("remember"));
+    auto* remember1 = w.notes.at(QStringLiteral("remember"));
     const QString longLine = QStringLiteral("Bands 16 26 36 46, ligatures, elastics 3/16 medium, check in four weeks");
     w.remember2->setPlainText(longLine);
     QApplication::processEvents();

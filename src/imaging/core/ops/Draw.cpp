@@ -319,19 +319,20 @@ Result floodFill(const Picture& in, const DrawSettings& s, int x, int y, int tol
     const ImagingError bad = checkDrawSettings(s, kFloodSource);
     if (bad.isSet())
         return Result{{}, bad};
+    const int w = in.image.width(), h = in.image.height();
+    if (x < 0 || y < 0 || x >= w || y >= h)
+        return success(in.image, in.type);
+    // the copy, a mark a pixel, the texture's layer and the runs still to search (at most one a
+    // pixel), counted before the copy is made
+    if (const ImagingError err = checkWorkingMemory(w, h, 4 + 1 + 4 + 8, kFloodSource); err.isSet())
+        return Result{{}, err};
     QImage img = working32(in.image).copy();
     if (img.isNull())
         return failure(E::OutOfMemory, T::outOfMemory(), kFloodSource);
-    const int w = img.width(), h = img.height();
-    if (x < 0 || y < 0 || x >= w || y >= h)
-        return success(in.image, in.type);
     const int tol = toleranceLevels(tolerance);
     const bool alpha = img.hasAlphaChannel();
     const QRgb seed = img.pixel(x, y);
     auto inside = [&](QRgb c) { return surface ? near(c, seed, tol, alpha) : !near(c, s.colour, tol, false); };
-    // the copy, a mark a pixel, the texture's layer and the runs still to search (at most one a pixel)
-    if (const ImagingError err = checkWorkingMemory(w, h, 4 + 1 + 4 + 8, kFloodSource); err.isSet())
-        return Result{{}, err};
     std::vector<uchar> mask(size_t(w) * size_t(h), 0);
     if (!inside(seed))
         return success(in.image, in.type);

@@ -283,7 +283,6 @@ Result gaussianBlur(const Picture& in, const GaussianParams& p, const Progress& 
     const int strips = (w + kStrip - 1) / kStrip;
     ok = parallelRows(strips, qint64(h) * kStrip * 2, phases.phase(1), [&](int first, int end) {
         std::vector<int> col(size_t(h) * 4), tmp(size_t(h) * 4);
-        std::vector<int> a(size_t(h) * 4 * kStrip);
         for (int strip = first; strip < end; ++strip) {
             const int x0 = strip * kStrip, x1 = std::min(w, x0 + kStrip);
             for (int x = x0; x < x1; ++x) {

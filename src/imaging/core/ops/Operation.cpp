@@ -104,6 +104,18 @@ void giveBack(void* info)
     delete b;
 }
 
+void freeIdle(Pool& p)
+{
+    for (const Buffer& b : p.idle)
+        std::free(b.data);
+    p.idle.clear();
+    p.bytes = 0;
+}
+
+// A buffer of `size` bytes from the pool, else fresh (null when memory ran out). Memory is taken
+// fresh only once the idle buffers are gone: kept beside it, they would raise an operation's peak
+// above the working memory it declares (a filter of several passes gives back a picture of one
+// size and asks for one of another).
 uchar* takeBuffer(size_t size)
 {
     Pool& p = pool();
@@ -116,6 +128,7 @@ uchar* takeBuffer(size_t size)
                 p.idle.erase(p.idle.begin() + qsizetype(i));
                 return data;
             }
+        freeIdle(p);
     }
     return static_cast<uchar*>(std::malloc(size));
 }
@@ -125,10 +138,7 @@ void releasePooledBuffers()
 {
     Pool& p = pool();
     std::lock_guard<std::mutex> guard(p.lock);
-    for (const Buffer& b : p.idle)
-        std::free(b.data);
-    p.idle.clear();
-    p.bytes = 0;
+    freeIdle(p);
 }
 
 QImage allocate(int width, int height, QImage::Format format, ImagingError& err, const QString& source)
@@ -148,6 +158,9 @@ QImage allocate(int width, int height, QImage::Format format, ImagingError& err,
                 giveBack(info);
         }
     } else {
+        // not served by the pool: its idle buffers go first, as above
+        if (size >= kPoolMinBytes)
+            releasePooledBuffers();
         img = QImage(width, height, format);
     }
     if (img.isNull())

@@ -48,7 +48,9 @@ ImagingError checkEditSize(qint64 width, qint64 height, const QString& source);
 
 // A picture of the size and format to be written whole, or a null one when the size is refused
 // or memory ran out (err says which). Its pixels are not cleared. Large ones come from a small
-// pool of buffers that pictures made this way give back when they are gone.
+// pool of buffers that pictures made this way give back when they are gone; a large picture the
+// pool cannot serve frees the pool's idle buffers first, so that they never add to the working
+// memory an operation declares.
 QImage allocate(int width, int height, QImage::Format format, ImagingError& err, const QString& source);
 // Frees the buffers the pool keeps (they are kept only between operations).
 void releasePooledBuffers();
@@ -129,6 +131,8 @@ private:
 
 // Refuses an operation whose working memory (bytes a pixel of its input, beside the input
 // itself) passes the core's picture cap, with the cap's own message, before it allocates any.
+// What an operation declares is what it holds at its peak, its result included (a test measures
+// it at a cap of exactly that); the few rows each thread keeps of its own are not counted.
 ImagingError checkWorkingMemory(qint64 width, qint64 height, qint64 bytesPerPixel, const QString& source);
 
 // Limits the threads parallelRows uses (0: the machine's cores; a limit above the cores is used

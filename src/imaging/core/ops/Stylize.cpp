@@ -240,8 +240,8 @@ Result halftone(const Picture& in, const HalftoneParams& p, const Progress& prog
         return failure(stylize::E::InvalidArgument, stylize::T::badParameter(), stylize::kHalftone);
     const QImage src = working32(in.image);
     const int w = src.width(), h = src.height(), n = p.maxDot;
-    // the brightness plane, a double a pixel
-    if (const ImagingError err = checkWorkingMemory(w, h, 8, stylize::kHalftone); err.isSet())
+    // the brightness plane, a double a pixel, and the result, a byte a pixel
+    if (const ImagingError err = checkWorkingMemory(w, h, 8 + 1, stylize::kHalftone); err.isSet())
         return Result{{}, err};
     const std::vector<double> grey = stylize::brightnessOf(src);
     ImagingError err;
@@ -417,7 +417,19 @@ Result charcoal(const Picture& in, const Progress& progress)
     Result r = convolve(Picture{std::exchange(out, QImage()), ImageType::Rgb24}, soft, phases.phase(3));
     if (!r.ok())
         return r;
-    return success(imaging::toType(r.picture.image, ImageType::Grey8), ImageType::Grey8);
+    // the drawing in grey: its three channels are equal, so its red is its grey. Made through
+    // allocate, which lets the pool's idle buffer (the drawing before the blur) go first.
+    const QImage drawn = std::exchange(r.picture.image, QImage());
+    QImage grey = allocate(drawn.width(), drawn.height(), QImage::Format_Grayscale8, err, stylize::kCharcoal);
+    if (grey.isNull())
+        return Result{{}, err};
+    for (int y = 0; y < drawn.height(); ++y) {
+        const QRgb* s = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+        uchar* d = grey.scanLine(y);
+        for (int x = 0; x < w; ++x)
+            d[x] = uchar(qRed(s[x]));
+    }
+    return success(grey, ImageType::Grey8);
 }
 
 Result flakyPaint(const Picture& in, const Progress& progress)
