@@ -145,9 +145,10 @@ QImage GuardedReader::readPage(PictureGate* why, int maxSide)
     return img;
 }
 
-QImage decodeGuarded(const QByteArray& data, PictureGate* why, int maxSide, PictureBudget* budget)
+QImage decodeGuardedInProcess(const QByteArray& data, PictureGate* why, int maxSide, PictureBudget* budget,
+                              const QByteArray& formatHint)
 {
-    GuardedReader guarded(data, {}, budget);
+    GuardedReader guarded(data, formatHint, budget);
     return guarded.readPage(why, maxSide);
 }
 

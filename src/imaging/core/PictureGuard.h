@@ -25,6 +25,7 @@ enum class PictureGate {
     TooComplex,  // far more parts than any writer makes (SVG text or elements, JPEG scans): its
                  // decode would take time or memory its size does not tell
     Invalid,     // no picture, a damaged one, or one whose size is known only by decoding it
+    Stopped,     // the user stopped its decode (the progress box's Stop)
 };
 
 // What one document may still take of the picture cap: the pictures of one note (or of the notes
@@ -78,9 +79,16 @@ private:
 };
 
 // One picture from bytes through the gate (its first page); null with the reason when refused.
-// With a budget it is one picture of that document, and takes what it keeps from it.
+// With a budget it is one picture of that document, and takes what it keeps from it. Decoded in
+// the decoding process (DecoderProcess.h), which runs decodeGuardedInProcess.
 QImage decodeGuarded(const QByteArray& data, PictureGate* why = nullptr, int maxSide = 0,
                      PictureBudget* budget = nullptr);
+// The same for bytes read as the given Qt format only (a drawing's embedded PNG).
+QImage decodeGuardedAs(const QByteArray& data, const QByteArray& format, PictureGate* why = nullptr,
+                       PictureBudget* budget = nullptr);
+// The gate and the decode in this process: only the decoding process (and the fuzz targets) call it.
+QImage decodeGuardedInProcess(const QByteArray& data, PictureGate* why = nullptr, int maxSide = 0,
+                              PictureBudget* budget = nullptr, const QByteArray& formatHint = {});
 
 // A picture rich text asks for (a stored note of the clinical record, text pasted into it):
 // embedded data ("data:...") through the gate. Anything else, and a picture the gate refuses, is

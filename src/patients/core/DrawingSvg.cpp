@@ -174,10 +174,7 @@ double svgAttr(const QXmlStreamAttributes& a, const QString& name, bool* ok)
 // pixels take once opened).
 QImage svgPicture(const QByteArray& png, imaging::PictureBudget* budget)
 {
-    imaging::GuardedReader guarded(png, "png", budget);
-    if (guarded.gate() != imaging::PictureGate::Ok || guarded.reader().format() != "png")
-        return {};
-    return guarded.readPage(nullptr);
+    return imaging::decodeGuardedAs(png, "png", nullptr, budget);
 }
 
 }  // namespace
