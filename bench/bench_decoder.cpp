@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <QRadialGradient>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "imaging/core/DecoderProcess.h"
 #include "imaging/core/ImageCodecs.h"
@@ -54,6 +56,11 @@ const QByteArray& radiograph()
     return bytes;
 }
 
+double smallestOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+#define DECODER_BENCH(f)                                                                           \
+    BENCHMARK(f)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.3)->Repetitions(5)       \
+        ->ComputeStatistics("min", smallestOf)->ReportAggregatesOnly(true)
+
 const QByteArray& film()
 {
     static const QByteArray bytes = jpegOf(bench::makePicture(4000, 3000));
@@ -64,27 +71,27 @@ void BM_Radiograph_InProgram(benchmark::State& state)
 {
     bench::run(state, [] { return imaging::decodeGuardedInProcess(radiograph()); });
 }
-BENCHMARK(BM_Radiograph_InProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+DECODER_BENCH(BM_Radiograph_InProgram);
 
 void BM_Radiograph_Process(benchmark::State& state)
 {
     imaging::decoder::warmUp();
     bench::run(state, [] { return imaging::decodeGuarded(radiograph()); });
 }
-BENCHMARK(BM_Radiograph_Process)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+DECODER_BENCH(BM_Radiograph_Process);
 
 void BM_Film_InProgram(benchmark::State& state)
 {
     bench::run(state, [] { return codecs::readBytesInProcess(film(), QStringLiteral("film.jpg")).pages.front().image; });
 }
-BENCHMARK(BM_Film_InProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+DECODER_BENCH(BM_Film_InProgram);
 
 void BM_Film_Process(benchmark::State& state)
 {
     imaging::decoder::warmUp();
     bench::run(state, [] { return codecs::readBytes(film(), QStringLiteral("film.jpg")).pages.front().image; });
 }
-BENCHMARK(BM_Film_Process)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+DECODER_BENCH(BM_Film_Process);
 
 }  // namespace
 

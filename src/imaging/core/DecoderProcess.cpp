@@ -454,6 +454,11 @@ Answer run(const wire::Request& request, const QByteArray& data, qint64 memoryFo
             if (ready > 0) {
                 if (!readReply(w, a, progress, &done))
                     break;  // the process is gone (or broke the protocol, and goes)
+                if (progress.cancelled()) {  // at a page's progress: what came after it is not taken
+                    ended = Ended::Stopped;
+                    weKilled = true;
+                    break;
+                }
                 if (done) {
                     ended = Ended::Answered;
                     break;
