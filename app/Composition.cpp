@@ -89,10 +89,9 @@ void showDecodeProgress(int percent, const QString& text, bool& cancel)
 
 void wireProgram()
 {
-    // pictures from outside are decoded in a process of their own, started now so the first
-    // picture does not wait for it
+    // pictures from outside are decoded in a process of their own (the program starts it at once,
+    // see main.cpp): a slow one shows the progress box
     imaging::decoder::setDefaultProgress(&showDecodeProgress);
-    imaging::decoder::warmUp();
     patients::wirePort();
     intake::wirePort();
     analyses::wirePort();

@@ -110,7 +110,7 @@ int main(int argc, char** argv)
     const auto b = reporter.times.find("BM_Radiograph_InProgram");
     if (a != reporter.times.end() && b != reporter.times.end()) {
         const double extra = a->second - b->second;
-        std::printf("%-28s %10.3f %10.3f %7s %7.2f%s\n", "radiograph: ms more", a->second, b->second, "", 2.0,
+        std::printf("%-28s %10.3f %10.3f %7.3f %7.2f%s\n", "radiograph: ms more", a->second, b->second, extra, 2.0,
                     extra < 2.0 ? "" : "  MISSED");
         ok = ok && extra < 2.0;
     }

@@ -5,7 +5,10 @@
 #include "imaging/core/DecoderProcess.h"
 
 #include <QFile>
+#include <algorithm>
+#include <fcntl.h>
 #include <new>
+#include <vector>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -38,6 +41,79 @@ qint64 serverStatusBytes(const char* field)
     return 0;
 }
 
+// The most of the process's resident memory that was code or mapped files during the request.
+qint64 g_sharedSeen = 0;
+void noteSharedBytes()
+{
+    g_sharedSeen = std::max(g_sharedSeen, serverStatusBytes("RssFile") + serverStatusBytes("RssShmem"));
+}
+
+// Pages decoded straight into memory files (setPageAllocator): their first byte, and the file.
+struct SharedPage {
+    void* address;
+    size_t length;
+    int fd;
+};
+std::vector<SharedPage>& sharedPages()
+{
+    static std::vector<SharedPage> pages;
+    return pages;
+}
+
+void releaseSharedPage(void* address)
+{
+    auto& pages = sharedPages();
+    for (auto it = pages.begin(); it != pages.end(); ++it)
+        if (it->address == address) {
+            munmap(it->address, it->length);
+            ::close(it->fd);
+            pages.erase(it);
+            return;
+        }
+}
+
+// A large picture in a memory file of its own, for a reader to decode into; null when none is
+// made (the reader then allocates its own, and the page is copied into a memory file when it
+// goes: for a small picture that costs less than a file and its mapping). Its memory is the
+// file's, which its decoded size (checked by the gate before) alone bounds; the reader's working
+// memory stays under the data limit.
+QImage sharedPicture(QSize size, QImage::Format format)
+{
+    constexpr qint64 kLarge = 4 * 1024 * 1024;
+    const int depth = QImage(1, 1, format).depth();
+    if (depth <= 0 || size.isEmpty())
+        return {};
+    const qint64 bytesPerLine = ((qint64(size.width()) * depth + 31) >> 5) << 2;
+    const qint64 length = bytesPerLine * size.height();
+    if (length < kLarge)
+        return {};
+    const int fd = memfd_create("quendra-page", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (fd < 0)
+        return {};
+    void* address = MAP_FAILED;
+    if (ftruncate(fd, off_t(length)) == 0)
+        address = mmap(nullptr, size_t(length), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (address == MAP_FAILED) {
+        ::close(fd);
+        return {};
+    }
+    sharedPages().push_back({address, size_t(length), fd});
+    QImage img(static_cast<uchar*>(address), size.width(), size.height(), qsizetype(bytesPerLine), format,
+               releaseSharedPage, address);
+    if (img.isNull())
+        releaseSharedPage(address);
+    return img;
+}
+
+// The memory file a page was decoded into, when it is that whole picture; -1 otherwise.
+int sharedFileOf(const QImage& img)
+{
+    for (const SharedPage& p : sharedPages())
+        if (img.constBits() == p.address && size_t(img.sizeInBytes()) == p.length)
+            return p.fd;
+    return -1;
+}
+
 bool sendPage(int sock, const QImage& img, ImageType type)
 {
     wire::PageHead p;
@@ -50,6 +126,11 @@ bool sendPage(int sock, const QImage& img, ImageType type)
     p.dotsPerMeterY = img.dotsPerMeterY();
     for (const QRgb c : img.colorTable())
         p.colorTable.append(c);
+    if (const int shared = sharedFileOf(img); shared >= 0) {  // decoded there: sent as it is
+        fcntl(shared, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL);
+        noteSharedBytes();
+        return wire::send(sock, wire::header(wire::Reply::Page, p), shared);
+    }
     const int fd = wire::memoryFile(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes());
     if (fd < 0)
         return false;
@@ -128,6 +209,7 @@ void answer(int sock, const wire::Request& r, const QByteArray& data, wire::Done
 
 int serve(int sock)
 {
+    setPageAllocator(&sharedPicture);
     for (;;) {
         QByteArray head;
         int fd = -1;
@@ -145,6 +227,7 @@ int serve(int sock)
         if (fd >= 0)
             ::close(fd);
         resetServerPeak();
+        g_sharedSeen = 0;
         if (mapped != MAP_FAILED) {
             // the file's bytes stay in the shared mapping: no copy in this process's own memory
             const QByteArray data = QByteArray::fromRawData(static_cast<const char*>(mapped), qsizetype(r.size));
@@ -155,7 +238,8 @@ int serve(int sock)
                 done.errorNumber = imaging_errors::OutOfMemory;
                 done.errorDescription = texts::tooLarge();
             }
-            done.sharedBytes = serverStatusBytes("RssFile") + serverStatusBytes("RssShmem");
+            noteSharedBytes();
+            done.sharedBytes = g_sharedSeen;
             munmap(mapped, size_t(r.size));
         } else {
             done.errorNumber = imaging_errors::InvalidPicture;

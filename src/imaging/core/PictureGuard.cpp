@@ -41,7 +41,15 @@ qint64 scalingCopyBytes(const QImage& img)
     }
 }
 
+PageAllocator& pageAllocator()
+{
+    static PageAllocator allocator;
+    return allocator;
+}
+
 }  // namespace
+
+void setPageAllocator(PageAllocator allocator) { pageAllocator() = std::move(allocator); }
 
 GuardedReader::GuardedReader(const QByteArray& data, const QByteArray& formatHint, PictureBudget* budget)
     : budget_(budget ? budget : &own_)
@@ -115,6 +123,8 @@ QImage GuardedReader::readPage(PictureGate* why, int maxSide)
     const int limitBefore = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(int(std::clamp<qint64>((room + kMb - 1) / kMb, 1, 1 << 30)));
     QImage img;
+    if (pageAllocator() && size.isValid() && !reader_->scaledSize().isValid())
+        img = pageAllocator()(size, reader_->imageFormat());
     const bool read = reader_->read(&img);
     const int limitMb = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(limitBefore);

@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <QUrl>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "imaging/core/ImageTypes.h"
@@ -77,6 +78,12 @@ private:
     PictureBudget* budget_;
     qint64 taken_ = 0;  // of the budget while the page is read, by an SVG's text and embedded pictures
 };
+
+// Where a page read through the gate is decoded into, for the readers that take a picture of the
+// right size and format as it is (the decoding process gives one in a memory file the program
+// then maps, so the pixels are never copied): null for Qt's own allocation. Not for scaled reads.
+using PageAllocator = std::function<QImage(QSize size, QImage::Format format)>;
+void setPageAllocator(PageAllocator allocator);
 
 // One picture from bytes through the gate (its first page); null with the reason when refused.
 // With a budget it is one picture of that document, and takes what it keeps from it. Decoded in
