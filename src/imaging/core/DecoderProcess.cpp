@@ -54,6 +54,9 @@ constexpr int kWatchMs = 5;
 constexpr int kProgressEveryMs = 50;
 // What the decoder's stack may take beside its data (the data limit leaves it this room).
 constexpr qint64 kStackRoom = 1 * kMb;
+// Where the watchdog is the bound, it ends the process this far under the figure: what it may
+// take between two looks.
+constexpr qint64 kWatchRoom = kSystemMemoryLimit ? 0 : 32 * kMb;
 // Idle processes kept for the next decodes.
 constexpr size_t kIdleKept = 2;
 
@@ -471,7 +474,7 @@ Answer run(const wire::Request& request, const QByteArray& data, qint64 memoryFo
                 statusBytes<4>(w.pid, {"RssAnon", "RssFile", "RssShmem", "VmHWM"});
             seenPeak = std::max(seenPeak, hwm);
             seenShared = std::max(seenShared, file + shmem);
-            if (resident > limitBytes) {
+            if (resident > limitBytes - kWatchRoom) {
                 ended = Ended::MemoryLimit;
                 weKilled = true;
                 break;
