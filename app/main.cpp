@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "Composition.h"
+#include "imaging/core/DecoderProcess.h"
 #include "patients/StartUp.h"
 #include "platform/Forms.h"
 #include "platform/ProcessSignals.h"
@@ -18,6 +19,9 @@ int main(int argc, char** argv)
     // (or the close box of the start menu) leaves it.
     QApplication::setQuitOnLastWindowClosed(false);
     quendra::wireProgram();
+    // the process that decodes pictures from outside, started in the background now so the first
+    // picture does not wait for it (the test programs start theirs at their first picture)
+    quendra::imaging::decoder::warmUp();
     quendra::prepareProgram();
     quendra::SingleInstance instance;
     if (!quendra::startProgram(instance))

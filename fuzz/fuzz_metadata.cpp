@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // read() promises never to throw: an exception reaching here fails the run as a crash
     try {
-        const quendra::metadata::ReadResult r = quendra::metadata::read(quendra::fuzz::bytes(data, size));
+        const quendra::metadata::ReadResult r = quendra::metadata::readInProcess(quendra::fuzz::bytes(data, size));
         if (!r.data)
             __builtin_trap();
         if (qsizetype(size) < quendra::metadata::kMinMetadataBytes && !r.data->exif.isEmpty())

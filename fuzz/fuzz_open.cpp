@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     const QString name = QString::fromLatin1(names[data[0] % 8]);
-    const quendra::DecodeResult r = quendra::codecs::readBytes(quendra::fuzz::bytes(data + 1, size - 1), name);
+    const quendra::DecodeResult r = quendra::codecs::readBytesInProcess(quendra::fuzz::bytes(data + 1, size - 1), name);
     if (!r.ok() && !r.error.isSet())
         __builtin_trap();
     return 0;

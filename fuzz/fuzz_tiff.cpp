@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     if (!file.startsWith(QByteArray("II*\0", 4)) && !file.startsWith(QByteArray("MM\0*", 4)))
         file.replace(0, 4, QByteArray("II*\0", 4));
-    const quendra::DecodeResult r = quendra::codecs::readBytes(file, QStringLiteral("fuzz.tif"));
+    const quendra::DecodeResult r = quendra::codecs::readBytesInProcess(file, QStringLiteral("fuzz.tif"));
     if (!r.ok() && !r.error.isSet())
         __builtin_trap();
     return 0;

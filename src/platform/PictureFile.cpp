@@ -18,6 +18,7 @@ PictureLoad loadOf(imaging::PictureGate g)
     case imaging::PictureGate::Ok: return PictureLoad::Ok;
     case imaging::PictureGate::TooLarge:
     case imaging::PictureGate::TooComplex: return PictureLoad::TooLarge;  // refused for what it would take
+    case imaging::PictureGate::Stopped: return PictureLoad::Stopped;
     case imaging::PictureGate::Invalid:
     case imaging::PictureGate::NotSupported: break;  // a kind the program does not read
     }

@@ -16,6 +16,7 @@ enum class PictureLoad {
     TooLarge,        // a side beyond kMaxPictureSide, more than maxPicturePixels pixels, or
                      // more than the imaging core's memory cap (imaging::maxPictureBytes), or
                      // far more parts than any picture needs (imaging::PictureGate::TooComplex)
+    Stopped,         // the user stopped its decode: nothing changes
 };
 
 // Largest picture accepted, in pixels (width x height).

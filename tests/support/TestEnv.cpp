@@ -29,6 +29,11 @@ QString useFreshDataFolder()
     return path;
 }
 
+QString decoderProgram()
+{
+    return QStringLiteral(QUENDRA_DECODER_PROGRAM);
+}
+
 QString testDataDir()
 {
     return QStringLiteral(QUENDRA_TEST_DATA_DIR);

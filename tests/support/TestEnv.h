@@ -12,6 +12,9 @@ QString useFreshDataFolder();
 // Removes every folder useFreshDataFolder made.
 void removeDataFolders();
 
+// The decoding process the program builds (quendra-decoder), which every test program uses.
+QString decoderProgram();
+
 // Folder of the test data files kept in tests/data.
 QString testDataDir();
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Composition.h"
+#include "imaging/core/DecoderProcess.h"
 #include "patients/port/ProgramEnd.h"
 #include "platform/Database.h"
 #include "platform/Fonts.h"
@@ -39,6 +40,7 @@ class TestBoundaries : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override
     {
         quendra::test::restartProgram();
+        quendra::imaging::decoder::setLimits(quendra::imaging::decoder::defaultLimits());
         // Every test starts from the program's own wiring, whatever links an earlier test replaced.
         quendra::wireProgram();
         quendra::test::scriptDialogs();
@@ -60,6 +62,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     quendra::test::useFreshDataFolder();
+    // pictures are decoded by the decoding process built with the program, never in the tests' own
+    quendra::imaging::decoder::setProgram(quendra::test::decoderProgram());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quendra"));
     QApplication::setOrganizationName(QStringLiteral("Quendra"));

@@ -242,7 +242,7 @@ int formatCodeForExtension(const QString& ext)
 
 bool canWrite(int formatCode) { return !extensionFor(formatCode).isEmpty(); }
 
-DecodeResult readBytes(const QByteArray& data, const QString& nameHint, const ProgressFn& progress)
+DecodeResult readBytesInProcess(const QByteArray& data, const QString& nameHint, const ProgressFn& progress)
 {
     syncReaderLimit();
     DecodeResult res;

@@ -69,7 +69,10 @@ bool canWrite(int formatCode);
 // All pages of a picture file, decoded and brought into their types' storage formats.
 DecodeResult readFile(const QString& path, const ProgressFn& progress = {});
 // The same for bytes in memory (a download); nameHint's extension helps formats without a signature.
+// Both decode in the decoding process (imaging/core/DecoderProcess.h), which runs readBytesInProcess.
 DecodeResult readBytes(const QByteArray& data, const QString& nameHint = {}, const ProgressFn& progress = {});
+// The decode in this process: only the decoding process (and the fuzz targets) call it.
+DecodeResult readBytesInProcess(const QByteArray& data, const QString& nameHint = {}, const ProgressFn& progress = {});
 
 // Writes one picture in the format of the code. The picture is in the storage format of type t.
 bool writeFile(const QImage& img, ImageType t, const QString& path, int formatCode, const SaveOptions& opt,

@@ -148,7 +148,7 @@ QByteArray withSegments(const QByteArray& jpeg, const QList<JpegSegment>& segmen
     return out;
 }
 
-ReadResult read(const QByteArray& bytes)
+ReadResult readInProcess(const QByteArray& bytes)
 {
     quietLibrary();
     auto data = std::make_shared<ImageMetadata>();

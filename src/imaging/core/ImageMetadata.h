@@ -46,8 +46,10 @@ struct ReadResult {
 inline constexpr qsizetype kMinMetadataBytes = 26;
 
 // The metadata of a picture file's bytes. A damaged header gives what could be read and an error.
-// Never throws, whatever the bytes.
+// Never throws, whatever the bytes. Read in the decoding process (imaging/core/DecoderProcess.h),
+// which runs readInProcess (only it and the fuzz targets call that).
 ReadResult read(const QByteArray& fileBytes);
+ReadResult readInProcess(const QByteArray& fileBytes);
 ReadResult readFile(const QString& path);
 
 // The EXIF thumbnail as a picture (null when there is none or it cannot be decoded).

@@ -41,6 +41,12 @@ qint64 scalingCopyBytes(const QImage& img)
     }
 }
 
+PageAllocator& pageAllocator()
+{
+    static PageAllocator allocator;
+    return allocator;
+}
+
 }  // namespace
 
 QByteArray offeredFormat(const QByteArray& data, const QByteArray& hint, bool* otherKind)
@@ -96,6 +102,8 @@ PictureGate judgeContent(const QByteArray& data, const QByteArray& hint, QByteAr
         return PictureGate::TooComplex;
     return PictureGate::Ok;
 }
+
+void setPageAllocator(PageAllocator allocator) { pageAllocator() = std::move(allocator); }
 
 GuardedReader::GuardedReader(const QByteArray& data, const QByteArray& formatHint, PictureBudget* budget)
     : budget_(budget ? budget : &own_)
@@ -172,6 +180,8 @@ QImage GuardedReader::readPage(PictureGate* why, int maxSide)
     const int limitBefore = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(int(std::clamp<qint64>((room + kMb - 1) / kMb, 1, 1 << 30)));
     QImage img;
+    if (pageAllocator() && size.isValid() && !reader_->scaledSize().isValid())
+        img = pageAllocator()(size, reader_->imageFormat());
     const bool read = reader_->read(&img);
     const int limitMb = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(limitBefore);
@@ -202,9 +212,10 @@ QImage GuardedReader::readPage(PictureGate* why, int maxSide)
     return img;
 }
 
-QImage decodeGuarded(const QByteArray& data, PictureGate* why, int maxSide, PictureBudget* budget)
+QImage decodeGuardedInProcess(const QByteArray& data, PictureGate* why, int maxSide, PictureBudget* budget,
+                              const QByteArray& formatHint)
 {
-    GuardedReader guarded(data, {}, budget);
+    GuardedReader guarded(data, formatHint, budget);
     return guarded.readPage(why, maxSide);
 }
 

@@ -15,6 +15,7 @@
 #include <QImageReader>
 #include <QUrl>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "imaging/core/ImageTypes.h"
@@ -29,6 +30,7 @@ enum class PictureGate {
                  // decode would take time or memory its size does not tell
     Invalid,     // no picture, a damaged one, or one whose size is known only by decoding it
     NotSupported,  // a picture of a kind the program does not offer, which no reader is given
+    Stopped,     // the user stopped its decode (the progress box's Stop)
 };
 
 // The Qt format name of bytes of a kind the program offers, judged by their content: JPEG, PNG,
@@ -93,10 +95,23 @@ private:
     qint64 taken_ = 0;  // of the budget while the page is read, by an SVG's text and embedded pictures
 };
 
+// Where a page read through the gate is decoded into, for the readers that take a picture of the
+// right size and format as it is (the decoding process gives one in a memory file the program
+// then maps, so the pixels are never copied): null for Qt's own allocation. Not for scaled reads.
+using PageAllocator = std::function<QImage(QSize size, QImage::Format format)>;
+void setPageAllocator(PageAllocator allocator);
+
 // One picture from bytes through the gate (its first page); null with the reason when refused.
-// With a budget it is one picture of that document, and takes what it keeps from it.
+// With a budget it is one picture of that document, and takes what it keeps from it. Decoded in
+// the decoding process (DecoderProcess.h), which runs decodeGuardedInProcess.
 QImage decodeGuarded(const QByteArray& data, PictureGate* why = nullptr, int maxSide = 0,
                      PictureBudget* budget = nullptr);
+// The same for bytes read as the given Qt format only (a drawing's embedded PNG).
+QImage decodeGuardedAs(const QByteArray& data, const QByteArray& format, PictureGate* why = nullptr,
+                       PictureBudget* budget = nullptr);
+// The gate and the decode in this process: only the decoding process (and the fuzz targets) call it.
+QImage decodeGuardedInProcess(const QByteArray& data, PictureGate* why = nullptr, int maxSide = 0,
+                              PictureBudget* budget = nullptr, const QByteArray& formatHint = {});
 
 // A picture rich text asks for (a stored note of the clinical record, text pasted into it):
 // embedded data ("data:...") through the gate. Anything else, and a picture the gate refuses, is

@@ -208,7 +208,8 @@ Embedded embeddedPicture(const QStringView value, Budget& left, int depth, QStri
         case PictureGate::TooLarge: return Embedded::TooLarge;
         case PictureGate::TooComplex: return Embedded::TooComplex;
         case PictureGate::Invalid:
-        case PictureGate::NotSupported: return Embedded::Drop;
+        case PictureGate::NotSupported:
+        case PictureGate::Stopped: return Embedded::Drop;
         }
         if (format != detected)
             return Embedded::Drop;

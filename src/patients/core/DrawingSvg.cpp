@@ -174,15 +174,14 @@ double svgAttr(const QXmlStreamAttributes& a, const QString& name, bool* ok)
 // pixels take once opened); null with the reason when refused.
 QImage svgPicture(const QByteArray& png, imaging::PictureBudget* budget, imaging::PictureGate* why)
 {
-    imaging::GuardedReader guarded(png, "png", budget);
-    *why = guarded.gate();
-    if (guarded.gate() != imaging::PictureGate::Ok)
-        return {};
-    if (guarded.reader().format() != "png") {
+    // a PNG and nothing else: the drawing writes its pictures so
+    static const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
+    if (!png.startsWith(pngSignature)) {
         *why = imaging::PictureGate::Invalid;
         return {};
     }
-    return guarded.readPage(why);
+    *why = imaging::PictureGate::Ok;
+    return imaging::decodeGuardedAs(png, "png", why, budget);
 }
 
 DrawingRead::Status readStatusOf(imaging::PictureGate why)
@@ -192,7 +191,8 @@ DrawingRead::Status readStatusOf(imaging::PictureGate why)
     case imaging::PictureGate::TooComplex: return DrawingRead::TooComplex;
     case imaging::PictureGate::Ok:
     case imaging::PictureGate::Invalid:
-    case imaging::PictureGate::NotSupported: break;
+    case imaging::PictureGate::NotSupported:
+    case imaging::PictureGate::Stopped: break;
     }
     return DrawingRead::Damaged;
 }

@@ -1,0 +1,23 @@
+// quendra-decoder: the process in which the program decodes pictures from outside (see
+// imaging/core/DecoderProcess.h). The program starts it with its end of a socket pair as
+// descriptor 3 and holds it to its limits; it answers requests until the program closes the pair
+// or goes.
+#include <QGuiApplication>
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include "imaging/core/DecoderProcess.h"
+
+int main(int argc, char** argv)
+{
+    // it goes with the program, whatever way the program ends
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() == 1)
+        return 1;
+    std::signal(SIGPIPE, SIG_IGN);
+    // fonts for an SVG's text and Qt's picture plugins, with no screen
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    return quendra::imaging::decoder::serve(3);
+}

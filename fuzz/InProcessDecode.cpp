@@ -1,0 +1,31 @@
+// The gate's entry points, decoding in this process: the program sends them to its decoding
+// process (src/imaging/core/DecoderProcess.cpp), which runs these same in-process readers; the
+// fuzz targets fuzz those readers themselves.
+#include "imaging/core/ImageCodecs.h"
+#include "imaging/core/ImageMetadata.h"
+#include "imaging/core/PictureGuard.h"
+
+namespace quendra {
+
+QImage imaging::decodeGuarded(const QByteArray& data, PictureGate* why, int maxSide, PictureBudget* budget)
+{
+    return decodeGuardedInProcess(data, why, maxSide, budget);
+}
+
+QImage imaging::decodeGuardedAs(const QByteArray& data, const QByteArray& format, PictureGate* why,
+                                PictureBudget* budget)
+{
+    return decodeGuardedInProcess(data, why, 0, budget, format);
+}
+
+DecodeResult codecs::readBytes(const QByteArray& data, const QString& nameHint, const ProgressFn& progress)
+{
+    return readBytesInProcess(data, nameHint, progress);
+}
+
+metadata::ReadResult metadata::read(const QByteArray& fileBytes)
+{
+    return readInProcess(fileBytes);
+}
+
+}  // namespace quendra

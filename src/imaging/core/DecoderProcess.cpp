@@ -1,0 +1,745 @@
+#include "imaging/core/DecoderProcess.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "imaging/core/CodecUtil.h"
+#include "imaging/core/DecoderWire.h"
+#include "imaging/core/ImageTypes.h"
+#include "imaging/ImagingTexts.h"
+
+extern char** environ;
+
+namespace quendra::imaging::decoder {
+
+namespace {
+
+// Under AddressSanitizer the process maps terabytes of shadow memory it never touches: no data
+// limit can be set, and the watchdog's reading of its resident memory is the bound.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSystemMemoryLimit = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSystemMemoryLimit = false;
+#else
+constexpr bool kSystemMemoryLimit = true;
+#endif
+#else
+constexpr bool kSystemMemoryLimit = true;
+#endif
+
+constexpr qint64 kMb = 1024 * 1024;
+// How often the watchdog looks at the working process, and the progress function is called once
+// the box is up (a Stop is seen within this).
+constexpr int kWatchMs = 5;
+constexpr int kProgressEveryMs = 50;
+// What the decoder's stack may take beside its data (the data limit leaves it this room).
+constexpr qint64 kStackRoom = 1 * kMb;
+// Where the watchdog is the bound, it ends the process this far under the figure: what it may
+// take between two looks.
+constexpr qint64 kWatchRoom = kSystemMemoryLimit ? 0 : 32 * kMb;
+// Idle processes kept for the next decodes.
+constexpr size_t kIdleKept = 2;
+
+struct Worker {
+    pid_t pid = -1;
+    int sock = -1;
+    qint64 hardData = 0;  // the data limit it was started with, which its per-decode limit stays under
+};
+
+void endWorker(Worker& w)
+{
+    if (w.sock >= 0)
+        ::close(w.sock);
+    w.sock = -1;
+    if (w.pid > 0) {
+        ::kill(w.pid, SIGKILL);
+        while (waitpid(w.pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    w.pid = -1;
+}
+
+struct Pool {
+    std::mutex mutex;
+    std::vector<Worker> idle;
+    std::vector<qint64> busy;
+    QString program;
+    Limits limits = defaultLimits();
+    ProgressFn defaultProgress;
+    bool toldMissing = false;
+
+    ~Pool()
+    {
+        for (Worker& w : idle)
+            endWorker(w);
+    }
+};
+
+Pool& pool()
+{
+    static Pool p;
+    return p;
+}
+
+thread_local Outcome t_last;
+
+QString locateProgram()
+{
+    Pool& p = pool();
+    if (!p.program.isEmpty())
+        return p.program;
+    const QString env = qEnvironmentVariable("QUENDRA_DECODER");
+    if (!env.isEmpty())
+        return env;
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    return QFileInfo(self).absolutePath() + QStringLiteral("/quendra-decoder");
+}
+
+// Starts a process whose data limit may be set up to hardData. Called with the pool's lock held.
+bool spawn(Worker* w, qint64 hardData)
+{
+    Pool& p = pool();
+    const QByteArray path = QFile::encodeName(locateProgram());
+    int sv[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv) != 0)
+        return false;
+    // the process's end becomes its descriptor 3 (kept above 3 here, so the copy always happens
+    // and clears close-on-exec)
+    const int child = fcntl(sv[1], F_DUPFD_CLOEXEC, 10);
+    ::close(sv[1]);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, child, 3);
+    char* argv[] = {const_cast<char*>(path.constData()), nullptr};
+    pid_t pid = -1;
+    const int failed = child < 0 ? EBADF : posix_spawn(&pid, path.constData(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (child >= 0)
+        ::close(child);
+    if (failed != 0) {
+        ::close(sv[0]);
+        if (!p.toldMissing)
+            qCritical("The picture decoder %s cannot be started (%s): no picture can be opened.", path.constData(),
+                      strerror(failed));
+        p.toldMissing = true;
+        return false;
+    }
+    p.toldMissing = false;
+    // no core file when a limit ends it; the data limit's ceiling, which only lowers from here
+    const rlimit noCore{0, 0};
+    prlimit(pid, RLIMIT_CORE, &noCore, nullptr);
+    // its pages are written into memory files: no file-size limit the program may have lowered
+    rlimit fileSize{};
+    if (getrlimit(RLIMIT_FSIZE, &fileSize) == 0) {
+        fileSize.rlim_cur = fileSize.rlim_max;
+        prlimit(pid, RLIMIT_FSIZE, &fileSize, nullptr);
+    }
+    if (kSystemMemoryLimit) {
+        const rlimit data{rlim_t(hardData), rlim_t(hardData)};
+        prlimit(pid, RLIMIT_DATA, &data, nullptr);
+    }
+    w->pid = pid;
+    w->sock = sv[0];
+    w->hardData = hardData;
+    return true;
+}
+
+bool alive(const Worker& w)
+{
+    int status = 0;
+    return waitpid(w.pid, &status, WNOHANG) == 0;
+}
+
+// A process for one decode whose limit is `need`: an idle one that can be held to it, or a new one.
+bool take(Worker* w, qint64 need)
+{
+    Pool& p = pool();
+    std::lock_guard lock(p.mutex);
+    while (!p.idle.empty()) {
+        Worker got = p.idle.back();
+        p.idle.pop_back();
+        if ((!kSystemMemoryLimit || got.hardData >= need) && alive(got)) {
+            *w = got;
+            p.busy.push_back(w->pid);
+            return true;
+        }
+        endWorker(got);
+    }
+    if (!spawn(w, std::max(need, maxPictureBytes() + p.limits.marginBytes)))
+        return false;
+    p.busy.push_back(w->pid);
+    return true;
+}
+
+void giveBack(Worker& w, bool reusable, bool reaped = false)
+{
+    Pool& p = pool();
+    std::lock_guard lock(p.mutex);
+    p.busy.erase(std::remove(p.busy.begin(), p.busy.end(), qint64(w.pid)), p.busy.end());
+    if (reusable && p.idle.size() < kIdleKept) {
+        p.idle.push_back(w);
+        return;
+    }
+    if (reaped)
+        w.pid = -1;  // (its number may already be another process's)
+    endWorker(w);
+}
+
+// /proc/<pid>/stat's user and system time, in seconds.
+double cpuSeconds(pid_t pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = f.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0)
+        return 0;
+    // after the name: state (field 3) ... utime (14), stime (15)
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    static const double tick = double(sysconf(_SC_CLK_TCK));
+    return (fields[11].toDouble() + fields[12].toDouble()) / tick;
+}
+
+// Fields of /proc/<pid>/status in bytes, in the order asked (0 for one not there).
+template <size_t N>
+std::array<qint64, N> statusBytes(pid_t pid, const std::array<const char*, N>& fields)
+{
+    std::array<qint64, N> out{};
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        for (size_t i = 0; i < N; ++i)
+            if (line.startsWith(fields[i]) && line.size() > qsizetype(strlen(fields[i])) &&
+                line.at(qsizetype(strlen(fields[i]))) == ':')
+                out[i] = line.mid(qsizetype(strlen(fields[i])) + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return out;
+}
+
+struct Mapping {
+    void* address;
+    size_t length;
+};
+
+void unmapPixels(void* info)
+{
+    auto* m = static_cast<Mapping*>(info);
+    munmap(m->address, m->length);
+    delete m;
+}
+
+// A page the process sent: its pixels mapped from the memory file, no copy made.
+QImage mapPage(const wire::PageHead& p, int fd)
+{
+    if (fd < 0 || p.width <= 0 || p.height <= 0 || p.format <= int(QImage::Format_Invalid) ||
+        p.format >= int(QImage::NImageFormats) || p.bytesPerLine <= 0 || p.bytesPerLine % 4 != 0 ||
+        p.colorTable.size() > 256)
+        return {};
+    const qint64 length = p.bytesPerLine * p.height;
+    if (length / p.height != p.bytesPerLine || wire::fileSize(fd) < length || !wire::sizeSealed(fd))
+        return {};
+    void* address = mmap(nullptr, size_t(length), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (address == MAP_FAILED)
+        return {};
+    auto* mapping = new Mapping{address, size_t(length)};
+    QImage img(static_cast<uchar*>(address), p.width, p.height, p.bytesPerLine, QImage::Format(p.format),
+               unmapPixels, mapping);
+    if (img.isNull()) {  // (a line shorter than its pixels)
+        unmapPixels(mapping);
+        return {};
+    }
+    if (!p.colorTable.isEmpty())
+        img.setColorTable(QList<QRgb>(p.colorTable.begin(), p.colorTable.end()));
+    img.setDotsPerMeterX(p.dotsPerMeterX);
+    img.setDotsPerMeterY(p.dotsPerMeterY);
+    return img;
+}
+
+// The progress of one wait: shown once the decode has taken progressAfterMs (or when the process
+// reports its first page), then called every kProgressEveryMs so a Stop is seen; ended with 100.
+class WaitProgress {
+public:
+    explicit WaitProgress(const ProgressFn& fn) : fn_(fn) {}
+    ~WaitProgress()
+    {
+        if (shown_) {
+            bool ignored = false;
+            fn_(100, texts::loadingText(), ignored);
+        }
+    }
+    WaitProgress(const WaitProgress&) = delete;
+    WaitProgress& operator=(const WaitProgress&) = delete;
+
+    bool cancelled() const { return cancelled_; }
+    void fromProcess(int percent)
+    {
+        if (percent <= 0)
+            show();
+        else if (percent < 100) {
+            percent_ = percent;
+            call(percent_);
+        }
+    }
+    void tick(qint64 elapsedMs, int afterMs)
+    {
+        if (!fn_ || elapsedMs < afterMs || elapsedMs - lastMs_ < kProgressEveryMs)
+            return;
+        lastMs_ = elapsedMs;
+        if (!shown_)
+            show();
+        else
+            call(percent_);
+    }
+
+private:
+    void show()
+    {
+        if (!fn_ || shown_)
+            return;
+        shown_ = true;
+        call(0);
+    }
+    void call(int percent)
+    {
+        if (!fn_ || cancelled_)
+            return;
+        if (!shown_) {
+            shown_ = true;
+            call(0);
+        }
+        bool cancel = false;
+        fn_(percent, texts::loadingText(), cancel);
+        cancelled_ = cancelled_ || cancel;
+    }
+
+    ProgressFn fn_;
+    bool shown_ = false;
+    bool cancelled_ = false;
+    int percent_ = 1;
+    qint64 lastMs_ = -kProgressEveryMs;
+};
+
+struct Answer {
+    Ended ended = Ended::NotStarted;
+    wire::DoneHead done;
+    QList<QImage> pages;
+    QList<int> types;
+    QByteArray blob;  // a Metadata answer, mapped
+};
+
+bool mapBlob(const QByteArray& head, int fd, QByteArray* blob)
+{
+    QDataStream s(head.mid(1));
+    s.setVersion(QDataStream::Qt_6_0);
+    qint64 size = 0;
+    s >> size;
+    if (s.status() != QDataStream::Ok || fd < 0 || size < 0 || wire::fileSize(fd) < size || !wire::sizeSealed(fd))
+        return false;
+    if (size == 0)
+        return true;
+    void* address = mmap(nullptr, size_t(size), PROT_READ, MAP_SHARED, fd, 0);
+    if (address == MAP_FAILED)
+        return false;
+    *blob = QByteArray(static_cast<const char*>(address), qsizetype(size));
+    munmap(address, size_t(size));
+    return true;
+}
+
+// Reads one message of the answer; false when the answer is over (done) or broken (process gone).
+bool readReply(Worker& w, Answer& a, WaitProgress& progress, bool* done)
+{
+    QByteArray head;
+    int fd = -1;
+    if (!wire::receive(w.sock, &head, &fd))
+        return false;
+    bool ok = true;
+    QDataStream s(head.mid(1));
+    s.setVersion(QDataStream::Qt_6_0);
+    switch (wire::Reply(head.at(0))) {
+    case wire::Reply::Progress: {
+        qint32 percent = 0;
+        QString text;
+        s >> percent >> text;
+        progress.fromProcess(percent);
+        break;
+    }
+    case wire::Reply::Page: {
+        wire::PageHead p;
+        s >> p;
+        QImage img = s.status() == QDataStream::Ok ? mapPage(p, fd) : QImage();
+        ok = !img.isNull();
+        a.pages.append(img);
+        a.types.append(p.imageType);
+        break;
+    }
+    case wire::Reply::Metadata: ok = mapBlob(head, fd, &a.blob); break;
+    case wire::Reply::Done:
+        s >> a.done;
+        ok = s.status() == QDataStream::Ok;
+        *done = ok;
+        break;
+    default: ok = false; break;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
+}
+
+// One request through a process of its own, watched until it answers or ends.
+Answer run(const wire::Request& request, const QByteArray& data, qint64 memoryFor, const ProgressFn& callerProgress)
+{
+    Answer a;
+    t_last = Outcome{};
+    const Limits lim = limits();
+    const qint64 limitBytes = std::max<qint64>(0, memoryFor) + lim.marginBytes;
+    Worker w;
+    if (!take(&w, limitBytes))
+        return a;
+    // this decode's limits: its memory, and CPU time from what the process has used so far
+    if (kSystemMemoryLimit) {
+        // its data a little under the figure: its stack is resident memory of its own too
+        const rlimit dataLimit{rlim_t(std::max(kMb, limitBytes - kStackRoom)), rlim_t(w.hardData)};
+        prlimit(w.pid, RLIMIT_DATA, &dataLimit, nullptr);
+    }
+    const double cpuStart = cpuSeconds(w.pid);
+    const rlimit cpuLimit{rlim_t(std::ceil(cpuStart) + lim.cpuSeconds), RLIM_INFINITY};
+    prlimit(w.pid, RLIMIT_CPU, &cpuLimit, nullptr);
+
+    ProgressFn fn = callerProgress;
+    if (!fn && QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        std::lock_guard lock(pool().mutex);
+        fn = pool().defaultProgress;
+    }
+    WaitProgress progress(fn);
+
+    const int input = wire::memoryFile(data.constData(), data.size());
+    QByteArray head;
+    {
+        QDataStream s(&head, QIODevice::WriteOnly);
+        s.setVersion(QDataStream::Qt_6_0);
+        s << request;
+    }
+    bool done = false;
+    Ended ended = Ended::Crashed;
+    bool weKilled = false;
+    qint64 seenPeak = 0;
+    qint64 seenShared = 0;
+    if (input >= 0 && wire::send(w.sock, head, input)) {
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            pollfd pfd{w.sock, POLLIN, 0};
+            const int ready = poll(&pfd, 1, kWatchMs);
+            if (ready > 0) {
+                if (!readReply(w, a, progress, &done))
+                    break;  // the process is gone (or broke the protocol, and goes)
+                if (progress.cancelled()) {  // at a page's progress: what came after it is not taken
+                    ended = Ended::Stopped;
+                    weKilled = true;
+                    break;
+                }
+                if (done) {
+                    ended = Ended::Answered;
+                    break;
+                }
+                continue;
+            }
+            // the watchdog: the same figures as the system's limits, also where those cannot be set
+            // (its own memory: the file's bytes it maps are the program's, and not counted)
+            const auto [resident, file, shmem, hwm] =
+                statusBytes<4>(w.pid, {"RssAnon", "RssFile", "RssShmem", "VmHWM"});
+            seenPeak = std::max(seenPeak, hwm);
+            seenShared = std::max(seenShared, file + shmem);
+            if (resident > limitBytes - kWatchRoom) {
+                ended = Ended::MemoryLimit;
+                weKilled = true;
+                break;
+            }
+            if (cpuSeconds(w.pid) - cpuStart > lim.cpuSeconds + 0.5) {
+                ended = Ended::CpuLimit;
+                weKilled = true;
+                break;
+            }
+            progress.tick(clock.elapsed(), lim.progressAfterMs);
+            if (progress.cancelled()) {
+                ended = Ended::Stopped;
+                weKilled = true;
+                break;
+            }
+        }
+    }
+    if (input >= 0)
+        ::close(input);
+    t_last.pid = w.pid;
+    t_last.limitBytes = limitBytes;
+    if (ended == Ended::Answered) {
+        t_last.peakBytes = statusBytes<1>(w.pid, {"VmHWM"})[0];
+        t_last.sharedBytes = a.done.sharedBytes;
+        giveBack(w, true);
+    } else {
+        // it ends here whatever it was doing; how it ended is what the system tells
+        ::kill(w.pid, SIGKILL);
+        int status = 0;
+        while (waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (!weKilled && WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU)
+            ended = Ended::CpuLimit;
+        // (the peak mark as last seen: the exit's maximum resident size would be the program's,
+        // which the process shared until it started the decoder)
+        t_last.peakBytes = seenPeak;
+        t_last.sharedBytes = seenShared;
+        giveBack(w, false, /*reaped=*/true);
+        a.pages.clear();
+        a.types.clear();
+        a.blob.clear();
+        warmUp();
+    }
+    a.ended = ended;
+    t_last.ended = ended;
+    return a;
+}
+
+ImagingError errorOf(Ended e)
+{
+    const QString source = QStringLiteral("Imaging.Load");
+    switch (e) {
+    case Ended::MemoryLimit: return ImagingError{imaging_errors::OutOfMemory, texts::tooLarge(), source};
+    case Ended::CpuLimit: return ImagingError{imaging_errors::OutOfMemory, texts::tooComplex(), source};
+    case Ended::Stopped: return ImagingError{imaging_errors::Cancelled, texts::cancelled(), source};
+    case Ended::Answered:
+    case Ended::Crashed:
+    case Ended::NotStarted: break;
+    }
+    return codecs::detail::corrupt(source);
+}
+
+PictureGate gateOf(Ended e)
+{
+    switch (e) {
+    case Ended::MemoryLimit: return PictureGate::TooLarge;
+    case Ended::CpuLimit: return PictureGate::TooComplex;
+    case Ended::Stopped: return PictureGate::Stopped;
+    case Ended::Answered:
+    case Ended::Crashed:
+    case Ended::NotStarted: break;
+    }
+    return PictureGate::Invalid;
+}
+
+}  // namespace
+
+Limits defaultLimits()
+{
+    // the decoder's own code, Qt's and the libraries' data and a few threads' stacks; more where a
+    // sanitizer keeps freed memory and its shadow resident
+    return Limits{kSystemMemoryLimit ? 256 * kMb : 768 * kMb, 30, 500};
+}
+
+Limits limits()
+{
+    std::lock_guard lock(pool().mutex);
+    return pool().limits;
+}
+
+void setLimits(const Limits& l)
+{
+    std::lock_guard lock(pool().mutex);
+    pool().limits = l;
+}
+
+void setProgram(const QString& path)
+{
+    std::lock_guard lock(pool().mutex);
+    pool().program = path;
+}
+
+QString program()
+{
+    std::lock_guard lock(pool().mutex);
+    return locateProgram();
+}
+
+void warmUp()
+{
+    Pool& p = pool();
+    std::lock_guard lock(p.mutex);
+    if (!p.idle.empty())
+        return;
+    Worker w;
+    if (spawn(&w, maxPictureBytes() + p.limits.marginBytes))
+        p.idle.push_back(w);
+}
+
+void endIdle()
+{
+    Pool& p = pool();
+    std::lock_guard lock(p.mutex);
+    for (Worker& w : p.idle)
+        endWorker(w);
+    p.idle.clear();
+}
+
+void setDefaultProgress(ProgressFn fn)
+{
+    std::lock_guard lock(pool().mutex);
+    pool().defaultProgress = std::move(fn);
+}
+
+Outcome lastOutcome() { return t_last; }
+
+std::vector<qint64> busyProcesses()
+{
+    std::lock_guard lock(pool().mutex);
+    return pool().busy;
+}
+
+QImage decodePicture(const QByteArray& data, const QByteArray& formatHint, int maxSide, PictureBudget* budget,
+                     PictureGate* why, const ProgressFn& progress)
+{
+    auto refuse = [why](PictureGate g) {
+        if (why)
+            *why = g;
+        return QImage();
+    };
+    if (data.isEmpty())
+        return refuse(PictureGate::Invalid);
+    wire::Request r;
+    r.kind = wire::Kind::Picture;
+    r.cap = maxPictureBytes();
+    r.budgetLeft = budget ? budget->left() : maxPictureBytes();
+    r.maxSide = maxSide;
+    r.formatHint = formatHint;
+    r.size = data.size();
+    const Answer a = run(r, data, r.budgetLeft, progress);
+    if (a.ended != Ended::Answered)
+        return refuse(gateOf(a.ended));
+    const auto gate = PictureGate(a.done.gate);
+    if (gate != PictureGate::Ok)
+        return refuse(gate == PictureGate::Ok ? PictureGate::Invalid : gate);
+    if (a.pages.size() != 1 || a.pages.front().sizeInBytes() > r.budgetLeft)
+        return refuse(PictureGate::Invalid);
+    if (budget)
+        budget->take(a.pages.front().sizeInBytes());
+    if (why)
+        *why = PictureGate::Ok;
+    return a.pages.front();
+}
+
+DecodeResult decodePages(const QByteArray& data, const QString& nameHint, const ProgressFn& progress)
+{
+    wire::Request r;
+    r.kind = wire::Kind::Pages;
+    r.cap = maxPictureBytes();
+    r.nameHint = nameHint;
+    r.progress = bool(progress);
+    r.size = data.size();
+    DecodeResult res;
+    if (data.isEmpty()) {
+        res.error = codecs::detail::corrupt(QStringLiteral("Imaging.Load"));
+        return res;
+    }
+    const Answer a = run(r, data, r.cap, progress);
+    if (a.ended != Ended::Answered) {
+        res.error = errorOf(a.ended);
+        return res;
+    }
+    res.formatCode = a.done.formatCode;
+    res.error = ImagingError{long(a.done.errorNumber), a.done.errorDescription, a.done.errorSource};
+    qint64 total = 0;
+    for (qsizetype i = 0; i < a.pages.size(); ++i) {
+        const int type = a.types.at(i);
+        total += a.pages.at(i).sizeInBytes();
+        if (a.pages.at(i).isNull() || type < 0 || type >= kImageTypeCount || total > r.cap) {
+            res.pages.clear();
+            res.error = codecs::detail::corrupt(QStringLiteral("Imaging.Load"));
+            return res;
+        }
+        res.pages.append(DecodedPage{a.pages.at(i), ImageType(type)});
+    }
+    return res;
+}
+
+metadata::ReadResult readMetadata(const QByteArray& data)
+{
+    metadata::ReadResult res;
+    auto m = std::make_shared<ImageMetadata>();
+    res.data = m;
+    if (data.size() < metadata::kMinMetadataBytes)
+        return metadata::readInProcess(data);  // the markers only: nothing of the library runs
+    wire::Request r;
+    r.kind = wire::Kind::Metadata;
+    r.cap = maxPictureBytes();
+    r.size = data.size();
+    const Answer a = run(r, data, r.cap, {});
+    if (a.ended != Ended::Answered) {
+        res.error = errorOf(a.ended).description;
+        return res;
+    }
+    QDataStream s(a.blob);
+    s.setVersion(QDataStream::Qt_6_0);
+    qint32 markers = 0;
+    s >> res.error >> m->exif >> m->iptc >> m->thumbnail >> markers;
+    for (qint32 i = 0; i < markers && s.status() == QDataStream::Ok; ++i) {
+        JpegSegment seg;
+        qint32 app = 0;
+        s >> app >> seg.payload;
+        seg.app = app;
+        m->markers.append(seg);
+    }
+    if (s.status() != QDataStream::Ok) {
+        res.data = std::make_shared<ImageMetadata>();
+        res.error = codecs::detail::corrupt(QString()).description;
+    }
+    return res;
+}
+
+}  // namespace quendra::imaging::decoder
+
+namespace quendra {
+
+QImage imaging::decodeGuarded(const QByteArray& data, PictureGate* why, int maxSide, PictureBudget* budget)
+{
+    return decoder::decodePicture(data, {}, maxSide, budget, why);
+}
+
+QImage imaging::decodeGuardedAs(const QByteArray& data, const QByteArray& format, PictureGate* why,
+                                PictureBudget* budget)
+{
+    return decoder::decodePicture(data, format, 0, budget, why);
+}
+
+DecodeResult codecs::readBytes(const QByteArray& data, const QString& nameHint, const ProgressFn& progress)
+{
+    return imaging::decoder::decodePages(data, nameHint, progress);
+}
+
+metadata::ReadResult metadata::read(const QByteArray& fileBytes)
+{
+    return imaging::decoder::readMetadata(fileBytes);
+}
+
+}  // namespace quendra

@@ -1,0 +1,253 @@
+// The decoding process's side of DecoderProcess.h: each request is decoded by the in-process
+// readers, and every page's pixels are written into a memory file that goes back with its
+// description. Nothing here trusts the bytes more than the readers do; the process itself is
+// what the system bounds.
+#include "imaging/core/DecoderProcess.h"
+
+#include <QFile>
+#include <algorithm>
+#include <fcntl.h>
+#include <new>
+#include <vector>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "imaging/core/DecoderWire.h"
+#include "imaging/core/ImageTypes.h"
+#include "imaging/ImagingTexts.h"
+
+namespace quendra::imaging::decoder {
+
+namespace {
+
+// The peak mark (VmHWM) starts afresh with each request, so the program reads this request's peak;
+// the answer tells how much of it is code and the mapped file, which no data limit holds.
+void resetServerPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+qint64 serverStatusBytes(const char* field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
+// The most of the process's resident memory that was code or mapped files during the request.
+qint64 g_sharedSeen = 0;
+void noteSharedBytes()
+{
+    g_sharedSeen = std::max(g_sharedSeen, serverStatusBytes("RssFile") + serverStatusBytes("RssShmem"));
+}
+
+// Pages decoded straight into memory files (setPageAllocator): their first byte, and the file.
+struct SharedPage {
+    void* address;
+    size_t length;
+    int fd;
+};
+std::vector<SharedPage>& sharedPages()
+{
+    static std::vector<SharedPage> pages;
+    return pages;
+}
+
+void releaseSharedPage(void* address)
+{
+    auto& pages = sharedPages();
+    for (auto it = pages.begin(); it != pages.end(); ++it)
+        if (it->address == address) {
+            munmap(it->address, it->length);
+            ::close(it->fd);
+            pages.erase(it);
+            return;
+        }
+}
+
+// A large picture in a memory file of its own, for a reader to decode into; null when none is
+// made (the reader then allocates its own, and the page is copied into a memory file when it
+// goes: for a small picture that costs less than a file and its mapping). Its memory is the
+// file's, which its decoded size (checked by the gate before) alone bounds; the reader's working
+// memory stays under the data limit.
+QImage sharedPicture(QSize size, QImage::Format format)
+{
+    constexpr qint64 kLarge = 4 * 1024 * 1024;
+    const int depth = QImage(1, 1, format).depth();
+    if (depth <= 0 || size.isEmpty())
+        return {};
+    const qint64 bytesPerLine = ((qint64(size.width()) * depth + 31) >> 5) << 2;
+    const qint64 length = bytesPerLine * size.height();
+    if (length < kLarge)
+        return {};
+    const int fd = memfd_create("quendra-page", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (fd < 0)
+        return {};
+    void* address = MAP_FAILED;
+    if (ftruncate(fd, off_t(length)) == 0)
+        address = mmap(nullptr, size_t(length), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (address == MAP_FAILED) {
+        ::close(fd);
+        return {};
+    }
+    sharedPages().push_back({address, size_t(length), fd});
+    QImage img(static_cast<uchar*>(address), size.width(), size.height(), qsizetype(bytesPerLine), format,
+               releaseSharedPage, address);
+    if (img.isNull())
+        releaseSharedPage(address);
+    return img;
+}
+
+// The memory file a page was decoded into, when it is that whole picture; -1 otherwise.
+int sharedFileOf(const QImage& img)
+{
+    for (const SharedPage& p : sharedPages())
+        if (img.constBits() == p.address && size_t(img.sizeInBytes()) == p.length)
+            return p.fd;
+    return -1;
+}
+
+bool sendPage(int sock, const QImage& img, ImageType type)
+{
+    wire::PageHead p;
+    p.width = img.width();
+    p.height = img.height();
+    p.bytesPerLine = img.bytesPerLine();
+    p.format = int(img.format());
+    p.imageType = int(type);
+    p.dotsPerMeterX = img.dotsPerMeterX();
+    p.dotsPerMeterY = img.dotsPerMeterY();
+    for (const QRgb c : img.colorTable())
+        p.colorTable.append(c);
+    if (const int shared = sharedFileOf(img); shared >= 0) {  // decoded there: sent as it is
+        fcntl(shared, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL);
+        noteSharedBytes();
+        return wire::send(sock, wire::header(wire::Reply::Page, p), shared);
+    }
+    const int fd = wire::memoryFile(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes());
+    if (fd < 0)
+        return false;
+    const bool sent = wire::send(sock, wire::header(wire::Reply::Page, p), fd);
+    ::close(fd);
+    return sent;
+}
+
+bool sendBlob(int sock, wire::Reply tag, const QByteArray& blob)
+{
+    const int fd = wire::memoryFile(blob.constData(), blob.size());
+    if (fd < 0)
+        return false;
+    const bool sent = wire::send(sock, wire::header(tag, qint64(blob.size())), fd);
+    ::close(fd);
+    return sent;
+}
+
+void answer(int sock, const wire::Request& r, const QByteArray& data, wire::DoneHead& done)
+{
+    setMaxPictureBytes(r.cap);
+    switch (r.kind) {
+    case wire::Kind::Picture: {
+        PictureBudget budget(std::max<qint64>(0, r.budgetLeft));
+        PictureGate why = PictureGate::Invalid;
+        const QImage img = decodeGuardedInProcess(data, &why, r.maxSide, &budget, r.formatHint);
+        done.gate = int(why);
+        if (!img.isNull() && !sendPage(sock, img, ImageType::Rgba32))
+            done.gate = int(PictureGate::TooLarge);  // no memory file for it
+        return;
+    }
+    case wire::Kind::Pages: {
+        ProgressFn progress;
+        if (r.progress)
+            progress = [sock](int percent, const QString& text, bool&) {
+                wire::send(sock, wire::header(wire::Reply::Progress, qint32(percent), text));
+            };
+        DecodeResult res = codecs::readBytesInProcess(data, r.nameHint, progress);
+        done.formatCode = res.formatCode;
+        done.errorNumber = res.error.number;
+        done.errorDescription = res.error.description;
+        done.errorSource = res.error.source;
+        while (!res.pages.isEmpty()) {  // each page goes as soon as it is sent
+            const DecodedPage page = res.pages.takeFirst();
+            if (!sendPage(sock, page.image, page.type)) {
+                done.errorNumber = imaging_errors::OutOfMemory;
+                done.errorDescription = texts::tooLarge();
+                return;
+            }
+        }
+        return;
+    }
+    case wire::Kind::Metadata: {
+        const metadata::ReadResult m = metadata::readInProcess(data);
+        QByteArray blob;
+        QDataStream s(&blob, QIODevice::WriteOnly);
+        s.setVersion(QDataStream::Qt_6_0);
+        s << m.error << m.data->exif << m.data->iptc << m.data->thumbnail << qint32(m.data->markers.size());
+        for (const JpegSegment& seg : m.data->markers)
+            s << qint32(seg.app) << seg.payload;
+        if (blob.size() > r.cap) {
+            // tags by the million: the program would hold them all, past what a picture may take
+            blob.clear();
+            QDataStream none(&blob, QIODevice::WriteOnly);
+            none.setVersion(QDataStream::Qt_6_0);
+            none << texts::tooLarge() << QList<QPair<QString, QString>>() << QList<QPair<QString, QString>>()
+                 << QByteArray() << qint32(0);
+        }
+        sendBlob(sock, wire::Reply::Metadata, blob);
+        return;
+    }
+    }
+}
+
+}  // namespace
+
+int serve(int sock)
+{
+    setPageAllocator(&sharedPicture);
+    for (;;) {
+        QByteArray head;
+        int fd = -1;
+        if (!wire::receive(sock, &head, &fd))
+            return 0;
+        wire::Request r;
+        QDataStream s(head);
+        s.setVersion(QDataStream::Qt_6_0);
+        s >> r;
+        wire::DoneHead done;
+        done.gate = int(PictureGate::Invalid);
+        void* mapped = MAP_FAILED;
+        if (s.status() == QDataStream::Ok && fd >= 0 && r.size > 0 && wire::fileSize(fd) >= r.size)
+            mapped = mmap(nullptr, size_t(r.size), PROT_READ, MAP_SHARED, fd, 0);
+        if (fd >= 0)
+            ::close(fd);
+        resetServerPeak();
+        g_sharedSeen = 0;
+        if (mapped != MAP_FAILED) {
+            // the file's bytes stay in the shared mapping: no copy in this process's own memory
+            const QByteArray data = QByteArray::fromRawData(static_cast<const char*>(mapped), qsizetype(r.size));
+            try {
+                answer(sock, r, data, done);
+            } catch (const std::bad_alloc&) {
+                done.gate = int(PictureGate::TooLarge);
+                done.errorNumber = imaging_errors::OutOfMemory;
+                done.errorDescription = texts::tooLarge();
+            }
+            noteSharedBytes();
+            done.sharedBytes = g_sharedSeen;
+            munmap(mapped, size_t(r.size));
+        } else {
+            done.errorNumber = imaging_errors::InvalidPicture;
+            done.errorDescription = texts::notSupported();
+        }
+        if (!wire::send(sock, wire::header(wire::Reply::Done, done)))
+            return 0;
+    }
+}
+
+}  // namespace quendra::imaging::decoder

@@ -1,0 +1,446 @@
+// Pictures from outside are decoded in the decoding process (imaging/core/DecoderProcess.h): each
+// hostile file ends refused or decoded with the process within its memory and CPU limits as the
+// system reports them, and the program's own memory grown by the picture alone; a Stop ends the
+// process at once and changes nothing; a process killed mid-decode costs only that picture; two
+// decodes at once each get their own picture.
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <csignal>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#if defined(QUENDRA_TEST_HAVE_LIBJPEG)
+#include <jpeglib.h>
+#endif
+
+#include "MemoryPeak.h"
+#include "imaging/ImagingTexts.h"
+#include "imaging/core/DecoderProcess.h"
+#include "imaging/core/ImageCodecs.h"
+#include "imaging/core/ImageMetadata.h"
+#include "imaging/core/ImagingDocument.h"
+#include "imaging/core/PictureGuard.h"
+#include "support/BlockingFiles.h"
+#include "support/HostilePictures.h"
+
+using namespace quendra;
+using quendra::test::MemoryPeak;
+namespace hostile = quendra::test::hostile;
+namespace decoder = quendra::imaging::decoder;
+
+namespace {
+
+// The cap and the decoder's limits as they were, however the test ends.
+struct LimitsGuard {
+    qint64 cap = imaging::maxPictureBytes();
+    decoder::Limits limits = decoder::limits();
+    ~LimitsGuard()
+    {
+        imaging::setMaxPictureBytes(cap);
+        decoder::setLimits(limits);
+    }
+};
+
+QByteArray pngChunk(const char* type, const QByteArray& data)
+{
+    QByteArray out;
+    hostile::putPngChunk(out, type, data);
+    return out;
+}
+
+// A 16 x 16 PNG carrying `chunks` compressed text chunks, each unpacking to 7.5 MB of zeros (the
+// most the PNG library unpacks of one): a few KB a chunk, each inflated in full as the file is read.
+QByteArray pngTextFlood(int chunks)
+{
+    const QByteArray whole = hostile::pngOfZeros(16, 16, 8);
+    const qsizetype afterHeader = 8 + 25;  // signature, IHDR
+    const QByteArray z = qCompress(QByteArray(7'500'000, '\0'), 9).mid(4);  // zlib data alone
+    const QByteArray one = pngChunk("zTXt", QByteArray("Comment\0\0", 9) + z);
+    return whole.left(afterHeader) + one.repeated(chunks) + whole.mid(afterHeader);
+}
+
+// An MNG of one 1 x 1 frame size and no frame at all, told to repeat without end.
+QByteArray mngEndlessLoop()
+{
+    QByteArray mng("\x8aMNG\r\n\x1a\n", 8);
+    QByteArray mhdr;
+    for (quint32 v : {1u, 1u, 1000u, 0u, 0u, 0u, 0u})
+        hostile::putBe32(mhdr, v);
+    mng += pngChunk("MHDR", mhdr);
+    QByteArray loop(1, '\0');  // nest level 0, then the iterations
+    hostile::putBe32(loop, 0x7FFFFFFF);
+    mng += pngChunk("LOOP", loop);
+    mng += pngChunk("ENDL", QByteArray(1, '\0'));
+    QByteArray term("\x03\x00", 2);  // repeat, then show the last frame
+    hostile::putBe32(term, 0);
+    hostile::putBe32(term, 0x7FFFFFFF);
+    mng += pngChunk("TERM", term);
+    mng += pngChunk("MEND", {});
+    return mng;
+}
+
+// A progressive JPEG of w x h in one flat colour from Qt's writer, with its second scan repeated
+// `repeats` more times and a stray byte after its start marker (which the JPEG decoder steps over).
+QByteArray jpegStrayByteScanFlood(int w, int h, int repeats)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(qRgb(90, 120, 150));
+    QByteArray jpeg;
+    QBuffer buf(&jpeg);
+    buf.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buf, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    if (!writer.write(img))
+        return {};
+    QByteArray out;
+    int scans = 0;
+    for (const QByteArray& part : hostile::jpegSegments(jpeg)) {
+        out += part;
+        if (part.startsWith("\xFF\xDA") && ++scans == 2)
+            out += part.repeated(repeats);
+    }
+    return out.left(2) + QByteArray(1, '\0') + out.mid(2);
+}
+
+// An animated WebP: a canvas of w x h and `frames` frames of one 1 x 1 lossless picture each.
+QByteArray webpAnimated(int w, int h, int frames)
+{
+    QImage pixel(1, 1, QImage::Format_RGB32);
+    pixel.fill(qRgb(0, 128, 255));
+    QByteArray still;
+    QBuffer buf(&still);
+    buf.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buf, "webp");
+    writer.setQuality(100);  // lossless
+    if (!writer.write(pixel))
+        return {};
+    // the picture's own chunk (VP8L), after RIFF, its size and WEBP
+    const QByteArray bitstream = still.mid(12);
+    auto le = [](QByteArray& b, quint32 v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            b.append(char((v >> (8 * i)) & 0xff));
+    };
+    auto chunk = [&](const char* fourcc, const QByteArray& data) {
+        QByteArray c(fourcc, 4);
+        le(c, quint32(data.size()), 4);
+        c += data;
+        if (data.size() % 2)
+            c.append('\0');
+        return c;
+    };
+    QByteArray vp8x(1, char(0x02));  // animation
+    vp8x += QByteArray(3, '\0');
+    le(vp8x, quint32(w - 1), 3);
+    le(vp8x, quint32(h - 1), 3);
+    QByteArray anim;
+    le(anim, 0, 4);  // background
+    le(anim, 0, 2);  // loop for ever
+    QByteArray body = QByteArray("WEBP") + chunk("VP8X", vp8x) + chunk("ANIM", anim);
+    for (int i = 0; i < frames; ++i) {
+        QByteArray frame;
+        le(frame, 0, 3);
+        le(frame, 0, 3);
+        le(frame, 0, 3);  // 1 x 1
+        le(frame, 0, 3);
+        le(frame, 0, 3);  // duration
+        frame.append(char(0x01));  // dispose to the background
+        body += chunk("ANMF", frame + bitstream);
+    }
+    QByteArray riff("RIFF");
+    le(riff, quint32(body.size()), 4);
+    return riff + body;
+}
+
+// A JPEG whose Photoshop resource block holds `entries` empty IPTC entries, spread over as many
+// APP13 segments as it takes (the metadata reader joins them).
+QByteArray jpegIptcFlood(int entries)
+{
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::gray);
+    QByteArray jpeg;
+    QBuffer buf(&jpeg);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "JPEG");
+    QByteArray iptc;
+    const QByteArray entry("\x1C\x02\x19\x00\x00", 5);  // a keyword (which may repeat), empty
+    iptc = entry.repeated(entries);
+    QByteArray resource("8BIM\x04\x04\x00\x00", 8);  // IPTC, empty name
+    hostile::putBe32(resource, quint32(iptc.size()));
+    resource += iptc;
+    QByteArray segments;
+    constexpr qsizetype kPiece = 65000;
+    const QByteArray head("Photoshop 3.0\0", 14);
+    for (qsizetype at = 0; at < resource.size(); at += kPiece) {
+        const QByteArray payload = head + resource.mid(at, kPiece);
+        segments += QByteArray("\xFF\xED", 2);
+        segments.append(char(((payload.size() + 2) >> 8) & 0xff)).append(char((payload.size() + 2) & 0xff));
+        segments += payload;
+    }
+    return jpeg.left(2) + segments + jpeg.mid(2);
+}
+
+#if defined(QUENDRA_TEST_HAVE_LIBJPEG)
+// A progressive CMYK JPEG of w x h written by the JPEG library itself (Qt writes no CMYK).
+QByteArray jpegProgressiveCmyk(int w, int h)
+{
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = JDIMENSION(w);
+    c.image_height = JDIMENSION(h);
+    c.input_components = 4;
+    c.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 80, TRUE);
+    jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> row(size_t(w) * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            row[size_t(x) * 4 + 0] = (unsigned char)(x * 7);
+            row[size_t(x) * 4 + 1] = (unsigned char)(y * 5);
+            row[size_t(x) * 4 + 2] = (unsigned char)((x ^ y) & 0xff);
+            row[size_t(x) * 4 + 3] = 40;
+        }
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    const QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
+    free(out);
+    return bytes;
+}
+#endif
+
+bool processGone(qint64 pid)
+{
+    return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+QByteArray pngOf(const QImage& img)
+{
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return out;
+}
+
+}  // namespace
+
+// Under a cap of 8 MiB, a memory margin of 16 MiB for the decoder itself and a CPU limit of 2 s,
+// every hostile file of the project's table and the ones only a decode tells about (an MNG that
+// repeats for ever, 400 compressed text chunks of 7.5 MB, an animated WebP whose frames each
+// take the canvas, a progressive CMYK JPEG, a scan flood behind a stray byte, an IPTC flood of
+// 1.5 million entries) is refused or decoded through the decoding process, which ends within its
+// memory and time: its peak as the system reports it stays within the cap and the margin, and the
+// program's own memory grows by the picture it gets back alone.
+TEST(DecoderProcess, EveryHostileFileEndsWithinTheProcesssLimits)
+{
+    // (where a sanitizer keeps freed memory and its shadow resident, the decoder itself takes more)
+    constexpr qint64 kMargin = (test::kFreedMemoryStaysResident ? 256 : 16) * 1024 * 1024;
+    const LimitsGuard guard;
+    imaging::setMaxPictureBytes(hostile::kCap);
+    decoder::setLimits({kMargin, 2, 60'000});
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_TRUE(test::makeFifo(fifo));
+    const QString secret = dir.filePath(QStringLiteral("secret.png"));
+
+    struct Row {
+        std::string name;
+        QByteArray bytes;
+        bool metadata = false;
+    };
+    std::vector<Row> rows;
+    for (const hostile::Picture& p : hostile::pictures("/dev/zero", QFile::encodeName(fifo), QFile::encodeName(secret)))
+        rows.push_back({p.name, p.bytes});
+    rows.push_back({"MNG repeating for ever", mngEndlessLoop()});
+    rows.push_back({"PNG of 400 compressed text chunks", pngTextFlood(400)});
+    rows.push_back({"animated WebP of 1400 x 1400, 20 frames", webpAnimated(1400, 1400, 20)});
+    rows.push_back({"stray byte and 5000 scans, 1400 x 1400", jpegStrayByteScanFlood(1400, 1400, 5000)});
+    rows.push_back({"IPTC of 1.5 million entries (tags)", jpegIptcFlood(1'500'000), true});
+#if defined(QUENDRA_TEST_HAVE_LIBJPEG)
+    rows.push_back({"progressive CMYK JPEG of 1400 x 1400", jpegProgressiveCmyk(1400, 1400)});
+#endif
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_FALSE(row.bytes.isEmpty());
+        MemoryPeak peak;
+        qint64 kept = 0;
+        if (row.metadata) {
+            const metadata::ReadResult m = metadata::read(row.bytes);
+            ASSERT_TRUE(m.data);
+            // what the program keeps of the tags: the JPEG's markers, to be written again on saving
+            for (const JpegSegment& s : m.data->markers)
+                kept += s.payload.size();
+            EXPECT_LT(m.data->iptc.size(), 1'500'000);
+        } else {
+            const DecodeResult r = codecs::readBytes(row.bytes, QStringLiteral("x"));
+            EXPECT_TRUE(r.ok() || r.error.isSet());
+            for (const DecodedPage& p : r.pages)
+                kept += p.image.sizeInBytes();
+            EXPECT_LE(kept, hostile::kCap);
+        }
+        const decoder::Outcome o = decoder::lastOutcome();
+        EXPECT_TRUE(o.ended == decoder::Ended::Answered || o.ended == decoder::Ended::MemoryLimit ||
+                    o.ended == decoder::Ended::CpuLimit)
+            << int(o.ended);
+        EXPECT_EQ(o.limitBytes, hostile::kCap + kMargin);
+        EXPECT_GT(o.peakBytes, 0);
+        EXPECT_LE(o.peakBytes - o.sharedBytes, o.limitBytes);
+        if (peak.supported() && !test::kFreedMemoryStaysResident) {
+            EXPECT_LT(peak.riseBytes(), kept + 4 * 1024 * 1024);
+        }
+    }
+}
+
+// A file the picture readers would take 13 s to read (999 text chunks) is read with a progress
+// box: it comes within the set delay, and its Stop ends the decoding process at once; the image
+// window keeps the picture it had, and the next picture decodes in a fresh process.
+TEST(DecoderProcess, StopDuringALongDecodeEndsItAtOnceAndChangesNothing)
+{
+    const LimitsGuard guard;
+    decoder::Limits l = decoder::limits();
+    l.progressAfterMs = 100;
+    decoder::setLimits(l);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage green(30, 20, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    const QString first = dir.filePath(QStringLiteral("first.png"));
+    const QString flood = dir.filePath(QStringLiteral("flood.png"));
+    ASSERT_TRUE(green.save(first, "PNG"));
+    {
+        QFile f(flood);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(pngTextFlood(999));
+    }
+
+    ImagingDocument doc;
+    ASSERT_TRUE(doc.loadFile(first));
+    int calls = 0;
+    int callsAfterStop = 0;
+    bool stopped = false;
+    bool shownAtZero = false;
+    bool endedAt100 = false;
+    qint64 pid = 0;
+    QElapsedTimer sinceStop;
+    doc.setProgressHandler([&](int percent, const QString&, bool& cancel) {
+        if (stopped && percent < 100)
+            ++callsAfterStop;
+        if (percent <= 0)
+            shownAtZero = true;
+        if (percent >= 100) {
+            endedAt100 = true;
+            return;
+        }
+        if (++calls == 3) {  // a few calls into the decode: the user presses Stop
+            ASSERT_EQ(decoder::busyProcesses().size(), 1u);
+            pid = decoder::busyProcesses().front();
+            cancel = true;
+            stopped = true;
+            sinceStop.start();
+        }
+    });
+    EXPECT_FALSE(doc.loadFile(flood));
+    const qint64 stopMs = sinceStop.elapsed();
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(shownAtZero);
+    EXPECT_TRUE(endedAt100);
+    EXPECT_EQ(callsAfterStop, 0);
+    EXPECT_EQ(doc.lastError().number, imaging_errors::Cancelled);
+    EXPECT_EQ(decoder::lastOutcome().ended, decoder::Ended::Stopped);
+    EXPECT_TRUE(processGone(pid));
+    EXPECT_LT(stopMs, 200);
+    // nothing changed: the picture it had
+    EXPECT_EQ(doc.width(), 30);
+    EXPECT_EQ(doc.height(), 20);
+    EXPECT_EQ(QColor(doc.pixel(5, 5)), QColor(Qt::green));
+    // the next picture, in a fresh process
+    doc.setProgressHandler({});
+    EXPECT_TRUE(doc.loadFile(first));
+    EXPECT_NE(decoder::lastOutcome().pid, pid);
+}
+
+// The decoding process killed from outside while it works: the picture is "corrupt or not
+// supported", nothing else changes, and the next one decodes.
+TEST(DecoderProcess, AProcessKilledMidDecodeCostsThatPictureOnly)
+{
+    const LimitsGuard guard;
+    decoder::Limits l = decoder::limits();
+    l.progressAfterMs = 0;
+    decoder::setLimits(l);
+    const QByteArray flood = pngTextFlood(999);
+    qint64 killed = 0;
+    const DecodeResult r = codecs::readBytes(flood, QStringLiteral("flood.png"), [&](int percent, const QString&, bool&) {
+        if (percent > 0 && percent < 100 && killed == 0) {
+            ASSERT_EQ(decoder::busyProcesses().size(), 1u);
+            killed = decoder::busyProcesses().front();
+            ::kill(pid_t(killed), SIGKILL);
+        }
+    });
+    ASSERT_NE(killed, 0);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.error.number, imaging_errors::InvalidPicture);
+    EXPECT_EQ(r.error.description, imaging::texts::notSupported());
+    EXPECT_EQ(decoder::lastOutcome().ended, decoder::Ended::Crashed);
+    EXPECT_TRUE(processGone(killed));
+
+    QImage blue(7, 5, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const DecodeResult next = codecs::readBytes(pngOf(blue), QStringLiteral("next.png"));
+    ASSERT_TRUE(next.ok());
+    EXPECT_EQ(next.pages.front().image.size(), QSize(7, 5));
+    EXPECT_EQ(QColor(next.pages.front().image.pixel(3, 3)), QColor(Qt::blue));
+    EXPECT_NE(decoder::lastOutcome().pid, killed);
+}
+
+// A second picture asked for while the first one is still decoding (another window, from the
+// first's progress box) is decoded by a second process; each caller gets its own picture.
+TEST(DecoderProcess, TwoDecodesAtOnceEachGetTheirOwnPicture)
+{
+    const LimitsGuard guard;
+    decoder::Limits l = decoder::limits();
+    l.progressAfterMs = 0;
+    decoder::setLimits(l);
+    QImage red(2500, 2500, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QImage blue(60, 40, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QByteArray redPng = pngOf(red);
+    const QByteArray bluePng = pngOf(blue);
+
+    QImage second;
+    qint64 firstPid = 0;
+    qint64 secondPid = 0;
+    imaging::PictureGate why = imaging::PictureGate::Invalid;
+    const QImage first = decoder::decodePicture(redPng, {}, 0, nullptr, &why, [&](int percent, const QString&, bool&) {
+        if (percent >= 100 || !second.isNull())  // from the box's first showing
+            return;
+        ASSERT_EQ(decoder::busyProcesses().size(), 1u);
+        firstPid = decoder::busyProcesses().front();
+        second = imaging::decodeGuarded(bluePng);
+        secondPid = decoder::lastOutcome().pid;
+    });
+    ASSERT_EQ(why, imaging::PictureGate::Ok);
+    ASSERT_FALSE(second.isNull()) << "the first decode was over before its progress came";
+    EXPECT_NE(firstPid, secondPid);
+    EXPECT_EQ(decoder::lastOutcome().pid, firstPid);
+    ASSERT_EQ(first.size(), QSize(2500, 2500));
+    EXPECT_EQ(QColor(first.pixel(2499, 2499)), QColor(Qt::red));
+    ASSERT_EQ(second.size(), QSize(60, 40));
+    EXPECT_EQ(QColor(second.pixel(30, 20)), QColor(Qt::blue));
+}
