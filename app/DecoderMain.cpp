@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "imaging/core/DecoderProcess.h"
+#include "platform/FontSubstitutes.h"
 
 int main(int argc, char** argv)
 {
@@ -19,5 +20,6 @@ int main(int argc, char** argv)
     // fonts for an SVG's text and Qt's picture plugins, with no screen
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    quendra::installFontSubstitutes();  // an SVG's text in the families the program shows
     return quendra::imaging::decoder::serve(3);
 }

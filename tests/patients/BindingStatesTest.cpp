@@ -412,6 +412,7 @@ TEST_P(HandOverInEachState, WhatTheCommandDoes)
         command->run(*this, w, now);
         EXPECT_TRUE(questionsIn(*dlg).empty()) << messageTexts().join('\n').toStdString();
         EXPECT_FALSE(messageTexts().contains(IT::pictureOfAnother.arg(whoseA())));
+        EXPECT_FALSE(messageTexts().contains(IT::pictureNotTakenIn.arg(whoseA())));
         command->wentOn(*this);
         EXPECT_EQ(row(b), bBefore);
         return;
@@ -429,7 +430,9 @@ TEST_P(HandOverInEachState, WhatTheCommandDoes)
     }
     ASSERT_EQ(dlg->messages().size(), size_t(asks) + size_t(refuses)) << messageTexts().join('\n').toStdString();
     if (refuses) {
-        EXPECT_EQ(dlg->messages().back().text, IT::pictureOfAnother.arg(whoseA()));
+        // a picture handed in is refused in its own words: it was not taken in
+        const QString refusal = command->handsIn ? IT::pictureNotTakenIn : IT::pictureOfAnother;
+        EXPECT_EQ(dlg->messages().back().text, refusal.arg(whoseA()));
     }
     EXPECT_EQ(dlg->pending(), 0);
     EXPECT_TRUE(row(a) == aBefore) << "A's row changed";

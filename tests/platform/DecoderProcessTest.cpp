@@ -444,3 +444,24 @@ TEST(DecoderProcess, TwoDecodesAtOnceEachGetTheirOwnPicture)
     ASSERT_EQ(second.size(), QSize(60, 40));
     EXPECT_EQ(QColor(second.pixel(30, 20)), QColor(Qt::blue));
 }
+
+// The decoding process lays out an SVG's text in the families the program maps the Windows fonts
+// to, as the program itself would: a drawing's text reads the same wherever it is decoded.
+TEST(DecoderProcess, AnSvgsTextIsDrawnInTheProgramsFontFamilies)
+{
+    for (const char* family : {"Comic Sans MS", "Times New Roman", "MS Sans Serif"}) {
+        SCOPED_TRACE(family);
+        const QByteArray svg = QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" width="240" height="60">)"
+                                          R"(<rect width="240" height="60" fill="white"/>)"
+                                          R"(<text x="4" y="44" font-size="36" font-family=")")
+                               + family + R"(">Wag 4fx</text></svg>)";
+        imaging::PictureGate inWhy = imaging::PictureGate::Invalid;
+        imaging::PictureGate outWhy = imaging::PictureGate::Invalid;
+        const QImage here = imaging::decodeGuardedInProcess(svg, &inWhy);
+        const QImage there = imaging::decodeGuarded(svg, &outWhy);
+        ASSERT_EQ(inWhy, imaging::PictureGate::Ok);
+        ASSERT_EQ(outWhy, imaging::PictureGate::Ok);
+        ASSERT_EQ(here.size(), there.size());
+        EXPECT_EQ(here.convertToFormat(QImage::Format_ARGB32), there.convertToFormat(QImage::Format_ARGB32));
+    }
+}
