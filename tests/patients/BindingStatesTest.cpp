@@ -34,13 +34,6 @@ namespace IT = quendra::intake::texts::imagewin;
 
 namespace {
 
-QImage filled(int w, int h, const QColor& c)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(c);
-    return img;
-}
-
 // The current patient, as the binding sees it.
 enum class Now { Own, Another, Typing, Closed };
 

@@ -30,13 +30,6 @@ namespace IT = quendra::intake::texts::imagewin;
 
 namespace {
 
-QImage filled(int w, int h, QColor c = Qt::darkGray)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(c);
-    return img;
-}
-
 }  // namespace
 
 class HandOverTest : public WindowTest {

@@ -28,13 +28,6 @@ using patients::UnsavedChoice;
 
 namespace {
 
-QImage filled(int w, int h, const QColor& c)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(c);
-    return img;
-}
-
 // The question about the film, as the test scripts and counts it: the answer queued for it, and
 // how many times it was asked so far. (Kept here alone, to follow the dialog that asks it.)
 struct FilmQuestion {

@@ -23,13 +23,6 @@ using namespace quendra::test;
 
 namespace {
 
-QImage filled(int w, int h, const QColor& c)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(c);
-    return img;
-}
-
 std::vector<DialogCall> questionsIn(const ScriptedDialogs& d)
 {
     std::vector<DialogCall> out;

@@ -31,13 +31,6 @@ using namespace quendra::test;
 
 namespace {
 
-QImage filled(int w, int h, const QColor& c)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(c);
-    return img;
-}
-
 // Two patients with complete cards, A ("Alfieri") current on the card, as a run leaves it.
 class UnsavedWorkTest : public TwoPatientsTest {
 protected:

@@ -91,21 +91,7 @@ QByteArray jpegStrayByteScanFlood(int w, int h, int repeats)
 {
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(qRgb(90, 120, 150));
-    QByteArray jpeg;
-    QBuffer buf(&jpeg);
-    buf.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buf, "jpeg");
-    writer.setProgressiveScanWrite(true);
-    if (!writer.write(img))
-        return {};
-    QByteArray out;
-    int scans = 0;
-    for (const QByteArray& part : hostile::jpegSegments(jpeg)) {
-        out += part;
-        if (part.startsWith("\xFF\xDA") && ++scans == 2)
-            out += part.repeated(repeats);
-    }
-    return out.left(2) + QByteArray(1, '\0') + out.mid(2);
+    return hostile::jpegWithStrayBytes(hostile::jpegRepeatingAScan(img, repeats), 0, QByteArray(1, '\0'));
 }
 
 // An animated WebP: a canvas of w x h and `frames` frames of one 1 x 1 lossless picture each.

@@ -184,15 +184,11 @@ inline std::vector<QByteArray> jpegSegments(const QByteArray& jpeg)
     return parts;
 }
 
-// A progressive JPEG of 16 x 16 pixels from Qt's writer with its second scan (the first of the
-// fine detail) repeated `repeats` more times: a few bytes a scan, each decoded over the whole
-// picture. Empty when the writer made no progressive picture.
-inline QByteArray jpegRepeatingAScan(int repeats)
+// `img` as a progressive JPEG from Qt's writer with its second scan (the first of the fine
+// detail) repeated `repeats` more times: a few bytes a scan, each decoded over the whole picture.
+// Empty when the writer made no progressive picture.
+inline QByteArray jpegRepeatingAScan(const QImage& img, int repeats)
 {
-    QImage img(16, 16, QImage::Format_RGB32);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
-            img.setPixel(x, y, qRgb(x * 16, y * 16, (x ^ y) * 16));
     QByteArray jpeg;
     QBuffer buf(&jpeg);
     buf.open(QIODevice::WriteOnly);
@@ -208,6 +204,16 @@ inline QByteArray jpegRepeatingAScan(int repeats)
             out += part.repeated(repeats);
     }
     return scans >= 2 ? out : QByteArray();
+}
+
+// The same of a 16 x 16 picture.
+inline QByteArray jpegRepeatingAScan(int repeats)
+{
+    QImage img(16, 16, QImage::Format_RGB32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            img.setPixel(x, y, qRgb(x * 16, y * 16, (x ^ y) * 16));
+    return jpegRepeatingAScan(img, repeats);
 }
 
 // The same JPEG with `stray` put between two of its segments, after the `after`-th (0: right
