@@ -48,15 +48,6 @@ const char* nowName(Now n)
     return "";
 }
 
-std::vector<DialogCall> questionsIn(const ScriptedDialogs& dlg)
-{
-    std::vector<DialogCall> out;
-    for (const DialogCall& c : dlg.messages())
-        if (c.unsaved)
-            out.push_back(c);
-    return out;
-}
-
 class BindingStates : public TwoPatientsTest {
 protected:
     void SetUp() override

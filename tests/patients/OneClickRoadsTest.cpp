@@ -23,15 +23,6 @@ using namespace quendra::test;
 
 namespace {
 
-std::vector<DialogCall> questionsIn(const ScriptedDialogs& d)
-{
-    std::vector<DialogCall> out;
-    for (const DialogCall& c : d.messages())
-        if (c.unsaved)
-            out.push_back(c);
-    return out;
-}
-
 using OneClickTest = TwoPatientsTest;
 
 // The everyday road: the card's "Image" (or "Edit") clicked, the image window's "Menu", the start

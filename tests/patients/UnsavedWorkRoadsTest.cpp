@@ -418,16 +418,6 @@ const QByteArray& whiteFilm()
     return film;
 }
 
-// The questions asked so far about unsaved work, each naming its patient.
-std::vector<DialogCall> questionsIn(const ScriptedDialogs& dlg)
-{
-    std::vector<DialogCall> out;
-    for (const DialogCall& c : dlg.messages())
-        if (c.unsaved)
-            out.push_back(c);
-    return out;
-}
-
 }  // namespace
 
 // A's stored film edited in the image window and a drawing begun for A in the drawing editor,
