@@ -451,3 +451,24 @@ TEST(DecoderProcess, AnSvgsTextIsDrawnInTheProgramsFontFamilies)
         EXPECT_EQ(here.convertToFormat(QImage::Format_ARGB32), there.convertToFormat(QImage::Format_ARGB32));
     }
 }
+
+// Rich text asks for its pictures while it lays itself out: a box there would turn the event loop
+// and let the text change under the layout (a crash in Qt's layout). Such a decode shows no box;
+// the same bytes asked for by any other caller do.
+TEST(DecoderProcess, APictureRichTextAsksForWhileItIsLaidOutShowsNoBox)
+{
+    const LimitsGuard guard;
+    decoder::Limits l = decoder::limits();
+    l.progressAfterMs = 0;
+    decoder::setLimits(l);
+    const auto before = decoder::defaultProgress();
+    int calls = 0;
+    decoder::setDefaultProgress([&calls](int, const QString&, bool&) { ++calls; });
+    const QByteArray slow = pngTextFlood(40);
+    imaging::textPicture(QUrl(QStringLiteral("data:image/png;base64,") + QString::fromLatin1(slow.toBase64())));
+    const int duringLayout = calls;
+    imaging::decodeGuarded(slow);
+    decoder::setDefaultProgress(before);
+    EXPECT_EQ(duringLayout, 0);
+    EXPECT_GT(calls, 0);
+}

@@ -102,6 +102,7 @@ Pool& pool()
 }
 
 thread_local Outcome t_last;
+thread_local int t_quiet = 0;  // QuietDecodes alive on this thread
 
 QString locateProgram()
 {
@@ -430,7 +431,8 @@ Answer run(const wire::Request& request, const QByteArray& data, qint64 memoryFo
     prlimit(w.pid, RLIMIT_CPU, &cpuLimit, nullptr);
 
     ProgressFn fn = callerProgress;
-    if (!fn && QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+    if (!fn && t_quiet == 0 && QCoreApplication::instance()
+        && QThread::currentThread() == QCoreApplication::instance()->thread()) {
         std::lock_guard lock(pool().mutex);
         fn = pool().defaultProgress;
     }
@@ -602,6 +604,15 @@ void endIdle()
         endWorker(w);
     p.idle.clear();
 }
+
+ProgressFn defaultProgress()
+{
+    std::lock_guard lock(pool().mutex);
+    return pool().defaultProgress;
+}
+
+QuietDecodes::QuietDecodes() { ++t_quiet; }
+QuietDecodes::~QuietDecodes() { --t_quiet; }
 
 void setDefaultProgress(ProgressFn fn)
 {

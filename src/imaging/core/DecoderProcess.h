@@ -49,6 +49,17 @@ void endIdle();
 
 // The progress of a decode whose caller gave none: the program's progress box with Stop.
 void setDefaultProgress(ProgressFn fn);
+ProgressFn defaultProgress();
+// While one lives on this thread, a decode whose caller gave no progress shows none: its caller is
+// inside Qt's own work (rich text laying itself out asks for its pictures), where a box that turns
+// the event loop would let the text change under the layout. The process's limits still hold.
+class QuietDecodes {
+public:
+    QuietDecodes();
+    ~QuietDecodes();
+    QuietDecodes(const QuietDecodes&) = delete;
+    QuietDecodes& operator=(const QuietDecodes&) = delete;
+};
 
 // How the last decode of this thread ended, as the system tells it.
 enum class Ended { Answered, MemoryLimit, CpuLimit, Stopped, Crashed, NotStarted };

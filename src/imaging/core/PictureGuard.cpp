@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "imaging/core/CodecUtil.h"
+#include "imaging/core/DecoderProcess.h"
 #include "imaging/core/ImageTypes.h"
 #include "imaging/core/SvgDocument.h"
 
@@ -234,6 +235,8 @@ QImage textPicture(const QUrl& url, PictureBudget* budget)
     QByteArray payload = QByteArray::fromPercentEncoding(encoded.mid(comma + 1));
     if (meta.endsWith(";base64"))
         payload = QByteArray::fromBase64(payload);
+    // asked for by rich text while it lays itself out: no box may turn the event loop here
+    const decoder::QuietDecodes quiet;
     const QImage img = decodeGuarded(payload, nullptr, 0, budget);
     return img.isNull() ? nothing : img;
 }
