@@ -4,13 +4,10 @@
 #include "common/Link.h"
 #include "diagnosis/DiagnosisWiring.h"
 #include "imaging/ImagingWiring.h"
-#include "imaging/core/DecoderProcess.h"
 #include "imaging/core/EffectsMenu.h"
 #include "imaging/port/ImagingPort.h"
 #include "intake/IntakeWiring.h"
-#include "intake/IntakeTexts.h"
 #include "intake/frmMain.h"
-#include "intake/frmProgress.h"
 #include "platform/Forms.h"
 #include "patients/PatientsWiring.h"
 #include "patients/port/CurrentPatient.h"
@@ -20,7 +17,6 @@
 #include "tracing/TracingWiring.h"
 #include "tracing/port/TracingPort.h"
 
-#include <QCoreApplication>
 
 namespace quendra {
 
@@ -58,40 +54,15 @@ void wireDrawingEditor()
     patients::links::openSimulation = &tracing::openSimulation;
 }
 
-// A picture decoded for a window without a progress box of its own (a patient's photo, a note's
-// pictures, a preview) that has not come after half a second: the progress box, whose Cancel
-// stops the decode.
-void showDecodeProgress(int percent, const QString& text, bool& cancel)
-{
-    frmProgress& box = Forms::get<frmProgress>();
-    if (percent <= 0) {
-        box.setPercent(0);
-        box.setWindowTitle(intake::texts::imagewin::progress);
-        box.lblProgressText->setText(text);
-        box.Cancelled = false;
-        box.show();
-        box.raise();
-        return;
-    }
-    if (percent >= 100) {
-        box.hide();
-        return;
-    }
-    QCoreApplication::processEvents();
-    box.setPercent(percent);
-    if (box.Cancelled) {
-        box.hide();
-        cancel = true;
-    }
-}
-
 }  // namespace
 
 void wireProgram()
 {
-    // pictures from outside are decoded in a process of their own (the program starts it at once,
-    // see main.cpp): a slow one shows the progress box
-    imaging::decoder::setDefaultProgress(&showDecodeProgress);
+    // Pictures from outside are decoded in a process of their own (the program starts it at once,
+    // see main.cpp). A window with a progress box of its own shows it for a slow decode; no box is
+    // put up for the others (a photo, a note's pictures, a drawing, a preview): a box that turns
+    // the event loop in the middle of any command lets that command's window change under it.
+    // Their wait is bounded by the process's limits.
     patients::wirePort();
     intake::wirePort();
     analyses::wirePort();
