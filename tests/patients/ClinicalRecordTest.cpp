@@ -424,8 +424,11 @@ TEST_F(ClinicalRecordTest, ANoteInBothBoxesDecodesItsPicturesOnceWithinTheCap)
             EXPECT_EQ(two.size(), QSize(2048, 1536));
             EXPECT_EQ(one.cacheKey(), two.cacheKey());  // one copy
         }
+        // within the cap: the four pictures kept once (48 MiB; decoded once per box, they would
+        // be 96), beside which one picture's pixels, as the decoding process hands them back,
+        // stand for a moment while they become the form the boxes draw
         if (peak.supported() && !kFreedMemoryStaysResident) {
-            EXPECT_LE(peak.riseBytes(), 48 * kMiB + 6 * kMiB);
+            EXPECT_LE(peak.riseBytes(), 64 * kMiB);
         }
     }
 }
