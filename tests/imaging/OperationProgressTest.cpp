@@ -310,6 +310,30 @@ void expectSmallRisingSteps(const Reports& r)
     EXPECT_LE(r.largestStep(), 12) << r.text();
 }
 
+// The rows a parallel pass hands out, as the body sees them on every thread: the first bands
+// wait for a second thread to come (the wait only guards a hang), so the rows are really shared.
+struct RowsOverThreads {
+    explicit RowsOverThreads(int rows) : done(size_t(rows), 0) {}
+    void take(int first, int end)
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        begun += end - first;
+        workers.insert(std::this_thread::get_id());
+        arrived.notify_all();
+        if (!arrived.wait_for(guard, std::chrono::seconds(60), [&] { return workers.size() >= 2; }))
+            alone = true;
+        for (int y = first; y < end; ++y)
+            ++done[size_t(y)];
+    }
+
+    std::mutex lock;
+    std::condition_variable arrived;
+    std::set<std::thread::id> workers;
+    std::vector<int> done;  // how often each row was handed out
+    int begun = 0;          // rows handed out, on any thread
+    bool alone = false;     // no second thread came
+};
+
 }  // namespace
 
 TEST(OperationProgress, EveryOperationReportsThroughEveryPassAndStopsAtTheFirstReport)
@@ -371,11 +395,8 @@ TEST(OperationProgress, ParallelRowsSharesTheRowsAndReportsOnlyOnTheCallingThrea
     const int rows = 3000;
     ASSERT_EQ(threadsFor(rows, 1000), 4);
     const std::thread::id caller = std::this_thread::get_id();
-    std::mutex lock;
-    std::condition_variable arrived;
-    std::set<std::thread::id> workers;
-    std::vector<int> done(size_t(rows), 0);
-    bool alone = false, reportedElsewhere = false;
+    RowsOverThreads bands(rows);
+    bool reportedElsewhere = false;
     Reports r;
     const bool ok = parallelRows(
         rows, 1000,
@@ -386,21 +407,12 @@ TEST(OperationProgress, ParallelRowsSharesTheRowsAndReportsOnlyOnTheCallingThrea
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             return true;
         },
-        [&](int first, int end) {
-            std::unique_lock<std::mutex> guard(lock);
-            workers.insert(std::this_thread::get_id());
-            arrived.notify_all();
-            // the first band waits for a second thread to come (the wait only guards a hang)
-            if (!arrived.wait_for(guard, std::chrono::seconds(60), [&] { return workers.size() >= 2; }))
-                alone = true;
-            for (int y = first; y < end; ++y)
-                ++done[size_t(y)];
-        });
+        [&](int first, int end) { bands.take(first, end); });
     EXPECT_TRUE(ok);
-    EXPECT_FALSE(alone);
-    EXPECT_GE(workers.size(), 2u);
+    EXPECT_FALSE(bands.alone);
+    EXPECT_GE(bands.workers.size(), 2u);
     EXPECT_FALSE(reportedElsewhere);
-    EXPECT_TRUE(std::all_of(done.begin(), done.end(), [](int n) { return n == 1; }));
+    EXPECT_TRUE(std::all_of(bands.done.begin(), bands.done.end(), [](int n) { return n == 1; }));
     expectSmallRisingSteps(r);
 }
 
@@ -412,12 +424,7 @@ TEST(OperationProgress, WithSeveralThreadsAStopAskedMidWayEndsTheWorkersAndNoRep
     const auto restore = qScopeGuard([] { setThreadLimit(0); });
     const int rows = 3000;
     ASSERT_EQ(threadsFor(rows, 1000), 4);
-    std::mutex lock;
-    std::condition_variable arrived;
-    std::set<std::thread::id> workers;
-    std::vector<int> done(size_t(rows), 0);
-    bool alone = false;
-    int begun = 0;             // rows handed to the body, on any thread (under the lock)
+    RowsOverThreads bands(rows);
     int stoppedAt = -1;        // the report that asked the stop
     int reportsAfterStop = 0;
     const bool ok = parallelRows(
@@ -433,27 +440,17 @@ TEST(OperationProgress, WithSeveralThreadsAStopAskedMidWayEndsTheWorkersAndNoRep
             }
             return true;
         },
-        [&](int first, int end) {
-            std::unique_lock<std::mutex> guard(lock);
-            begun += end - first;
-            workers.insert(std::this_thread::get_id());
-            arrived.notify_all();
-            // the first bands wait for a second thread to come (the wait only guards a hang)
-            if (!arrived.wait_for(guard, std::chrono::seconds(60), [&] { return workers.size() >= 2; }))
-                alone = true;
-            for (int y = first; y < end; ++y)
-                ++done[size_t(y)];
-        });
+        [&](int first, int end) { bands.take(first, end); });
     EXPECT_FALSE(ok);
-    EXPECT_FALSE(alone);
-    EXPECT_GE(workers.size(), 2u);
+    EXPECT_FALSE(bands.alone);
+    EXPECT_GE(bands.workers.size(), 2u);
     ASSERT_GE(stoppedAt, 20);
     EXPECT_EQ(reportsAfterStop, 0);
     // the workers begin no band after the stop: what was begun is at most the rows done at the
     // stopping report (under stoppedAt + 1 percent of them) and the tenth allowed beyond them
-    std::lock_guard<std::mutex> guard(lock);
-    EXPECT_LE(begun, rows * (stoppedAt + 1) / 100 + rows / 10) << "stopped at " << stoppedAt << " %";
-    EXPECT_TRUE(std::all_of(done.begin(), done.end(), [](int n) { return n <= 1; }));
+    std::lock_guard<std::mutex> guard(bands.lock);
+    EXPECT_LE(bands.begun, rows * (stoppedAt + 1) / 100 + rows / 10) << "stopped at " << stoppedAt << " %";
+    EXPECT_TRUE(std::all_of(bands.done.begin(), bands.done.end(), [](int n) { return n <= 1; }));
 }
 
 TEST(OperationProgress, WithSeveralThreadsEveryOperationStopsMidWayWithNothingChanged)

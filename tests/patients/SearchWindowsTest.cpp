@@ -34,6 +34,17 @@ using namespace quendra::test;
 
 namespace {
 
+// The three search windows, each shown by its own road.
+struct SearchWindow {
+    const char* name;
+    PatientSearchForm& (*show)();
+};
+const SearchWindow kSearchWindows[] = {
+    {"search", [] () -> PatientSearchForm& { return Forms::show<frmCerca>(); }},
+    {"find", [] () -> PatientSearchForm& { return Forms::show<frmFind>(); }},
+    {"tracing search", [] () -> PatientSearchForm& { return Forms::show<frmSelez>(); }},
+};
+
 class SearchWindowsTest : public WindowTest {
 protected:
     void SetUp() override
@@ -277,16 +288,7 @@ TEST_F(SearchWindowsTest, SearchWindowsWidenToTheEntryWidestInPixels)
     add(wide, "MWMWMWMWMWMWMWMWMWMWMWMWMWMWMW");
     add(narrow, QString(50, u'l'));
     add("Wi" + narrow, "Il");  // the longest entry and the first to sort
-    struct Window {
-        const char* name;
-        std::function<PatientSearchForm&()> show;
-    };
-    const Window windows[] = {
-        {"search", [] () -> PatientSearchForm& { return Forms::show<frmCerca>(); }},
-        {"find", [] () -> PatientSearchForm& { return Forms::show<frmFind>(); }},
-        {"tracing search", [] () -> PatientSearchForm& { return Forms::show<frmSelez>(); }},
-    };
-    for (const Window& w : windows) {
+    for (const SearchWindow& w : kSearchWindows) {
         SCOPED_TRACE(w.name);
         PatientSearchForm& f = w.show();
         f.ComboCerca->setEditText(QString());  // every patient
@@ -348,16 +350,7 @@ TEST_F(SearchWindowsTest, AControlInANameMovesNothingElseOfItsEntry)
 // whole; a longer one scrolls in the list.
 TEST_F(SearchWindowsTest, ASearchWindowWidensBothWaysWithinTheScreen)
 {
-    struct Window {
-        const char* name;
-        std::function<PatientSearchForm&()> show;
-    };
-    const Window windows[] = {
-        {"search", [] () -> PatientSearchForm& { return Forms::show<frmCerca>(); }},
-        {"find", [] () -> PatientSearchForm& { return Forms::show<frmFind>(); }},
-        {"tracing search", [] () -> PatientSearchForm& { return Forms::show<frmSelez>(); }},
-    };
-    for (const Window& w : windows) {
+    for (const SearchWindow& w : kSearchWindows) {
         for (const bool pastTheScreen : {false, true}) {
             SCOPED_TRACE(std::string(w.name) +
                          (pastTheScreen ? ", 2,000 letters" : ", wider within the screen"));
