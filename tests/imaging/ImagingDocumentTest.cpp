@@ -1,11 +1,13 @@
 #include <QClipboard>
 #include <QDir>
+#include <QScopeGuard>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "ImagingTestPictures.h"
+#include "imaging/core/DecoderProcess.h"
 #include "imaging/core/ImagingDocument.h"
 #include "support/FileSizeLimit.h"
 
@@ -570,7 +572,12 @@ TEST(ImagingDocument, LoadingAFileTakesEveryPageAndCanBeCancelled)
     EXPECT_EQ(doc.undoCount(), 0);
 
     // The progress of the pages: 0 before the first, each page's share, 100 at the end; a
-    // cancelled load ends at 100 as well, so whoever showed a box takes it down.
+    // cancelled load ends at 100 as well, so whoever showed a box takes it down. (The wait for a
+    // slow decoding process reports too, to keep its Stop alive; on a loaded machine it would
+    // come between these, so it is put off here.)
+    const imaging::decoder::Limits limits = imaging::decoder::limits();
+    const auto restoreLimits = qScopeGuard([limits] { imaging::decoder::setLimits(limits); });
+    imaging::decoder::setLimits({limits.marginBytes, limits.cpuSeconds, 60'000});
     for (const int cancelAt : {-1, 0, 33}) {
         SCOPED_TRACE(cancelAt);
         ImagingDocument watched;
