@@ -1,6 +1,7 @@
 // The gate's entry points, decoding in this process: the program sends them to its decoding
 // process (src/imaging/core/DecoderProcess.cpp), which runs these same in-process readers; the
 // fuzz targets fuzz those readers themselves.
+#include "imaging/core/DecoderProcess.h"
 #include "imaging/core/ImageCodecs.h"
 #include "imaging/core/ImageMetadata.h"
 #include "imaging/core/PictureGuard.h"
@@ -27,5 +28,9 @@ metadata::ReadResult metadata::read(const QByteArray& fileBytes)
 {
     return readInProcess(fileBytes);
 }
+
+// Nothing here shows a box while it decodes, so there is nothing to keep quiet.
+imaging::decoder::QuietDecodes::QuietDecodes() = default;
+imaging::decoder::QuietDecodes::~QuietDecodes() = default;
 
 }  // namespace quendra
