@@ -225,22 +225,6 @@ double cpuSeconds(pid_t pid)
     return (fields[11].toDouble() + fields[12].toDouble()) / tick;
 }
 
-// Fields of /proc/<pid>/status in bytes, in the order asked (0 for one not there).
-template <size_t N>
-std::array<qint64, N> statusBytes(pid_t pid, const std::array<const char*, N>& fields)
-{
-    std::array<qint64, N> out{};
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return out;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        for (size_t i = 0; i < N; ++i)
-            if (line.startsWith(fields[i]) && line.size() > qsizetype(strlen(fields[i])) &&
-                line.at(qsizetype(strlen(fields[i]))) == ':')
-                out[i] = line.mid(qsizetype(strlen(fields[i])) + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return out;
-}
-
 struct Mapping {
     void* address;
     size_t length;
@@ -328,10 +312,7 @@ private:
     {
         if (!fn_ || cancelled_)
             return;
-        if (!shown_) {
-            shown_ = true;
-            call(0);
-        }
+        show();  // a report before the box is up puts it up first
         bool cancel = false;
         fn_(percent, texts::loadingText(), cancel);
         cancelled_ = cancelled_ || cancel;
@@ -473,7 +454,7 @@ Answer run(const wire::Request& request, const QByteArray& data, qint64 memoryFo
             // the watchdog: the same figures as the system's limits, also where those cannot be set
             // (its own memory: the file's bytes it maps are the program's, and not counted)
             const auto [resident, file, shmem, hwm] =
-                statusBytes<4>(w.pid, {"RssAnon", "RssFile", "RssShmem", "VmHWM"});
+                wire::statusBytes<4>(QString::number(w.pid), {"RssAnon", "RssFile", "RssShmem", "VmHWM"});
             seenPeak = std::max(seenPeak, hwm);
             seenShared = std::max(seenShared, file + shmem);
             if (resident > limitBytes - kWatchRoom) {
@@ -499,7 +480,7 @@ Answer run(const wire::Request& request, const QByteArray& data, qint64 memoryFo
     t_last.pid = w.pid;
     t_last.limitBytes = limitBytes;
     if (ended == Ended::Answered) {
-        t_last.peakBytes = statusBytes<1>(w.pid, {"VmHWM"})[0];
+        t_last.peakBytes = wire::statusBytes<1>(QString::number(w.pid), {"VmHWM"})[0];
         t_last.sharedBytes = a.done.sharedBytes;
         giveBack(w, true);
     } else {
@@ -650,7 +631,7 @@ QImage decodePicture(const QByteArray& data, const QByteArray& formatHint, int m
         return refuse(gateOf(a.ended));
     const auto gate = PictureGate(a.done.gate);
     if (gate != PictureGate::Ok)
-        return refuse(gate == PictureGate::Ok ? PictureGate::Invalid : gate);
+        return refuse(gate);
     if (a.pages.size() != 1 || a.pages.front().sizeInBytes() > r.budgetLeft)
         return refuse(PictureGate::Invalid);
     if (budget)

@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <algorithm>
-#include <fcntl.h>
 #include <new>
 #include <vector>
 #include <sys/mman.h>
@@ -29,23 +28,12 @@ void resetServerPeak()
         f.write("5");
 }
 
-qint64 serverStatusBytes(const char* field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return 0;
-}
-
 // The most of the process's resident memory that was code or mapped files during the request.
 qint64 g_sharedSeen = 0;
 void noteSharedBytes()
 {
-    g_sharedSeen = std::max(g_sharedSeen, serverStatusBytes("RssFile") + serverStatusBytes("RssShmem"));
+    const auto [file, shmem] = wire::statusBytes<2>(QStringLiteral("self"), {"RssFile", "RssShmem"});
+    g_sharedSeen = std::max(g_sharedSeen, file + shmem);
 }
 
 // Pages decoded straight into memory files (setPageAllocator): their first byte, and the file.
@@ -87,12 +75,10 @@ QImage sharedPicture(QSize size, QImage::Format format)
     const qint64 length = bytesPerLine * size.height();
     if (length < kLarge)
         return {};
-    const int fd = memfd_create("quendra-page", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    const int fd = wire::memoryFileOfSize(length);
     if (fd < 0)
         return {};
-    void* address = MAP_FAILED;
-    if (ftruncate(fd, off_t(length)) == 0)
-        address = mmap(nullptr, size_t(length), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    void* address = mmap(nullptr, size_t(length), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (address == MAP_FAILED) {
         ::close(fd);
         return {};
@@ -127,7 +113,7 @@ bool sendPage(int sock, const QImage& img, ImageType type)
     for (const QRgb c : img.colorTable())
         p.colorTable.append(c);
     if (const int shared = sharedFileOf(img); shared >= 0) {  // decoded there: sent as it is
-        fcntl(shared, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL);
+        wire::sealSize(shared);
         noteSharedBytes();
         return wire::send(sock, wire::header(wire::Reply::Page, p), shared);
     }

@@ -140,9 +140,13 @@ int memoryFile(const char* data, qint64 size)
         }
         at += n;
     }
-    // its size fixed, so the receiver's mapping can never lose pages under it
-    fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL);
+    sealSize(fd);
     return fd;
+}
+
+void sealSize(int fd)
+{
+    fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL);
 }
 
 bool sizeSealed(int fd)

@@ -6,9 +6,12 @@
 // them twice: the receiver maps the file.
 #include <QByteArray>
 #include <QDataStream>
+#include <QFile>
 #include <QIODevice>
 #include <QList>
 #include <QString>
+#include <array>
+#include <cstring>
 
 namespace quendra::imaging::decoder::wire {
 
@@ -75,6 +78,8 @@ bool receive(int sock, QByteArray* header, int* fd);
 // A memory file holding `size` bytes from `data`, written in pieces and its size sealed; -1 when
 // it cannot be made.
 int memoryFile(const char* data, qint64 size);
+// Fixes the file's size for good, so a mapping of it can never lose pages under the receiver.
+void sealSize(int fd);
 // True when the file's size can no longer change (memoryFile seals it).
 bool sizeSealed(int fd);
 // An empty memory file of `size` bytes; -1 when it cannot be made.
@@ -91,6 +96,24 @@ QByteArray header(Reply tag, const T&... values)
     s.setVersion(QDataStream::Qt_6_0);
     s << quint8(tag);  // one byte, the first
     (s << ... << values);
+    return out;
+}
+
+// Fields of /proc/<which>/status ("self", or a process's number) in bytes, in the order asked; 0
+// for one not there. Both sides read the decoding process's memory from it.
+template <size_t N>
+std::array<qint64, N> statusBytes(const QString& which, const std::array<const char*, N>& fields)
+{
+    std::array<qint64, N> out{};
+    QFile f(QStringLiteral("/proc/%1/status").arg(which));
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        for (size_t i = 0; i < N; ++i) {
+            const auto n = qsizetype(std::strlen(fields[i]));
+            if (line.size() > n && line.startsWith(fields[i]) && line.at(n) == ':')
+                out[i] = line.mid(n + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+        }
     return out;
 }
 
