@@ -50,6 +50,14 @@ PageAllocator& pageAllocator()
 
 }  // namespace
 
+QByteArray installedReaderFormat(const QByteArray& data)
+{
+    QByteArray copy = data;  // (shared, not copied)
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader::imageFormat(&buffer);
+}
+
 QByteArray offeredFormat(const QByteArray& data, const QByteArray& hint, bool* otherKind)
 {
     if (otherKind)
@@ -72,10 +80,7 @@ QByteArray offeredFormat(const QByteArray& data, const QByteArray& hint, bool* o
     // TGA and WBMP have no signature: their readers judge their headers; the file's extension
     // names one of them when the header alone cannot tell. Any other reader that takes the bytes
     // reads a kind the program does not offer.
-    QByteArray copy = data;  // (shared, not copied)
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    const QByteArray detected = QImageReader::imageFormat(&buffer);
+    const QByteArray detected = installedReaderFormat(data);
     for (const QByteArray& headerless : {QByteArray("tga"), QByteArray("wbmp")})
         if (detected == headerless || (hint == headerless && detected.isEmpty()))
             return headerless;

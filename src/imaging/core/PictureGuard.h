@@ -40,6 +40,10 @@ enum class PictureGate {
 // reader would have taken the bytes (a picture of another kind, not just no picture).
 QByteArray offeredFormat(const QByteArray& data, const QByteArray& hint = {}, bool* otherKind = nullptr);
 
+// The format the first of Qt's installed readers that takes the bytes names, offered or not; empty
+// when none does. Only the readers' quick checks of the start run: nothing is decoded.
+QByteArray installedReaderFormat(const QByteArray& data);
+
 // What may be judged of bytes that are no SVG before any reader is given them: their kind
 // (offeredFormat, into *format), a TIFF's directories, strips and the JPEG in them
 // (codecs::detail::checkTiff), a JPEG's scans. Ok when the reader of *format may decode them.

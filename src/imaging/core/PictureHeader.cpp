@@ -1,6 +1,5 @@
 #include "imaging/core/PictureHeader.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -24,10 +23,7 @@ constexpr qint64 kHead = 4096;
 
 bool isSvg(const QByteArray& head)
 {
-    QByteArray copy = head;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    const QByteArray format = QImageReader::imageFormat(&buffer);
+    const QByteArray format = installedReaderFormat(head);
     return format == "svg" || format == "svgz";
 }
 

@@ -149,14 +149,6 @@ bool isImage(QStringView name) { return name == u"image" || name.endsWith(u":ima
 // level 0; an SVG embedded deeper is dropped.
 constexpr int kDeepestNesting = 2;
 
-QByteArray formatOf(const QByteArray& data)
-{
-    QByteArray copy = data;
-    QBuffer buf(&copy);
-    buf.open(QIODevice::ReadOnly);
-    return QImageReader::imageFormat(&buf);
-}
-
 // What a document and the documents embedded in it may still take: bytes of the picture cap,
 // bytes of text read and elements parsed.
 struct Budget {
@@ -184,7 +176,7 @@ Embedded embeddedPicture(const QStringView value, Budget& left, int depth, QStri
     QByteArray bytes = QByteArray::fromBase64(value.mid(at + 7).toLatin1());
     if (bytes.isEmpty())
         return Embedded::Drop;
-    const QByteArray detected = formatOf(bytes);  // what Qt's SVG reader will take the bytes for
+    const QByteArray detected = installedReaderFormat(bytes);  // what Qt's SVG reader will take the bytes for
     const bool svg = detected == "svg" || detected == "svgz";
     QByteArray format;
     if (svg) {
@@ -237,7 +229,7 @@ Embedded embeddedPicture(const QStringView value, Budget& left, int depth, QStri
 SvgPrepared prepare(const QByteArray& data, Budget& left, int depth, QByteArray* out)
 {
     out->clear();
-    const QByteArray format = formatOf(data);
+    const QByteArray format = installedReaderFormat(data);
     if (format != "svg" && format != "svgz")
         return SvgPrepared::NotSvg;
     auto refuse = [out](SvgPrepared why) {
