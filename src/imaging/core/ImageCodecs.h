@@ -97,6 +97,7 @@ bool looksLikePcx(const QByteArray& d);
 bool looksLikePsd(const QByteArray& d);
 bool looksLikeWmf(const QByteArray& d);
 bool looksLikeEmf(const QByteArray& d);
+bool looksLikeTiff(const QByteArray& d);
 
 }  // namespace codecs
 }  // namespace quendra

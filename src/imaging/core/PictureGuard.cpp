@@ -5,6 +5,7 @@
 
 #include "imaging/core/CodecUtil.h"
 #include "imaging/core/DecoderProcess.h"
+#include "imaging/core/ImageCodecs.h"
 #include "imaging/core/ImageTypes.h"
 #include "imaging/core/SvgDocument.h"
 
@@ -73,7 +74,7 @@ QByteArray offeredFormat(const QByteArray& data, const QByteArray& hint, bool* o
         return "gif";
     if (startsWith("BM", 2))
         return "bmp";
-    if (startsWith("II*\0", 4) || startsWith("MM\0*", 4) || startsWith("II+\0", 4) || startsWith("MM\0+", 4))
+    if (codecs::looksLikeTiff(data))
         return "tiff";
     if (startsWith("\0\0\1\0", 4))  // an icon directory (a cursor's says 2)
         return "ico";

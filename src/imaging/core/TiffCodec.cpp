@@ -23,6 +23,13 @@ bool writeTiff(const QImage& img, ImageType t, const QString& path, bool append,
 bool readTiff(const QByteArray& data, DecodeResult& res, const ProgressFn& progress);
 }
 
+// classic and big TIFF, either byte order
+bool looksLikeTiff(const QByteArray& d)
+{
+    return d.startsWith(QByteArray("II*\0", 4)) || d.startsWith(QByteArray("MM\0*", 4)) ||
+           d.startsWith(QByteArray("II+\0", 4)) || d.startsWith(QByteArray("MM\0+", 4));
+}
+
 namespace {
 const QString kTiffSource = QStringLiteral("Imaging.TIFF");
 
@@ -43,9 +50,7 @@ bool isTiffFile(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray head = f.read(4);
-    return head == QByteArray("II*\0", 4) || head == QByteArray("MM\0*", 4) || head == QByteArray("II+\0", 4) ||
-           head == QByteArray("MM\0+", 4);
+    return looksLikeTiff(f.read(4));
 }
 #endif
 }  // namespace
@@ -319,8 +324,7 @@ TiffCheck jpegScansOfPage(TIFF* tif, const QByteArray& data, qint64& walked)
 
 TiffCheck checkTiff(const QByteArray& data)
 {
-    const bool tiff = data.startsWith(QByteArray("II*\0", 4)) || data.startsWith(QByteArray("MM\0*", 4)) ||
-                      data.startsWith(QByteArray("II+\0", 4)) || data.startsWith(QByteArray("MM\0+", 4));
+    const bool tiff = looksLikeTiff(data);
 #if defined(QUENDRA_HAVE_TIFF) && TIFFLIB_VERSION >= 20221213
     if (!tiff)
         return TiffCheck::Ok;
