@@ -409,11 +409,7 @@ bool ADO_Form::setCanvasPicture(const QImage& picture)
     patients::CanvasDrawing& d = DrawCanvas1->drawing();
     if (d.setPicture(picture))
         return true;
-    qint64 others = d.picturesCost();
-    for (const patients::DrawingItem& i : d.items())
-        if (i.background)
-            others -= patients::pictureCost(i.picture);
-    Dialogs::msgBox(T::DrawPictureTooLarge.arg(megabytes(others + patients::pictureCost(picture)),
+    Dialogs::msgBox(T::DrawPictureTooLarge.arg(megabytes(d.picturesCostWith(picture, true)),
                                                megabytes(patients::drawingPicturesCap())),
                     MsgButtons::OK, MsgIcon::Exclamation);
     return false;

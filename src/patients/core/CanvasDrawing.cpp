@@ -143,14 +143,19 @@ qint64 CanvasDrawing::picturesCost() const
     return cost;
 }
 
-bool CanvasDrawing::pictureFits(const QImage& picture, bool asCanvasPicture) const
+qint64 CanvasDrawing::picturesCostWith(const QImage& picture, bool asCanvasPicture) const
 {
     qint64 others = picturesCost();
     if (asCanvasPicture)
         for (const DrawingItem& i : m_items)
             if (i.background)
                 others -= pictureCost(i.picture);
-    return others + pictureCost(picture) <= drawingPicturesCap();
+    return others + pictureCost(picture);
+}
+
+bool CanvasDrawing::pictureFits(const QImage& picture, bool asCanvasPicture) const
+{
+    return picturesCostWith(picture, asCanvasPicture) <= drawingPicturesCap();
 }
 
 bool CanvasDrawing::setPicture(const QImage& picture)

@@ -95,6 +95,9 @@ public:
     // is refused when it comes, so that whatever the editor stores it can open again.
     // What the drawing's pictures take now, counted as the reader counts them (pictureCost).
     qint64 picturesCost() const;
+    // What they would take with this picture beside them, or as the canvas's own picture in the
+    // place of the one there.
+    qint64 picturesCostWith(const QImage& picture, bool asCanvasPicture = false) const;
     // Whether this picture fits beside the drawing's other pictures; as the canvas's own picture
     // it takes the place of the one there.
     bool pictureFits(const QImage& picture, bool asCanvasPicture = false) const;

@@ -260,9 +260,10 @@ struct UnsavedWork {
 // standsOnAnother() is true in the cells that name the holder's own patient and refuse; sync()
 // is true only in the first row. In every state a road that would empty or replace the work
 // (the image window's picture: the start menu's image button, the card's "Image", a picture
-// handed in) settles it first with the same question, and "stay" keeps it. A holder handed work for a patient other than the current one
-// (the image window's picture, bound to its patient, given to the drawing editor while none is
-// current) is bound to that patient by followTo(), never to whoever is made current next.
+// handed in) settles it first with the same question, and "stay" keeps it. A holder handed work
+// for a patient other than the current one (the image window's picture, bound to its patient,
+// given to the drawing editor while none is current) is bound to that patient by followTo(),
+// never to whoever is made current next.
 class PatientBinding : public QObject {
     Q_OBJECT
 public:
