@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -14,6 +15,26 @@
 #include "platform/TextLabel.h"
 
 namespace quendra {
+
+namespace {
+// The list takes every entry's size from one of them (uniform sizes keep thousands of matches
+// quick to lay out): that size is as wide as the widest entry, wherever it stands, so every
+// entry is laid out whole and the list scrolls sideways to the end of the widest.
+class WholeEntries : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void setWidest(int width) { m_widest = width; }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setWidth(std::max(size.width(), m_widest));
+        return size;
+    }
+
+private:
+    int m_widest = 0;
+};
+}  // namespace
 
 PatientSearchForm::PatientSearchForm()
 {
@@ -42,6 +63,7 @@ PatientSearchForm::PatientSearchForm()
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     List1->setUniformItemSizes(true);
+    List1->setItemDelegate(new WholeEntries(List1));
     inFrame->addWidget(List1, 1);
     column->addWidget(Frame1, 1);
     commandRow = new QHBoxLayout;
@@ -116,8 +138,9 @@ void PatientSearchForm::widenForEntries()
         const IsolatedField firstName(hit.firstName);
         m_widest.add(searchEntryParts(surname, firstName, number));
     }
-    const int need = m_widest.width() + 2 * margin +
-                     List1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, List1);
+    const int entry = m_widest.width() + 2 * margin;
+    static_cast<WholeEntries*>(List1->itemDelegate())->setWidest(entry);
+    const int need = entry + List1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, List1);
     const int room = List1->viewport()->width();
     if (need <= room)
         return;

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 #include "WindowFixture.h"
@@ -44,6 +45,34 @@ const SearchWindow kSearchWindows[] = {
     {"find", [] () -> PatientSearchForm& { return Forms::show<frmFind>(); }},
     {"tracing search", [] () -> PatientSearchForm& { return Forms::show<frmSelez>(); }},
 };
+
+// What a view and its delegate hand the style to draw an entry (both fill it in protected
+// functions, reached here through their member pointers).
+struct ViewOption : QAbstractItemView {
+    static void init(const QAbstractItemView& v, QStyleOptionViewItem* option)
+    {
+        (v.*(&ViewOption::initViewItemOption))(option);
+    }
+};
+struct DelegateOption : QStyledItemDelegate {
+    static void init(const QStyledItemDelegate& d, QStyleOptionViewItem* option, const QModelIndex& i)
+    {
+        (d.*(&DelegateOption::initStyleOption))(option, i);
+    }
+};
+
+// The room the style gives an entry's text in the view's viewport: the text rectangle of its
+// cell, less the margin of the focus frame each side. A text wider than this is cut with "…".
+QRect textRoom(const QAbstractItemView& v, const QModelIndex& i)
+{
+    QStyleOptionViewItem opt;
+    ViewOption::init(v, &opt);
+    opt.rect = v.visualRect(i);
+    if (auto* d = qobject_cast<const QStyledItemDelegate*>(v.itemDelegateForIndex(i)))
+        DelegateOption::init(*d, &opt, i);
+    const int margin = v.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &v) + 1;
+    return v.style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, &v).adjusted(margin, 0, -margin, 0);
+}
 
 class SearchWindowsTest : public WindowTest {
 protected:
@@ -391,6 +420,66 @@ TEST_F(SearchWindowsTest, ASearchWindowWidensBothWaysWithinTheScreen)
                 const QStringList cut = textsThatDoNotFit(f);
                 EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
             }
+            Forms::unload(f);
+        }
+    }
+}
+
+// An entry far wider than the screen, first, in the middle or last of the matches: the list
+// scrolls sideways to the end of it wherever it stands, and it is laid out whole (never cut with
+// "…"), so its ID can be read. A view that takes every entry's size from one of them cuts it
+// unless that one is the long entry.
+TEST_F(SearchWindowsTest, AnEntryWiderThanTheScreenScrollsToItsIdWhereverItStands)
+{
+    struct Where {
+        const char* name;
+        int before;  // matches listed before the long entry
+        int after;   // and after it
+    };
+    const Where places[] = {{"first", 0, 3}, {"in the middle", 2, 2}, {"last", 3, 0}};
+    for (const SearchWindow& w : kSearchWindows) {
+        for (const Where& at : places) {
+            SCOPED_TRACE(std::string(w.name) + ", the long entry " + at.name);
+            sql("DELETE FROM \"Pazienti\" WHERE \"ID\" <> 1");
+            // the matches are listed in ID order
+            for (int i = 0; i < at.before; ++i)
+                add(QStringLiteral("Qzb%1").arg(i), "Anna");
+            const QString surname = QStringLiteral("Qz") + QString(2000, u'W');
+            const qint64 id = add(surname, "Anna");
+            for (int i = 0; i < at.after; ++i)
+                add(QStringLiteral("Qza%1").arg(i), "Bea");
+            PatientSearchForm& f = w.show();
+            f.OptionCogno->setChecked(true);
+            // the short entries alone first, laid out as the list shows them
+            f.ComboCerca->setEditText(at.before > 0 ? QStringLiteral("qzb") : QStringLiteral("qza"));
+            ASSERT_TRUE(f.search());
+            ASSERT_EQ(f.entries->count(), std::max(at.before, at.after));
+            QCoreApplication::processEvents();
+            f.ComboCerca->setEditText(QStringLiteral("qz"));
+            ASSERT_TRUE(f.search());
+            ASSERT_EQ(f.entries->count(), at.before + 1 + at.after);
+            const int row = at.before;
+            ASSERT_EQ(f.entries->id(row), id);
+            QCoreApplication::processEvents();
+
+            QListView& list = *f.List1;
+            const QModelIndex item = f.entries->index(row);
+            list.scrollTo(item);
+            QScrollBar& bar = *list.horizontalScrollBar();
+            bar.setValue(bar.maximum());
+            QCoreApplication::processEvents();
+            const QString entry = f.entries->entry(row);
+            ASSERT_EQ(entry, searchEntry(surname, "Anna", id));
+            const QRect room = textRoom(list, item);
+            const LaidOutLine line(entry, list.font());
+            const Extent whole = line.extent(0, entry.size());
+            EXPECT_LE(whole.right - whole.left, room.width()) << "laid out whole, not cut with \"…\"";
+            // the ID's digits, after "ID:", inside the viewport with the list scrolled to its end
+            const Extent digits = line.extentOf(QString::number(id), entry.lastIndexOf(QStringLiteral("ID:")));
+            ASSERT_FALSE(digits.empty());
+            const QRect viewport = list.viewport()->rect();
+            EXPECT_GE(room.left() + digits.left, viewport.left());
+            EXPECT_LE(room.left() + digits.right, viewport.right() + 1) << "the scroll range reaches the ID";
             Forms::unload(f);
         }
     }
