@@ -138,6 +138,7 @@ void PatientSearchForm::widenForEntries()
         const IsolatedField firstName(hit.firstName);
         m_widest.add(searchEntryParts(surname, firstName, number));
     }
+    // the list lays the new entries out after this, every one as wide as the widest
     const int entry = m_widest.width() + 2 * margin;
     static_cast<WholeEntries*>(List1->itemDelegate())->setWidest(entry);
     const int need = entry + List1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, List1);

@@ -69,7 +69,9 @@ protected:
 
 private:
     void typed(const QString& text);
-    // Widens the window, where it is narrower, so that the widest entry of the list shows whole.
+    // Makes every entry of the list as wide as the widest, wherever it stands, so the list
+    // scrolls sideways to the end of it; and widens the window, where it is narrower and the
+    // screen has room, so that the widest entry shows whole.
     void widenForEntries();
 
     WidestText m_widest;  // the widest entry of the list, found at each search

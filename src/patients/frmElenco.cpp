@@ -64,13 +64,24 @@ frmElenco::frmElenco()
     });
     connect(rows, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) { widenColumns(first, last); });
-    // rows read afresh after another program's write stand in new places: every row is looked at
-    connect(rows, &QAbstractItemModel::layoutChanged, this, [this] { widenColumns(0, rows->rowCount() - 1); });
+    // rows read afresh after another program's write stand in new places, and a text deleted
+    // there leaves no width behind: the widths are taken again from every row read
+    connect(rows, &QAbstractItemModel::layoutChanged, this, [this] {
+        for (WidestText& w : m_widest)
+            w.reset(MSFlexGrid1->font());
+        widenColumns(0, rows->rowCount() - 1);
+    });
+    // a column wider than the grid is read to its end: the grid scrolls sideways by pixels, not
+    // a whole column at a time
+    MSFlexGrid1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     col->addWidget(MSFlexGrid1, 1);
 
     auto* bottom = new QHBoxLayout;
     Label1 = new TextLabel(patients::texts::ListTotal, central);
     Label2 = new TextLabel(patients::texts::ListNumber, central);
+    // "Total:" counts the patients of every reading of the rows, another program's writes included
+    connect(rows, &patients::PatientList::recordCountChanged, Label2,
+            [this](int count) { Label2->setText(QString::number(count)); });
     bottom->addWidget(Label1);
     bottom->addWidget(Label2);
     bottom->addStretch(1);
@@ -121,8 +132,7 @@ void frmElenco::widenColumns(int first, int last)
 void frmElenco::onActivate()
 {
     Data1->Refresh();
-    Label2->setText(QString::number(Data1->RecordCount()));
-    rows->sortOn(2, Qt::AscendingOrder);
+    rows->sortOn(2, Qt::AscendingOrder);  // reads the rows again, and with them "Total:"
     MSFlexGrid1->setCurrentIndex(rows->index(0, 2));
 }
 

@@ -574,6 +574,130 @@ TEST_F(SearchWindowsTest, AListReadAfreshKeepsItsCurrentPatientAndColumn)
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
 }
 
+// Another program adds or deletes patients while the list is shown; the list reads its rows
+// afresh, as it meets the change in its next block or sorts again. "Total:" counts the patients
+// of that reading, and each column is as wide as its widest text of that reading: a deleted
+// patient's wide surname leaves no width behind.
+TEST_F(SearchWindowsTest, ListTotalAndWidthsFollowARereadAfterAnotherProgramsWrite)
+{
+    enum class Road { NextBlock, SortAgain };
+    struct Case {
+        const char* what;
+        QByteArray statements;  // run by the other program
+        Road road;
+        int total;       // 600 patients, the wide one and the reserved one before the write
+        bool wideStays;  // the wide surname still in the list
+        const char* first;  // the surname that sorts first after the write
+    };
+    const QByteArray addOne = "INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\") VALUES ('A0', 'Zoe');";
+    const QByteArray addTwo = "INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\") VALUES ('A0', 'Zoe'), ('A1', 'Ugo');";
+    const QByteArray deleteWide = "DELETE FROM \"Pazienti\" WHERE \"cognome\" LIKE 'AW%';";
+    const Case cases[] = {
+        {"an add met in the next block", addOne, Road::NextBlock, 603, true, "A0"},
+        {"a delete met in the next block", deleteWide, Road::NextBlock, 601, false, "B000"},
+        {"two adds and a delete, sorted again", addTwo + deleteWide, Road::SortAgain, 603, false, "A0"},
+    };
+    const QString wide = QStringLiteral("AWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");  // sorts first
+    const int designWidth = 2100 / 15;  // the surname column, 2100 twips
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sql("DELETE FROM \"Pazienti\" WHERE \"ID\" <> 1");
+        sql("BEGIN");
+        for (int i = 0; i < 600; ++i)
+            add(QStringLiteral("B%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("N%1").arg(i));
+        add(wide, "Anna");
+        sql("COMMIT");
+        frmElenco& l = Forms::show<frmElenco>();
+        QTableView& grid = *l.MSFlexGrid1;
+        QCoreApplication::processEvents();
+        ASSERT_EQ(l.Label2->text(), "602");
+        ASSERT_EQ(l.rows->cellText(0, 2), wide);
+        ASSERT_GT(grid.columnWidth(2), designWidth + 100) << "widened to the wide surname";
+        ASSERT_TRUE(l.rows->canFetchMore({})) << "more blocks to come";
+
+        LockHolder other;
+        ASSERT_TRUE(other.hold(Database::path(), LockHolder::Kind::Write));
+        ASSERT_TRUE(other.commit(c.statements));
+        if (c.road == Road::NextBlock) {
+            const int shown = l.rows->rowCount();
+            grid.scrollToBottom();
+            QCoreApplication::processEvents();
+            ASSERT_GT(l.rows->rowCount(), shown) << "the next block was read";
+        } else {
+            grid.setCurrentIndex(l.rows->index(0, 2));
+            l.mnuUp->trigger();
+        }
+        EXPECT_EQ(l.rows->cellText(0, 2), c.first) << "read afresh";
+        EXPECT_EQ(l.Label2->text(), QString::number(c.total));
+        if (c.wideStays) {
+            EXPECT_GT(grid.columnWidth(2), designWidth + 100);
+        } else {
+            EXPECT_EQ(grid.columnWidth(2), designWidth) << "no width of the deleted surname";
+        }
+        grid.scrollToTop();
+        QCoreApplication::processEvents();
+        const QStringList cut = textsThatDoNotFit(l);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+        Forms::unload(l);
+        Forms::flushDestroyed();
+    }
+}
+
+// A column wider than the grid, in the middle or the last: the grid scrolls sideways far enough
+// to show the end of it, and its text is laid out whole (not cut with "…").
+TEST_F(SearchWindowsTest, ListScrollsSidewaysToTheEndOfAColumnWiderThanTheGrid)
+{
+    const qint64 id = add("Rossi", "Anna");
+    const QString operatorName = QStringLiteral("Dott. ") + QString(150, u'W');
+    const QString address = QStringLiteral("Via ") + QString(160, u'M');
+    sql("UPDATE \"Pazienti\" SET \"Operatore\" = ?, \"IndirIZZO\" = ? WHERE \"ID\" = ?", {operatorName, address, id});
+    frmElenco& l = Forms::show<frmElenco>();
+    QTableView& grid = *l.MSFlexGrid1;
+    QCoreApplication::processEvents();
+    const auto columnOf = [&](const char* field) {
+        for (int c = 1; c < l.rows->columnCount(); ++c)
+            if (l.rows->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == QLatin1String(field))
+                return c;
+        return -1;
+    };
+    int row = -1;
+    for (int r = 0; r < l.rows->rowCount(); ++r)
+        if (l.rows->cellText(r, 1).toLongLong() == id)
+            row = r;
+    ASSERT_GE(row, 0);
+    const struct {
+        const char* field;
+        QString text;
+    } columns[] = {{"Operatore", operatorName}, {"IndirIZZO", address}};
+    ASSERT_LT(columnOf("Operatore"), columnOf("IndirIZZO"));
+    ASSERT_EQ(columnOf("IndirIZZO"), l.rows->columnCount() - 1) << "the address is the last column";
+    for (const auto& col : columns) {
+        SCOPED_TRACE(col.field);
+        const int c = columnOf(col.field);
+        ASSERT_GT(c, 0);
+        ASSERT_EQ(l.rows->cellText(row, c), col.text);
+        const int view = grid.viewport()->width();
+        ASSERT_GT(grid.columnWidth(c), view) << "wider than the grid";
+        // every place the scroll bar can take, until the column's end is in view
+        QScrollBar& bar = *grid.horizontalScrollBar();
+        bool endShown = false;
+        for (int v = bar.minimum(); v <= bar.maximum() && !endShown; ++v) {
+            bar.setValue(v);
+            const int end = grid.columnViewportPosition(c) + grid.columnWidth(c);
+            endShown = end <= view && end > 0;
+        }
+        EXPECT_TRUE(endShown) << "the end of the column can be scrolled into view";
+        const QModelIndex cell = l.rows->index(row, c);
+        const LaidOutLine line(col.text, grid.font());
+        const Extent whole = line.extent(0, col.text.size());
+        const QRect room = textRoom(grid, cell);
+        EXPECT_LE(whole.right - whole.left, room.width()) << "laid out whole, not cut with \"…\"";
+        if (endShown) {
+            EXPECT_LE(room.left() + whole.right, view) << "its last letter in view";
+        }
+    }
+}
+
 TEST_F(SearchWindowsTest, ListAndHeadingButtonsAndCloseBoxes)
 {
     frmElenco& l = Forms::show<frmElenco>();

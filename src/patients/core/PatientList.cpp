@@ -45,13 +45,8 @@ bool PatientList::open()
     m_fields = Database::columns(kQuery);
     if (m_fields.isEmpty())
         return false;
-    {
-        QSqlQuery count(db);
-        if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(Database::quoted(kQuery))) ||
-            !count.next())
-            return false;
-        m_count = count.value(0).toInt();
-    }
+    if (!count())
+        return false;
     QStringList cols;
     for (const QString& f : m_fields)
         cols << Database::quoted(f);
@@ -78,11 +73,22 @@ bool PatientList::open()
     return !error.isValid();
 }
 
+bool PatientList::count()
+{
+    QSqlQuery q(Database::open());
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(Database::quoted(kQuery))) || !q.next())
+        return false;
+    m_count = q.value(0).toInt();
+    m_counted = Database::changeMark();
+    return true;
+}
+
 bool PatientList::refresh()
 {
     beginResetModel();
     const bool ok = open();
     endResetModel();
+    emit recordCountChanged(m_count);
     return ok;
 }
 
@@ -174,6 +180,14 @@ void PatientList::fetchMore(const QModelIndex& parent)
     // read first, then announce exactly what came
     QSqlError error;
     m_blocks.fetchUpTo(qint64(m_shown) + kBlock - 1, error);
+    // the count of patients follows the rows: taken again when the file changed since
+    const int counted = m_count;
+    if (!(Database::changeMark() == m_counted))
+        count();
+    const auto announceCount = [this, counted] {
+        if (m_count != counted)
+            emit recordCountChanged(m_count);
+    };
     if (m_blocks.readAfresh()) {
         // another program wrote meanwhile: the rows are those read afresh, and every cell a view
         // holds follows its patient (a view keeps its current cell, selection and scrolling)
@@ -203,17 +217,20 @@ void PatientList::fetchMore(const QModelIndex& parent)
                 endRemoveRows();
             }
         }
+        announceCount();
         return;
     }
     const int got = int(m_blocks.size()) - m_shown;
     if (got <= 0) {
         if (error.isValid())
             m_open = false;  // a block that could not be read ends the list as it is
+        announceCount();
         return;
     }
     beginInsertRows(QModelIndex(), m_shown, m_shown + got - 1);
     m_shown += got;
     endInsertRows();
+    announceCount();
 }
 
 int PatientList::rowOf(const QVariant& id) const

@@ -9,7 +9,8 @@
 // reads the query again in the new order (the surname column is indexed, so the list sorted on
 // it starts at once too). Rows read afresh because another program wrote meanwhile come as a
 // change of layout, not a new list: a view keeps its current cell (on the same patient and
-// column), its selection and where it was scrolled to.
+// column), its selection and where it was scrolled to. The record count is taken again with
+// every reading that finds the file changed since it was counted, and announced.
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QVariantList>
@@ -31,7 +32,8 @@ public:
 
     // Reads the query afresh in the current order; false when it cannot be read.
     bool refresh();
-    // Number of patients in the query (all of them, read or not yet).
+    // Number of patients in the query (all of them, read or not yet), as counted at the last
+    // reading of the rows.
     int recordCount() const { return m_count; }
     // Sorts on a grid column (1 to 5), comparing as text without regard to case; the rows are
     // read again. Column 0 (the fixed column) or an unknown column changes nothing.
@@ -51,9 +53,16 @@ public:
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
+signals:
+    // The record count after a reading of the rows: the query read again (a sort included), or
+    // a block that found the file changed since the count was taken.
+    void recordCountChanged(int count);
+
 private:
     bool open();
     void close();
+    // Counts the query's patients; false when it cannot be counted.
+    bool count();
     // The row read that holds the patient of this ID; -1 when none does.
     int rowOf(const QVariant& id) const;
 
@@ -62,6 +71,7 @@ private:
     int m_shown = 0;       // rows the view was told of
     bool m_open = false;
     int m_count = 0;
+    Database::ChangeMark m_counted;  // the file when m_count was taken
     int m_sortColumn = 2;
     Qt::SortOrder m_order = Qt::AscendingOrder;
     int m_closeListener = 0;
