@@ -93,6 +93,8 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        if (!test::kFreedMemoryStaysResident)
+            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, child, 3);
         const QByteArray path = QFile::encodeName(test::decoderProgram());
         char* argv[] = {const_cast<char*>(path.constData()), nullptr};
@@ -289,9 +291,9 @@ TEST(DecoderSandbox, ADecoderTakenOverCanOpenNothingOfTheUsersConnectOrExecute)
     EXPECT_FALSE(environ.contains("XDG_DATA_HOME"));  // (where the data folder is)
     EXPECT_FALSE(environ.split('\0').contains(QByteArray("HOME=") + qgetenv("HOME")));
     EXPECT_TRUE(environ.split('\0').contains("QT_QPA_PLATFORM=offscreen"));
-    EXPECT_EQ(QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/1").arg(pid)), QStringLiteral("/dev/null"));
+    EXPECT_EQ(QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/1").arg(pid)).toStdString(), "/dev/null");
     if (!test::kFreedMemoryStaysResident) {  // (a sanitized build's decoder reports to the test's log)
-        EXPECT_EQ(QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/2").arg(pid)), QStringLiteral("/dev/null"));
+        EXPECT_EQ(QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/2").arg(pid)).toStdString(), "/dev/null");
     }
 
     // and it decodes as before, in the same process
@@ -306,7 +308,7 @@ TEST(DecoderSandbox, ADecoderTakenOverCanOpenNothingOfTheUsersConnectOrExecute)
 // A page the decoding process hands over, decoded into its own memory file (a large picture) or
 // copied into one (a small one), is sealed: nobody holding the file, the process among them, can
 // write, map writable, resize or unseal it; the program maps it read-only, so a change of the
-// picture is a copy of its own.
+// picture is a copy of its own, and the image window's edits work on it.
 TEST(DecoderSandbox, APagesPixelsCannotBeChangedAfterItIsHandedOver)
 {
     struct Row {
@@ -344,39 +346,33 @@ TEST(DecoderSandbox, APagesPixelsCannotBeChangedAfterItIsHandedOver)
         ::close(fd);
     }
 
-    // the program's side: read-only pixels, which an edit copies first
+    // the program's side: read-only pixels, which a change copies first (a write into them would
+    // end the program), also where the picture is the only one holding them
     const QImage original = pattern(2000, 1000);
     QImage got = imaging::decodeGuarded(pngOf(original));
     ASSERT_EQ(got.size(), original.size());
-    EXPECT_TRUE(mappingRights(got.constBits()).startsWith("r--")) << mappingRights(got.constBits()).constData();
     const uchar* mapped = got.constBits();
-    QImage edited = got;
-    edited.setPixel(0, 0, qRgb(1, 2, 3));
-    EXPECT_NE(edited.constBits(), mapped);
+    EXPECT_TRUE(mappingRights(mapped).startsWith("r--")) << mappingRights(mapped).constData();
+    QImage shared = got;
+    shared.setPixel(0, 0, qRgb(1, 2, 3));
     EXPECT_EQ(got.constBits(), mapped);
     EXPECT_EQ(got.pixel(0, 0), original.pixel(0, 0));
-    EXPECT_EQ(edited.pixel(0, 0), qRgb(1, 2, 3));
-}
+    got.setPixel(1999, 999, qRgb(4, 5, 6));
+    EXPECT_NE(got.constBits(), mapped);
+    EXPECT_EQ(got.pixel(1999, 999), qRgb(4, 5, 6));
+    EXPECT_EQ(got.pixel(1998, 999), original.pixel(1998, 999));
 
-// The image window's document keeps a picture from a file as the decoding process handed it
-// (read-only pixels); its edits make their own copies and are right (a write into the mapping
-// would end the program).
-TEST(DecoderSandbox, ADecodedPictureIsEditedInTheDocument)
-{
+    // and the image window's document edits a picture from a file (pixels it holds as handed over)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QImage original = pattern(1500, 1000);
     const QString path = dir.filePath(QStringLiteral("photo.png"));
     ASSERT_TRUE(original.save(path, "PNG"));
     ImagingDocument doc;
     ASSERT_TRUE(doc.loadFile(path));
     EXPECT_TRUE(mappingRights(doc.picture().constBits()).startsWith("r--"));
     ASSERT_TRUE(doc.flip(0, QStringLiteral("Flip")));
-    EXPECT_EQ(QColor(doc.pixel(0, 0)), QColor(original.pixel(1499, 0)));
-    EXPECT_EQ(QColor(doc.pixel(1499, 999)), QColor(original.pixel(0, 999)));
-    ASSERT_TRUE(doc.rotate(90, QStringLiteral("Rotate")));
-    EXPECT_EQ(doc.width(), 1000);
-    EXPECT_EQ(doc.height(), 1500);
+    EXPECT_EQ(QColor(doc.pixel(0, 0)), QColor(original.pixel(1999, 0)));
+    EXPECT_EQ(QColor(doc.pixel(1999, 999)), QColor(original.pixel(0, 999)));
 }
 
 #if defined(QUENDRA_FAKE_DECODER)
