@@ -5,6 +5,7 @@
 // tags it reads are cut to what a window can show, so a file of tags that all point at the same
 // long bytes costs the program little.
 #include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -215,7 +216,7 @@ bool landlockHere()
 // of a database file, the home folder and a listening socket this test made, each attempt is
 // refused with the answer the sandbox gives (Landlock's part only where the kernel has it; here,
 // it says so); nothing was written or connected, it started with none of the program's variables
-// and with its output on /dev/null; and a picture it decodes afterwards is right.
+// or open files and with its output on /dev/null; and a picture it decodes afterwards is right.
 TEST(DecoderSandbox, ADecoderTakenOverCanOpenNothingOfTheUsersConnectOrExecute)
 {
     QTemporaryDir home;
@@ -236,11 +237,15 @@ TEST(DecoderSandbox, ADecoderTakenOverCanOpenNothingOfTheUsersConnectOrExecute)
     ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(::listen(listener, 4), 0);
 
-    // a process started afresh, from a program with a variable of the user's
+    // a process started afresh, from a program with a variable of the user's and the database
+    // open in a descriptor that is not closed across exec
     qputenv("QUENDRA_USERS_SECRET", "token");
+    const int open = ::open(QFile::encodeName(database).constData(), O_RDWR);
+    ASSERT_GE(open, 0);
     decoder::endIdle();
     const sandbox::SelfCheck check = decoder::checkSandbox({database, home.path(), socketPath});
     qunsetenv("QUENDRA_USERS_SECRET");
+    ::close(open);
     const qint64 pid = decoder::lastOutcome().pid;
     ASSERT_TRUE(check.ok) << "no whole answer: the process ended during its self-check";
 
@@ -285,6 +290,11 @@ TEST(DecoderSandbox, ADecoderTakenOverCanOpenNothingOfTheUsersConnectOrExecute)
     ::close(listener);
 
     // what it was started with
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    ASSERT_TRUE(fds.exists());
+    for (const QString& fd : fds.entryList(QDir::Files | QDir::System))
+        EXPECT_NE(QFile::symLinkTarget(fds.filePath(fd)).toStdString(), database.toStdString())
+            << "descriptor " << fd.toStdString();
     const QByteArray environ = environOf(pid);
     ASSERT_FALSE(environ.isEmpty());
     EXPECT_FALSE(environ.contains("QUENDRA_USERS_SECRET"));

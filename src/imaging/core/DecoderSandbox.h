@@ -12,8 +12,8 @@
 //   first system call): no socket made or connected, no program executed, no process traced or
 //   its memory read, no file opened for writing, created, removed, renamed or changed in its
 //   rights. Its socket pair (descriptor 3), memory files, their seals and mappings keep working.
-// - The program starts it with a cleared environment (environment()) and with its standard
-//   output and error on /dev/null.
+// - The program starts it with a cleared environment (environment()), no descriptor of its own but
+//   the socket, and its standard output and error on /dev/null.
 //
 // A kernel without Landlock or seccomp runs the process with what it has; the program says so
 // once (warnWhereMissing). A part the kernel has but refuses to set ends the process: it never
