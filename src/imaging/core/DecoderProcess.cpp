@@ -138,6 +138,8 @@ bool spawn(Worker* w, qint64 hardData)
     if (!kDecoderStderr)
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, child, 3);
+    // (a descriptor of the program's left open across exec, the database's among them, goes)
+    posix_spawn_file_actions_addclosefrom_np(&actions, 4);
     char* argv[] = {const_cast<char*>(path.constData()), nullptr};
     QList<QByteArray> environment = sandbox::environment();
     std::vector<char*> envp;
