@@ -21,5 +21,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     quendra::installFontSubstitutes();  // an SVG's text in the families the program shows
-    return quendra::imaging::decoder::serve(3);
+    // serves in its sandbox (imaging/core/DecoderSandbox.h) until the program closes the socket;
+    // then it ends at once: nothing is left to write, and a sanitized build's leak check would
+    // trace the process, which the sandbox refuses
+    _exit(quendra::imaging::decoder::serve(3));
 }

@@ -95,5 +95,7 @@ inline QString commandSource() { return QStringLiteral("Quendra"); }
 }  // namespace effects
 
 inline QString loadingText() { return QStringLiteral("Loading Image"); }
+// The last entry of a picture's tags when there were more than a window can show.
+inline QString tagsLeftOut() { return QStringLiteral("More tags than can be shown were left out."); }
 
 }  // namespace quendra::imaging::texts

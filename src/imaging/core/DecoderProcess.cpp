@@ -23,11 +23,10 @@
 #include <unistd.h>
 
 #include "imaging/core/CodecUtil.h"
+#include "imaging/core/DecoderSandbox.h"
 #include "imaging/core/DecoderWire.h"
 #include "imaging/core/ImageTypes.h"
 #include "imaging/ImagingTexts.h"
-
-extern char** environ;
 
 namespace quendra::imaging::decoder {
 
@@ -59,6 +58,9 @@ constexpr qint64 kStackRoom = 1 * kMb;
 constexpr qint64 kWatchRoom = kSystemMemoryLimit ? 0 : 32 * kMb;
 // Idle processes kept for the next decodes.
 constexpr size_t kIdleKept = 2;
+// The decoder's standard error goes to /dev/null, but in a sanitized build, whose decoder's
+// reports belong in the test's log.
+constexpr bool kDecoderStderr = !kSystemMemoryLimit;
 
 struct Worker {
     pid_t pid = -1;
@@ -128,13 +130,26 @@ bool spawn(Worker* w, qint64 hardData)
     // and clears close-on-exec)
     const int child = fcntl(sv[1], F_DUPFD_CLOEXEC, 10);
     ::close(sv[1]);
+    // nothing of the program's but its socket: no terminal, no log, none of the user's variables
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (!kDecoderStderr)
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, child, 3);
+    // (a descriptor of the program's left open across exec, the database's among them, goes)
+    posix_spawn_file_actions_addclosefrom_np(&actions, 4);
     char* argv[] = {const_cast<char*>(path.constData()), nullptr};
+    QList<QByteArray> environment = sandbox::environment();
+    std::vector<char*> envp;
+    for (QByteArray& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    sandbox::warnWhereMissing();
     pid_t pid = -1;
-    const int failed = child < 0 ? EBADF : posix_spawn(&pid, path.constData(), &actions, nullptr, argv, environ);
+    const int failed =
+        child < 0 ? EBADF : posix_spawn(&pid, path.constData(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (child >= 0)
         ::close(child);
@@ -237,7 +252,9 @@ void unmapPixels(void* info)
     delete m;
 }
 
-// A page the process sent: its pixels mapped from the memory file, no copy made.
+// A page the process sent: its pixels mapped from the memory file, no copy made. The file must be
+// sealed (the process can change none of the pixels accepted here) and is mapped read-only: the
+// picture is one of read-only pixels, which Qt copies before its first change.
 QImage mapPage(const wire::PageHead& p, int fd)
 {
     if (fd < 0 || p.width <= 0 || p.height <= 0 || p.format <= int(QImage::Format_Invalid) ||
@@ -245,18 +262,19 @@ QImage mapPage(const wire::PageHead& p, int fd)
         p.colorTable.size() > 256)
         return {};
     const qint64 length = p.bytesPerLine * p.height;
-    if (length / p.height != p.bytesPerLine || wire::fileSize(fd) < length || !wire::sizeSealed(fd))
+    if (length / p.height != p.bytesPerLine)
         return {};
-    void* address = mmap(nullptr, size_t(length), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (address == MAP_FAILED)
+    const void* address = wire::mapSealed(fd, length);
+    if (!address)
         return {};
-    auto* mapping = new Mapping{address, size_t(length)};
-    QImage img(static_cast<uchar*>(address), p.width, p.height, p.bytesPerLine, QImage::Format(p.format),
+    auto* mapping = new Mapping{const_cast<void*>(address), size_t(length)};
+    QImage img(static_cast<const uchar*>(address), p.width, p.height, p.bytesPerLine, QImage::Format(p.format),
                unmapPixels, mapping);
     if (img.isNull()) {  // (a line shorter than its pixels)
         unmapPixels(mapping);
         return {};
     }
+    // (its description only: read-only pixels stay where they are)
     if (!p.colorTable.isEmpty())
         img.setColorTable(QList<QRgb>(p.colorTable.begin(), p.colorTable.end()));
     img.setDotsPerMeterX(p.dotsPerMeterX);
@@ -331,23 +349,26 @@ struct Answer {
     QList<QImage> pages;
     QList<int> types;
     QByteArray blob;  // a Metadata answer, mapped
+    qint64 blobMost = 0;  // the most such an answer may hold (wire::mostAnswered)
 };
 
-bool mapBlob(const QByteArray& head, int fd, QByteArray* blob)
+// A Metadata answer: refused, before anything of it is copied, when it is larger than any the
+// request can have.
+bool mapBlob(const QByteArray& head, int fd, qint64 most, QByteArray* blob)
 {
     QDataStream s(head.mid(1));
     s.setVersion(QDataStream::Qt_6_0);
     qint64 size = 0;
     s >> size;
-    if (s.status() != QDataStream::Ok || fd < 0 || size < 0 || wire::fileSize(fd) < size || !wire::sizeSealed(fd))
+    if (s.status() != QDataStream::Ok || fd < 0 || size < 0 || size > most || !wire::sealed(fd))
         return false;
     if (size == 0)
         return true;
-    void* address = mmap(nullptr, size_t(size), PROT_READ, MAP_SHARED, fd, 0);
-    if (address == MAP_FAILED)
+    const void* address = wire::mapSealed(fd, size);
+    if (!address)
         return false;
     *blob = QByteArray(static_cast<const char*>(address), qsizetype(size));
-    munmap(address, size_t(size));
+    munmap(const_cast<void*>(address), size_t(size));
     return true;
 }
 
@@ -378,7 +399,7 @@ bool readReply(Worker& w, Answer& a, WaitProgress& progress, bool* done)
         a.types.append(p.imageType);
         break;
     }
-    case wire::Reply::Metadata: ok = mapBlob(head, fd, &a.blob); break;
+    case wire::Reply::Metadata: ok = mapBlob(head, fd, a.blobMost, &a.blob); break;
     case wire::Reply::Done:
         s >> a.done;
         ok = s.status() == QDataStream::Ok;
@@ -395,6 +416,7 @@ bool readReply(Worker& w, Answer& a, WaitProgress& progress, bool* done)
 Answer run(const wire::Request& request, const QByteArray& data, qint64 memoryFor, const ProgressFn& callerProgress)
 {
     Answer a;
+    a.blobMost = wire::mostAnswered(request);
     t_last = Outcome{};
     const Limits lim = limits();
     const qint64 limitBytes = std::max<qint64>(0, memoryFor) + lim.marginBytes;
@@ -707,6 +729,19 @@ metadata::ReadResult readMetadata(const QByteArray& data)
         res.error = codecs::detail::corrupt(QString()).description;
     }
     return res;
+}
+
+sandbox::SelfCheck checkSandbox(const sandbox::SelfCheckTargets& targets)
+{
+    const QByteArray data = sandbox::encode(targets);
+    wire::Request r;
+    r.kind = wire::Kind::SelfCheck;
+    r.cap = maxPictureBytes();
+    r.size = data.size();
+    const Answer a = run(r, data, 0, {});
+    if (a.ended != Ended::Answered)
+        return {};
+    return sandbox::decode(a.blob);
 }
 
 }  // namespace quendra::imaging::decoder

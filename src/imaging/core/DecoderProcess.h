@@ -82,7 +82,15 @@ QImage decodePicture(const QByteArray& data, const QByteArray& formatHint, int m
 DecodeResult decodePages(const QByteArray& data, const QString& nameHint, const ProgressFn& progress);
 metadata::ReadResult readMetadata(const QByteArray& data);
 
-// The decoding process's side: answers the requests that come on `sock` until it closes.
+// The decoding process's side: loads what it decodes with, locks itself down (DecoderSandbox.h)
+// and answers the requests that come on `sock` until it closes.
 int serve(int sock);
+
+// The sandbox's self-check, run by a decoding process as the program starts it (its tests).
+namespace sandbox {
+struct SelfCheck;
+struct SelfCheckTargets;
+}
+sandbox::SelfCheck checkSandbox(const sandbox::SelfCheckTargets& targets);
 
 }  // namespace quendra::imaging::decoder

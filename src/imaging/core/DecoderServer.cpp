@@ -5,12 +5,16 @@
 #include "imaging/core/DecoderProcess.h"
 
 #include <QFile>
+#include <QFont>
+#include <QPainter>
 #include <algorithm>
+#include <fcntl.h>
 #include <new>
 #include <vector>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "imaging/core/DecoderSandbox.h"
 #include "imaging/core/DecoderWire.h"
 #include "imaging/core/ImageTypes.h"
 #include "imaging/ImagingTexts.h"
@@ -20,12 +24,14 @@ namespace quendra::imaging::decoder {
 namespace {
 
 // The peak mark (VmHWM) starts afresh with each request, so the program reads this request's peak;
-// the answer tells how much of it is code and the mapped file, which no data limit holds.
+// the answer tells how much of it is code and the mapped file, which no data limit holds. (Opened
+// before the process locks itself down, which leaves it no file to open for writing.)
+int g_clearRefs = -1;
 void resetServerPeak()
 {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
+    if (g_clearRefs >= 0 && ::write(g_clearRefs, "5", 1) < 0) {
+        // (the peak then counts from an earlier request: never less than this one's)
+    }
 }
 
 // The most of the process's resident memory that was code or mapped files during the request.
@@ -100,6 +106,19 @@ int sharedFileOf(const QImage& img)
     return -1;
 }
 
+// Seals the memory file a page was decoded into against any change. Its writable shared mapping
+// here goes first (the seal needs none): the same bytes are mapped again, read-only and private,
+// at the same place, so the picture stays whole for as long as this process still holds it.
+bool sealShared(const QImage& img)
+{
+    for (const SharedPage& p : sharedPages())
+        if (img.constBits() == p.address) {
+            void* again = mmap(p.address, p.length, PROT_READ, MAP_PRIVATE | MAP_FIXED, p.fd, 0);
+            return again == p.address && wire::seal(p.fd);
+        }
+    return false;
+}
+
 bool sendPage(int sock, const QImage& img, ImageType type)
 {
     wire::PageHead p;
@@ -113,9 +132,9 @@ bool sendPage(int sock, const QImage& img, ImageType type)
     for (const QRgb c : img.colorTable())
         p.colorTable.append(c);
     if (const int shared = sharedFileOf(img); shared >= 0) {  // decoded there: sent as it is
-        wire::sealSize(shared);
-        noteSharedBytes();
-        return wire::send(sock, wire::header(wire::Reply::Page, p), shared);
+        noteSharedBytes();  // (while its pages are still mapped here)
+        if (sealShared(img))
+            return wire::send(sock, wire::header(wire::Reply::Page, p), shared);
     }
     const int fd = wire::memoryFile(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes());
     if (fd < 0)
@@ -169,6 +188,10 @@ void answer(int sock, const wire::Request& r, const QByteArray& data, wire::Done
         }
         return;
     }
+    case wire::Kind::SelfCheck: {
+        sendBlob(sock, wire::Reply::Metadata, sandbox::runSelfCheck(data));
+        return;
+    }
     case wire::Kind::Metadata: {
         const metadata::ReadResult m = metadata::readInProcess(data);
         QByteArray blob;
@@ -191,10 +214,36 @@ void answer(int sock, const wire::Request& r, const QByteArray& data, wire::Done
     }
 }
 
+// Everything the decoders load at their first use, loaded now while the files are still there to
+// open: Qt's picture readers, the fonts an SVG's text is laid out in (the font database, a text
+// drawn), the SVG reader and the metadata library.
+void loadWhatDecodersUse()
+{
+    loadEveryReader();
+    QImage canvas(64, 16, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter painter(&canvas);
+        painter.setFont(QFont(QStringLiteral("Times New Roman")));
+        painter.drawText(canvas.rect(), QStringLiteral("Wag 4fx"));
+    }
+    const QByteArray svg(R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">)"
+                         R"(<text x="0" y="8" font-family="Comic Sans MS">a</text></svg>)");
+    decodeGuardedInProcess(svg);
+    // a TIFF of one tag (its width)
+    const QByteArray tiff("II*\0\x08\0\0\0\x01\0\x00\x01\x03\0\x01\0\0\0\x01\0\0\0\0\0\0\0", 26);
+    metadata::readInProcess(tiff);
+}
+
 }  // namespace
 
 int serve(int sock)
 {
+    // what it decodes with, loaded; then nothing more of the system's than reading it
+    g_clearRefs = ::open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
+    loadWhatDecodersUse();
+    if (!sandbox::lockDown())
+        return 70;  // the kernel offers a part that could not be set: no decoding with less
     setPageAllocator(&sharedPicture);
     for (;;) {
         QByteArray head;

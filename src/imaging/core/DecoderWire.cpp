@@ -140,19 +140,31 @@ int memoryFile(const char* data, qint64 size)
         }
         at += n;
     }
-    sealSize(fd);
+    if (!seal(fd)) {
+        ::close(fd);
+        return -1;
+    }
     return fd;
 }
 
-void sealSize(int fd)
+bool seal(int fd)
 {
-    fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL);
+    return fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) == 0;
 }
 
-bool sizeSealed(int fd)
+bool sealed(int fd)
 {
+    constexpr int kAll = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE;
     const int seals = fcntl(fd, F_GET_SEALS);
-    return seals >= 0 && (seals & F_SEAL_SHRINK) && (seals & F_SEAL_GROW);
+    return seals >= 0 && (seals & kAll) == kAll;
+}
+
+const void* mapSealed(int fd, qint64 length)
+{
+    if (fd < 0 || length <= 0 || fileSize(fd) < length || !sealed(fd))
+        return nullptr;
+    void* address = mmap(nullptr, size_t(length), PROT_READ, MAP_SHARED, fd, 0);
+    return address == MAP_FAILED ? nullptr : address;
 }
 
 qint64 fileSize(int fd)

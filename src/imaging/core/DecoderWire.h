@@ -10,8 +10,11 @@
 #include <QIODevice>
 #include <QList>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstring>
+
+#include "imaging/core/ImageMetadata.h"
 
 namespace quendra::imaging::decoder::wire {
 
@@ -23,6 +26,7 @@ enum class Kind : quint8 {
     Picture = 1,   // the first picture through the gate (decodeGuarded): one page, then Done
     Pages = 2,     // every page of a file (codecs::readBytes): progress, pages, then Done
     Metadata = 3,  // the tags (metadata::read): a Metadata message, then Done
+    SelfCheck = 4,  // the sandbox's self-check (DecoderSandbox.h): a Metadata message, then Done
 };
 
 // Messages from the decoding process, by their first byte.
@@ -61,6 +65,20 @@ struct DoneHead {
     qint64 sharedBytes = 0;  // of the process's resident memory, its code and the file it maps
 };
 
+// The most a Metadata message may hold in answer to request r, checked by the program before it
+// copies any of it: the tags' texts and the thumbnail (bounded in the decoding process, see
+// ImageMetadata.h), the error, and the JPEG's header segments, which are the file's own bytes
+// (each sent with eight bytes of its own in place of its four in the file). A self-check's answer
+// is small.
+inline qint64 mostAnswered(const Request& r)
+{
+    // (the error, the counts and the two marks within the last 64 KB)
+    constexpr qint64 kTexts = metadata::kMaxTagsBytes + metadata::kMaxThumbnailBytes + 64 * 1024;
+    if (r.kind == Kind::SelfCheck)
+        return kMaxHeader;
+    return r.kind == Kind::Metadata ? kTexts + 2 * std::max<qint64>(0, r.size) : 0;
+}
+
 QDataStream& operator<<(QDataStream& s, const Request& r);
 QDataStream& operator>>(QDataStream& s, Request& r);
 QDataStream& operator<<(QDataStream& s, const PageHead& p);
@@ -75,13 +93,19 @@ bool send(int sock, const QByteArray& header, int fd = -1);
 // the other side is gone or the message is malformed.
 bool receive(int sock, QByteArray* header, int* fd);
 
-// A memory file holding `size` bytes from `data`, written in pieces and its size sealed; -1 when
-// it cannot be made.
+// A memory file holding `size` bytes from `data`, written in pieces and sealed; -1 when it cannot
+// be made.
 int memoryFile(const char* data, qint64 size);
-// Fixes the file's size for good, so a mapping of it can never lose pages under the receiver.
-void sealSize(int fd);
-// True when the file's size can no longer change (memoryFile seals it).
-bool sizeSealed(int fd);
+// Fixes the file's size and bytes for good: a mapping of it can never lose pages under the
+// receiver, and the sender (the decoding process, which may have been taken over by the file it
+// decoded) can no longer change what the receiver accepted. False when a writable shared mapping
+// of it is left (the write seal needs none) or it cannot be sealed.
+bool seal(int fd);
+// True when neither the file's size nor its bytes can change any more (seal).
+bool sealed(int fd);
+// The first `length` bytes of a sealed memory file, mapped read-only; null when the file is not
+// sealed, shorter, or cannot be mapped. The caller unmaps them.
+const void* mapSealed(int fd, qint64 length);
 // An empty memory file of `size` bytes; -1 when it cannot be made.
 int memoryFileOfSize(qint64 size);
 // The size of an open file, -1 when unknown.

@@ -1,12 +1,14 @@
 #include "imaging/core/ImageMetadata.h"
 
 #include <QFile>
+#include <algorithm>
 #include <exiv2/exiv2.hpp>
 #include <mutex>
 
 #include "imaging/core/ChosenFile.h"
 #include "imaging/core/ImageTypes.h"
 #include "imaging/core/PictureGuard.h"
+#include "imaging/ImagingTexts.h"
 
 namespace quendra::metadata {
 
@@ -20,7 +22,45 @@ void quietLibrary()
     std::call_once(once, [] { Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute); });
 }
 
-QString text(const std::string& s) { return QString::fromUtf8(s.data(), int(s.size())).trimmed(); }
+// A value as shown: at most kMaxValueChars characters, its end marked where it was cut. Only the
+// bytes that can make those characters (four at most a character) are converted.
+QString text(const std::string& s)
+{
+    const size_t enough = size_t(kMaxValueChars) * 4;
+    const bool longer = s.size() > enough;
+    const QString t = QString::fromUtf8(s.data(), qsizetype(std::min(s.size(), enough))).trimmed();
+    if (!longer && t.size() <= kMaxValueChars)
+        return t;
+    qsizetype keep = std::min(t.size(), kMaxValueChars - 1);
+    if (keep > 0 && t.at(keep - 1).isHighSurrogate())
+        --keep;
+    return t.left(keep) + QChar(0x2026);
+}
+
+// The room the tags of both lists share (kMaxTagsBytes), each list ending with a mark when some
+// of its tags found none.
+class TagRoom {
+public:
+    // False when the tag found no room: the list is then marked, and no later tag is read.
+    bool add(QList<QPair<QString, QString>>& list, const QString& name, const QString& value)
+    {
+        const qint64 cost = 8 + 2 * qint64(name.size() + value.size());
+        if (full_ || cost > left_) {
+            full_ = true;
+            list.append({QString(QChar(0x2026)), imaging::texts::tagsLeftOut()});
+            return false;
+        }
+        left_ -= cost;
+        list.append({name, value});
+        return true;
+    }
+    bool full() const { return full_; }
+
+private:
+    // (the two marks' room kept aside)
+    qint64 left_ = kMaxTagsBytes - 2 * (8 + 2 * (1 + imaging::texts::tagsLeftOut().size()));
+    bool full_ = false;
+};
 
 bool isJpeg(const QByteArray& d)
 {
@@ -170,6 +210,7 @@ ReadResult readInProcess(const QByteArray& bytes)
             Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.constData()), long(bytes.size()));
         if (image.get()) {
             image->readMetadata();
+            TagRoom room;
             Exiv2::ExifData& exif = image->exifData();
             for (auto it = exif.begin(); it != exif.end(); ++it) {
                 std::string value;
@@ -178,20 +219,22 @@ ReadResult readInProcess(const QByteArray& bytes)
                 } catch (...) {
                     value = it->toString();
                 }
-                data->exif.append({text(it->tagName()), text(value)});
+                if (!room.add(data->exif, text(it->tagName()), text(value)))
+                    break;
             }
             Exiv2::ExifThumbC thumb(exif);
             const Exiv2::DataBuf buf = thumb.copy();
-            if (buf.size_ > 0)
+            if (buf.size_ > 0 && buf.size_ <= kMaxThumbnailBytes)
                 data->thumbnail = QByteArray(reinterpret_cast<const char*>(buf.pData_), int(buf.size_));
             const Exiv2::IptcData& iptc = image->iptcData();
             for (auto it = iptc.begin(); it != iptc.end(); ++it)
-                data->iptc.append({text(it->tagName()), text(it->toString())});
+                if (!room.add(data->iptc, text(it->tagName()), text(it->toString())))
+                    break;
         }
     } catch (const std::exception& e) {
         // formats the library does not know are not an error; a header it cannot read is
         if (r.error.isEmpty() && knownToLibrary(bytes))
-            r.error = QString::fromLocal8Bit(e.what());
+            r.error = QString::fromLocal8Bit(e.what()).left(kMaxValueChars);
     } catch (...) {
         if (r.error.isEmpty() && knownToLibrary(bytes))
             r.error = QStringLiteral("The picture's metadata is damaged.");

@@ -45,6 +45,15 @@ struct ReadResult {
 // files have no metadata and are not handed to the library.
 inline constexpr qsizetype kMinMetadataBytes = 26;
 
+// What a window can show of the tags: each value (and name) to kMaxValueChars characters, cut
+// with a mark (…) past it, and the tags of both lists together to kMaxTagsBytes as they are sent
+// (two bytes a character, eight an entry); past that a list ends with one entry telling that more
+// were left out. A thumbnail past kMaxThumbnailBytes is none. A file's tags may all point at the
+// same long bytes, so what they would unpack to is no bound of its own.
+inline constexpr qsizetype kMaxValueChars = 2000;
+inline constexpr qint64 kMaxTagsBytes = 1024 * 1024;
+inline constexpr qsizetype kMaxThumbnailBytes = 256 * 1024;
+
 // The metadata of a picture file's bytes. A damaged header gives what could be read and an error.
 // Never throws, whatever the bytes. Read in the decoding process (imaging/core/DecoderProcess.h),
 // which runs readInProcess (only it and the fuzz targets call that).

@@ -112,6 +112,19 @@ PictureGate judgeContent(const QByteArray& data, const QByteArray& hint, QByteAr
 
 void setPageAllocator(PageAllocator allocator) { pageAllocator() = std::move(allocator); }
 
+void loadEveryReader()
+{
+    // (a reader warns of the empty bytes it is given)
+    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        QBuffer empty;
+        empty.open(QIODevice::ReadOnly);
+        QImageReader reader(&empty, format);
+        reader.canRead();  // makes the reader of that format, loading its plugin
+    }
+    qInstallMessageHandler(before);
+}
+
 GuardedReader::GuardedReader(const QByteArray& data, const QByteArray& formatHint, PictureBudget* budget)
     : budget_(budget ? budget : &own_)
 {

@@ -104,6 +104,9 @@ private:
 // then maps, so the pixels are never copied): null for Qt's own allocation. Not for scaled reads.
 using PageAllocator = std::function<QImage(QSize size, QImage::Format format)>;
 void setPageAllocator(PageAllocator allocator);
+// Loads every installed picture reader now (Qt loads each plugin at its first use): the decoding
+// process does it before it locks itself out of the plugins' folder's neighbours.
+void loadEveryReader();
 
 // One picture from bytes through the gate (its first page); null with the reason when refused.
 // With a budget it is one picture of that document, and takes what it keeps from it. Decoded in
