@@ -79,7 +79,8 @@ void wireImageWindow()
     l::showWithClipboardPicture = [] {
         frmMain& w = Forms::get<frmMain>();
         Forms::show(w);
-        return handover::takesInOrTells(w) && handover::mayReplacePicture(w) && w.mnupfcb_Click();
+        // (the drawing editor's way back: its drawing holds the picture the window handed it)
+        return handover::takesInOrTells(w) && w.mnupfcb_Click();
     };
     l::showStoredPictureFor = [](const QString& id) {
         frmMain& w = Forms::get<frmMain>();
