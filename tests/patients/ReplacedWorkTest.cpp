@@ -102,7 +102,11 @@ protected:
     {
         patients::CanvasDrawing d;
         d.addLine({0, 0}, {120, 80});
-        d.addPicture(filled(50, 50, Qt::blue));
+        QImage stripes(64, 64, QImage::Format_RGB32);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                stripes.setPixelColor(x, y, QColor((x * 37 + y * 11) % 256, (x * y) % 256, (y * 53) % 256));
+        d.addPicture(stripes);
         const QByteArray whole = d.toSvg();
         ASSERT_GT(whole.size(), 900);
         sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Disegno1\" = ? WHERE \"ID\" = ?"), {whole.left(900), a});
@@ -146,7 +150,7 @@ protected:
             frmMain& w = loadIntoFreeWindow();
             w.Command11neg->click();
             ASSERT_TRUE(w.holdsEditedFreePicture());
-            Forms::show<frmScheda>();  // A current on the card again
+            ASSERT_TRUE(Forms::show<frmScheda>().Data1->seekKey(a));  // A current on the card again
             break;
         }
         case Kind::UnshownDrawing: storeDamagedDrawingForA(); break;
@@ -307,9 +311,10 @@ TEST_F(ReplacedWork, AFreePictureAsLoadedGoesUnaskedAndDiscardedOnceEdited)
     loadIntoFreeWindow();
     auto& w = Forms::get<frmMain>();
     EXPECT_FALSE(w.holdsEditedFreePicture());
+    ASSERT_TRUE(Forms::show<frmScheda>().Data1->seekKey(a));
     nextAction();
     dlg->clear();
-    Forms::show<frmScheda>().cmdImage->click();
+    Forms::get<frmScheda>().cmdImage->click();
     EXPECT_TRUE(questionsIn(*dlg).empty()) << messageTexts().join('\n').toStdString();
     EXPECT_EQ(w.patientBinding->patient(), a);
 
@@ -318,7 +323,7 @@ TEST_F(ReplacedWork, AFreePictureAsLoadedGoesUnaskedAndDiscardedOnceEdited)
     nextAction();
     frmMain& w2 = loadIntoFreeWindow();
     w2.Command11neg->click();
-    Forms::show<frmScheda>();
+    ASSERT_TRUE(Forms::show<frmScheda>().Data1->seekKey(a));
     nextAction();
     dlg->clear();
     dlg->answerUnsaved(UnsavedAnswer::Discard);
