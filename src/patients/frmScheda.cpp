@@ -423,8 +423,10 @@ bool frmScheda::mayLeaveRecord(DataControl::Action action)
     }
     if (!wouldStoreRefusedRecord())
         return true;
-    if (isVisible())
-        return false;  // the card's buttons refuse it with the reason
+    // on screen the card's own buttons refuse it with the reason; its close box asks, as a road
+    // from another window does
+    if (isVisible() && action != DataControl::Action::Unload)
+        return false;
     const UnsavedAnswer answer = Dialogs::askUnsaved({.window = windowTitle(),
                                                       .patient = QString(),
                                                       .text = patients::texts::IncompleteRecordQuestion,

@@ -135,7 +135,8 @@ private:
     bool wouldStoreRefusedRecord();
     // The card's rule on every way off its record, whoever moves it (Validate): a record it would
     // refuse is never stored. On screen the card keeps it (its buttons say why); behind another
-    // window the user is asked: discarded, the road goes on; kept, the road stops. True to go on.
+    // window, or at the card's close box, the user is asked: discarded, the road goes on; kept,
+    // the road stops. True to go on.
     bool mayLeaveRecord(quendra::DataControl::Action action);
 
     // A new record being typed is no change of patient: held from AddNew until the record is
