@@ -264,7 +264,8 @@ struct UnsavedWork {
 // standsOnAnother() is true in the cells that name the holder's own patient and refuse; sync()
 // is true only in the first row. In every state a road that would empty or replace the work
 // (the image window's picture: the start menu's image button, the card's "Image", a picture
-// handed in) settles it first with the same question, and "stay" keeps it. A holder handed work
+// handed in) settles it first with the same question, and "stay" keeps it; so it does with work
+// the holder holds while bound to nobody (UnsavedWork::pendingForNobody). A holder handed work
 // for a patient other than the current one (the image window's picture, bound to its patient,
 // given to the drawing editor while none is current) is bound to that patient by followTo(),
 // never to whoever is made current next.
