@@ -79,7 +79,7 @@ bool takesInOrTells(frmMain& w)
 
 bool mayReplacePicture(frmMain& w)
 {
-    return !w.holdsUnstoredFilm() || w.patientBinding->settleUnsavedWork();
+    return (!w.holdsUnstoredFilm() && !w.holdsEditedFreePicture()) || w.patientBinding->settleUnsavedWork();
 }
 
 bool readyToHandOn(frmMain& w, HandOn what)

@@ -28,8 +28,9 @@ bool readyToHandOn(frmMain& window, HandOn what);
 // and how to go on.
 bool takesInOrTells(frmMain& window);
 // Run before a picture handed in replaces the window's picture for the patient it serves: true
-// when the window holds no picture of the user's not stored, or the user stored or discarded it
-// when asked; false when the user keeps it ("stay", now or earlier in the same action).
+// when the window holds no picture of the user's not stored (its patient's, or nobody's edited
+// since it was loaded or shown), or the user stored or discarded it when asked; false when the
+// user keeps it ("stay", now or earlier in the same action).
 bool mayReplacePicture(frmMain& window);
 // Stores the window's picture as this patient's radiograph (the user chose so before the window
 // left him); false, and the user told why, when it was not stored.

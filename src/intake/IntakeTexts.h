@@ -325,6 +325,10 @@ inline const QString unstoredFilmReplaces = QStringLiteral(
     "and is superimposed on the succeeding image. To delete the cephalometric points from the memory, click on "
     "the patient card's 'Erase all the landmarks' menu.");
 inline const QString filmNotStored = QStringLiteral("The picture could not be stored with the patient.");
+// The same question about a picture that belongs to no patient (the free window's), which cannot
+// be stored for anyone.
+inline const QString freePictureQuestion = QStringLiteral(
+    "The picture in the image window belongs to no patient and is not stored anywhere: discarded, it is lost.");
 inline const QString tooBigForReplace = QStringLiteral(
     "L'immagine \u00e8 troppo grande per essere utilizzata per eseguire l'analisi cefalometrica. Utilizzare la "
     "'Manina' per posizionare l'immagine nella posizione voluta e successivamente la funzione 'Ritaglia' per "

@@ -66,6 +66,10 @@ void wireImageWindow()
             Forms::show(w);  // it stayed on its own patient (the user chose so): shown as it is
             return;
         }
+        if (w.holdsEditedFreePicture() && w.patientBinding->keptInThisAction()) {
+            Forms::show(w);  // the user kept nobody's picture: it is no patient's now either
+            return;
+        }
         w.setPatientMode(firstName, surname, id, labels);
         // what the opener handed in (a copy of its own picture; nothing from the card, which
         // emptied the window first) is no work of the user's yet
@@ -75,6 +79,7 @@ void wireImageWindow()
     l::showWithClipboardPicture = [] {
         frmMain& w = Forms::get<frmMain>();
         Forms::show(w);
+        // (the drawing editor's way back: its drawing holds the picture the window handed it)
         return handover::takesInOrTells(w) && w.mnupfcb_Click();
     };
     l::showStoredPictureFor = [](const QString& id) {
@@ -105,6 +110,8 @@ void wireImageWindow()
         frmMain& w = Forms::get<frmMain>();
         if (w.patientBinding->standsOnAnother() && w.holdsUnstoredFilm())
             return;  // (as above)
+        if (w.holdsEditedFreePicture() && w.patientBinding->keptInThisAction())
+            return;
         w.setTracingMode(firstName, surname, id);
         w.markPictureKept();  // the tracing's copy, handed in
     };

@@ -109,7 +109,21 @@ frmMain::frmMain()
     setWindowTitle(T::caption);
     quendra::patients::UnsavedWork film;
     film.pending = [this] { return holdsUnstoredFilm(); };
+    film.pendingForNobody = [this] { return holdsEditedFreePicture(); };
     film.ask = [this](qint64 own, quendra::patients::UnsavedMoment when) {
+        if (own == 0) {
+            // nobody's picture: no patient to store it for
+            const UnsavedAnswer answer = Dialogs::askUnsaved(
+                {.window = T::caption,
+                 .patient = QString(),
+                 .text = T::freePictureQuestion,
+                 .endingProgram = when == quendra::patients::UnsavedMoment::ProgramEnd,
+                 .forNobody = true});
+            if (answer != UnsavedAnswer::Discard)
+                return quendra::patients::UnsavedChoice::Stay;
+            markPictureKept();  // what the road leaves of it is asked about no more
+            return quendra::patients::UnsavedChoice::Discard;
+        }
         // the patient the window is bound to (own), named as the window names him on screen
         const QString whose = boundPatientNamed();
         QString text = T::unstoredFilmQuestion.arg(whose);
@@ -415,6 +429,20 @@ void frmMain::hidePatientLabels()
 void frmMain::markPictureKept()
 {
     storedFilm_ = noImage() ? 0 : doc().current()->image.cacheKey();
+    keptPictures_.clear();
+    for (int i = 0; i < doc().count(); ++i)
+        keptPictures_.push_back(doc().item(i).image.cacheKey());
+}
+
+bool frmMain::holdsEditedFreePicture() const
+{
+    if (patientBinding->isBound() || noImage())
+        return false;
+    const ImagingDocument& d = Imaging->document();
+    for (int i = 0; i < d.count(); ++i)
+        if (!keptPictures_.contains(d.item(i).image.cacheKey()))
+            return true;
+    return false;
 }
 
 bool frmMain::holdsUnstoredFilm() const
@@ -460,6 +488,7 @@ void frmMain::setFreeMode()
 {
     patientBinding->unbind();
     removeCurrentImage();
+    markPictureKept();  // what is left of the patient's pictures was settled with him
     mode_ = Mode::Free;
     applyMode();
     hidePatientLabels();
@@ -855,6 +884,9 @@ void frmMain::OpenImageFile()
     doc().setPages(pages, QFileInfo(*file).fileName(), QStringLiteral("no undo"));
     doc().setCurrentIndex(0);
     doc().setBatch(false);
+    // free, the file holds the pictures as loaded (bound, they are a film for the patient)
+    if (!patientBinding->isBound())
+        markPictureKept();
     readMetadata(*file);
 }
 
@@ -930,6 +962,8 @@ void frmMain::SaveImageAs()
         path += QLatin1Char('.') + fmt.extension;
     if (!doc().save(path, fmt.formatCode))
         fileError(doc().lastError());
+    else if (!patientBinding->isBound())
+        keptPictures_.push_back(doc().current()->image.cacheKey());  // stored in that file now
 }
 
 void frmMain::FileExit()

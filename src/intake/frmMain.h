@@ -244,6 +244,9 @@ public:
     void markPictureKept();
     // The window holds a picture for its patient that is not stored with him.
     bool holdsUnstoredFilm() const;
+    // Bound to nobody, the window holds a picture made or edited since it was loaded from a file
+    // or shown (pasted, scanned, captured, edited): nobody's work, stored nowhere.
+    bool holdsEditedFreePicture() const;
     // The window stands on the current patient (following it first), or on nobody: what it holds
     // may be handed on for the current patient.
     bool servesCurrentPatient();
@@ -488,6 +491,7 @@ protected:
 
 private:
     qint64 storedFilm_ = 0;  // the cache key of the picture known to be the stored radiograph
+    QList<qint64> keptPictures_;  // the cache keys of the pictures that are no work of the user's
     struct {
         QString firstName;
         QString surname;

@@ -17,6 +17,7 @@
 #include "common/Units.h"
 #include "intake/port/ImageWindowPort.h"
 #include "patients/PatientTexts.h"
+#include "patients/StoredDrawing.h"
 #include "patients/core/CardRules.h"
 #include "patients/core/DrawingRules.h"
 #include "patients/frmCartellaClinica.h"
@@ -417,33 +418,11 @@ bool ADO_Form::setCanvasPicture(const QImage& picture)
 
 bool ADO_Form::addStoredPicture(const QByteArray& bytes, QString* why, bool replace)
 {
-    const auto tell = [why](const QString& reason) {
-        if (why)
-            *why = reason;
-        return false;
-    };
-    const QString tooLarge = T::DrawStoredTooLarge.arg(megabytes(patients::drawingPicturesCap()));
-    patients::CanvasDrawing& d = DrawCanvas1->drawing();
-    const patients::DrawingRead read = d.addDrawing(bytes, replace);
-    switch (read.status) {
-    case patients::DrawingRead::Read: return true;
-    case patients::DrawingRead::TooLarge: return tell(tooLarge);
-    case patients::DrawingRead::TooComplex: return tell(T::DrawStoredTooComplex);
-    case patients::DrawingRead::Damaged: return tell(T::DrawStoredDamaged);
-    case patients::DrawingRead::NotADrawing:
-    case patients::DrawingRead::Empty: break;  // another picture
-    }
-    const PictureResult r = readPictureData(bytes);
-    if (r.status == PictureLoad::TooLarge)
-        return tell(tooLarge);
-    if (!r.ok())
-        return tell({});
-    const bool fits = replace ? patients::pictureCost(r.image) <= patients::drawingPicturesCap() : d.pictureFits(r.image);
-    if (!fits)
-        return tell(tooLarge);
-    if (replace)
-        d.clear();
-    return d.addPicture(r.image);
+    // read as every road reads a stored drawing (the tracing form's background too)
+    const patients::StoredDrawingRead read = patients::readStoredDrawing(DrawCanvas1->drawing(), bytes, replace);
+    if (why)
+        *why = read.why;
+    return read.state == patients::StoredDrawingRead::State::Shown;
 }
 
 bool ADO_Form::openStoredDrawing(const QByteArray& bytes, bool superimposition, bool replace)
@@ -455,8 +434,8 @@ bool ADO_Form::openStoredDrawing(const QByteArray& bytes, bool superimposition, 
         return true;
     }
     m_unshown.insert(which);
-    Dialogs::msgBox(T::DrawStoredNotShown.arg(why.isEmpty() ? T::DrawStoredNoPicture : why), MsgButtons::OK,
-                    MsgIcon::Exclamation);
+    Dialogs::msgBox(patients::storedDrawingNotShown({patients::StoredDrawingRead::State::NotShown, why}),
+                    MsgButtons::OK, MsgIcon::Exclamation);
     return false;
 }
 

@@ -111,7 +111,7 @@ public:
     // Lays stored picture bytes over the drawing (with `replace`, in place of it): a drawing of
     // ours comes back as its objects, any other picture as one picture object. False, and nothing
     // changes, when they cannot be shown whole; `why` then gets the reason in the user's words
-    // (empty when the bytes are no picture at all).
+    // (empty when there are no bytes: no drawing). Read by patients::readStoredDrawing.
     bool addStoredPicture(const QByteArray& bytes, QString* why = nullptr, bool replace = false);
     // The stored drawing (or superimposition) of the editor's patient laid over the drawing, as
     // addStoredPicture. One that cannot be shown whole is never taken for an empty one: the user

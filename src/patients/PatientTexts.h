@@ -102,6 +102,10 @@ inline const QString MenuEraseLandmarks = QStringLiteral("&Erase all the landmar
 inline const QString ErrorTitle = QStringLiteral("Error");
 inline const QString FieldsIncomplete = QStringLiteral("You must complete all necessary fields!");
 inline const QString FieldsIncompleteImage = QStringLiteral("You must complete all necessary fields! ");
+// Another window would move the card off a record it refuses to store (lacking a required field).
+inline const QString IncompleteRecordQuestion = QStringLiteral(
+    "The record on the patient card lacks a required field (surname, first name, sex, date of birth or date of "
+    "the radiograph), so it cannot be stored: discarded, what was typed in it is lost.");
 inline const QString NameIsNumber = QStringLiteral("Error!");
 inline const QString BirthDateWrong = QStringLiteral("Incorrect date.");
 inline const QString OtherDateWrong = QStringLiteral("Incorrect date. ");
@@ -234,6 +238,11 @@ inline const QString DrawStoredNoPicture = QStringLiteral("it is no picture the 
 inline const QString DrawReplaceUnshown = QStringLiteral(
     "The drawing stored for %1 could not be shown in the editor. Storing replaces it with the drawing "
     "shown now. Replace it?");
+// The same before the tracing form's "Tracing on predefined background" stores the picture chosen
+// in the place of a stored drawing it cannot show (%1: the patient).
+inline const QString DrawReplaceUnshownByTracing = QStringLiteral(
+    "The drawing stored for %1 cannot be shown. Loading an image to place tracing on stores that image in its "
+    "place. Replace it?");
 // A picture refused as it is added (%1: what the drawing's pictures would take, %2: the most, in MB).
 inline const QString DrawPictureTooLarge = QStringLiteral(
     "The picture is not added: with the drawing's other pictures it would take %1 MB, more than a "

@@ -7,6 +7,8 @@
 #include "patients/ProgramClose.h"
 #include "patients/PatientTexts.h"
 #include "patients/StartPictures.h"
+#include "patients/StoredDrawing.h"
+#include "patients/core/CanvasDrawing.h"
 #include "patients/core/PatientModels.h"
 #include "patients/core/StoredCalibration.h"
 #include "platform/Dialogs.h"
@@ -135,6 +137,28 @@ void wirePort()
         if (!record.Data1->seekKey(CurrentPatient::idText()))
             return QImage();  // never another patient's drawing
         return record.imgDisegno1->hasPicture() ? record.imgDisegno1->image() : QImage();
+    };
+    links::storedDrawingView = [] {
+        StoredDrawingView view;
+        auto& record = Forms::get<frmCartellaClinica>();
+        if (!record.Data1->seekKey(CurrentPatient::idText()))
+            return view;  // never another patient's drawing
+        CanvasDrawing drawing;
+        const StoredDrawingRead read = readStoredDrawing(drawing, record.imgDisegno1->storedPictureBytes());
+        switch (read.state) {
+        case StoredDrawingRead::State::None: break;
+        case StoredDrawingRead::State::Shown:
+            view.state = StoredDrawingView::State::Shown;
+            view.picture = drawing.render();
+            break;
+        case StoredDrawingRead::State::NotShown:
+            view.state = StoredDrawingView::State::NotShown;
+            view.notShown = storedDrawingNotShown(read);
+            view.replaceQuestion = texts::DrawReplaceUnshownByTracing.arg(
+                patientNamed(CurrentPatient::firstName(), CurrentPatient::surname(), CurrentPatient::id()));
+            break;
+        }
+        return view;
     };
     links::clinicalRecordHoldsPicture = [] {
         auto& record = Forms::get<frmCartellaClinica>();

@@ -190,9 +190,10 @@ void frmInizio::setLabelBorder(TextLabel* label, bool on)
 
 void frmInizio::onActivate()
 {
-    // Coming back to the menu puts the card on the first record of the table. A failure of the
-    // card's data control is reported by the card; the menu itself stays loaded.
-    Forms::get<frmScheda>().Data1->Refresh();
+    // Coming back to the menu puts the card on the first record of the table, by the card's rule
+    // on the record it holds. A failure of the card's data control is reported by the card; the
+    // menu itself stays loaded.
+    Forms::get<frmScheda>().backToStartMenu();
     for (TextLabel* l : menuLabels())
         setLabelLook(l, normalText(), Qt::black);
 }

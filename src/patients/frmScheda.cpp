@@ -279,7 +279,7 @@ void frmScheda::buildControls()
         }
         Dialogs::msgBox(patients::texts::EnginePrefix + description, MsgButtons::OK);
     });
-    connect(Data1, &DataControl::Validate, this, [this](DataControl::Action, bool* cancel) {
+    connect(Data1, &DataControl::Validate, this, [this](DataControl::Action action, bool* cancel) {
         QApplication::restoreOverrideCursor();
         // A text that is no date never reaches a date field: on the card the user corrects it;
         // a card that is not on screen cannot show it, so the stored date stays.
@@ -287,6 +287,11 @@ void frmScheda::buildControls()
             revertUnreadableDates();
         } else if (!datesReadable()) {
             m_refusedLeave = true;
+            *cancel = true;
+            return;
+        }
+        if (!mayLeaveRecord(action)) {
+            m_refusedLeave = true;  // (the card said why, or the user chose to keep it)
             *cancel = true;
         }
     });
@@ -390,6 +395,56 @@ bool frmScheda::isUntouchedNewRecord() const
         if (!txtFields[i]->text().trimmed().isEmpty())
             return false;
     return true;
+}
+
+bool frmScheda::wouldStoreRefusedRecord()
+{
+    if (card::isReservedId(txtFields[0]->text()) || CampiCompleti() || !Data1->hasChanges())
+        return false;
+    if (Data1->editMode() == DataControl::EditMode::AddNew)
+        return true;
+    // a stored record that lacked a field already keeps what it holds; its other fields are stored
+    static const char* const required[] = {"cognome", "Nome", "Data di nascita", "Data RX"};
+    const int boxes[] = {1, 2, 6, 7};
+    for (int i = 0; i < 4; ++i)
+        if (txtFields[boxes[i]]->text() != Data1->displayText(QString::fromLatin1(required[i])))
+            return true;
+    return false;
+}
+
+bool frmScheda::mayLeaveRecord(DataControl::Action action)
+{
+    if (programEnding() || action == DataControl::Action::Delete)
+        return true;
+    if (isUntouchedNewRecord()) {
+        // nothing the card asks for was typed: no patient, cancelled as the card's own roads do
+        Data1->CancelUpdate();
+        return true;
+    }
+    if (!wouldStoreRefusedRecord())
+        return true;
+    // on screen the card's own buttons refuse it with the reason; its close box asks, as a road
+    // from another window does
+    if (isVisible() && action != DataControl::Action::Unload)
+        return false;
+    const UnsavedAnswer answer = Dialogs::askUnsaved({.window = windowTitle(),
+                                                      .patient = QString(),
+                                                      .text = patients::texts::IncompleteRecordQuestion,
+                                                      .endingProgram = false,
+                                                      .forNobody = true});
+    if (answer != UnsavedAnswer::Discard)
+        return false;
+    Data1->CancelUpdate();
+    return true;
+}
+
+void frmScheda::backToStartMenu()
+{
+    if (isUntouchedNewRecord())
+        Data1->CancelUpdate();
+    else if (wouldStoreRefusedRecord())
+        return;  // kept as typed, on the card
+    Data1->Refresh();
 }
 
 void frmScheda::CalcolaEta()

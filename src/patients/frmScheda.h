@@ -100,6 +100,10 @@ public:
     void onActivate() override;
     void onDeactivate() override;
     void onUnload(bool& cancel) override;
+    // The start menu's return: the card's rule on the record it holds. A complete one is stored as
+    // the card's buttons store it, one lacking a required field stays as typed and is not stored,
+    // an untouched new one is cancelled; then the card stands on the first record of the table.
+    void backToStartMenu();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -125,6 +129,15 @@ private:
     void revertUnreadableDates();
     // A new record on which none of the required fields was filled.
     bool isUntouchedNewRecord() const;
+    // Leaving the record now would store one the card refuses ("You must complete all necessary
+    // fields!"): a new record begun, or a stored one whose required boxes were changed, that lacks
+    // a required field.
+    bool wouldStoreRefusedRecord();
+    // The card's rule on every way off its record, whoever moves it (Validate): a record it would
+    // refuse is never stored. On screen the card keeps it (its buttons say why); behind another
+    // window, or at the card's close box, the user is asked: discarded, the road goes on; kept,
+    // the road stops. True to go on.
+    bool mayLeaveRecord(quendra::DataControl::Action action);
 
     // A new record being typed is no change of patient: held from AddNew until the record is
     // stored or left (holdWhileNewRecord).

@@ -382,11 +382,17 @@ void Dialogs::runModal(QWidget& window)
 
 QString Dialogs::unsavedTitle(const UnsavedQuestion& question)
 {
+    if (question.forNobody)
+        return question.window;
     return platform::texts::UnsavedTitle.arg(question.window, question.patient);
 }
 
 QStringList Dialogs::unsavedButtons(const UnsavedQuestion& question)
 {
+    // no patient to store it for: no store button (its text empty)
+    if (question.forNobody)
+        return {QString(), platform::texts::UnsavedDiscard,
+                question.endingProgram ? platform::texts::UnsavedDoNotEnd : platform::texts::UnsavedKeep};
     return {platform::texts::UnsavedStore.arg(question.patient), platform::texts::UnsavedDiscard,
             question.endingProgram ? platform::texts::UnsavedDoNotEnd
                                    : platform::texts::UnsavedStay.arg(question.patient)};

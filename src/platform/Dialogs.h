@@ -39,6 +39,9 @@ struct UnsavedQuestion {
     QString patient;  // whose work it is, as patients::patientNamed gives him ("Aldo Alfieri (1)")
     QString text;     // what is not stored and what storing it does, naming the patient
     bool endingProgram = false;  // asked because the program ends: staying means not ending it
+    // The work belongs to no patient (`patient` empty): it cannot be stored for anyone, so the
+    // question offers no store, only to discard it or keep it.
+    bool forNobody = false;
 };
 
 struct InputBoxResult {

@@ -40,6 +40,11 @@ inline const QString UnsavedStore = QStringLiteral("Store it for %1");
 inline const QString UnsavedDiscard = QStringLiteral("Discard it");
 inline const QString UnsavedStay = QStringLiteral("Keep it and stay with %1");
 inline const QString UnsavedDoNotEnd = QStringLiteral("Do not end Quendra");
+// The stay of work that belongs to no patient.
+inline const QString UnsavedKeep = QStringLiteral("Keep it");
+// The keys of such a question, which has no store.
+inline const QString UnsavedKeysHintNoStore = QStringLiteral(
+    "Click a button to answer, or press Alt+D to discard; Enter and Escape choose the last one.");
 inline const QString UnsavedProgramEnds = QStringLiteral("\n\nQuendra is about to end.");
 inline const QString UnsavedKeysHint = QStringLiteral(
     "Click a button to answer, or press Alt+S to store, Alt+D to discard; Enter and Escape choose "

@@ -347,7 +347,8 @@ UnsavedAnswer ScriptedDialogs::askUnsaved(const UnsavedQuestion& question, const
     if (!take(call, a))
         return UnsavedAnswer::Stay;
     switch (a.msg) {
-    case MsgResult::Yes: return UnsavedAnswer::Store;
+    case MsgResult::Yes:  // (a question with no store button offers no store)
+        return buttons.value(0).isEmpty() ? UnsavedAnswer::Stay : UnsavedAnswer::Store;
     case MsgResult::No: return UnsavedAnswer::Discard;
     default: return UnsavedAnswer::Stay;
     }

@@ -16,8 +16,9 @@
 //
 // The unsaved-work question (Dialogs::askUnsaved) is a message box here, with Yes/No/Cancel
 // standing for its store/discard/stay buttons: answerMsgBox(Yes) stores, No discards, anything
-// else stays (as does an unexpected question); answerUnsaved says the same by name. Its call
-// records the buttons' texts and `unsaved` is set.
+// else stays (as does an unexpected question); answerUnsaved says the same by name. A question
+// about work of nobody's offers no store (its first button text is empty): Yes stays there. Its
+// call records the buttons' texts and `unsaved` is set.
 #include <QColor>
 #include <QFont>
 #include <QString>

@@ -39,7 +39,8 @@ UnsavedQuestionBox::UnsavedQuestionBox(const UnsavedQuestion& question, const QS
     text->setMinimumWidth(360);
     top->addWidget(text, 1);
     column->addLayout(top);
-    auto* hint = new TextLabel(platform::texts::UnsavedKeysHint, this);
+    const bool canStore = !buttons.value(0).isEmpty();
+    auto* hint = new TextLabel(canStore ? platform::texts::UnsavedKeysHint : platform::texts::UnsavedKeysHintNoStore, this);
     column->addWidget(hint);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
@@ -57,6 +58,9 @@ UnsavedQuestionBox::UnsavedQuestionBox(const UnsavedQuestion& question, const QS
         b->setAutoDefault(false);
     }
     stayButton->setDefault(true);
+    // work that belongs to nobody cannot be stored: no store button, and Alt+S answers nothing
+    storeButton->setVisible(canStore);
+    storeButton->setEnabled(canStore);
     column->addLayout(row);
     connect(storeButton, &QPushButton::clicked, this, [this] {
         m_answer = UnsavedAnswer::Store;
@@ -79,7 +83,9 @@ void UnsavedQuestionBox::keyPressEvent(QKeyEvent* event)
     // or a blank typed for another window answers nothing. The keyboard's way to store or discard
     // takes a modifier, which no typing for another window presses by chance: Alt+S, Alt+D.
     if (event->modifiers() == Qt::AltModifier && (event->key() == Qt::Key_S || event->key() == Qt::Key_D)) {
-        (event->key() == Qt::Key_S ? storeButton : discardButton)->click();
+        QPushButton* b = event->key() == Qt::Key_S ? storeButton : discardButton;
+        if (b->isEnabled())
+            b->click();
         return;
     }
     switch (event->key()) {

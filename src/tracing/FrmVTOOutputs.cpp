@@ -183,8 +183,8 @@ void FrmVTO::HoverButton3_Click()
     // neither a radiograph nor a stored drawing.
     if (patients::clinicalRecordHoldsPicture())
         Clipboard::clear();
-    if (!patients::storedDrawing().isNull())
-        Clipboard::clear();
+    if (patients::storedDrawingView().state != patients::StoredDrawingView::State::None)
+        Clipboard::clear();  // (one that cannot be shown is stored all the same)
     // The picture is meant for the clinical record: when hiding the simulation left no window of
     // the program on screen, the record is shown on this patient.
     if (!vtoAnyWindowShown())

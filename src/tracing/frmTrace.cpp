@@ -496,16 +496,26 @@ void frmTrace::mnuTracesuDisegno_Click()
     showMoveButtons();
     tracing::FrmPuntiTer().unload();
     unloadSuperimposition();
-    const QImage drawing = patients::storedDrawing();
-    if (!drawing.isNull()) {
-        PicDis->setPicture(drawing);
+    // read as the drawing editor reads it: one stored that cannot be shown is no missing one, and
+    // the image loaded next replaces it only when the user says so
+    const patients::StoredDrawingView stored = patients::storedDrawingView();
+    switch (stored.state) {
+    case patients::StoredDrawingView::State::Shown:
+        PicDis->setPicture(stored.picture);
         setPrompt(true, false, true);
         PicDis->raise();
         m_picDisFront = true;
-    } else if (Dialogs::msgBox(
-                   QStringLiteral("You have to load an image to place tracing on. Will you go on?"),
-                   MsgButtons::YesNo) == MsgResult::Yes) {
-        mnuDisegno_Click();
+        break;
+    case patients::StoredDrawingView::State::NotShown:
+        Dialogs::msgBox(stored.notShown, MsgButtons::OK, MsgIcon::Exclamation);
+        if (Dialogs::msgBox(stored.replaceQuestion, MsgButtons::YesNo, MsgIcon::Exclamation) == MsgResult::Yes)
+            mnuDisegno_Click();
+        break;
+    case patients::StoredDrawingView::State::None:
+        if (Dialogs::msgBox(QStringLiteral("You have to load an image to place tracing on. Will you go on?"),
+                            MsgButtons::YesNo) == MsgResult::Yes)
+            mnuDisegno_Click();
+        break;
     }
     if (PicDis->hasPicture()) {
         PicDis->raise();

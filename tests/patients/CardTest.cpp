@@ -604,14 +604,15 @@ TEST_F(CardTest, SexMarkFollowsEveryRecordShown)
 }
 
 // Closing the card on a new record that has none of the required fields stores nothing; a new
-// record with something required in it is kept.
+// record with something required in it but not all is no record the card stores: the close box
+// asks, "keep" leaves the card open with what was typed, "discard" closes it storing nothing.
 TEST_F(CardTest, ClosingAnEmptyNewRecordStoresNoPatient)
 {
     const struct {
         const char* what;
         int field;          // a box to type into, or -1
         const char* typed;
-        bool stored;
+        bool asked;
     } cases[] = {
         {"nothing typed", -1, "", false},
         {"only an address", 4, "Via Roma 1", false},
@@ -625,9 +626,21 @@ TEST_F(CardTest, ClosingAnEmptyNewRecordStoresNoPatient)
         frmScheda& c = card();
         if (k.field >= 0)
             c.txtFields[k.field]->setText(k.typed);
+        dlg->clear();
+        if (k.asked) {
+            dlg->answerUnsaved(UnsavedAnswer::Stay);
+            c.close();
+            EXPECT_EQ(questionsIn(*dlg).size(), 1u) << k.what;
+            EXPECT_TRUE(c.isVisible()) << k.what;
+            EXPECT_EQ(c.txtFields[k.field]->text(), k.typed) << k.what;
+            EXPECT_EQ(patientCount(), before) << k.what;
+            QCoreApplication::processEvents();
+            dlg->answerUnsaved(UnsavedAnswer::Discard);
+        }
         c.close();
         Forms::flushDestroyed();
-        EXPECT_EQ(patientCount(), before + (k.stored ? 1 : 0)) << k.what;
+        EXPECT_EQ(questionsIn(*dlg).size(), k.asked ? 2u : 0u) << k.what;
+        EXPECT_EQ(patientCount(), before) << k.what;
         EXPECT_TRUE(Forms::get<frmInizio>().isVisible()) << k.what;
     }
 }
@@ -748,27 +761,22 @@ TEST_F(CardTest, SexBoxesTickOnCharacterKeysAndLetTabMoveOn)
     EXPECT_EQ(QApplication::focusWidget(), c.txtFields[2]);
 }
 
-// A new patient left with only a surname is stored when the card closes; coming back to it, the
-// card keeps it until it is complete, but the user is never held there: it can be completed, or
-// deleted even though "Add new patient" greyed the Delete button.
+// A stored patient with only a surname (as an older file or another program left it): coming
+// back to it, the card keeps it until it is complete, but the user is never held there: it can be
+// completed, or deleted even though "Add new patient" greyed the Delete button.
 TEST_F(CardTest, AnIncompleteStoredPatientCanBeCompletedOrDeleted)
 {
     for (const bool complete : {false, true}) {
         SCOPED_TRACE(complete ? "completed" : "deleted");
-        auto& menu = Forms::show<frmInizio>();
-        click(menu.lblNuovo);
-        frmScheda* c = &Forms::get<frmScheda>();
-        c->txtFields[1]->setText("Solo");
+        Forms::show<frmInizio>();
         const qint64 before = patientCount();
-        c->close();
-        Forms::flushDestroyed();
+        const qint64 id = sql("INSERT INTO \"Pazienti\" (\"cognome\") VALUES ('Solo')").lastInsertId().toLongLong();
         ASSERT_EQ(patientCount(), before + 1);
-        const qint64 id = scalar("SELECT MAX(\"ID\") FROM \"Pazienti\" WHERE \"cognome\" = 'Solo'").toLongLong();
         ASSERT_TRUE(Forms::get<frmInizio>().isVisible());
 
         // "Add new patient" again greys Delete; the navigator of the new record reaches the stored one.
         click(Forms::get<frmInizio>().lblNuovo);
-        c = &Forms::get<frmScheda>();
+        frmScheda* c = &Forms::get<frmScheda>();
         EXPECT_FALSE(c->Toolbar1Buttons[3]->isEnabled());
         c->Data1->setIndex("PrimaryKey");
         ASSERT_TRUE(c->Data1->Seek("=", id));

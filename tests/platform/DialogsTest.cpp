@@ -267,6 +267,58 @@ TEST(DialogsTest, TheRealUnsavedWorkQuestionIsAnsweredByAClickOnlyAndStaysOnEnte
     }
 }
 
+// Work that belongs to no patient cannot be stored for anyone: its question has no store button,
+// and Alt+S answers nothing; it offers "Discard it" and "Keep it" (Enter and Escape keep it).
+TEST(DialogsTest, TheQuestionAboutNobodysWorkOffersNoStore)
+{
+    const UnsavedQuestion question{.window = QStringLiteral("Image"),
+                                   .patient = QString(),
+                                   .text = QStringLiteral("The picture belongs to no patient."),
+                                   .endingProgram = false,
+                                   .forNobody = true};
+    const QStringList buttons = Dialogs::unsavedButtons(question);
+    EXPECT_EQ(buttons, (QStringList{QString(), "Discard it", "Keep it"}));
+    EXPECT_EQ(Dialogs::unsavedTitle(question), "Image");
+    const struct {
+        const char* name;
+        Qt::Key last;
+        UnsavedAnswer answer;
+    } cases[] = {
+        {"Alt+S, then Alt+D", Qt::Key_D, UnsavedAnswer::Discard},
+        {"Alt+S, then Enter", Qt::Key_Return, UnsavedAnswer::Stay},
+    };
+    QtDialogs real;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList shown;
+        bool openAfterAltS = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!box) {
+                ADD_FAILURE() << "no question is open";
+                return;
+            }
+            for (QPushButton* b : box->findChildren<QPushButton*>())
+                if (b->isVisibleTo(box))
+                    shown << b->text();
+            QWidget* focus = box->focusWidget() ? box->focusWidget() : box;
+            QTest::keyClick(focus, Qt::Key_S, Qt::AltModifier);
+            openAfterAltS = box->isVisible();
+            if (!openAfterAltS)
+                return;
+            QTest::keyClick(focus, c.last, c.last == Qt::Key_D ? Qt::AltModifier : Qt::NoModifier);
+            if (box->isVisible()) {
+                ADD_FAILURE() << "the question is still open after the last key";
+                box->done(QDialog::Rejected);
+            }
+        });
+        const UnsavedAnswer answer = real.askUnsaved(question, Dialogs::unsavedTitle(question), buttons);
+        EXPECT_TRUE(openAfterAltS) << "Alt+S answered a question that offers no store";
+        EXPECT_EQ(int(answer), int(c.answer));
+        EXPECT_EQ(shown, (QStringList{"Discard it", "Keep it"}));
+    }
+}
+
 // The unsaved-work question once it is on screen, active and holding the keyboard focus, with the
 // keys sent as the window system sends them (to whatever has the box's focus): letters and blanks
 // typed for another window answer nothing, and the last key, Enter or Escape, stays. Nothing is

@@ -345,9 +345,14 @@ bool PatientBinding::standsOnAnother() const
 bool PatientBinding::settleUnsavedWork(UnsavedMoment when)
 {
     const qint64 own = m_patient;
-    if (own == 0 || !m_work.pending || !m_work.pending())
+    if (own == 0) {
+        // nobody's work: it cannot be stored or put aside for anyone, only discarded or kept
+        if (!m_work.ask || !m_work.pendingForNobody || !m_work.pendingForNobody())
+            return true;
+    } else if (!m_work.pending || !m_work.pending()) {
         return true;
-    if (m_work.keep) {
+    }
+    if (m_work.keep && own != 0) {
         m_work.keep(own);
         return true;
     }
@@ -359,11 +364,11 @@ bool PatientBinding::settleUnsavedWork(UnsavedMoment when)
         choice = m_work.ask(own, when);
     // a holder that cannot store must not drop what it holds: it stays
     const bool settled = choice == UnsavedChoice::Discard
-                         || (choice == UnsavedChoice::Store && m_work.store && m_work.store(own));
+                         || (choice == UnsavedChoice::Store && own != 0 && m_work.store && m_work.store(own));
     if (settled)
         return true;
     stayedInThisAction();
-    if (m_work.stayed && when == UnsavedMoment::OtherPatient && m_patient == own)
+    if (m_work.stayed && when == UnsavedMoment::OtherPatient && own != 0 && m_patient == own)
         m_work.stayed(own);
     return false;
 }
@@ -397,8 +402,9 @@ void PatientBinding::follow(const std::function<qint64()>& target)
     if (m_following || !m_onOtherPatient)
         return;
     m_following = true;
-    // a second announcement while the question is open finds us following
-    const bool go = settleUnsavedWork();
+    // a second announcement while the question is open finds us following; a holder bound to
+    // nobody loses nothing by following (its work of nobody's is asked about where it is replaced)
+    const bool go = m_patient == 0 || settleUnsavedWork();
     const qint64 to = target();
     if (go && to != m_patient && to != 0)
         m_onOtherPatient(to);

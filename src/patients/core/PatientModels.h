@@ -232,6 +232,10 @@ struct UnsavedWork {
     std::function<void(qint64 own)> keep;
     // The holder stayed on its own patient while another is current (optional): it names him.
     std::function<void(qint64 own)> stayed;
+    // Work the holder holds while it is bound to nobody (optional; a free picture edited since it
+    // was loaded or shown). A road that would replace it asks through `ask` with own 0, which
+    // offers no store: discard, or stay with it. A change of patient asks nothing about it.
+    std::function<bool()> pendingForNobody;
 };
 
 // Binds one holder of patient data (a window, a drawing, a panel) to one patient ID, set when the
@@ -260,7 +264,8 @@ struct UnsavedWork {
 // standsOnAnother() is true in the cells that name the holder's own patient and refuse; sync()
 // is true only in the first row. In every state a road that would empty or replace the work
 // (the image window's picture: the start menu's image button, the card's "Image", a picture
-// handed in) settles it first with the same question, and "stay" keeps it. A holder handed work
+// handed in) settles it first with the same question, and "stay" keeps it; so it does with work
+// the holder holds while bound to nobody (UnsavedWork::pendingForNobody). A holder handed work
 // for a patient other than the current one (the image window's picture, bound to its patient,
 // given to the drawing editor while none is current) is bound to that patient by followTo(),
 // never to whoever is made current next.
@@ -297,6 +302,7 @@ public:
     bool followTo(qint64 patient);
     // Deals with the unsaved work as before a follow, without following: true when nothing is
     // left unsaved that the holder may lose (stored, discarded, put aside or none), false to stay.
+    // Bound to nobody, it asks about the work of nobody's (UnsavedWork::pendingForNobody).
     bool settleUnsavedWork(UnsavedMoment when = UnsavedMoment::OtherPatient);
     // The user chose to stay with the holder's work in the user action going on (it is not asked
     // again in it): a road that goes on in the same action leaves that work as it is.

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "common/Link.h"
+#include "patients/port/StoredDrawingView.h"
 
 namespace quendra::patients::links {
 extern Link<bool(qint64)> makeCurrent;
@@ -20,6 +21,7 @@ extern Link<void()> showSearch;
 extern Link<bool()> positionClinicalRecord;
 extern Link<void()> showClinicalRecord;
 extern Link<QImage()> storedDrawing;
+extern Link<StoredDrawingView()> storedDrawingView;
 extern Link<bool()> clinicalRecordHoldsPicture;
 extern Link<bool(const QByteArray&)> storeDrawing;
 extern Link<void()> chooseWorkingCalibration;

@@ -16,6 +16,7 @@ Link<void()> showSearch{"patients.showSearch"};
 Link<bool()> positionClinicalRecord{"patients.positionClinicalRecord"};
 Link<void()> showClinicalRecord{"patients.showClinicalRecord"};
 Link<QImage()> storedDrawing{"patients.storedDrawing"};
+Link<StoredDrawingView()> storedDrawingView{"patients.storedDrawingView"};
 Link<bool()> clinicalRecordHoldsPicture{"patients.clinicalRecordHoldsPicture"};
 Link<bool(const QByteArray&)> storeDrawing{"patients.storeDrawing"};
 Link<void()> chooseWorkingCalibration{"patients.chooseWorkingCalibration"};
@@ -41,6 +42,7 @@ void showSearch() { links::showSearch(); }
 bool positionClinicalRecord() { return links::positionClinicalRecord(); }
 void showClinicalRecord() { links::showClinicalRecord(); }
 QImage storedDrawing() { return links::storedDrawing(); }
+StoredDrawingView storedDrawingView() { return links::storedDrawingView(); }
 bool clinicalRecordHoldsPicture() { return links::clinicalRecordHoldsPicture(); }
 bool storeDrawing(const QByteArray& bytes) { return links::storeDrawing(bytes); }
 void chooseWorkingCalibration() { links::chooseWorkingCalibration(); }

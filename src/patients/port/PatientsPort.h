@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QString>
 
+#include "patients/port/StoredDrawingView.h"
+
 namespace quendra {
 
 namespace patients {
@@ -26,6 +28,8 @@ bool positionClinicalRecord();
 void showClinicalRecord();
 // The current patient's stored drawing on the clinical record (none: a null image).
 QImage storedDrawing();
+// The current patient's stored drawing as the drawing editor reads it (StoredDrawingView.h).
+StoredDrawingView storedDrawingView();
 // Whether the current patient's clinical record holds its first picture (the card's radiograph
 // picture, field imm1).
 bool clinicalRecordHoldsPicture();

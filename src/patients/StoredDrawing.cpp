@@ -1,0 +1,56 @@
+#include "patients/StoredDrawing.h"
+
+#include "patients/PatientTexts.h"
+#include "patients/core/CanvasDrawing.h"
+#include "platform/PictureFile.h"
+
+namespace quendra::patients {
+
+namespace {
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024 * 1024), 'f', 1);
+}
+
+StoredDrawingRead notShown(const QString& why)
+{
+    return {StoredDrawingRead::State::NotShown, why};
+}
+
+}  // namespace
+
+StoredDrawingRead readStoredDrawing(CanvasDrawing& into, const QByteArray& bytes, bool replace)
+{
+    if (bytes.isEmpty())
+        return {};
+    const QString tooLarge = texts::DrawStoredTooLarge.arg(megabytes(drawingPicturesCap()));
+    switch (into.addDrawing(bytes, replace).status) {
+    case DrawingRead::Read: return {StoredDrawingRead::State::Shown, {}};
+    case DrawingRead::TooLarge: return notShown(tooLarge);
+    case DrawingRead::TooComplex: return notShown(texts::DrawStoredTooComplex);
+    case DrawingRead::Damaged: return notShown(texts::DrawStoredDamaged);
+    case DrawingRead::NotADrawing:
+    case DrawingRead::Empty: break;  // another picture
+    }
+    const PictureResult r = readPictureData(bytes);
+    if (r.status == PictureLoad::TooLarge)
+        return notShown(tooLarge);
+    if (!r.ok())
+        return notShown(texts::DrawStoredNoPicture);
+    const bool fits = replace ? pictureCost(r.image) <= drawingPicturesCap() : into.pictureFits(r.image);
+    if (!fits)
+        return notShown(tooLarge);
+    if (replace)
+        into.clear();
+    if (!into.addPicture(r.image))
+        return notShown(tooLarge);
+    return {StoredDrawingRead::State::Shown, {}};
+}
+
+QString storedDrawingNotShown(const StoredDrawingRead& read)
+{
+    return texts::DrawStoredNotShown.arg(read.why.isEmpty() ? texts::DrawStoredNoPicture : read.why);
+}
+
+}  // namespace quendra::patients

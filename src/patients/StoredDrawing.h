@@ -1,0 +1,26 @@
+#pragma once
+// A stored drawing (the clinical record's Disegno1 or Sovrapp) read as the drawing editor reads
+// it, for every road that shows one: none stored, shown, or stored and not shown, with the reason
+// in the editor's words. A drawing that cannot be shown is never taken for none: it stays stored
+// as it is, and a road that would store another in its place asks first.
+#include <QByteArray>
+#include <QString>
+
+namespace quendra::patients {
+
+class CanvasDrawing;
+
+struct StoredDrawingRead {
+    enum class State { None, Shown, NotShown };
+    State state = State::None;
+    QString why;  // NotShown: the reason, as the editor's message ends it
+};
+
+// Reads the stored bytes into `into`: a drawing of ours as its objects, any other picture as a
+// picture object, within what `into`'s pictures may take beside those it holds (`replace`: the
+// objects it holds go once the stored ones are read). `into` changes only when it is Shown.
+StoredDrawingRead readStoredDrawing(CanvasDrawing& into, const QByteArray& bytes, bool replace = false);
+// What a road says of a stored drawing it cannot show (the editor's message).
+QString storedDrawingNotShown(const StoredDrawingRead& read);
+
+}  // namespace quendra::patients

@@ -1,0 +1,18 @@
+#pragma once
+// A stored drawing of the current patient's as the drawing editor reads it: none stored, shown
+// (the drawing as the editor draws it), or stored and not shown; then what the editor says of it
+// and the question a road asks before it stores another drawing in its place.
+#include <QImage>
+#include <QString>
+
+namespace quendra::patients {
+
+struct StoredDrawingView {
+    enum class State { None, Shown, NotShown };
+    State state = State::None;
+    QImage picture;           // Shown
+    QString notShown;         // NotShown: "The stored drawing cannot be shown: … It stays stored as it is."
+    QString replaceQuestion;  // NotShown: "… Replace it?"
+};
+
+}  // namespace quendra::patients

@@ -1,0 +1,449 @@
+// The roads that would replace or store the user's work, whoever it belongs to: a picture bound
+// to a patient and edited, a picture of nobody's loaded and edited in the free image window, a
+// stored drawing the editor cannot show, a new record with only a surname typed. Each is asked
+// about once, "stay" keeps the work where it was, and the patient table is left as it was.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QMouseEvent>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "PatientRoads.h"
+#include "TwoPatientsFixture.h"
+#include "intake/IntakeTexts.h"
+#include "intake/frmMain.h"
+#include "patients/ADO_Form.h"
+#include "patients/PatientTexts.h"
+#include "patients/core/CanvasDrawing.h"
+#include "patients/frmInizio.h"
+#include "patients/port/CurrentPatient.h"
+#include "patients/port/PatientsPort.h"
+#include "platform/Clipboard.h"
+#include "platform/PlatformTexts.h"
+#include "support/PictureBytes.h"
+#include "tracing/frmTrace.h"
+
+using namespace quendra;
+using namespace quendra::test;
+namespace IT = quendra::intake::texts::imagewin;
+namespace PT = quendra::patients::texts;
+
+namespace {
+
+enum class Kind { BoundPicture, FreePicture, UnshownDrawing, HalfTypedRecord };
+
+const char* kindName(Kind k)
+{
+    switch (k) {
+    case Kind::BoundPicture: return "bound_picture";
+    case Kind::FreePicture: return "free_edited_picture";
+    case Kind::UnshownDrawing: return "stored_drawing_not_shown";
+    case Kind::HalfTypedRecord: return "half_typed_record";
+    }
+    return "";
+}
+
+class ReplacedWork : public TwoPatientsTest {
+protected:
+    void SetUp() override
+    {
+        TwoPatientsTest::SetUp();
+        // A's radiograph white, as stored
+        sql(QStringLiteral("UPDATE \"Pazienti\" SET \"TeleRX\" = ? WHERE \"ID\" = ?"), {pngOf(filled(40, 30, Qt::white)), a});
+        ASSERT_TRUE(dir.isValid());
+        whiteFile = dir.filePath(QStringLiteral("white.bmp"));
+        ASSERT_TRUE(filled(40, 30, Qt::white).save(whiteFile, "BMP"));
+    }
+    void TearDown() override
+    {
+        Clipboard::clear();
+        TwoPatientsTest::TearDown();
+    }
+
+    // Every row of the patient table, field by field.
+    static QList<QVariantMap> table()
+    {
+        QList<QVariantMap> rows;
+        QSqlQuery q = sql(QStringLiteral("SELECT * FROM \"Pazienti\" ORDER BY \"ID\""), {});
+        while (q.next()) {
+            QVariantMap row;
+            for (int i = 0; i < q.record().count(); ++i)
+                row[q.record().fieldName(i)] = q.value(i);
+            rows << row;
+        }
+        return rows;
+    }
+
+    // The free image window, as the start menu's image button shows it.
+    frmMain& freeWindow()
+    {
+        auto& menu = Forms::show<frmInizio>();
+        press(menu.picButton[0], QPoint(10, 10));
+        release(menu.picButton[0], QPoint(10, 10));
+        auto& w = Forms::get<frmMain>();
+        EXPECT_FALSE(w.patientBinding->isBound());
+        return w;
+    }
+    // "Load Picture" with a white picture in the free window.
+    frmMain& loadIntoFreeWindow()
+    {
+        frmMain& w = freeWindow();
+        dlg->answerOpenFile(whiteFile);
+        w.Command15scan->click();
+        EXPECT_FALSE(w.noImage());
+        return w;
+    }
+
+    // A drawing of the editor's, stored for A and cut short, as a damaged file leaves it.
+    void storeDamagedDrawingForA()
+    {
+        patients::CanvasDrawing d;
+        d.addLine({0, 0}, {120, 80});
+        QImage stripes(64, 64, QImage::Format_RGB32);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                stripes.setPixelColor(x, y, QColor((x * 37 + y * 11) % 256, (x * y) % 256, (y * 53) % 256));
+        d.addPicture(stripes);
+        const QByteArray whole = d.toSvg();
+        ASSERT_GT(whole.size(), 900);
+        sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Disegno1\" = ? WHERE \"ID\" = ?"), {whole.left(900), a});
+    }
+
+    // A new record begun from the start menu, "Verdi" typed key by key, and the card left behind
+    // another window, as the card's "Edit", "CAD" and the drawing editor leave it.
+    frmScheda& typeVerdi()
+    {
+        Forms::show<frmInizio>().addNewPatient();
+        auto& card = Forms::get<frmScheda>();
+        for (const QChar ch : QStringLiteral("Verdi")) {
+            QTest::keyClicks(card.txtFields[1], QString(ch));
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(card.Data1->editMode(), DataControl::EditMode::AddNew);
+        Forms::hide(card);
+        Forms::show<ADO_Form>();
+        return card;
+    }
+    // The drawing editor's "Exit": back to the start menu.
+    static void exitDrawingEditor()
+    {
+        Forms::get<ADO_Form>().cmdExit->click();
+        QCoreApplication::processEvents();
+    }
+
+    // The work of this kind made.
+    void make(Kind kind)
+    {
+        switch (kind) {
+        case Kind::BoundPicture: {
+            Forms::get<frmScheda>().ImageCommand();  // A's film, then its negative
+            auto& w = Forms::get<frmMain>();
+            ASSERT_EQ(w.patientBinding->patient(), a);
+            w.Command11neg->click();
+            ASSERT_TRUE(w.holdsUnstoredFilm());
+            break;
+        }
+        case Kind::FreePicture: {
+            frmMain& w = loadIntoFreeWindow();
+            w.Command11neg->click();
+            ASSERT_TRUE(w.holdsEditedFreePicture());
+            ASSERT_TRUE(Forms::show<frmScheda>().Data1->seekKey(a));  // A current on the card again
+            break;
+        }
+        case Kind::UnshownDrawing: storeDamagedDrawingForA(); break;
+        case Kind::HalfTypedRecord:
+            typeVerdi();
+            exitDrawingEditor();
+            break;
+        }
+        nextAction();
+        dlg->clear();
+    }
+
+    // The work as it was made.
+    void expectKept(Kind kind)
+    {
+        switch (kind) {
+        case Kind::BoundPicture:
+        case Kind::FreePicture: {
+            auto& w = Forms::get<frmMain>();
+            ASSERT_FALSE(w.noImage());
+            EXPECT_EQ(w.picture().pixelColor(20, 15), QColor(Qt::black));
+            EXPECT_EQ(w.patientBinding->patient(), kind == Kind::BoundPicture ? a : 0);
+            EXPECT_TRUE(kind == Kind::BoundPicture ? w.holdsUnstoredFilm() : w.holdsEditedFreePicture());
+            break;
+        }
+        case Kind::UnshownDrawing: break;  // (the row, below)
+        case Kind::HalfTypedRecord: {
+            auto& card = Forms::get<frmScheda>();
+            EXPECT_EQ(card.Data1->editMode(), DataControl::EditMode::AddNew);
+            EXPECT_EQ(card.txtFields[1]->text(), "Verdi");
+            break;
+        }
+        }
+    }
+
+    QTemporaryDir dir;
+    QString whiteFile;
+};
+
+// A road and the kind of work it meets; `stay` queues the answers that keep the work, and the
+// one question asked says `asks` (empty: no question, the road keeps the work by itself).
+struct Case {
+    const char* road;
+    Kind kind;
+    void (*stay)(ScriptedDialogs&);
+    void (*go)(qint64 other);  // other: the patient not current
+    const QString* asks;
+    bool forNobody;
+};
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.road << "_" << kindName(c.kind);
+}
+
+void stayUnsaved(ScriptedDialogs& d)
+{
+    d.answerUnsaved(UnsavedAnswer::Stay);
+}
+
+void cardsImage(qint64)
+{
+    Forms::show<frmScheda>().cmdImage->click();
+}
+void startMenusImageButton(qint64)
+{
+    auto& menu = Forms::show<frmInizio>();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, QPoint(10, 10), menu.picButton[0]->mapToGlobal(QPoint(10, 10)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(menu.picButton[0], &e);
+    }
+}
+void cardsGetImage(qint64)
+{
+    Forms::show<frmScheda>().Toolbar1_ButtonClick(PT::KeySchermo);
+}
+void tracingOnPredefinedBackground(qint64)
+{
+    Forms::get<frmTrace>().mnuTracesuDisegno->trigger();
+}
+void addNewPatient(qint64)
+{
+    Forms::show<frmInizio>().addNewPatient();
+}
+void patientList(qint64 other)
+{
+    Forms::show<frmInizio>();
+    byList(other);
+}
+void editorsExit(qint64)
+{
+    Forms::show<ADO_Form>().cmdExit->click();
+}
+
+const Case kCases[] = {
+    {"cards_Image", Kind::BoundPicture, stayUnsaved, cardsImage, &IT::unstoredFilmQuestion, false},
+    {"start_menus_image_button", Kind::BoundPicture, stayUnsaved, startMenusImageButton, &IT::unstoredFilmQuestion,
+     false},
+    {"cards_Image", Kind::FreePicture, stayUnsaved, cardsImage, &IT::freePictureQuestion, true},
+    {"start_menus_image_button", Kind::FreePicture, stayUnsaved, startMenusImageButton, &IT::freePictureQuestion,
+     true},
+    {"cards_Get_Image", Kind::FreePicture, stayUnsaved, cardsGetImage, &IT::freePictureQuestion, true},
+    {"tracing_on_predefined_background", Kind::UnshownDrawing,
+     [](ScriptedDialogs& d) { d.answerMsgBox(MsgResult::OK).answerMsgBox(MsgResult::No); },
+     tracingOnPredefinedBackground, &PT::DrawReplaceUnshownByTracing, false},
+    {"start_menus_return", Kind::HalfTypedRecord, [](ScriptedDialogs&) {}, editorsExit, nullptr, false},
+    {"add_new_patient", Kind::HalfTypedRecord, stayUnsaved, addNewPatient, &PT::IncompleteRecordQuestion, true},
+    {"patient_list", Kind::HalfTypedRecord, stayUnsaved, patientList, &PT::IncompleteRecordQuestion, true},
+};
+
+class EveryRoadAndKind : public ReplacedWork, public ::testing::WithParamInterface<Case> {};
+
+}  // namespace
+
+TEST_P(EveryRoadAndKind, AskedOnceAndStayKeepsIt)
+{
+    const Case c = GetParam();
+    make(c.kind);
+    if (HasFatalFailure())
+        return;
+    const QList<QVariantMap> before = table();
+    c.stay(*dlg);
+    c.go(b);
+    QCoreApplication::processEvents();
+    QStringList questions;
+    const QString firstLine = c.asks ? c.asks->section(QLatin1Char('%'), 0, 0).left(30) : QString();
+    for (const DialogCall& call : dlg->messages())
+        if (call.unsaved || call.buttons != MsgButtons::OK)
+            questions << call.text;
+    if (c.asks) {
+        ASSERT_EQ(questions.size(), 1) << messageTexts().join('\n').toStdString();
+        EXPECT_TRUE(questions[0].startsWith(firstLine)) << questions[0].toStdString();
+        if (c.forNobody) {
+            const auto asked = questionsIn(*dlg);
+            ASSERT_EQ(asked.size(), 1u);
+            // nobody to store it for: no store, only discard it or keep it
+            EXPECT_EQ(asked[0].buttonTexts,
+                      (QStringList{QString(), platform::texts::UnsavedDiscard, platform::texts::UnsavedKeep}));
+        }
+    } else {
+        EXPECT_TRUE(questions.isEmpty()) << questions.join('\n').toStdString();
+    }
+    EXPECT_EQ(dlg->pending(), 0);
+    expectKept(c.kind);
+    EXPECT_TRUE(table() == before) << "the patient table changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EveryRoadAndKind, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.road) + "_" + kindName(info.param.kind);
+                         });
+
+// A picture as it was loaded from its file is no work: the card's "Image" empties it unasked. Once
+// edited it is asked about, and "discard" empties it; the window then shows A's film.
+TEST_F(ReplacedWork, AFreePictureAsLoadedGoesUnaskedAndDiscardedOnceEdited)
+{
+    loadIntoFreeWindow();
+    auto& w = Forms::get<frmMain>();
+    EXPECT_FALSE(w.holdsEditedFreePicture());
+    ASSERT_TRUE(Forms::show<frmScheda>().Data1->seekKey(a));
+    nextAction();
+    dlg->clear();
+    Forms::get<frmScheda>().cmdImage->click();
+    EXPECT_TRUE(questionsIn(*dlg).empty()) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(w.patientBinding->patient(), a);
+
+    unloadEverything(true);
+    Forms::show<frmScheda>().Data1->seekKey(a);
+    nextAction();
+    frmMain& w2 = loadIntoFreeWindow();
+    w2.Command11neg->click();
+    ASSERT_TRUE(Forms::show<frmScheda>().Data1->seekKey(a));
+    nextAction();
+    dlg->clear();
+    dlg->answerUnsaved(UnsavedAnswer::Discard);
+    Forms::get<frmScheda>().cmdImage->click();
+    EXPECT_EQ(questionsIn(*dlg).size(), 1u) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(w2.patientBinding->patient(), a);
+    EXPECT_EQ(w2.picture().pixelColor(20, 15), QColor(Qt::white));  // A's film, as stored
+    EXPECT_FALSE(w2.holdsUnstoredFilm());
+}
+
+// The start menu's return applies the card's rule: a record with every required field is stored as
+// the card stores it, one untouched is cancelled (nothing stored either way for it).
+TEST_F(ReplacedWork, TheStartMenusReturnStoresACompleteRecordAndCancelsAnUntouchedOne)
+{
+    const int rows = table().size();
+    frmScheda& card = typeVerdi();
+    card.txtFields[2]->setText(QStringLiteral("Vera"));
+    card.txtFields[6]->setText(QStringLiteral("03/02/2010"));
+    card.txtFields[7]->setText(QStringLiteral("05/04/2021"));
+    card.Check2->setChecked(true);
+    exitDrawingEditor();
+    EXPECT_TRUE(dlg->messages().empty()) << messageTexts().join('\n').toStdString();
+    ASSERT_EQ(table().size(), rows + 1);
+    EXPECT_EQ(table().last().value("cognome").toString(), "Verdi");
+    EXPECT_EQ(table().last().value("Nome").toString(), "Vera");
+    EXPECT_NE(card.Data1->editMode(), DataControl::EditMode::AddNew);
+
+    nextAction();
+    Forms::show<frmInizio>().addNewPatient();
+    Forms::hide(card);
+    Forms::show<ADO_Form>();
+    exitDrawingEditor();
+    EXPECT_TRUE(dlg->messages().empty()) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(table().size(), rows + 1);
+    EXPECT_NE(card.Data1->editMode(), DataControl::EditMode::AddNew);
+}
+
+// "Discard" at the question about a half-typed record lets the road go on: "Add new patient"
+// begins an empty record, and nothing of "Verdi" is stored.
+TEST_F(ReplacedWork, AHalfTypedRecordDiscardedLetsTheRoadGoOn)
+{
+    const int rows = table().size();
+    typeVerdi();
+    exitDrawingEditor();
+    nextAction();
+    dlg->answerUnsaved(UnsavedAnswer::Discard);
+    Forms::show<frmInizio>().addNewPatient();
+    EXPECT_EQ(questionsIn(*dlg).size(), 1u) << messageTexts().join('\n').toStdString();
+    auto& card = Forms::get<frmScheda>();
+    EXPECT_EQ(card.Data1->editMode(), DataControl::EditMode::AddNew);
+    EXPECT_EQ(card.txtFields[1]->text(), "");
+    EXPECT_EQ(table().size(), rows);
+}
+
+// "Tracing on predefined background" on a stored drawing it cannot show says what the drawing
+// editor says of it, and stores the image chosen only after "Replace it?" was answered Yes.
+TEST_F(ReplacedWork, TracingOnADrawingThatCannotBeShownSaysSoAndReplacesItOnlyOnYes)
+{
+    storeDamagedDrawingForA();
+    const QByteArray damaged = stored(a, "Disegno1").toByteArray();
+    // the editor's words for the same row
+    patients::openDrawingEditor(filled(10, 10, Qt::white), QStringLiteral("Aldo"), QStringLiteral("Alfieri"));
+    dlg->answerMsgBox(MsgResult::OK);
+    Forms::get<ADO_Form>().HoverButton8->click();  // "Load First Drowing"
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    const QString editorSays = dlg->messages()[0].text;
+    EXPECT_TRUE(editorSays.startsWith("The stored drawing cannot be shown: ")) << editorSays.toStdString();
+    nextAction();
+    dlg->clear();
+
+    frmTrace& t = Forms::get<frmTrace>();
+    dlg->answerMsgBox(MsgResult::OK).answerMsgBox(MsgResult::Yes).answerOpenFile(whiteFile);
+    t.mnuTracesuDisegno->trigger();
+    ASSERT_EQ(dlg->messages().size(), 2u) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(dlg->messages()[0].text, editorSays);
+    EXPECT_TRUE(dlg->messages()[1].text.endsWith("Replace it?")) << dlg->messages()[1].text.toStdString();
+    EXPECT_TRUE(dlg->messages()[1].text.contains("Aldo Alfieri (" + QString::number(a) + ")"));
+    EXPECT_EQ(dlg->pending(), 0);
+    const QByteArray now = stored(a, "Disegno1").toByteArray();
+    EXPECT_NE(now, damaged);
+    QFile file(whiteFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(now, file.readAll());
+    EXPECT_TRUE(t.PicDis->hasPicture());
+}
+
+// The drawing editor handed the image window's picture of A while a new record is typed follows A
+// only when its own unsaved drawing (B's) is stored or discarded: after "stay" it stays B's and
+// holds nothing of A's.
+TEST_F(ReplacedWork, TheEditorThatStaysOnItsDrawingTakesNothingOfTheImageWindowsPatient)
+{
+    byList(b);
+    nextAction();
+    ASSERT_EQ(CurrentPatient::id(), b);
+    patients::openDrawingEditor(filled(60, 40, Qt::white), QStringLiteral("Bruno"), QStringLiteral("Bianchi"));
+    auto& editor = Forms::get<ADO_Form>();
+    ASSERT_EQ(editor.patientBinding->patient(), b);
+    editor.DrawCanvas1->drawing().removeRadiograph();
+    editor.DrawCanvas1->drawing().addLine({5, 5}, {50, 30});
+    const size_t items = editor.DrawCanvas1->drawing().items().size();
+    // the image window holds A's film, as stored
+    auto& w = Forms::get<frmMain>();
+    w.setPatientMode(QStringLiteral("Aldo"), QStringLiteral("Alfieri"), QString::number(a));
+    ASSERT_TRUE(w.importPicture(filled(40, 30, Qt::black)));
+    w.markPictureKept();
+    // a new record typed: none current
+    Forms::show<frmInizio>().addNewPatient();
+    QTest::keyClicks(Forms::get<frmScheda>().txtFields[1], QStringLiteral("N"));
+    nextAction();
+    ASSERT_EQ(patients::currentPatient().patientId(), 0);
+    dlg->clear();
+
+    dlg->answerUnsaved(UnsavedAnswer::Stay);
+    Forms::show(w);
+    w.Command8->click();  // CAD
+    const auto asked = questionsIn(*dlg);
+    ASSERT_EQ(asked.size(), 1u) << messageTexts().join('\n').toStdString();
+    EXPECT_TRUE(asked[0].text.contains("(" + QString::number(b) + ")")) << asked[0].text.toStdString();
+    EXPECT_EQ(editor.patientBinding->patient(), b);
+    EXPECT_EQ(editor.DrawCanvas1->drawing().items().size(), items);
+    EXPECT_FALSE(editor.DrawCanvas1->drawing().hasPicture());
+    EXPECT_NE(editor.Label3->text(), QString::number(a));
+}
