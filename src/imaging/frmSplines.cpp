@@ -369,7 +369,9 @@ void frmSplines::OK_Click()
     // the square's persistent picture: the picture with every finished curve, white around it
     Clipboard::clear();
     Clipboard::setImage(picQuadro->image());
-    imagewindow::importClipboardPicture();
+    // the window's own picture coming back with the curves on it: the same work, not a
+    // replacement to ask about (as the drawing editor's way back)
+    imagewindow::showWithClipboardPicture();
     patients::unloadMagnifier();
     Forms::hide(*this);
     imagewindow::show();
