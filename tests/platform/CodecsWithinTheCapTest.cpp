@@ -176,13 +176,15 @@ TEST(CodecsWithinTheCap, AMetafileOrPsdThatFitsTheCapDecodesWithinTheDecodersLim
         imaging::setMaxPictureBytes(c.fits);
         const DecodeResult r = codecs::readBytes(c.bytes, c.fileName);
         const decoder::Outcome o = decoder::lastOutcome();
-        ASSERT_TRUE(r.ok()) << r.error.description.toStdString();
+        EXPECT_TRUE(r.ok()) << r.error.description.toStdString();
         EXPECT_EQ(o.ended, decoder::Ended::Answered);
         EXPECT_LE(o.peakBytes - o.sharedBytes, o.limitBytes);
-        const QImage& img = r.pages.first().image;
-        ASSERT_EQ(img.size(), c.size);
-        EXPECT_EQ(img.pixel(10, 10), c.left);
-        EXPECT_EQ(img.pixel(c.size.width() - 10, c.size.height() - 10), c.right);
+        const QImage img = r.ok() ? r.pages.first().image : QImage();
+        EXPECT_EQ(img.size(), c.size);
+        if (img.size() == c.size) {
+            EXPECT_EQ(img.pixel(10, 10), c.left);
+            EXPECT_EQ(img.pixel(c.size.width() - 10, c.size.height() - 10), c.right);
+        }
         // a stored field and a preview take the same road
         EXPECT_EQ(readPictureData(c.bytes).image.size(), c.size);
 
