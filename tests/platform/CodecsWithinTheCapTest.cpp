@@ -142,7 +142,8 @@ QByteArray qtIcon(int w, int h)
 // A metafile holds its bitmap as large as the picture: a 3600 x 2800 picture (40,320,000 bytes at
 // four a pixel, its 24-bit bitmap 30,240,000) decodes under a cap of 48 MiB with the decoder held
 // to the cap and its 16 MiB margin (64 MiB: the bitmap copied on its way to the reader would take
-// it past), and is too large under a cap of 32 MiB. A 16-bit PSD with alpha of 2500 x 2500 (its
+// it past), and is too large under a cap of 32 MiB; so does a 24-bit PCX of the same picture (its
+// three planes unpacked whole beside the picture would take it past). A 16-bit PSD with alpha of 2500 x 2500 (its
 // channels 50,000,000 bytes, a file within the cap; the picture 25,000,000) decodes under the same
 // cap of 48 MiB, raw or packed (its channels held whole beside the picture would take it past),
 // and is too large under 16 MiB.
@@ -165,6 +166,8 @@ TEST(CodecsWithinTheCap, AMetafileOrPsdThatFitsTheCapDecodesWithinTheDecodersLim
          32 * kMiB, QSize(3600, 2800), qRgb(255, 0, 0), qRgb(0, 0, 255)},
         {"EMF", codecs::writeEmf(metafilePicture, ImageType::Rgb24), QStringLiteral("x.emf"), 48 * kMiB, 32 * kMiB,
          QSize(3600, 2800), qRgb(255, 0, 0), qRgb(0, 0, 255)},
+        {"24-bit PCX", codecs::writePcx(metafilePicture, ImageType::Rgb24), QStringLiteral("x.pcx"), 48 * kMiB,
+         32 * kMiB, QSize(3600, 2800), qRgb(255, 0, 0), qRgb(0, 0, 255)},
         {"16-bit PSD, raw", psd16(2500, 2500, false), QStringLiteral("x.psd"), 48 * kMiB, 16 * kMiB,
          QSize(2500, 2500), qRgba(255, 0, 0, 128), qRgba(0, 0, 255, 128)},
         {"16-bit PSD, packed", psd16(2500, 2500, true), QStringLiteral("x.psd"), 48 * kMiB, 16 * kMiB,
