@@ -76,7 +76,8 @@ TEST(PictureKinds, EveryKindTheProgramWritesIsReadOnEveryRoad)
         ++kinds;
         for (const ImageType type : {ImageType::Rgb24, ImageType::Grey8, ImageType::Palette8}) {
             SCOPED_TRACE(codecs::extensionFor(code).toStdString() + " of type " + std::to_string(int(type)));
-            const QString path = dir.filePath(QStringLiteral("picture%1.%2").arg(int(type)).arg(codecs::extensionFor(code)));
+            const QString path =
+                dir.filePath(QStringLiteral("picture%1.%2").arg(int(type)).arg(codecs::extensionFor(code)));
             ImagingError err;
             ASSERT_TRUE(codecs::writeFile(imaging::toType(halves(), type), type, path, code, {}, &err))
                 << err.description.toStdString();

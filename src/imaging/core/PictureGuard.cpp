@@ -45,9 +45,10 @@ qint64 scalingCopyBytes(const QImage& img)
 
 // What the ICO reader takes for the picture of directory entry `index`, from the picture itself:
 // the directory's sizes are a byte each and need not match it. An entry holding a PNG is decoded
-// at the PNG's own size (16-bit channels at 8 bytes a pixel); one holding a bitmap at its header's
-// width and half its height (the mask's rows follow the picture's), 32 bits a pixel, beside a mask
-// of one bit a pixel. False when the entry or its picture's header is not within the bytes.
+// at the PNG's own size (16-bit channels counted as every reader counts them); one holding a
+// bitmap at its header's width and half its height (the mask's rows follow the picture's), 32 bits
+// a pixel, beside a mask of one bit a pixel. False when the entry or its picture's header is not
+// within the bytes.
 bool icoEntryCost(const QByteArray& data, int index, QSize* size, qint64* bytes)
 {
     const auto* p = reinterpret_cast<const uchar*>(data.constData());
@@ -65,7 +66,7 @@ bool icoEntryCost(const QByteArray& data, int index, QSize* size, qint64* bytes)
         if (w <= 0 || h <= 0 || w > 65535 || h > 65535)
             return false;
         *size = QSize(int(w), int(h));
-        *bytes = w * h * (p[at + 24] == 16 ? 8 : 4);
+        *bytes = w * h * (p[at + 24] == 16 ? openingBytesPerPixel(QImage::Format_RGBA64) : 4);
         return true;
     }
     const qint64 w = qint32(le32(at + 4)), h = qint32(le32(at + 8)) / 2;
