@@ -22,7 +22,8 @@ namespace {
 
 constexpr qint64 kMiB = 1024 * 1024;
 
-// The cap and the decoder's limits as they were, however the test ends.
+// The cap and the decoder's limits as they were, however the test ends; the processes that
+// decoded these pictures are not kept for the next test.
 struct LimitsGuard {
     qint64 cap = imaging::maxPictureBytes();
     decoder::Limits limits = decoder::limits();
@@ -30,6 +31,7 @@ struct LimitsGuard {
     {
         imaging::setMaxPictureBytes(cap);
         decoder::setLimits(limits);
+        decoder::endIdle();
     }
 };
 
@@ -176,6 +178,9 @@ TEST(CodecsWithinTheCap, AMetafileOrPsdThatFitsTheCapDecodesWithinTheDecodersLim
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.bytes.isEmpty());
+        // each decode in a process of its own: where a sanitizer keeps freed memory resident, a
+        // process that decoded one of these pictures before would hold it still
+        decoder::endIdle();
         imaging::setMaxPictureBytes(c.fits);
         const DecodeResult r = codecs::readBytes(c.bytes, c.fileName);
         const decoder::Outcome o = decoder::lastOutcome();
@@ -188,7 +193,8 @@ TEST(CodecsWithinTheCap, AMetafileOrPsdThatFitsTheCapDecodesWithinTheDecodersLim
             EXPECT_EQ(img.pixel(10, 10), c.left);
             EXPECT_EQ(img.pixel(c.size.width() - 10, c.size.height() - 10), c.right);
         }
-        // a stored field and a preview take the same road
+        // a stored field takes the same road
+        decoder::endIdle();
         EXPECT_EQ(readPictureData(c.bytes).image.size(), c.size);
 
         imaging::setMaxPictureBytes(c.tooSmall);
