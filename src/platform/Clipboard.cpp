@@ -53,7 +53,8 @@ ClipboardStatus Clipboard::setText(const QString& text)
     return cb->text() == text ? ClipboardStatus::Ok : ClipboardStatus::Busy;
 }
 
-ClipboardStatus Clipboard::image(QImage& out, QByteArray* fileBytes)
+ClipboardStatus Clipboard::image(QImage& out, QByteArray* fileBytes,
+                                 const std::function<bool(const QByteArray&)>& readable)
 {
     out = QImage();
     if (fileBytes)
@@ -69,12 +70,14 @@ ClipboardStatus Clipboard::image(QImage& out, QByteArray* fileBytes)
     // over within this program, with no such bytes, is taken as it is.
     const QStringList formats = data->formats();
     if (!cb->ownsClipboard() && std::any_of(formats.cbegin(), formats.cend(), isFileBytes)) {
+        // a program may offer kinds this one does not read before the one it does
         for (const QString& format : formats) {
             if (!isFileBytes(format) || !fileBytes)
                 continue;
             *fileBytes = data->data(format);
-            if (!fileBytes->isEmpty())
+            if (!fileBytes->isEmpty() && (!readable || readable(*fileBytes)))
                 break;
+            fileBytes->clear();
         }
         return ClipboardStatus::Ok;
     }

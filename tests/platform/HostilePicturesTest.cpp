@@ -709,8 +709,8 @@ TEST(HostilePictures, TheJpegInATiffIsHeldToTheScanRuleOfAnyJpeg)
 
 // An ICO tells its pictures' sizes in its directory, but an entry that is a PNG is decoded at the
 // PNG's own size: one claiming 16 x 16 that holds a 510 x 500 PNG (1,020,000 bytes at 4 a pixel)
-// passes every check before the decode and Qt's allocation limit (whole megabytes: 1,048,576) under
-// a cap of 1,000,000 bytes, and is refused after its decode, before the picture goes anywhere; so
+// passes the directory's checks and Qt's allocation limit (whole megabytes: 1,048,576) under a cap
+// of 1,000,000 bytes, and is refused for the PNG's own size before the picture goes anywhere; so
 // under a budget with 100,000 of 1,100,000 taken. Under a cap of 1,020,000 it reads.
 TEST(HostilePictures, APictureWhoseSizeOnlyItsDecodeTellsIsJudgedAfterIt)
 {

@@ -1,6 +1,9 @@
 #include "imaging/core/CodecUtil.h"
 
 #include <QBuffer>
+#include <QImageReader>
+#include <algorithm>
+#include <cstring>
 
 #include "imaging/ImagingTexts.h"
 
@@ -179,6 +182,43 @@ qsizetype dibInfoSize(const QByteArray& d)
 }
 
 namespace {
+// Pieces of bytes read as one file, none of them copied.
+class JoinedBytes : public QIODevice {
+public:
+    explicit JoinedBytes(QList<QByteArray> parts) : parts_(std::move(parts))
+    {
+        for (const QByteArray& p : parts_)
+            size_ += p.size();
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return size_; }
+
+protected:
+    qint64 readData(char* out, qint64 max) override
+    {
+        qint64 at = pos();
+        qint64 done = 0;
+        for (const QByteArray& p : parts_) {
+            if (done == max)
+                break;
+            if (at >= p.size()) {
+                at -= p.size();
+                continue;
+            }
+            const qint64 n = std::min<qint64>(p.size() - at, max - done);
+            memcpy(out + done, p.constData() + at, size_t(n));
+            done += n;
+            at = 0;
+        }
+        return done;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QList<QByteArray> parts_;
+    qint64 size_ = 0;
+};
+
 // True when a run-length encoded DIB's data reaches its end-of-bitmap mark.
 bool rleComplete(const QByteArray& bits, bool fourBit)
 {
@@ -247,15 +287,19 @@ QImage decodeDib(const QByteArray& info, const QByteArray& bits, ImagingError* e
             *err = corrupt(source);
         return {};
     }
-    QByteArray file;
-    file.append("BM");
-    putLe32(file, uint32_t(14 + info.size() + bits.size()));
-    putLe32(file, 0);
-    putLe32(file, uint32_t(14 + info.size()));
-    file.append(info);
-    file.append(bits);
+    // the BMP reader is given the DIB behind a file header as it stands: the bits are not copied
+    QByteArray head;
+    head.append("BM");
+    putLe32(head, uint32_t(14 + info.size() + bits.size()));
+    putLe32(head, 0);
+    putLe32(head, uint32_t(14 + info.size()));
+    JoinedBytes file({head, info, bits});
+    file.open(QIODevice::ReadOnly);
+    QImageReader reader(&file, "bmp");
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoDetectImageFormat(false);
     QImage img;
-    if (!img.loadFromData(file, "BMP")) {
+    if (!reader.read(&img)) {
         if (err)
             *err = corrupt(source);
         return {};

@@ -112,7 +112,7 @@ DecodeResult readWithQt(const QByteArray& data, const QByteArray& formatHint, co
         res.error = corrupt(kReadSource);
         return res;
     }
-    res.formatCode = codeForQtFormat(rd.format());
+    res.formatCode = formatCodeForKind(rd.format());
     const int count = rd.supportsAnimation() ? 1 : std::max(1, rd.imageCount());
     detail::PageProgress pageProgress(progress, std::min(count, kMaxPages));
     if (!pageProgress.start()) {
@@ -156,11 +156,6 @@ DecodeResult readWithQt(const QByteArray& data, const QByteArray& formatHint, co
     if (res.pages.isEmpty() && !res.error.isSet())
         res.error = corrupt(kReadSource);
     return res;
-}
-
-bool hasTgaFooter(const QByteArray& d)
-{
-    return d.size() >= 44 && d.endsWith(QByteArray("TRUEVISION-XFILE.\0", 18));
 }
 
 QImage flatten(const QImage& img, const QColor& background)
@@ -242,6 +237,41 @@ int formatCodeForExtension(const QString& ext)
 
 bool canWrite(int formatCode) { return !extensionFor(formatCode).isEmpty(); }
 
+bool isOwnKind(const QByteArray& kind)
+{
+    return kind == "psd" || kind == "pcx" || kind == "tga" || kind == "wmf" || kind == "emf";
+}
+
+QImage readOwnKind(const QByteArray& data, const QByteArray& kind, ImagingError* err)
+{
+    if (kind == "psd")
+        return readPsd(data, err);
+    if (kind == "pcx")
+        return readPcx(data, err);
+    if (kind == "tga")
+        return readTga(data, err);
+    if (kind == "wmf")
+        return readWmf(data, err);
+    if (kind == "emf")
+        return readEmf(data, err);
+    if (err)
+        *err = corrupt(kReadSource);
+    return {};
+}
+
+int formatCodeForKind(const QByteArray& kind)
+{
+    if (kind == "psd")
+        return format_codes::Psd;
+    if (kind == "pcx")
+        return format_codes::Pcx;
+    if (kind == "wmf")
+        return format_codes::Wmf;
+    if (kind == "emf")
+        return format_codes::Emf;
+    return codeForQtFormat(kind);
+}
+
 DecodeResult readBytesInProcess(const QByteArray& data, const QString& nameHint, const ProgressFn& progress)
 {
     syncReaderLimit();
@@ -250,53 +280,27 @@ DecodeResult readBytesInProcess(const QByteArray& data, const QString& nameHint,
         res.error = corrupt(kReadSource);
         return res;
     }
-    const QString ext = QFileInfo(nameHint).suffix().toLower();
-    auto single = [&](QImage img, int code, const ImagingError& e) {
-        res.formatCode = code;
-        if (e.isSet())
-            res.error = e;
-        else
-            addPage(res, img, kReadSource);
-        return res;
-    };
-    ImagingError e;
+    // the kind by content, as every road that reads a picture judges it; the extension only
+    // tells the kinds without a signature apart (TGA, WBMP) where their headers cannot
+    const QByteArray hint = QFileInfo(nameHint).suffix().toLower().toLatin1();
+    const QByteArray kind = imaging::offeredFormat(data, hint);
     if (data.startsWith(QByteArray("II*\0", 4)) || data.startsWith(QByteArray("MM\0*", 4))) {
         // our own reader keeps alpha exact and tells grey with alpha; Qt's takes other layouts
         if (readTiff(data, res, progress))
             return res;
     }
-    if (looksLikePsd(data)) {
-        QImage img = readPsd(data, &e);
-        return single(img, format_codes::Psd, e);
-    }
-    if (looksLikeEmf(data)) {
-        QImage img = readEmf(data, &e);
-        return single(img, format_codes::Emf, e);
-    }
-    if (looksLikeWmf(data)) {
-        QImage img = readWmf(data, &e);
-        return single(img, format_codes::Wmf, e);
-    }
-    if (looksLikePcx(data) && ext != QLatin1String("tga")) {
-        QImage img = readPcx(data, &e);
-        return single(img, format_codes::Pcx, e);
-    }
-    if (ext == QLatin1String("tga") || hasTgaFooter(data)) {
-        QImage img = readTga(data, &e);
-        return single(img, format_codes::Tga, e);
-    }
-    if (ext == QLatin1String("wmf") || ext == QLatin1String("emf")) {
-        res.error = corrupt(kReadSource);
+    if (isOwnKind(kind)) {
+        ImagingError e;
+        const QImage img = readOwnKind(data, kind, &e);
+        res.formatCode = formatCodeForKind(kind);
+        if (e.isSet())
+            res.error = e;
+        else
+            addPage(res, img, kReadSource);
         return res;
     }
     // SVG reaches Qt's reader only through the picture gate, as every other type does
-    res = readWithQt(data, QByteArray(), progress);
-    if (!res.ok() && res.error.number != imaging_errors::Cancelled && res.error.number != imaging_errors::OutOfMemory &&
-        ext == QLatin1String("wbmp")) {
-        // WBMP has no signature; try it by the name
-        res = readWithQt(data, "wbmp", progress);
-    }
-    return res;
+    return readWithQt(data, hint, progress);
 }
 
 DecodeResult readFile(const QString& path, const ProgressFn& progress)

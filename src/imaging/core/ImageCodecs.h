@@ -98,6 +98,16 @@ bool looksLikePsd(const QByteArray& d);
 bool looksLikeWmf(const QByteArray& d);
 bool looksLikeEmf(const QByteArray& d);
 bool looksLikeTiff(const QByteArray& d);
+// TGA has no signature: a header as writers fill it, or the footer of TGA 2.0.
+bool looksLikeTga(const QByteArray& d);
+bool hasTgaFooter(const QByteArray& d);
+
+// The kinds our own codecs read, by the names imaging::offeredFormat gives them: "psd", "pcx",
+// "tga", "wmf" and "emf". Every road reads them through readOwnKind.
+bool isOwnKind(const QByteArray& kind);
+QImage readOwnKind(const QByteArray& data, const QByteArray& kind, ImagingError* err);
+// The file-format code of a kind as imaging::offeredFormat names it (format_codes::None for others).
+int formatCodeForKind(const QByteArray& kind);
 
 }  // namespace codecs
 }  // namespace quendra

@@ -31,14 +31,21 @@ constexpr uint32_t kEmrSetDiBitsToDevice = 80;
 constexpr uint32_t kEmrStretchDiBits = 81;
 constexpr uint32_t kEmfSignature = 0x464D4520u;
 
-// Splits a packed DIB (header, colour table, bits) into its two parts.
+// Bytes of the file where they stand: a metafile's bitmap is as large as the picture, and is
+// never copied on its way to the reader.
+QByteArray view(const QByteArray& data, qsizetype at, qsizetype n)
+{
+    return QByteArray::fromRawData(data.constData() + at, n);
+}
+
+// Splits a packed DIB (header, colour table, bits) into its two parts, as views of its bytes.
 bool splitPackedDib(const QByteArray& dib, QByteArray* info, QByteArray* bits)
 {
     const qsizetype infoSize = dibInfoSize(dib);
     if (infoSize <= 0 || infoSize > dib.size())
         return false;
-    *info = dib.left(infoSize);
-    *bits = dib.mid(infoSize);
+    *info = view(dib, 0, infoSize);
+    *bits = view(dib, infoSize, dib.size() - infoSize);
     return true;
 }
 }  // namespace
@@ -103,7 +110,8 @@ QImage readWmf(const QByteArray& data, ImagingError* err)
         const qsizetype dibAt = recStart + 6 + params;
         if (params > 0 && dibAt + 40 <= recStart + recBytes) {
             QByteArray info, bits;
-            if (!splitPackedDib(data.mid(dibAt, recStart + recBytes - dibAt), &info, &bits))
+            const QByteArray dib = view(data, dibAt, recStart + recBytes - dibAt);
+            if (!splitPackedDib(dib, &info, &bits))
                 return fail();
             return decodeDib(info, bits, err, kWmfSource);
         }
@@ -212,7 +220,7 @@ QImage readEmf(const QByteArray& data, ImagingError* err)
             if (cbBmi > 0 && cbBits > 0) {
                 if (offBmi + cbBmi > size || offBits + cbBits > size)
                     return fail();
-                return decodeDib(data.mid(recStart + offBmi, cbBmi), data.mid(recStart + offBits, cbBits), err,
+                return decodeDib(view(data, recStart + offBmi, cbBmi), view(data, recStart + offBits, cbBits), err,
                                  kEmfSource);
             }
         }

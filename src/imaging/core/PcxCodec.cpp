@@ -2,6 +2,8 @@
 // (with the 256-entry palette at the end of the file when present), 8 bits in 3 or 4 planes.
 // Written: 1 bit mono, 8 bits with palette, 24 bits in three planes, 32 bits in four planes.
 #include <QVector>
+#include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "imaging/core/CodecUtil.h"
@@ -74,9 +76,11 @@ QImage readPcx(const QByteArray& data, ImagingError* err)
     if (!supported)
         return fail();
 
-    // Decode the whole stream: runs may cross line ends in files from some writers. The header's
-    // line length is checked against the memory cap and against what the data can hold before
-    // the buffer is taken: a short file claiming huge lines fails at once, without allocating.
+    // The header's line length is checked against the memory cap and against what the data can
+    // hold before anything is decoded: a short file claiming huge lines fails at once. The lines
+    // are then unpacked one at a time straight into the picture (nothing of the file is held
+    // beside it); runs may cross line ends in files from some writers, so a run goes on into the
+    // next line.
     const qint64 lineBytes = qint64(bytesPerLine) * planes;
     const qint64 total = lineBytes * h;
     if (total > imaging::maxPictureBytes()) {
@@ -88,40 +92,41 @@ QImage readPcx(const QByteArray& data, ImagingError* err)
     // a run of two bytes gives at most 63 bytes
     if (enc == 0 ? input < total : (input / 2 + 1) * 63 < total)
         return fail();
-    QByteArray raw;
-    try {
-        raw = QByteArray(qsizetype(total), 0);
-    } catch (const std::bad_alloc&) {
-        raw.clear();
-    }
-    if (raw.size() != total) {
-        if (err)
-            *err = ImagingError{imaging_errors::OutOfMemory, imaging::texts::outOfMemory(), kSource};
-        return {};
-    }
-    uchar* out = reinterpret_cast<uchar*>(raw.data());
+    QByteArray unpacked(enc == 0 ? 0 : qsizetype(lineBytes), 0);
+    int runLeft = 0;
+    uint8_t runValue = 0;
     r.seek(128);
-    qsizetype o = 0;
-    if (enc == 0) {
-        if (!r.has(total))
-            return fail();
-        memcpy(out, r.ptr(), size_t(total));
-    } else {
-        while (o < total) {
-            if (!r.has(1))
-                return fail();
-            uint8_t c = r.u8();
-            int count = 1;
-            if ((c & 0xC0) == 0xC0) {
-                count = c & 0x3F;
-                if (!r.has(1))
-                    return fail();
-                c = r.u8();
-            }
-            for (int k = 0; k < count && o < total; ++k)
-                out[o++] = c;
+    const auto nextLine = [&]() -> const uchar* {
+        if (enc == 0) {
+            const auto* line = reinterpret_cast<const uchar*>(r.ptr());
+            r.skip(lineBytes);
+            return r.failed() ? nullptr : line;
         }
-    }
+        uchar* out = reinterpret_cast<uchar*>(unpacked.data());
+        qint64 o = 0;
+        while (o < lineBytes) {
+            if (runLeft == 0) {
+                if (!r.has(1))
+                    return nullptr;
+                uint8_t c = r.u8();
+                int count = 1;
+                if ((c & 0xC0) == 0xC0) {
+                    count = c & 0x3F;
+                    if (!r.has(1))
+                        return nullptr;
+                    c = r.u8();
+                }
+                runLeft = count;
+                runValue = c;
+                continue;
+            }
+            const qint64 n = std::min<qint64>(runLeft, lineBytes - o);
+            memset(out + o, runValue, size_t(n));
+            o += n;
+            runLeft -= int(n);
+        }
+        return out;
+    };
 
     QImage img;
     if (bpp == 8 && planes >= 3) {
@@ -129,7 +134,9 @@ QImage readPcx(const QByteArray& data, ImagingError* err)
         if (!imaging::checkAllocated(img, err, kSource))
             return {};
         for (int y = 0; y < h; ++y) {
-            const uchar* line = out + y * lineBytes;
+            const uchar* line = nextLine();
+            if (!line)
+                return fail();
             QRgb* dst = reinterpret_cast<QRgb*>(img.scanLine(y));
             for (int x = 0; x < w; ++x) {
                 const int a = planes == 4 ? line[3 * bytesPerLine + x] : 255;
@@ -168,7 +175,9 @@ QImage readPcx(const QByteArray& data, ImagingError* err)
     }
     img.setColorTable(pal);
     for (int y = 0; y < h; ++y) {
-        const uchar* line = out + y * lineBytes;
+        const uchar* line = nextLine();
+        if (!line)
+            return fail();
         uchar* dst = img.scanLine(y);
         for (int x = 0; x < w; ++x) {
             int v = 0;

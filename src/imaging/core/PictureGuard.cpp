@@ -43,6 +43,40 @@ qint64 scalingCopyBytes(const QImage& img)
     }
 }
 
+// What the ICO reader takes for the picture of directory entry `index`, from the picture itself:
+// the directory's sizes are a byte each and need not match it. An entry holding a PNG is decoded
+// at the PNG's own size (16-bit channels counted as every reader counts them); one holding a
+// bitmap at its header's width and half its height (the mask's rows follow the picture's), 32 bits
+// a pixel, beside a mask of one bit a pixel. False when the entry or its picture's header is not
+// within the bytes.
+bool icoEntryCost(const QByteArray& data, int index, QSize* size, qint64* bytes)
+{
+    const auto* p = reinterpret_cast<const uchar*>(data.constData());
+    const auto le16 = [p](qsizetype at) { return quint32(p[at] | p[at + 1] << 8); };
+    const auto le32 = [&le16](qsizetype at) { return le16(at) | le16(at + 2) << 16; };
+    const auto be32 = [p](qsizetype at) { return quint32(p[at]) << 24 | p[at + 1] << 16 | p[at + 2] << 8 | p[at + 3]; };
+    const qsizetype entry = 6 + qsizetype(index) * 16;
+    if (index < 0 || data.size() < 6 || index >= int(le16(4)) || entry + 16 > data.size())
+        return false;
+    const qint64 at = le32(entry + 12);
+    if (at + 40 > data.size())
+        return false;
+    if (data.mid(at, 8) == QByteArray("\x89PNG\r\n\x1a\n", 8)) {
+        const qint64 w = be32(at + 16), h = be32(at + 20);
+        if (w <= 0 || h <= 0 || w > 65535 || h > 65535)
+            return false;
+        *size = QSize(int(w), int(h));
+        *bytes = w * h * (p[at + 24] == 16 ? openingBytesPerPixel(QImage::Format_RGBA64) : 4);
+        return true;
+    }
+    const qint64 w = qint32(le32(at + 4)), h = qint32(le32(at + 8)) / 2;
+    if (le32(at) < 12 || w <= 0 || h <= 0 || w > 65535 || h > 65535)
+        return false;
+    *size = QSize(int(w), int(h));
+    *bytes = w * h * 4 + (w + 31) / 32 * 4 * h;
+    return true;
+}
+
 PageAllocator& pageAllocator()
 {
     static PageAllocator allocator;
@@ -78,13 +112,30 @@ QByteArray offeredFormat(const QByteArray& data, const QByteArray& hint, bool* o
         return "tiff";
     if (startsWith("\0\0\1\0", 4))  // an icon directory (a cursor's says 2)
         return "ico";
-    // TGA and WBMP have no signature: their readers judge their headers; the file's extension
-    // names one of them when the header alone cannot tell. Any other reader that takes the bytes
-    // reads a kind the program does not offer.
+    // the kinds our own codecs read (ImageCodecs.h), by their signatures; TGA has none, and a
+    // PCX header can pass for a TGA's (and the other way round): the extension tells them apart
+    if (codecs::looksLikePsd(data))
+        return "psd";
+    if (codecs::looksLikeEmf(data))
+        return "emf";
+    if (codecs::looksLikeWmf(data))
+        return "wmf";
+    const bool tgaHeader = codecs::looksLikeTga(data);
+    if (codecs::looksLikePcx(data) && !(hint == "tga" && tgaHeader))
+        return "pcx";
+    if (codecs::hasTgaFooter(data))
+        return "tga";
+    // TGA and WBMP have no signature: their headers tell them, as their readers check them; the
+    // file's extension names one of them when the header alone cannot tell. Any other reader that
+    // takes the bytes reads a kind the program does not offer, but for the icon reader, which
+    // takes the start of a true-colour TGA (no colour map: zeros where an icon or cursor directory
+    // counts its pictures) for a cursor directory of none.
     const QByteArray detected = installedReaderFormat(data);
-    for (const QByteArray& headerless : {QByteArray("tga"), QByteArray("wbmp")})
-        if (detected == headerless || (hint == headerless && detected.isEmpty()))
-            return headerless;
+    if (detected == "tga" || (tgaHeader && (detected.isEmpty() || detected == "ico" || detected == "cur"))
+        || (detected.isEmpty() && hint == "tga"))
+        return "tga";
+    if (detected == "wbmp" || (hint == "wbmp" && detected.isEmpty()))
+        return "wbmp";
     if (otherKind)
         *otherKind = !detected.isEmpty();
     return {};
@@ -148,6 +199,11 @@ GuardedReader::GuardedReader(const QByteArray& data, const QByteArray& formatHin
     }
     if (gate_ != PictureGate::Ok)
         format.clear();
+    if (codecs::isOwnKind(format)) {
+        // read by our own codec (readPage), which no Qt reader is given
+        ownKind_ = format;
+        format.clear();
+    }
     buffer_.setBuffer(&bytes_);
     buffer_.open(QIODevice::ReadOnly);
     // the reader of the kind judged, and no other: Qt would otherwise try every installed reader
@@ -158,13 +214,13 @@ GuardedReader::GuardedReader(const QByteArray& data, const QByteArray& formatHin
     reader_->setAutoTransform(false);
     // asked before anything else: some readers (ICO) judge from where the bytes were last read,
     // which asking the page count or the size moves on
-    if (gate_ == PictureGate::Ok && !reader_->canRead())
+    if (gate_ == PictureGate::Ok && ownKind_.isEmpty() && !reader_->canRead())
         gate_ = PictureGate::Invalid;
 }
 
 PictureGate GuardedReader::pageFits(int maxSide)
 {
-    if (gate_ != PictureGate::Ok)
+    if (gate_ != PictureGate::Ok || !ownKind_.isEmpty())  // our codecs check their sizes as they read
         return gate_;
     const int format = static_cast<int>(reader_->imageFormat());
     const qint64 perPixel = openingBytesPerPixel(format);
@@ -172,8 +228,48 @@ PictureGate GuardedReader::pageFits(int maxSide)
     // a preview's scaled copy is made beside the picture it is made from
     const QSize size = reader_->size();
     const qint64 room = budget_->left() - taken_ - scaledCopyBytes(size, maxSide, decodedBytesPerPixel(format));
+    if (reader_->format() == "ico") {
+        // the directory's size is not the one decoded: the entry's own picture tells it
+        QSize real;
+        qint64 bytes = 0;
+        if (!icoEntryCost(bytes_, std::max(0, reader_->currentImageNumber()), &real, &bytes))
+            return PictureGate::Invalid;
+        const qint64 left = budget_->left() - taken_ - scaledCopyBytes(real, maxSide, 4);
+        return bytes <= left && decodeFits(real.width(), real.height(), 1, left) ? PictureGate::Ok
+                                                                                 : PictureGate::TooLarge;
+    }
     if (size.isValid() && !decodeFits(size.width(), size.height(), perPixel, room))
         return PictureGate::TooLarge;
+    return PictureGate::Ok;
+}
+
+PictureGate GuardedReader::readWithQt(QImage* out, int maxSide, qint64 room)
+{
+    const QSize size = reader_->size();
+    // only these decode at the asked size; Qt's other readers scale after a full decode through
+    // a converted copy, which is left to the scaling below
+    const QByteArray format = reader_->format();
+    if (maxSide > 0 && size.isValid() && (size.width() > maxSide || size.height() > maxSide) &&
+        (format == "jpeg" || format == "svg" || format == "svgz"))
+        reader_->setScaledSize(size.scaled(maxSide, maxSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    // a format that cannot tell its size up front is still held by Qt's allocation limit (one
+    // for all readers, in whole megabytes): what is left of the cap, for this read only
+    constexpr qint64 kMb = 1024 * 1024;
+    const int limitBefore = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(int(std::clamp<qint64>((room + kMb - 1) / kMb, 1, 1 << 30)));
+    QImage& img = *out;
+    if (pageAllocator() && size.isValid() && !reader_->scaledSize().isValid())
+        img = pageAllocator()(size, reader_->imageFormat());
+    const bool read = reader_->read(&img);
+    const int limitMb = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(limitBefore);
+    if (!read || img.isNull()) {
+        const bool overLimit =
+            reader_->error() == QImageReader::InvalidDataError &&
+            (reader_->errorString().contains(QLatin1String("allocation"), Qt::CaseInsensitive) ||
+             (size.isValid() && qint64(size.width()) * size.height() * 4 > qint64(limitMb) * kMb));
+        return overLimit ? PictureGate::TooLarge : PictureGate::Invalid;
+    }
     return PictureGate::Ok;
 }
 
@@ -186,31 +282,20 @@ QImage GuardedReader::readPage(PictureGate* why, int maxSide)
     };
     if (const PictureGate fits = pageFits(maxSide); fits != PictureGate::Ok)
         return refuse(fits);
-    const QSize size = reader_->size();
-    // only these decode at the asked size; Qt's other readers scale after a full decode through
-    // a converted copy, which is left to the scaling below
-    const QByteArray format = reader_->format();
-    if (maxSide > 0 && size.isValid() && (size.width() > maxSide || size.height() > maxSide) &&
-        (format == "jpeg" || format == "svg" || format == "svgz"))
-        reader_->setScaledSize(size.scaled(maxSide, maxSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    // a format that cannot tell its size up front is still held by Qt's allocation limit (one
-    // for all readers, in whole megabytes): what is left of the cap, for this read only
-    constexpr qint64 kMb = 1024 * 1024;
     const qint64 room = budget_->left() - taken_;
-    const int limitBefore = QImageReader::allocationLimit();
-    QImageReader::setAllocationLimit(int(std::clamp<qint64>((room + kMb - 1) / kMb, 1, 1 << 30)));
     QImage img;
-    if (pageAllocator() && size.isValid() && !reader_->scaledSize().isValid())
-        img = pageAllocator()(size, reader_->imageFormat());
-    const bool read = reader_->read(&img);
-    const int limitMb = QImageReader::allocationLimit();
-    QImageReader::setAllocationLimit(limitBefore);
-    if (!read || img.isNull()) {
-        const bool overLimit =
-            reader_->error() == QImageReader::InvalidDataError &&
-            (reader_->errorString().contains(QLatin1String("allocation"), Qt::CaseInsensitive) ||
-             (size.isValid() && qint64(size.width()) * size.height() * 4 > qint64(limitMb) * kMb));
-        return refuse(overLimit ? PictureGate::TooLarge : PictureGate::Invalid);
+    if (!ownKind_.isEmpty()) {
+        // our codecs check every size a file tells against the picture cap before they take
+        // memory for it: for this read the cap is what is left of the document's
+        const qint64 capBefore = maxPictureBytes();
+        setMaxPictureBytes(std::clamp<qint64>(room, 0, capBefore));
+        ImagingError err;
+        img = codecs::readOwnKind(bytes_, ownKind_, &err);
+        setMaxPictureBytes(capBefore);
+        if (img.isNull())
+            return refuse(err.number == imaging_errors::OutOfMemory ? PictureGate::TooLarge : PictureGate::Invalid);
+    } else if (const PictureGate read = readWithQt(&img, maxSide, room); read != PictureGate::Ok) {
+        return refuse(read);
     }
     // a size told only by the decode is judged after it, before the picture goes anywhere
     if (!decodeFits(img.width(), img.height(), 4, room))
@@ -263,7 +348,15 @@ QImage textPicture(const QUrl& url, PictureBudget* budget)
 ClipboardStatus clipboardPicture(QImage& out)
 {
     QByteArray fileBytes;
-    const ClipboardStatus status = Clipboard::image(out, &fileBytes);
+    // the first form the other program offers that is of a kind the program reads, judged by
+    // its bytes as every picture is (an SVG among them)
+    const auto readable = [](const QByteArray& bytes) {
+        if (!offeredFormat(bytes).isEmpty())
+            return true;
+        const QByteArray other = installedReaderFormat(bytes);
+        return other == "svg" || other == "svgz";
+    };
+    const ClipboardStatus status = Clipboard::image(out, &fileBytes, readable);
     if (status == ClipboardStatus::Ok && out.isNull() && !fileBytes.isEmpty())
         out = decodeGuarded(fileBytes);
     return status;

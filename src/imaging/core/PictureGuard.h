@@ -90,7 +90,11 @@ public:
     QImage readPage(PictureGate* why, int maxSide = 0);
 
 private:
+    // The current page through the Qt reader of its kind into *out (within room).
+    PictureGate readWithQt(QImage* out, int maxSide, qint64 room);
+
     QByteArray bytes_;
+    QByteArray ownKind_;  // the kind, when our own codec reads it (codecs::isOwnKind)
     QBuffer buffer_;
     std::unique_ptr<QImageReader> reader_;
     PictureGate gate_ = PictureGate::Invalid;
@@ -126,8 +130,9 @@ QImage decodeGuardedInProcess(const QByteArray& data, PictureGate* why = nullptr
 // budget: the text's, shared by all its pictures (one of its own when none).
 QImage textPicture(const QUrl& url, PictureBudget* budget = nullptr);
 
-// The picture on the clipboard into `out`: one this program put there as it is, the file bytes
-// another program put there through the gate (null when refused or none).
+// The picture on the clipboard into `out`: one this program put there as it is; of the forms
+// another program put there, in its order, the first of a kind the program reads (its bytes
+// judged as offeredFormat judges them, or SVG), through the gate (null when refused or none).
 ClipboardStatus clipboardPicture(QImage& out);
 
 // Encoders write about ten scans to a progressive JPEG, and each scan is decoded over the whole

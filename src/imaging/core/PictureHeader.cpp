@@ -39,12 +39,7 @@ bool looksLikePicture(const QString& path)
     const QByteArray head = f.read(kHead);
     const QString suffix = QFileInfo(path).suffix().toLower();
     // a kind the program offers, as the picture gate judges it, or SVG (how drawings are stored)
-    if (!offeredFormat(head, suffix.toLatin1()).isEmpty() || isSvg(head))
-        return true;
-    if (codecs::looksLikePcx(head) || codecs::looksLikePsd(head) || codecs::looksLikeWmf(head)
-        || codecs::looksLikeEmf(head))
-        return true;
-    return suffix == QLatin1String("tga");
+    return !offeredFormat(head, suffix.toLatin1()).isEmpty() || isSvg(head);
 }
 
 QSize pictureSizeFromHeader(const QString& path)

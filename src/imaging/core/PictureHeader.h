@@ -1,8 +1,7 @@
 #pragma once
 // Whether a file is a picture the image reader takes, judged from its first bytes only: the kinds
-// the program offers as the picture gate judges them (imaging::offeredFormat) and SVG, our own
-// codecs by their signatures (TGA has none and goes by its extension); no other installed reader
-// is asked. Nothing is decoded, so a large file that is no picture costs no more than a peek.
+// the program offers as the picture gate judges them (imaging::offeredFormat, our own codecs'
+// kinds among them) and SVG; no other installed reader is asked. Nothing is decoded, so a large file that is no picture costs no more than a peek.
 #include <QSize>
 #include <QString>
 

@@ -85,111 +85,104 @@ QImage readPsd(const QByteArray& data, ImagingError* err)
     const int used = colourChannels + (alpha ? 1 : 0);
     const qsizetype rowBytes = (w * depth + 7) / 8;
     const qint64 planeBytes = qint64(rowBytes) * h;
-    // Every buffer the header asks for is checked before it is taken: the planes together stay
-    // within the memory cap, and the file must hold the data that could fill them.
-    if (planeBytes * used > imaging::maxPictureBytes()) {
-        if (err)
-            *err = ImagingError{imaging_errors::OutOfMemory, imaging::texts::tooLarge(), kPsdSource};
-        return {};
-    }
+    // The file must hold the data that could fill the picture. Nothing of the channels is held
+    // beside the picture: each row of each channel is read where it stands (unpacked into one row
+    // when packed) and goes straight into the picture's row, so a 16-bit picture takes no more
+    // memory than an 8-bit one.
+    const qsizetype dataAt = r.pos();
+    QVector<qint64> rowAt(used);  // where the next row of each channel starts
     QVector<uint16_t> lengths;
     if (compression == 0) {
         if (!r.has(planeBytes * used))
             return fail();
+        for (int c = 0; c < used; ++c)
+            rowAt[c] = dataAt + c * planeBytes;
     } else {
         // the table of packed row lengths for every channel comes first
         if (!r.has(qint64(channels) * h * 2))
             return fail();
-        lengths.resize(qsizetype(channels) * h);
+        lengths.resize(qsizetype(used) * h);
         qint64 packedTotal = 0;
         for (qsizetype i = 0; i < lengths.size(); ++i) {
+            if (i % h == 0)
+                rowAt[i / h] = dataAt + qint64(channels) * h * 2 + packedTotal;
             lengths[i] = r.be16();
-            if (i < qsizetype(used) * h)
-                packedTotal += lengths[i];
+            packedTotal += lengths[i];
         }
         // a PackBits row needs two bytes for every 128 bytes it unpacks to
-        if (r.failed() || !r.has(packedTotal) || packedTotal < planeBytes / 64)
+        if (r.failed() || !r.has(qint64(channels) * h * 2 - qint64(used) * h * 2 + packedTotal) ||
+            packedTotal < planeBytes / 64)
             return fail();
     }
-    // one plane per used channel
-    QVector<QByteArray> planes(used);
-    for (auto& p : planes) {
-        p.resize(planeBytes);
-        if (p.size() != planeBytes) {
-            imaging::checkAllocated(QImage(), err, kPsdSource);
-            return {};
-        }
-    }
-    if (compression == 0) {
-        for (int c = 0; c < used; ++c) {
-            memcpy(planes[c].data(), r.ptr(), size_t(planeBytes));
-            r.skip(planeBytes);
-        }
-    } else {
-        for (int c = 0; c < used; ++c) {
-            for (qint64 y = 0; y < h; ++y) {
-                const qsizetype start = r.pos();
-                const uint16_t len = lengths[c * h + y];
-                if (!r.has(len))
-                    return fail();
-                QByteArray packed = QByteArray::fromRawData(r.ptr(), len);
-                Reader pr(packed);
-                if (!unpackBits(pr, reinterpret_cast<uchar*>(planes[c].data()) + y * rowBytes, int(rowBytes)))
-                    return fail();
-                r.seek(start + len);
-            }
-        }
-    }
 
-    auto sample = [&](int c, qint64 x, qint64 y) -> int {
-        const uchar* row = reinterpret_cast<const uchar*>(planes[c].constData()) + y * rowBytes;
-        return depth == 16 ? row[x * 2] : row[x];
-    };
     QImage img;
     if (mode == Bitmap) {
         img = QImage(int(w), int(h), QImage::Format_Mono);
-        if (!imaging::checkAllocated(img, err, kPsdSource))
-            return {};
         // in PSD bitmaps a set bit is black
-        img.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-        for (qint64 y = 0; y < h; ++y)
-            memcpy(img.scanLine(int(y)), planes[0].constData() + y * rowBytes, size_t(rowBytes));
-        return img;
-    }
-    if (mode == Indexed || (mode == Grey && !alpha)) {
+        if (imaging::checkAllocated(img, err, kPsdSource))
+            img.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    } else if (mode == Indexed || (mode == Grey && !alpha)) {
         img = QImage(int(w), int(h), mode == Indexed ? QImage::Format_Indexed8 : QImage::Format_Grayscale8);
-        if (!imaging::checkAllocated(img, err, kPsdSource))
-            return {};
-        if (mode == Indexed)
+        if (mode == Indexed && !img.isNull())
             img.setColorTable(palette);
-        for (qint64 y = 0; y < h; ++y) {
-            uchar* dst = img.scanLine(int(y));
-            for (qint64 x = 0; x < w; ++x)
-                dst[x] = uchar(sample(0, x, y));
-        }
-        return img;
+    } else {
+        img = QImage(int(w), int(h), alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     }
-    img = QImage(int(w), int(h), alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (!imaging::checkAllocated(img, err, kPsdSource))
         return {};
+
+    // one row of every used channel: where it stands in the file, or unpacked here
+    QVector<QByteArray> unpacked(compression == 0 ? 0 : used);
+    for (QByteArray& row : unpacked)
+        row.resize(rowBytes);
+    QVector<const uchar*> row(used);
     for (qint64 y = 0; y < h; ++y) {
-        QRgb* dst = reinterpret_cast<QRgb*>(img.scanLine(int(y)));
+        for (int c = 0; c < used; ++c) {
+            if (compression == 0) {
+                row[c] = reinterpret_cast<const uchar*>(data.constData()) + rowAt[c];
+                rowAt[c] += rowBytes;
+                continue;
+            }
+            const uint16_t len = lengths[c * h + y];
+            Reader pr(data, rowAt[c]);
+            if (!pr.has(len))
+                return fail();
+            const QByteArray packed = QByteArray::fromRawData(pr.ptr(), len);
+            Reader rowReader(packed);
+            uchar* out = reinterpret_cast<uchar*>(unpacked[c].data());
+            if (!unpackBits(rowReader, out, int(rowBytes)))
+                return fail();
+            row[c] = out;
+            rowAt[c] += len;
+        }
+        const auto sample = [&](int c, qint64 x) -> int { return depth == 16 ? row[c][x * 2] : row[c][x]; };
+        uchar* dst = img.scanLine(int(y));
+        if (mode == Bitmap) {
+            memcpy(dst, row[0], size_t(rowBytes));
+            continue;
+        }
+        if (mode == Indexed || (mode == Grey && !alpha)) {
+            for (qint64 x = 0; x < w; ++x)
+                dst[x] = uchar(sample(0, x));
+            continue;
+        }
+        QRgb* px = reinterpret_cast<QRgb*>(dst);
         for (qint64 x = 0; x < w; ++x) {
             int cr, cg, cb;
             if (mode == Grey) {
-                cr = cg = cb = sample(0, x, y);
+                cr = cg = cb = sample(0, x);
             } else if (mode == Rgb) {
-                cr = sample(0, x, y);
-                cg = sample(1, x, y);
-                cb = sample(2, x, y);
+                cr = sample(0, x);
+                cg = sample(1, x);
+                cb = sample(2, x);
             } else {  // CMYK is stored inverted: 255 means no ink
-                const int k = sample(3, x, y);
-                cr = sample(0, x, y) * k / 255;
-                cg = sample(1, x, y) * k / 255;
-                cb = sample(2, x, y) * k / 255;
+                const int k = sample(3, x);
+                cr = sample(0, x) * k / 255;
+                cg = sample(1, x) * k / 255;
+                cb = sample(2, x) * k / 255;
             }
-            const int a = alpha ? sample(colourChannels, x, y) : 255;
-            dst[x] = qRgba(cr, cg, cb, a);
+            const int a = alpha ? sample(colourChannels, x) : 255;
+            px[x] = qRgba(cr, cg, cb, a);
         }
     }
     return img;

@@ -39,6 +39,47 @@ QRgb readColour(Reader& r, int bits)
 }
 }  // namespace
 
+bool hasTgaFooter(const QByteArray& d)
+{
+    return d.size() >= 44 && d.endsWith(QByteArray("TRUEVISION-XFILE.\0", 18));
+}
+
+bool looksLikeTga(const QByteArray& d)
+{
+    // the header as writers fill it: a colour map only where one is said to be, the kinds, depths
+    // and origin bits the format has, and the colour map and identification within the bytes
+    Reader r(d);
+    const int idLen = r.u8();
+    const int cmType = r.u8();
+    const int type = r.u8();
+    const int cmFirst = r.le16();
+    const int cmLen = r.le16();
+    const int cmBits = r.u8();
+    r.skip(4);
+    const int w = r.le16();
+    const int h = r.le16();
+    const int bits = r.u8();
+    const int desc = r.u8();
+    if (r.failed() || cmType > 1 || w == 0 || h == 0 || (desc & 0xC0) != 0)
+        return false;
+    const int base = type >= 9 ? type - 8 : type;
+    if (base < 1 || base > 3 || (type > 3 && type < 9) || type > 11)
+        return false;
+    if (base == 1 && (cmType != 1 || bits != 8))
+        return false;
+    if (base == 2 && !(bits == 15 || bits == 16 || bits == 24 || bits == 32))
+        return false;
+    if (base == 3 && bits != 8 && bits != 16)
+        return false;
+    if (cmType == 0 && (cmFirst != 0 || cmLen != 0 || !(cmBits == 0 || cmBits == 15 || cmBits == 16
+                                                       || cmBits == 24 || cmBits == 32)))
+        return false;
+    if (cmType == 1 && (cmLen == 0 || cmLen > 256 + cmFirst || !(cmBits == 15 || cmBits == 16 || cmBits == 24
+                                                                  || cmBits == 32)))
+        return false;
+    return 18 + idLen + qint64(cmLen) * ((cmBits + 7) / 8) < d.size();
+}
+
 QImage readTga(const QByteArray& data, ImagingError* err)
 {
     auto fail = [&]() {
