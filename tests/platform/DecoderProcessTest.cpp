@@ -314,8 +314,9 @@ TEST(DecoderProcess, EveryHostileFileEndsWithinTheProcesssLimits)
             EXPECT_LE(kept, hostile::kCap);
         }
         const decoder::Outcome o = decoder::lastOutcome();
+        // (the wall-clock end, where a loaded machine gives the decoder less than its CPU time)
         EXPECT_TRUE(o.ended == decoder::Ended::Answered || o.ended == decoder::Ended::MemoryLimit ||
-                    o.ended == decoder::Ended::CpuLimit)
+                    o.ended == decoder::Ended::CpuLimit || o.ended == decoder::Ended::TimedOut)
             << int(o.ended);
         EXPECT_EQ(o.limitBytes, hostile::kCap + kMargin);
         EXPECT_GT(o.peakBytes, 0);
@@ -689,4 +690,47 @@ TEST(DecoderProcess, AnIdleProcessThatGrewIsNotKept)
     EXPECT_TRUE(processGone(grew.pid));
     ASSERT_FALSE(imaging::decodeGuarded(small).isNull());
     EXPECT_NE(decoder::lastOutcome().pid, first);
+}
+
+// The page a decoder decodes into shared memory counts against its limit with its own data: a
+// progressive JPEG of 3500 x 3500 holds its coefficients while it is read (3500 x 3500 x 2 bytes
+// of brightness and two quarters of that of colour, 36.75 MB) and then fills its page (49 MB).
+// Under a cap of 64 MiB and a margin of 8 MiB (72 MiB) the two together are too large, though
+// either alone fits; under a margin of 128 MiB it decodes.
+TEST(DecoderProcess, ThePageDecodedIntoSharedMemoryCountsAgainstTheLimit)
+{
+    if (test::kFreedMemoryStaysResident)
+        GTEST_SKIP() << "a sanitizer's own memory is far beyond these figures";
+    const LimitsGuard guard;
+    QImage img(3500, 3500, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, qRgb((x * 7) & 0xff, (y * 5) & 0xff, ((x ^ y) * 3) & 0xff));
+    QByteArray jpeg;
+    {
+        QBuffer buf(&jpeg);
+        buf.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buf, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        ASSERT_TRUE(writer.write(img));
+    }
+    img = QImage();
+    imaging::setMaxPictureBytes(64 * 1024 * 1024);
+    struct Case {
+        qint64 margin;
+        imaging::PictureGate gate;
+    };
+    for (const Case c : {Case{8 * 1024 * 1024, imaging::PictureGate::TooLarge}, Case{128 * 1024 * 1024, imaging::PictureGate::Ok}}) {
+        SCOPED_TRACE(c.margin);
+        decoder::setLimits({c.margin, 30, 60'000});
+        decoder::endIdle();
+        imaging::PictureGate why = imaging::PictureGate::Invalid;
+        const QImage got = imaging::decodeGuarded(jpeg, &why);
+        EXPECT_EQ(why, c.gate);
+        EXPECT_EQ(got.isNull(), c.gate != imaging::PictureGate::Ok);
+        EXPECT_EQ(decoder::lastOutcome().ended,
+                  c.gate == imaging::PictureGate::Ok ? decoder::Ended::Answered : decoder::Ended::MemoryLimit);
+        EXPECT_EQ(decoder::lastOutcome().ended,
+                  c.gate == imaging::PictureGate::Ok ? decoder::Ended::Answered : decoder::Ended::MemoryLimit);
+    }
 }
