@@ -33,6 +33,9 @@ void frmScheda::LoadPicture(int which)
     // the user waits for the picture: a slow decode shows the box with Stop
     const imaging::decoder::UserWaits waits;
     if (readPictureFileBytes(chosen.fileName, &bytes) != PictureLoad::Ok || !holder->setPictureBytes(bytes)) {
+        // stopped by the user: nothing to tell
+        if (!bytes.isEmpty() && imaging::decoder::lastOutcome().ended == imaging::decoder::Ended::Stopped)
+            return;
         Dialogs::msgBox(patients::texts::InvalidImage, MsgButtons::OK);
         Forms::show(*this);
         return;
