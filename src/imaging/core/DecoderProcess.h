@@ -3,9 +3,12 @@
 // with this one), which the system holds to a memory limit (RLIMIT_DATA at what the document may
 // still take plus a margin for the decoder itself) and a CPU-time limit (RLIMIT_CPU); a watchdog
 // here reads the process's memory and CPU time while it works and ends it at the same figures
-// (the only memory bound where a sanitizer makes the system's unusable). Whatever a decoder does
-// with a file, it can only end its own process: the caller gets a plain reason (too large, too
-// complex, stopped, could not be read) and the next picture a fresh process.
+// (the only memory bound where a sanitizer makes the system's unusable), the pages it decodes
+// into shared memory counted with its own data, while it works and at its answer. Whatever a
+// decoder does with a file, it can only end its own process: the caller gets a plain reason (too
+// large, took too long, stopped, could not be read, no decoder) and the next picture a fresh
+// process. An idle process is kept for the next picture only while it is alive and quiet and its
+// own memory stayed within idleGrowthBytes of a fresh one's.
 //
 // The gate's entry points go through here: imaging::decodeGuarded, codecs::readBytes (and so
 // readFile) and metadata::read. The process runs their in-process versions (decodeGuardedInProcess,
