@@ -567,11 +567,13 @@ Answer run(const wire::Request& request, const QByteArray& data, qint64 memoryFo
         ::close(input);
     t_last.pid = w.pid;
     t_last.limitBytes = limitBytes;
+    qint64 answeredPeak = 0;
     if (ended == Ended::Answered) {
         // what it held at its peak (the mark starts afresh with each request), the pages it
         // decoded into included, its code and the file's bytes (the program's) left out: the
         // watchdog looks between messages, this once more at the end
         const auto [hwm, file] = wire::statusBytes<2>(QString::number(w.pid), {"VmHWM", "RssFile"});
+        answeredPeak = hwm;
         if (hwm - file - data.size() > limitBytes - kWatchRoom) {
             ended = Ended::MemoryLimit;
             weKilled = true;
@@ -579,7 +581,7 @@ Answer run(const wire::Request& request, const QByteArray& data, qint64 memoryFo
         }
     }
     if (ended == Ended::Answered) {
-        t_last.peakBytes = wire::statusBytes<1>(QString::number(w.pid), {"VmHWM"})[0];
+        t_last.peakBytes = answeredPeak;
         t_last.sharedBytes = a.done.sharedBytes;
         giveBack(w, true, false, std::max<qint64>(0, t_last.peakBytes - t_last.sharedBytes));
     } else {
