@@ -213,8 +213,9 @@ bool take(Worker* w, qint64 need, bool* fromIdle)
 }
 
 // ownBytes: of an answered process, the most memory it took of its own for the request (its peak,
-// less its code, the file it mapped and the pages it handed over); -1 when not known.
-void giveBack(Worker& w, bool reusable, bool reaped = false, qint64 ownBytes = -1)
+// less its code, the file it mapped and the pages it handed over); -1 when not known. False when
+// it was ended for what it grew.
+bool giveBack(Worker& w, bool reusable, bool reaped = false, qint64 ownBytes = -1)
 {
     Pool& p = pool();
     std::lock_guard lock(p.mutex);
@@ -224,16 +225,19 @@ void giveBack(Worker& w, bool reusable, bool reaped = false, qint64 ownBytes = -
         // heap): it is ended, and the next decode gets a fresh one
         if (p.freshOwnBytes < 0 || ownBytes < p.freshOwnBytes)
             p.freshOwnBytes = ownBytes;
-        if (ownBytes > p.freshOwnBytes + p.limits.idleGrowthBytes)
-            reusable = false;
+        if (ownBytes > p.freshOwnBytes + p.limits.idleGrowthBytes) {
+            endWorker(w);
+            return false;
+        }
     }
     if (reusable && p.idle.size() < kIdleKept) {
         p.idle.push_back(w);
-        return;
+        return true;
     }
     if (reaped)
         w.pid = -1;  // (its number may already be another process's)
     endWorker(w);
+    return true;
 }
 
 // /proc/<pid>/stat's user and system time, in seconds.
@@ -583,7 +587,8 @@ Answer run(const wire::Request& request, const QByteArray& data, qint64 memoryFo
     if (ended == Ended::Answered) {
         t_last.peakBytes = answeredPeak;
         t_last.sharedBytes = a.done.sharedBytes;
-        giveBack(w, true, false, std::max<qint64>(0, t_last.peakBytes - t_last.sharedBytes));
+        if (!giveBack(w, true, false, std::max<qint64>(0, t_last.peakBytes - t_last.sharedBytes)))
+            warmUp();  // a fresh one in its place, started now
     } else {
         // it ends here whatever it was doing; how it ended is what the system tells
         ::kill(w.pid, SIGKILL);
