@@ -7,7 +7,12 @@
 #include "imaging/core/EffectsMenu.h"
 #include "imaging/port/ImagingPort.h"
 #include "intake/IntakeWiring.h"
+#include "imaging/ImagingTexts.h"
+#include "imaging/core/DecoderProcess.h"
+#include "intake/IntakeTexts.h"
 #include "intake/frmMain.h"
+#include "intake/frmProgress.h"
+#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "patients/PatientsWiring.h"
 #include "patients/port/CurrentPatient.h"
@@ -48,6 +53,37 @@ void wireImageWindow()
     l.superimposition = &patients::openSuperimposition;
 }
 
+// The box with Stop of a decode on a road where the user waits for the picture and which has no
+// box of its own (imaging::decoder::UserWaits): the image window's progress box, holding the
+// other windows while it stands.
+void decodeProgress(int percent, const QString& text, bool& cancel)
+{
+    frmProgress& box = Forms::get<frmProgress>();
+    if (percent <= 0) {
+        box.setPercent(0);
+        box.setWindowTitle(intake::texts::imagewin::progress);
+        box.lblProgressText->setText(text);
+        box.Cancelled = false;
+        if (!box.isVisible())
+            box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        box.raise();
+        return;
+    }
+    if (percent >= 100) {
+        box.hide();
+        box.setWindowModality(Qt::NonModal);
+        return;
+    }
+    QCoreApplication::processEvents();
+    box.setPercent(percent);
+    if (box.Cancelled) {
+        box.hide();
+        box.setWindowModality(Qt::NonModal);
+        cancel = true;
+    }
+}
+
 // What the drawing editor asks of the tracing subsystem.
 void wireDrawingEditor()
 {
@@ -59,10 +95,15 @@ void wireDrawingEditor()
 void wireProgram()
 {
     // Pictures from outside are decoded in a process of their own (the program starts it at once,
-    // see main.cpp). A window with a progress box of its own shows it for a slow decode; no box is
-    // put up for the others (a photo, a note's pictures, a drawing, a preview): a box that turns
-    // the event loop in the middle of any command lets that command's window change under it.
-    // Their wait is bounded by the process's limits.
+    // see main.cpp). A window with a progress box of its own shows it for a slow decode, and so do
+    // the roads where the user waits for a picture (UserWaits: the card's "Photo"); no box is put
+    // up for the others (a note's pictures, a drawing, a preview): a box that turns the event
+    // loop in the middle of any command lets that command's window change under it. Every wait is
+    // bounded by the process's limits. A decoder that cannot be started is told once, in a box.
+    imaging::decoder::setDefaultProgress(&decodeProgress);
+    imaging::decoder::setNotStartedNotice([](const QString& text) {
+        Dialogs::msgBox(text, MsgButtons::OK, MsgIcon::Critical, imaging::texts::noDecoderTitle());
+    });
     patients::wirePort();
     intake::wirePort();
     analyses::wirePort();

@@ -33,6 +33,19 @@ inline QString tooComplex()
     return QStringLiteral("The picture is made of far more parts (scans, elements or text) than a picture needs, "
                           "and is not read.");
 }
+inline QString tookTooLong() { return QStringLiteral("The picture took too long to read, and is not read."); }
+inline QString noDecoder(const QString& program)
+{
+    return QStringLiteral("The picture decoder %1 cannot be started: no picture can be opened.").arg(program);
+}
+// The titles of the boxes that tell why a picture was not opened, one for each reason (a damaged
+// picture keeps its window's own title).
+inline QString tooLargeTitle() { return QStringLiteral("Picture Too Large"); }
+inline QString tooComplexTitle() { return QStringLiteral("Picture Too Complex"); }
+inline QString tookTooLongTitle() { return QStringLiteral("Picture Took Too Long"); }
+inline QString stoppedTitle() { return QStringLiteral("Picture Stopped"); }
+inline QString notOfferedTitle() { return QStringLiteral("Picture Kind Not Read"); }
+inline QString noDecoderTitle() { return QStringLiteral("Picture Decoder Missing"); }
 inline QString outOfMemory() { return QStringLiteral("Out of memory."); }
 inline QString fileNotFound() { return QStringLiteral("File not found."); }
 inline QString cannotRead() { return QStringLiteral("The file cannot be read."); }

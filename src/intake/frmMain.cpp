@@ -40,17 +40,18 @@ using namespace quendra::intake;
 
 namespace {
 
-// A picture file that did not open: nothing when the user stopped it, the reader's own reason
+// A picture file that did not open: nothing when the user stopped it, the reason and its title
 // when the picture was refused for what opening it would take (the memory allowed for one
-// picture, far more parts than a picture needs), else the window's invalid-picture box.
+// picture, far more parts than a picture needs, its time), for its kind or for want of the
+// decoder, else the window's invalid-picture box.
 void tellUnopenedPicture(const ImagingError& e)
 {
     if (e.number == imaging_errors::Cancelled)
         return;
-    // refused for what it would take, or for its kind: the reader's own reason
-    const bool refused =
-        (e.number == imaging_errors::OutOfMemory || e.number == imaging_errors::NotSupported) && !e.description.isEmpty();
-    Dialogs::msgBox(refused ? e.description : T::invalidImage, MsgButtons::OK, MsgIcon::None, T::invalidImageTitle);
+    const QString title = imaging::refusalTitle(e);
+    const bool refused = !title.isEmpty() && !e.description.isEmpty();
+    Dialogs::msgBox(refused ? e.description : T::invalidImage, MsgButtons::OK, MsgIcon::None,
+                    refused ? title : T::invalidImageTitle);
 }
 
 // An arrow on three quarters of a circle, turning clockwise or counter-clockwise.

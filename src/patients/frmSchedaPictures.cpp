@@ -1,5 +1,6 @@
 // The patient card's two pictures and the commands that take the patient on to the image
 // window, the analysis and the erasure of the landmarks.
+#include "imaging/core/DecoderProcess.h"
 #include "intake/port/ImageWindowPort.h"
 #include "intake/port/IntakePort.h"
 #include "patients/PatientTexts.h"
@@ -29,7 +30,12 @@ void frmScheda::LoadPicture(int which)
         return;  // no record to hold the picture
     // a file beyond the picture cap is refused before it is read
     QByteArray bytes;
+    // the user waits for the picture: a slow decode shows the box with Stop
+    const imaging::decoder::UserWaits waits;
     if (readPictureFileBytes(chosen.fileName, &bytes) != PictureLoad::Ok || !holder->setPictureBytes(bytes)) {
+        // stopped by the user: nothing to tell
+        if (!bytes.isEmpty() && imaging::decoder::lastOutcome().ended == imaging::decoder::Ended::Stopped)
+            return;
         Dialogs::msgBox(patients::texts::InvalidImage, MsgButtons::OK);
         Forms::show(*this);
         return;

@@ -17,10 +17,12 @@ PictureLoad loadOf(imaging::PictureGate g)
     switch (g) {
     case imaging::PictureGate::Ok: return PictureLoad::Ok;
     case imaging::PictureGate::TooLarge:
-    case imaging::PictureGate::TooComplex: return PictureLoad::TooLarge;  // refused for what it would take
+    case imaging::PictureGate::TooComplex:
+    case imaging::PictureGate::TookTooLong: return PictureLoad::TooLarge;  // refused for what it would take
     case imaging::PictureGate::Stopped: return PictureLoad::Stopped;
     case imaging::PictureGate::Invalid:
-    case imaging::PictureGate::NotSupported: break;  // a kind the program does not read
+    case imaging::PictureGate::NotSupported:  // a kind the program does not read
+    case imaging::PictureGate::NoDecoder: break;  // (told once, in a box of its own)
     }
     return PictureLoad::InvalidPicture;
 }

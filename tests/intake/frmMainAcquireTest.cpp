@@ -121,7 +121,7 @@ TEST_F(frmMainAcquire, OpeningAThreePageTiffListsEveryPage)
 }
 
 // "Load Picture" tells a picture refused for what opening it would take by the reader's own
-// reason, not as a damaged file: under a cap of 1,000,000 bytes a PNG whose header claims 1000 x
+// reason and a title of that reason, not as a damaged file: under a cap of 1,000,000 bytes a PNG whose header claims 1000 x
 // 1000 (4,000,000 bytes at 4 a pixel), a progressive JPEG with one scan 3000 times (also behind a
 // stray byte, and as a TIFF's strip), and a TIFF whose strip is larger than the cap.
 TEST_F(frmMainAcquire, APictureRefusedForWhatItWouldTakeIsToldWhy)
@@ -136,18 +136,21 @@ TEST_F(frmMainAcquire, APictureRefusedForWhatItWouldTakeIsToldWhy)
         const char* name;
         QByteArray bytes;
         QString told;
+        QString title;
     };
+    const QString large = QStringLiteral("Picture Too Large");
+    const QString complex = QStringLiteral("Picture Too Complex");
     const Case cases[] = {
-        {"claims.png", test::hostile::pngClaiming(1000, 1000, 8), imaging::texts::tooLarge()},
-        {"scans.jpg", test::hostile::jpegRepeatingAScan(3000), imaging::texts::tooComplex()},
+        {"claims.png", test::hostile::pngClaiming(1000, 1000, 8), imaging::texts::tooLarge(), large},
+        {"scans.jpg", test::hostile::jpegRepeatingAScan(3000), imaging::texts::tooComplex(), complex},
         // the same scans behind one stray byte after the start marker, which the decoder skips
         {"stray.jpg", test::hostile::jpegWithStrayBytes(test::hostile::jpegRepeatingAScan(3000), 0, QByteArray(1, '\0')),
-         imaging::texts::tooComplex()},
+         imaging::texts::tooComplex(), complex},
         // the same JPEG as the strip of a TIFF
         {"scans.tif", test::hostile::tiffOfJpeg(test::hostile::jpegRepeatingAScan(3000), test::hostile::JpegTiff::Strips),
-         imaging::texts::tooComplex()},
+         imaging::texts::tooComplex(), complex},
         // 200 x 200 (160,000 bytes at 4 a pixel) in one strip of 32 samples a pixel: 1,280,000
-        {"strip.tif", test::hostile::tiffOfWideStrip(200, 200, 32), imaging::texts::tooLarge()},
+        {"strip.tif", test::hostile::tiffOfWideStrip(200, 200, 32), imaging::texts::tooLarge(), large},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,7 +165,7 @@ TEST_F(frmMainAcquire, APictureRefusedForWhatItWouldTakeIsToldWhy)
         f.Command15scan->click();
         ASSERT_EQ(dlg->messages().size(), before + 1);
         EXPECT_EQ(dlg->messages().back().text, c.told);
-        EXPECT_EQ(dlg->messages().back().title, QStringLiteral("Invalid Image"));
+        EXPECT_EQ(dlg->messages().back().title, c.title);
         EXPECT_EQ(f.doc().count(), 0);
     }
 }
@@ -190,6 +193,7 @@ TEST_F(frmMainAcquire, LoadPictureReadsAnIconAndRefusesAKindItDoesNotOfferSaying
     f.Command15scan->click();
     ASSERT_EQ(dlg->messages().size(), 1u);
     EXPECT_EQ(dlg->messages().back().text, imaging::texts::notOfferedKind());
+    EXPECT_EQ(dlg->messages().back().title, QStringLiteral("Picture Kind Not Read"));
     EXPECT_EQ(f.doc().count(), 1);
 }
 

@@ -3,11 +3,14 @@
 // for the radiograph or end the program after erasing the landmarks.
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "WindowFixture.h"
 #include "platform/MemoryPeak.h"
 #include "imaging/frmSplines.h"
+#include "imaging/core/DecoderProcess.h"
 #include "intake/frmMain.h"
+#include "intake/frmProgress.h"
 #include "Composition.h"
 #include "patients/PatientTexts.h"
 #include "patients/frmScheda.h"
@@ -116,6 +119,63 @@ TEST_F(CardPicturesTest, AFileBeyondThePictureCapIsRefusedBeforeItIsRead)
     ASSERT_FALSE(dlg->messages().empty());
     EXPECT_EQ(dlg->messages().back().text, patients::texts::InvalidImage);
     EXPECT_EQ(stored(id, "imm1").toByteArray(), first);
+}
+
+// "Photo" is a road where the user waits for the picture: a decoder that does not answer (here a
+// program that only sleeps) puts up the box with Stop, and Stop ends the wait with the field as
+// it was and nothing more to tell.
+TEST_F(CardPicturesTest, PhotoWaitsForItsPictureInTheBoxWithStop)
+{
+    const QByteArray first("first unknown", 13);
+    const qint64 id = addPatient(first, QByteArray());
+    QTemporaryDir dir;
+    const QString sleeper = dir.filePath("sleeping-decoder");
+    {
+        QFile f(sleeper);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nexec sleep 20\n");
+        f.close();
+        ASSERT_TRUE(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
+    }
+    QImage img(11, 7, QImage::Format_RGB32);  // (a picture no earlier showing keeps a copy of)
+    img.fill(qRgb(17, 99, 201));
+    const QString file = dir.filePath("photo.png");
+    ASSERT_TRUE(img.save(file, "PNG"));
+    struct ProgramGuard {
+        QString program = imaging::decoder::program();
+        imaging::decoder::Limits limits = imaging::decoder::limits();
+        ~ProgramGuard()
+        {
+            imaging::decoder::setProgram(program);
+            imaging::decoder::setLimits(limits);
+        }
+    } guard;
+    imaging::decoder::Limits l = guard.limits;
+    l.progressAfterMs = 100;
+    l.cpuSeconds = 1;  // a wait without the box would end in 2 s
+    imaging::decoder::setLimits(l);
+    imaging::decoder::setProgram(sleeper);
+
+    bool boxShown = false;
+    QTimer stop;
+    stop.setInterval(20);
+    QObject::connect(&stop, &QTimer::timeout, [&] {
+        auto& box = Forms::get<frmProgress>();
+        if (!box.isVisible())
+            return;
+        boxShown = true;
+        box.btnCancel->click();
+    });
+    stop.start();
+    dlg->answerOpenFile(file);
+    card->LoadPicture(1);
+    stop.stop();
+    EXPECT_TRUE(boxShown);
+    EXPECT_EQ(imaging::decoder::lastOutcome().ended, imaging::decoder::Ended::Stopped);
+    EXPECT_FALSE(Forms::get<frmProgress>().isVisible());
+    EXPECT_EQ(stored(id, "imm1").toByteArray(), first);
+    for (const DialogCall& c : dlg->messages())
+        EXPECT_NE(c.text, patients::texts::InvalidImage);
 }
 
 TEST_F(CardPicturesTest, EditRefusesTheReservedRecord)

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <QThread>
 #include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -26,6 +27,9 @@
 #include "imaging/core/ImageMetadata.h"
 #include "imaging/core/ImagingDocument.h"
 #include "imaging/core/PictureGuard.h"
+#include "platform/Dialogs.h"
+#include "platform/PictureFile.h"
+#include "platform/ScriptedDialogs.h"
 #include "support/BlockingFiles.h"
 #include "support/HostilePictures.h"
 
@@ -214,6 +218,35 @@ bool processGone(qint64 pid)
     return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
+// The decoding program as it was, however the test ends (the idle processes of another go).
+struct ProgramGuard {
+    QString program = decoder::program();
+    ~ProgramGuard() { decoder::setProgram(program); }
+};
+
+// The state letter of /proc/<pid>/stat ('Z' once it has ended and waits to be reaped); 0 when gone.
+char processState(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = f.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close >= 0 && close + 2 < line.size() ? line.at(close + 2) : 0;
+}
+
+// The soft CPU-time limit of a process in seconds, from /proc/<pid>/limits; -1 when unknown.
+qint64 cpuLimitOf(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/limits").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("Max cpu time"))
+            return line.mid(12).simplified().split(' ').value(0).toLongLong();
+    return -1;
+}
+
 QByteArray pngOf(const QImage& img)
 {
     QByteArray out;
@@ -281,8 +314,9 @@ TEST(DecoderProcess, EveryHostileFileEndsWithinTheProcesssLimits)
             EXPECT_LE(kept, hostile::kCap);
         }
         const decoder::Outcome o = decoder::lastOutcome();
+        // (the wall-clock end, where a loaded machine gives the decoder less than its CPU time)
         EXPECT_TRUE(o.ended == decoder::Ended::Answered || o.ended == decoder::Ended::MemoryLimit ||
-                    o.ended == decoder::Ended::CpuLimit)
+                    o.ended == decoder::Ended::CpuLimit || o.ended == decoder::Ended::TimedOut)
             << int(o.ended);
         EXPECT_EQ(o.limitBytes, hostile::kCap + kMargin);
         EXPECT_GT(o.peakBytes, 0);
@@ -465,10 +499,238 @@ TEST(DecoderProcess, APictureRichTextAsksForWhileItIsLaidOutShowsNoBox)
     int calls = 0;
     decoder::setDefaultProgress([&calls](int, const QString&, bool&) { ++calls; });
     const QByteArray slow = pngTextFlood(40);
-    imaging::textPicture(QUrl(QStringLiteral("data:image/png;base64,") + QString::fromLatin1(slow.toBase64())));
-    const int duringLayout = calls;
-    imaging::decodeGuarded(slow);
+    int duringLayout = 0;
+    {
+        const decoder::UserWaits waits;
+        imaging::textPicture(QUrl(QStringLiteral("data:image/png;base64,") + QString::fromLatin1(slow.toBase64())));
+        duringLayout = calls;
+        imaging::decodeGuarded(slow);
+    }
     decoder::setDefaultProgress(before);
     EXPECT_EQ(duringLayout, 0);
     EXPECT_GT(calls, 0);
+}
+
+// The box with Stop is put up only on a road where the user waits for the picture: a window that
+// shows pictures in itself (no UserWaits) turns no event loop for them.
+TEST(DecoderProcess, OnlyARoadWhereTheUserWaitsGetsTheBoxWithStop)
+{
+    const LimitsGuard guard;
+    decoder::Limits l = decoder::limits();
+    l.progressAfterMs = 0;
+    decoder::setLimits(l);
+    const auto before = decoder::defaultProgress();
+    int calls = 0;
+    decoder::setDefaultProgress([&calls](int, const QString&, bool&) { ++calls; });
+    const QByteArray slow = pngTextFlood(40);
+    imaging::decodeGuarded(slow);
+    const int inAWindow = calls;
+    {
+        const decoder::UserWaits waits;
+        imaging::decodeGuarded(slow);
+    }
+    decoder::setDefaultProgress(before);
+    EXPECT_EQ(inAWindow, 0);
+    EXPECT_GT(calls, 0);
+}
+
+// A decoder that does not answer and spends no CPU (here a program that only sleeps) is ended at
+// the wall-clock end of the wait, twice its CPU limit, and the picture is told as taking too
+// long: on a road with no box (a window's picture) and on one with the box with Stop, whose CPU
+// limit is the generous one of a decode the user can stop.
+TEST(DecoderProcess, ADecoderThatDoesNotAnswerIsEndedAtTheWallClockEnd)
+{
+    const LimitsGuard guard;
+    const ProgramGuard program;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString sleeper = dir.filePath(QStringLiteral("sleeping-decoder"));
+    {
+        QFile f(sleeper);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nexec sleep 20\n");  // long past the wall end, short of a test hung for good
+        f.close();
+        ASSERT_TRUE(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
+    }
+    decoder::Limits l = decoder::limits();
+    l.cpuSeconds = 1;
+    l.cpuSecondsWithStop = 2;
+    l.progressAfterMs = 0;
+    decoder::setLimits(l);
+    decoder::setProgram(sleeper);
+    QImage blue(7, 5, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QByteArray png = pngOf(blue);
+
+    // a window's picture: no box
+    imaging::PictureGate why = imaging::PictureGate::Ok;
+    EXPECT_TRUE(imaging::decodeGuarded(png, &why).isNull());
+    EXPECT_EQ(why, imaging::PictureGate::TookTooLong);
+    EXPECT_EQ(decoder::lastOutcome().ended, decoder::Ended::TimedOut);
+    EXPECT_TRUE(processGone(decoder::lastOutcome().pid));
+
+    // a road with the box with Stop: the user has it while the decoder sleeps, under the CPU limit
+    // of such a road; the wait still ends
+    qint64 limitSeen = -1;
+    bool shown = false;
+    const DecodeResult r = codecs::readBytes(png, QStringLiteral("blue.png"), [&](int percent, const QString&, bool&) {
+        if (percent <= 0)
+            shown = true;
+        if (percent > 0 && percent < 100 && limitSeen < 0 && decoder::busyProcesses().size() == 1)
+            limitSeen = cpuLimitOf(decoder::busyProcesses().front());
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(limitSeen, 2);  // (the sleeper has spent no CPU second before)
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.error.number, imaging_errors::TookTooLong);
+    EXPECT_EQ(r.error.description, imaging::texts::tookTooLong());
+    EXPECT_EQ(imaging::refusalTitle(r.error), QStringLiteral("Picture Took Too Long"));
+    EXPECT_EQ(decoder::lastOutcome().ended, decoder::Ended::TimedOut);
+    EXPECT_TRUE(processGone(decoder::lastOutcome().pid));
+    EXPECT_TRUE(decoder::busyProcesses().empty());
+}
+
+// A decoder that cannot be started is told once, in a box naming the program looked for, and
+// every road then gives that reason, never "corrupt"; once it can be started, pictures decode.
+TEST(DecoderProcess, AMissingDecoderIsToldOnceAndEveryDecodeSaysSo)
+{
+    const ProgramGuard program;
+    auto* dlg = dynamic_cast<ScriptedDialogs*>(&Dialogs::service());
+    ASSERT_NE(dlg, nullptr);
+    const QString missing = QStringLiteral("/nonexistent/folder/quendra-decoder");
+    decoder::setProgram(missing);
+    dlg->answerMsgBox(MsgResult::OK);
+    QImage blue(7, 5, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QByteArray png = pngOf(blue);
+    const QString reason = imaging::texts::noDecoder(missing);
+    EXPECT_TRUE(reason.contains(missing));
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        imaging::PictureGate why = imaging::PictureGate::Ok;
+        EXPECT_TRUE(imaging::decodeGuarded(png, &why).isNull());
+        EXPECT_EQ(why, imaging::PictureGate::NoDecoder);
+        EXPECT_EQ(decoder::lastOutcome().ended, decoder::Ended::NotStarted);
+        const DecodeResult r = codecs::readBytes(png, QStringLiteral("blue.png"));
+        EXPECT_EQ(r.error.number, imaging_errors::NoDecoder);
+        EXPECT_EQ(r.error.description, reason);
+        EXPECT_EQ(imaging::refusalTitle(r.error), QStringLiteral("Picture Decoder Missing"));
+        const metadata::ReadResult m = metadata::read(jpegIptcFlood(10));
+        EXPECT_EQ(m.error, reason);
+    }
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages().front().text, reason);
+    EXPECT_EQ(dlg->messages().front().title, QStringLiteral("Picture Decoder Missing"));
+
+    decoder::setProgram(program.program);
+    const QImage got = imaging::decodeGuarded(png);
+    ASSERT_EQ(got.size(), QSize(7, 5));
+    EXPECT_EQ(QColor(got.pixel(3, 3)), QColor(Qt::blue));
+    EXPECT_EQ(dlg->messages().size(), 1u);
+}
+
+// An idle decoding process that died (killed from outside, and ended before the next picture) is
+// never given the next picture: it is reaped and replaced, and the picture decodes in a fresh
+// process.
+TEST(DecoderProcess, AProcessThatDiedWhileIdleIsReplacedBeforeThePicture)
+{
+    QImage blue(7, 5, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QByteArray png = pngOf(blue);
+    decoder::endIdle();
+    ASSERT_FALSE(imaging::decodeGuarded(png).isNull());
+    const qint64 idle = decoder::lastOutcome().pid;
+    ASSERT_GT(idle, 0);
+    ASSERT_EQ(decoder::lastOutcome().ended, decoder::Ended::Answered);
+    ASSERT_EQ(::kill(pid_t(idle), SIGKILL), 0);
+    QElapsedTimer t;
+    t.start();
+    while (processState(idle) != 'Z' && t.elapsed() < 10'000)
+        QThread::msleep(2);
+    ASSERT_EQ(processState(idle), 'Z');
+    imaging::PictureGate why = imaging::PictureGate::Invalid;
+    const QImage got = imaging::decodeGuarded(png, &why);
+    ASSERT_EQ(why, imaging::PictureGate::Ok);
+    ASSERT_EQ(got.size(), QSize(7, 5));
+    EXPECT_EQ(QColor(got.pixel(3, 3)), QColor(Qt::blue));
+    EXPECT_NE(decoder::lastOutcome().pid, idle);
+    EXPECT_TRUE(processGone(idle));  // reaped, not left a zombie
+}
+
+// A decoding process whose own memory grew far past a fresh one's on a picture (a preview of a
+// 4000 x 4000 PNG is decoded whole in its own memory, 64 MB, before it is scaled) is not kept
+// idle: the next picture gets a fresh process, and the grown one is gone. One that stayed small
+// is kept for the next picture.
+TEST(DecoderProcess, AnIdleProcessThatGrewIsNotKept)
+{
+    const LimitsGuard guard;
+    decoder::Limits l = decoder::limits();
+    l.idleGrowthBytes = 32 * 1024 * 1024;
+    decoder::setLimits(l);
+    QImage blue(7, 5, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QByteArray small = pngOf(blue);
+    QImage large(4000, 4000, QImage::Format_RGB32);
+    large.fill(Qt::red);
+    const QByteArray big = pngOf(large);
+    large = QImage();
+    decoder::endIdle();
+
+    ASSERT_FALSE(imaging::decodeGuarded(small).isNull());
+    const qint64 first = decoder::lastOutcome().pid;
+    ASSERT_FALSE(imaging::decodeGuarded(small).isNull());
+    EXPECT_EQ(decoder::lastOutcome().pid, first);  // kept
+
+    const QImage preview = imaging::decodeGuarded(big, nullptr, 64);
+    ASSERT_EQ(preview.size(), QSize(64, 64));
+    const decoder::Outcome grew = decoder::lastOutcome();
+    EXPECT_EQ(grew.pid, first);
+    EXPECT_GT(grew.peakBytes - grew.sharedBytes, 4000LL * 4000 * 4);
+    EXPECT_TRUE(processGone(grew.pid));
+    ASSERT_FALSE(imaging::decodeGuarded(small).isNull());
+    EXPECT_NE(decoder::lastOutcome().pid, first);
+}
+
+// The page a decoder decodes into shared memory counts against its limit with its own data: a
+// progressive JPEG of 3500 x 3500 holds its coefficients while it is read (3500 x 3500 x 2 bytes
+// of brightness and two quarters of that of colour, 36.75 MB) and then fills its page (49 MB).
+// Under a cap of 64 MiB and a margin of 8 MiB (72 MiB) the two together are too large, though
+// either alone fits; under a margin of 128 MiB it decodes.
+TEST(DecoderProcess, ThePageDecodedIntoSharedMemoryCountsAgainstTheLimit)
+{
+    if (test::kFreedMemoryStaysResident)
+        GTEST_SKIP() << "a sanitizer's own memory is far beyond these figures";
+    const LimitsGuard guard;
+    QImage img(3500, 3500, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, qRgb((x * 7) & 0xff, (y * 5) & 0xff, ((x ^ y) * 3) & 0xff));
+    QByteArray jpeg;
+    {
+        QBuffer buf(&jpeg);
+        buf.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buf, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        ASSERT_TRUE(writer.write(img));
+    }
+    img = QImage();
+    imaging::setMaxPictureBytes(64 * 1024 * 1024);
+    struct Case {
+        qint64 margin;
+        imaging::PictureGate gate;
+    };
+    for (const Case c : {Case{8 * 1024 * 1024, imaging::PictureGate::TooLarge}, Case{128 * 1024 * 1024, imaging::PictureGate::Ok}}) {
+        SCOPED_TRACE(c.margin);
+        decoder::setLimits({c.margin, 30, 60'000});
+        decoder::endIdle();
+        imaging::PictureGate why = imaging::PictureGate::Invalid;
+        const QImage got = imaging::decodeGuarded(jpeg, &why);
+        EXPECT_EQ(why, c.gate);
+        EXPECT_EQ(got.isNull(), c.gate != imaging::PictureGate::Ok);
+        EXPECT_EQ(decoder::lastOutcome().ended,
+                  c.gate == imaging::PictureGate::Ok ? decoder::Ended::Answered : decoder::Ended::MemoryLimit);
+        EXPECT_EQ(decoder::lastOutcome().ended,
+                  c.gate == imaging::PictureGate::Ok ? decoder::Ended::Answered : decoder::Ended::MemoryLimit);
+    }
 }

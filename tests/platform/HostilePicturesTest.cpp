@@ -707,6 +707,41 @@ TEST(HostilePictures, TheJpegInATiffIsHeldToTheScanRuleOfAnyJpeg)
               TiffCheck::TooComplex);
 }
 
+// A TIFF's strips may all point into the same bytes: 4000 strips of 16 x 16 each naming the one
+// JPEG of 10 scans the file holds make the JPEG decoder run 4000 times over bytes read once. Each
+// strip and the page's scans (10 a pixel) are within the rules of one JPEG; the strips walked over
+// many times the file's size are not, and are refused before any decoding, with that reason on
+// the image window's road. The same 4000 strips each of its own bytes read.
+TEST(HostilePictures, TiffStripsRepeatingTheSameBytesAreRefusedBeforeDecoding)
+{
+    using codecs::detail::TiffCheck;
+    const QByteArray jpeg = hostile::jpegRepeatingAScan(0);
+    ASSERT_EQ(imaging::jpegScanCount(jpeg), 10);
+    constexpr int kStrips = 4000;
+    const QByteArray repeating = hostile::littleTiff(
+        [&](quint32 at) {
+            const std::vector<quint32> offsets(kStrips, at);
+            const std::vector<quint32> counts(kStrips, quint32(jpeg.size()));
+            return std::vector<hostile::TiffField>{
+                {256, 3, {16}}, {257, 3, {quint32(16 * kStrips)}}, {258, 3, {8, 8, 8}}, {259, 3, {7}},
+                {262, 3, {6}},  {273, 4, offsets}, {277, 3, {3}}, {278, 3, {16}}, {279, 4, counts},
+            };
+        },
+        jpeg);
+    // the strips walk 4000 times the JPEG, past twice the file and 64 KiB
+    ASSERT_GT(qint64(kStrips) * jpeg.size(), 2 * repeating.size() + 64 * 1024);
+    EXPECT_EQ(codecs::detail::checkTiff(repeating), TiffCheck::TooComplex);
+    const DecodeResult r = codecs::readBytes(repeating, QStringLiteral("x.tif"));
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.error.description, imaging::texts::tooComplex());
+
+    const QByteArray own = hostile::tiffOfJpeg(jpeg, hostile::JpegTiff::Strips, kStrips);
+    EXPECT_EQ(codecs::detail::checkTiff(own), TiffCheck::Ok);
+    const DecodeResult read = codecs::readBytes(own, QStringLiteral("x.tif"));
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.pages.front().image.size(), QSize(16, 16 * kStrips));
+}
+
 // An ICO tells its pictures' sizes in its directory, but an entry that is a PNG is decoded at the
 // PNG's own size: one claiming 16 x 16 that holds a 510 x 500 PNG (1,020,000 bytes at 4 a pixel)
 // passes the directory's checks and Qt's allocation limit (whole megabytes: 1,048,576) under a cap

@@ -88,7 +88,10 @@ struct Pool {
     QString program;
     Limits limits = defaultLimits();
     ProgressFn defaultProgress;
+    NoticeFn notStartedNotice;
     bool toldMissing = false;
+    QString noticePending;  // the decoder that could not be started, not yet told in the box
+    qint64 freshOwnBytes = -1;  // the least own memory a process was seen with after an answer
 
     ~Pool()
     {
@@ -105,6 +108,7 @@ Pool& pool()
 
 thread_local Outcome t_last;
 thread_local int t_quiet = 0;  // QuietDecodes alive on this thread
+thread_local int t_userWaits = 0;  // UserWaits alive on this thread
 
 QString locateProgram()
 {
@@ -155,13 +159,16 @@ bool spawn(Worker* w, qint64 hardData)
         ::close(child);
     if (failed != 0) {
         ::close(sv[0]);
-        if (!p.toldMissing)
+        if (!p.toldMissing) {
             qCritical("The picture decoder %s cannot be started (%s): no picture can be opened.", path.constData(),
                       strerror(failed));
+            p.noticePending = QFile::decodeName(path);
+        }
         p.toldMissing = true;
         return false;
     }
     p.toldMissing = false;
+    p.noticePending.clear();
     // no core file when a limit ends it; the data limit's ceiling, which only lowers from here
     const rlimit noCore{0, 0};
     prlimit(pid, RLIMIT_CORE, &noCore, nullptr);
@@ -181,22 +188,34 @@ bool spawn(Worker* w, qint64 hardData)
     return true;
 }
 
-bool alive(const Worker& w)
+// Whether an idle process may be given a request: still running, and its end of the socket quiet
+// (an idle process says nothing; one that is going has closed it). One that has ended is reaped
+// here and its number forgotten: from now on the number may be another process's.
+bool alive(Worker& w)
 {
     int status = 0;
-    return waitpid(w.pid, &status, WNOHANG) == 0;
+    const pid_t waited = waitpid(w.pid, &status, WNOHANG);
+    if (waited != 0) {  // ended and reaped now, or not ours to wait for any more
+        w.pid = -1;
+        return false;
+    }
+    pollfd pfd{w.sock, POLLIN, 0};
+    return poll(&pfd, 1, 0) == 0;
 }
 
-// A process for one decode whose limit is `need`: an idle one that can be held to it, or a new one.
-bool take(Worker* w, qint64 need)
+// A process for one decode whose limit is `need`: an idle one that can be held to it, or a new one
+// (*fromIdle tells which).
+bool take(Worker* w, qint64 need, bool* fromIdle)
 {
     Pool& p = pool();
     std::lock_guard lock(p.mutex);
+    *fromIdle = false;
     while (!p.idle.empty()) {
         Worker got = p.idle.back();
         p.idle.pop_back();
         if ((!kSystemMemoryLimit || got.hardData >= need) && alive(got)) {
             *w = got;
+            *fromIdle = true;
             p.busy.push_back(w->pid);
             return true;
         }
@@ -208,18 +227,32 @@ bool take(Worker* w, qint64 need)
     return true;
 }
 
-void giveBack(Worker& w, bool reusable, bool reaped = false)
+// ownBytes: of an answered process, the most memory it took of its own for the request (its peak,
+// less its code, the file it mapped and the pages it handed over); -1 when not known. False when
+// it was ended for what it grew.
+bool giveBack(Worker& w, bool reusable, bool reaped = false, qint64 ownBytes = -1)
 {
     Pool& p = pool();
     std::lock_guard lock(p.mutex);
     p.busy.erase(std::remove(p.busy.begin(), p.busy.end(), qint64(w.pid)), p.busy.end());
+    if (reusable && ownBytes >= 0) {
+        // a process that grew far past a fresh one's size may keep what it grew (its allocator's
+        // heap): it is ended, and the next decode gets a fresh one
+        if (p.freshOwnBytes < 0 || ownBytes < p.freshOwnBytes)
+            p.freshOwnBytes = ownBytes;
+        if (ownBytes > p.freshOwnBytes + p.limits.idleGrowthBytes) {
+            endWorker(w);
+            return false;
+        }
+    }
     if (reusable && p.idle.size() < kIdleKept) {
         p.idle.push_back(w);
-        return;
+        return true;
     }
     if (reaped)
         w.pid = -1;  // (its number may already be another process's)
     endWorker(w);
+    return true;
 }
 
 // /proc/<pid>/stat's user and system time, in seconds.
@@ -412,6 +445,32 @@ bool readReply(Worker& w, Answer& a, WaitProgress& progress, bool* done)
     return ok;
 }
 
+bool onApplicationThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// The first decode after the decoder could not be started tells it, once, in the windows' box.
+void tellNotStarted()
+{
+    NoticeFn notice;
+    QString program;
+    {
+        Pool& p = pool();
+        std::lock_guard lock(p.mutex);
+        if (p.noticePending.isEmpty() || !p.notStartedNotice)
+            return;
+        notice = p.notStartedNotice;
+        program = p.noticePending;
+        p.noticePending.clear();
+    }
+    const QString text = texts::noDecoder(program);
+    if (onApplicationThread())
+        notice(text);
+    else if (QCoreApplication::instance())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [notice, text] { notice(text); }, Qt::QueuedConnection);
+}
+
 // One request through a process of its own, watched until it answers or ends.
 Answer run(const wire::Request& request, const QByteArray& data, qint64 memoryFor, const ProgressFn& callerProgress)
 {
@@ -420,26 +479,15 @@ Answer run(const wire::Request& request, const QByteArray& data, qint64 memoryFo
     t_last = Outcome{};
     const Limits lim = limits();
     const qint64 limitBytes = std::max<qint64>(0, memoryFor) + lim.marginBytes;
-    Worker w;
-    if (!take(&w, limitBytes))
-        return a;
-    // this decode's limits: its memory, and CPU time from what the process has used so far
-    if (kSystemMemoryLimit) {
-        // its data a little under the figure: its stack is resident memory of its own too
-        const rlimit dataLimit{rlim_t(std::max(kMb, limitBytes - kStackRoom)), rlim_t(w.hardData)};
-        prlimit(w.pid, RLIMIT_DATA, &dataLimit, nullptr);
-    }
-    const double cpuStart = cpuSeconds(w.pid);
-    const rlimit cpuLimit{rlim_t(std::ceil(cpuStart) + lim.cpuSeconds), RLIM_INFINITY};
-    prlimit(w.pid, RLIMIT_CPU, &cpuLimit, nullptr);
 
     ProgressFn fn = callerProgress;
-    if (!fn && t_quiet == 0 && QCoreApplication::instance()
-        && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+    if (!fn && t_quiet == 0 && t_userWaits > 0 && onApplicationThread()) {
         std::lock_guard lock(pool().mutex);
         fn = pool().defaultProgress;
     }
-    WaitProgress progress(fn);
+    // where the user has Stop, the user decides: the CPU bound is generous there
+    const int cpuAllowed = fn ? lim.cpuSecondsWithStop : lim.cpuSeconds;
+    const qint64 wallMs = 2 * qint64(cpuAllowed) * 1000;
 
     const int input = wire::memoryFile(data.constData(), data.size());
     QByteArray head;
@@ -448,12 +496,42 @@ Answer run(const wire::Request& request, const QByteArray& data, qint64 memoryFo
         s.setVersion(QDataStream::Qt_6_0);
         s << request;
     }
+    Worker w;
+    bool sent = false;
+    bool fromIdle = false;
+    double cpuStart = 0;
+    // an idle process that went between its check and the request is replaced, once
+    for (int attempt = 0; attempt < 2 && !sent; ++attempt) {
+        if (w.pid > 0 || w.sock >= 0)
+            giveBack(w, false);
+        if (!take(&w, limitBytes, &fromIdle)) {
+            if (input >= 0)
+                ::close(input);
+            tellNotStarted();
+            return a;
+        }
+        // this decode's limits: its memory, and CPU time from what the process has used so far
+        if (kSystemMemoryLimit) {
+            // its data a little under the figure: its stack is resident memory of its own too
+            const rlimit dataLimit{rlim_t(std::max(kMb, limitBytes - kStackRoom)), rlim_t(w.hardData)};
+            prlimit(w.pid, RLIMIT_DATA, &dataLimit, nullptr);
+        }
+        cpuStart = cpuSeconds(w.pid);
+        const rlimit cpuLimit{rlim_t(std::ceil(cpuStart) + cpuAllowed), RLIM_INFINITY};
+        prlimit(w.pid, RLIMIT_CPU, &cpuLimit, nullptr);
+        sent = input >= 0 && wire::send(w.sock, head, input);
+        if (!fromIdle || input < 0)
+            break;
+    }
+
+    WaitProgress progress(fn);
     bool done = false;
     Ended ended = Ended::Crashed;
     bool weKilled = false;
     qint64 seenPeak = 0;
     qint64 seenShared = 0;
-    if (input >= 0 && wire::send(w.sock, head, input)) {
+    qint64 pagesSeen = 0;  // of its shared memory, the pages it decodes into (beyond the file's bytes)
+    if (sent) {
         QElapsedTimer clock;
         clock.start();
         for (;;) {
@@ -475,17 +553,31 @@ Answer run(const wire::Request& request, const QByteArray& data, qint64 memoryFo
             }
             // the watchdog: the same figures as the system's limits, also where those cannot be set
             // (its own memory: the file's bytes it maps are the program's, and not counted)
-            const auto [resident, file, shmem, hwm] =
+            const auto [anon, file, shmem, hwm] =
                 wire::statusBytes<4>(QString::number(w.pid), {"RssAnon", "RssFile", "RssShmem", "VmHWM"});
             seenPeak = std::max(seenPeak, hwm);
             seenShared = std::max(seenShared, file + shmem);
-            if (resident > limitBytes - kWatchRoom) {
+            // a page it decodes straight into shared memory is part of what it holds: counted
+            // here, and taken off the room its data limit leaves it from now on
+            const qint64 pages = std::max<qint64>(0, shmem - data.size());
+            if (kSystemMemoryLimit && pages > pagesSeen) {
+                const rlimit dataLimit{rlim_t(std::max(kMb, limitBytes - kStackRoom - pages)), rlim_t(w.hardData)};
+                prlimit(w.pid, RLIMIT_DATA, &dataLimit, nullptr);
+            }
+            pagesSeen = std::max(pagesSeen, pages);
+            if (anon + pages > limitBytes - kWatchRoom) {
                 ended = Ended::MemoryLimit;
                 weKilled = true;
                 break;
             }
-            if (cpuSeconds(w.pid) - cpuStart > lim.cpuSeconds + 0.5) {
+            if (cpuSeconds(w.pid) - cpuStart > cpuAllowed + 0.5) {
                 ended = Ended::CpuLimit;
+                weKilled = true;
+                break;
+            }
+            // a process that does not answer without spending CPU (stopped, blocked, thrashing)
+            if (clock.elapsed() > wallMs) {
+                ended = Ended::TimedOut;
                 weKilled = true;
                 break;
             }
@@ -501,10 +593,24 @@ Answer run(const wire::Request& request, const QByteArray& data, qint64 memoryFo
         ::close(input);
     t_last.pid = w.pid;
     t_last.limitBytes = limitBytes;
+    qint64 answeredPeak = 0;
     if (ended == Ended::Answered) {
-        t_last.peakBytes = wire::statusBytes<1>(QString::number(w.pid), {"VmHWM"})[0];
+        // what it held at its peak (the mark starts afresh with each request), the pages it
+        // decoded into included, its code and the file's bytes (the program's) left out: the
+        // watchdog looks between messages, this once more at the end
+        const auto [hwm, file] = wire::statusBytes<2>(QString::number(w.pid), {"VmHWM", "RssFile"});
+        answeredPeak = hwm;
+        if (hwm - file - data.size() > limitBytes - kWatchRoom) {
+            ended = Ended::MemoryLimit;
+            weKilled = true;
+            seenPeak = std::max(seenPeak, hwm);
+        }
+    }
+    if (ended == Ended::Answered) {
+        t_last.peakBytes = answeredPeak;
         t_last.sharedBytes = a.done.sharedBytes;
-        giveBack(w, true);
+        if (!giveBack(w, true, false, std::max<qint64>(0, t_last.peakBytes - t_last.sharedBytes)))
+            warmUp();  // a fresh one in its place, started now
     } else {
         // it ends here whatever it was doing; how it ended is what the system tells
         ::kill(w.pid, SIGKILL);
@@ -533,11 +639,12 @@ ImagingError errorOf(Ended e)
     const QString source = QStringLiteral("Imaging.Load");
     switch (e) {
     case Ended::MemoryLimit: return ImagingError{imaging_errors::OutOfMemory, texts::tooLarge(), source};
-    case Ended::CpuLimit: return ImagingError{imaging_errors::OutOfMemory, texts::tooComplex(), source};
+    case Ended::CpuLimit:
+    case Ended::TimedOut: return ImagingError{imaging_errors::TookTooLong, texts::tookTooLong(), source};
     case Ended::Stopped: return ImagingError{imaging_errors::Cancelled, texts::cancelled(), source};
+    case Ended::NotStarted: return ImagingError{imaging_errors::NoDecoder, texts::noDecoder(program()), source};
     case Ended::Answered:
-    case Ended::Crashed:
-    case Ended::NotStarted: break;
+    case Ended::Crashed: break;
     }
     return codecs::detail::corrupt(source);
 }
@@ -546,11 +653,12 @@ PictureGate gateOf(Ended e)
 {
     switch (e) {
     case Ended::MemoryLimit: return PictureGate::TooLarge;
-    case Ended::CpuLimit: return PictureGate::TooComplex;
+    case Ended::CpuLimit:
+    case Ended::TimedOut: return PictureGate::TookTooLong;
     case Ended::Stopped: return PictureGate::Stopped;
+    case Ended::NotStarted: return PictureGate::NoDecoder;
     case Ended::Answered:
-    case Ended::Crashed:
-    case Ended::NotStarted: break;
+    case Ended::Crashed: break;
     }
     return PictureGate::Invalid;
 }
@@ -578,8 +686,23 @@ void setLimits(const Limits& l)
 
 void setProgram(const QString& path)
 {
+    Pool& p = pool();
+    std::lock_guard lock(p.mutex);
+    if (p.program == path)
+        return;
+    p.program = path;
+    // the idle processes are the other program's; whether this one starts is told afresh
+    for (Worker& w : p.idle)
+        endWorker(w);
+    p.idle.clear();
+    p.toldMissing = false;
+    p.noticePending.clear();
+}
+
+void setNotStartedNotice(NoticeFn fn)
+{
     std::lock_guard lock(pool().mutex);
-    pool().program = path;
+    pool().notStartedNotice = std::move(fn);
 }
 
 QString program()
@@ -616,6 +739,8 @@ ProgressFn defaultProgress()
 
 QuietDecodes::QuietDecodes() { ++t_quiet; }
 QuietDecodes::~QuietDecodes() { --t_quiet; }
+UserWaits::UserWaits() { ++t_userWaits; }
+UserWaits::~UserWaits() { --t_userWaits; }
 
 void setDefaultProgress(ProgressFn fn)
 {

@@ -3,9 +3,12 @@
 // with this one), which the system holds to a memory limit (RLIMIT_DATA at what the document may
 // still take plus a margin for the decoder itself) and a CPU-time limit (RLIMIT_CPU); a watchdog
 // here reads the process's memory and CPU time while it works and ends it at the same figures
-// (the only memory bound where a sanitizer makes the system's unusable). Whatever a decoder does
-// with a file, it can only end its own process: the caller gets a plain reason (too large, too
-// complex, stopped, could not be read) and the next picture a fresh process.
+// (the only memory bound where a sanitizer makes the system's unusable), the pages it decodes
+// into shared memory counted with its own data, while it works and at its answer. Whatever a
+// decoder does with a file, it can only end its own process: the caller gets a plain reason (too
+// large, took too long, stopped, could not be read, no decoder) and the next picture a fresh
+// process. An idle process is kept for the next picture only while it is alive and quiet and its
+// own memory stayed within idleGrowthBytes of a fresh one's.
 //
 // The gate's entry points go through here: imaging::decodeGuarded, codecs::readBytes (and so
 // readFile) and metadata::read. The process runs their in-process versions (decodeGuardedInProcess,
@@ -13,12 +16,18 @@
 // page comes back in a memory file the program maps: no second copy of its pixels is made here.
 //
 // Waiting is never blind: a decode not done after progressAfterMs reports through the caller's
-// progress function (or the program's default one, the box with Stop), every 50 ms after that; a
-// cancel ends the process at once. Each caller has a process of its own: a decode asked for while
-// another waits (a second window, from the first one's progress box) gets a second process.
+// progress function (or, on a road where the user waits, the program's default one: the box with
+// Stop), every 50 ms after that; a cancel ends the process at once. Every wait also has a
+// wall-clock end, twice its CPU limit: a decoder that does not answer without spending CPU
+// (stopped, blocked, thrashing) is ended there and the picture told as taking too long. Where
+// the user has Stop (a progress function), the CPU limit is the generous cpuSecondsWithStop: a
+// legitimate picture under the cap is not refused for time on a loaded machine, the user decides.
+// Each caller has a process of its own: a decode asked for while another waits (a second window,
+// from the first one's progress box) gets a second process.
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "imaging/core/ImageCodecs.h"
@@ -29,27 +38,48 @@ namespace quendra::imaging::decoder {
 
 struct Limits {
     qint64 marginBytes;   // the decoder's own memory beside the picture it decodes
-    int cpuSeconds;       // the CPU time one decode may take
+    int cpuSeconds;       // the CPU time one decode may take (twice that, in wall-clock time)
     int progressAfterMs;  // a decode not done by then reports progress (the box with Stop)
+    // the CPU time of a decode whose caller has Stop (twice that, in wall-clock time)
+    int cpuSecondsWithStop = 120;
+    // an idle process whose own memory grew this far past a fresh one's is ended, not kept
+    qint64 idleGrowthBytes = 64 * 1024 * 1024;
 };
 Limits defaultLimits();
 Limits limits();
 void setLimits(const Limits& l);
 
 // The decoding program: the one set here, else $QUENDRA_DECODER, else quendra-decoder beside the
-// running program. A decoder that cannot be started fails every decode, loudly (a critical
-// message), never falling back to decoding in the program.
+// running program. A decoder that cannot be started fails every decode with that reason
+// (PictureGate::NoDecoder, imaging_errors::NoDecoder), never falling back to decoding in the
+// program; the first failure is told once (a critical message, and the notice below). Setting the
+// program ends the idle processes of the one before.
 void setProgram(const QString& path);
 QString program();
+
+// Tells the user once that the decoder cannot be started (the text names the program looked for):
+// the windows layer installs its message box here. Always called on the application's thread.
+using NoticeFn = std::function<void(const QString& text)>;
+void setNotStartedNotice(NoticeFn fn);
 
 // Starts a process in the background, so the first picture does not wait for one to start.
 void warmUp();
 // Ends every idle process (the program's end; a test that lowers the cap for a fresh start).
 void endIdle();
 
-// The progress of a decode whose caller gave none: the program's progress box with Stop.
+// The progress of a decode whose caller gave none, on a road where the user waits for the picture
+// (while a UserWaits lives on the application's thread): the program's progress box with Stop.
+// Elsewhere a decode without a progress function shows no box (a window that shows pictures in
+// itself must not turn the event loop under its own command); its wait is bounded by the limits.
 void setDefaultProgress(ProgressFn fn);
 ProgressFn defaultProgress();
+class UserWaits {
+public:
+    UserWaits();
+    ~UserWaits();
+    UserWaits(const UserWaits&) = delete;
+    UserWaits& operator=(const UserWaits&) = delete;
+};
 // While one lives on this thread, a decode whose caller gave no progress shows none: its caller is
 // inside Qt's own work (rich text laying itself out asks for its pictures), where a box that turns
 // the event loop would let the text change under the layout. The process's limits still hold.
@@ -62,7 +92,8 @@ public:
 };
 
 // How the last decode of this thread ended, as the system tells it.
-enum class Ended { Answered, MemoryLimit, CpuLimit, Stopped, Crashed, NotStarted };
+// (TimedOut: the wall-clock end; NotStarted: no process could be started for it)
+enum class Ended { Answered, MemoryLimit, CpuLimit, Stopped, Crashed, NotStarted, TimedOut };
 struct Outcome {
     Ended ended = Ended::NotStarted;
     qint64 pid = 0;

@@ -25,6 +25,10 @@ constexpr long InvalidPicture = 481;
 constexpr long NoImage = 91;
 constexpr long NotSupported = 438;
 constexpr long Download = 1001;
+// The decoding process did not answer within its time (DecoderProcess.h).
+constexpr long TookTooLong = 1002;
+// The decoding process cannot be started: no picture can be opened.
+constexpr long NoDecoder = 1003;
 }  // namespace imaging_errors
 
 }  // namespace quendra

@@ -8,6 +8,7 @@
 #include "imaging/core/ImageCodecs.h"
 #include "imaging/core/ImageTypes.h"
 #include "imaging/core/SvgDocument.h"
+#include "imaging/ImagingTexts.h"
 
 namespace quendra::imaging {
 
@@ -432,6 +433,39 @@ int jpegScanCount(const QByteArray& data, int stopAfter, qint64* pixels)
         }
     }
     return scans;
+}
+
+}  // namespace quendra::imaging
+
+namespace quendra::imaging {
+
+QString refusalTitle(PictureGate why)
+{
+    switch (why) {
+    case PictureGate::TooLarge: return texts::tooLargeTitle();
+    case PictureGate::TooComplex: return texts::tooComplexTitle();
+    case PictureGate::TookTooLong: return texts::tookTooLongTitle();
+    case PictureGate::Stopped: return texts::stoppedTitle();
+    case PictureGate::NotSupported: return texts::notOfferedTitle();
+    case PictureGate::NoDecoder: return texts::noDecoderTitle();
+    case PictureGate::Ok:
+    case PictureGate::Invalid: break;
+    }
+    return {};
+}
+
+QString refusalTitle(const ImagingError& e)
+{
+    switch (e.number) {
+    case imaging_errors::OutOfMemory:  // refused for what it would take: the memory or its parts
+        return e.description == texts::tooComplex() ? texts::tooComplexTitle() : texts::tooLargeTitle();
+    case imaging_errors::TookTooLong: return texts::tookTooLongTitle();
+    case imaging_errors::Cancelled: return texts::stoppedTitle();
+    case imaging_errors::NotSupported: return texts::notOfferedTitle();
+    case imaging_errors::NoDecoder: return texts::noDecoderTitle();
+    default: break;
+    }
+    return {};
 }
 
 }  // namespace quendra::imaging

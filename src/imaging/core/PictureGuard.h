@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "imaging/core/ImageTypes.h"
+#include "imaging/core/ImagingError.h"
 #include "platform/Clipboard.h"
 
 namespace quendra::imaging {
@@ -31,7 +32,14 @@ enum class PictureGate {
     Invalid,     // no picture, a damaged one, or one whose size is known only by decoding it
     NotSupported,  // a picture of a kind the program does not offer, which no reader is given
     Stopped,     // the user stopped its decode (the progress box's Stop)
+    TookTooLong,  // its decode went past its time (the decoding process's CPU or wall-clock limit)
+    NoDecoder,    // the decoding process cannot be started: no picture can be decoded
 };
+
+// The title of the box that tells why a picture was not opened (ImagingTexts.h), by its reason;
+// empty for a damaged picture or none, which the window titles itself.
+QString refusalTitle(PictureGate why);
+QString refusalTitle(const ImagingError& e);
 
 // The Qt format name of bytes of a kind the program offers, judged by their content: JPEG, PNG,
 // GIF, BMP, TIFF and ICO by their signatures, TGA and WBMP (which have none) by their headers, as

@@ -201,7 +201,9 @@ Embedded embeddedPicture(const QStringView value, Budget& left, int depth, QStri
         case PictureGate::TooComplex: return Embedded::TooComplex;
         case PictureGate::Invalid:
         case PictureGate::NotSupported:
-        case PictureGate::Stopped: return Embedded::Drop;
+        case PictureGate::Stopped:
+        case PictureGate::TookTooLong:
+        case PictureGate::NoDecoder: return Embedded::Drop;
         }
         if (format != detected)
             return Embedded::Drop;

@@ -188,11 +188,13 @@ DrawingRead::Status readStatusOf(imaging::PictureGate why)
 {
     switch (why) {
     case imaging::PictureGate::TooLarge: return DrawingRead::TooLarge;
-    case imaging::PictureGate::TooComplex: return DrawingRead::TooComplex;
+    case imaging::PictureGate::TooComplex:
+    case imaging::PictureGate::TookTooLong: return DrawingRead::TooComplex;
     case imaging::PictureGate::Ok:
     case imaging::PictureGate::Invalid:
     case imaging::PictureGate::NotSupported:
-    case imaging::PictureGate::Stopped: break;
+    case imaging::PictureGate::Stopped:
+    case imaging::PictureGate::NoDecoder: break;
     }
     return DrawingRead::Damaged;
 }
