@@ -30,6 +30,7 @@
 #include "platform/RichTextBox.h"
 #include "support/BlockingFiles.h"
 #include "support/HostilePictures.h"
+#include "support/PendingPictures.h"
 #include "support/PictureBytes.h"
 
 using namespace quendra;
@@ -118,6 +119,8 @@ std::vector<Road> roads(const QString& folder)
              RichTextBox note;
              note.setHtml(QStringLiteral("<p>Note <img src=\"%1\"></p>").arg(src));
              note.resize(200, 100);
+             note.document()->resource(QTextDocument::ImageResource, QUrl(src));  // (asked for)
+             test::picturesArrived(note);  // (decoded in the background)
              const QImage img = note.document()->resource(QTextDocument::ImageResource, QUrl(src)).value<QImage>();
              return Answer{img.size() == QSize(1, 1) ? QImage() : img, {}};  // refused: one clear pixel
          }},
@@ -384,6 +387,7 @@ TEST(HostilePictures, RichTextReadsNoPictureFromAFileAndEmbeddedOnesThroughTheGa
         note.resize(200, 100);
         QImage shown(200, 100, QImage::Format_RGB32);
         note.render(&shown);  // lays the note out and draws it, pictures and all
+        EXPECT_TRUE(test::picturesArrived(note));
         watchdog.finished();
         EXPECT_FALSE(watchdog.blocked());
         EXPECT_FALSE(watch.touched());
@@ -473,10 +477,16 @@ TEST(HostilePictures, ANotesOrADrawingsPicturesShareOneCap)
     for (const QImage& img : pictures)
         html += QStringLiteral("<img src=\"%1\">").arg(embedded(img));
     note.setHtml(html);
+    note.resize(400, 300);
+    QImage drawn(400, 300, QImage::Format_RGB32);
+    note.render(&drawn);  // lays the note out: its pictures are asked for, in the text's order
+    ASSERT_TRUE(test::picturesArrived(note));
     EXPECT_EQ(shownIn(note, pictures[0]), QSize(200, 200));
     EXPECT_EQ(shownIn(note, pictures[1]), QSize(200, 201));
     EXPECT_EQ(shownIn(note, pictures[2]), QSize(1, 1));
     note.setHtml(QStringLiteral("<p><img src=\"%1\"></p>").arg(embedded(pictures[2])));
+    note.render(&drawn);
+    ASSERT_TRUE(test::picturesArrived(note));
     EXPECT_EQ(shownIn(note, pictures[2]), QSize(200, 202));
 
     // the editor refuses the third picture as it comes; a drawing of three made under a larger
