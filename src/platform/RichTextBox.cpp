@@ -1,6 +1,7 @@
 #include "platform/RichTextBox.h"
 
 #include <QCryptographicHash>
+#include <QTextBlock>
 #include <QTextDocument>
 
 namespace quendra {
@@ -135,7 +136,10 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent), m_pictures(std::m
     // (contentsChange comes as soon as the text is set, before it is laid out and its pictures
     // asked for: the pictures of the text it replaces go first)
     connect(document(), &QTextDocument::contentsChange, this, [this] { releaseWhenReplaced(); });
-    connect(document(), &QTextDocument::contentsChanged, this, [this] { releaseWhenReplaced(); });
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        releaseWhenReplaced();
+        holdNamedPictures();
+    });
     follow();
 }
 
@@ -190,6 +194,37 @@ void RichTextBox::releaseAll()
     for (const QUrl& url : std::as_const(m_added))
         document()->addResource(QTextDocument::ImageResource, url, QVariant());
     m_added.clear();
+}
+
+void RichTextBox::holdNamedPictures()
+{
+    // Once for each text set: a text set anew may name the pictures of the one before, which the
+    // document still has from then as they were (the clear pixel of one not decoded yet), and
+    // would not ask for again. So each picture the text names is asked for here, and the document
+    // handed the kept ones; those still decoded are handed over as they arrive.
+    QTextDocument* doc = document();
+    if (m_named == doc->rootFrame())
+        return;
+    m_named = doc->rootFrame();
+    if (m_shown.isNull())
+        m_shown = doc->rootFrame();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QUrl url = doc->baseUrl().resolved(QUrl(format.toImageFormat().name()));
+            QByteArray key;
+            const QPixmap picture = m_pictures->take(url, &key);
+            if (key.isEmpty())
+                continue;
+            m_held << key;
+            if (!m_pictures->decoding(key)) {
+                doc->addResource(QTextDocument::ImageResource, url, picture);
+                m_added.insert(key, url);
+            }
+        }
+    }
 }
 
 void RichTextBox::releaseWhenReplaced()

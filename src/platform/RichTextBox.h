@@ -102,12 +102,14 @@ private:
     void releaseWhenReplaced();
     void releaseAll();
     void follow();
+    void holdNamedPictures();
     void arrived(const QByteArray& key, const QUrl& url, const QPixmap& picture);
 
     std::shared_ptr<TextPictures> m_pictures;
     // The document whose pictures the box holds (its root frame: Qt drops the pictures it keeps
     // with the frame when the text is set anew or cleared, edits keep both), and their keys.
     QPointer<QTextFrame> m_shown;
+    QPointer<QTextFrame> m_named;  // the text whose pictures were asked for as it was set
     QList<QByteArray> m_held;
     QHash<QByteArray, QUrl> m_added;  // the pictures handed to the document as they arrived
     QMetaObject::Connection m_following;

@@ -11,6 +11,10 @@
 #include "Composition.h"
 #include "patients/PatientTexts.h"
 #include "patients/frmScheda.h"
+#include "imaging/core/DecoderProcess.h"
+#include "platform/PictureFile.h"
+#include "support/HostilePictures.h"
+#include "support/PendingPictures.h"
 
 using namespace quendra;
 using namespace quendra::test;
@@ -147,4 +151,40 @@ TEST_F(CardPicturesTest, EraseAllTheLandmarksDeletesThePatientsWholePointRangeTh
               0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM \"TuttiPunti\"").toInt(), 2);
     EXPECT_EQ(stored(id, "Operatore").toString(), "Dr. Neri");
+}
+
+// The card never waits for its pictures: on a patient whose two stored photos are hostile (a
+// normal PNG whose picture data runs on with 16 GiB of zeros: its decode would run to the
+// decoder's CPU limit), the card is there and acts on the next click while both are decoded by
+// their processes; moving to another patient ends both processes, and the new patient's damaged
+// picture shows why it cannot be shown in the viewer's place, its bytes left as they are.
+TEST_F(CardPicturesTest, TheCardAnswersWhileHostilePhotosDecodeAndLeavingThePatientEndsThem)
+{
+    const QByteArray hostile = hostile::pngRunningOnWithZeros(1000, 1000, 16 * 1024);
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    const QByteArray damaged = encodePng(img).left(60);
+    const qint64 other = addPatient(damaged, {});
+    const qint64 id = addPatient(hostile, hostile + QByteArray("\0", 1));  // (two pictures, not one kept copy)
+    forgetPicturePreviews();
+    card->Data1->seekKey(id);
+    // both decode in processes of their own, and the card answers meanwhile
+    ASSERT_TRUE(turnEventsUntil([] { return imaging::decoder::busyProcesses().size() >= 2; }, 20'000));
+    EXPECT_TRUE(card->Picture5->isDecoding());
+    EXPECT_TRUE(card->Picture1->isDecoding());
+    EXPECT_TRUE(card->isVisible());
+    dlg->answerMsgBox(MsgResult::No);
+    card->cmdCancelPhoto->click();
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages().back().text, patients::texts::RemoveAsk);
+    EXPECT_TRUE(card->Picture5->isDecoding());
+    EXPECT_TRUE(card->ImagingCtrl1->pixmap().isNull());
+
+    card->Data1->seekKey(other);
+    EXPECT_TRUE(turnEventsUntil([] { return imaging::decoder::busyProcesses().empty(); }, 10'000));
+    ASSERT_TRUE(pictureArrived(*card->Picture5));
+    EXPECT_EQ(card->ImagingCtrl1->text(), storedPictureReason(imaging::PictureGate::Invalid));
+    EXPECT_TRUE(card->ImagingCtrl2->text().isEmpty());
+    EXPECT_EQ(stored(other, "imm1").toByteArray(), damaged);
+    EXPECT_EQ(stored(id, "imm1").toByteArray(), hostile);
 }

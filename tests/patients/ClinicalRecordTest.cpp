@@ -31,6 +31,7 @@
 #include "platform/MemoryPeak.h"
 #include "platform/PictureFile.h"
 #include "support/BlockingFiles.h"
+#include "support/PendingPictures.h"
 #include "imaging/core/ImageTypes.h"
 
 using namespace quendra;
@@ -353,11 +354,10 @@ TEST_F(ClinicalRecordTest, TheNotesPicturesShareOneCap)
     sql("UPDATE \"Pazienti\" SET \"conten\" = ? WHERE \"ID\" = ?", {html({urls[2]}), other});
     auto& w = openOn(id);
     const auto shown = [&w](const char* field, const QString& url) {
-        return w.notes.at(QString::fromLatin1(field))
-            ->document()
-            ->resource(QTextDocument::ImageResource, QUrl(url))
-            .value<QImage>()
-            .size();
+        RichTextBox* box = w.notes.at(QString::fromLatin1(field));
+        box->document()->resource(QTextDocument::ImageResource, QUrl(url));  // asked for
+        EXPECT_TRUE(test::picturesArrived(*box));  // (decoded in the background)
+        return box->document()->resource(QTextDocument::ImageResource, QUrl(url)).value<QImage>().size();
     };
     const std::vector<QSize> got{shown("conclus", urls[0]), shown("conclus", urls[1]), shown("conten", urls[2])};
     const std::vector<QSize> whole{QSize(200, 200), QSize(200, 201), QSize(200, 202)};
@@ -408,6 +408,8 @@ TEST_F(ClinicalRecordTest, ANoteInBothBoxesDecodesItsPicturesOnceWithinTheCap)
             box->render(&shown);  // lays the note out and draws it, pictures and all
             box->viewport()->render(&shown);
         }
+        for (QTextEdit* box : boxes)  // (decoded in the background)
+            EXPECT_TRUE(test::picturesShown(*static_cast<RichTextBox*>(box)));
     };
     const auto shown = [](QTextEdit* box, const QString& url) {
         return box->document()->resource(QTextDocument::ImageResource, QUrl(url)).value<QPixmap>();
@@ -415,6 +417,9 @@ TEST_F(ClinicalRecordTest, ANoteInBothBoxesDecodesItsPicturesOnceWithinTheCap)
     for (const auto& [patient, urls] : {std::pair{id, first}, std::pair{next, second}}) {
         SCOPED_TRACE(patient);
         MemoryPeak peak;
+        // (the patient current too: the record stands on him again whenever it is activated,
+        // while its pictures are decoded)
+        ASSERT_TRUE(Forms::get<frmScheda>().Data1->seekKey(patient));
         ASSERT_TRUE(w.Data1->seekKey(patient));
         showBoth();
         for (const QString& url : urls) {
