@@ -359,11 +359,9 @@ QVariant ComboBoxBinding::current() const
 
 TextEditBinding::TextEditBinding(QTextEdit* w) : m_w(w)
 {
-    track(QObject::connect(w, &QTextEdit::textChanged, w, [this] {
-        if (m_w)
-            m_last = m_w->toHtml();
-        notifyEdited();
-    }));
+    // (the text is written out as HTML only when it is asked for: a note holding large embedded
+    // pictures would otherwise be written out whole at every key typed)
+    track(QObject::connect(w, &QTextEdit::textChanged, w, [this] { notifyEdited(); }));
 }
 
 QObject* TextEditBinding::object() const { return m_w; }

@@ -2,7 +2,9 @@
 // the pictures of its folder are written only by "Load picture" and "Delete" with the file's own
 // bytes, leaving it keeps what was typed, the bookkeeping notes open with the code, and the
 // sketch on its "Tracing" page rewrites the comparative rows it measures.
+#include <algorithm>
 #include <array>
+#include <csignal>
 
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -31,6 +33,8 @@
 #include "platform/MemoryPeak.h"
 #include "platform/PictureFile.h"
 #include "support/BlockingFiles.h"
+#include "support/HostilePictures.h"
+#include "imaging/core/DecoderProcess.h"
 #include "support/PendingPictures.h"
 #include "imaging/core/ImageTypes.h"
 
@@ -369,6 +373,62 @@ TEST_F(ClinicalRecordTest, TheNotesPicturesShareOneCap)
     EXPECT_EQ(refused, 1);
     w.Data1->seekKey(other);
     EXPECT_EQ(shown("conten", urls[2]), QSize(200, 202));
+}
+
+// A note with three hostile pictures (normal PNGs whose picture data runs on with 4 GiB of zeros,
+// each decoded for seconds) is shown at once and takes what the user types while its pictures are
+// decoded; moving to another patient ends their decoding processes at once. (The processes are
+// stopped once seen at work, so that they are still decoding whatever the test's own pace: only
+// ending them gets them out of the way.)
+TEST_F(ClinicalRecordTest, ANoteWithHostilePicturesTakesTypingAtOnceAndLeavingThePatientEndsTheirDecodes)
+{
+    QString html = QStringLiteral("<p>hostile");
+    for (int i = 0; i < 3; ++i) {
+        // (three pictures, each its own bytes)
+        const QByteArray png = test::hostile::pngRunningOnWithZeros(1000, 1000, 4 * 1024) + QByteArray(i, '\0');
+        html += QStringLiteral(" <img src=\"data:image/png;base64,%1\">").arg(QString::fromLatin1(png.toBase64()));
+    }
+    html += QStringLiteral("</p>");
+    const qint64 id = addPatient();
+    const qint64 other = addPatient(QStringLiteral("Neri"));
+    auto& w = openOn(id);
+    RichTextBox* note = w.notes.at(QStringLiteral("conclus"));
+    sql("UPDATE \"Pazienti\" SET \"conclus\" = ? WHERE \"ID\" = ?", {html, id});
+    imaging::decoder::endIdle();  // (fresh processes, which take a moment to start)
+    ASSERT_TRUE(w.Data1->Refresh());  // the note as stored: it is shown at once
+    ASSERT_TRUE(w.Data1->seekKey(id));
+    std::vector<qint64> decoding;
+    ASSERT_TRUE(test::turnEventsUntil(
+        [&decoding] {
+            for (const qint64 pid : imaging::decoder::busyProcesses()) {
+                if (std::find(decoding.begin(), decoding.end(), pid) == decoding.end()) {
+                    ::kill(pid_t(pid), SIGSTOP);
+                    decoding.push_back(pid);
+                }
+            }
+            return decoding.size() >= 3;
+        },
+        20'000));
+    EXPECT_TRUE(note->decodingPictures());
+    QTextCursor end(note->document());
+    end.movePosition(QTextCursor::End);
+    note->setTextCursor(end);
+    QTest::keyClicks(note, QStringLiteral("!"));
+    EXPECT_TRUE(note->toPlainText().endsWith(QStringLiteral("!")));
+    EXPECT_TRUE(note->decodingPictures());
+    EXPECT_EQ(imaging::decoder::busyProcesses().size(), decoding.size());
+
+    Forms::get<frmScheda>().Data1->seekKey(other);
+    w.Data1->seekKey(other);
+    const bool ended = test::turnEventsUntil([] { return imaging::decoder::busyProcesses().empty(); }, 5'000);
+    EXPECT_TRUE(ended);
+    for (const qint64 pid : decoding) {
+        if (!ended)
+            ::kill(pid_t(pid), SIGCONT);
+        EXPECT_TRUE(test::turnEventsUntil([pid] { return ::kill(pid_t(pid), 0) != 0; }, 60'000)) << pid;
+    }
+    EXPECT_FALSE(note->decodingPictures());
+    EXPECT_EQ(note->pictures()->kept(), 0);
 }
 
 // A note shown in both "remember" boxes decodes its pictures once and both boxes show them: four

@@ -26,6 +26,7 @@
 #include "imaging/core/ImageMetadata.h"
 #include "imaging/core/ImagingDocument.h"
 #include "imaging/core/PictureGuard.h"
+#include "platform/PictureFile.h"
 #include "support/BlockingFiles.h"
 #include "support/HostilePictures.h"
 
@@ -471,4 +472,28 @@ TEST(DecoderProcess, APictureRichTextAsksForWhileItIsLaidOutShowsNoBox)
     decoder::setDefaultProgress(before);
     EXPECT_EQ(duringLayout, 0);
     EXPECT_GT(calls, 0);
+}
+// A preview is decoded at the size it is shown where the format allows it: a JPEG of 9999 x 9999
+// (400 MB of pixels in full) comes back at most 340 a side, and the decoding process, fresh for
+// it, never held the full picture (it decodes at an eighth by the JPEG's own scaling).
+TEST(DecoderProcess, APreviewOfAHugeJpegIsDecodedAtTheSizeItIsShown)
+{
+    QImage img(9999, 9999, QImage::Format_RGB32);
+    img.fill(qRgb(30, 120, 200));
+    QByteArray jpeg;
+    {
+        QBuffer buf(&jpeg);
+        buf.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(img.save(&buf, "JPG", 90));
+    }
+    img = QImage();
+    forgetPicturePreviews();
+    decoder::endIdle();
+    const QImage preview = readPicturePreview(jpeg, 340);
+    ASSERT_FALSE(preview.isNull());
+    EXPECT_LE(std::max(preview.width(), preview.height()), 340);
+    const decoder::Outcome o = decoder::lastOutcome();
+    EXPECT_EQ(o.ended, decoder::Ended::Answered);
+    EXPECT_GT(o.peakBytes, 0);
+    EXPECT_LT(o.peakBytes, qint64(9999) * 9999 * 4 / 2);
 }
