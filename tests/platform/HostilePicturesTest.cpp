@@ -506,6 +506,41 @@ TEST(HostilePictures, ANotesOrADrawingsPicturesShareOneCap)
     EXPECT_FALSE(patients::readDrawingSvg(three.toSvg(), &read));
 }
 
+// A note's translucent pictures are kept in the form the box draws, made from the page the
+// decoding process hands back through a converted copy: page and copy stand together for a moment,
+// and the note's budget holds that moment too. Under a cap of 64 MiB, pictures of 2048 x 2048 at 4
+// bytes a pixel take 16 MiB kept and 32 while converted: three are kept (the third converted with
+// 32 MiB left), and the fourth, which would stand at 48 + 32 = 80 MiB while converted, is one clear
+// pixel; the program's memory never rises past the cap beside a little for the text.
+TEST(HostilePictures, ANotesPicturesNeverStandTwiceInMemoryPastItsCap)
+{
+    constexpr qint64 kMiB = 1024 * 1024;
+    const CapGuard cap;
+    imaging::setMaxPictureBytes(64 * kMiB);
+    std::vector<QString> sources;
+    QString html = QStringLiteral("<p>");
+    for (int i = 0; i < 4; ++i) {
+        QImage img(2048, 2048, QImage::Format_ARGB32);
+        img.fill(QColor(60 * i, 90, 40, 160));
+        sources.push_back(embedded(img));
+        html += QStringLiteral("<img src=\"%1\">").arg(sources.back());
+    }
+    MemoryPeak peak;
+    RichTextBox note;
+    note.setHtml(html);
+    note.resize(400, 300);
+    ASSERT_TRUE(test::picturesShown(note));
+    const auto shown = [&note](const QString& source) {
+        return note.document()->resource(QTextDocument::ImageResource, QUrl(source)).value<QPixmap>().size();
+    };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(shown(sources[i]), QSize(2048, 2048)) << i;
+    EXPECT_EQ(shown(sources[3]), QSize(1, 1));
+    if (peak.supported() && !test::kFreedMemoryStaysResident) {
+        EXPECT_LE(peak.riseBytes(), 72 * kMiB);
+    }
+}
+
 // A preview holds its scaled copy beside the picture it is made from: 200 x 200 at 8 bits a
 // channel takes 160,000 and its copy of 199 x 199 158,404; at 16 bits the picture counts 12 bytes
 // a pixel as it is opened (480,000) and the copy keeps 8 (316,808). One byte less than both is
