@@ -241,9 +241,28 @@ QVariant RichTextBox::loadResource(int type, const QUrl& name)
     m_shown = document()->rootFrame();
     QByteArray key;
     const QPixmap picture = m_pictures->take(name, &key);
-    if (!key.isEmpty())
-        m_held << key;
-    return picture;
+    if (key.isEmpty())
+        return picture;  // (the pixel)
+    m_held << key;
+    // What is answered here the document keeps for as long as it lives, whatever text it holds
+    // later: only the pixel. A kept picture is handed to it as a resource of this text, which
+    // goes with the text, and the text laid out again around it.
+    if (!m_pictures->decoding(key)) {
+        document()->addResource(QTextDocument::ImageResource, name, picture);
+        m_added.insert(key, name);
+        if (!m_relayoutAsked) {
+            m_relayoutAsked = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_relayoutAsked = false;
+                    document()->markContentsDirty(0, document()->characterCount());
+                    viewport()->update();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    return clearPixel();
 }
 
 }  // namespace quendra

@@ -113,6 +113,7 @@ private:
     QList<QByteArray> m_held;
     QHash<QByteArray, QUrl> m_added;  // the pictures handed to the document as they arrived
     QMetaObject::Connection m_following;
+    bool m_relayoutAsked = false;
 };
 
 }  // namespace quendra
