@@ -842,4 +842,7 @@ void frmCartellaClinica::onUnload(bool& cancel)
         return;
     }
     Data1->unload();
+    // the pictures still being decoded are not waited for
+    for (PictureHolder* h : findChildren<PictureHolder*>())
+        h->abandonDecode();
 }

@@ -37,9 +37,9 @@ using quendra::card::CheckTrigger;
 namespace {
 
 const QString PrimaryKey = QStringLiteral("PrimaryKey");
-// The side of the small copies the card keeps of its two pictures: room for the 150 x 170
-// viewers on a screen of twice the density.
-constexpr int kViewerPictureSide = 512;
+// The side of the small copies the card keeps of its two pictures, decoded at that size where the
+// format allows: room for the 150 x 170 viewers on a screen of twice the density.
+constexpr int kViewerPictureSide = 2 * 170;
 
 TextLabel* captionLabel(const QString& text, QWidget* parent, int x, int y, int w = 120)
 {
@@ -211,8 +211,11 @@ void frmScheda::buildControls()
     Picture5->hide();
     Picture1->hide();
     // the holders only feed the two small viewers: they keep small copies, never the full pictures
-    for (PictureHolder* h : {Picture5, Picture1})
+    // (decoded in the background: each viewer fills in when its picture arrives)
+    for (PictureHolder* h : {Picture5, Picture1}) {
         h->setShownSideLimit(kViewerPictureSide);
+        connect(h, &PictureHolder::shownChanged, this, [this] { showViewers(); });
+    }
     ImagingCtrl1 = new TextLabel(back);
     ImagingCtrl2 = new TextLabel(back);
     for (TextLabel* v : {ImagingCtrl1, ImagingCtrl2}) {
@@ -625,20 +628,28 @@ void frmScheda::onUnload(bool& cancel)
     // asks the user when the save fails.
     // The card is gone: no current patient until it is loaded again.
     m_unloaded = true;
+    for (PictureHolder* h : {Picture5, Picture1})
+        h->abandonDecode();
     m_newRecordHold.reset();
     patients::currentPatient().reset();
 }
 
 void frmScheda::showViewers()
 {
+    // what each holder shows now: its picture, nothing while it is decoded, or why it cannot be
     const auto show = [](TextLabel* viewer, PictureHolder* holder) {
-        if (!holder->hasPicture()) {
+        const QImage shown = holder->shownImage();
+        if (!holder->hasPicture() || (shown.isNull() && holder->shownReason().isEmpty())) {
             viewer->clear();
             return;
         }
-        viewer->setPixmap(QPixmap::fromImage(holder->image().scaled(viewer->size() - QSize(4, 4),
-                                                                    Qt::KeepAspectRatio,
-                                                                    Qt::SmoothTransformation)));
+        if (shown.isNull()) {
+            viewer->setWordWrap(true);
+            viewer->setText(holder->shownReason());
+            return;
+        }
+        viewer->setPixmap(QPixmap::fromImage(
+            shown.scaled(viewer->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     };
     show(ImagingCtrl1, Picture5);
     show(ImagingCtrl2, Picture1);

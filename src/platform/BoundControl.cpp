@@ -12,6 +12,7 @@
 #include "platform/PictureBox.h"
 
 #include "platform/PictureFile.h"
+#include "platform/PlatformTexts.h"
 
 namespace quendra {
 
@@ -65,19 +66,97 @@ QImage decode(const QByteArray& bytes)
 
 // ---- PictureHolder -------------------------------------------------------------------------
 
-PictureHolder::PictureHolder(QWidget* parent) : QLabel(parent)
+PictureHolder::PictureHolder(QWidget* parent) : QLabel(parent), m_decodes(new imaging::PendingDecodes(this))
 {
     setTextFormat(Qt::PlainText);  // as every label of the program (TextLabel.h)
     setAlignment(Qt::AlignCenter);
+    setWordWrap(true);  // (the reason a picture is not shown, in its place)
+    connect(m_decodes, &imaging::PendingDecodes::ready, this,
+            [this](quint64 ticket, const QImage& image, imaging::PictureGate why) { decoded(ticket, image, why); });
 }
 
 void PictureHolder::show(const QImage& image)
 {
+    if (m_ticket != 0) {  // a picture set over one still decoding: that one is not wanted
+        m_decodes->abandon(m_ticket);
+        m_ticket = 0;
+    }
+    m_reason.clear();
     m_image = image;
     if (image.isNull())
         QLabel::clear();
     else
         setPixmap(QPixmap::fromImage(image));
+}
+
+QString storedPictureReason(imaging::PictureGate why)
+{
+    namespace t = platform::texts;
+    switch (why) {
+    case imaging::PictureGate::TooLarge: return t::StoredPictureNotShown.arg(t::StoredPictureTooLarge);
+    case imaging::PictureGate::TooComplex: return t::StoredPictureNotShown.arg(t::StoredPictureTooComplex);
+    case imaging::PictureGate::NotSupported: return t::StoredPictureNotShown.arg(t::StoredPictureNoPicture);
+    case imaging::PictureGate::Stopped: return t::StoredPictureNotShown.arg(t::StoredPictureStopped);
+    case imaging::PictureGate::Ok:
+    case imaging::PictureGate::Invalid: break;
+    }
+    return t::StoredPictureNotShown.arg(t::StoredPictureDamaged);
+}
+
+QImage PictureHolder::image() const
+{
+    if (m_ticket != 0) {
+        // wanted now: decoded here rather than waited for (the box with Stop shows if it is long)
+        auto* self = const_cast<PictureHolder*>(this);
+        const QByteArray bytes = m_bytes;
+        self->show(decodeShown(bytes));
+        if (m_image.isNull()) {
+            self->m_reason = storedPictureReason(imaging::PictureGate::Invalid);
+            self->setText(m_reason);
+        }
+        emit self->shownChanged();
+    }
+    return m_image;
+}
+
+void PictureHolder::abandonDecode()
+{
+    if (m_ticket == 0)
+        return;
+    m_decodes->abandon(m_ticket);
+    m_ticket = 0;
+}
+
+void PictureHolder::decodeInBackground()
+{
+    show(QImage());
+    if (m_bytes.isEmpty())
+        return;
+    if (m_sideLimit > 0) {
+        if (const QImage kept = keptPicturePreview(m_bytes, m_sideLimit); !kept.isNull()) {
+            show(kept);
+            return;
+        }
+    }
+    imaging::PendingDecodes::Request r;
+    r.bytes = m_bytes;
+    r.maxSide = m_sideLimit;
+    m_ticket = m_decodes->start(r);
+}
+
+void PictureHolder::decoded(quint64 ticket, const QImage& image, imaging::PictureGate why)
+{
+    if (ticket != m_ticket)
+        return;  // asked for bytes the holder no longer holds
+    m_ticket = 0;
+    show(image);
+    if (image.isNull()) {
+        m_reason = storedPictureReason(why);
+        setText(m_reason);
+    } else if (m_sideLimit > 0) {
+        keepPicturePreview(m_bytes, m_sideLimit, image);
+    }
+    emit shownChanged();
 }
 
 QImage PictureHolder::decodeShown(const QByteArray& bytes) const
@@ -121,10 +200,10 @@ void PictureHolder::loadStoredPicture(const QByteArray& bytes)
 {
     // The bytes it shows already (the record read back after its own save, or sought again):
     // what is shown is their picture, and a stored drawing is not rendered once more.
-    const bool shownAlready = !m_image.isNull() && bytes == m_bytes;
+    const bool shownAlready = (!m_image.isNull() || m_ticket != 0) && bytes == m_bytes;
     m_bytes = bytes;  // kept even when undecodable, so it is never lost
     if (!shownAlready)
-        show(decodeShown(bytes));
+        decodeInBackground();
     ++m_revision;
     emit pictureChanged();
 }
@@ -280,11 +359,9 @@ QVariant ComboBoxBinding::current() const
 
 TextEditBinding::TextEditBinding(QTextEdit* w) : m_w(w)
 {
-    track(QObject::connect(w, &QTextEdit::textChanged, w, [this] {
-        if (m_w)
-            m_last = m_w->toHtml();
-        notifyEdited();
-    }));
+    // (the text is written out as HTML only when it is asked for: a note holding large embedded
+    // pictures would otherwise be written out whole at every key typed)
+    track(QObject::connect(w, &QTextEdit::textChanged, w, [this] { notifyEdited(); }));
 }
 
 QObject* TextEditBinding::object() const { return m_w; }

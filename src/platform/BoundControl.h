@@ -20,6 +20,7 @@
 #include <functional>
 #include <vector>
 
+#include "imaging/core/PendingDecode.h"
 #include "platform/Database.h"
 
 class QCheckBox;
@@ -81,7 +82,11 @@ public:
     virtual quint64 pictureRevision() const = 0;
 };
 
-// A label that shows a stored picture and keeps the exact bytes it came with.
+// A label that shows a stored picture and keeps the exact bytes it came with. A stored picture
+// (loadStoredPicture) is decoded in the background: the window shows and answers at once, the
+// picture appears when decoded (shownChanged), or the reason it cannot be shown in its place.
+// Bytes loaded anew, and the holder's end, abandon the decode of the bytes before (its process is
+// ended), so only the picture of the record it holds now is ever shown.
 class PictureHolder : public QLabel, public BindablePicture {
     Q_OBJECT
 public:
@@ -96,8 +101,19 @@ public:
     void clearPicture();
 
     bool hasPicture() const { return !m_bytes.isEmpty(); }
-    // The picture as shown: the full picture, or its small copy under a side limit.
-    QImage image() const { return m_image; }
+    // The picture: the full picture, or its small copy under a side limit. A caller that needs it
+    // now (a command) waits for a decode still under way: it is decoded here, with the progress
+    // box and its Stop. Null when the stored bytes cannot be shown.
+    QImage image() const;
+    // What is shown now, never waiting: null while the picture is decoded or when it cannot be.
+    QImage shownImage() const { return m_image; }
+    // A stored picture still being decoded.
+    bool isDecoding() const { return m_ticket != 0; }
+    // Why the stored picture cannot be shown (empty when it is shown, decoding, or none).
+    QString shownReason() const { return m_reason; }
+    // Abandons the decode under way (the window closes): its process is ended; the bytes stay,
+    // and are decoded again when loaded again.
+    void abandonDecode();
 
     // Shows stored pictures as small copies of at most `side` pixels a side (0: full size), so a
     // holder that only feeds small viewers never decodes a huge picture in full, and showing the
@@ -110,14 +126,21 @@ public:
 
 signals:
     void pictureChanged();
+    // What is shown changed: a background decode ended (the picture, or the reason).
+    void shownChanged();
 
 private:
     void show(const QImage& image);
     QImage decodeShown(const QByteArray& bytes) const;
+    void decodeInBackground();
+    void decoded(quint64 ticket, const QImage& image, imaging::PictureGate why);
     int m_sideLimit = 0;
     QByteArray m_bytes;
     QImage m_image;
+    QString m_reason;
     quint64 m_revision = 0;
+    imaging::PendingDecodes* m_decodes = nullptr;
+    quint64 m_ticket = 0;  // the decode under way for m_bytes (0: none)
 };
 
 // Ready adapters (normally created by DataControl::bind overloads).
@@ -218,5 +241,8 @@ private:
 
 // PNG bytes of a picture the program made (empty for a null image).
 QByteArray pngBytes(const QImage& image);
+
+// What a window shows in place of a stored picture it cannot show, by the reason.
+QString storedPictureReason(imaging::PictureGate why);
 
 }  // namespace quendra

@@ -69,19 +69,29 @@ PictureResult readPictureData(const QByteArray& data)
     return r;
 }
 
-QImage readPicturePreview(const QByteArray& data, int maxSide)
+namespace {
+
+// The copies of the last pictures shown. A hit is the same bytes, compared whole: a hash alone
+// could be made to match another stored picture, which would then be shown in its place. The
+// bytes are shared, not copied.
+struct Shown {
+    QByteArray bytes;
+    int side;
+    QImage image;
+};
+constexpr size_t kKeptPreviews = 8;
+
+std::deque<Shown>& recentPreviews()
 {
-    if (data.isEmpty() || maxSide <= 0)
-        return {};
-    // A hit is the same bytes, compared whole: a hash alone could be made to match another
-    // stored picture, which would then be shown in its place. The bytes are shared, not copied.
-    struct Shown {
-        QByteArray bytes;
-        int side;
-        QImage image;
-    };
     static std::deque<Shown> recent;  // most recent first
-    constexpr size_t kKept = 8;
+    return recent;
+}
+
+}  // namespace
+
+QImage keptPicturePreview(const QByteArray& data, int maxSide)
+{
+    auto& recent = recentPreviews();
     for (auto it = recent.begin(); it != recent.end(); ++it) {
         if (it->side == maxSide && it->bytes == data) {
             Shown hit = *it;
@@ -90,12 +100,32 @@ QImage readPicturePreview(const QByteArray& data, int maxSide)
             return hit.image;
         }
     }
-    const QImage img = imaging::decodeGuarded(data, nullptr, maxSide);
-    if (img.isNull())
-        return {};
-    recent.push_front({data, maxSide, img});
-    if (recent.size() > kKept)
+    return {};
+}
+
+void keepPicturePreview(const QByteArray& data, int maxSide, const QImage& image)
+{
+    if (data.isEmpty() || maxSide <= 0 || image.isNull())
+        return;
+    auto& recent = recentPreviews();
+    recent.push_front({data, maxSide, image});
+    if (recent.size() > kKeptPreviews)
         recent.pop_back();
+}
+
+void forgetPicturePreviews()
+{
+    recentPreviews().clear();
+}
+
+QImage readPicturePreview(const QByteArray& data, int maxSide)
+{
+    if (data.isEmpty() || maxSide <= 0)
+        return {};
+    if (const QImage kept = keptPicturePreview(data, maxSide); !kept.isNull())
+        return kept;
+    const QImage img = imaging::decodeGuarded(data, nullptr, maxSide);
+    keepPicturePreview(data, maxSide, img);
     return img;
 }
 

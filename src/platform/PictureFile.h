@@ -43,6 +43,12 @@ PictureResult readPictureData(const QByteArray& data);
 // The copies of the last pictures shown are kept, so showing a picture again decodes nothing.
 // Null when the bytes are no picture or one too large.
 QImage readPicturePreview(const QByteArray& data, int maxSide);
+// The kept copy readPicturePreview would give without decoding (null when none is kept), and a
+// copy decoded elsewhere (in the background) kept as readPicturePreview keeps its own.
+QImage keptPicturePreview(const QByteArray& data, int maxSide);
+void keepPicturePreview(const QByteArray& data, int maxSide, const QImage& image);
+// Forgets the kept copies.
+void forgetPicturePreviews();
 
 // PNG bytes of a picture the program made (empty for a null image): how such pictures are stored.
 QByteArray encodePng(const QImage& image);

@@ -82,5 +82,13 @@ inline const QString DataStillUnavailable = QStringLiteral(
 inline const QString DataDamaged = QStringLiteral(
     "The patient database %1 is damaged or is not a database. It was not opened and has been left "
     "as it is; restore it from a backup.");
+// A stored picture a window shows in its place when it cannot be shown (%1: why, below).
+inline const QString StoredPictureNotShown =
+    QStringLiteral("The stored picture cannot be shown: %1 It stays stored as it is.");
+inline const QString StoredPictureTooLarge = QStringLiteral("it is larger than the memory allowed for one picture.");
+inline const QString StoredPictureTooComplex = QStringLiteral("it has far more parts than a picture needs.");
+inline const QString StoredPictureDamaged = QStringLiteral("it is damaged.");
+inline const QString StoredPictureNoPicture = QStringLiteral("it is no picture the program can read.");
+inline const QString StoredPictureStopped = QStringLiteral("its decoding was stopped.");
 
 }  // namespace quendra::platform::texts

@@ -2,6 +2,8 @@
 // own bytes; stepping away from the card never rewrites them. And the commands that leave the card
 // for the radiograph or end the program after erasing the landmarks.
 #include <QElapsedTimer>
+#include <algorithm>
+#include <csignal>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -14,6 +16,10 @@
 #include "Composition.h"
 #include "patients/PatientTexts.h"
 #include "patients/frmScheda.h"
+#include "imaging/core/DecoderProcess.h"
+#include "platform/PictureFile.h"
+#include "support/HostilePictures.h"
+#include "support/PendingPictures.h"
 
 using namespace quendra;
 using namespace quendra::test;
@@ -207,4 +213,59 @@ TEST_F(CardPicturesTest, EraseAllTheLandmarksDeletesThePatientsWholePointRangeTh
               0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM \"TuttiPunti\"").toInt(), 2);
     EXPECT_EQ(stored(id, "Operatore").toString(), "Dr. Neri");
+}
+
+// The card never waits for its pictures: on a patient whose two stored photos are hostile (a
+// normal PNG whose picture data runs on with 4 GiB of zeros, decoded for seconds), the card is
+// there and acts on the next click while both are decoded by their processes; moving to another
+// patient ends both processes at once, and the new patient's damaged picture shows why it cannot
+// be shown in the viewer's place, its bytes left as they are. (The processes are stopped once
+// seen at work, so that they are still decoding whatever the test's own pace.)
+TEST_F(CardPicturesTest, TheCardAnswersWhileHostilePhotosDecodeAndLeavingThePatientEndsThem)
+{
+    const QByteArray hostile = hostile::pngRunningOnWithZeros(1000, 1000, 4 * 1024);
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    const QByteArray damaged = encodePng(img).left(60);
+    const qint64 other = addPatient(damaged, {});
+    const qint64 id = addPatient(hostile, hostile + QByteArray("\0", 1));  // (two pictures, not one kept copy)
+    forgetPicturePreviews();
+    imaging::decoder::endIdle();  // (fresh processes, which take a moment to start)
+    card->Data1->seekKey(id);
+    // both decode in processes of their own, and the card answers meanwhile
+    std::vector<qint64> decoding;
+    ASSERT_TRUE(turnEventsUntil(
+        [&decoding] {
+            for (const qint64 pid : imaging::decoder::busyProcesses()) {
+                if (std::find(decoding.begin(), decoding.end(), pid) == decoding.end()) {
+                    ::kill(pid_t(pid), SIGSTOP);
+                    decoding.push_back(pid);
+                }
+            }
+            return decoding.size() >= 2;
+        },
+        20'000));
+    EXPECT_TRUE(card->Picture5->isDecoding());
+    EXPECT_TRUE(card->Picture1->isDecoding());
+    EXPECT_TRUE(card->isVisible());
+    dlg->answerMsgBox(MsgResult::No);
+    card->cmdCancelPhoto->click();
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages().back().text, patients::texts::RemoveAsk);
+    EXPECT_TRUE(card->Picture5->isDecoding());
+    EXPECT_TRUE(card->ImagingCtrl1->pixmap().isNull());
+
+    card->Data1->seekKey(other);
+    const bool ended = turnEventsUntil([] { return imaging::decoder::busyProcesses().empty(); }, 5'000);
+    EXPECT_TRUE(ended);
+    for (const qint64 pid : decoding) {
+        if (!ended)
+            ::kill(pid_t(pid), SIGCONT);
+        EXPECT_TRUE(turnEventsUntil([pid] { return ::kill(pid_t(pid), 0) != 0; }, 60'000)) << pid;
+    }
+    ASSERT_TRUE(pictureArrived(*card->Picture5));
+    EXPECT_EQ(card->ImagingCtrl1->text(), storedPictureReason(imaging::PictureGate::Invalid));
+    EXPECT_TRUE(card->ImagingCtrl2->text().isEmpty());
+    EXPECT_EQ(stored(other, "imm1").toByteArray(), damaged);
+    EXPECT_EQ(stored(id, "imm1").toByteArray(), hostile);
 }

@@ -2,7 +2,9 @@
 // the pictures of its folder are written only by "Load picture" and "Delete" with the file's own
 // bytes, leaving it keeps what was typed, the bookkeeping notes open with the code, and the
 // sketch on its "Tracing" page rewrites the comparative rows it measures.
+#include <algorithm>
 #include <array>
+#include <csignal>
 
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -31,6 +33,9 @@
 #include "platform/MemoryPeak.h"
 #include "platform/PictureFile.h"
 #include "support/BlockingFiles.h"
+#include "support/HostilePictures.h"
+#include "imaging/core/DecoderProcess.h"
+#include "support/PendingPictures.h"
 #include "imaging/core/ImageTypes.h"
 
 using namespace quendra;
@@ -353,11 +358,10 @@ TEST_F(ClinicalRecordTest, TheNotesPicturesShareOneCap)
     sql("UPDATE \"Pazienti\" SET \"conten\" = ? WHERE \"ID\" = ?", {html({urls[2]}), other});
     auto& w = openOn(id);
     const auto shown = [&w](const char* field, const QString& url) {
-        return w.notes.at(QString::fromLatin1(field))
-            ->document()
-            ->resource(QTextDocument::ImageResource, QUrl(url))
-            .value<QImage>()
-            .size();
+        RichTextBox* box = w.notes.at(QString::fromLatin1(field));
+        box->document()->resource(QTextDocument::ImageResource, QUrl(url));  // asked for
+        EXPECT_TRUE(test::picturesArrived(*box));  // (decoded in the background)
+        return box->document()->resource(QTextDocument::ImageResource, QUrl(url)).value<QImage>().size();
     };
     const std::vector<QSize> got{shown("conclus", urls[0]), shown("conclus", urls[1]), shown("conten", urls[2])};
     const std::vector<QSize> whole{QSize(200, 200), QSize(200, 201), QSize(200, 202)};
@@ -369,6 +373,62 @@ TEST_F(ClinicalRecordTest, TheNotesPicturesShareOneCap)
     EXPECT_EQ(refused, 1);
     w.Data1->seekKey(other);
     EXPECT_EQ(shown("conten", urls[2]), QSize(200, 202));
+}
+
+// A note with three hostile pictures (normal PNGs whose picture data runs on with 4 GiB of zeros,
+// each decoded for seconds) is shown at once and takes what the user types while its pictures are
+// decoded; moving to another patient ends their decoding processes at once. (The processes are
+// stopped once seen at work, so that they are still decoding whatever the test's own pace: only
+// ending them gets them out of the way.)
+TEST_F(ClinicalRecordTest, ANoteWithHostilePicturesTakesTypingAtOnceAndLeavingThePatientEndsTheirDecodes)
+{
+    QString html = QStringLiteral("<p>hostile");
+    for (int i = 0; i < 3; ++i) {
+        // (three pictures, each its own bytes)
+        const QByteArray png = test::hostile::pngRunningOnWithZeros(1000, 1000, 4 * 1024) + QByteArray(i, '\0');
+        html += QStringLiteral(" <img src=\"data:image/png;base64,%1\">").arg(QString::fromLatin1(png.toBase64()));
+    }
+    html += QStringLiteral("</p>");
+    const qint64 id = addPatient();
+    const qint64 other = addPatient(QStringLiteral("Neri"));
+    auto& w = openOn(id);
+    RichTextBox* note = w.notes.at(QStringLiteral("conclus"));
+    sql("UPDATE \"Pazienti\" SET \"conclus\" = ? WHERE \"ID\" = ?", {html, id});
+    imaging::decoder::endIdle();  // (fresh processes, which take a moment to start)
+    ASSERT_TRUE(w.Data1->Refresh());  // the note as stored: it is shown at once
+    ASSERT_TRUE(w.Data1->seekKey(id));
+    std::vector<qint64> decoding;
+    ASSERT_TRUE(test::turnEventsUntil(
+        [&decoding] {
+            for (const qint64 pid : imaging::decoder::busyProcesses()) {
+                if (std::find(decoding.begin(), decoding.end(), pid) == decoding.end()) {
+                    ::kill(pid_t(pid), SIGSTOP);
+                    decoding.push_back(pid);
+                }
+            }
+            return decoding.size() >= 3;
+        },
+        20'000));
+    EXPECT_TRUE(note->decodingPictures());
+    QTextCursor end(note->document());
+    end.movePosition(QTextCursor::End);
+    note->setTextCursor(end);
+    QTest::keyClicks(note, QStringLiteral("!"));
+    EXPECT_TRUE(note->toPlainText().endsWith(QStringLiteral("!")));
+    EXPECT_TRUE(note->decodingPictures());
+    EXPECT_EQ(imaging::decoder::busyProcesses().size(), decoding.size());
+
+    Forms::get<frmScheda>().Data1->seekKey(other);
+    w.Data1->seekKey(other);
+    const bool ended = test::turnEventsUntil([] { return imaging::decoder::busyProcesses().empty(); }, 5'000);
+    EXPECT_TRUE(ended);
+    for (const qint64 pid : decoding) {
+        if (!ended)
+            ::kill(pid_t(pid), SIGCONT);
+        EXPECT_TRUE(test::turnEventsUntil([pid] { return ::kill(pid_t(pid), 0) != 0; }, 60'000)) << pid;
+    }
+    EXPECT_FALSE(note->decodingPictures());
+    EXPECT_EQ(note->pictures()->kept(), 0);
 }
 
 // A note shown in both "remember" boxes decodes its pictures once and both boxes show them: four
@@ -408,6 +468,8 @@ TEST_F(ClinicalRecordTest, ANoteInBothBoxesDecodesItsPicturesOnceWithinTheCap)
             box->render(&shown);  // lays the note out and draws it, pictures and all
             box->viewport()->render(&shown);
         }
+        for (QTextEdit* box : boxes)  // (decoded in the background)
+            EXPECT_TRUE(test::picturesShown(*static_cast<RichTextBox*>(box)));
     };
     const auto shown = [](QTextEdit* box, const QString& url) {
         return box->document()->resource(QTextDocument::ImageResource, QUrl(url)).value<QPixmap>();
@@ -415,6 +477,9 @@ TEST_F(ClinicalRecordTest, ANoteInBothBoxesDecodesItsPicturesOnceWithinTheCap)
     for (const auto& [patient, urls] : {std::pair{id, first}, std::pair{next, second}}) {
         SCOPED_TRACE(patient);
         MemoryPeak peak;
+        // (the patient current too: the record stands on him again whenever it is activated,
+        // while its pictures are decoded)
+        ASSERT_TRUE(Forms::get<frmScheda>().Data1->seekKey(patient));
         ASSERT_TRUE(w.Data1->seekKey(patient));
         showBoth();
         for (const QString& url : urls) {

@@ -730,7 +730,30 @@ TEST(DecoderProcess, ThePageDecodedIntoSharedMemoryCountsAgainstTheLimit)
         EXPECT_EQ(got.isNull(), c.gate != imaging::PictureGate::Ok);
         EXPECT_EQ(decoder::lastOutcome().ended,
                   c.gate == imaging::PictureGate::Ok ? decoder::Ended::Answered : decoder::Ended::MemoryLimit);
-        EXPECT_EQ(decoder::lastOutcome().ended,
-                  c.gate == imaging::PictureGate::Ok ? decoder::Ended::Answered : decoder::Ended::MemoryLimit);
     }
+}
+
+// A preview is decoded at the size it is shown where the format allows it: a JPEG of 9999 x 9999
+// (400 MB of pixels in full) comes back at most 340 a side, and the decoding process, fresh for
+// it, never held the full picture (it decodes at an eighth by the JPEG's own scaling).
+TEST(DecoderProcess, APreviewOfAHugeJpegIsDecodedAtTheSizeItIsShown)
+{
+    QImage img(9999, 9999, QImage::Format_RGB32);
+    img.fill(qRgb(30, 120, 200));
+    QByteArray jpeg;
+    {
+        QBuffer buf(&jpeg);
+        buf.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(img.save(&buf, "JPG", 90));
+    }
+    img = QImage();
+    forgetPicturePreviews();
+    decoder::endIdle();
+    const QImage preview = readPicturePreview(jpeg, 340);
+    ASSERT_FALSE(preview.isNull());
+    EXPECT_LE(std::max(preview.width(), preview.height()), 340);
+    const decoder::Outcome o = decoder::lastOutcome();
+    EXPECT_EQ(o.ended, decoder::Ended::Answered);
+    EXPECT_GT(o.peakBytes, 0);
+    EXPECT_LT(o.peakBytes, qint64(9999) * 9999 * 4 / 2);
 }

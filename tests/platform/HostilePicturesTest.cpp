@@ -30,6 +30,7 @@
 #include "platform/RichTextBox.h"
 #include "support/BlockingFiles.h"
 #include "support/HostilePictures.h"
+#include "support/PendingPictures.h"
 #include "support/PictureBytes.h"
 
 using namespace quendra;
@@ -118,6 +119,8 @@ std::vector<Road> roads(const QString& folder)
              RichTextBox note;
              note.setHtml(QStringLiteral("<p>Note <img src=\"%1\"></p>").arg(src));
              note.resize(200, 100);
+             note.document()->resource(QTextDocument::ImageResource, QUrl(src));  // (asked for)
+             test::picturesArrived(note);  // (decoded in the background)
              const QImage img = note.document()->resource(QTextDocument::ImageResource, QUrl(src)).value<QImage>();
              return Answer{img.size() == QSize(1, 1) ? QImage() : img, {}};  // refused: one clear pixel
          }},
@@ -384,6 +387,7 @@ TEST(HostilePictures, RichTextReadsNoPictureFromAFileAndEmbeddedOnesThroughTheGa
         note.resize(200, 100);
         QImage shown(200, 100, QImage::Format_RGB32);
         note.render(&shown);  // lays the note out and draws it, pictures and all
+        EXPECT_TRUE(test::picturesArrived(note));
         watchdog.finished();
         EXPECT_FALSE(watchdog.blocked());
         EXPECT_FALSE(watch.touched());
@@ -473,10 +477,16 @@ TEST(HostilePictures, ANotesOrADrawingsPicturesShareOneCap)
     for (const QImage& img : pictures)
         html += QStringLiteral("<img src=\"%1\">").arg(embedded(img));
     note.setHtml(html);
+    note.resize(400, 300);
+    QImage drawn(400, 300, QImage::Format_RGB32);
+    note.render(&drawn);  // lays the note out: its pictures are asked for, in the text's order
+    ASSERT_TRUE(test::picturesArrived(note));
     EXPECT_EQ(shownIn(note, pictures[0]), QSize(200, 200));
     EXPECT_EQ(shownIn(note, pictures[1]), QSize(200, 201));
     EXPECT_EQ(shownIn(note, pictures[2]), QSize(1, 1));
     note.setHtml(QStringLiteral("<p><img src=\"%1\"></p>").arg(embedded(pictures[2])));
+    note.render(&drawn);
+    ASSERT_TRUE(test::picturesArrived(note));
     EXPECT_EQ(shownIn(note, pictures[2]), QSize(200, 202));
 
     // the editor refuses the third picture as it comes; a drawing of three made under a larger
@@ -494,6 +504,41 @@ TEST(HostilePictures, ANotesOrADrawingsPicturesShareOneCap)
     ASSERT_TRUE(patients::readDrawingSvg(two.toSvg(), &read));
     EXPECT_EQ(read.size(), 2u);
     EXPECT_FALSE(patients::readDrawingSvg(three.toSvg(), &read));
+}
+
+// A note's translucent pictures are kept in the form the box draws, made from the page the
+// decoding process hands back through a converted copy: page and copy stand together for a moment,
+// and the note's budget holds that moment too. Under a cap of 64 MiB, pictures of 2048 x 2048 at 4
+// bytes a pixel take 16 MiB kept and 32 while converted: three are kept (the third converted with
+// 32 MiB left), and the fourth, which would stand at 48 + 32 = 80 MiB while converted, is one clear
+// pixel; the program's memory never rises past the cap beside a little for the text.
+TEST(HostilePictures, ANotesPicturesNeverStandTwiceInMemoryPastItsCap)
+{
+    constexpr qint64 kMiB = 1024 * 1024;
+    const CapGuard cap;
+    imaging::setMaxPictureBytes(64 * kMiB);
+    std::vector<QString> sources;
+    QString html = QStringLiteral("<p>");
+    for (int i = 0; i < 4; ++i) {
+        QImage img(2048, 2048, QImage::Format_ARGB32);
+        img.fill(QColor(60 * i, 90, 40, 160));
+        sources.push_back(embedded(img));
+        html += QStringLiteral("<img src=\"%1\">").arg(sources.back());
+    }
+    MemoryPeak peak;
+    RichTextBox note;
+    note.setHtml(html);
+    note.resize(400, 300);
+    ASSERT_TRUE(test::picturesShown(note));
+    const auto shown = [&note](const QString& source) {
+        return note.document()->resource(QTextDocument::ImageResource, QUrl(source)).value<QPixmap>().size();
+    };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(shown(sources[i]), QSize(2048, 2048)) << i;
+    EXPECT_EQ(shown(sources[3]), QSize(1, 1));
+    if (peak.supported() && !test::kFreedMemoryStaysResident) {
+        EXPECT_LE(peak.riseBytes(), 72 * kMiB);
+    }
 }
 
 // A preview holds its scaled copy beside the picture it is made from: 200 x 200 at 8 bits a

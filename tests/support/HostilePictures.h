@@ -423,4 +423,45 @@ inline std::vector<Picture> pictures(const QByteArray& device, const QByteArray&
     };
 }
 
+// A normal PNG of RGBA at 8 bits a channel, w x h pixels all transparent black, whose picture data
+// runs on past its rows with `zeroMiB` MiB of zeros: a few kilobytes a gigabyte, and a decoder
+// that reads the data to its end works for seconds a gigabyte. The data is made by repeating one
+// compressed mebibyte of zeros (each ends on a byte, after the zeros before it), so making it
+// takes no time; its check sum at the end is wrong, which only its very end tells.
+inline QByteArray pngRunningOnWithZeros(quint32 w, quint32 h, qint64 zeroMiB)
+{
+    z_stream zs{};
+    if (deflateInit(&zs, 9) != Z_OK)
+        return {};
+    const QByteArray mib(1024 * 1024, '\0');
+    auto flushed = [&](int flush) {
+        QByteArray out;
+        char chunk[16 * 1024];
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(mib.constData()));
+        zs.avail_in = flush == Z_FINISH ? 0 : uInt(mib.size());
+        do {
+            zs.next_out = reinterpret_cast<Bytef*>(chunk);
+            zs.avail_out = sizeof chunk;
+            deflate(&zs, flush);
+            out.append(chunk, qsizetype(sizeof chunk - zs.avail_out));
+        } while (zs.avail_out == 0 || zs.avail_in > 0);
+        return out;
+    };
+    const qint64 rowsMiB = (qint64(w) * 4 + 1) * h / mib.size() + 1;  // the rows: zeros too (filter none)
+    QByteArray data = flushed(Z_SYNC_FLUSH);                          // (with the stream's header)
+    const QByteArray more = flushed(Z_SYNC_FLUSH);                    // a mebibyte after zeros
+    const qint64 repeats = std::max<qint64>(0, rowsMiB + zeroMiB - 2);
+    data.reserve(data.size() + more.size() * repeats + 64);
+    for (qint64 i = 0; i < repeats; ++i)
+        data.append(more);
+    data.append(flushed(Z_FINISH));
+    deflateEnd(&zs);
+    QByteArray png = pngHead(w, h, 8);
+    constexpr qsizetype kChunk = 1 << 20;
+    for (qsizetype at = 0; at < data.size(); at += kChunk)
+        putPngChunk(png, "IDAT", data.mid(at, kChunk));
+    putPngChunk(png, "IEND", {});
+    return png;
+}
+
 }  // namespace quendra::test::hostile

@@ -109,6 +109,12 @@ Pool& pool()
 thread_local Outcome t_last;
 thread_local int t_quiet = 0;  // QuietDecodes alive on this thread
 thread_local int t_userWaits = 0;  // UserWaits alive on this thread
+thread_local std::shared_ptr<const std::atomic<bool>> t_abandon;  // AbandonWhen's flag on this thread
+
+bool abandoned()
+{
+    return t_abandon && t_abandon->load(std::memory_order_relaxed);
+}
 
 QString locateProgram()
 {
@@ -479,6 +485,10 @@ Answer run(const wire::Request& request, const QByteArray& data, qint64 memoryFo
     t_last = Outcome{};
     const Limits lim = limits();
     const qint64 limitBytes = std::max<qint64>(0, memoryFor) + lim.marginBytes;
+    if (abandoned()) {
+        a.ended = t_last.ended = Ended::Stopped;
+        return a;
+    }
 
     ProgressFn fn = callerProgress;
     if (!fn && t_quiet == 0 && t_userWaits > 0 && onApplicationThread()) {
@@ -537,6 +547,11 @@ Answer run(const wire::Request& request, const QByteArray& data, qint64 memoryFo
         for (;;) {
             pollfd pfd{w.sock, POLLIN, 0};
             const int ready = poll(&pfd, 1, kWatchMs);
+            if (abandoned()) {
+                ended = Ended::Stopped;
+                weKilled = true;
+                break;
+            }
             if (ready > 0) {
                 if (!readReply(w, a, progress, &done))
                     break;  // the process is gone (or broke the protocol, and goes)
@@ -736,6 +751,12 @@ ProgressFn defaultProgress()
     std::lock_guard lock(pool().mutex);
     return pool().defaultProgress;
 }
+
+AbandonWhen::AbandonWhen(std::shared_ptr<const std::atomic<bool>> flag) : previous_(std::move(t_abandon))
+{
+    t_abandon = std::move(flag);
+}
+AbandonWhen::~AbandonWhen() { t_abandon = std::move(previous_); }
 
 QuietDecodes::QuietDecodes() { ++t_quiet; }
 QuietDecodes::~QuietDecodes() { --t_quiet; }

@@ -27,7 +27,9 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "imaging/core/ImageCodecs.h"
@@ -89,6 +91,21 @@ public:
     ~QuietDecodes();
     QuietDecodes(const QuietDecodes&) = delete;
     QuietDecodes& operator=(const QuietDecodes&) = delete;
+};
+
+// While one lives on this thread, its decodes are abandoned as soon as the flag is set (the window
+// that asked for them shows another patient or is gone): the process is ended at once, as a Stop
+// ends it, and the decode is told as stopped. A decode asked for with the flag already set starts
+// no process.
+class AbandonWhen {
+public:
+    explicit AbandonWhen(std::shared_ptr<const std::atomic<bool>> flag);
+    ~AbandonWhen();
+    AbandonWhen(const AbandonWhen&) = delete;
+    AbandonWhen& operator=(const AbandonWhen&) = delete;
+
+private:
+    std::shared_ptr<const std::atomic<bool>> previous_;
 };
 
 // How the last decode of this thread ended, as the system tells it.

@@ -325,21 +325,29 @@ QImage decodeGuardedInProcess(const QByteArray& data, PictureGate* why, int maxS
     return guarded.readPage(why, maxSide);
 }
 
-QImage textPicture(const QUrl& url, PictureBudget* budget)
+QByteArray embeddedPictureBytes(const QUrl& url)
 {
-    QImage nothing(1, 1, QImage::Format_ARGB32);
-    nothing.fill(Qt::transparent);
     if (url.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) != 0)
-        return nothing;
+        return {};
     // data:[<type>][;base64],<data>
     const QByteArray encoded = url.toEncoded();
     const qsizetype comma = encoded.indexOf(',');
     if (comma < 0)
-        return nothing;
+        return {};
     const QByteArray meta = encoded.left(comma).toLower();
     QByteArray payload = QByteArray::fromPercentEncoding(encoded.mid(comma + 1));
     if (meta.endsWith(";base64"))
         payload = QByteArray::fromBase64(payload);
+    return payload;
+}
+
+QImage textPicture(const QUrl& url, PictureBudget* budget)
+{
+    QImage nothing(1, 1, QImage::Format_ARGB32);
+    nothing.fill(Qt::transparent);
+    const QByteArray payload = embeddedPictureBytes(url);
+    if (payload.isEmpty())
+        return nothing;
     // asked for by rich text while it lays itself out: no box may turn the event loop here
     const decoder::QuietDecodes quiet;
     const QImage img = decodeGuarded(payload, nullptr, 0, budget);

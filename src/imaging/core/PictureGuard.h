@@ -137,6 +137,8 @@ QImage decodeGuardedInProcess(const QByteArray& data, PictureGate* why = nullptr
 // one transparent pixel: never null, since Qt's rich text then loads the name itself as a file.
 // budget: the text's, shared by all its pictures (one of its own when none).
 QImage textPicture(const QUrl& url, PictureBudget* budget = nullptr);
+// The bytes of a picture embedded in rich text ("data:..."); empty for any other name.
+QByteArray embeddedPictureBytes(const QUrl& url);
 
 // The picture on the clipboard into `out`: one this program put there as it is; of the forms
 // another program put there, in its order, the first of a kind the program reads (its bytes

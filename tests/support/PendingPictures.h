@@ -1,0 +1,51 @@
+#pragma once
+// Waiting for the pictures a window decodes in the background: the event loop turns (so their
+// results are handed on) until none is under way, or a generous time has passed.
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QImage>
+#include <QThread>
+#include <functional>
+
+#include "platform/BoundControl.h"
+#include "platform/RichTextBox.h"
+
+namespace quendra::test {
+
+// True once `done` holds; false when it did not within `ms`.
+inline bool turnEventsUntil(const std::function<bool()>& done, int ms = 60'000)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+inline bool picturesArrived(const RichTextBox& box, int ms = 60'000)
+{
+    return turnEventsUntil([&box] { return !box.decodingPictures(); }, ms);
+}
+
+// A text box laid out and drawn again until none of the pictures its text shows is being decoded
+// (its text may be set anew meanwhile, as a window's activation does, which asks for them again).
+inline bool picturesShown(RichTextBox& box, int ms = 60'000)
+{
+    return turnEventsUntil(
+        [&box] {
+            QImage drawn(box.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+            box.render(&drawn);
+            return !box.decodingPictures();
+        },
+        ms);
+}
+
+inline bool pictureArrived(const PictureHolder& holder, int ms = 60'000)
+{
+    return turnEventsUntil([&holder] { return !holder.isDecoding(); }, ms);
+}
+
+}  // namespace quendra::test
