@@ -97,6 +97,8 @@ QString storedPictureReason(imaging::PictureGate why)
     case imaging::PictureGate::TooComplex: return t::StoredPictureNotShown.arg(t::StoredPictureTooComplex);
     case imaging::PictureGate::NotSupported: return t::StoredPictureNotShown.arg(t::StoredPictureNoPicture);
     case imaging::PictureGate::Stopped: return t::StoredPictureNotShown.arg(t::StoredPictureStopped);
+    case imaging::PictureGate::TookTooLong: return t::StoredPictureNotShown.arg(t::StoredPictureTookTooLong);
+    case imaging::PictureGate::NoDecoder: return t::StoredPictureNotShown.arg(t::StoredPictureNoDecoder);
     case imaging::PictureGate::Ok:
     case imaging::PictureGate::Invalid: break;
     }

@@ -90,5 +90,7 @@ inline const QString StoredPictureTooComplex = QStringLiteral("it has far more p
 inline const QString StoredPictureDamaged = QStringLiteral("it is damaged.");
 inline const QString StoredPictureNoPicture = QStringLiteral("it is no picture the program can read.");
 inline const QString StoredPictureStopped = QStringLiteral("its decoding was stopped.");
+inline const QString StoredPictureTookTooLong = QStringLiteral("it took too long to read.");
+inline const QString StoredPictureNoDecoder = QStringLiteral("the picture decoder cannot be started.");
 
 }  // namespace quendra::platform::texts

@@ -43,19 +43,16 @@ QPixmap TextPictures::take(const QUrl& url, QByteArray* key)
     const QByteArray bytes = imaging::embeddedPictureBytes(url);
     if (bytes.isEmpty())  // no embedded picture: the pixel, kept by nobody
         return clearPixel();
-    // decoded in the background against what is left now; taken, in the order asked for, when
-    // it arrives
-    imaging::PendingDecodes::Request request;
-    request.bytes = bytes;
-    request.budget = m_budget.left();
+    // decoded in the background, one at a time in the order asked for, each against what is
+    // left when its turn comes: decodes side by side would each be allowed the whole of what is
+    // left, and the pictures that ended early would stand beside the one still decoding
     Kept k;
     k.url = url;
     k.pixmap = clearPixel();
     k.holders = 1;
-    k.ticket = m_decodes->start(request);
-    m_tickets.insert(k.ticket, id);
     m_order.append(id);
     m_pictures.insert(id, k);
+    startNext();
     *key = id;
     return k.pixmap;
 }
@@ -73,12 +70,27 @@ void TextPictures::release(const QByteArray& key)
     m_pictures.erase(it);
     m_order.removeAll(key);
     takeInOrder();  // (those asked after it need not wait for it any more)
+    startNext();
+}
+
+void TextPictures::startNext()
+{
+    if (m_order.isEmpty())
+        return;
+    auto it = m_pictures.find(m_order.first());
+    if (it == m_pictures.end() || it->ticket != 0 || it->decoded)
+        return;
+    imaging::PendingDecodes::Request request;
+    request.bytes = imaging::embeddedPictureBytes(it->url);
+    request.budget = m_budget.left();
+    it->ticket = m_decodes->start(request);
+    m_tickets.insert(it->ticket, m_order.first());
 }
 
 bool TextPictures::decoding(const QByteArray& key) const
 {
     const auto it = m_pictures.constFind(key);
-    return it != m_pictures.constEnd() && (it->ticket != 0 || it->decoded);
+    return it != m_pictures.constEnd() && m_order.contains(key);
 }
 
 void TextPictures::decodedOne(quint64 ticket, const QImage& image, imaging::PictureGate why)
@@ -92,6 +104,7 @@ void TextPictures::decodedOne(quint64 ticket, const QImage& image, imaging::Pict
     it->image = image;
     it->why = why;
     takeInOrder();
+    startNext();
 }
 
 void TextPictures::takeInOrder()

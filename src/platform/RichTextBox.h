@@ -28,8 +28,9 @@ namespace quendra {
 // lays it out or draws it) and charged for the bytes that form keeps, for as long as any box's
 // text names it. That form is made from the decoded page in place where its format allows, and
 // where it needs a converted copy the page and the copy are counted together for that moment.
-// Pictures decoded in the background are taken in the order they were asked for, so which of
-// them fit the budget does not hang on which decode ends first.
+// Pictures are decoded in the background one at a time, in the order they were asked for, each
+// against what is left when its turn comes: which of them fit the budget does not hang on which
+// decode ends first, and no finished page waits beside another's decode.
 class TextPictures : public QObject {
     Q_OBJECT
 public:
@@ -71,6 +72,7 @@ private:
     };
     void decodedOne(quint64 ticket, const QImage& image, imaging::PictureGate why);
     void takeInOrder();
+    void startNext();
     imaging::PictureBudget m_budget;
     QHash<QByteArray, Kept> m_pictures;  // by a digest of the url (the url holds the bytes)
     QList<QByteArray> m_order;           // the pictures being decoded, in the order asked for

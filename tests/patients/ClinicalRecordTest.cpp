@@ -406,7 +406,7 @@ TEST_F(ClinicalRecordTest, ANoteWithHostilePicturesTakesTypingAtOnceAndLeavingTh
                     decoding.push_back(pid);
                 }
             }
-            return decoding.size() >= 3;
+            return !decoding.empty();
         },
         20'000));
     EXPECT_TRUE(note->decodingPictures());
@@ -416,7 +416,9 @@ TEST_F(ClinicalRecordTest, ANoteWithHostilePicturesTakesTypingAtOnceAndLeavingTh
     QTest::keyClicks(note, QStringLiteral("!"));
     EXPECT_TRUE(note->toPlainText().endsWith(QStringLiteral("!")));
     EXPECT_TRUE(note->decodingPictures());
-    EXPECT_EQ(imaging::decoder::busyProcesses().size(), decoding.size());
+    // one at a time: the others wait for their turn, and start no process before it
+    EXPECT_EQ(imaging::decoder::busyProcesses(), decoding);
+    EXPECT_EQ(note->pictures()->kept(), 3);
 
     Forms::get<frmScheda>().Data1->seekKey(other);
     w.Data1->seekKey(other);
