@@ -23,6 +23,7 @@
 #include "patients/port/PatientsPort.h"
 #include "platform/Clipboard.h"
 #include "platform/PlatformTexts.h"
+#include "support/ModalLoopDialogs.h"
 #include "support/PictureBytes.h"
 #include "tracing/frmTrace.h"
 
@@ -446,4 +447,97 @@ TEST_F(ReplacedWork, TheEditorThatStaysOnItsDrawingTakesNothingOfTheImageWindows
     EXPECT_EQ(editor.DrawCanvas1->drawing().items().size(), items);
     EXPECT_FALSE(editor.DrawCanvas1->drawing().hasPicture());
     EXPECT_NE(editor.Label3->text(), QString::number(a));
+}
+
+namespace {
+
+// The program's end meets nobody's work: the free window's edited picture, or the half-typed
+// record on the card (behind the start menu, as the drawing editor's "Exit" leaves it).
+enum class Way { Close, CloseBox };
+struct AtEnd {
+    const char* name;
+    Kind kind;
+    Way way;
+    UnsavedAnswer answer;
+};
+
+void PrintTo(const AtEnd& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const AtEnd kAtEnd[] = {
+    {"free_picture_kept_by_Close", Kind::FreePicture, Way::Close, UnsavedAnswer::Stay},
+    {"free_picture_discarded_by_the_close_box", Kind::FreePicture, Way::CloseBox, UnsavedAnswer::Discard},
+    {"half_typed_record_kept_by_the_close_box", Kind::HalfTypedRecord, Way::CloseBox, UnsavedAnswer::Stay},
+    {"half_typed_record_discarded_by_Close", Kind::HalfTypedRecord, Way::Close, UnsavedAnswer::Discard},
+};
+
+class EndWithNobodysWork : public ReplacedWork, public ::testing::WithParamInterface<AtEnd> {};
+
+}  // namespace
+
+// Asked once, with no store and no box over another; kept: the program runs on with the work as
+// it was; discarded: the program ends. The patient table is as it was either way.
+TEST_P(EndWithNobodysWork, AskedOnceAndTheTableUnchanged)
+{
+    const AtEnd c = GetParam();
+    make(c.kind);
+    if (HasFatalFailure())
+        return;
+    auto& menu = Forms::show<frmInizio>();
+    QCoreApplication::processEvents();
+    const QList<QVariantMap> before = table();
+    ModalLoopDialogs& boxes = modalLoopDialogs();
+    dlg = &boxes;
+    boxes.answerUnsaved(c.answer);
+    if (c.way == Way::Close)
+        click(menu.Label2);
+    else
+        menu.close();
+    QCoreApplication::processEvents();
+
+    const auto asked = questionsIn(boxes);
+    ASSERT_EQ(asked.size(), 1u) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(boxes.messages().size(), 1u) << messageTexts().join('\n').toStdString();
+    EXPECT_TRUE(boxes.stacked().isEmpty()) << boxes.stacked().join('\n').toStdString();
+    const QString& question = c.kind == Kind::FreePicture ? IT::freePictureQuestion : PT::IncompleteRecordQuestion;
+    EXPECT_EQ(asked[0].text, question + "\n\nQuendra is about to end.");
+    EXPECT_EQ(asked[0].buttonTexts, (QStringList{QString(), "Discard it", "Do not end Quendra"}));
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_TRUE(table() == before) << "the patient table changed";
+    if (c.answer == UnsavedAnswer::Stay) {
+        EXPECT_EQ(ends, 0);
+        EXPECT_FALSE(programEnding());
+        EXPECT_TRUE(menu.isVisible());
+        expectKept(c.kind);
+    } else {
+        EXPECT_EQ(ends, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EndWithNobodysWork, ::testing::ValuesIn(kAtEnd),
+                         [](const ::testing::TestParamInfo<AtEnd>& info) { return std::string(info.param.name); });
+
+// A new record with every required field typed is stored at the program's end, unasked, as the
+// card stores it.
+TEST_F(ReplacedWork, TheProgramsEndStoresACompleteTypedRecordUnasked)
+{
+    const int rows = table().size();
+    frmScheda& card = typeVerdi();
+    card.txtFields[2]->setText(QStringLiteral("Vera"));
+    card.txtFields[6]->setText(QStringLiteral("03/02/2010"));
+    card.txtFields[7]->setText(QStringLiteral("05/04/2021"));
+    card.Check2->setChecked(true);
+    Forms::hide(Forms::get<ADO_Form>());
+    auto& menu = Forms::show<frmInizio>();
+    QCoreApplication::processEvents();
+    dlg->clear();
+    click(menu.Label2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dlg->messages().empty()) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(ends, 1);
+    ASSERT_EQ(table().size(), rows + 1);
+    EXPECT_EQ(table().last().value("cognome").toString(), "Verdi");
+    EXPECT_EQ(table().last().value("Nome").toString(), "Vera");
 }
