@@ -497,6 +497,7 @@ TEST_P(EndWithNobodysWork, AskedOnceAndTheTableUnchanged)
         menu.close();
     QCoreApplication::processEvents();
 
+    EXPECT_TRUE(table() == before) << "the patient table changed";
     const auto asked = questionsIn(boxes);
     ASSERT_EQ(asked.size(), 1u) << messageTexts().join('\n').toStdString();
     EXPECT_EQ(boxes.messages().size(), 1u) << messageTexts().join('\n').toStdString();
@@ -505,7 +506,6 @@ TEST_P(EndWithNobodysWork, AskedOnceAndTheTableUnchanged)
     EXPECT_EQ(asked[0].text, question + "\n\nQuendra is about to end.");
     EXPECT_EQ(asked[0].buttonTexts, (QStringList{QString(), "Discard it", "Do not end Quendra"}));
     EXPECT_EQ(boxes.pending(), 0);
-    EXPECT_TRUE(table() == before) << "the patient table changed";
     if (c.answer == UnsavedAnswer::Stay) {
         EXPECT_EQ(ends, 0);
         EXPECT_FALSE(programEnding());
@@ -540,4 +540,38 @@ TEST_F(ReplacedWork, TheProgramsEndStoresACompleteTypedRecordUnasked)
     ASSERT_EQ(table().size(), rows + 1);
     EXPECT_EQ(table().last().value("cognome").toString(), "Verdi");
     EXPECT_EQ(table().last().value("Nome").toString(), "Vera");
+}
+
+// Both at once: one question for each, the one after the other, never one box over the other;
+// the first discarded, "Do not end Quendra" at the second keeps that one where it was.
+TEST_F(ReplacedWork, TheProgramsEndAsksAboutEachPieceOfNobodysWorkInTurn)
+{
+    make(Kind::FreePicture);
+    make(Kind::HalfTypedRecord);
+    if (HasFatalFailure())
+        return;
+    auto& menu = Forms::show<frmInizio>();
+    QCoreApplication::processEvents();
+    const QList<QVariantMap> before = table();
+    ModalLoopDialogs& boxes = modalLoopDialogs();
+    dlg = &boxes;
+    boxes.answerUnsaved(UnsavedAnswer::Discard).answerUnsaved(UnsavedAnswer::Stay);
+    click(menu.Label2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(table() == before) << "the patient table changed";
+    const auto asked = questionsIn(boxes);
+    ASSERT_EQ(asked.size(), 2u) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(boxes.messages().size(), 2u) << messageTexts().join('\n').toStdString();
+    EXPECT_TRUE(boxes.stacked().isEmpty()) << boxes.stacked().join('\n').toStdString();
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(ends, 0);
+    EXPECT_FALSE(programEnding());
+    const bool recordFirst = asked[0].text.startsWith(PT::IncompleteRecordQuestion);
+    const QString& other = asked[recordFirst ? 1 : 0].text;
+    EXPECT_TRUE(other.startsWith(IT::freePictureQuestion)) << other.toStdString();
+    expectKept(recordFirst ? Kind::FreePicture : Kind::HalfTypedRecord);
+    if (recordFirst)
+        EXPECT_NE(Forms::get<frmScheda>().Data1->editMode(), DataControl::EditMode::AddNew);
+    else
+        EXPECT_FALSE(Forms::get<frmMain>().holdsEditedFreePicture());
 }
