@@ -276,7 +276,8 @@ void frmScheda::buildControls()
     // of the windows' records would otherwise store it). Discarded, the program ends without it;
     // kept, it does not end and the record stays on the card as typed.
     patients::UnsavedWork refused;
-    refused.pendingForNobody = [this] { return wouldStoreRefusedRecord(); };
+    // (one with none of the fields the card asks for is no patient: it goes unasked, as on the card)
+    refused.pendingForNobody = [this] { return !isUntouchedNewRecord() && wouldStoreRefusedRecord(); };
     refused.ask = [this](qint64, patients::UnsavedMoment when) {
         if (!discardRefusedRecord(when == patients::UnsavedMoment::ProgramEnd))
             return patients::UnsavedChoice::Stay;

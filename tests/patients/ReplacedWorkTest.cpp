@@ -18,6 +18,7 @@
 #include "patients/ADO_Form.h"
 #include "patients/PatientTexts.h"
 #include "patients/core/CanvasDrawing.h"
+#include "patients/frmCartellaClinica.h"
 #include "patients/frmInizio.h"
 #include "patients/port/CurrentPatient.h"
 #include "patients/port/PatientsPort.h"
@@ -519,27 +520,37 @@ TEST_P(EndWithNobodysWork, AskedOnceAndTheTableUnchanged)
 INSTANTIATE_TEST_SUITE_P(Table, EndWithNobodysWork, ::testing::ValuesIn(kAtEnd),
                          [](const ::testing::TestParamInfo<AtEnd>& info) { return std::string(info.param.name); });
 
-// A new record with every required field typed is stored at the program's end, unasked, as the
-// card stores it.
-TEST_F(ReplacedWork, TheProgramsEndStoresACompleteTypedRecordUnasked)
+// At the program's end, unasked, a new record with every required field typed is stored as the
+// card stores it, and one with none of them typed (a telephone number only) is no patient: nothing
+// is stored for it.
+TEST_F(ReplacedWork, TheProgramsEndStoresACompleteTypedRecordAndDropsAnUntouchedOneUnasked)
 {
     const int rows = table().size();
-    frmScheda& card = typeVerdi();
-    card.txtFields[2]->setText(QStringLiteral("Vera"));
-    card.txtFields[6]->setText(QStringLiteral("03/02/2010"));
-    card.txtFields[7]->setText(QStringLiteral("05/04/2021"));
-    card.Check2->setChecked(true);
-    Forms::hide(Forms::get<ADO_Form>());
-    auto& menu = Forms::show<frmInizio>();
-    QCoreApplication::processEvents();
-    dlg->clear();
-    click(menu.Label2);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(dlg->messages().empty()) << messageTexts().join('\n').toStdString();
-    EXPECT_EQ(ends, 1);
-    ASSERT_EQ(table().size(), rows + 1);
-    EXPECT_EQ(table().last().value("cognome").toString(), "Verdi");
-    EXPECT_EQ(table().last().value("Nome").toString(), "Vera");
+    for (const bool complete : {true, false}) {
+        SCOPED_TRACE(complete ? "complete" : "untouched");
+        Forms::show<frmInizio>().addNewPatient();
+        frmScheda& card = Forms::get<frmScheda>();
+        if (complete) {
+            card.txtFields[1]->setText(QStringLiteral("Verdi"));
+            card.txtFields[2]->setText(QStringLiteral("Vera"));
+            card.txtFields[6]->setText(QStringLiteral("03/02/2010"));
+            card.txtFields[7]->setText(QStringLiteral("05/04/2021"));
+            card.Check2->setChecked(true);
+        } else {
+            card.txtFields[5]->setText(QStringLiteral("555 0100"));
+        }
+        QCoreApplication::processEvents();
+        dlg->clear();
+        ends = 0;
+        Forms::get<frmCartellaClinica>().mnuEsci->trigger();  // the clinical record's exit
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dlg->messages().empty()) << messageTexts().join('\n').toStdString();
+        EXPECT_EQ(ends, 1);
+        ASSERT_EQ(table().size(), rows + 1);  // (the complete one, stored the first time)
+        EXPECT_EQ(table().last().value("cognome").toString(), "Verdi");
+        EXPECT_EQ(table().last().value("Nome").toString(), "Vera");
+        unloadEverything(true);
+    }
 }
 
 // Both at once: one question for each, the one after the other, never one box over the other;
