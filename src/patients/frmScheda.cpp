@@ -274,6 +274,19 @@ void frmScheda::buildControls()
     Data1->bind(QStringLiteral("imm1"), Picture5);
     Data1->bind(QStringLiteral("foto3"), Picture1);
     connect(Data1, &DataControl::Reposition, this, [this] { onReposition(); });
+    // A record the card refuses to store is nobody's work: the program's end asks about it with
+    // the other windows' work, one question after another and before any window goes (the save
+    // of the windows' records would otherwise store it). Discarded, the program ends without it;
+    // kept, it does not end and the record stays on the card as typed.
+    patients::UnsavedWork refused;
+    // (one with none of the fields the card asks for is no patient: it goes unasked, as on the card)
+    refused.pendingForNobody = [this] { return !isUntouchedNewRecord() && wouldStoreRefusedRecord(); };
+    refused.ask = [this](qint64, patients::UnsavedMoment when) {
+        if (!discardRefusedRecord(when == patients::UnsavedMoment::ProgramEnd))
+            return patients::UnsavedChoice::Stay;
+        return patients::UnsavedChoice::Discard;
+    };
+    new patients::PatientBinding(this, std::move(refused), {});
     connect(Data1, &DataControl::Error, this, [this](int number, const QString& description) {
         // A move refused because of a date has been told already.
         if (number == DataError::ActionCancelled && m_refusedLeave) {
@@ -417,6 +430,7 @@ bool frmScheda::wouldStoreRefusedRecord()
 
 bool frmScheda::mayLeaveRecord(DataControl::Action action)
 {
+    // (at the program's end the user was asked before any window went: see the constructor)
     if (programEnding() || action == DataControl::Action::Delete)
         return true;
     if (isUntouchedNewRecord()) {
@@ -430,10 +444,15 @@ bool frmScheda::mayLeaveRecord(DataControl::Action action)
     // from another window does
     if (isVisible() && action != DataControl::Action::Unload)
         return false;
+    return discardRefusedRecord(false);
+}
+
+bool frmScheda::discardRefusedRecord(bool endingProgram)
+{
     const UnsavedAnswer answer = Dialogs::askUnsaved({.window = windowTitle(),
                                                       .patient = QString(),
                                                       .text = patients::texts::IncompleteRecordQuestion,
-                                                      .endingProgram = false,
+                                                      .endingProgram = endingProgram,
                                                       .forNobody = true});
     if (answer != UnsavedAnswer::Discard)
         return false;

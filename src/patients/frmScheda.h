@@ -138,6 +138,9 @@ private:
     // window, or at the card's close box, the user is asked: discarded, the road goes on; kept,
     // the road stops. True to go on.
     bool mayLeaveRecord(quendra::DataControl::Action action);
+    // Asks about a record the card refuses to store (at the program's end, too): true when the
+    // user discarded it (the record's edits are cancelled), false when it is kept as typed.
+    bool discardRefusedRecord(bool endingProgram);
 
     // A new record being typed is no change of patient: held from AddNew until the record is
     // stored or left (holdWhileNewRecord).

@@ -18,11 +18,13 @@
 #include "patients/ADO_Form.h"
 #include "patients/PatientTexts.h"
 #include "patients/core/CanvasDrawing.h"
+#include "patients/frmCartellaClinica.h"
 #include "patients/frmInizio.h"
 #include "patients/port/CurrentPatient.h"
 #include "patients/port/PatientsPort.h"
 #include "platform/Clipboard.h"
 #include "platform/PlatformTexts.h"
+#include "support/ModalLoopDialogs.h"
 #include "support/PictureBytes.h"
 #include "tracing/frmTrace.h"
 
@@ -446,4 +448,141 @@ TEST_F(ReplacedWork, TheEditorThatStaysOnItsDrawingTakesNothingOfTheImageWindows
     EXPECT_EQ(editor.DrawCanvas1->drawing().items().size(), items);
     EXPECT_FALSE(editor.DrawCanvas1->drawing().hasPicture());
     EXPECT_NE(editor.Label3->text(), QString::number(a));
+}
+
+namespace {
+
+// The program's end meets nobody's work: the free window's edited picture, or the half-typed
+// record on the card (behind the start menu, as the drawing editor's "Exit" leaves it).
+enum class Way { Close, CloseBox };
+struct AtEnd {
+    const char* name;
+    Kind kind;
+    Way way;
+    UnsavedAnswer answer;
+};
+
+void PrintTo(const AtEnd& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const AtEnd kAtEnd[] = {
+    {"free_picture_kept_by_Close", Kind::FreePicture, Way::Close, UnsavedAnswer::Stay},
+    {"free_picture_discarded_by_the_close_box", Kind::FreePicture, Way::CloseBox, UnsavedAnswer::Discard},
+    {"half_typed_record_kept_by_the_close_box", Kind::HalfTypedRecord, Way::CloseBox, UnsavedAnswer::Stay},
+    {"half_typed_record_discarded_by_Close", Kind::HalfTypedRecord, Way::Close, UnsavedAnswer::Discard},
+};
+
+class EndWithNobodysWork : public ReplacedWork, public ::testing::WithParamInterface<AtEnd> {};
+
+}  // namespace
+
+// Asked once, with no store and no box over another; kept: the program runs on with the work as
+// it was; discarded: the program ends. The patient table is as it was either way.
+TEST_P(EndWithNobodysWork, AskedOnceAndTheTableUnchanged)
+{
+    const AtEnd c = GetParam();
+    make(c.kind);
+    if (HasFatalFailure())
+        return;
+    auto& menu = Forms::show<frmInizio>();
+    QCoreApplication::processEvents();
+    const QList<QVariantMap> before = table();
+    ModalLoopDialogs& boxes = modalLoopDialogs();
+    dlg = &boxes;
+    boxes.answerUnsaved(c.answer);
+    if (c.way == Way::Close)
+        click(menu.Label2);
+    else
+        menu.close();
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(table() == before) << "the patient table changed";
+    const auto asked = questionsIn(boxes);
+    ASSERT_EQ(asked.size(), 1u) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(boxes.messages().size(), 1u) << messageTexts().join('\n').toStdString();
+    EXPECT_TRUE(boxes.stacked().isEmpty()) << boxes.stacked().join('\n').toStdString();
+    const QString& question = c.kind == Kind::FreePicture ? IT::freePictureQuestion : PT::IncompleteRecordQuestion;
+    EXPECT_EQ(asked[0].text, question + "\n\nQuendra is about to end.");
+    EXPECT_EQ(asked[0].buttonTexts, (QStringList{QString(), "Discard it", "Do not end Quendra"}));
+    EXPECT_EQ(boxes.pending(), 0);
+    if (c.answer == UnsavedAnswer::Stay) {
+        EXPECT_EQ(ends, 0);
+        EXPECT_FALSE(programEnding());
+        EXPECT_TRUE(menu.isVisible());
+        expectKept(c.kind);
+    } else {
+        EXPECT_EQ(ends, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EndWithNobodysWork, ::testing::ValuesIn(kAtEnd),
+                         [](const ::testing::TestParamInfo<AtEnd>& info) { return std::string(info.param.name); });
+
+// At the program's end, unasked, a new record with every required field typed is stored as the
+// card stores it, and one with none of them typed (a telephone number only) is no patient: nothing
+// is stored for it.
+TEST_F(ReplacedWork, TheProgramsEndStoresACompleteTypedRecordAndDropsAnUntouchedOneUnasked)
+{
+    const int rows = table().size();
+    for (const bool complete : {true, false}) {
+        SCOPED_TRACE(complete ? "complete" : "untouched");
+        Forms::show<frmInizio>().addNewPatient();
+        frmScheda& card = Forms::get<frmScheda>();
+        if (complete) {
+            card.txtFields[1]->setText(QStringLiteral("Verdi"));
+            card.txtFields[2]->setText(QStringLiteral("Vera"));
+            card.txtFields[6]->setText(QStringLiteral("03/02/2010"));
+            card.txtFields[7]->setText(QStringLiteral("05/04/2021"));
+            card.Check2->setChecked(true);
+        } else {
+            card.txtFields[5]->setText(QStringLiteral("555 0100"));
+        }
+        QCoreApplication::processEvents();
+        dlg->clear();
+        ends = 0;
+        Forms::get<frmCartellaClinica>().mnuEsci->trigger();  // the clinical record's exit
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dlg->messages().empty()) << messageTexts().join('\n').toStdString();
+        EXPECT_EQ(ends, 1);
+        ASSERT_EQ(table().size(), rows + 1);  // (the complete one, stored the first time)
+        EXPECT_EQ(table().last().value("cognome").toString(), "Verdi");
+        EXPECT_EQ(table().last().value("Nome").toString(), "Vera");
+        unloadEverything(true);
+    }
+}
+
+// Both at once: one question for each, the one after the other, never one box over the other;
+// the first discarded, "Do not end Quendra" at the second keeps that one where it was.
+TEST_F(ReplacedWork, TheProgramsEndAsksAboutEachPieceOfNobodysWorkInTurn)
+{
+    make(Kind::FreePicture);
+    make(Kind::HalfTypedRecord);
+    if (HasFatalFailure())
+        return;
+    auto& menu = Forms::show<frmInizio>();
+    QCoreApplication::processEvents();
+    const QList<QVariantMap> before = table();
+    ModalLoopDialogs& boxes = modalLoopDialogs();
+    dlg = &boxes;
+    boxes.answerUnsaved(UnsavedAnswer::Discard).answerUnsaved(UnsavedAnswer::Stay);
+    click(menu.Label2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(table() == before) << "the patient table changed";
+    const auto asked = questionsIn(boxes);
+    ASSERT_EQ(asked.size(), 2u) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(boxes.messages().size(), 2u) << messageTexts().join('\n').toStdString();
+    EXPECT_TRUE(boxes.stacked().isEmpty()) << boxes.stacked().join('\n').toStdString();
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(ends, 0);
+    EXPECT_FALSE(programEnding());
+    const bool recordFirst = asked[0].text.startsWith(PT::IncompleteRecordQuestion);
+    const QString& other = asked[recordFirst ? 1 : 0].text;
+    EXPECT_TRUE(other.startsWith(IT::freePictureQuestion)) << other.toStdString();
+    expectKept(recordFirst ? Kind::FreePicture : Kind::HalfTypedRecord);
+    if (recordFirst)
+        EXPECT_NE(Forms::get<frmScheda>().Data1->editMode(), DataControl::EditMode::AddNew);
+    else
+        EXPECT_FALSE(Forms::get<frmMain>().holdsEditedFreePicture());
 }

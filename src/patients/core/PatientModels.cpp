@@ -266,7 +266,12 @@ PatientBinding::~PatientBinding()
 
 bool PatientBinding::holdsAskedWork() const
 {
-    return m_patient != 0 && m_work.ask && !m_work.keep && m_work.pending && m_work.pending();
+    if (!m_work.ask)
+        return false;
+    // nobody's work is lost with the program as much as a patient's is: it is asked about too
+    if (m_patient == 0)
+        return m_work.pendingForNobody && m_work.pendingForNobody();
+    return !m_work.keep && m_work.pending && m_work.pending();
 }
 
 bool PatientBinding::settleAllBeforeProgramEnd()

@@ -233,8 +233,9 @@ struct UnsavedWork {
     // The holder stayed on its own patient while another is current (optional): it names him.
     std::function<void(qint64 own)> stayed;
     // Work the holder holds while it is bound to nobody (optional; a free picture edited since it
-    // was loaded or shown). A road that would replace it asks through `ask` with own 0, which
-    // offers no store: discard, or stay with it. A change of patient asks nothing about it.
+    // was loaded or shown, a record the card refuses to store). A road that would replace it,
+    // and the program's end, ask through `ask` with own 0, which offers no store: discard, or
+    // stay with it. A change of patient asks nothing about it.
     std::function<bool()> pendingForNobody;
 };
 
@@ -307,7 +308,8 @@ public:
     // The user chose to stay with the holder's work in the user action going on (it is not asked
     // again in it): a road that goes on in the same action leaves that work as it is.
     bool keptInThisAction() const { return m_stayed; }
-    // The holder holds work that only the user can decide about (it would be asked).
+    // The holder holds work that only the user can decide about (it would be asked): its
+    // patient's, or, bound to nobody, the work of nobody's.
     bool holdsAskedWork() const;
 
     // Before the program ends: every holder with work the user must decide about is asked, one

@@ -22,7 +22,9 @@ bool programEnded();
 
 // Before the program ends, every window holding work the user has not stored and must decide
 // about (the drawing editor's drawing, the image window's picture) asks, one after the other:
-// store it for its patient, discard it, or do not end. False when the user chose not to end: the
+// store it for its patient, discard it, or do not end. Work of nobody's (the free window's edited
+// picture, a record the card refuses to store) is asked about without the store. False when the
+// user chose not to end: the
 // program goes on with its windows as they were; true: the program is ending from now on
 // (programEnding()). A way out that does more before it ends (parks the pictures) asks this
 // first.
