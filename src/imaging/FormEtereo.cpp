@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/Units.h"
+#include "imaging/ImagingTexts.h"
 #include "imaging/core/PictureRotation.h"
 #include "imaging/frmSplines.h"
 #include "platform/Dialogs.h"
@@ -106,9 +107,17 @@ void FormEtereo::Open_Click()
         {.title = QStringLiteral("Scegli immagine"), .filter = QStringLiteral("Bitmap|*.BMP|JPG|*.JPG|Tutti i file|*.*")});
     if (!f.accepted)
         return;
-    const QImage picture = readPictureFile(f.fileName).image;
-    if (picture.isNull())
+    const PictureResult read = readPictureFile(f.fileName);
+    const QImage picture = read.image;
+    if (picture.isNull()) {
+        // the display stays as it was; the user is told why
+        if (read.status == PictureLoad::Stopped)
+            return;
+        const QString reason = imaging::refusalText(read.gate);
+        Dialogs::msgBox(reason.isEmpty() ? imaging::texts::notSupported() : reason, MsgButtons::OK, MsgIcon::None,
+                        reason.isEmpty() ? QString() : imaging::refusalTitle(read.gate));
         return;
+    }
     PicSource = picture;
     // a newly opened picture starts at 1 degree; the stored angle goes on from where it was
     drawAt(1);

@@ -728,11 +728,19 @@ void frmCartellaClinica::loadPicture(PictureHolder* holder)
     const FileDialogResult chosen = Dialogs::openFile(options);
     if (!chosen.accepted || !Data1->hasCurrentRecord())
         return;
-    // A file that is no picture leaves the page as it was; one beyond the picture cap, or no
-    // regular file, is refused before it is read.
+    // A file that is no picture leaves the page as it was, and says so; one beyond the picture
+    // cap, or no regular file, is refused before it is read.
     QByteArray bytes;
-    if (readPictureFileBytes(chosen.fileName, &bytes) != PictureLoad::Ok || !holder->setPictureBytes(bytes))
+    if (readPictureFileBytes(chosen.fileName, &bytes) != PictureLoad::Ok || !holder->setPictureBytes(bytes)) {
+        const imaging::PictureGate why = bytes.isEmpty() ? imaging::PictureGate::Invalid : holder->lastRefusal();
+        if (why == imaging::PictureGate::Stopped)
+            return;
+        if (const QString reason = imaging::refusalText(why); !reason.isEmpty())
+            Dialogs::msgBox(reason, MsgButtons::OK, MsgIcon::None, imaging::refusalTitle(why));
+        else
+            Dialogs::msgBox(patients::texts::InvalidImage, MsgButtons::OK);
         return;
+    }
     Data1->UpdateRecord();
 }
 

@@ -36,7 +36,13 @@ void frmScheda::LoadPicture(int which)
         // stopped by the user: nothing to tell
         if (!bytes.isEmpty() && imaging::decoder::lastOutcome().ended == imaging::decoder::Ended::Stopped)
             return;
-        Dialogs::msgBox(patients::texts::InvalidImage, MsgButtons::OK);
+        // a picture refused for what it would take, its kind or a decoder that cannot be started
+        // is told why; anything else, and a file beyond the cap, is an invalid image
+        const imaging::PictureGate why = bytes.isEmpty() ? imaging::PictureGate::Invalid : holder->lastRefusal();
+        if (const QString reason = imaging::refusalText(why); !reason.isEmpty())
+            Dialogs::msgBox(reason, MsgButtons::OK, MsgIcon::None, imaging::refusalTitle(why));
+        else
+            Dialogs::msgBox(patients::texts::InvalidImage, MsgButtons::OK);
         Forms::show(*this);
         return;
     }

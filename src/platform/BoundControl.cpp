@@ -58,9 +58,15 @@ QByteArray pngBytes(const QImage& image)
 
 namespace {
 // Stored bytes decoded with the size check of the picture files.
-QImage decode(const QByteArray& bytes)
+QImage decode(const QByteArray& bytes, imaging::PictureGate* why)
 {
-    return bytes.isEmpty() ? QImage() : readPictureData(bytes).image;
+    if (bytes.isEmpty()) {
+        *why = imaging::PictureGate::Invalid;
+        return {};
+    }
+    const PictureResult r = readPictureData(bytes);
+    *why = r.gate;
+    return r.image;
 }
 }  // namespace
 
@@ -163,7 +169,8 @@ void PictureHolder::decoded(quint64 ticket, const QImage& image, imaging::Pictur
 
 QImage PictureHolder::decodeShown(const QByteArray& bytes) const
 {
-    return m_sideLimit > 0 ? readPicturePreview(bytes, m_sideLimit) : decode(bytes);
+    auto* self = const_cast<PictureHolder*>(this);
+    return m_sideLimit > 0 ? readPicturePreview(bytes, m_sideLimit, &self->m_refusal) : decode(bytes, &self->m_refusal);
 }
 
 bool PictureHolder::setPictureBytes(const QByteArray& bytes)
@@ -246,7 +253,8 @@ void LabelBinding::load(const QVariant& value)
         m_loadedBytes = value.toByteArray();
         if (!m_w)
             return;
-        const QImage img = decode(m_loadedBytes);
+        imaging::PictureGate why = imaging::PictureGate::Ok;
+        const QImage img = decode(m_loadedBytes, &why);
         if (!img.isNull())
             m_w->setPixmap(QPixmap::fromImage(img));
         else

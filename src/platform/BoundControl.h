@@ -95,6 +95,8 @@ public:
     // Sets a picture from file bytes (kept as they are); false when they are not a picture
     // (then nothing changes).
     bool setPictureBytes(const QByteArray& bytes);
+    // Why the last picture decoded here (setPictureBytes, or one wanted at once) was refused.
+    imaging::PictureGate lastRefusal() const { return m_refusal; }
     // Sets a picture made by the program; it is stored as PNG.
     void setPicture(const QImage& image);
     // Empties the picture.
@@ -138,6 +140,7 @@ private:
     QByteArray m_bytes;
     QImage m_image;
     QString m_reason;
+    imaging::PictureGate m_refusal = imaging::PictureGate::Ok;  // why the last decode here was refused
     quint64 m_revision = 0;
     imaging::PendingDecodes* m_decodes = nullptr;
     quint64 m_ticket = 0;  // the decode under way for m_bytes (0: none)

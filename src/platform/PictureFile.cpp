@@ -64,6 +64,7 @@ PictureResult readPictureData(const QByteArray& data)
     PictureResult r;
     r.image = imaging::decodeGuarded(data, &why);
     r.status = loadOf(why);
+    r.gate = why;
     if (r.ok())
         r.bytes = data;
     return r;
@@ -118,13 +119,18 @@ void forgetPicturePreviews()
     recentPreviews().clear();
 }
 
-QImage readPicturePreview(const QByteArray& data, int maxSide)
+QImage readPicturePreview(const QByteArray& data, int maxSide, imaging::PictureGate* why)
 {
+    if (why)
+        *why = imaging::PictureGate::Invalid;
     if (data.isEmpty() || maxSide <= 0)
         return {};
-    if (const QImage kept = keptPicturePreview(data, maxSide); !kept.isNull())
+    if (const QImage kept = keptPicturePreview(data, maxSide); !kept.isNull()) {
+        if (why)
+            *why = imaging::PictureGate::Ok;
         return kept;
-    const QImage img = imaging::decodeGuarded(data, nullptr, maxSide);
+    }
+    const QImage img = imaging::decodeGuarded(data, why, maxSide);
     keepPicturePreview(data, maxSide, img);
     return img;
 }

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QString>
 
+#include "imaging/core/PictureGuard.h"
+
 namespace quendra {
 
 enum class PictureLoad {
@@ -28,6 +30,7 @@ struct PictureResult {
     PictureLoad status = PictureLoad::Empty;
     QImage image;      // null unless status == Ok
     QByteArray bytes;  // the file's or the data's own bytes when status == Ok
+    imaging::PictureGate gate = imaging::PictureGate::Invalid;  // the decode's own reason
     bool ok() const { return status == PictureLoad::Ok; }
 };
 
@@ -42,7 +45,7 @@ PictureResult readPictureData(const QByteArray& data);
 // that size where the format allows it (JPEG), after the same size checks as readPictureData.
 // The copies of the last pictures shown are kept, so showing a picture again decodes nothing.
 // Null when the bytes are no picture or one too large.
-QImage readPicturePreview(const QByteArray& data, int maxSide);
+QImage readPicturePreview(const QByteArray& data, int maxSide, imaging::PictureGate* why = nullptr);
 // The kept copy readPicturePreview would give without decoding (null when none is kept), and a
 // copy decoded elsewhere (in the background) kept as readPicturePreview keeps its own.
 QImage keptPicturePreview(const QByteArray& data, int maxSide);

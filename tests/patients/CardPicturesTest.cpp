@@ -14,6 +14,7 @@
 #include "intake/frmMain.h"
 #include "intake/frmProgress.h"
 #include "Composition.h"
+#include "imaging/ImagingTexts.h"
 #include "patients/PatientTexts.h"
 #include "patients/frmScheda.h"
 #include "imaging/core/DecoderProcess.h"
@@ -125,6 +126,63 @@ TEST_F(CardPicturesTest, AFileBeyondThePictureCapIsRefusedBeforeItIsRead)
     ASSERT_FALSE(dlg->messages().empty());
     EXPECT_EQ(dlg->messages().back().text, patients::texts::InvalidImage);
     EXPECT_EQ(stored(id, "imm1").toByteArray(), first);
+}
+
+// A picture "Photo" is refused for its kind or its time is told why, under a title of its own (a
+// damaged one stays "Invalid image"); the field stays as it was.
+TEST_F(CardPicturesTest, PhotoTellsWhyAPictureIsRefused)
+{
+    const QByteArray first("first unknown", 13);
+    const qint64 id = addPatient(first, QByteArray());
+    QTemporaryDir dir;
+    QImage img(9, 7, QImage::Format_RGB32);
+    img.fill(qRgb(201, 99, 17));
+    const QString ppm = dir.filePath("photo.ppm");
+    ASSERT_TRUE(img.save(ppm, "PPM"));
+    const QString png = dir.filePath("photo.png");
+    ASSERT_TRUE(img.save(png, "PNG"));
+    const QString sleeper = dir.filePath("sleeping-decoder");
+    {
+        QFile f(sleeper);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nexec sleep 20\n");
+        f.close();
+        ASSERT_TRUE(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
+    }
+    struct ProgramGuard {
+        QString program = imaging::decoder::program();
+        imaging::decoder::Limits limits = imaging::decoder::limits();
+        ~ProgramGuard()
+        {
+            imaging::decoder::setProgram(program);
+            imaging::decoder::setLimits(limits);
+        }
+    } guard;
+    struct Case {
+        QString file;
+        QString decoder;  // empty: the program's own
+        QString text;
+        QString title;
+    };
+    for (const Case& c :
+         {Case{ppm, QString(), imaging::texts::notOfferedKind(), QStringLiteral("Picture Kind Not Read")},
+          Case{png, sleeper, imaging::texts::tookTooLong(), QStringLiteral("Picture Took Too Long")}}) {
+        SCOPED_TRACE(c.file.toStdString());
+        forgetPicturePreviews();
+        imaging::decoder::endIdle();
+        imaging::decoder::Limits l = guard.limits;
+        l.cpuSecondsWithStop = 1;  // the wall end at 2 s
+        l.progressAfterMs = 600'000;  // (no box: the wait ends on its own)
+        imaging::decoder::setLimits(l);
+        imaging::decoder::setProgram(c.decoder.isEmpty() ? guard.program : c.decoder);
+        dlg->clear();
+        dlg->answerOpenFile(c.file).answerMsgBox(MsgResult::OK);
+        card->LoadPicture(1);
+        ASSERT_EQ(dlg->messages().size(), 1u);
+        EXPECT_EQ(dlg->messages().front().text, c.text);
+        EXPECT_EQ(dlg->messages().front().title, c.title);
+        EXPECT_EQ(stored(id, "imm1").toByteArray(), first);
+    }
 }
 
 // "Photo" is a road where the user waits for the picture: a decoder that does not answer (here a

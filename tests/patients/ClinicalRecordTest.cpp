@@ -22,7 +22,9 @@
 #include "diagnosis/core/ComparativeAnalysis.h"
 #include "diagnosis/core/DiagnosisModels.h"
 #include "diagnosis/core/DiagnosticSketch.h"
+#include "imaging/ImagingTexts.h"
 #include "intake/core/PuntiModel.h"
+#include "patients/PatientTexts.h"
 #include "patients/ClinicalSketch.h"
 #include "patients/ShortTextBox.h"
 #include "patients/core/PatientModels.h"
@@ -319,12 +321,58 @@ TEST_F(ClinicalRecordTest, LoadPictureRefusesAFileBeyondTheCapOrNotRegularBefore
         SCOPED_TRACE(file.toStdString());
         test::FifoWatchdog watchdog(fifo);
         MemoryPeak peak;
-        dlg->answerOpenFile(file);
+        dlg->answerOpenFile(file).answerMsgBox(MsgResult::OK);
         page.load->click();
         watchdog.finished();
+        EXPECT_EQ(dlg->messages().back().text, patients::texts::InvalidImage);
         EXPECT_FALSE(watchdog.blocked());
         if (peak.supported()) {
             EXPECT_LT(peak.riseBytes(), 16 * 1024 * 1024);
+        }
+        EXPECT_EQ(stored(id, "Disegno1").toByteArray(), kept);
+    }
+}
+
+// A file "Load picture" cannot take is told why, and the page keeps its picture: no picture at
+// all is an invalid image; a picture of a kind the program does not read (PPM) says which kinds
+// it reads, under a title of its own.
+TEST_F(ClinicalRecordTest, LoadPictureTellsWhyAFileIsRefused)
+{
+    const qint64 id = addPatient();
+    auto& w = openOn(id);
+    QTemporaryDir dir;
+    QImage img(8, 6, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    const QString photo = dir.filePath("photo.png");
+    ASSERT_TRUE(img.save(photo, "PNG"));
+    const QString ppm = dir.filePath("photo.ppm");
+    ASSERT_TRUE(img.save(ppm, "PPM"));
+    const QString text = dir.filePath("notes.txt");
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("plain text, no picture");
+    }
+    const auto& page = w.picturePages.front();
+    dlg->answerOpenFile(photo);
+    page.load->click();
+    const QByteArray kept = stored(id, "Disegno1").toByteArray();
+    ASSERT_FALSE(kept.isEmpty());
+    struct Case {
+        QString file;
+        QString text;
+        QString title;
+    };
+    for (const Case& c : {Case{text, patients::texts::InvalidImage, QString()},
+                          Case{ppm, imaging::texts::notOfferedKind(), QStringLiteral("Picture Kind Not Read")}}) {
+        SCOPED_TRACE(c.file.toStdString());
+        dlg->clear();
+        dlg->answerOpenFile(c.file).answerMsgBox(MsgResult::OK);
+        page.load->click();
+        ASSERT_EQ(dlg->messages().size(), 1u);
+        EXPECT_EQ(dlg->messages().front().text, c.text);
+        if (!c.title.isEmpty()) {  // (else the program's own)
+            EXPECT_EQ(dlg->messages().front().title, c.title);
         }
         EXPECT_EQ(stored(id, "Disegno1").toByteArray(), kept);
     }

@@ -462,6 +462,21 @@ QString refusalTitle(PictureGate why)
     return {};
 }
 
+QString refusalText(PictureGate why)
+{
+    switch (why) {
+    case PictureGate::TooLarge: return texts::tooLarge();
+    case PictureGate::TooComplex: return texts::tooComplex();
+    case PictureGate::TookTooLong: return texts::tookTooLong();
+    case PictureGate::NotSupported: return texts::notOfferedKind();
+    case PictureGate::NoDecoder: return texts::noDecoder(decoder::program());
+    case PictureGate::Ok:
+    case PictureGate::Invalid:
+    case PictureGate::Stopped: break;
+    }
+    return {};
+}
+
 QString refusalTitle(const ImagingError& e)
 {
     switch (e.number) {

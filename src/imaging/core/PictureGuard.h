@@ -39,6 +39,9 @@ enum class PictureGate {
 // The title of the box that tells why a picture was not opened (ImagingTexts.h), by its reason;
 // empty for a damaged picture or none, which the window titles itself.
 QString refusalTitle(PictureGate why);
+// The words that tell why a picture was not opened, by its reason; empty for a damaged picture,
+// none or one the user stopped, which the window tells (or not) in its own words.
+QString refusalText(PictureGate why);
 QString refusalTitle(const ImagingError& e);
 
 // The Qt format name of bytes of a kind the program offers, judged by their content: JPEG, PNG,
