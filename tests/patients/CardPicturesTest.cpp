@@ -19,6 +19,7 @@
 #include "patients/frmScheda.h"
 #include "imaging/core/DecoderProcess.h"
 #include "platform/PictureFile.h"
+#include "support/DecoderSettings.h"
 #include "support/HostilePictures.h"
 #include "support/PendingPictures.h"
 
@@ -141,23 +142,9 @@ TEST_F(CardPicturesTest, PhotoTellsWhyAPictureIsRefused)
     ASSERT_TRUE(img.save(ppm, "PPM"));
     const QString png = dir.filePath("photo.png");
     ASSERT_TRUE(img.save(png, "PNG"));
-    const QString sleeper = dir.filePath("sleeping-decoder");
-    {
-        QFile f(sleeper);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nexec sleep 20\n");
-        f.close();
-        ASSERT_TRUE(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
-    }
-    struct ProgramGuard {
-        QString program = imaging::decoder::program();
-        imaging::decoder::Limits limits = imaging::decoder::limits();
-        ~ProgramGuard()
-        {
-            imaging::decoder::setProgram(program);
-            imaging::decoder::setLimits(limits);
-        }
-    } guard;
+    const QString sleeper = sleepingDecoder(dir);
+    ASSERT_FALSE(sleeper.isEmpty());
+    const DecoderSettingsGuard guard;
     struct Case {
         QString file;
         QString decoder;  // empty: the program's own
@@ -193,27 +180,13 @@ TEST_F(CardPicturesTest, PhotoWaitsForItsPictureInTheBoxWithStop)
     const QByteArray first("first unknown", 13);
     const qint64 id = addPatient(first, QByteArray());
     QTemporaryDir dir;
-    const QString sleeper = dir.filePath("sleeping-decoder");
-    {
-        QFile f(sleeper);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nexec sleep 20\n");
-        f.close();
-        ASSERT_TRUE(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
-    }
+    const QString sleeper = sleepingDecoder(dir);
+    ASSERT_FALSE(sleeper.isEmpty());
     QImage img(11, 7, QImage::Format_RGB32);  // (a picture no earlier showing keeps a copy of)
     img.fill(qRgb(17, 99, 201));
     const QString file = dir.filePath("photo.png");
     ASSERT_TRUE(img.save(file, "PNG"));
-    struct ProgramGuard {
-        QString program = imaging::decoder::program();
-        imaging::decoder::Limits limits = imaging::decoder::limits();
-        ~ProgramGuard()
-        {
-            imaging::decoder::setProgram(program);
-            imaging::decoder::setLimits(limits);
-        }
-    } guard;
+    const DecoderSettingsGuard guard;
     imaging::decoder::Limits l = guard.limits;
     l.progressAfterMs = 100;
     l.cpuSeconds = 1;  // a wait without the box would end in 2 s

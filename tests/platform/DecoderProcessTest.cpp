@@ -31,6 +31,7 @@
 #include "platform/PictureFile.h"
 #include "platform/ScriptedDialogs.h"
 #include "support/BlockingFiles.h"
+#include "support/DecoderSettings.h"
 #include "support/HostilePictures.h"
 
 using namespace quendra;
@@ -544,14 +545,8 @@ TEST(DecoderProcess, ADecoderThatDoesNotAnswerIsEndedAtTheWallClockEnd)
     const ProgramGuard program;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString sleeper = dir.filePath(QStringLiteral("sleeping-decoder"));
-    {
-        QFile f(sleeper);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nexec sleep 20\n");  // long past the wall end, short of a test hung for good
-        f.close();
-        ASSERT_TRUE(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
-    }
+    const QString sleeper = test::sleepingDecoder(dir);
+    ASSERT_FALSE(sleeper.isEmpty());
     decoder::Limits l = decoder::limits();
     l.cpuSeconds = 1;
     l.cpuSecondsWithStop = 2;

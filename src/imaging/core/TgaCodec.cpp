@@ -37,6 +37,27 @@ QRgb readColour(Reader& r, int bits)
     }
     return 0;
 }
+
+// The 18 bytes of the header, in their order (the origin's four bytes passed over).
+struct Header {
+    int idLen, cmType, type, cmFirst, cmLen, cmBits, w, h, bits, desc;
+};
+Header readHeader(Reader& r)
+{
+    Header t{};
+    t.idLen = r.u8();
+    t.cmType = r.u8();
+    t.type = r.u8();
+    t.cmFirst = r.le16();
+    t.cmLen = r.le16();
+    t.cmBits = r.u8();
+    r.skip(4);
+    t.w = r.le16();
+    t.h = r.le16();
+    t.bits = r.u8();
+    t.desc = r.u8();
+    return t;
+}
 }  // namespace
 
 bool hasTgaFooter(const QByteArray& d)
@@ -49,17 +70,7 @@ bool looksLikeTga(const QByteArray& d)
     // the header as writers fill it: a colour map only where one is said to be, the kinds, depths
     // and origin bits the format has, and the colour map and identification within the bytes
     Reader r(d);
-    const int idLen = r.u8();
-    const int cmType = r.u8();
-    const int type = r.u8();
-    const int cmFirst = r.le16();
-    const int cmLen = r.le16();
-    const int cmBits = r.u8();
-    r.skip(4);
-    const int w = r.le16();
-    const int h = r.le16();
-    const int bits = r.u8();
-    const int desc = r.u8();
+    const auto [idLen, cmType, type, cmFirst, cmLen, cmBits, w, h, bits, desc] = readHeader(r);
     if (r.failed() || cmType > 1 || w == 0 || h == 0 || (desc & 0xC0) != 0)
         return false;
     const int base = type >= 9 ? type - 8 : type;
@@ -88,17 +99,7 @@ QImage readTga(const QByteArray& data, ImagingError* err)
         return QImage();
     };
     Reader r(data);
-    const int idLen = r.u8();
-    const int cmType = r.u8();
-    const int type = r.u8();
-    const int cmFirst = r.le16();
-    const int cmLen = r.le16();
-    const int cmBits = r.u8();
-    r.skip(4);
-    const int w = r.le16();
-    const int h = r.le16();
-    const int bits = r.u8();
-    const int desc = r.u8();
+    const auto [idLen, cmType, type, cmFirst, cmLen, cmBits, w, h, bits, desc] = readHeader(r);
     if (r.failed() || cmType > 1)
         return fail();
     const bool rle = type >= 9;

@@ -1,0 +1,34 @@
+#pragma once
+// The decoding process's program and limits as a test found them, put back when it ends; and a
+// decoder that never answers.
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include "imaging/core/DecoderProcess.h"
+
+namespace quendra::test {
+
+struct DecoderSettingsGuard {
+    QString program = imaging::decoder::program();
+    imaging::decoder::Limits limits = imaging::decoder::limits();
+    ~DecoderSettingsGuard()
+    {
+        imaging::decoder::setProgram(program);
+        imaging::decoder::setLimits(limits);
+    }
+};
+
+// A decoding program in `dir` that only sleeps: it neither answers nor spends CPU time, long past
+// any wall-clock end a test sets and short of a test hung for good. Empty when it cannot be made.
+inline QString sleepingDecoder(const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(QStringLiteral("sleeping-decoder"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write("#!/bin/sh\nexec sleep 20\n") < 0)
+        return {};
+    f.close();
+    return f.setPermissions(f.permissions() | QFileDevice::ExeOwner) ? path : QString();
+}
+
+}  // namespace quendra::test
