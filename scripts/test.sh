@@ -6,6 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 jobs=${QUENDRA_JOBS:-$(nproc)}
+# The tests wait for timers (network, database and scanner time-outs) as much as they compute:
+# twice as many test processes as cores keep the cores busy meanwhile.
+test_jobs=${QUENDRA_TEST_JOBS:-$((jobs * 2))}
 
 # Each phase reports its time when it ends: wall and CPU (user + system of its processes), the
 # figures the README's build budget is kept by.
@@ -54,7 +57,7 @@ phase "plain build"
 # Warnings are errors in both builds (QUENDRA_WERROR), so they stay at zero.
 # Every test is a CTest entry of its own, in a process of its own, and runs once: a test that fails
 # now and then is a fault to find, not to retry.
-ctest_args=(--output-on-failure -j "$jobs")
+ctest_args=(--output-on-failure -j "$test_jobs")
 (cd build && ctest "${ctest_args[@]}")
 phase "plain tests"
 
@@ -78,9 +81,11 @@ run_whole() {
 export -f run_whole
 export whole_logs
 find build/tests -maxdepth 1 -type f -name 'test_*' ! -name '*.*' -perm -u+x -print0 | sort -z |
-  xargs -0 -P "$jobs" -I{} bash -c 'run_whole "$1" "$2"' _ {} "$PWD/tests/data"
+  xargs -0 -P "$test_jobs" -I{} bash -c 'run_whole "$1" "$2"' _ {} "$PWD/tests/data"
 phase "plain tests, each program whole"
 
+# The test programs' own code is compiled alike in both builds: the sanitized build takes it from
+# the compiler cache the plain build has just filled, and compiles the libraries and programs.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENDRA_SANITIZE=ON -DQUENDRA_BENCH=OFF \
       -DQUENDRA_WERROR=ON >/dev/null
 cmake --build build-asan -j "$jobs"

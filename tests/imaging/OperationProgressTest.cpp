@@ -42,17 +42,7 @@ using namespace quendra::ops;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+const bool kSanitized = test::sanitized();
 
 // About 1.2 million pixels (a quarter of that under the sanitizers, which run every pixel many
 // times slower); every operation has at least a few hundred rows to report over.

@@ -23,6 +23,7 @@
 #include "patients/frmSetup.h"
 #include "patients/port/CurrentPatient.h"
 #include "personal/frmTraceP.h"
+#include "support/TestEnv.h"
 #include "tracing/frmTrace.h"
 
 using namespace quendra;
@@ -39,9 +40,9 @@ TEST(LinkTest, AnUnsetLinkGivesAnEmptyResultAndAnAssignmentKeepsTheName)
     Link<int(int)> twice("test.twice");
     EXPECT_FALSE(twice.isSet());
     EXPECT_TRUE(unsetLinks().contains(QStringLiteral("test.twice")));
-#ifdef QT_NO_DEBUG
-    EXPECT_EQ(twice(4), 0);  // a debug build stops here instead
-#endif
+    if (!librariesAssert()) {
+        EXPECT_EQ(twice(4), 0);  // a debug build stops here instead
+    }
     twice = [](int v) { return 2 * v; };
     EXPECT_EQ(twice(4), 8);
     Link<int(int)> copy("test.copy");

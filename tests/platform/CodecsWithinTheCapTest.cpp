@@ -37,7 +37,7 @@ struct LimitsGuard {
 
 // The decoder's own memory beside the picture (where a sanitizer keeps freed memory and its
 // shadow resident, the decoder itself takes more).
-constexpr qint64 kMargin = (test::kFreedMemoryStaysResident ? 256 : 16) * kMiB;
+const qint64 kMargin = (test::kFreedMemoryStaysResident ? 256 : 16) * kMiB;
 
 // w x h: the left half red, the right half blue.
 QImage redBlue(int w, int h)

@@ -269,7 +269,7 @@ QByteArray pngOf(const QImage& img)
 TEST(DecoderProcess, EveryHostileFileEndsWithinTheProcesssLimits)
 {
     // (where a sanitizer keeps freed memory and its shadow resident, the decoder itself takes more)
-    constexpr qint64 kMargin = (test::kFreedMemoryStaysResident ? 256 : 16) * 1024 * 1024;
+    const qint64 kMargin = (test::kFreedMemoryStaysResident ? 256 : 16) * 1024 * 1024;
     const LimitsGuard guard;
     imaging::setMaxPictureBytes(hostile::kCap);
     decoder::setLimits({kMargin, 2, 60'000});

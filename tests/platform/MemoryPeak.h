@@ -4,21 +4,13 @@
 #include <QFile>
 #include <QtGlobal>
 
+#include "support/TestEnv.h"
+
 namespace quendra::test {
 
 // True where freed memory stays resident for a while (AddressSanitizer's quarantine): the peak
 // then counts everything allocated since the start, not what was held at once.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kFreedMemoryStaysResident = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool kFreedMemoryStaysResident = true;
-#else
-inline constexpr bool kFreedMemoryStaysResident = false;
-#endif
-#else
-inline constexpr bool kFreedMemoryStaysResident = false;
-#endif
+inline const bool kFreedMemoryStaysResident = sanitized();
 
 // Resets the kernel's peak-RSS mark (VmHWM) of this process; false where that is not possible.
 inline bool resetMemoryPeak()

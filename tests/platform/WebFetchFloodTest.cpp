@@ -146,17 +146,7 @@ constexpr qint64 kMargin = 16 * 1024 * 1024;
 
 // Under AddressSanitizer freed memory waits in its quarantine and the peak says nothing about
 // what the program holds; the memory bound is checked in the plain build.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPeakMeaningful = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPeakMeaningful = false;
-#else
-constexpr bool kPeakMeaningful = true;
-#endif
-#else
-constexpr bool kPeakMeaningful = true;
-#endif
+const bool kPeakMeaningful = !test::sanitized();
 
 }  // namespace
 

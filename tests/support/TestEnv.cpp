@@ -39,4 +39,14 @@ QString testDataDir()
     return QStringLiteral(QUENDRA_TEST_DATA_DIR);
 }
 
+bool librariesAssert()
+{
+    return QUENDRA_LIBRARIES_ASSERT != 0;
+}
+
+bool sanitized()
+{
+    return QUENDRA_SANITIZED != 0;
+}
+
 }  // namespace quendra::test

@@ -18,4 +18,12 @@ QString decoderProgram();
 // Folder of the test data files kept in tests/data.
 QString testDataDir();
 
+// Whether the libraries under test stop at a failed Q_ASSERT (a debug build). The test code itself
+// is compiled alike in every build, so its own QT_NO_DEBUG does not tell.
+bool librariesAssert();
+
+// Whether the libraries and programs under test are built with AddressSanitizer (the sanitized
+// build). The test code itself is not instrumented, so its own __SANITIZE_ADDRESS__ does not tell.
+bool sanitized();
+
 }  // namespace quendra::test
