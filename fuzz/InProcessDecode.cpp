@@ -33,4 +33,10 @@ metadata::ReadResult metadata::read(const QByteArray& fileBytes)
 imaging::decoder::QuietDecodes::QuietDecodes() = default;
 imaging::decoder::QuietDecodes::~QuietDecodes() = default;
 
+// No decoding program here: a refusal that names it names none.
+QString imaging::decoder::program()
+{
+    return {};
+}
+
 }  // namespace quendra

@@ -164,7 +164,8 @@ QImage readTga(const QByteArray& data, ImagingError* err)
     bool runRepeat = false;
     QRgb runColour = 0;
     int runIndex = 0;
-    auto readPixel = [&](QRgb& colour, int& index) {
+    // (the header's depth by value: not every compiler this builds with captures a structured binding)
+    auto readPixel = [&, bits = bits](QRgb& colour, int& index) {
         if (base == 1 || (base == 3 && bits == 8)) {
             index = r.u8();
         } else if (base == 3) {
