@@ -17,6 +17,16 @@
 
 using namespace quendra;
 
+namespace {
+
+QString& templateOverride()
+{
+    static QString fileName;
+    return fileName;
+}
+
+}  // namespace
+
 FormEtereo::FormEtereo()
 {
     setWindowTitle(QStringLiteral("Superimposition"));
@@ -40,15 +50,43 @@ FormEtereo::FormEtereo()
     connect(mnuRight, &QAction::triggered, this, [this] { RotateRight_Click(); });
     // a click on the template hides it; the curve tool shows it again when the button is released
     connect(picDest, &PictureBox::click, this, [this](Qt::MouseButton) { Forms::hide(*this); });
+    m_decodes = new imaging::PendingDecodes(this);  // (gone with the window: its decode ends)
+    connect(m_decodes, &imaging::PendingDecodes::ready, this,
+            [this](quint64 ticket, const QImage& image, imaging::PictureGate) { templateDecoded(ticket, image); });
 }
 
 void FormEtereo::onLoad()
 {
     setWindowTranslucency(this, 70);
-    // a missing or unreadable template leaves the display empty
-    PicSource = readPictureFile(templateFileName()).image;
+    // The template is decoded in the background and shown when it comes; a missing or
+    // unreadable template leaves the display empty.
+    QByteArray bytes;
+    if (readPictureFileBytes(templateFileName(), &bytes) == PictureLoad::Ok) {
+        imaging::PendingDecodes::Request request;
+        request.bytes = bytes;
+        m_ticket = m_decodes->start(request);
+    }
     RotateLeft_Click();
     RotateRight_Click();
+}
+
+void FormEtereo::onUnload(bool& cancel)
+{
+    (void)cancel;
+    // closed, it shows nothing more: the template's decode ends
+    m_decodes->abandonAll();
+    m_ticket = 0;
+}
+
+void FormEtereo::templateDecoded(quint64 ticket, const QImage& image)
+{
+    if (ticket != m_ticket)
+        return;
+    m_ticket = 0;
+    if (image.isNull())
+        return;
+    PicSource = image;
+    drawAt(storedAngle());
 }
 
 QPoint FormEtereo::markerCentre()
@@ -59,8 +97,15 @@ QPoint FormEtereo::markerCentre()
     return QPoint(int(std::nearbyint(cx)), int(std::nearbyint(cy)));
 }
 
+void FormEtereo::setTemplateFileNameForTests(const QString& fileName)
+{
+    templateOverride() = fileName;
+}
+
 QString FormEtereo::templateFileName()
 {
+    if (!templateOverride().isEmpty())
+        return templateOverride();
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Templates75DPI.BMP"));
 }
 
@@ -118,6 +163,9 @@ void FormEtereo::Open_Click()
                         reason.isEmpty() ? QString() : imaging::refusalTitle(read.gate));
         return;
     }
+    // the template still being decoded is not wanted in its place
+    m_decodes->abandon(m_ticket);
+    m_ticket = 0;
     PicSource = picture;
     // a newly opened picture starts at 1 degree; the stored angle goes on from where it was
     drawAt(1);

@@ -9,6 +9,9 @@
 #include "platform/PictureBox.h"
 
 class QAction;
+namespace quendra::imaging {
+class PendingDecodes;
+}
 
 class FormEtereo : public quendra::Form {
     Q_OBJECT
@@ -16,6 +19,7 @@ public:
     FormEtereo();
 
     void onLoad() override;
+    void onUnload(bool& cancel) override;
 
     quendra::PictureBox* picDest = nullptr;
     QImage PicSource;  // the template being shown
@@ -31,9 +35,17 @@ public:
     static QPoint markerCentre();
     // The template picture's file name in the program's folder.
     static QString templateFileName();
+    // Tests: a template file of their own in its place (empty: the program folder's again).
+    static void setTemplateFileNameForTests(const QString& fileName);
+    // The template is decoded in the background: the window answers meanwhile and shows it when
+    // it is decoded; closing the window ends its decode.
+    bool decodingTemplate() const { return m_ticket != 0; }
 
 private:
     void drawAt(int degrees);
+    void templateDecoded(quint64 ticket, const QImage& image);
+    quendra::imaging::PendingDecodes* m_decodes = nullptr;
+    quint64 m_ticket = 0;  // the template's decode while it is pending
     int storedAngle() const;
     void storeAngle(int degrees);
 };

@@ -12,9 +12,12 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <QScreen>
+#include <QThreadPool>
 #include <cmath>
+#include <mutex>
 
 #include "common/Units.h"
+#include "imaging/core/DecoderProcess.h"
 #include "intake/port/ImageWindowPort.h"
 #include "patients/PatientTexts.h"
 #include "patients/StoredDrawing.h"
@@ -85,6 +88,11 @@ void paintButton(QPushButton* b, const QColor& c)
 }
 
 }  // namespace
+
+struct ADO_Form::StoredLink {
+    std::mutex mutex;
+    ADO_Form* owner = nullptr;  // null once the editor is gone
+};
 
 ADO_Form::ADO_Form()
 {
@@ -260,11 +268,18 @@ ADO_Form::ADO_Form()
         new patients::PatientBinding(this, std::move(drawing), [this](qint64 current) { startFor(current); });
     // the card's boxes change the current patient to none and back without an announcement
     connect(&patients::currentPatient(), &patients::CurrentPatientModel::changed, this, [this] { showWhoseDrawing(); });
+    m_link = std::make_shared<StoredLink>();
+    m_link->owner = this;
     resize(1024, 700);
     setWindowState(Qt::WindowMaximized);
 }
 
-ADO_Form::~ADO_Form() = default;
+ADO_Form::~ADO_Form()
+{
+    abandonStoredDrawing();
+    std::lock_guard lock(m_link->mutex);
+    m_link->owner = nullptr;
+}
 
 
 void ADO_Form::onLoad()
@@ -300,6 +315,8 @@ void ADO_Form::startFor(qint64 patient)
 {
     // A drawing begun while no patient was current (the free image window's) is nobody's: it
     // becomes the drawing of the patient made current, unsaved as it was.
+    // the previous patient's stored drawing is no longer wanted here
+    abandonStoredDrawing();
     if (patientBinding->isBound() || !hasUnsavedDrawing()) {
         // nothing of the previous patient's drawing stays to be stored or simulated for this one
         DrawCanvas1->drawing().clear();
@@ -362,6 +379,7 @@ patients::UnsavedChoice ADO_Form::askAboutUnsaved(qint64 own, patients::UnsavedM
 void ADO_Form::onUnload(bool& cancel)
 {
     (void)cancel;
+    abandonStoredDrawing();
     if (programEnding())
         return;
     // the finder only lays drawings over this editor's canvas: it goes with it, so that a pick
@@ -418,25 +436,108 @@ bool ADO_Form::setCanvasPicture(const QImage& picture)
 
 bool ADO_Form::addStoredPicture(const QByteArray& bytes, QString* why, bool replace)
 {
-    // read as every road reads a stored drawing (the tracing form's background too)
+    // read as every road reads a stored drawing (the tracing form's background too); the user
+    // waits for it, with the box with Stop if it is long
+    const imaging::decoder::UserWaits waits;
     const patients::StoredDrawingRead read = patients::readStoredDrawing(DrawCanvas1->drawing(), bytes, replace);
     if (why)
         *why = read.why;
     return read.state == patients::StoredDrawingRead::State::Shown;
 }
 
-bool ADO_Form::openStoredDrawing(const QByteArray& bytes, bool superimposition, bool replace)
+namespace {
+
+QThreadPool& storedDrawingWorkers()
 {
-    const std::pair<qint64, bool> which{patientBinding->patient(), superimposition};
-    QString why;
-    if (addStoredPicture(bytes, &why, replace)) {
+    // the decoding processes' own bookkeeping is made first, so it outlives the workers
+    (void)imaging::decoder::limits();
+    static QThreadPool pool;
+    return pool;
+}
+
+}  // namespace
+
+void ADO_Form::openStoredDrawing(const QByteArray& bytes, bool superimposition, bool replace, bool savedOnceShown)
+{
+    // one at a time: one asked for before is placed first, as it would have been
+    settleStoredDrawing();
+    PendingStored p;
+    p.ticket = ++m_nextTicket;
+    p.bytes = bytes;
+    p.superimposition = superimposition;
+    p.replace = replace;
+    p.savedOnceShown = savedOnceShown;
+    p.patient = patientBinding->patient();
+    p.revision = m_revision;
+    p.abandoned = std::make_shared<std::atomic<bool>>(false);
+    m_stored = p;
+    std::shared_ptr<StoredLink> link = m_link;
+    storedDrawingWorkers().start([link, flag = p.abandoned, ticket = p.ticket, bytes] {
+        patients::StoredDrawingDecoded decoded;
+        if (!flag->load()) {
+            const imaging::decoder::AbandonWhen abandonable(flag);
+            decoded = patients::decodeStoredDrawing(bytes);
+        }
+        if (flag->load())
+            return;  // nobody waits for it
+        std::lock_guard lock(link->mutex);
+        if (ADO_Form* owner = link->owner) {
+            // posted while the editor surely lives; Qt drops it with the editor should it go first
+            QMetaObject::invokeMethod(
+                owner, [owner, ticket, decoded] { owner->storedDrawingDecoded(ticket, decoded); },
+                Qt::QueuedConnection);
+        }
+    });
+}
+
+void ADO_Form::storedDrawingDecoded(quint64 ticket, const patients::StoredDrawingDecoded& decoded)
+{
+    if (!m_stored || m_stored->ticket != ticket)
+        return;  // abandoned, or settled meanwhile
+    const PendingStored p = std::move(*m_stored);
+    m_stored.reset();
+    placeStoredDrawing(p, decoded);
+}
+
+void ADO_Form::placeStoredDrawing(const PendingStored& p, patients::StoredDrawingDecoded decoded)
+{
+    // what the user drew while it was decoded stays: the stored drawing is laid over it
+    const bool untouched = m_revision == p.revision;
+    const patients::StoredDrawingRead read =
+        patients::placeStoredDrawing(DrawCanvas1->drawing(), std::move(decoded), p.replace && untouched);
+    const std::pair<qint64, bool> which{p.patient, p.superimposition};
+    if (read.state == patients::StoredDrawingRead::State::Shown) {
         m_unshown.erase(which);
-        return true;
+        if (p.savedOnceShown && untouched)
+            markSaved();
+        return;
     }
     m_unshown.insert(which);
-    Dialogs::msgBox(patients::storedDrawingNotShown({patients::StoredDrawingRead::State::NotShown, why}),
+    Dialogs::msgBox(patients::storedDrawingNotShown({patients::StoredDrawingRead::State::NotShown, read.why}),
                     MsgButtons::OK, MsgIcon::Exclamation);
-    return false;
+}
+
+void ADO_Form::settleStoredDrawing()
+{
+    if (!m_stored)
+        return;
+    const PendingStored p = std::move(*m_stored);
+    m_stored.reset();
+    p.abandoned->store(true);  // (the background's process ends: it is decoded here instead)
+    patients::StoredDrawingDecoded decoded;
+    {
+        const imaging::decoder::UserWaits waits;
+        decoded = patients::decodeStoredDrawing(p.bytes);
+    }
+    placeStoredDrawing(p, std::move(decoded));
+}
+
+void ADO_Form::abandonStoredDrawing()
+{
+    if (!m_stored)
+        return;
+    m_stored->abandoned->store(true);
+    m_stored.reset();
 }
 
 void ADO_Form::DrawObject(int objectType, int x, int y)
@@ -581,6 +682,8 @@ bool ADO_Form::storeOnPatient(bool superimposition)
 
 bool ADO_Form::storeFor(qint64 patient, bool superimposition)
 {
+    // a stored drawing still being decoded is first shown, or known as not shown
+    settleStoredDrawing();
     // a stored drawing the editor could not show is replaced only when the user says so
     if (m_unshown.count({patient, superimposition}) &&
         Dialogs::msgBox(T::DrawReplaceUnshown.arg(patients::patientNamed(Label1->text(), Label2->text(), patient)),

@@ -10,13 +10,16 @@
 #include <QSlider>
 #include <QToolButton>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 
 #include "patients/DrawCanvas.h"
+#include "patients/StoredDrawing.h"
 #include "patients/core/PatientModels.h"
 #include "platform/Form.h"
 #include "platform/HoverButton.h"
@@ -114,9 +117,16 @@ public:
     // (empty when there are no bytes: no drawing). Read by patients::readStoredDrawing.
     bool addStoredPicture(const QByteArray& bytes, QString* why = nullptr, bool replace = false);
     // The stored drawing (or superimposition) of the editor's patient laid over the drawing, as
-    // addStoredPicture. One that cannot be shown whole is never taken for an empty one: the user
-    // is told why, the canvas stays as it was, and a later store over it asks first.
-    bool openStoredDrawing(const QByteArray& bytes, bool superimposition, bool replace = false);
+    // addStoredPicture. It is decoded in the background and the editor answers meanwhile: it
+    // appears when decoded (laid over what the user drew meanwhile, which it never replaces), and
+    // `savedOnceShown` then marks it what the editor holds as stored when nothing changed meanwhile.
+    // One that cannot be shown whole is never taken for an empty one: the user is told why, the
+    // canvas stays as it was, and a later store over it asks first. Moving to another patient or
+    // closing the editor abandons the decode (its process is ended); a store waits for it.
+    void openStoredDrawing(const QByteArray& bytes, bool superimposition, bool replace = false,
+                           bool savedOnceShown = false);
+    // Whether a stored drawing asked for is still being decoded.
+    bool decodingStoredDrawing() const { return m_stored.has_value(); }
 
     // A palette tile's object inserted centred on this pixel of the canvas.
     void DrawObject(int objectType, int x, int y);
@@ -176,6 +186,29 @@ private:
     // A fresh printer with the same choices, after a print that failed.
     void renewPrinter();
     void startTileDrag(int tile);
+
+    // The stored drawing being decoded in the background, and what placing it needs.
+    struct StoredLink;
+    struct PendingStored {
+        quint64 ticket = 0;
+        QByteArray bytes;
+        bool superimposition = false;
+        bool replace = false;
+        bool savedOnceShown = false;
+        qint64 patient = 0;
+        quint64 revision = 0;  // the drawing's change when it was asked for
+        std::shared_ptr<std::atomic<bool>> abandoned;
+    };
+    void storedDrawingDecoded(quint64 ticket, const quendra::patients::StoredDrawingDecoded& decoded);
+    void placeStoredDrawing(const PendingStored& pending, quendra::patients::StoredDrawingDecoded decoded);
+    // A stored drawing still being decoded is decoded here and now (the box with Stop shows if
+    // it is long) and placed, so that what follows finds it shown or known as not shown.
+    void settleStoredDrawing();
+    // The decode of the stored drawing is given up (its process ended): the drawing stays stored.
+    void abandonStoredDrawing();
+    std::optional<PendingStored> m_stored;
+    std::shared_ptr<StoredLink> m_link;
+    quint64 m_nextTicket = 0;
 
     QColor m_lineColour;  // the colour button's
     std::function<void()> m_returnTo;

@@ -74,8 +74,7 @@ void wirePort()
         const bool clean = !editor.hasUnsavedDrawing();
         if (clean)
             editor.DrawCanvas1->drawing().clear();  // (nothing to keep: room for the stored one)
-        if (editor.openStoredDrawing(stored, false, true) && clean)
-            editor.markSaved();
+        editor.openStoredDrawing(stored, false, true, clean);
         imagewindow::hide();
         editor.setReturnTo(&imagewindow::show);
         Forms::show(editor);

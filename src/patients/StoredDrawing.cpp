@@ -48,6 +48,25 @@ StoredDrawingRead readStoredDrawing(CanvasDrawing& into, const QByteArray& bytes
     return {StoredDrawingRead::State::Shown, {}};
 }
 
+StoredDrawingDecoded decodeStoredDrawing(const QByteArray& bytes)
+{
+    CanvasDrawing own;  // (read with the whole budget: placing it checks what is left)
+    StoredDrawingDecoded decoded;
+    decoded.read = readStoredDrawing(own, bytes);
+    if (decoded.read.state == StoredDrawingRead::State::Shown)
+        decoded.objects = own.items();
+    return decoded;
+}
+
+StoredDrawingRead placeStoredDrawing(CanvasDrawing& into, StoredDrawingDecoded decoded, bool replace)
+{
+    if (decoded.read.state != StoredDrawingRead::State::Shown)
+        return decoded.read;
+    if (!into.addObjects(std::move(decoded.objects), replace))
+        return notShown(texts::DrawStoredTooLarge.arg(megabytes(drawingPicturesCap())));
+    return decoded.read;
+}
+
 QString storedDrawingNotShown(const StoredDrawingRead& read)
 {
     return texts::DrawStoredNotShown.arg(read.why.isEmpty() ? texts::DrawStoredNoPicture : read.why);

@@ -5,10 +5,11 @@
 // as it is, and a road that would store another in its place asks first.
 #include <QByteArray>
 #include <QString>
+#include <vector>
+
+#include "patients/core/CanvasDrawing.h"
 
 namespace quendra::patients {
-
-class CanvasDrawing;
 
 struct StoredDrawingRead {
     enum class State { None, Shown, NotShown };
@@ -20,6 +21,17 @@ struct StoredDrawingRead {
 // picture object, within what `into`'s pictures may take beside those it holds (`replace`: the
 // objects it holds go once the stored ones are read). `into` changes only when it is Shown.
 StoredDrawingRead readStoredDrawing(CanvasDrawing& into, const QByteArray& bytes, bool replace = false);
+// A stored drawing read away from any window (safe on a worker thread: it touches no window and
+// no drawing but its own), its objects kept to be placed in a drawing later.
+struct StoredDrawingDecoded {
+    StoredDrawingRead read;
+    std::vector<DrawingItem> objects;  // Shown: what it holds
+};
+StoredDrawingDecoded decodeStoredDrawing(const QByteArray& bytes);
+// Places a drawing so read in `into` as readStoredDrawing reads it there: within what `into`'s
+// pictures may take beside those that stay (`replace`: its own objects go). `into` changes only
+// when it is Shown.
+StoredDrawingRead placeStoredDrawing(CanvasDrawing& into, StoredDrawingDecoded decoded, bool replace = false);
 // What a road says of a stored drawing it cannot show (the editor's message).
 QString storedDrawingNotShown(const StoredDrawingRead& read);
 

@@ -6,17 +6,23 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <gtest/gtest.h>
 
 #include "Composition.h"
 #include "imaging/FormEtereo.h"
+#include "imaging/core/DecoderProcess.h"
 #include "imaging/frmSplines.h"
 #include "intake/frmMain.h"
 #include "platform/Clipboard.h"
 #include "platform/Forms.h"
 #include "platform/Translucency.h"
 #include "support/DialogScript.h"
+#include "support/HostilePictures.h"
+#include "support/PendingPictures.h"
 
 using namespace quendra;
 
@@ -330,6 +336,67 @@ TEST_F(CurveToolTest, AMissingTemplateLeavesTheDisplayWhite)
     auto& e = Forms::get<FormEtereo>();
     const QImage shown = e.picDest->image();
     EXPECT_EQ(count(shown, Qt::white), shown.width() * shown.height());
+}
+
+// The template is decoded in the background: the window answers at once and shows it when it is
+// decoded. One that decodes for long (a PNG whose picture data runs on with 4 GiB of zeros) holds
+// no window, and closing the window ends its decoding process. (The process is stopped once seen
+// at work, so that it still decodes whatever the test's pace.)
+TEST_F(CurveToolTest, TheTemplateIsDecodedInTheBackgroundAndClosingTheWindowEndsItsDecode)
+{
+    QTemporaryDir dir;
+    const auto restore = qScopeGuard([] { FormEtereo::setTemplateFileNameForTests({}); });
+    auto& t = tool();
+
+    QImage pic(20, 10, QImage::Format_RGB32);
+    pic.fill(Qt::black);
+    const QString plain = dir.filePath("template.png");
+    ASSERT_TRUE(pic.save(plain, "PNG"));
+    FormEtereo::setTemplateFileNameForTests(plain);
+    {
+        auto& e = Forms::get<FormEtereo>();
+        ASSERT_TRUE(test::turnEventsUntil([&e] { return !e.decodingTemplate(); }));
+        // turned by one degree about the marker's centre (204, 196): about 20 black pixels a row
+        EXPECT_NEAR(count(e.picDest->image(), Qt::black), 200, 30);
+        Forms::unload(e);
+        Forms::flushDestroyed();
+    }
+
+    const QString hostile = dir.filePath("hostile.png");
+    {
+        QFile f(hostile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(test::hostile::pngRunningOnWithZeros(1000, 1000, 4 * 1024));
+    }
+    FormEtereo::setTemplateFileNameForTests(hostile);
+    imaging::decoder::endIdle();  // (fresh processes, which take a moment to start)
+    auto& e = Forms::get<FormEtereo>();
+    EXPECT_TRUE(e.decodingTemplate());
+    std::vector<qint64> decoding;
+    ASSERT_TRUE(test::turnEventsUntil(
+        [&decoding] {
+            for (const qint64 pid : imaging::decoder::busyProcesses()) {
+                if (std::find(decoding.begin(), decoding.end(), pid) == decoding.end()) {
+                    ::kill(pid_t(pid), SIGSTOP);
+                    decoding.push_back(pid);
+                }
+            }
+            return !decoding.empty();
+        },
+        20'000));
+    // the window answers while its template is decoded
+    const QString before = t.Text2;
+    e.mnuRight->trigger();
+    EXPECT_EQ(t.Text2, QString::number(before.toInt() + 1));
+    EXPECT_TRUE(e.decodingTemplate());
+    Forms::unload(e);
+    const bool ended = test::turnEventsUntil([] { return imaging::decoder::busyProcesses().empty(); }, 5'000);
+    EXPECT_TRUE(ended);
+    for (const qint64 pid : decoding) {
+        if (!ended)
+            ::kill(pid_t(pid), SIGCONT);
+        EXPECT_TRUE(test::turnEventsUntil([pid] { return ::kill(pid_t(pid), 0) != 0; }, 60'000)) << pid;
+    }
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <csignal>
+#include <functional>
 
 #include "WindowFixture.h"
+#include "imaging/core/DecoderProcess.h"
 #include "imaging/core/ImageTypes.h"
 #include "intake/frmMain.h"
 #include "patients/ADO_Form.h"
@@ -24,7 +27,9 @@
 #include "platform/Clipboard.h"
 #include "platform/PictureFile.h"
 #include "platform/PlatformTexts.h"
+#include "support/HostilePictures.h"
 #include "support/PdfWords.h"
+#include "support/PendingPictures.h"
 #include "tracing/frmSovrapp.h"
 #include "tracing/frmTrace.h"
 
@@ -69,6 +74,12 @@ protected:
         return Forms::get<ADO_Form>();
     }
     static patients::CanvasDrawing& drawingOf(ADO_Form& e) { return e.DrawCanvas1->drawing(); }
+    // A stored drawing asked for is decoded in the background: placed, or told as not shown, once
+    // decoded.
+    static bool storedDrawingPlaced(ADO_Form& e)
+    {
+        return turnEventsUntil([&e] { return !e.decodingStoredDrawing(); });
+    }
     QByteArray storedField(qint64 id, const char* field) { return stored(id, field).toByteArray(); }
 };
 
@@ -335,6 +346,7 @@ TEST_F(DrawingEditorTest, StoredThenLoadedAsSuperimpositionComesBackAsTheSameObj
     ASSERT_TRUE(drawingOf(e).isEmpty());
 
     e.cmdLoadSuperimposition->click();
+    ASSERT_TRUE(storedDrawingPlaced(e));
     const auto& after = drawingOf(e).items();
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < before.size(); ++i) {
@@ -388,6 +400,7 @@ TEST_F(DrawingEditorTest, LoadFirstDrowingEndsTheSuperimpositionAndYesLeadsToLoa
     dlg->clear();
     const size_t withPicture = drawingOf(e).items().size();
     e.HoverButton8->click();
+    ASSERT_TRUE(storedDrawingPlaced(e));
     EXPECT_TRUE(dlg->messages().empty());
     EXPECT_EQ(drawingOf(e).items().size(), withPicture + 1);
 }
@@ -877,6 +890,7 @@ TEST_F(DrawingEditorTest, AStoredDrawingPastTheCapIsSaidSoAndReplacedOnlyWhenThe
     dlg->clear();
     dlg->answerMsgBox(MsgResult::OK);
     patients::openSuperimposition();
+    ASSERT_TRUE(storedDrawingPlaced(e));
     EXPECT_EQ(messageTexts(), QStringList{notShown});
     ASSERT_EQ(drawingOf(e).items().size(), 1u);
     EXPECT_EQ(drawingOf(e).items()[0].kind, DrawingItem::Kind::Line);
@@ -886,6 +900,7 @@ TEST_F(DrawingEditorTest, AStoredDrawingPastTheCapIsSaidSoAndReplacedOnlyWhenThe
     dlg->clear();
     dlg->answerMsgBox(MsgResult::OK);
     patients::openSuperimposition();
+    ASSERT_TRUE(storedDrawingPlaced(e));
     EXPECT_EQ(messageTexts(), QStringList{notShown});
     EXPECT_TRUE(drawingOf(e).isEmpty());
     EXPECT_TRUE(e.hasUnsavedDrawing());
@@ -896,6 +911,7 @@ TEST_F(DrawingEditorTest, AStoredDrawingPastTheCapIsSaidSoAndReplacedOnlyWhenThe
     dlg->clear();
     dlg->answerMsgBox(MsgResult::OK);
     e.HoverButton8->click();
+    ASSERT_TRUE(storedDrawingPlaced(e));
     EXPECT_EQ(messageTexts(), QStringList{notShown});
     EXPECT_EQ(drawingOf(e).items().size(), 1u);
     EXPECT_EQ(storedField(id, "Disegno1"), stored);
@@ -938,6 +954,7 @@ TEST_F(DrawingEditorTest, APicturePastTheDrawingsBudgetIsRefusedWhenAddedWithThe
     sql("UPDATE \"Pazienti\" SET \"Disegno1\" = ? WHERE \"ID\" = ?", {encodePng(filledImage(150, 100, Qt::blue)), id});
     dlg->clear();
     e.HoverButton8->click();
+    ASSERT_TRUE(storedDrawingPlaced(e));
     EXPECT_TRUE(dlg->messages().empty());
     ASSERT_EQ(drawingOf(e).items().size(), 2u);
     EXPECT_EQ(drawingOf(e).picturesCost(), 100'000);
@@ -945,6 +962,7 @@ TEST_F(DrawingEditorTest, APicturePastTheDrawingsBudgetIsRefusedWhenAddedWithThe
     // "Load 1° Drowing" again: 60,000 more
     dlg->answerMsgBox(MsgResult::OK);
     e.HoverButton8->click();
+    ASSERT_TRUE(storedDrawingPlaced(e));
     EXPECT_EQ(messageTexts(),
               QStringList{patients::texts::DrawStoredNotShown.arg(patients::texts::DrawStoredTooLarge.arg("0.1"))});
     EXPECT_EQ(drawingOf(e).items().size(), 2u);
@@ -983,4 +1001,107 @@ TEST_F(DrawingEditorTest, APicturePastTheDrawingsBudgetIsRefusedWhenAddedWithThe
     ASSERT_TRUE(back.addDrawing(storedField(id, "Disegno1")));
     EXPECT_EQ(back.items().size(), 2u);
     EXPECT_EQ(dlg->messages().size(), 2u);
+}
+
+// A stored drawing that decodes for long (a PNG whose picture data runs on with 4 GiB of zeros)
+// holds no window: the editor opened on it answers while it is decoded, and leaving its patient or
+// closing the editor ends the decoding process. (The processes are stopped once seen at work, so
+// that they still decode whatever the test's pace: only ending them gets them out of the way.)
+TEST_F(DrawingEditorTest, AStoredDrawingThatDecodesForLongHoldsNoWindowAndLeavingOrClosingEndsItsDecode)
+{
+    const std::vector<std::pair<const char*, std::function<void(ADO_Form&)>>> leavings{
+        {"another patient made current", [this](ADO_Form& e) {
+             addPatient(QStringLiteral("Neri"));
+             e.followCurrentPatient();  // (as the editor does when it is activated)
+         }},
+        {"the editor closed", [](ADO_Form& e) { Forms::unload(e); }},
+    };
+    for (const auto& [name, leave] : leavings) {
+        SCOPED_TRACE(name);
+        const qint64 id = addPatient();
+        sql("UPDATE \"Pazienti\" SET \"Disegno1\" = ? WHERE \"ID\" = ?",
+            {test::hostile::pngRunningOnWithZeros(1000, 1000, 4 * 1024), id});
+        imaging::decoder::endIdle();  // (fresh processes, which take a moment to start)
+        std::vector<qint64> stopped;
+        const auto stopNew = [&stopped] {
+            for (const qint64 pid : imaging::decoder::busyProcesses()) {
+                if (std::find(stopped.begin(), stopped.end(), pid) == stopped.end()) {
+                    ::kill(pid_t(pid), SIGSTOP);
+                    stopped.push_back(pid);
+                }
+            }
+            return stopped.size();
+        };
+        // the clinical record on the patient decodes the picture for itself first (the editor
+        // finds it there): that process is the record's
+        auto& record = Forms::get<frmCartellaClinica>();
+        ASSERT_TRUE(record.Data1->seekKey(id));
+        ASSERT_TRUE(turnEventsUntil([&stopNew] { return stopNew() == 1; }, 20'000));
+        dlg->clear();
+        patients::openSuperimposition();
+        ADO_Form& e = Forms::get<ADO_Form>();
+        ASSERT_TRUE(e.isVisible());
+        EXPECT_TRUE(e.decodingStoredDrawing());
+        ASSERT_TRUE(turnEventsUntil([&stopNew] { return stopNew() == 2; }, 20'000));
+        const qint64 editors = stopped.back();
+        // the editor answers while its stored drawing is decoded
+        e.cmdEdit[1]->click();
+        EXPECT_EQ(e.DrawCanvas1->editMode(), DrawMode::Line);
+        e.cmdPuntatore->click();
+        EXPECT_EQ(e.DrawCanvas1->editMode(), DrawMode::Select);
+        EXPECT_TRUE(e.decodingStoredDrawing());
+        EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('\n').toStdString();
+
+        leave(e);
+        const auto busy = [](qint64 pid) {
+            const std::vector<qint64> now = imaging::decoder::busyProcesses();
+            return std::find(now.begin(), now.end(), pid) != now.end();
+        };
+        const bool ended = turnEventsUntil([&] { return !busy(editors); }, 5'000);
+        EXPECT_TRUE(ended);
+        record.imgDisegno1->abandonDecode();  // (the record's own, done with)
+        for (const qint64 pid : stopped) {
+            if (!ended)
+                ::kill(pid_t(pid), SIGCONT);
+            EXPECT_TRUE(turnEventsUntil([pid] { return ::kill(pid_t(pid), 0) != 0; }, 60'000)) << pid;
+        }
+        if (auto* still = Forms::ifLoaded<ADO_Form>()) {
+            EXPECT_FALSE(still->decodingStoredDrawing());
+            EXPECT_TRUE(drawingOf(*still).isEmpty());
+        }
+        EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('\n').toStdString();
+    }
+}
+
+// A store while the stored drawing is still being decoded waits for it: the stored drawing is
+// placed first, over what the user drew meanwhile (which it never replaces), and stored with it;
+// nothing of either is lost.
+TEST_F(DrawingEditorTest, AStoreWhileTheStoredDrawingIsDecodedStoresItWithWhatWasDrawnMeanwhile)
+{
+    const qint64 id = addPatient();
+    patients::CanvasDrawing before;
+    before.addRectangle(QRectF(10, 10, 40, 30));
+    ASSERT_TRUE(before.addPicture(filledImage(20, 20, Qt::blue)));
+    sql("UPDATE \"Pazienti\" SET \"Disegno1\" = ? WHERE \"ID\" = ?", {before.toSvg(), id});
+    dlg->clear();
+    patients::openSuperimposition();  // (the stored drawing in place of the canvas's)
+    ADO_Form& e = Forms::get<ADO_Form>();
+    ASSERT_TRUE(e.decodingStoredDrawing());
+    drawingOf(e).addLine({0, 0}, {30, 30});  // drawn before the decode is back
+    dlg->answerMsgBox(MsgResult::Yes);
+    e.cmdSaveDrowing->click();
+    EXPECT_FALSE(e.decodingStoredDrawing());
+    EXPECT_EQ(messageTexts(), QStringList{patients::texts::DrawStoreQuestion});
+    EXPECT_FALSE(e.hasUnsavedDrawing());
+    patients::CanvasDrawing back;
+    ASSERT_TRUE(back.addDrawing(storedField(id, "Disegno1")));
+    std::vector<DrawingItem::Kind> kinds;
+    for (const DrawingItem& i : back.items())
+        kinds.push_back(i.kind);
+    EXPECT_EQ(kinds, (std::vector<DrawingItem::Kind>{DrawingItem::Kind::Line, DrawingItem::Kind::Rectangle,
+                                                      DrawingItem::Kind::Picture}));
+    // the decode given up for the store hands nothing on later
+    EXPECT_TRUE(turnEventsUntil([] { return imaging::decoder::busyProcesses().empty(); }, 20'000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(drawingOf(e).items().size(), 3u);
 }

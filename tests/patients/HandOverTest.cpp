@@ -22,6 +22,7 @@
 #include "patients/core/PatientModels.h"
 #include "patients/frmSetup.h"
 #include "platform/PictureFile.h"
+#include "support/PendingPictures.h"
 #include "support/PictureBytes.h"
 
 using namespace quendra;
@@ -406,6 +407,8 @@ TEST_F(HandOverTest, SuperimpositionOpensTheStoredDrawingWithTheFinderOrDoesNoth
     w->Command21->click();
     auto& editor = Forms::get<ADO_Form>();
     EXPECT_TRUE(editor.isVisible());
+    // (decoded in the background, it is shown once decoded)
+    ASSERT_TRUE(test::turnEventsUntil([&editor] { return !editor.decodingStoredDrawing(); }));
     EXPECT_EQ(editor.DrawCanvas1->drawing().render().size(), QSize(50, 40));
     EXPECT_TRUE(Forms::get<frmFind>().isVisible());
     EXPECT_FALSE(w->isVisible());

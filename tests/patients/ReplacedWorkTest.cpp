@@ -25,6 +25,7 @@
 #include "platform/Clipboard.h"
 #include "platform/PlatformTexts.h"
 #include "support/ModalLoopDialogs.h"
+#include "support/PendingPictures.h"
 #include "support/PictureBytes.h"
 #include "tracing/frmTrace.h"
 
@@ -390,6 +391,8 @@ TEST_F(ReplacedWork, TracingOnADrawingThatCannotBeShownSaysSoAndReplacesItOnlyOn
     patients::openDrawingEditor(filled(10, 10, Qt::white), QStringLiteral("Aldo"), QStringLiteral("Alfieri"));
     dlg->answerMsgBox(MsgResult::OK);
     Forms::get<ADO_Form>().HoverButton8->click();  // "Load First Drowing"
+    // (decoded in the background, it is told once decoded)
+    ASSERT_TRUE(test::turnEventsUntil([] { return !Forms::get<ADO_Form>().decodingStoredDrawing(); }));
     ASSERT_EQ(dlg->messages().size(), 1u);
     const QString editorSays = dlg->messages()[0].text;
     EXPECT_TRUE(editorSays.startsWith("The stored drawing cannot be shown: ")) << editorSays.toStdString();

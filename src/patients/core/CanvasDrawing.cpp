@@ -195,6 +195,31 @@ bool CanvasDrawing::addPicture(const QImage& picture)
     return true;
 }
 
+bool CanvasDrawing::addObjects(std::vector<DrawingItem> objects, bool replace)
+{
+    if (objects.empty())
+        return false;
+    qint64 cost = replace ? 0 : picturesCost();
+    for (const DrawingItem& i : objects)
+        if (i.kind == DrawingItem::Kind::Picture)
+            cost += pictureCost(i.picture);
+    if (cost > drawingPicturesCap())
+        return false;
+    if (replace) {
+        m_items.clear();
+        m_current = 0;
+    }
+    for (DrawingItem& i : objects) {
+        i.background = false;
+        i.number = m_next++;
+        i.selected = false;
+        m_items.push_back(std::move(i));
+    }
+    m_current = m_items.back().number;
+    notify();
+    return true;
+}
+
 DrawingRead CanvasDrawing::addDrawing(const QByteArray& bytes, bool replace)
 {
     // the drawing's pictures and the ones read share the budget: what is stored again reads again

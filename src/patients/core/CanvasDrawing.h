@@ -114,6 +114,11 @@ public:
     DrawingRead addDrawing(const QByteArray& bytes, bool replace = false);
     // Adds a picture object at the origin; false for a null picture or one that does not fit.
     bool addPicture(const QImage& picture);
+    // Adds objects read elsewhere (another drawing's, a stored drawing read away from the
+    // editor) on top of what is there, as addDrawing adds those it reads; with `replace`, in place
+    // of the drawing's own. False, and nothing changes, for none, or when their pictures do not fit
+    // beside those that stay.
+    bool addObjects(std::vector<DrawingItem> objects, bool replace = false);
 
     // New objects in the pen's colour and width; each returns the new object's number.
     int addLine(QPointF from, QPointF to);
