@@ -313,10 +313,10 @@ void ADO_Form::showPatientNames()
 
 void ADO_Form::startFor(qint64 patient)
 {
+    // the previous patient's stored drawing, still being decoded, is no longer wanted here
+    abandonStoredDrawing();
     // A drawing begun while no patient was current (the free image window's) is nobody's: it
     // becomes the drawing of the patient made current, unsaved as it was.
-    // the previous patient's stored drawing is no longer wanted here
-    abandonStoredDrawing();
     if (patientBinding->isBound() || !hasUnsavedDrawing()) {
         // nothing of the previous patient's drawing stays to be stored or simulated for this one
         DrawCanvas1->drawing().clear();
