@@ -66,6 +66,7 @@ struct Worker {
     pid_t pid = -1;
     int sock = -1;
     qint64 hardData = 0;  // the data limit it was started with, which its per-decode limit stays under
+    QString program;      // the program it runs: kept idle only while that is still the one set
 };
 
 void endWorker(Worker& w)
@@ -191,6 +192,7 @@ bool spawn(Worker* w, qint64 hardData)
     w->pid = pid;
     w->sock = sv[0];
     w->hardData = hardData;
+    w->program = locateProgram();
     return true;
 }
 
@@ -251,7 +253,8 @@ bool giveBack(Worker& w, bool reusable, bool reaped = false, qint64 ownBytes = -
             return false;
         }
     }
-    if (reusable && p.idle.size() < kIdleKept) {
+    // (a decode that began before another program was set ends in a process no decode may take)
+    if (reusable && p.idle.size() < kIdleKept && w.program == locateProgram()) {
         p.idle.push_back(w);
         return true;
     }
