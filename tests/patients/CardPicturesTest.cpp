@@ -267,13 +267,7 @@ TEST_F(CardPicturesTest, TheCardAnswersWhileHostilePhotosDecodeAndLeavingThePati
     std::vector<qint64> decoding;
     ASSERT_TRUE(turnEventsUntil(
         [&decoding] {
-            for (const qint64 pid : imaging::decoder::busyProcesses()) {
-                if (std::find(decoding.begin(), decoding.end(), pid) == decoding.end()) {
-                    ::kill(pid_t(pid), SIGSTOP);
-                    decoding.push_back(pid);
-                }
-            }
-            return decoding.size() >= 2;
+            return test::stopNewDecoders(&decoding) >= 2;
         },
         20'000));
     EXPECT_TRUE(card->Picture5->isDecoding());

@@ -448,13 +448,7 @@ TEST_F(ClinicalRecordTest, ANoteWithHostilePicturesTakesTypingAtOnceAndLeavingTh
     std::vector<qint64> decoding;
     ASSERT_TRUE(test::turnEventsUntil(
         [&decoding] {
-            for (const qint64 pid : imaging::decoder::busyProcesses()) {
-                if (std::find(decoding.begin(), decoding.end(), pid) == decoding.end()) {
-                    ::kill(pid_t(pid), SIGSTOP);
-                    decoding.push_back(pid);
-                }
-            }
-            return !decoding.empty();
+            return test::stopNewDecoders(&decoding) > 0;
         },
         20'000));
     EXPECT_TRUE(note->decodingPictures());

@@ -1023,15 +1023,7 @@ TEST_F(DrawingEditorTest, AStoredDrawingThatDecodesForLongHoldsNoWindowAndLeavin
             {test::hostile::pngRunningOnWithZeros(1000, 1000, 4 * 1024), id});
         imaging::decoder::endIdle();  // (fresh processes, which take a moment to start)
         std::vector<qint64> stopped;
-        const auto stopNew = [&stopped] {
-            for (const qint64 pid : imaging::decoder::busyProcesses()) {
-                if (std::find(stopped.begin(), stopped.end(), pid) == stopped.end()) {
-                    ::kill(pid_t(pid), SIGSTOP);
-                    stopped.push_back(pid);
-                }
-            }
-            return stopped.size();
-        };
+        const auto stopNew = [&stopped] { return test::stopNewDecoders(&stopped); };
         // the clinical record on the patient decodes the picture for itself first (the editor
         // finds it there): that process is the record's
         auto& record = Forms::get<frmCartellaClinica>();

@@ -5,7 +5,12 @@
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QThread>
+#include <algorithm>
+#include <csignal>
 #include <functional>
+#include <vector>
+
+#include "imaging/core/DecoderProcess.h"
 
 #include "platform/BoundControl.h"
 #include "platform/RichTextBox.h"
@@ -23,6 +28,19 @@ inline bool turnEventsUntil(const std::function<bool()>& done, int ms = 60'000)
         QThread::msleep(1);
     }
     return true;
+}
+
+// Stops (SIGSTOP) every decoding process at work that is not in *stopped yet, and adds it: the
+// decodes a test watches stay under way whatever its pace. How many are stopped now.
+inline size_t stopNewDecoders(std::vector<qint64>* stopped)
+{
+    for (const qint64 pid : imaging::decoder::busyProcesses()) {
+        if (std::find(stopped->begin(), stopped->end(), pid) == stopped->end()) {
+            ::kill(pid_t(pid), SIGSTOP);
+            stopped->push_back(pid);
+        }
+    }
+    return stopped->size();
 }
 
 inline bool picturesArrived(const RichTextBox& box, int ms = 60'000)

@@ -205,6 +205,12 @@ bool CanvasDrawing::addObjects(std::vector<DrawingItem> objects, bool replace)
             cost += pictureCost(i.picture);
     if (cost > drawingPicturesCap())
         return false;
+    place(std::move(objects), replace);
+    return true;
+}
+
+void CanvasDrawing::place(std::vector<DrawingItem> objects, bool replace)
+{
     if (replace) {
         m_items.clear();
         m_current = 0;
@@ -217,7 +223,6 @@ bool CanvasDrawing::addObjects(std::vector<DrawingItem> objects, bool replace)
     }
     m_current = m_items.back().number;
     notify();
-    return true;
 }
 
 DrawingRead CanvasDrawing::addDrawing(const QByteArray& bytes, bool replace)
@@ -231,18 +236,7 @@ DrawingRead CanvasDrawing::addDrawing(const QByteArray& bytes, bool replace)
         return result;
     if (read.empty())
         return {DrawingRead::Empty};
-    if (replace) {
-        m_items.clear();
-        m_current = 0;
-    }
-    for (DrawingItem& i : read) {
-        i.background = false;
-        i.number = m_next++;
-        i.selected = false;
-        m_items.push_back(std::move(i));
-    }
-    m_current = m_items.back().number;
-    notify();
+    place(std::move(read), replace);
     return result;
 }
 

@@ -178,6 +178,8 @@ signals:
     void changed();
 
 private:
+    // Numbers the objects and lays them on top (or in place of the drawing's own).
+    void place(std::vector<DrawingItem> objects, bool replace);
     int insert(DrawingItem item);
     DrawingItem* find(int number);
     void notify();
