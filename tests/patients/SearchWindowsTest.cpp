@@ -46,34 +46,6 @@ const SearchWindow kSearchWindows[] = {
     {"tracing search", [] () -> PatientSearchForm& { return Forms::show<frmSelez>(); }},
 };
 
-// What a view and its delegate hand the style to draw an entry (both fill it in protected
-// functions, reached here through their member pointers).
-struct ViewOption : QAbstractItemView {
-    static void init(const QAbstractItemView& v, QStyleOptionViewItem* option)
-    {
-        (v.*(&ViewOption::initViewItemOption))(option);
-    }
-};
-struct DelegateOption : QStyledItemDelegate {
-    static void init(const QStyledItemDelegate& d, QStyleOptionViewItem* option, const QModelIndex& i)
-    {
-        (d.*(&DelegateOption::initStyleOption))(option, i);
-    }
-};
-
-// The room the style gives an entry's text in the view's viewport: the text rectangle of its
-// cell, less the margin of the focus frame each side. A text wider than this is cut with "…".
-QRect textRoom(const QAbstractItemView& v, const QModelIndex& i)
-{
-    QStyleOptionViewItem opt;
-    ViewOption::init(v, &opt);
-    opt.rect = v.visualRect(i);
-    if (auto* d = qobject_cast<const QStyledItemDelegate*>(v.itemDelegateForIndex(i)))
-        DelegateOption::init(*d, &opt, i);
-    const int margin = v.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &v) + 1;
-    return v.style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, &v).adjusted(margin, 0, -margin, 0);
-}
-
 class SearchWindowsTest : public WindowTest {
 protected:
     void SetUp() override
@@ -470,7 +442,7 @@ TEST_F(SearchWindowsTest, AnEntryWiderThanTheScreenScrollsToItsIdWhereverItStand
             QCoreApplication::processEvents();
             const QString entry = f.entries->entry(row);
             ASSERT_EQ(entry, searchEntry(surname, "Anna", id));
-            const QRect room = textRoom(list, item);
+            const QRect room = cellTextRoom(list, item);
             const LaidOutLine line(entry, list.font());
             const Extent whole = line.extent(0, entry.size());
             EXPECT_LE(whole.right - whole.left, room.width()) << "laid out whole, not cut with \"…\"";
@@ -690,7 +662,7 @@ TEST_F(SearchWindowsTest, ListScrollsSidewaysToTheEndOfAColumnWiderThanTheGrid)
         const QModelIndex cell = l.rows->index(row, c);
         const LaidOutLine line(col.text, grid.font());
         const Extent whole = line.extent(0, col.text.size());
-        const QRect room = textRoom(grid, cell);
+        const QRect room = cellTextRoom(grid, cell);
         EXPECT_LE(whole.right - whole.left, room.width()) << "laid out whole, not cut with \"…\"";
         if (endShown) {
             EXPECT_LE(room.left() + whole.right, view) << "its last letter in view";

@@ -277,8 +277,7 @@ struct Finder {
                 if (text.isEmpty())
                     continue;
                 const int margin = v.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &v) + 1;
-                QRect room = v.style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, &v);
-                room.adjust(margin, 0, -margin, 0);
+                QRect room = cellTextRoom(v, i);
                 // a list's entry is as wide as its text: what passes the view's edge is cut
                 room.setRight(std::min(room.right(), viewport.right() - margin));
                 const qreal wide = laidOutWidth(text, opt);
@@ -337,6 +336,13 @@ QStringList textsThatDoNotFitInVisibleWindows()
         if (w->isVisible())
             out << textsThatDoNotFit(*w);
     return out;
+}
+
+QRect cellTextRoom(const QAbstractItemView& v, const QModelIndex& i)
+{
+    const QStyleOptionViewItem opt = itemOption(v, i);
+    const int margin = v.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &v) + 1;
+    return v.style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, &v).adjusted(margin, 0, -margin, 0);
 }
 
 }  // namespace quendra::test

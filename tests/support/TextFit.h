@@ -6,6 +6,9 @@
 // whole.
 #include <QStringList>
 
+class QAbstractItemView;
+class QModelIndex;
+class QRect;
 class QWidget;
 
 namespace quendra::test {
@@ -14,5 +17,9 @@ QStringList textsThatDoNotFit(QWidget& window);
 
 // The same over every window of the program that is visible now.
 QStringList textsThatDoNotFitInVisibleWindows();
+
+// The room the style gives a cell's text in the view's viewport: the text rectangle of its cell,
+// less the margin of the focus frame each side. A text wider than this is cut with "…".
+QRect cellTextRoom(const QAbstractItemView& v, const QModelIndex& i);
 
 }  // namespace quendra::test
