@@ -155,12 +155,10 @@ void FormEtereo::Open_Click()
     const PictureResult read = readPictureFile(f.fileName);
     const QImage picture = read.image;
     if (picture.isNull()) {
-        // the display stays as it was; the user is told why
-        if (read.status == PictureLoad::Stopped)
-            return;
-        const QString reason = imaging::refusalText(read.gate);
-        Dialogs::msgBox(reason.isEmpty() ? imaging::texts::notSupported() : reason, MsgButtons::OK, MsgIcon::None,
-                        reason.isEmpty() ? QString() : imaging::refusalTitle(read.gate));
+        // the display stays as it was; the user is told why (a file that could not be read
+        // counts as no picture)
+        tellRefusedPicture(read.status == PictureLoad::Stopped ? imaging::PictureGate::Stopped : read.gate,
+                           imaging::texts::notSupported());
         return;
     }
     // the template still being decoded is not wanted in its place

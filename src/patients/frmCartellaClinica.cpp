@@ -732,13 +732,8 @@ void frmCartellaClinica::loadPicture(PictureHolder* holder)
     // cap, or no regular file, is refused before it is read.
     QByteArray bytes;
     if (readPictureFileBytes(chosen.fileName, &bytes) != PictureLoad::Ok || !holder->setPictureBytes(bytes)) {
-        const imaging::PictureGate why = bytes.isEmpty() ? imaging::PictureGate::Invalid : holder->lastRefusal();
-        if (why == imaging::PictureGate::Stopped)
-            return;
-        if (const QString reason = imaging::refusalText(why); !reason.isEmpty())
-            Dialogs::msgBox(reason, MsgButtons::OK, MsgIcon::None, imaging::refusalTitle(why));
-        else
-            Dialogs::msgBox(patients::texts::InvalidImage, MsgButtons::OK);
+        tellRefusedPicture(bytes.isEmpty() ? imaging::PictureGate::Invalid : holder->lastRefusal(),
+                           patients::texts::InvalidImage);
         return;
     }
     Data1->UpdateRecord();

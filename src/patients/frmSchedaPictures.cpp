@@ -33,17 +33,11 @@ void frmScheda::LoadPicture(int which)
     // the user waits for the picture: a slow decode shows the box with Stop
     const imaging::decoder::UserWaits waits;
     if (readPictureFileBytes(chosen.fileName, &bytes) != PictureLoad::Ok || !holder->setPictureBytes(bytes)) {
-        // stopped by the user: nothing to tell
-        if (!bytes.isEmpty() && imaging::decoder::lastOutcome().ended == imaging::decoder::Ended::Stopped)
-            return;
-        // a picture refused for what it would take, its kind or a decoder that cannot be started
-        // is told why; anything else, and a file beyond the cap, is an invalid image
+        // (a file beyond the cap is an invalid image; stopped by the user, nothing is told)
         const imaging::PictureGate why = bytes.isEmpty() ? imaging::PictureGate::Invalid : holder->lastRefusal();
-        if (const QString reason = imaging::refusalText(why); !reason.isEmpty())
-            Dialogs::msgBox(reason, MsgButtons::OK, MsgIcon::None, imaging::refusalTitle(why));
-        else
-            Dialogs::msgBox(patients::texts::InvalidImage, MsgButtons::OK);
-        Forms::show(*this);
+        tellRefusedPicture(why, patients::texts::InvalidImage);
+        if (why != imaging::PictureGate::Stopped)
+            Forms::show(*this);
         return;
     }
     storePictureNow();

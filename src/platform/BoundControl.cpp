@@ -83,10 +83,7 @@ PictureHolder::PictureHolder(QWidget* parent) : QLabel(parent), m_decodes(new im
 
 void PictureHolder::show(const QImage& image)
 {
-    if (m_ticket != 0) {  // a picture set over one still decoding: that one is not wanted
-        m_decodes->abandon(m_ticket);
-        m_ticket = 0;
-    }
+    abandonDecode();  // a picture set over one still decoding: that one is not wanted
     m_reason.clear();
     m_image = image;
     if (image.isNull())
@@ -119,7 +116,7 @@ QImage PictureHolder::image() const
         const QByteArray bytes = m_bytes;
         self->show(decodeShown(bytes));
         if (m_image.isNull()) {
-            self->m_reason = storedPictureReason(imaging::PictureGate::Invalid);
+            self->m_reason = storedPictureReason(m_refusal);
             self->setText(m_reason);
         }
         emit self->shownChanged();
@@ -169,8 +166,7 @@ void PictureHolder::decoded(quint64 ticket, const QImage& image, imaging::Pictur
 
 QImage PictureHolder::decodeShown(const QByteArray& bytes) const
 {
-    auto* self = const_cast<PictureHolder*>(this);
-    return m_sideLimit > 0 ? readPicturePreview(bytes, m_sideLimit, &self->m_refusal) : decode(bytes, &self->m_refusal);
+    return m_sideLimit > 0 ? readPicturePreview(bytes, m_sideLimit, &m_refusal) : decode(bytes, &m_refusal);
 }
 
 bool PictureHolder::setPictureBytes(const QByteArray& bytes)

@@ -140,7 +140,7 @@ private:
     QByteArray m_bytes;
     QImage m_image;
     QString m_reason;
-    imaging::PictureGate m_refusal = imaging::PictureGate::Ok;  // why the last decode here was refused
+    mutable imaging::PictureGate m_refusal = imaging::PictureGate::Ok;  // why the last decode here was refused
     quint64 m_revision = 0;
     imaging::PendingDecodes* m_decodes = nullptr;
     quint64 m_ticket = 0;  // the decode under way for m_bytes (0: none)
