@@ -191,11 +191,16 @@ void RichTextBox::arrived(const QByteArray& key, const QUrl& url, const QPixmap&
     if (!m_held.contains(key))
         return;  // a picture of another box's text
     // the document's own resource from now on, and the text laid out again around it
-    document()->addResource(QTextDocument::ImageResource, url, picture);
-    m_added.insert(key, url);
+    handToDocument(key, url, picture);
     document()->markContentsDirty(0, document()->characterCount());
     viewport()->update();
     emit pictureArrived();
+}
+
+void RichTextBox::handToDocument(const QByteArray& key, const QUrl& url, const QPixmap& picture)
+{
+    document()->addResource(QTextDocument::ImageResource, url, picture);
+    m_added.insert(key, url);
 }
 
 void RichTextBox::releaseAll()
@@ -232,10 +237,8 @@ void RichTextBox::holdNamedPictures()
             if (key.isEmpty())
                 continue;
             m_held << key;
-            if (!m_pictures->decoding(key)) {
-                doc->addResource(QTextDocument::ImageResource, url, picture);
-                m_added.insert(key, url);
-            }
+            if (!m_pictures->decoding(key))
+                handToDocument(key, url, picture);
         }
     }
 }
@@ -261,8 +264,7 @@ QVariant RichTextBox::loadResource(int type, const QUrl& name)
     // later: only the pixel. A kept picture is handed to it as a resource of this text, which
     // goes with the text, and the text laid out again around it.
     if (!m_pictures->decoding(key)) {
-        document()->addResource(QTextDocument::ImageResource, name, picture);
-        m_added.insert(key, name);
+        handToDocument(key, name, picture);
         if (!m_relayoutAsked) {
             m_relayoutAsked = true;
             QMetaObject::invokeMethod(

@@ -106,6 +106,8 @@ private:
     void follow();
     void holdNamedPictures();
     void arrived(const QByteArray& key, const QUrl& url, const QPixmap& picture);
+    // A kept picture becomes a resource of the document's text (it goes with that text).
+    void handToDocument(const QByteArray& key, const QUrl& url, const QPixmap& picture);
 
     std::shared_ptr<TextPictures> m_pictures;
     // The document whose pictures the box holds (its root frame: Qt drops the pictures it keeps
