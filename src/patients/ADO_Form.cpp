@@ -12,9 +12,7 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <QScreen>
-#include <QThreadPool>
 #include <cmath>
-#include <mutex>
 
 #include "common/Units.h"
 #include "imaging/core/DecoderProcess.h"
@@ -89,10 +87,6 @@ void paintButton(QPushButton* b, const QColor& c)
 
 }  // namespace
 
-struct ADO_Form::StoredLink {
-    std::mutex mutex;
-    ADO_Form* owner = nullptr;  // null once the editor is gone
-};
 
 ADO_Form::ADO_Form()
 {
@@ -268,8 +262,7 @@ ADO_Form::ADO_Form()
         new patients::PatientBinding(this, std::move(drawing), [this](qint64 current) { startFor(current); });
     // the card's boxes change the current patient to none and back without an announcement
     connect(&patients::currentPatient(), &patients::CurrentPatientModel::changed, this, [this] { showWhoseDrawing(); });
-    m_link = std::make_shared<StoredLink>();
-    m_link->owner = this;
+    m_storedDecodes = new imaging::PendingDecodes(this);
     resize(1024, 700);
     setWindowState(Qt::WindowMaximized);
 }
@@ -277,8 +270,6 @@ ADO_Form::ADO_Form()
 ADO_Form::~ADO_Form()
 {
     abandonStoredDrawing();
-    std::lock_guard lock(m_link->mutex);
-    m_link->owner = nullptr;
 }
 
 
@@ -445,49 +436,23 @@ bool ADO_Form::addStoredPicture(const QByteArray& bytes, QString* why, bool repl
     return read.state == patients::StoredDrawingRead::State::Shown;
 }
 
-namespace {
-
-QThreadPool& storedDrawingWorkers()
-{
-    // the decoding processes' own bookkeeping is made first, so it outlives the workers
-    (void)imaging::decoder::limits();
-    static QThreadPool pool;
-    return pool;
-}
-
-}  // namespace
-
 void ADO_Form::openStoredDrawing(const QByteArray& bytes, bool superimposition, bool replace, bool savedOnceShown)
 {
     // one at a time: one asked for before is placed first, as it would have been
     settleStoredDrawing();
     PendingStored p;
-    p.ticket = ++m_nextTicket;
     p.bytes = bytes;
     p.superimposition = superimposition;
     p.replace = replace;
     p.savedOnceShown = savedOnceShown;
     p.patient = patientBinding->patient();
     p.revision = m_revision;
-    p.abandoned = std::make_shared<std::atomic<bool>>(false);
-    m_stored = p;
-    std::shared_ptr<StoredLink> link = m_link;
-    storedDrawingWorkers().start([link, flag = p.abandoned, ticket = p.ticket, bytes] {
-        patients::StoredDrawingDecoded decoded;
-        if (!flag->load()) {
-            const imaging::decoder::AbandonWhen abandonable(flag);
-            decoded = patients::decodeStoredDrawing(bytes);
-        }
-        if (flag->load())
-            return;  // nobody waits for it
-        std::lock_guard lock(link->mutex);
-        if (ADO_Form* owner = link->owner) {
-            // posted while the editor surely lives; Qt drops it with the editor should it go first
-            QMetaObject::invokeMethod(
-                owner, [owner, ticket, decoded] { owner->storedDrawingDecoded(ticket, decoded); },
-                Qt::QueuedConnection);
-        }
+    p.ticket = m_storedDecodes->run([this, bytes]() -> imaging::PendingDecodes::Delivery {
+        // (only what is handed on is built here: the editor is reached on its own thread)
+        patients::StoredDrawingDecoded decoded = patients::decodeStoredDrawing(bytes);
+        return [this, decoded = std::move(decoded)](quint64 ticket) { storedDrawingDecoded(ticket, decoded); };
     });
+    m_stored = p;
 }
 
 void ADO_Form::storedDrawingDecoded(quint64 ticket, const patients::StoredDrawingDecoded& decoded)
@@ -523,7 +488,7 @@ void ADO_Form::settleStoredDrawing()
         return;
     const PendingStored p = std::move(*m_stored);
     m_stored.reset();
-    p.abandoned->store(true);  // (the background's process ends: it is decoded here instead)
+    m_storedDecodes->abandon(p.ticket);  // (the background's process ends: it is decoded here instead)
     patients::StoredDrawingDecoded decoded;
     {
         const imaging::decoder::UserWaits waits;
@@ -536,7 +501,7 @@ void ADO_Form::abandonStoredDrawing()
 {
     if (!m_stored)
         return;
-    m_stored->abandoned->store(true);
+    m_storedDecodes->abandon(m_stored->ticket);
     m_stored.reset();
 }
 

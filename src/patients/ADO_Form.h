@@ -10,7 +10,6 @@
 #include <QSlider>
 #include <QToolButton>
 #include <array>
-#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,6 +17,7 @@
 #include <set>
 #include <utility>
 
+#include "imaging/core/PendingDecode.h"
 #include "patients/DrawCanvas.h"
 #include "patients/StoredDrawing.h"
 #include "patients/core/PatientModels.h"
@@ -188,7 +188,6 @@ private:
     void startTileDrag(int tile);
 
     // The stored drawing being decoded in the background, and what placing it needs.
-    struct StoredLink;
     struct PendingStored {
         quint64 ticket = 0;
         QByteArray bytes;
@@ -197,7 +196,6 @@ private:
         bool savedOnceShown = false;
         qint64 patient = 0;
         quint64 revision = 0;  // the drawing's change when it was asked for
-        std::shared_ptr<std::atomic<bool>> abandoned;
     };
     void storedDrawingDecoded(quint64 ticket, const quendra::patients::StoredDrawingDecoded& decoded);
     void placeStoredDrawing(const PendingStored& pending, quendra::patients::StoredDrawingDecoded decoded);
@@ -207,8 +205,7 @@ private:
     // The decode of the stored drawing is given up (its process ended): the drawing stays stored.
     void abandonStoredDrawing();
     std::optional<PendingStored> m_stored;
-    std::shared_ptr<StoredLink> m_link;
-    quint64 m_nextTicket = 0;
+    quendra::imaging::PendingDecodes* m_storedDecodes = nullptr;
 
     QColor m_lineColour;  // the colour button's
     std::function<void()> m_returnTo;

@@ -48,31 +48,48 @@ PendingDecodes::~PendingDecodes()
     m_link->owner = nullptr;
 }
 
-quint64 PendingDecodes::start(const Request& request)
+quint64 PendingDecodes::run(std::function<Delivery()> work)
 {
     const quint64 ticket = ++m_next;
     auto flag = std::make_shared<std::atomic<bool>>(false);
     m_pending.insert(ticket, flag);
     std::shared_ptr<Link> link = m_link;
-    workers().start([link, flag, ticket, request] {
-        PictureGate why = PictureGate::Stopped;
-        QImage img;
+    workers().start([link, flag, ticket, work = std::move(work)] {
+        Delivery delivery;
         if (!flag->load()) {
             const decoder::AbandonWhen abandonable(flag);
-            PictureBudget budget(request.budget >= 0 ? request.budget : maxPictureBytes());
-            img = decoder::decodePicture(request.bytes, request.format, request.maxSide, &budget, &why);
+            delivery = work();
         }
-        if (flag->load())
+        if (flag->load() || !delivery)
             return;  // nobody waits for it
         std::lock_guard lock(link->mutex);
         if (PendingDecodes* owner = link->owner) {
             // posted while the owner surely lives; Qt drops it with the owner should it go first
             QMetaObject::invokeMethod(
-                owner, [owner, ticket, img = std::move(img), why] { owner->deliver(ticket, img, why); },
+                owner,
+                [owner, ticket, delivery = std::move(delivery)] {
+                    if (owner->m_pending.remove(ticket))  // (else abandoned meanwhile)
+                        delivery(ticket);
+                },
                 Qt::QueuedConnection);
         }
     });
     return ticket;
+}
+
+quint64 PendingDecodes::start(const Request& request)
+{
+    // (the work only builds what is handed on; the owner is reached on its own thread)
+    return run([this, request]() -> Delivery {
+        PictureGate why = PictureGate::Stopped;
+        PictureBudget budget(request.budget >= 0 ? request.budget : maxPictureBytes());
+        QImage img = decoder::decodePicture(request.bytes, request.format, request.maxSide, &budget, &why);
+        if (!img.isNull())
+            why = PictureGate::Ok;
+        else if (why == PictureGate::Ok)
+            why = PictureGate::Invalid;
+        return [this, img = std::move(img), why](quint64 ticket) { emit ready(ticket, img, why); };
+    });
 }
 
 void PendingDecodes::abandon(quint64 ticket)
@@ -88,13 +105,6 @@ void PendingDecodes::abandonAll()
     for (const auto& flag : std::as_const(m_pending))
         flag->store(true);
     m_pending.clear();
-}
-
-void PendingDecodes::deliver(quint64 ticket, const QImage& image, PictureGate why)
-{
-    if (!m_pending.remove(ticket))
-        return;  // abandoned meanwhile
-    emit ready(ticket, image, image.isNull() ? (why == PictureGate::Ok ? PictureGate::Invalid : why) : PictureGate::Ok);
 }
 
 }  // namespace quendra::imaging

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QObject>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "imaging/core/PictureGuard.h"
@@ -35,6 +36,11 @@ public:
 
     // Starts a decode; its ticket (never 0) comes back with `ready`.
     quint64 start(const Request& request);
+    // Any work that decodes (a stored drawing with its pictures) run as a picture's decode is: on
+    // a worker thread, its decodes ended as soon as its ticket is abandoned; what it returns is
+    // called with the ticket on the owner's thread, unless the ticket was abandoned meanwhile.
+    using Delivery = std::function<void(quint64 ticket)>;
+    quint64 run(std::function<Delivery()> work);
     void abandon(quint64 ticket);
     void abandonAll();
     bool isPending(quint64 ticket) const { return m_pending.contains(ticket); }
@@ -46,7 +52,6 @@ signals:
 
 private:
     struct Link;
-    void deliver(quint64 ticket, const QImage& image, PictureGate why);
 
     std::shared_ptr<Link> m_link;  // what the workers reach their owner through while it lives
     QHash<quint64, std::shared_ptr<std::atomic<bool>>> m_pending;  // ticket -> its abandon flag
