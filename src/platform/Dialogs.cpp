@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 
+#include "imaging/core/PictureGuard.h"
 #include "platform/PlatformTexts.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/UnsavedQuestionBox.h"
@@ -404,6 +405,16 @@ UnsavedAnswer Dialogs::askUnsaved(const UnsavedQuestion& question)
     if (shown.endingProgram)
         shown.text += platform::texts::UnsavedProgramEnds;
     return service().askUnsaved(shown, unsavedTitle(question), unsavedButtons(question));
+}
+
+void tellRefusedPicture(imaging::PictureGate why, const QString& damaged)
+{
+    if (why == imaging::PictureGate::Stopped)
+        return;
+    if (const QString reason = imaging::refusalText(why); !reason.isEmpty())
+        Dialogs::msgBox(reason, MsgButtons::OK, MsgIcon::None, imaging::refusalTitle(why));
+    else
+        Dialogs::msgBox(damaged, MsgButtons::OK);
 }
 
 }  // namespace quendra

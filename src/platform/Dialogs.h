@@ -23,6 +23,10 @@
 class QPrinter;
 class QWidget;
 
+namespace quendra::imaging {
+enum class PictureGate;
+}
+
 namespace quendra {
 
 enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel };
@@ -176,5 +180,10 @@ public:
     static QString unsavedTitle(const UnsavedQuestion& question);
     static QStringList unsavedButtons(const UnsavedQuestion& question);
 };
+
+// Tells why a picture the user chose was refused (`why`: its decode's reason): its size, its time,
+// its kind or a decoder that cannot be started in words and under a title of their own; a damaged
+// one, or no picture, in the window's own `damaged` words; nothing for one the user stopped.
+void tellRefusedPicture(imaging::PictureGate why, const QString& damaged);
 
 }  // namespace quendra

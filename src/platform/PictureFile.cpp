@@ -7,7 +7,6 @@
 #include "imaging/core/ChosenFile.h"
 #include "imaging/core/ImageTypes.h"
 #include "imaging/core/PictureGuard.h"
-#include "platform/Dialogs.h"
 
 namespace quendra {
 
@@ -69,16 +68,6 @@ PictureResult readPictureData(const QByteArray& data)
     if (r.ok())
         r.bytes = data;
     return r;
-}
-
-void tellRefusedPicture(imaging::PictureGate why, const QString& damaged)
-{
-    if (why == imaging::PictureGate::Stopped)
-        return;
-    if (const QString reason = imaging::refusalText(why); !reason.isEmpty())
-        Dialogs::msgBox(reason, MsgButtons::OK, MsgIcon::None, imaging::refusalTitle(why));
-    else
-        Dialogs::msgBox(damaged, MsgButtons::OK);
 }
 
 namespace {

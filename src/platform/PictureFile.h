@@ -41,11 +41,6 @@ PictureResult readPictureFile(const QString& fileName);
 PictureLoad readPictureFileBytes(const QString& fileName, QByteArray* bytes);
 PictureResult readPictureData(const QByteArray& data);
 
-// Tells why a picture the user chose was refused (`why`: its decode's reason): its size, its time,
-// its kind or a decoder that cannot be started in words and under a title of their own; a damaged
-// one, or no picture, in the window's own `damaged` words; nothing for one the user stopped.
-void tellRefusedPicture(imaging::PictureGate why, const QString& damaged);
-
 // A small copy of a stored picture for showing it: at most maxSide pixels a side, decoded at
 // that size where the format allows it (JPEG), after the same size checks as readPictureData.
 // The copies of the last pictures shown are kept, so showing a picture again decodes nothing.
