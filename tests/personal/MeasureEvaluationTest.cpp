@@ -376,6 +376,45 @@ TEST(MeasureEvaluation, Formulations)
     }
 }
 
+// The library points a built-in formulation is said to read are exactly those it needs: with
+// them alone it is computed, without any one of them it cannot be (the run asks for those points).
+TEST(MeasureEvaluation, AFormulationNeedsTheLibraryPointsItNamesAndNoOthers)
+{
+    const std::map<qint64, QPointF> places{{1, {0, 10}},   {2, {-10, 0}},  {3, {0, 0}},    {5, {-10, 10}},
+                                           {12, {0, 0}},   {11, {10, 0}},  {35, {10, -10}}, {36, {30, 10}},
+                                           {34, {30, 10}}, {37, {50, -10}}, {50, {30, 14}},
+                                           {79, {10, 0}},  {80, {30, 0}},  {81, {0, 40}},  {82, {0, 60}}};
+    const struct {
+        QString kind, formulation;
+        std::vector<qint64> codes;
+    } cases[] = {
+        {kKindFormulation, "ANB", {1, 2, 3, 5}},
+        {kKindFormulation, "Overjet scheletrico", {12, 11, 35, 36, 34, 50, 37}},
+        {kKindConstructed, "Xi", {79, 80, 81, 82}},
+        {kKindConstructed, "ISII", {34, 35}},
+        {kKindFormulation, "Xi", {}},
+        {kKindDistance, "ANB", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formulation.toStdString() + " as " + c.kind.toStdString());
+        auto m = measure(c.kind);
+        m.formulation = c.formulation;
+        m.constructed = QStringLiteral("Gonion         120");
+        EXPECT_EQ(formulationPointCodes(m), c.codes);
+        if (c.codes.empty())
+            continue;
+        std::map<qint64, QPointF> only;
+        for (const qint64 code : c.codes)
+            only[code] = places.at(code);
+        EXPECT_EQ(evaluateMeasure(m, withFixed(only)).status, MeasureStatus::Done);
+        for (const qint64 code : c.codes) {
+            auto without = only;
+            without.erase(code);
+            EXPECT_EQ(evaluateMeasure(m, withFixed(without)).status, MeasureStatus::BadVariable) << code;
+        }
+    }
+}
+
 // Coordinates are single-precision numbers in every build: the optimised program and the debug
 // build compute the same values. The figures have coordinates that are not exact in binary.
 TEST(MeasureEvaluation, CoordinatesAreSinglePrecisionInEveryBuild)

@@ -25,7 +25,8 @@ public:
     {
         ++requests;
         for (const PointSlot& s : store_.loadMeasurePoints(patientId, {m.points, m.constructed})) {
-            if (s.state != PointState::Missing)
+            // (a slot naming a point placed for an earlier slot is filled with it)
+            if (s.state != PointState::Missing || store_.find(patientId * 1000000 + s.code))
                 continue;
             const auto it = places_.find(s.code);
             if (it == places_.end())
@@ -160,6 +161,59 @@ TEST_F(MethodRunTest, GivingUpStopsTheRunAndKeepsWhatWasPlaced)
     const auto result = MethodRun(kPatient, 1.0, store, asker).run(QStringLiteral("Mine"));
     EXPECT_EQ(result.status, MethodRunResult::Status::Stopped);
     EXPECT_EQ(storedRows(), 6);  // N, S, A, 102, 103 and the midpoint
+}
+
+// The built-in formulations read library points of fixed codes that no slot of theirs names: the
+// run asks for those the patient lacks as it asks for a measure's own points (the skeletal
+// overjet's point 50, which nothing else places, among them), up to four at a time, then computes
+// the measures. A patient who has them is asked nothing; one who gives up stops the run, keeping
+// what was placed.
+TEST_F(MethodRunTest, AFormulationsMissingLibraryPointsAreAskedForAsAMeasuresOwn)
+{
+    // the figures of the formulations' evaluation test: ANB 45, skeletal overjet 3
+    std::map<qint64, QPointF> all{{1, {0, 10}},   {2, {-10, 0}},  {3, {0, 0}},     {5, {-10, 10}},
+                                  {12, {0, 0}},   {11, {10, 0}},  {35, {10, -10}}, {36, {30, 10}},
+                                  {34, {30, 10}}, {37, {50, -10}}, {50, {30, 14}}};
+    entries << methodEntry(QStringLiteral("ANB"), 1) << methodEntry(QStringLiteral("Overjet scheletrico"), 2);
+    ASSERT_TRUE(writeMethodFile(QStringLiteral("Skeletal"), entries).ok);
+    const QStringList computed{"ANB|45.0|Skeletal class II", "Overjet scheletrico|3.0|Normal skeletal overjet"};
+    struct Case {
+        const char* name;
+        std::vector<qint64> placed;    // before the run
+        std::vector<qint64> unknown;   // points the user does not place when asked
+        std::vector<qint64> asked;
+        int requests;
+        MethodRunResult::Status status;
+        QStringList lines;
+        qint64 rowsAfter;
+    };
+    const Case cases[] = {
+        {"every point placed", {1, 2, 3, 5, 12, 11, 35, 36, 34, 37, 50}, {}, {}, 0,
+         MethodRunResult::Status::Done, computed, 11},
+        {"the overjet's point 50 missing", {1, 2, 3, 5, 12, 11, 35, 36, 34, 37}, {}, {50}, 1,
+         MethodRunResult::Status::Done, computed, 11},
+        {"nothing placed", {}, {}, {1, 2, 3, 5, 12, 11, 35, 36, 34, 50, 37}, 3, MethodRunResult::Status::Done,
+         computed, 11},
+        {"the user gives up at point 50", {}, {50}, {1, 2, 3, 5, 12, 11, 35, 36, 34}, 3,
+         MethodRunResult::Status::Stopped, {}, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.deleteAllOfPatient(kPatient);
+        for (const qint64 code : c.placed)
+            storePoint(code, all.at(code).x(), all.at(code).y());
+        auto answers = all;
+        for (const qint64 code : c.unknown)
+            answers.erase(code);
+        ScriptedAsker asker(store, answers);
+        const auto result = MethodRun(kPatient, 1.0, store, asker).run(QStringLiteral("Skeletal"));
+        EXPECT_EQ(result.status, c.status) << result.error.toStdString();
+        EXPECT_EQ(asker.asked, c.asked);
+        EXPECT_EQ(asker.requests, c.requests);
+        EXPECT_EQ(texts(result.lines), c.lines);
+        EXPECT_TRUE(result.messages.isEmpty()) << result.messages.join(u'\n').toStdString();
+        EXPECT_EQ(storedRows(), c.rowsAfter);
+    }
 }
 
 // Without a working calibration factor (after the calibration form deleted its points) every

@@ -280,6 +280,19 @@ MeasureOutcome Evaluation::run()
 
 }  // namespace
 
+std::vector<qint64> formulationPointCodes(const MeasureDefinition& m)
+{
+    if (m.kind == kKindFormulation && m.formulation == QStringLiteral("ANB"))
+        return {1, 2, 3, 5};
+    if (m.kind == kKindFormulation && m.formulation == QStringLiteral("Overjet scheletrico"))
+        return {12, 11, 35, 36, 34, 50, 37};
+    if (m.kind == kKindConstructed && m.formulation == QStringLiteral("Xi"))
+        return {79, 80, 81, 82};
+    if (m.kind == kKindConstructed && m.formulation == QStringLiteral("ISII"))
+        return {34, 35};
+    return {};
+}
+
 std::optional<QColor> colourOfName(const QString& name)
 {
     static const std::pair<const char*, QColor> table[] = {

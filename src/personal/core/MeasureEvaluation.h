@@ -84,6 +84,11 @@ struct MeasureInputs {
     QLocale locale;
 };
 
+// The library points a built-in formulation reads (chosen by the measure's ImpostTessaro:
+// "ANB", "Overjet scheletrico", "Xi", "ISII"), in the order it reads them; none for every other
+// measure. The evaluation cannot compute the measure while the patient lacks one of them.
+std::vector<qint64> formulationPointCodes(const MeasureDefinition& m);
+
 // The colour a colour name draws in: one of the eight names, compared exactly.
 std::optional<QColor> colourOfName(const QString& name);
 

@@ -1,14 +1,17 @@
 #include "personal/core/MethodRun.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "common/CodedItems.h"
 #include "common/NumberText.h"
 #include "common/PointStoreKey.h"
 #include "common/SinglePrecision.h"
 #include "personal/PersonalTexts.h"
+#include "personal/core/LandmarkLibrary.h"
 #include "personal/core/MeasureRules.h"
 #include "personal/core/MethodFiles.h"
 #include "personal/core/PersonalData.h"
@@ -102,6 +105,34 @@ bool MethodRun::complete(const MeasureDefinition& m)
     return true;
 }
 
+bool MethodRun::askFormulationPoints(const MeasureDefinition& m)
+{
+    // nothing places the library points a built-in formulation reads but this asking (the
+    // built-in landmarks among them are copied into the store only once placed)
+    std::vector<qint64> missing;
+    for (const qint64 code : formulationPointCodes(m)) {
+        const auto key = pointStoreKey(patientId_, code);
+        if (key && !store_.find(*key) && std::find(missing.begin(), missing.end(), code) == missing.end())
+            missing.push_back(code);
+    }
+    for (size_t from = 0; from < missing.size(); from += 4) {
+        const size_t count = std::min<size_t>(4, missing.size() - from);
+        MeasureDefinition asking = m;
+        asking.constructed.clear();
+        for (size_t i = 0; i < count; ++i) {
+            const qint64 code = missing[from + i];
+            const auto landmark = findLandmark(code);
+            asking.points[i] = landmarkEntry(landmark ? landmark->name : QString(), code);
+        }
+        // one or two points: the second slot names the first again, the others are left out
+        for (size_t i = count; i < 4; ++i)
+            asking.points[i] = i < 2 ? asking.points[0] : kExcludedPoint;
+        if (!asker_.askForPoints(asking, patientId_) || !complete(asking))
+            return false;
+    }
+    return true;
+}
+
 MethodRunResult MethodRun::run(const QString& methodName)
 {
     MethodRunResult result;
@@ -152,9 +183,10 @@ MethodRunResult MethodRun::run(const QString& methodName)
     }
 
     auto ask = [&](const MeasureDefinition& m) {
-        if (complete(m))
-            return true;
-        return asker_.askForPoints(m, patientId_) && complete(m);
+        // a value formulation's own four points are unused: it reads library points of its own
+        if (m.kind != kKindFormulation && !complete(m) && !(asker_.askForPoints(m, patientId_) && complete(m)))
+            return false;
+        return askFormulationPoints(m);
     };
 
     // Lines that named no measure count as done.
@@ -188,11 +220,11 @@ MethodRunResult MethodRun::run(const QString& methodName)
         }
     }
 
-    // The remaining points: formulations read fixed codes and titles have none.
+    // The remaining points (titles have none).
     for (const MeasureDefinition& m : measures) {
         if (!step())
             return stopped();
-        if (m.kind == kKindFormulation || m.kind == kKindTitle)
+        if (m.kind == kKindTitle)
             continue;
         if (!ask(m)) {
             result.status = MethodRunResult::Status::Stopped;

@@ -20,7 +20,9 @@ namespace quendra::personal {
 // read: see `error`).
 std::optional<MeasureDefinition> readMeasure(qint64 id, QString* error = nullptr);
 
-// Asks the user for the missing points of a measure. Each placed point is stored by the asker
+// Asks the user for the missing points of a measure (for a built-in formulation, the library
+// points it reads that the patient lacks, handed over as the points of a measure of their own,
+// up to four at a time). Each placed point is stored by the asker
 // (PointStore, patient ID x 1000000 + code). Returns when the measure has all its points (true)
 // or the user gave up (false: the run stops, keeping everything stored so far).
 class PointAsker {
@@ -66,6 +68,7 @@ public:
 private:
     MeasureInputs inputsFor(const MeasureDefinition& m);
     bool complete(const MeasureDefinition& m);
+    bool askFormulationPoints(const MeasureDefinition& m);
 
     qint64 patientId_;
     std::optional<double> factor_;
