@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -134,6 +135,9 @@ void frmElenco::onActivate()
     Data1->Refresh();
     rows->sortOn(2, Qt::AscendingOrder);  // reads the rows again, and with them "Total:"
     MSFlexGrid1->setCurrentIndex(rows->index(0, 2));
+    // whatever the grid scrolled to (the user's scroll, a surname wider than the grid made
+    // current), it opens at its left edge: the IDs a double click opens are in view
+    MSFlexGrid1->horizontalScrollBar()->setValue(MSFlexGrid1->horizontalScrollBar()->minimum());
 }
 
 void frmElenco::orderBy(Qt::SortOrder order)

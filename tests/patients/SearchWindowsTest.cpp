@@ -670,6 +670,59 @@ TEST_F(SearchWindowsTest, ListScrollsSidewaysToTheEndOfAColumnWiderThanTheGrid)
     }
 }
 
+// The list shows its ID column whenever it opens, however it was left: scrolled sideways by the
+// user, or on the sorted surname column grown wider than the grid (a double click on the row then
+// finds an ID to open, never "Double click the ID cell...").
+TEST_F(SearchWindowsTest, ListOpensAgainWithItsIdColumnInView)
+{
+    const qint64 id = add(QStringLiteral("Aaron"), QStringLiteral("Anna"));
+    const QString operatorName = QStringLiteral("Dott. ") + QString(150, u'W');
+    sql("UPDATE \"Pazienti\" SET \"Operatore\" = ? WHERE \"ID\" = ?", {operatorName, id});
+    const qint64 wide = add(QStringLiteral("B") + QString(200, u'W'), QStringLiteral("Bea"));
+    struct Case {
+        const char* name;
+        std::function<void(frmElenco&)> leave;  // how the user left the list
+    };
+    const Case cases[] = {
+        {"scrolled to the far right", [](frmElenco& l) {
+             QScrollBar& bar = *l.MSFlexGrid1->horizontalScrollBar();
+             bar.setValue(bar.maximum());
+         }},
+        {"on a surname wider than the grid", [wide](frmElenco& l) {
+             sql("UPDATE \"Pazienti\" SET \"cognome\" = ? WHERE \"ID\" = ?", {QStringLiteral("A") + QString(200, u'W'), wide});
+             l.MSFlexGrid1->setCurrentIndex(l.rows->index(0, 2));
+         }},
+    };
+    const auto idColumnInView = [](frmElenco& l) {
+        QTableView& grid = *l.MSFlexGrid1;
+        const int left = grid.columnViewportPosition(1);
+        return left >= 0 && left + grid.columnWidth(1) <= grid.viewport()->width();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmElenco& l = Forms::show<frmElenco>();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(idColumnInView(l)) << "opened";
+        ASSERT_GT(l.MSFlexGrid1->horizontalScrollBar()->maximum(), 0) << "wider than the grid";
+        c.leave(l);
+        QTest::mouseClick(l.cmdMenu, Qt::LeftButton);
+        ASSERT_FALSE(l.isVisible());
+        Forms::show<frmElenco>();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(idColumnInView(l)) << "opened again";
+        // the ID shown on the first row opens its patient
+        const QModelIndex cell = l.rows->index(0, 1);
+        const QPoint at = l.MSFlexGrid1->visualRect(cell).center();
+        ASSERT_TRUE(l.MSFlexGrid1->viewport()->rect().contains(at));
+        ASSERT_EQ(l.MSFlexGrid1->indexAt(at), cell);
+        const qint64 first = l.rows->cellText(0, 1).toLongLong();
+        l.gridDoubleClick(cell.row(), cell.column());
+        EXPECT_TRUE(dlg->messages().empty());
+        EXPECT_EQ(CurrentPatient::id(), first);
+        EXPECT_FALSE(l.isVisible());
+    }
+}
+
 TEST_F(SearchWindowsTest, ListAndHeadingButtonsAndCloseBoxes)
 {
     frmElenco& l = Forms::show<frmElenco>();
