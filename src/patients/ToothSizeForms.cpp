@@ -138,11 +138,11 @@ void ToothSizeForm::onActivate()
     lblX->clear();
     lblY->clear();
     cmdOK->hide();
-    Reset();
-    // only the photograph of the patient measured here
+    // only the photograph of the patient measured here, in place before Reset looks for it
     auto& record = Forms::get<frmCartellaClinica>();
     if (record.recordPatient() == measuredPatient() && record.ImgGipso->hasPicture())
         Picture1->setPicture(record.ImgGipso->image());
+    Reset();
     restoreKeptPoints();
 }
 
@@ -367,12 +367,10 @@ void openToothSize(const QString& question)
             return;
         if (record.Data1->hasCurrentRecord())
             record.Data1->UpdateRecord();
-        Forms::show(form);
+        form.Picture1->setPicture(record.ImgGipso->image());  // the photograph just chosen, before it shows
+    } else if (!form.Picture1->hasPicture()) {
         form.Picture1->setPicture(record.ImgGipso->image());
-        return;
     }
-    if (!form.Picture1->hasPicture())
-        form.Picture1->setPicture(record.ImgGipso->image());
     Forms::show(form);
 }
 

@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QWindow>
 
 #include "WindowFixture.h"
@@ -386,6 +387,53 @@ TEST_F(ToothSizeWindowTest, WithoutAPhotographTheRecordOffersToLoadOne)
     dlg->answerMsgBox(MsgResult::No);
     record.Command1->click();
     EXPECT_EQ(dlg->messages().back().text, "You need Bolton analysis done. Will you go on?");
+}
+
+// The photograph chosen when the record has none is stored and in the form before the form
+// shows: the form opens ready for the first point, never with "No picture stored! " (a failure
+// told on a success). Both forms, their first showing and a later one.
+TEST_F(ToothSizeWindowTest, APhotographChosenOnTheWayIsInTheFormWhenItShows)
+{
+    const qint64 id = addPatient();
+    auto& record = Forms::get<frmCartellaClinica>();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("model.png"));
+    QImage photo(300, 200, QImage::Format_RGB32);
+    photo.fill(qRgb(200, 180, 160));
+    ASSERT_TRUE(photo.save(file, "PNG"));
+    struct Road {
+        const char* name;
+        QPushButton* button;
+        ToothSizeForm& (*form)();
+        const char* firstPrompt;
+    };
+    const Road roads[] = {
+        {"total", record.cmdBolton, [] () -> ToothSizeForm& { return Forms::get<frmSchemaOccl>(); },
+         "Click on   16  (Distal)"},
+        {"anterior", record.cmdDiscrAnt, [] () -> ToothSizeForm& { return Forms::get<frmDiscrAnt>(); },
+         "Click on   13  Distal"},
+    };
+    for (const Road& road : roads) {
+        for (const char* time : {"first showing", "again"}) {
+            SCOPED_TRACE(std::string(road.name) + ", " + time);
+            Forms::show(record);
+            record.ImgGipso->clearPicture();
+            record.Data1->UpdateRecord();
+            ASSERT_TRUE(stored(id, "Modgesso").toByteArray().isEmpty());
+            dlg->clear();
+            dlg->answerMsgBox(MsgResult::Yes).answerOpenFile(file);
+            road.button->click();
+            ASSERT_EQ(dlg->messages().size(), 1u) << dlg->messages().back().text.toStdString();
+            EXPECT_FALSE(stored(id, "Modgesso").toByteArray().isEmpty()) << "stored";
+            ToothSizeForm& form = road.form();
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_TRUE(form.Picture1->hasPicture());
+            EXPECT_FALSE(form.lblMesDist->isHidden());
+            EXPECT_EQ(form.lblMesDist->text(), road.firstPrompt);
+            Forms::hide(form);
+        }
+    }
 }
 
 // The results are the measured patient's: "&Patient form" on a record nobody changed leaves it on
