@@ -29,6 +29,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/PlatformTexts.h"
 #include "platform/acquire/Scanner.h"
 #include "platform/acquire/ScreenCapture.h"
 #include "imaging/ImagingTexts.h"
@@ -745,7 +746,7 @@ void frmMain::connectCommands()
     on(mnuEdit[3], &frmMain::EditCopy);
     on(mnuEdit[4], &frmMain::EditPaste);
     on(mnuctc, &frmMain::mnuctc_Click);
-    connect(mnupfcb, &QAction::triggered, this, [this] { mnupfcb_Click(); });
+    on(mnupfcb, &frmMain::PasteFromClipboard);
     on(mnuImages[4], &frmMain::NextImage);
     on(mnuImages[5], &frmMain::PreviousImage);
     on(mnuImages[6], &frmMain::AddImage);
@@ -1067,15 +1068,30 @@ void frmMain::EditCopy()
     Clipboard::setImage(pic);
 }
 
+bool frmMain::clipboardPictureOrTell(QImage& pasted)
+{
+    const ClipboardStatus status = imaging::clipboardPicture(pasted);
+    if (status == ClipboardStatus::Ok && !pasted.isNull())
+        return true;
+    Dialogs::msgBox(status == ClipboardStatus::Busy ? platform::texts::ClipboardBusy : imaging::texts::clipboardEmpty(),
+                    MsgButtons::OK, MsgIcon::Exclamation);
+    return false;
+}
+
 void frmMain::EditPaste()
 {
     QImage pasted;
-    if (imaging::clipboardPicture(pasted) != ClipboardStatus::Ok || pasted.isNull())
-        return;
-    if (noImage())
+    if (!clipboardPictureOrTell(pasted) || noImage())
         return;
     const QPoint at = doc().hasSelection() ? doc().selection().topLeft() : QPoint(0, 0);
     if (!doc().drawPicture(pasted, at.x(), at.y(), 1.0, QString()))
+        RaiseError(doc().lastError());
+}
+
+void frmMain::PasteFromClipboard()
+{
+    QImage pasted;
+    if (clipboardPictureOrTell(pasted) && !importPicture(pasted))
         RaiseError(doc().lastError());
 }
 

@@ -208,8 +208,8 @@ public:
     QImage picture() const { return Imaging->document().picture(); }
     // Replaces the current picture (an empty list gets it as its first image).
     bool importPicture(const QImage& picture);
-    // "Paste from clipboard": imports the clipboard's picture into the current image; failures
-    // are ignored (false when nothing was imported).
+    // The clipboard's picture into the current image, for the windows that hand their picture
+    // over through the clipboard; they tell a failure themselves (false when nothing was imported).
     bool mnupfcb_Click();
     void removeCurrentImage();
 
@@ -316,7 +316,11 @@ public:
     void CaptureRectangle();
     void CaptureWindow();
     void EditCopy();
+    // "&Paste" and "Paste from clipboard" take the first form the clipboard offers of a kind the
+    // program reads (in the offering program's order); when there is none, or the clipboard is
+    // busy, the user is told once and nothing changes.
     void EditPaste();
+    void PasteFromClipboard();
     void mnuctc_Click();
     void NextImage();
     void PreviousImage();
@@ -509,6 +513,8 @@ private:
     // Runs a one-step operation on the current image when there is one; a failure goes to RaiseError.
     void withImage(const std::function<bool(quendra::ImagingDocument&)>& op);
     void addCaptured(const QImage& picture);
+    // The clipboard's picture for the paste commands, or false with the reason told once.
+    bool clipboardPictureOrTell(QImage& pasted);
     void buildViewMenus();
     void buildEffectsMenu();
     void buildFiltersMenu();

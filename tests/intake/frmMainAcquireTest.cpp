@@ -1,6 +1,9 @@
 // The image window's acquisition: open, new, save, the Images menu, the clipboard, web addresses,
 // the scanner and screen capture, with scripted dialogs.
 #include <QBuffer>
+#include <QClipboard>
+#include <QMimeData>
+#include <QScopeGuard>
 #include <QGuiApplication>
 #include <QFile>
 #include <QProcess>
@@ -11,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 #include "imaging/frmDialog.h"
@@ -20,6 +24,7 @@
 #include "patients/port/ProgramEnd.h"
 #include "platform/Clipboard.h"
 #include "platform/Forms.h"
+#include "platform/PlatformTexts.h"
 #include "platform/acquire/Scanner.h"
 #include "platform/acquire/ScreenCapture.h"
 #include "imaging/ImagingTexts.h"
@@ -620,6 +625,91 @@ TEST_F(frmMainAcquire, ClipboardItems)
     EXPECT_FALSE(f.mnuEdit[4]->isEnabled());
     EXPECT_FALSE(f.mnupfcb_Click());
     EXPECT_EQ(f.picture().size(), QSize(3, 3));
+}
+
+// Another program offers its picture in several forms, in its own order: both paste commands
+// take the first form of a kind the program reads, whatever stands before or after it; with none
+// of them they say so once and change nothing. (The two readable forms hold pictures of their
+// own colours, so the one taken shows.)
+TEST_F(frmMainAcquire, PasteTakesTheFirstReadableFormOrSaysOnceThatThereIsNone)
+{
+    const auto encoded = [](QRgb colour, const char* format) {
+        QImage img(4, 3, QImage::Format_RGB32);
+        img.fill(colour);
+        QByteArray out;
+        QBuffer b(&out);
+        b.open(QIODevice::WriteOnly);
+        img.save(&b, format);
+        return out;
+    };
+    const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255);
+    const QByteArray png = encoded(red, "PNG");
+    const QByteArray bmp = encoded(green, "BMP");
+    const QByteArray webp = test::hostile::written("webp", 4, 3);
+    for (const QByteArray& b : {png, bmp, webp})
+        ASSERT_FALSE(b.isEmpty());
+    struct Form {
+        const char* type;
+        QByteArray bytes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Form> offered;
+        std::optional<QRgb> pasted;  // none: nothing is pasted, the message is shown
+    };
+    const Case cases[] = {
+        {"WebP alone", {{"image/webp", webp}}, std::nullopt},
+        {"PNG alone", {{"image/png", png}}, red},
+        {"WebP, then PNG", {{"image/webp", webp}, {"image/png", png}}, red},
+        {"PNG, then WebP", {{"image/png", png}, {"image/webp", webp}}, red},
+        {"PNG, then BMP", {{"image/png", png}, {"image/bmp", bmp}}, red},
+        {"BMP, then PNG", {{"image/bmp", bmp}, {"image/png", png}}, green},
+    };
+    QImage held(6, 5, QImage::Format_RGB32);
+    held.fill(blue);
+    frmMain& f = window();
+    struct Road {
+        const char* name;
+        QAction* item;
+        QSize pastedSize;  // "&Paste" draws over the picture, "Paste from clipboard" replaces it
+    };
+    for (const Road& road : {Road{"Paste", f.mnuEdit[4], QSize(6, 5)}, Road{"Paste from clipboard", f.mnupfcb, QSize(4, 3)}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(road.name) + ", " + c.name);
+            ASSERT_TRUE(f.importPicture(held));
+            auto* data = new QMimeData;
+            for (const Form& form : c.offered)
+                data->setData(QString::fromLatin1(form.type), form.bytes);
+            QGuiApplication::clipboard()->setMimeData(data);
+            dlg->clear();
+            if (!c.pasted)
+                dlg->answerMsgBox(MsgResult::OK);
+            road.item->trigger();
+            if (c.pasted) {
+                EXPECT_TRUE(dlg->messages().empty());
+                EXPECT_EQ(f.picture().size(), road.pastedSize);
+                EXPECT_EQ(f.doc().pixel(0, 0), *c.pasted);
+                EXPECT_EQ(f.doc().pixel(3, 2), *c.pasted);
+            } else {
+                ASSERT_EQ(dlg->messages().size(), 1u);
+                EXPECT_EQ(dlg->messages()[0].text, imaging::texts::clipboardEmpty());
+                EXPECT_EQ(dlg->messages()[0].icon, MsgIcon::Exclamation);
+                EXPECT_EQ(f.picture().size(), QSize(6, 5));
+                EXPECT_EQ(f.doc().pixel(0, 0), blue);
+            }
+        }
+    }
+    // a busy clipboard is told in its own words
+    Clipboard::simulateBusy(true);
+    const auto idle = qScopeGuard([] { Clipboard::simulateBusy(false); });
+    for (QAction* item : {f.mnuEdit[4], f.mnupfcb}) {
+        dlg->clear();
+        dlg->answerMsgBox(MsgResult::OK);
+        item->trigger();
+        ASSERT_EQ(dlg->messages().size(), 1u);
+        EXPECT_EQ(dlg->messages()[0].text, platform::texts::ClipboardBusy);
+    }
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST_F(frmMainAcquire, TheCloseBoxDropsTheImagesAndShowsTheMenu)
