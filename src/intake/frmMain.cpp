@@ -822,9 +822,11 @@ void frmMain::connectCommands()
     click(Command9, [this] { UndoStep(1); });
     click(Command11, [this] { Splines(); });
     handOn(Command8, links().drawingEditor, HandOn::Picture, [this] {
-        // the window hides only when the drawing editor takes over
-        Forms::hide(*this);
+        // the drawing editor (built on its first opening, which takes a while) comes up with the
+        // picture while this window still shows, which goes in the same moment: the program is
+        // never without a window on screen
         links().drawingEditor(picture());
+        Forms::hide(*this);
     });
     click(Command4, [this] { RemoveImage(); });
     click(Command26, [this] {

@@ -104,6 +104,59 @@ TEST_F(DrawingEditorTest, CadOpensTheEditorOnTheImageWindowsPictureWithThePatien
     EXPECT_TRUE(dlg->messages().empty());
 }
 
+// "CAD" never leaves the program without a window on screen: the drawing editor (built on its
+// first opening, which takes a while) is given the image window's picture and comes up before the
+// image window goes. The first opening (for a patient) and one after "Exit" (in the free window).
+TEST_F(DrawingEditorTest, CadShowsTheEditorInTheMomentTheImageWindowGoes)
+{
+    struct Watch : QObject {
+        QWidget* window = nullptr;
+        int hides = 0;
+        bool editorShown = false;  // when the image window went
+        QColor onCanvas;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (o == window && e->type() == QEvent::Hide) {
+                ++hides;
+                auto* editor = Forms::ifLoaded<ADO_Form>();
+                editorShown = editor && editor->isVisible();
+                if (editor)
+                    onCanvas = editor->DrawCanvas1->drawing().render().pixelColor(10, 10);
+            }
+            return false;
+        }
+    };
+    const qint64 id = addPatient();
+    const struct {
+        const char* name;
+        QColor colour;
+        bool forPatient;
+    } roads[] = {{"first opening, for a patient", Qt::darkBlue, true}, {"after Exit, nobody's picture", Qt::darkGreen, false}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        frmMain& w = Forms::get<frmMain>();
+        if (road.forPatient)
+            w.setTracingMode("Ada", "Disegni", QString::number(id));
+        else
+            w.setFreeMode();
+        w.importPicture(filledImage(80, 60, road.colour));
+        Forms::show(w);
+        Watch watch;
+        watch.window = &w;
+        w.installEventFilter(&watch);
+        w.Command8->click();
+        w.removeEventFilter(&watch);
+        EXPECT_EQ(watch.hides, 1);
+        EXPECT_TRUE(watch.editorShown);
+        EXPECT_EQ(watch.onCanvas, road.colour);
+        ADO_Form& e = Forms::get<ADO_Form>();
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_TRUE(dlg->messages().empty());
+        e.cmdExit->click();
+    }
+}
+
 TEST_F(DrawingEditorTest, EnlargeWindowsBringsTheEditorUpOverTheImageWindow)
 {
     const qint64 id = addPatient();
