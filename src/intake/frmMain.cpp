@@ -1343,8 +1343,7 @@ void frmMain::Progress(int percent, const QString& text, bool& cancel)
         box.lblProgressText->setText(text);
         box.Cancelled = false;
         setEnabled(false);
-        box.show();
-        box.raise();
+        Forms::showOver(box, *this);
         return;
     }
     if (percent >= 100) {

@@ -23,7 +23,7 @@ void frmMain::connectMetadataCommands()
         repaint();
         frmSpooling& box = Forms::get<frmSpooling>();
         box.Cancelled = false;
-        box.show();
+        Forms::showOver(box, *this);
         box.repaint();
     });
     connect(MyPrinter, &ImagePrinter::spooling, this, [](bool& cancel) {

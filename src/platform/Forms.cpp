@@ -110,18 +110,24 @@ void Forms::forget(Form* form)
 
 namespace {
 
-// A window about to appear: one that nobody placed is centred on its screen, and none is left
-// partly off the screen's working area (a window larger than it starts at its top-left corner).
-void placeOnScreen(Form& form)
+// A window about to appear: one that reports for an owner on screen is centred on it, one that
+// nobody placed is centred on its screen, and none is left partly off the screen's working area
+// (a window larger than it starts at its top-left corner).
+void placeOnScreen(Form& form, const QWidget* owner = nullptr)
 {
     if (!form.isWindow() || form.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
-    const QScreen* screen = form.screen() ? form.screen() : QGuiApplication::primaryScreen();
+    if (owner && !owner->isVisible())
+        owner = nullptr;
+    const QWidget& on = owner ? *owner : form;
+    const QScreen* screen = on.screen() ? on.screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
     QRect r = form.frameGeometry();
-    if (!form.testAttribute(Qt::WA_Moved))
+    if (owner)
+        r.moveCenter(owner->frameGeometry().center());
+    else if (!form.testAttribute(Qt::WA_Moved))
         r.moveCenter(area.center());
     if (r.right() > area.right())
         r.moveRight(area.right());
@@ -154,6 +160,14 @@ void Forms::show(Form& form)
     if (previous && previous != &form)
         previous->onDeactivate();
     form.onActivate();
+}
+
+void Forms::showOver(Form& box, const QWidget& owner)
+{
+    placeOnScreen(box, &owner);
+    box.show();
+    placeOnScreen(box, &owner);  // again with the frame the window system gave it
+    box.raise();
 }
 
 void Forms::showModal(Form& form)

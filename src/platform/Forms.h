@@ -63,6 +63,11 @@ public:
     static void show(Form& form);
     static void show(Form* form) { if (form) show(*form); }
 
+    // Shows a box that reports on the work of `owner` (a progress box) centred on it, within the
+    // screen's working area, without making it the active form (on the screen's centre while the
+    // owner is hidden).
+    static void showOver(Form& box, const QWidget& owner);
+
     // Shows the form modally and returns when it is hidden or unloaded. The wait goes through the
     // dialog service, so tests script what happens inside (ScriptedDialogs::answerModal).
     static void showModal(Form& form);

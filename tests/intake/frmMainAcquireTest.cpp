@@ -783,6 +783,56 @@ TEST_F(frmMainAcquire, TheSaneTestDeviceYieldsAnImage)
     EXPECT_EQ(f.doc().currentIndex(), 1);
 }
 
+// The progress box of a long read (the scanner's pages, a file of several pages) comes up centred
+// on the image window it reports for, wherever that window stands; never at the screen's corner.
+// (The scanner's road is taken where SANE's test device can be started.)
+TEST_F(frmMainAcquire, TheProgressBoxIsCentredOnTheImageWindow)
+{
+    qputenv("SANE_CONFIG_DIR", (test::testDataDir() + QStringLiteral("/sane")).toLocal8Bit());
+    frmMain& f = window();
+    Forms::show(f);
+    const QRect screen = f.screen()->availableGeometry();
+    f.setWindowState(Qt::WindowNoState);
+    f.resize(std::min(600, screen.width() / 2), std::min(400, screen.height() / 2));
+    struct Road {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Road roads[] = {
+        {"Load Picture of three pages", [&] {
+             dlg->answerOpenFile(threePageTiff());
+             f.OpenImageFile();
+         }},
+        {"Scanner", [&] {
+             if (Scanner::isAvailable())
+                 f.Command1->click();
+         }},
+    };
+    struct Shown : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            count += e->type() == QEvent::Show;
+            return false;
+        }
+    } shown;
+    frmProgress& box = Forms::get<frmProgress>();
+    box.installEventFilter(&shown);
+    for (const QPoint& at : {screen.topLeft() + QPoint(20, 30), screen.bottomRight() - QPoint(f.width() + 40, f.height() + 50)}) {
+        f.move(at);
+        QCoreApplication::processEvents();
+        for (const Road& road : roads) {
+            SCOPED_TRACE(road.name);
+            const int before = shown.count;
+            road.run();
+            if (shown.count == before)
+                continue;  // (no scanner here)
+            // where it came up (it keeps its place when it goes at the end)
+            EXPECT_LE((box.frameGeometry().center() - f.frameGeometry().center()).manhattanLength(), 2);
+        }
+    }
+}
+
 // ---- web addresses ------------------------------------------------------------------------------
 
 namespace {
@@ -878,6 +928,39 @@ TEST_F(frmMainAcquire, CaptureScreenChild)
     EXPECT_EQ(f.doc().currentIndex(), 1);
     EXPECT_NEAR(f.picture().width(), 160, 1);
     EXPECT_NEAR(f.picture().height(), 120, 1);
+
+    // "Capture Screen" chosen in its open menu over the window: the picture shows the window as
+    // it was under the menu, not the menu
+    Forms::show(f);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QMenu& menu = *f.mnuFileImportMenu;
+    const QPoint at = f.mapToGlobal(QPoint(f.width() / 3, f.height() / 3));
+    const auto openMenu = [&] {
+        menu.popup(at);
+        const bool exposed = QTest::qWaitForWindowExposed(&menu);
+        QTest::qWait(200);  // drawn on the screen
+        return exposed;
+    };
+    ASSERT_TRUE(openMenu());
+    const QRect covered = menu.frameGeometry();
+    ASSERT_TRUE(f.frameGeometry().contains(covered));
+    menu.hide();
+    QTest::qWait(300);
+    const CaptureResult under = ScreenCapture::captureRectangle(covered);
+    ASSERT_TRUE(under.ok());
+    ASSERT_TRUE(openMenu());
+    ASSERT_EQ(menu.frameGeometry(), covered);
+    menu.setActiveAction(f.mnuFileImport[3]);
+    QTest::keyClick(&menu, Qt::Key_Return);
+    ASSERT_EQ(f.doc().count(), 3);
+    ASSERT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 1.0);
+    const QImage shot = f.picture().copy(covered);
+    ASSERT_EQ(shot.size(), under.image.size());
+    qint64 differing = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            differing += (shot.pixel(x, y) & RGB_MASK) != (under.image.pixel(x, y) & RGB_MASK);
+    EXPECT_LT(differing, qint64(shot.width()) * shot.height() / 50) << "of " << shot.width() * shot.height();
 }
 
 TEST(frmMainCapture, CaptureScreenAddsOneImageOfTheScreensSize)

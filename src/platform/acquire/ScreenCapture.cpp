@@ -1,5 +1,6 @@
 #include "platform/acquire/ScreenCapture.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -160,6 +161,26 @@ QRect windowRect(xcb_connection_t* c, xcb_window_t w)
 
 }  // namespace
 
+namespace {
+
+// A menu item's command runs while its menu still shows on the screen (the window system takes
+// it down, and the windows it covered draw themselves again, only as events come in): the
+// program's open menus are closed and those windows drawn again before the desktop is read.
+void closeOwnMenus()
+{
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        if (QApplication::activePopupWidget() == popup)
+            break;
+    }
+    for (int round = 0; round < 3; ++round) {
+        QGuiApplication::sync();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+}  // namespace
+
 ScreenCapture::ScreenCapture(QObject* parent) : QObject(parent) {}
 
 ScreenCapture::~ScreenCapture()
@@ -181,6 +202,7 @@ CaptureResult ScreenCapture::captureScreen()
 {
     if (!isAvailable())
         return unavailable();
+    closeOwnMenus();
     return captureRectangle(desktopRect());
 }
 
@@ -313,6 +335,7 @@ bool ScreenCapture::startRectangleSelection(QString* why)
         selector_->activateWindow();
         return true;
     }
+    closeOwnMenus();
     const QRect desk = desktopRect();
     CaptureResult still = captureRectangle(desk);
     if (!still.ok()) {

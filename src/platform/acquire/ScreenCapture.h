@@ -58,7 +58,8 @@ public:
     // True on an X11 display; otherwise false and `why` gets platform::texts::CaptureUnavailable.
     static bool isAvailable(QString* why = nullptr);
 
-    // The whole desktop (every screen, as they are placed).
+    // The whole desktop (every screen, as they are placed), without the program's own menus:
+    // they are closed first (as for the still of startRectangleSelection).
     static CaptureResult captureScreen();
     // The part of the desktop inside `area`; the part outside every screen is cut off.
     static CaptureResult captureRectangle(const QRect& area);
