@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
-#include <QMimeData>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -14,6 +13,7 @@
 #include "imaging/core/ImagingDocument.h"
 #include "imaging/core/PictureGuard.h"
 #include "platform/PictureFile.h"
+#include "support/ClipboardOffer.h"
 #include "support/HostilePictures.h"
 
 using namespace quendra;
@@ -141,13 +141,9 @@ TEST(PictureKinds, PasteTakesTheFirstFormOfAKindTheProgramReads)
     const QByteArray bmp = hostile::written("bmp", 6, 4);
     for (const QByteArray& b : {webp, ppm, png, bmp})
         ASSERT_FALSE(b.isEmpty());
-    struct Form {
-        const char* type;
-        QByteArray bytes;
-    };
     struct Case {
         const char* name;
-        std::vector<Form> offered;
+        std::vector<test::OfferedForm> offered;
         QSize pasted;  // invalid: nothing
     };
     const Case cases[] = {
@@ -158,10 +154,7 @@ TEST(PictureKinds, PasteTakesTheFirstFormOfAKindTheProgramReads)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto* data = new QMimeData;
-        for (const Form& f : c.offered)
-            data->setData(QString::fromLatin1(f.type), f.bytes);
-        QGuiApplication::clipboard()->setMimeData(data);
+        test::offerOnClipboard(c.offered);
         ImagingDocument doc;
         ASSERT_TRUE(doc.importFromNew(3, 3, qRgb(0, 0, 255), ImageType::Rgb24, QString()));
         const bool pasted = doc.importFromClipboard(QString());

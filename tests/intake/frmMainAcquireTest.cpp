@@ -1,8 +1,6 @@
 // The image window's acquisition: open, new, save, the Images menu, the clipboard, web addresses,
 // the scanner and screen capture, with scripted dialogs.
 #include <QBuffer>
-#include <QClipboard>
-#include <QMimeData>
 #include <QScopeGuard>
 #include <QGuiApplication>
 #include <QFile>
@@ -30,7 +28,9 @@
 #include "imaging/ImagingTexts.h"
 #include "imaging/core/ImageCodecs.h"
 #include "imaging/core/ImageTypes.h"
+#include "support/ClipboardOffer.h"
 #include "support/HostilePictures.h"
+#include "support/PictureBytes.h"
 #include "support/XServer.h"
 #include "ImageWindowFixture.h"
 #include "support/DialogScript.h"
@@ -633,28 +633,15 @@ TEST_F(frmMainAcquire, ClipboardItems)
 // own colours, so the one taken shows.)
 TEST_F(frmMainAcquire, PasteTakesTheFirstReadableFormOrSaysOnceThatThereIsNone)
 {
-    const auto encoded = [](QRgb colour, const char* format) {
-        QImage img(4, 3, QImage::Format_RGB32);
-        img.fill(colour);
-        QByteArray out;
-        QBuffer b(&out);
-        b.open(QIODevice::WriteOnly);
-        img.save(&b, format);
-        return out;
-    };
     const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255);
-    const QByteArray png = encoded(red, "PNG");
-    const QByteArray bmp = encoded(green, "BMP");
+    const QByteArray png = test::fileBytesOf(test::filled(4, 3, red), "PNG");
+    const QByteArray bmp = test::fileBytesOf(test::filled(4, 3, green), "BMP");
     const QByteArray webp = test::hostile::written("webp", 4, 3);
     for (const QByteArray& b : {png, bmp, webp})
         ASSERT_FALSE(b.isEmpty());
-    struct Form {
-        const char* type;
-        QByteArray bytes;
-    };
     struct Case {
         const char* name;
-        std::vector<Form> offered;
+        std::vector<test::OfferedForm> offered;
         std::optional<QRgb> pasted;  // none: nothing is pasted, the message is shown
     };
     const Case cases[] = {
@@ -677,10 +664,7 @@ TEST_F(frmMainAcquire, PasteTakesTheFirstReadableFormOrSaysOnceThatThereIsNone)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(road.name) + ", " + c.name);
             ASSERT_TRUE(f.importPicture(held));
-            auto* data = new QMimeData;
-            for (const Form& form : c.offered)
-                data->setData(QString::fromLatin1(form.type), form.bytes);
-            QGuiApplication::clipboard()->setMimeData(data);
+            test::offerOnClipboard(c.offered);
             dlg->clear();
             if (!c.pasted)
                 dlg->answerMsgBox(MsgResult::OK);

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <exiv2/exiv2.hpp>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 #include "intake/frmEXIF.h"
@@ -171,13 +172,18 @@ TEST_F(frmMainPrint, CancelEndsSilentlyAndAFailureShowsThePrintErrorBox)
     // a cancelled print dialog
     dlg->cancelPrint();
     f.mnuFilePrint[1]->trigger();
-    // "Cancel" in the spooling box cancels the job at its next page, without a word
+    // "Cancel" in the spooling box (centred on the window, wherever it stands) cancels the job at
+    // its next page, without a word
+    Forms::show(f);
+    f.setWindowState(Qt::WindowNoState);
+    f.setGeometry(QRect(f.screen()->availableGeometry().topLeft() + QPoint(30, 40), QSize(500, 400)));
     int pagesSpooled = 0;
     const auto c1 = QObject::connect(&f.printer(), &ImagePrinter::spooling, [&](bool&) {
         if (++pagesSpooled == 1) {
             frmSpooling* box = Forms::ifLoaded<frmSpooling>();
             ASSERT_NE(box, nullptr);
             EXPECT_TRUE(box->isVisible());
+            EXPECT_LE((box->frameGeometry().center() - f.frameGeometry().center()).manhattanLength(), 2);
             EXPECT_EQ(box->windowTitle(), QStringLiteral("Spooling..."));
             box->cmdCancel->click();
         }
