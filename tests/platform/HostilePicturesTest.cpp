@@ -843,3 +843,68 @@ TEST(HostilePictures, AnSvgIsParsedAPieceAtATime)
         EXPECT_TRUE(out.contains("rect"));
     }
 }
+
+namespace {
+
+// A picture of many colours, so that its pixels take most of its bytes in every format.
+QImage noisyPicture(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixelColor(x, y, QColor((x * 37 + y * 11) % 256, (x * y) % 256, (y * 53) % 256));
+    return img;
+}
+
+QByteArray encoded(const QImage& img, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, format);
+    return bytes;
+}
+
+}  // namespace
+
+// A BMP, PNG or JPEG cut short is told from its bytes (Qt's readers would show it whole, the
+// missing rows black or grey); whole ones, and one with bytes after its end, are not.
+TEST(HostilePictures, APictureCutShortIsToldFromItsBytes)
+{
+    const QImage img = noisyPicture(64, 48);
+    const QByteArray bmp = encoded(img, "BMP");
+    const QByteArray png = encoded(img, "PNG");
+    const QByteArray jpeg = encoded(img, "JPEG");
+    // a 24-bit BMP of 64 x 48: 54 header bytes and 48 rows of 192 bytes, 9,270 bytes in all
+    ASSERT_EQ(bmp.size(), 54 + 48 * 192);
+    // a JPEG whose first segment holds an end marker of its own (as a thumbnail's), cut after
+    // its scan began
+    QByteArray withThumbnail = jpeg.left(2);
+    withThumbnail += QByteArray::fromHex("FFE10008") + QByteArray::fromHex("FFD8FFD9");
+    withThumbnail += jpeg.mid(2);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool cut;
+    } cases[] = {
+        {"BMP whole", bmp, false},
+        {"BMP one byte short", bmp.left(bmp.size() - 1), true},
+        {"BMP cut to 900 bytes", bmp.left(900), true},
+        {"BMP header only", bmp.left(20), true},
+        {"PNG whole", png, false},
+        {"PNG without its end chunk", png.left(png.size() - 12), true},
+        {"PNG cut to half", png.left(png.size() / 2), true},
+        {"JPEG whole", jpeg, false},
+        {"JPEG with bytes after its end", jpeg + QByteArray(100, 'x'), false},
+        {"JPEG without its end marker", jpeg.left(jpeg.size() - 2), true},
+        {"JPEG cut to half", jpeg.left(jpeg.size() / 2), true},
+        {"JPEG with a thumbnail, whole", withThumbnail, false},
+        {"JPEG with a thumbnail, cut to half", withThumbnail.left(withThumbnail.size() / 2), true},
+        {"BM and words: a header cut short", QByteArray("BMnot a bitmap at all, only words"), true},
+        {"plain text", QByteArray("hello"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(imaging::endsBeforeItsPixels(c.bytes), c.cut);
+    }
+}
