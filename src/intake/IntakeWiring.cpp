@@ -83,7 +83,8 @@ void wireImageWindow()
     l::showWithClipboardPicture = [] {
         frmMain& w = Forms::get<frmMain>();
         Forms::show(w);
-        return imagewindow::mayTakePicture() && w.mnupfcb_Click();
+        // (the drawing editor's way back asks mayTakePicture() before it fills the clipboard)
+        return handover::takesInOrTells(w) && w.mnupfcb_Click();
     };
     l::showStoredPictureFor = [](const QString& id) {
         frmMain& w = Forms::get<frmMain>();

@@ -563,8 +563,7 @@ void ADO_Form::placeStoredDrawing(const PendingStored& p, patients::StoredDrawin
     const bool untouched = m_revision == p.revision;
     const patients::StoredDrawingRead read =
         patients::placeStoredDrawing(DrawCanvas1->drawing(), std::move(decoded), p.replace && untouched);
-    const patients::DrawingField field =
-        p.superimposition ? patients::DrawingField::Superimposition : patients::DrawingField::Drawing;
+    const patients::DrawingField field = patients::drawingField(p.superimposition);
     if (read.state == patients::StoredDrawingRead::State::Shown) {
         // seen: what is stored there may be stored over
         patients::seenDrawings().seen(p.patient, field, p.bytes);
@@ -779,8 +778,7 @@ bool ADO_Form::storeFor(qint64 patient, bool superimposition)
     PictureHolder* holder = superimposition ? record.ImgSovr : record.imgDisegno1;
     // one the user has not seen in this run is replaced only when he says so (the record may
     // have followed the current patient while he was asked)
-    const patients::DrawingField field =
-        superimposition ? patients::DrawingField::Superimposition : patients::DrawingField::Drawing;
+    const patients::DrawingField field = patients::drawingField(superimposition);
     if (!patients::mayReplaceStoredDrawing(patient, namedFor(patient), field, holder->storedPictureBytes(),
                                            T::DrawReplacedByDrawing) ||
         (record.recordPatient() != patient && !onPatient()))

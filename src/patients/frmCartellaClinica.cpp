@@ -729,8 +729,7 @@ void frmCartellaClinica::loadPicture(PictureHolder* holder)
     // a drawing stored for the patient goes only as the user says (the question of every road
     // that stores one)
     const bool drawing = holder == imgDisegno1 || holder == ImgSovr;
-    const patients::DrawingField field =
-        holder == ImgSovr ? patients::DrawingField::Superimposition : patients::DrawingField::Drawing;
+    const patients::DrawingField field = patients::drawingField(holder == ImgSovr);
     if (const qint64 patient = recordPatient(); drawing && patient != 0) {
         const QString named = patients::patientNamed(Data1->value(QStringLiteral("Nome")).toString(),
                                                      Data1->value(QStringLiteral("cognome")).toString(), patient);

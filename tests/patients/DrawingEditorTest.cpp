@@ -30,6 +30,7 @@
 #include "support/HostilePictures.h"
 #include "support/PdfWords.h"
 #include "support/PendingPictures.h"
+#include "support/PictureBytes.h"
 #include "tracing/frmSovrapp.h"
 #include "tracing/frmTrace.h"
 
@@ -1111,15 +1112,6 @@ TEST_F(DrawingEditorTest, AStoreWhileTheStoredDrawingIsDecodedStoresItWithWhatWa
 
 namespace {
 
-QImage noisyRadiograph(int w, int h)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            img.setPixelColor(x, y, QColor((x * 37 + y * 11) % 256, (x * y) % 256, (y * 53) % 256));
-    return img;
-}
-
 int picturesIn(const patients::CanvasDrawing& d)
 {
     return int(std::count_if(d.items().begin(), d.items().end(),
@@ -1134,7 +1126,7 @@ int picturesIn(const patients::CanvasDrawing& d)
 TEST_F(DrawingEditorTest, LookingAtTheStoredDrawingAndStoringItAgainAddsNoCopy)
 {
     const qint64 id = addPatient();
-    const QImage rx = noisyRadiograph(120, 90);
+    const QImage rx = noisy(120, 90);
     ADO_Form* e = &openFromImageWindow(id, rx);
     drawingOf(*e).addLine({10, 10}, {110, 80});
     dlg->answerMsgBox(MsgResult::Yes);
@@ -1174,15 +1166,13 @@ TEST_F(DrawingEditorTest, LookingAtTheStoredDrawingAndStoringItAgainAddsNoCopy)
 TEST_F(DrawingEditorTest, AStoredPictureCutShortIsToldAsDamaged)
 {
     const qint64 id = addPatient();
-    const QImage picture = noisyRadiograph(80, 60);
+    const QImage picture = noisy(80, 60);
     ADO_Form& e = openFromImageWindow(id, filledImage(20, 20, Qt::white));
     for (const char* format : {"BMP", "PNG", "JPEG"}) {
         for (const bool cut : {true, false}) {
             SCOPED_TRACE(std::string(format) + (cut ? " cut" : " whole"));
-            QByteArray bytes;
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            ASSERT_TRUE(picture.save(&buffer, format));
+            QByteArray bytes = fileBytesOf(picture, format);
+            ASSERT_FALSE(bytes.isEmpty());
             if (cut)
                 bytes = bytes.left(bytes.size() * 3 / 5);
             sql("UPDATE \"Pazienti\" SET \"Disegno1\" = ? WHERE \"ID\" = ?", {bytes, id});

@@ -3,7 +3,6 @@
 // stored drawing the editor cannot show, a new record with only a surname typed. Each is asked
 // about once, "stay" keeps the work where it was, and the patient table is left as it was.
 #include <QApplication>
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QMouseEvent>
@@ -106,11 +105,7 @@ protected:
     {
         patients::CanvasDrawing d;
         d.addLine({0, 0}, {120, 80});
-        QImage stripes(64, 64, QImage::Format_RGB32);
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x)
-                stripes.setPixelColor(x, y, QColor((x * 37 + y * 11) % 256, (x * y) % 256, (y * 53) % 256));
-        d.addPicture(stripes);
+        d.addPicture(noisy(64, 64));
         const QByteArray whole = d.toSvg();
         ASSERT_GT(whole.size(), 900);
         sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Disegno1\" = ? WHERE \"ID\" = ?"), {whole.left(900), a});
@@ -818,10 +813,7 @@ protected:
         }
         case Stored::SvgCut: storeDamagedDrawingForA(); break;
         case Stored::BmpCut: {
-            QByteArray bmp;
-            QBuffer buffer(&bmp);
-            ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
-            ASSERT_TRUE(filled(40, 30, Qt::white).save(&buffer, "BMP"));
+            const QByteArray bmp = fileBytesOf(filled(40, 30, Qt::white), "BMP");
             ASSERT_GT(bmp.size(), 900);
             sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Disegno1\" = ? WHERE \"ID\" = ?"), {bmp.left(900), a});
             break;

@@ -844,37 +844,14 @@ TEST(HostilePictures, AnSvgIsParsedAPieceAtATime)
     }
 }
 
-namespace {
-
-// A picture of many colours, so that its pixels take most of its bytes in every format.
-QImage noisyPicture(int w, int h)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            img.setPixelColor(x, y, QColor((x * 37 + y * 11) % 256, (x * y) % 256, (y * 53) % 256));
-    return img;
-}
-
-QByteArray encoded(const QImage& img, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    img.save(&buffer, format);
-    return bytes;
-}
-
-}  // namespace
-
 // A BMP, PNG or JPEG cut short is told from its bytes (Qt's readers would show it whole, the
 // missing rows black or grey); whole ones, and one with bytes after its end, are not.
 TEST(HostilePictures, APictureCutShortIsToldFromItsBytes)
 {
-    const QImage img = noisyPicture(64, 48);
-    const QByteArray bmp = encoded(img, "BMP");
-    const QByteArray png = encoded(img, "PNG");
-    const QByteArray jpeg = encoded(img, "JPEG");
+    const QImage img = test::noisy(64, 48);
+    const QByteArray bmp = test::fileBytesOf(img, "BMP");
+    const QByteArray png = test::fileBytesOf(img, "PNG");
+    const QByteArray jpeg = test::fileBytesOf(img, "JPEG");
     // a 24-bit BMP of 64 x 48: 54 header bytes and 48 rows of 192 bytes, 9,270 bytes in all
     ASSERT_EQ(bmp.size(), 54 + 48 * 192);
     // a JPEG whose first segment holds an end marker of its own (as a thumbnail's), cut after

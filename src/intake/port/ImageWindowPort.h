@@ -30,7 +30,7 @@ void showForPatient(const QString& firstName, const QString& surname, const QStr
 // discarded it when asked; false (the user told why, or he kept it) and nothing may be handed in.
 bool mayTakePicture();
 // Shows the image window and imports the clipboard's picture into it (buttons and labels left
-// as they are), once mayTakePicture() is true. False when the clipboard held no picture.
+// as they are). False when the clipboard held no picture.
 bool showWithClipboardPicture();
 // The same for a picture stored with the patient of this ID (the card's radiograph): the window
 // then holds it for that patient, as stored, and empties itself when another patient becomes

@@ -11,6 +11,10 @@
 namespace quendra::patients {
 
 enum class DrawingField { Drawing, Superimposition };
+inline DrawingField drawingField(bool superimposition)
+{
+    return superimposition ? DrawingField::Superimposition : DrawingField::Drawing;
+}
 
 class SeenDrawings {
 public:
