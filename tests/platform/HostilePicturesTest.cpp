@@ -884,4 +884,17 @@ TEST(HostilePictures, APictureCutShortIsToldFromItsBytes)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(imaging::endsBeforeItsPixels(c.bytes), c.cut);
     }
+    // cut anywhere after its signature, each is told (a PNG until its end chunk begins)
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        qsizetype from, to;
+    } prefixes[] = {{"BMP", bmp, 2, bmp.size() - 1}, {"PNG", png, 8, png.size() - 12}, {"JPEG", jpeg, 3, jpeg.size() - 1}};
+    for (const auto& p : prefixes) {
+        SCOPED_TRACE(p.name);
+        int told = 0;
+        for (qsizetype n = p.from; n <= p.to; ++n)
+            told += imaging::endsBeforeItsPixels(p.bytes.left(n)) ? 1 : 0;
+        EXPECT_EQ(told, p.to - p.from + 1);
+    }
 }
