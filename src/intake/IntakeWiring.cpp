@@ -76,16 +76,20 @@ void wireImageWindow()
         w.markPictureKept();
         Forms::show(w);
     };
+    l::mayTakePicture = [] {
+        frmMain& w = Forms::get<frmMain>();
+        return handover::takesInOrTells(w) && handover::mayReplacePicture(w);
+    };
     l::showWithClipboardPicture = [] {
         frmMain& w = Forms::get<frmMain>();
         Forms::show(w);
-        // (the drawing editor's way back: its drawing holds the picture the window handed it)
+        // (the drawing editor's way back asks mayTakePicture() before it fills the clipboard)
         return handover::takesInOrTells(w) && w.mnupfcb_Click();
     };
     l::showStoredPictureFor = [](const QString& id) {
         frmMain& w = Forms::get<frmMain>();
         Forms::show(w);
-        if (!handover::takesInOrTells(w) || !handover::mayReplacePicture(w))
+        if (!imagewindow::mayTakePicture())
             return false;
         // buttons and labels stay as they are; the picture is the patient's, whatever the mode
         // (the card hands in its own record's film: its patient is the current one)
@@ -101,7 +105,7 @@ void wireImageWindow()
         QImage probe;
         if (Clipboard::image(probe) == ClipboardStatus::Busy)
             return imagewindow::ClipboardImport::ClipboardBusy;
-        if (!handover::takesInOrTells(w) || !handover::mayReplacePicture(w))
+        if (!imagewindow::mayTakePicture())
             return imagewindow::ClipboardImport::NoPicture;
         return w.mnupfcb_Click() ? imagewindow::ClipboardImport::Imported
                                  : imagewindow::ClipboardImport::NoPicture;

@@ -252,9 +252,12 @@ ADO_Form::ADO_Form()
             showWhoseDrawing();  // a line drawn while no patient is current makes the drawing its patient's work
     });
     // A drawing not saved is the user's: before the editor starts anew for another patient, the
-    // user says whether it is saved for its own patient, discarded, or kept there.
+    // user says whether it is saved for its own patient, discarded, or kept there. Nobody's
+    // drawing is asked about (discard or keep) by the roads that would take it away and at the
+    // program's end; a change of patient leaves it as it is.
     patients::UnsavedWork drawing;
     drawing.pending = [this] { return hasUnsavedDrawing() && !DrawCanvas1->drawing().isEmpty(); };
+    drawing.pendingForNobody = [this] { return holdsNobodysDrawing(); };
     drawing.ask = [this](qint64 own, patients::UnsavedMoment when) { return askAboutUnsaved(own, when); };
     drawing.store = [this](qint64 own) { return storeFor(own, false); };
     drawing.stayed = [this](qint64) { showWhoseDrawing(); };
@@ -285,21 +288,24 @@ void ADO_Form::onLoad()
 
 void ADO_Form::onActivate()
 {
-    followCurrentPatient();
+    mayHandOn();
     showPatientNames();
 }
 
 void ADO_Form::showPatientNames()
 {
-    // the names of the patient whose drawing this is, wherever the editor was opened from (an
-    // editor kept on its own patient goes on naming that one)
+    // the names of the patient whose drawing this is, by name and ID, wherever the editor was
+    // opened from (an editor kept on its own patient goes on naming that one); nobody's names none
+    if (!patientBinding->isBound()) {
+        for (TextLabel* l : {Label1, Label2, Label3})
+            l->clear();
+        return;
+    }
     if (!patientBinding->isCurrent())
         return;
-    if (imagewindow::worksForPatient() || !Label3->text().isEmpty()) {
-        Label1->setText(CurrentPatient::firstName());
-        Label2->setText(CurrentPatient::surname());
-        Label3->setText(CurrentPatient::idText());
-    }
+    Label1->setText(CurrentPatient::firstName());
+    Label2->setText(CurrentPatient::surname());
+    Label3->setText(CurrentPatient::idText());
 }
 
 void ADO_Form::startFor(qint64 patient)
@@ -307,23 +313,90 @@ void ADO_Form::startFor(qint64 patient)
     // the previous patient's stored drawing, still being decoded, is no longer wanted here
     abandonStoredDrawing();
     // A drawing begun while no patient was current (the free image window's) is nobody's: it
-    // becomes the drawing of the patient made current, unsaved as it was.
-    if (patientBinding->isBound() || !hasUnsavedDrawing()) {
-        // nothing of the previous patient's drawing stays to be stored or simulated for this one
-        DrawCanvas1->drawing().clear();
-        DrawCanvas1->drawing().setPicture(QImage());
-        Text2->clear();
-        markSaved();
+    // never becomes the drawing of the patient made current later.
+    if (!patientBinding->isBound() && !DrawCanvas1->drawing().isEmpty()) {
+        showWhoseDrawing();
+        return;
     }
+    emptyFor(patient);
+}
+
+void ADO_Form::emptyFor(qint64 patient, const QString& firstName, const QString& surname)
+{
+    abandonStoredDrawing();
+    // nothing of the previous patient's (or nobody's) drawing stays to be stored or simulated
+    // for this one
+    DrawCanvas1->drawing().clear();
+    DrawCanvas1->drawing().setPicture(QImage());
+    Text2->clear();
+    markSaved();
     patientBinding->bindTo(patient);
     showPatientNames();
+    if (patient != 0 && !patientBinding->isCurrent()) {
+        Label1->setText(firstName);
+        Label2->setText(surname);
+        Label3->setText(QString::number(patient));
+    }
     showWhoseDrawing();
+}
+
+bool ADO_Form::holdsNobodysDrawing() const
+{
+    return !patientBinding->isBound() && hasUnsavedDrawing() && !DrawCanvas1->drawing().isEmpty();
+}
+
+bool ADO_Form::settleNobodysDrawing()
+{
+    if (!holdsNobodysDrawing() || patientBinding->settleUnsavedWork())
+        return true;
+    showWhoseDrawing();
+    return false;
+}
+
+bool ADO_Form::mayHandOn()
+{
+    patientBinding->sync();
+    showWhoseDrawing();
+    return !patientBinding->standsOnAnother();
+}
+
+bool ADO_Form::followCurrentPatient()
+{
+    patients::CurrentPatientModel& model = patients::currentPatient();
+    model.ensurePositioned();
+    const qint64 now = model.patientId();
+    // the current patient's data never goes into nobody's drawing: the editor becomes his first
+    if (now != 0 && !patientBinding->isBound()) {
+        if (!settleNobodysDrawing())
+            return false;
+        emptyFor(now);
+    }
+    return mayHandOn();
 }
 
 bool ADO_Form::followPicturesPatient(qint64 patient, const QString& firstName, const QString& surname)
 {
-    if (patient == 0 || patient == patients::currentPatient().patientId())
+    if (patient == 0) {
+        // nobody's picture: the editor becomes nobody's (a patient's drawing asked about first);
+        // one nobody's already goes on with what it holds
+        if (!patientBinding->isBound())
+            return true;
+        if (!patientBinding->settleUnsavedWork()) {
+            showWhoseDrawing();
+            return false;
+        }
+        emptyFor(0);
+        return true;
+    }
+    patients::currentPatient().ensurePositioned();
+    if (patient == patients::currentPatient().patientId())
         return followCurrentPatient();
+    if (!patientBinding->isBound()) {
+        if (!settleNobodysDrawing())
+            return false;
+        emptyFor(patient, firstName, surname);
+        return true;
+    }
     if (!patientBinding->followTo(patient)) {
         showWhoseDrawing();
         return false;
@@ -333,6 +406,13 @@ bool ADO_Form::followPicturesPatient(qint64 patient, const QString& firstName, c
     Label3->setText(QString::number(patient));
     showWhoseDrawing();
     return true;
+}
+
+QString ADO_Form::namedFor(qint64 patient) const
+{
+    if (patient != 0 && patient == patients::currentPatient().patientId())
+        return patients::patientNamed(CurrentPatient::firstName(), CurrentPatient::surname(), patient);
+    return patients::patientNamed(Label1->text(), Label2->text(), patient);
 }
 
 QString ADO_Form::drawingsPatient() const
@@ -355,6 +435,19 @@ void ADO_Form::showWhoseDrawing()
 
 patients::UnsavedChoice ADO_Form::askAboutUnsaved(qint64 own, patients::UnsavedMoment when)
 {
+    if (own == 0) {
+        // nobody's drawing: no patient to store it for
+        const UnsavedAnswer answer =
+            Dialogs::askUnsaved({.window = T::DrawCaption,
+                                 .patient = QString(),
+                                 .text = T::DrawNobodysQuestion,
+                                 .endingProgram = when == patients::UnsavedMoment::ProgramEnd,
+                                 .forNobody = true});
+        if (answer != UnsavedAnswer::Discard)
+            return patients::UnsavedChoice::Stay;
+        markSaved();  // what the road leaves of it is asked about no more
+        return patients::UnsavedChoice::Discard;
+    }
     const QString whose = patients::patientNamed(Label1->text(), Label2->text(), own);
     switch (Dialogs::askUnsaved({.window = T::DrawCaption,
                                  .patient = whose,
@@ -470,14 +563,16 @@ void ADO_Form::placeStoredDrawing(const PendingStored& p, patients::StoredDrawin
     const bool untouched = m_revision == p.revision;
     const patients::StoredDrawingRead read =
         patients::placeStoredDrawing(DrawCanvas1->drawing(), std::move(decoded), p.replace && untouched);
-    const std::pair<qint64, bool> which{p.patient, p.superimposition};
+    const patients::DrawingField field = patients::drawingField(p.superimposition);
     if (read.state == patients::StoredDrawingRead::State::Shown) {
-        m_unshown.erase(which);
+        // seen: what is stored there may be stored over
+        patients::seenDrawings().seen(p.patient, field, p.bytes);
         if (p.savedOnceShown && untouched)
             markSaved();
         return;
     }
-    m_unshown.insert(which);
+    // not seen as it is stored now: a store over it asks first
+    patients::seenDrawings().forget(p.patient, field);
     Dialogs::msgBox(patients::storedDrawingNotShown({patients::StoredDrawingRead::State::NotShown, read.why}),
                     MsgButtons::OK, MsgIcon::Exclamation);
 }
@@ -573,7 +668,10 @@ void ADO_Form::ClearCanvas()
 void ADO_Form::MainForm()
 {
     // the image window is the current patient's: a drawing kept for another stays here
-    if (!followCurrentPatient())
+    if (!mayHandOn())
+        return;
+    // the picture the image window holds is asked about before the clipboard is touched
+    if (!imagewindow::mayTakePicture())
         return;
     if (Clipboard::setImage(DrawCanvas1->drawing().render()) == ClipboardStatus::Busy) {
         Dialogs::msgBox(platform::texts::ClipboardBusy);
@@ -601,7 +699,7 @@ void ADO_Form::DuplicateForVto()
 {
     // the copy is made for the current patient's simulation: a drawing kept for another stays
     // as it is
-    if (!followCurrentPatient())
+    if (!mayHandOn())
         return;
     // a copied picture is stored as a picture of its own: copies past the drawing's budget are refused
     if (!DrawCanvas1->drawing().selectionCopyFits()) {
@@ -636,8 +734,24 @@ bool ADO_Form::storeOnPatient(bool superimposition)
 {
     if (storeRefused())
         return false;
-    // a drawing made while no patient was current is nobody's yet: it follows the current
-    // patient without a question, and with none current it is stored nowhere
+    if (!patientBinding->isBound()) {
+        // nobody's drawing: this store is the one road that makes it a patient's, the one current
+        // now; with none current it is stored nowhere
+        patients::currentPatient().ensurePositioned();
+        const qint64 now = patients::currentPatient().patientId();
+        if (now == 0) {
+            Dialogs::msgBox(T::DrawNoPatientToStore, MsgButtons::OK, MsgIcon::Exclamation);
+            return false;
+        }
+        if (!storeFor(now, superimposition))
+            return false;
+        if (!superimposition) {
+            patientBinding->bindTo(now);
+            showPatientNames();
+            showWhoseDrawing();
+        }
+        return true;
+    }
     if (!patientBinding->isCurrent() && (!patientBinding->sync() || !patientBinding->isCurrent())) {
         Dialogs::msgBox(T::DrawNotStored, MsgButtons::OK, MsgIcon::Critical);
         return false;
@@ -649,21 +763,28 @@ bool ADO_Form::storeFor(qint64 patient, bool superimposition)
 {
     // a stored drawing still being decoded is first shown, or known as not shown
     settleStoredDrawing();
-    // a stored drawing the editor could not show is replaced only when the user says so
-    if (m_unshown.count({patient, superimposition}) &&
-        Dialogs::msgBox(T::DrawReplaceUnshown.arg(patients::patientNamed(Label1->text(), Label2->text(), patient)),
-                        MsgButtons::YesNo, MsgIcon::Exclamation, T::DrawStoreTitle) != MsgResult::Yes)
-        return false;
     auto& record = Forms::get<frmCartellaClinica>();
     // a record that could not be left stays where it was, which may be another patient: the
     // drawing goes nowhere but onto its own patient
-    if (!record.Data1->seekKey(patient) || record.recordPatient() != patient) {
+    const auto onPatient = [&record, patient] {
+        if (record.Data1->seekKey(patient) && record.recordPatient() == patient)
+            return true;
         if (record.Data1->lastError().number == DataError::None)  // (an engine failure was told)
             Dialogs::msgBox(T::DrawNotStored, MsgButtons::OK, MsgIcon::Critical);
         return false;
-    }
+    };
+    if (!onPatient())
+        return false;
     PictureHolder* holder = superimposition ? record.ImgSovr : record.imgDisegno1;
-    if (!record.Data1->hasCurrentRecord() || !holder->setPictureBytes(DrawCanvas1->drawing().toSvg())) {
+    // one the user has not seen in this run is replaced only when he says so (the record may
+    // have followed the current patient while he was asked)
+    const patients::DrawingField field = patients::drawingField(superimposition);
+    if (!patients::mayReplaceStoredDrawing(patient, namedFor(patient), field, holder->storedPictureBytes(),
+                                           T::DrawReplacedByDrawing) ||
+        (record.recordPatient() != patient && !onPatient()))
+        return false;
+    const QByteArray svg = DrawCanvas1->drawing().toSvg();
+    if (!record.Data1->hasCurrentRecord() || !holder->setPictureBytes(svg)) {
         Dialogs::msgBox(T::DrawNotStored, MsgButtons::OK, MsgIcon::Critical);
         return false;
     }
@@ -674,7 +795,7 @@ bool ADO_Form::storeFor(qint64 patient, bool superimposition)
     }
     if (!superimposition)
         markSaved();
-    m_unshown.erase({patient, superimposition});
+    patients::seenDrawings().seen(patient, field, svg);
     // the record, moved to this patient for the store, goes back to the current one
     record.patientBinding->sync();
     return true;
@@ -719,7 +840,8 @@ void ADO_Form::LoadFirstDrowing()
     tracing::dropSuperimposition();
     const QByteArray stored = patientsDrawing();
     if (!stored.isEmpty()) {
-        openStoredDrawing(stored, false);
+        // shown on an untouched editor, the stored drawing is what the editor holds as stored
+        openStoredDrawing(stored, false, false, !hasUnsavedDrawing());
         return;
     }
     if (Dialogs::msgBox(T::DrawNoFirst, MsgButtons::YesNo) == MsgResult::Yes)
@@ -729,7 +851,7 @@ void ADO_Form::LoadFirstDrowing()
 void ADO_Form::Vto()
 {
     // the simulation is the current patient's: another patient's drawing never goes there
-    if (!followCurrentPatient())
+    if (!mayHandOn())
         return;
     const QImage drawing = DrawCanvas1->drawing().render();
     // the simulation takes the drawing from the clipboard again later; it stays there

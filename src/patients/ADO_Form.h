@@ -14,7 +14,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <utility>
 
 #include "imaging/core/PendingDecode.h"
@@ -79,20 +78,23 @@ public:
     void onActivate() override;
     void onUnload(bool& cancel) override;
 
-    // The drawing is one patient's: opened for another patient (or when another becomes
-    // current), the editor starts empty for that one, once the user has said what becomes of a
-    // drawing not saved (saved for its patient, discarded, or kept: the editor then stays on its
-    // patient). Openers call this before they fill it and fill nothing when it is false.
-    bool followCurrentPatient()
-    {
-        patientBinding->sync();
-        showWhoseDrawing();
-        return !patientBinding->standsOnAnother();
-    }
+    // The drawing is one patient's, or nobody's: begun while no patient was current (or on the
+    // free image window's picture) it stays nobody's whoever is made current later, until "Save
+    // Drowing" stores it for the patient current then. A road that fills the editor with the
+    // current patient's data calls this first: the editor becomes his, empty, once the user has
+    // said what becomes of a drawing not saved (saved for its patient or discarded, nobody's
+    // discarded; kept: the editor stays as it is). The opener fills nothing when it is false.
+    bool followCurrentPatient();
+    // A road that hands the drawing on for the current patient (the image window, the simulation)
+    // or only shows the editor: the editor follows the current patient as a change of patient
+    // does (nobody's drawing stays nobody's); false while it stays on another patient's drawing.
+    bool mayHandOn();
     // The same for a picture handed over by the image window, of this patient (0: nobody's): a
     // drawing begun on it is his, also while no patient is current, and never the drawing of
-    // whoever is made current next.
+    // whoever is made current next; on nobody's picture the editor becomes nobody's.
     bool followPicturesPatient(qint64 patient, const QString& firstName, const QString& surname);
+    // A drawing begun while no patient was current, changed since it was filled: nobody's work.
+    bool holdsNobodysDrawing() const;
     // What the editor holds now is what was stored or handed to it (an opener's picture): no
     // work of the user's is unsaved.
     void markSaved() { m_savedRevision = m_revision; }
@@ -159,9 +161,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // An empty editor for this patient (no objects, no picture), its names in the header; a
-    // drawing made for nobody stays, his now.
+    // The editor follows a patient made current: empty for him, its names in the header; an
+    // editor bound to nobody that holds a drawing keeps it, nobody's still.
     void startFor(qint64 patient);
+    // An empty editor for this patient (0: nobody), its names in the header.
+    void emptyFor(qint64 patient, const QString& firstName = {}, const QString& surname = {});
+    // Nobody's drawing asked about before a road takes it away (discard it, or keep it: false).
+    bool settleNobodysDrawing();
+    // The patient as the editor's questions name him: the current patient's names, or the
+    // editor's own labels for its patient.
+    QString namedFor(qint64 patient) const;
     void showPatientNames();
     void layoutCanvas();
     void thicknessChanged(const QString& text);
@@ -213,8 +222,5 @@ private:
     QPoint m_tilePress;  // twips
     int m_pressedTile = 0;
     quint64 m_revision = 0;       // changes of the drawing
-    // The stored pictures (patient, superimposition) the editor could not show: storing over one
-    // asks first.
-    std::set<std::pair<qint64, bool>> m_unshown;
     quint64 m_savedRevision = 0;  // the change last stored or filled
 };

@@ -218,6 +218,13 @@ inline const QString DrawMetafileFilter = QStringLiteral("(*.EMF)|*.emf");
 // Our own words: a drawing the patient record did not take, a metafile that could not be written.
 inline const QString DrawUnsavedQuestion = QStringLiteral("The drawing made for %1 has not been saved.");
 inline const QString DrawNotStored = QStringLiteral("The drawing could not be stored with the patient.");
+// The question about a drawing begun while no patient was current, which belongs to none.
+inline const QString DrawNobodysQuestion = QStringLiteral(
+    "The drawing in the drawing editor belongs to no patient and is not stored anywhere: discarded, it is "
+    "lost. \"Save Drowing\" stores it for the patient current then.");
+// "Save Drowing" of such a drawing while no patient is current.
+inline const QString DrawNoPatientToStore =
+    QStringLiteral("No patient is current: the drawing is stored for none. Make a patient current to store it.");
 // Stored while the editor stays on its patient and another is current (%1: its patient).
 inline const QString DrawBelongsTo =
     QStringLiteral("The drawing belongs to %1; make that patient current to store it.");
@@ -234,15 +241,16 @@ inline const QString DrawStoredTooLarge = QStringLiteral(
 inline const QString DrawStoredTooComplex = QStringLiteral("a picture of it has far more parts than a picture needs.");
 inline const QString DrawStoredDamaged = QStringLiteral("it is damaged.");
 inline const QString DrawStoredNoPicture = QStringLiteral("it is no picture the program can read.");
-// Storing where the editor could not show the stored drawing (%1: the patient).
-inline const QString DrawReplaceUnshown = QStringLiteral(
-    "The drawing stored for %1 could not be shown in the editor. Storing replaces it with the drawing "
-    "shown now. Replace it?");
-// The same before the tracing form's "Tracing on predefined background" stores the picture chosen
-// in the place of a stored drawing it cannot show (%1: the patient).
-inline const QString DrawReplaceUnshownByTracing = QStringLiteral(
-    "The drawing stored for %1 cannot be shown. Loading an image to place tracing on stores that image in its "
-    "place. Replace it?");
+// Before a store in the place of a stored drawing (or superimposition picture) the user has not
+// seen in this run: what is stored (%1: "drawing" or "superimposition picture", %2: the patient;
+// with %3 the reason it cannot be shown), what takes its place, and the question.
+inline const QString DrawStoredUnseen = QStringLiteral("The %1 stored for %2 has not been shown in the drawing editor.");
+inline const QString DrawStoredUnshowable = QStringLiteral("The %1 stored for %2 cannot be shown: %3");
+inline const QString DrawFieldDrawing = QStringLiteral("drawing");
+inline const QString DrawFieldSuperimposition = QStringLiteral("superimposition picture");
+inline const QString DrawReplacedByDrawing = QStringLiteral("Storing replaces it with the drawing shown now.");
+inline const QString DrawReplacedByImage = QStringLiteral("Loading an image stores that image in its place.");
+inline const QString DrawReplaceIt = QStringLiteral("Replace it?");
 // A picture refused as it is added (%1: what the drawing's pictures would take, %2: the most, in MB).
 inline const QString DrawPictureTooLarge = QStringLiteral(
     "The picture is not added: with the drawing's other pictures it would take %1 MB, more than a "

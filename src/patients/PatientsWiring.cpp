@@ -153,8 +153,6 @@ void wirePort()
         case StoredDrawingRead::State::NotShown:
             view.state = StoredDrawingView::State::NotShown;
             view.notShown = storedDrawingNotShown(read);
-            view.replaceQuestion = texts::DrawReplaceUnshownByTracing.arg(
-                patientNamed(CurrentPatient::firstName(), CurrentPatient::surname(), CurrentPatient::id()));
             break;
         }
         return view;
@@ -164,6 +162,11 @@ void wirePort()
         if (!record.Data1->seekKey(CurrentPatient::idText()))
             return false;  // never answered from another patient's record
         return record.Data1->hasCurrentRecord() && record.Picture5->hasPicture();
+    };
+    links::mayStoreDrawing = [] {
+        return mayReplaceStoredDrawingOf(
+            CurrentPatient::id(), patientNamed(CurrentPatient::firstName(), CurrentPatient::surname(), CurrentPatient::id()),
+            DrawingField::Drawing, texts::DrawReplacedByImage);
     };
     links::storeDrawing = [](const QByteArray& bytes) {
         auto& record = Forms::get<frmCartellaClinica>();
@@ -178,6 +181,7 @@ void wirePort()
             record.Data1->CancelUpdate();
             return false;
         }
+        seenDrawings().seen(CurrentPatient::id(), DrawingField::Drawing, bytes);  // (the tracing form shows it)
         return true;
     };
     links::chooseWorkingCalibration = &chooseWorkingFactorForCurrent;

@@ -1,7 +1,12 @@
 #include "patients/StoredDrawing.h"
 
 #include "patients/PatientTexts.h"
+#include "imaging/core/DecoderProcess.h"
+#include "imaging/core/PictureGuard.h"
 #include "patients/core/CanvasDrawing.h"
+#include "patients/frmCartellaClinica.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
 #include "platform/PictureFile.h"
 
 namespace quendra::patients {
@@ -33,6 +38,9 @@ StoredDrawingRead readStoredDrawing(CanvasDrawing& into, const QByteArray& bytes
     case DrawingRead::NotADrawing:
     case DrawingRead::Empty: break;  // another picture
     }
+    // a picture cut short would be shown whole, its missing rows black or grey
+    if (imaging::endsBeforeItsPixels(bytes))
+        return notShown(texts::DrawStoredDamaged);
     const PictureResult r = readPictureData(bytes);
     if (r.status == PictureLoad::TooLarge)
         return notShown(tooLarge);
@@ -70,6 +78,33 @@ StoredDrawingRead placeStoredDrawing(CanvasDrawing& into, StoredDrawingDecoded d
 QString storedDrawingNotShown(const StoredDrawingRead& read)
 {
     return texts::DrawStoredNotShown.arg(read.why.isEmpty() ? texts::DrawStoredNoPicture : read.why);
+}
+
+bool mayReplaceStoredDrawing(qint64 patient, const QString& named, DrawingField field, const QByteArray& stored,
+                             const QString& instead)
+{
+    if (stored.isEmpty() || seenDrawings().known(patient, field, stored))
+        return true;
+    StoredDrawingRead read;
+    {
+        const imaging::decoder::UserWaits waits;
+        read = decodeStoredDrawing(stored).read;
+    }
+    const QString what = field == DrawingField::Drawing ? texts::DrawFieldDrawing : texts::DrawFieldSuperimposition;
+    const QString stands = read.state == StoredDrawingRead::State::NotShown
+                               ? texts::DrawStoredUnshowable.arg(what, named, read.why)
+                               : texts::DrawStoredUnseen.arg(what, named);
+    return Dialogs::msgBox(stands + QLatin1Char(' ') + instead + QLatin1Char(' ') + texts::DrawReplaceIt,
+                           MsgButtons::YesNo, MsgIcon::Exclamation, texts::DrawStoreTitle) == MsgResult::Yes;
+}
+
+bool mayReplaceStoredDrawingOf(qint64 patient, const QString& named, DrawingField field, const QString& instead)
+{
+    auto& record = Forms::get<frmCartellaClinica>();
+    if (!record.Data1->seekKey(patient) || record.recordPatient() != patient)
+        return false;  // (nothing can be stored for him; an engine failure was told)
+    const PictureHolder* holder = field == DrawingField::Drawing ? record.imgDisegno1 : record.ImgSovr;
+    return mayReplaceStoredDrawing(patient, named, field, holder->storedPictureBytes(), instead);
 }
 
 }  // namespace quendra::patients

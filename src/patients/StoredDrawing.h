@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "patients/core/CanvasDrawing.h"
+#include "patients/core/SeenDrawings.h"
 
 namespace quendra::patients {
 
@@ -34,5 +35,17 @@ StoredDrawingDecoded decodeStoredDrawing(const QByteArray& bytes);
 StoredDrawingRead placeStoredDrawing(CanvasDrawing& into, StoredDrawingDecoded decoded, bool replace = false);
 // What a road says of a stored drawing it cannot show (the editor's message).
 QString storedDrawingNotShown(const StoredDrawingRead& read);
+
+// Every road that stores into a patient's drawing field (the editor's "Save Drowing", "Store
+// Superimposition" and the end's store, the tracing form's and the clinical record's picture
+// loads) asks here first. True when what is stored may go: nothing, or the bytes the user saw
+// in this run (seenDrawings()); else "Replace it?" names the patient (`named`), says what is
+// stored (a drawing, or one that cannot be shown and why) and what takes its place (`instead`),
+// and only Yes is true: on No nothing may be written.
+bool mayReplaceStoredDrawing(qint64 patient, const QString& named, DrawingField field, const QByteArray& stored,
+                             const QString& instead);
+// The same for what the patient's clinical record holds in that field now (the record positioned
+// on him; false when it cannot be, where nothing can be stored for him).
+bool mayReplaceStoredDrawingOf(qint64 patient, const QString& named, DrawingField field, const QString& instead);
 
 }  // namespace quendra::patients

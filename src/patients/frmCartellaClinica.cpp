@@ -25,6 +25,7 @@
 #include "patients/PatientTexts.h"
 #include "patients/ShortTextBox.h"
 #include "patients/StartPictures.h"
+#include "patients/StoredDrawing.h"
 #include "patients/ToothSizeForms.h"
 #include "patients/core/PatientModels.h"
 #include "patients/core/StoredCalibration.h"
@@ -725,6 +726,16 @@ void frmCartellaClinica::loadPicture(PictureHolder* holder)
 {
     FileDialogOptions options;
     options.filter = patients::texts::PictureFilter;
+    // a drawing stored for the patient goes only as the user says (the question of every road
+    // that stores one)
+    const bool drawing = holder == imgDisegno1 || holder == ImgSovr;
+    const patients::DrawingField field = patients::drawingField(holder == ImgSovr);
+    if (const qint64 patient = recordPatient(); drawing && patient != 0) {
+        const QString named = patients::patientNamed(Data1->value(QStringLiteral("Nome")).toString(),
+                                                     Data1->value(QStringLiteral("cognome")).toString(), patient);
+        if (!patients::mayReplaceStoredDrawingOf(patient, named, field, patients::texts::DrawReplacedByImage))
+            return;
+    }
     const FileDialogResult chosen = Dialogs::openFile(options);
     if (!chosen.accepted || !Data1->hasCurrentRecord())
         return;
@@ -736,7 +747,8 @@ void frmCartellaClinica::loadPicture(PictureHolder* holder)
                            patients::texts::InvalidImage);
         return;
     }
-    Data1->UpdateRecord();
+    if (Data1->UpdateRecord() && drawing)
+        patients::seenDrawings().seen(recordPatient(), field, bytes);  // (the page shows it)
 }
 
 void frmCartellaClinica::deletePicture(PictureHolder* holder)

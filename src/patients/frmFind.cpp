@@ -68,6 +68,9 @@ void frmFind::pick(int row)
         return;
     }
     auto& editor = Forms::get<ADO_Form>();
+    // the editor stands where the current patient leaves it before the partner is laid over it:
+    // its following him while the partner's drawing is read would empty what is laid
+    editor.mayHandOn();
     auto& record = Forms::get<frmCartellaClinica>();
     editor.Text2->setText(QString::number(*id));
     if (!record.Data1->seekKey(*id) &&

@@ -67,11 +67,14 @@ void frmScheda::emptyImageWindow()
     imagewindow::emptyPicture();
 }
 
-// Puts the patient's stored radiograph on the clipboard and into the image window.
 // A picture stored with the patient of this ID into the image window, which then holds it for
-// that patient: it goes with the patient, never staying on screen for the next one.
+// that patient: it goes with the patient, never staying on screen for the next one. The picture
+// the window holds is asked about first; the clipboard is touched only when the road goes on.
 static void storedPictureToImageWindow(const QImage& picture, const QString& id)
 {
+    imagewindow::show();
+    if (!imagewindow::mayTakePicture())
+        return;
     Clipboard::clear();
     Clipboard::setImage(picture);
     imagewindow::showStoredPictureFor(id);

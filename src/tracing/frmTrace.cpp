@@ -507,9 +507,9 @@ void frmTrace::mnuTracesuDisegno_Click()
         m_picDisFront = true;
         break;
     case patients::StoredDrawingView::State::NotShown:
+        // (loading an image asks before it stores one in its place)
         Dialogs::msgBox(stored.notShown, MsgButtons::OK, MsgIcon::Exclamation);
-        if (Dialogs::msgBox(stored.replaceQuestion, MsgButtons::YesNo, MsgIcon::Exclamation) == MsgResult::Yes)
-            mnuDisegno_Click();
+        mnuDisegno_Click();
         break;
     case patients::StoredDrawingView::State::None:
         if (Dialogs::msgBox(QStringLiteral("You have to load an image to place tracing on. Will you go on?"),
@@ -527,6 +527,9 @@ void frmTrace::mnuTracesuDisegno_Click()
 
 void frmTrace::mnuDisegno_Click()
 {
+    // the drawing stored for the patient goes only as the user says
+    if (!patients::mayStoreDrawing())
+        return;
     FileDialogOptions o;
     o.filter = loadPictureFilter();
     const FileDialogResult f = Dialogs::openFile(o);

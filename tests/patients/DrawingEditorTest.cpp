@@ -30,6 +30,7 @@
 #include "support/HostilePictures.h"
 #include "support/PdfWords.h"
 #include "support/PendingPictures.h"
+#include "support/PictureBytes.h"
 #include "tracing/frmSovrapp.h"
 #include "tracing/frmTrace.h"
 
@@ -232,10 +233,16 @@ TEST_F(DrawingEditorTest, SaveDrowingStoresTheDrawingWithThePatientOnlyOnYes)
     EXPECT_EQ(dlg->messages()[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(storedField(id, "Disegno1"), before);
 
-    // Yes: the record holds the drawing at once (nothing is lost if the program is killed now),
-    // and the clinical record shows it
-    dlg->answerMsgBox(MsgResult::Yes);
+    // Yes: over what is stored and was never shown (here no picture at all) only when the user
+    // says so; then the record holds the drawing at once (nothing is lost if the program is killed
+    // now), and the clinical record shows it
+    dlg->answerMsgBox(MsgResult::Yes).answerMsgBox(MsgResult::Yes);
     e.cmdSaveDrowing->click();
+    ASSERT_EQ(dlg->messages().size(), 3u);
+    EXPECT_EQ(dlg->messages()[2].text,
+              QStringLiteral("The drawing stored for Ada Disegni (%1) cannot be shown: it is no picture the program "
+                             "can read. Storing replaces it with the drawing shown now. Replace it?")
+                  .arg(id));
     const QByteArray svg = storedField(id, "Disegno1");
     patients::CanvasDrawing back;
     ASSERT_TRUE(back.addDrawing(svg));
@@ -249,7 +256,7 @@ TEST_F(DrawingEditorTest, SaveDrowingStoresTheDrawingWithThePatientOnlyOnYes)
     ASSERT_TRUE(shown.ok());
     EXPECT_GT(shown.image.pixelColor(65, 50).red(), 200);  // on the line
     EXPECT_EQ(dlg->pending(), 0);
-    EXPECT_EQ(dlg->messages().size(), 2u);
+    EXPECT_EQ(dlg->messages().size(), 3u);
 }
 
 // "Save Drowing" draws the new drawing for the clinical record once: the record read back after
@@ -674,6 +681,7 @@ TEST_F(DrawingEditorTest, MainFormSendsTheDrawingToTheImageWindow)
 {
     const qint64 id = addPatient();
     ADO_Form& e = openFromImageWindow(id, filledImage(60, 40, Qt::white));
+    Forms::get<frmMain>().markPictureKept();  // (the patient's film as stored: nothing to ask about)
     drawingOf(e).setPen(QColor(0, 0, 0xFF), 3);
     drawingOf(e).addLine({0, 20}, {50, 20});
     e.Label1->setText("Nuovo");
@@ -970,7 +978,9 @@ TEST_F(DrawingEditorTest, AStoredDrawingPastTheCapIsSaidSoAndReplacedOnlyWhenThe
     EXPECT_EQ(storedField(id, "Disegno1"), stored);
 
     // "Save Drowing": asked first, No keeps the stored drawing; Yes replaces it
-    const QString replace = patients::texts::DrawReplaceUnshown.arg(QStringLiteral("Ada Disegni (%1)").arg(id));
+    const QString replace = QStringLiteral("The drawing stored for Ada Disegni (%1) cannot be shown: ").arg(id) +
+                            patients::texts::DrawStoredTooLarge.arg("0.2") +
+                            " Storing replaces it with the drawing shown now. Replace it?";
     dlg->clear();
     dlg->answerMsgBox(MsgResult::Yes).answerMsgBox(MsgResult::No);
     e.cmdSaveDrowing->click();
@@ -1012,7 +1022,9 @@ TEST_F(DrawingEditorTest, APicturePastTheDrawingsBudgetIsRefusedWhenAddedWithThe
     ASSERT_EQ(drawingOf(e).items().size(), 2u);
     EXPECT_EQ(drawingOf(e).picturesCost(), 100'000);
 
-    // "Load 1° Drowing" again: 60,000 more
+    // "Load 1° Drowing" of another stored picture: 60,000 more (the same one again would add no
+    // second copy)
+    sql("UPDATE \"Pazienti\" SET \"Disegno1\" = ? WHERE \"ID\" = ?", {encodePng(filledImage(150, 100, Qt::red)), id});
     dlg->answerMsgBox(MsgResult::OK);
     e.HoverButton8->click();
     ASSERT_TRUE(storedDrawingPlaced(e));
@@ -1149,4 +1161,90 @@ TEST_F(DrawingEditorTest, AStoreWhileTheStoredDrawingIsDecodedStoresItWithWhatWa
     EXPECT_TRUE(turnEventsUntil([] { return imaging::decoder::busyProcesses().empty(); }, 20'000));
     QCoreApplication::processEvents();
     EXPECT_EQ(drawingOf(e).items().size(), 3u);
+}
+
+namespace {
+
+int picturesIn(const patients::CanvasDrawing& d)
+{
+    return int(std::count_if(d.items().begin(), d.items().end(),
+                             [](const DrawingItem& i) { return i.kind == DrawingItem::Kind::Picture; }));
+}
+
+}  // namespace
+
+// "Load 1° Drowing" on an untouched editor opened on the radiograph the drawing was made on: the
+// stored drawing shown is no unsaved work (nothing to ask at the end), and storing it again keeps
+// one copy of the radiograph: the stored drawing's pictures and size as they were.
+TEST_F(DrawingEditorTest, LookingAtTheStoredDrawingAndStoringItAgainAddsNoCopy)
+{
+    const qint64 id = addPatient();
+    const QImage rx = noisy(120, 90);
+    ADO_Form* e = &openFromImageWindow(id, rx);
+    drawingOf(*e).addLine({10, 10}, {110, 80});
+    dlg->answerMsgBox(MsgResult::Yes);
+    e->cmdSaveDrowing->click();
+    const QByteArray first = storedField(id, "Disegno1");
+    patients::CanvasDrawing firstBack;
+    ASSERT_TRUE(firstBack.addDrawing(first));
+    ASSERT_EQ(picturesIn(firstBack), 1);
+
+    // the editor closed, and opened again on the same radiograph
+    e->close();
+    Forms::flushDestroyed();
+    e = &openFromImageWindow(id, rx);
+    ASSERT_FALSE(e->hasUnsavedDrawing());
+    dlg->clear();
+    e->HoverButton8->click();
+    ASSERT_TRUE(storedDrawingPlaced(*e));
+    EXPECT_TRUE(dlg->messages().empty()) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(picturesIn(drawingOf(*e)), 1);
+    EXPECT_EQ(drawingOf(*e).items().size(), 2u);  // the radiograph and the line
+    EXPECT_FALSE(e->hasUnsavedDrawing());
+    EXPECT_FALSE(e->patientBinding->holdsAskedWork());
+
+    // stored again: only the store's question, and the same drawing as before
+    dlg->answerMsgBox(MsgResult::Yes);
+    e->cmdSaveDrowing->click();
+    EXPECT_EQ(messageTexts(), QStringList{patients::texts::DrawStoreQuestion});
+    const QByteArray again = storedField(id, "Disegno1");
+    patients::CanvasDrawing againBack;
+    ASSERT_TRUE(againBack.addDrawing(again));
+    EXPECT_EQ(picturesIn(againBack), 1);
+    EXPECT_EQ(again.size(), first.size());
+}
+
+// A stored drawing that is a picture cut short (BMP, PNG, JPEG) is told as damaged by "Load 1°
+// Drowing", never shown with its missing rows black or grey; the whole picture is shown.
+TEST_F(DrawingEditorTest, AStoredPictureCutShortIsToldAsDamaged)
+{
+    const qint64 id = addPatient();
+    const QImage picture = noisy(80, 60);
+    ADO_Form& e = openFromImageWindow(id, filledImage(20, 20, Qt::white));
+    for (const char* format : {"BMP", "PNG", "JPEG"}) {
+        for (const bool cut : {true, false}) {
+            SCOPED_TRACE(std::string(format) + (cut ? " cut" : " whole"));
+            QByteArray bytes = fileBytesOf(picture, format);
+            ASSERT_FALSE(bytes.isEmpty());
+            if (cut)
+                bytes = bytes.left(bytes.size() * 3 / 5);
+            sql("UPDATE \"Pazienti\" SET \"Disegno1\" = ? WHERE \"ID\" = ?", {bytes, id});
+            drawingOf(e).clear();
+            e.markSaved();
+            dlg->clear();
+            if (cut)
+                dlg->answerMsgBox(MsgResult::OK);
+            e.HoverButton8->click();
+            ASSERT_TRUE(storedDrawingPlaced(e));
+            if (cut) {
+                EXPECT_EQ(messageTexts(),
+                          QStringList{patients::texts::DrawStoredNotShown.arg(patients::texts::DrawStoredDamaged)});
+                EXPECT_TRUE(drawingOf(e).isEmpty());
+            } else {
+                EXPECT_TRUE(dlg->messages().empty()) << messageTexts().join('\n').toStdString();
+                EXPECT_EQ(picturesIn(drawingOf(e)), 1);
+            }
+            EXPECT_EQ(storedField(id, "Disegno1"), bytes);
+        }
+    }
 }

@@ -105,11 +105,7 @@ protected:
     {
         patients::CanvasDrawing d;
         d.addLine({0, 0}, {120, 80});
-        QImage stripes(64, 64, QImage::Format_RGB32);
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x)
-                stripes.setPixelColor(x, y, QColor((x * 37 + y * 11) % 256, (x * y) % 256, (y * 53) % 256));
-        d.addPicture(stripes);
+        d.addPicture(noisy(64, 64));
         const QByteArray whole = d.toSvg();
         ASSERT_GT(whole.size(), 900);
         sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Disegno1\" = ? WHERE \"ID\" = ?"), {whole.left(900), a});
@@ -249,6 +245,9 @@ void editorsExit(qint64)
     Forms::show<ADO_Form>().cmdExit->click();
 }
 
+// The start of "Replace it?" about a stored drawing.
+const QString kReplaceStoredDrawing = QStringLiteral("The drawing stored for ");
+
 const Case kCases[] = {
     {"cards_Image", Kind::BoundPicture, stayUnsaved, cardsImage, &IT::unstoredFilmQuestion, false},
     {"start_menus_image_button", Kind::BoundPicture, stayUnsaved, startMenusImageButton, &IT::unstoredFilmQuestion,
@@ -259,7 +258,7 @@ const Case kCases[] = {
     {"cards_Get_Image", Kind::FreePicture, stayUnsaved, cardsGetImage, &IT::freePictureQuestion, true},
     {"tracing_on_predefined_background", Kind::UnshownDrawing,
      [](ScriptedDialogs& d) { d.answerMsgBox(MsgResult::OK).answerMsgBox(MsgResult::No); },
-     tracingOnPredefinedBackground, &PT::DrawReplaceUnshownByTracing, false},
+     tracingOnPredefinedBackground, &kReplaceStoredDrawing, false},
     {"start_menus_return", Kind::HalfTypedRecord, [](ScriptedDialogs&) {}, editorsExit, nullptr, false},
     {"add_new_patient", Kind::HalfTypedRecord, stayUnsaved, addNewPatient, &PT::IncompleteRecordQuestion, true},
     {"patient_list", Kind::HalfTypedRecord, stayUnsaved, patientList, &PT::IncompleteRecordQuestion, true},
@@ -589,3 +588,419 @@ TEST_F(ReplacedWork, TheProgramsEndAsksAboutEachPieceOfNobodysWorkInTurn)
     else
         EXPECT_FALSE(Forms::get<frmMain>().holdsEditedFreePicture());
 }
+
+namespace {
+
+// A drawing begun while no patient is current: the start menu's free image window, "Load
+// Picture", "CAD", a line, "Exit".
+ADO_Form& drawForNobody(const QString& file, ScriptedDialogs& d)
+{
+    auto& menu = Forms::show<frmInizio>();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, QPoint(10, 10), menu.picButton[0]->mapToGlobal(QPoint(10, 10)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(menu.picButton[0], &e);
+    }
+    auto& w = Forms::get<frmMain>();
+    d.answerOpenFile(file);
+    w.Command15scan->click();
+    w.Command8->click();  // CAD
+    auto& editor = Forms::get<ADO_Form>();
+    editor.DrawCanvas1->drawing().addLine({5, 5}, {30, 20});
+    editor.cmdExit->click();
+    return editor;
+}
+
+enum class MadeCurrent { List, Search, CardNavigation, NewRecordCompleted };
+
+const char* madeCurrentName(MadeCurrent m)
+{
+    switch (m) {
+    case MadeCurrent::List: return "list";
+    case MadeCurrent::Search: return "search_pick";
+    case MadeCurrent::CardNavigation: return "card_navigation";
+    case MadeCurrent::NewRecordCompleted: return "new_record_completed";
+    }
+    return "";
+}
+
+class NobodysDrawing : public ReplacedWork, public ::testing::WithParamInterface<MadeCurrent> {};
+
+}  // namespace
+
+// Nobody's drawing stays nobody's whoever is made current: no question on the way, no "Store it
+// for …" at the end, the patient table as it was (a completed record added, with no drawing); the
+// end asks once, with "Discard it" and "Do not end Quendra", and "Do not end" keeps it.
+TEST_P(NobodysDrawing, IsNeverTakenOverByThePatientMadeCurrent)
+{
+    const MadeCurrent way = GetParam();
+    ADO_Form& editor = drawForNobody(whiteFile, *dlg);
+    ASSERT_FALSE(editor.patientBinding->isBound());
+    ASSERT_TRUE(editor.holdsNobodysDrawing());
+    nextAction();
+    dlg->clear();
+    const QList<QVariantMap> before = table();
+    switch (way) {
+    case MadeCurrent::List: byList(b); break;
+    case MadeCurrent::Search: bySearch(b); break;
+    case MadeCurrent::CardNavigation: {
+        auto& card = Forms::show<frmScheda>();
+        card.Data1->MoveFirst();
+        byCardNavigation(b);
+        break;
+    }
+    case MadeCurrent::NewRecordCompleted: {
+        Forms::show<frmInizio>().addNewPatient();
+        auto& card = Forms::get<frmScheda>();
+        QTest::keyClicks(card.txtFields[1], QStringLiteral("Verdi"));
+        card.txtFields[2]->setText(QStringLiteral("Vera"));
+        card.txtFields[6]->setText(QStringLiteral("03/02/2010"));
+        card.txtFields[7]->setText(QStringLiteral("05/04/2021"));
+        card.Check2->setChecked(true);
+        card.List();
+        break;
+    }
+    }
+    nextAction();
+    const qint64 now = CurrentPatient::id();
+    ASSERT_NE(now, 0);
+    ASSERT_NE(now, a);
+    EXPECT_TRUE(dlg->messages().empty()) << messageTexts().join('\n').toStdString();
+    Forms::show(editor);
+    EXPECT_FALSE(editor.patientBinding->isBound());
+    EXPECT_EQ(editor.windowTitle(), PT::DrawCaption);
+    EXPECT_TRUE(editor.Label3->text().isEmpty());
+    ASSERT_EQ(editor.DrawCanvas1->drawing().items().size(), 2u);  // the picture and the line
+    EXPECT_TRUE(editor.holdsNobodysDrawing());
+    QList<QVariantMap> after = table();
+    if (way == MadeCurrent::NewRecordCompleted) {
+        ASSERT_EQ(after.size(), before.size() + 1);
+        EXPECT_TRUE(after.takeLast().value("Disegno1").isNull());
+    }
+    EXPECT_TRUE(after == before) << "the patient table changed";
+
+    // the end: asked once, about nobody's drawing
+    auto& menu = Forms::show<frmInizio>();
+    QCoreApplication::processEvents();
+    const QList<QVariantMap> atEnd = table();
+    ModalLoopDialogs& boxes = modalLoopDialogs();
+    dlg = &boxes;
+    boxes.answerUnsaved(UnsavedAnswer::Stay);
+    click(menu.Label2);
+    QCoreApplication::processEvents();
+    const auto asked = questionsIn(boxes);
+    ASSERT_EQ(asked.size(), 1u) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(boxes.messages().size(), 1u) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(asked[0].text, PT::DrawNobodysQuestion + "\n\nQuendra is about to end.");
+    EXPECT_EQ(asked[0].buttonTexts, (QStringList{QString(), "Discard it", "Do not end Quendra"}));
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(table() == atEnd) << "the patient table changed";
+    EXPECT_TRUE(editor.holdsNobodysDrawing());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, NobodysDrawing,
+                         ::testing::Values(MadeCurrent::List, MadeCurrent::Search, MadeCurrent::CardNavigation,
+                                           MadeCurrent::NewRecordCompleted),
+                         [](const ::testing::TestParamInfo<MadeCurrent>& info) {
+                             return std::string(madeCurrentName(info.param));
+                         });
+
+// While a new record is typed no patient is current: the editor opened then from the free image
+// window is nobody's (not the patient current before, whose clean editor it was), named by none;
+// "Save Drowing" then stores it nowhere and says why. Made current afterwards, A's drawing is
+// taken only by "Save Drowing", which names A by name and ID from then on.
+TEST_F(ReplacedWork, TheEditorOpenedWhileANewRecordIsTypedIsNobodysAndSaveDrowingStoresItForTheCurrentOne)
+{
+    patients::openDrawingEditor(filled(60, 40, Qt::white), QStringLiteral("Aldo"), QStringLiteral("Alfieri"));
+    auto& editor = Forms::get<ADO_Form>();
+    ASSERT_EQ(editor.patientBinding->patient(), a);
+    editor.cmdExit->click();
+    Forms::show<frmInizio>().addNewPatient();
+    QTest::keyClicks(Forms::get<frmScheda>().txtFields[1], QStringLiteral("N"));
+    nextAction();
+    ASSERT_EQ(patients::currentPatient().patientId(), 0);
+    const QList<QVariantMap> before = table();
+    dlg->clear();
+
+    frmMain& w = Forms::get<frmMain>();
+    w.setPictureMode();
+    ASSERT_TRUE(w.importPicture(filled(40, 30, Qt::white)));
+    Forms::show(w);
+    w.Command8->click();  // CAD
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_FALSE(editor.patientBinding->isBound());
+    EXPECT_EQ(editor.windowTitle(), PT::DrawCaption);
+    EXPECT_TRUE(editor.Label3->text().isEmpty());
+    editor.DrawCanvas1->drawing().addLine({5, 5}, {30, 20});
+    dlg->answerMsgBox(MsgResult::Yes).answerMsgBox(MsgResult::OK);
+    editor.SaveDrowing();
+    EXPECT_EQ(messageTexts(), (QStringList{PT::DrawStoreQuestion, PT::DrawNoPatientToStore}));
+    EXPECT_TRUE(table() == before) << "the patient table changed";
+    EXPECT_TRUE(editor.holdsNobodysDrawing());
+
+    // the record completed and stored: still nobody's, until "Save Drowing" stores it for him
+    auto& card = Forms::get<frmScheda>();
+    card.txtFields[1]->setText(QStringLiteral("Nardi"));
+    card.txtFields[2]->setText(QStringLiteral("Nina"));
+    card.txtFields[6]->setText(QStringLiteral("03/02/2010"));
+    card.txtFields[7]->setText(QStringLiteral("05/04/2021"));
+    card.Check2->setChecked(true);
+    card.List();
+    nextAction();
+    const qint64 nina = CurrentPatient::id();
+    ASSERT_NE(nina, 0);
+    ASSERT_NE(nina, a);
+    Forms::show(editor);
+    EXPECT_FALSE(editor.patientBinding->isBound());
+    EXPECT_TRUE(dlg->messages().size() == 2u) << messageTexts().join('\n').toStdString();
+    dlg->clear();
+    dlg->answerMsgBox(MsgResult::Yes);
+    editor.SaveDrowing();
+    EXPECT_EQ(messageTexts(), QStringList{PT::DrawStoreQuestion});
+    EXPECT_EQ(editor.patientBinding->patient(), nina);
+    EXPECT_FALSE(editor.hasUnsavedDrawing());
+    EXPECT_FALSE(stored(nina, "Disegno1").isNull());
+    EXPECT_TRUE(stored(a, "Disegno1").isNull());
+    EXPECT_EQ(editor.Label1->text(), "Nina");
+    EXPECT_EQ(editor.Label2->text(), "Nardi");
+    EXPECT_EQ(editor.Label3->text(), QString::number(nina));
+}
+
+namespace {
+
+// What is stored as A's drawing before a road would store another in its place.
+enum class Stored { GoodUnread, SvgCut, BmpCut };
+
+const char* storedName(Stored s)
+{
+    switch (s) {
+    case Stored::GoodUnread: return "good_unread";
+    case Stored::SvgCut: return "svg_cut_to_900_bytes";
+    case Stored::BmpCut: return "bmp_cut_to_900_bytes";
+    }
+    return "";
+}
+
+enum class WritingRoad { SaveDrowing, EndsStoreIt, TracingLoad, RecordLoad };
+
+const char* writingRoadName(WritingRoad r)
+{
+    switch (r) {
+    case WritingRoad::SaveDrowing: return "Save_Drowing";
+    case WritingRoad::EndsStoreIt: return "the_ends_Store_it";
+    case WritingRoad::TracingLoad: return "the_tracing_forms_load";
+    case WritingRoad::RecordLoad: return "the_clinical_records_load";
+    }
+    return "";
+}
+
+struct ReplaceCase {
+    Stored stored;
+    WritingRoad road;
+};
+
+class StoredOverUnseen : public ReplacedWork, public ::testing::WithParamInterface<ReplaceCase> {
+protected:
+    void store(Stored s)
+    {
+        switch (s) {
+        case Stored::GoodUnread: {
+            patients::CanvasDrawing d;
+            d.addLine({0, 0}, {120, 80});
+            d.addRectangle({10, 10, 40, 30});
+            sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Disegno1\" = ? WHERE \"ID\" = ?"), {d.toSvg(), a});
+            break;
+        }
+        case Stored::SvgCut: storeDamagedDrawingForA(); break;
+        case Stored::BmpCut: {
+            const QByteArray bmp = fileBytesOf(filled(40, 30, Qt::white), "BMP");
+            ASSERT_GT(bmp.size(), 900);
+            sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Disegno1\" = ? WHERE \"ID\" = ?"), {bmp.left(900), a});
+            break;
+        }
+        }
+    }
+};
+
+}  // namespace
+
+// Every road that writes A's drawing asks "Replace it?" first, naming A and saying what is
+// stored; No leaves A's row byte for byte as it was.
+TEST_P(StoredOverUnseen, ReplaceItIsAskedFirstAndNoLeavesTheRow)
+{
+    const ReplaceCase c = GetParam();
+    store(c.stored);
+    if (HasFatalFailure())
+        return;
+    const QString named = "Aldo Alfieri (" + QString::number(a) + ")";
+    const QString stands = c.stored == Stored::GoodUnread
+                               ? "The drawing stored for " + named + " has not been shown in the drawing editor."
+                               : "The drawing stored for " + named + " cannot be shown: it is damaged.";
+    ADO_Form* editor = nullptr;
+    if (c.road == WritingRoad::SaveDrowing || c.road == WritingRoad::EndsStoreIt) {
+        patients::openDrawingEditor(filled(60, 40, Qt::white), QStringLiteral("Aldo"), QStringLiteral("Alfieri"));
+        editor = &Forms::get<ADO_Form>();
+        editor->DrawCanvas1->drawing().addLine({5, 5}, {50, 30});
+    }
+    if (c.road == WritingRoad::RecordLoad)
+        Forms::show<frmCartellaClinica>().standOnCurrentPatient();
+    nextAction();
+    dlg->clear();
+    const QVariantMap before = row(a);
+    QString replacedBy = PT::DrawReplacedByImage;
+    switch (c.road) {
+    case WritingRoad::SaveDrowing:
+        replacedBy = PT::DrawReplacedByDrawing;
+        dlg->answerMsgBox(MsgResult::Yes).answerMsgBox(MsgResult::No);
+        editor->SaveDrowing();
+        break;
+    case WritingRoad::EndsStoreIt: {
+        replacedBy = PT::DrawReplacedByDrawing;
+        auto& menu = Forms::show<frmInizio>();
+        QCoreApplication::processEvents();
+        dlg->clear();
+        dlg->answerUnsaved(UnsavedAnswer::Store).answerMsgBox(MsgResult::No);
+        click(menu.Label2);
+        EXPECT_EQ(ends, 0);  // not stored: the program goes on
+        break;
+    }
+    case WritingRoad::TracingLoad:
+        dlg->answerMsgBox(MsgResult::No);
+        Forms::get<frmTrace>().mnuDisegno->trigger();
+        break;
+    case WritingRoad::RecordLoad: {
+        auto& record = Forms::get<frmCartellaClinica>();
+        dlg->answerMsgBox(MsgResult::No);
+        for (const auto& page : record.picturePages)
+            if (page.holder == record.imgDisegno1)
+                page.load->click();
+        break;
+    }
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dlg->pending(), 0) << dlg->pendingKinds().join(',').toStdString();
+    QStringList replaceQuestions;
+    for (const DialogCall& call : dlg->messages())
+        if (call.text.endsWith("Replace it?"))
+            replaceQuestions << call.text;
+    ASSERT_EQ(replaceQuestions.size(), 1) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(replaceQuestions[0], stands + " " + replacedBy + " Replace it?");
+    EXPECT_TRUE(row(a) == before) << "A's row changed";
+    if (editor) {
+        EXPECT_TRUE(editor->hasUnsavedDrawing());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StoredOverUnseen,
+    ::testing::ValuesIn([] {
+        std::vector<ReplaceCase> cases;
+        for (Stored s : {Stored::GoodUnread, Stored::SvgCut, Stored::BmpCut})
+            for (WritingRoad r :
+                 {WritingRoad::SaveDrowing, WritingRoad::EndsStoreIt, WritingRoad::TracingLoad, WritingRoad::RecordLoad})
+                cases.push_back({s, r});
+        return cases;
+    }()),
+    [](const ::testing::TestParamInfo<ReplaceCase>& info) {
+        return std::string(writingRoadName(info.param.road)) + "_over_" + storedName(info.param.stored);
+    });
+
+// The card's "Get Image" over nobody's edited picture asks before it touches the clipboard:
+// "Keep it" leaves the picture and what the user had copied as they were.
+TEST_F(ReplacedWork, GetImageAsksBeforeItTouchesTheClipboard)
+{
+    make(Kind::FreePicture);
+    if (HasFatalFailure())
+        return;
+    const QImage copied = filled(7, 5, Qt::green);
+    ASSERT_EQ(Clipboard::setImage(copied), ClipboardStatus::Ok);
+    dlg->answerUnsaved(UnsavedAnswer::Stay);
+    cardsGetImage(b);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(questionsIn(*dlg).size(), 1u) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(Clipboard::image().size(), copied.size());
+    EXPECT_EQ(Clipboard::image().pixelColor(3, 2), QColor(Qt::green));
+    expectKept(Kind::FreePicture);
+    // asked again and discarded: the road goes on, with A's radiograph
+    nextAction();
+    dlg->clear();
+    dlg->answerUnsaved(UnsavedAnswer::Discard);
+    cardsGetImage(b);
+    EXPECT_EQ(questionsIn(*dlg).size(), 1u) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(Forms::get<frmMain>().picture().pixelColor(20, 15), QColor(Qt::white));
+}
+
+namespace {
+
+enum class EditorStep { Clear, RemoveRx, LoadPicture };
+
+const char* editorStepName(EditorStep s)
+{
+    switch (s) {
+    case EditorStep::Clear: return "Clear";
+    case EditorStep::RemoveRx: return "Remove_Rx";
+    case EditorStep::LoadPicture: return "Load_Picture";
+    }
+    return "";
+}
+
+class MainFormOverAnEditedPicture : public ReplacedWork, public ::testing::WithParamInterface<EditorStep> {};
+
+}  // namespace
+
+// The drawing editor's "Main Form" after "Clear", "Remove Rx" or its own "Load Picture", while the
+// free image window holds an edited picture: asked, as every hand-in to it asks; "Keep it" leaves
+// the picture and the clipboard as they were, and the editor on screen.
+TEST_P(MainFormOverAnEditedPicture, AsksAndKeepKeepsThePicture)
+{
+    make(Kind::FreePicture);
+    if (HasFatalFailure())
+        return;
+    auto& w = Forms::get<frmMain>();
+    Forms::show(w);
+    w.Command8->click();  // CAD
+    auto& editor = Forms::get<ADO_Form>();
+    ASSERT_TRUE(editor.isVisible());
+    switch (GetParam()) {
+    case EditorStep::Clear:
+        dlg->answerMsgBox(MsgResult::Yes);
+        editor.cmdClear->click();
+        break;
+    case EditorStep::RemoveRx:
+        dlg->answerMsgBox(MsgResult::Yes);
+        editor.cmdRemoveRx->click();
+        break;
+    case EditorStep::LoadPicture:
+        dlg->answerOpenFile(whiteFile);
+        editor.cmdLoadPicture->click();
+        break;
+    }
+    nextAction();
+    dlg->clear();
+    const QImage copied = filled(7, 5, Qt::green);
+    ASSERT_EQ(Clipboard::setImage(copied), ClipboardStatus::Ok);
+    dlg->answerUnsaved(UnsavedAnswer::Stay);
+    editor.cmdMainForm->click();
+    const auto asked = questionsIn(*dlg);
+    ASSERT_EQ(asked.size(), 1u) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(asked[0].text, IT::freePictureQuestion);
+    EXPECT_EQ(dlg->pending(), 0);
+    expectKept(Kind::FreePicture);
+    EXPECT_EQ(Clipboard::image().size(), copied.size());
+    EXPECT_EQ(Clipboard::image().pixelColor(3, 2), QColor(Qt::green));
+    EXPECT_TRUE(editor.isVisible());
+    // discarded: the drawing takes its place
+    nextAction();
+    dlg->clear();
+    dlg->answerUnsaved(UnsavedAnswer::Discard);
+    editor.cmdMainForm->click();
+    EXPECT_EQ(questionsIn(*dlg).size(), 1u) << messageTexts().join('\n').toStdString();
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(w.picture().size(), editor.DrawCanvas1->drawing().render().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, MainFormOverAnEditedPicture,
+                         ::testing::Values(EditorStep::Clear, EditorStep::RemoveRx, EditorStep::LoadPicture),
+                         [](const ::testing::TestParamInfo<EditorStep>& info) {
+                             return std::string(editorStepName(info.param));
+                         });

@@ -287,8 +287,9 @@ INSTANTIATE_TEST_SUITE_P(Roads, KeptWorkRoads, ::testing::ValuesIn(kRoads),
                          [](const ::testing::TestParamInfo<Road>& info) { return roadName(info.param); });
 
 // A drawing begun while no patient is current (the start menu's free image window, CAD) is
-// nobody's: when a patient is made current it stays, unsaved, as his; nothing is asked.
-TEST_F(UnsavedWorkTest, ADrawingMadeForNobodyStaysWhenAPatientIsMadeCurrent)
+// nobody's: when a patient is made current it stays, unsaved, nobody's; nothing is asked, and
+// nothing is stored for anyone.
+TEST_F(UnsavedWorkTest, ADrawingMadeForNobodyStaysNobodysWhenAPatientIsMadeCurrent)
 {
     Forms::show<frmInizio>();  // no patient current
     QCoreApplication::processEvents();
@@ -298,10 +299,10 @@ TEST_F(UnsavedWorkTest, ADrawingMadeForNobodyStaysWhenAPatientIsMadeCurrent)
     editor.DrawCanvas1->drawing().addLine({5, 5}, {50, 30});
     goTo(kRoads[0], b);
     EXPECT_TRUE(dlg->messages().empty()) << messageTexts().join('\n').toStdString();
-    EXPECT_EQ(editor.patientBinding->patient(), b);
+    EXPECT_FALSE(editor.patientBinding->isBound());
     ASSERT_EQ(editor.DrawCanvas1->drawing().items().size(), 2u);  // the picture and the line
     EXPECT_EQ(editor.DrawCanvas1->drawing().items().back().kind, patients::DrawingItem::Kind::Line);
-    EXPECT_TRUE(editor.hasUnsavedDrawing());
+    EXPECT_TRUE(editor.holdsNobodysDrawing());
     EXPECT_TRUE(stored(a, "Disegno1").isNull());
     EXPECT_TRUE(stored(b, "Disegno1").isNull());
 }

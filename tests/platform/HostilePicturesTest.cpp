@@ -843,3 +843,58 @@ TEST(HostilePictures, AnSvgIsParsedAPieceAtATime)
         EXPECT_TRUE(out.contains("rect"));
     }
 }
+
+// A BMP, PNG or JPEG cut short is told from its bytes (Qt's readers would show it whole, the
+// missing rows black or grey); whole ones, and one with bytes after its end, are not.
+TEST(HostilePictures, APictureCutShortIsToldFromItsBytes)
+{
+    const QImage img = test::noisy(64, 48);
+    const QByteArray bmp = test::fileBytesOf(img, "BMP");
+    const QByteArray png = test::fileBytesOf(img, "PNG");
+    const QByteArray jpeg = test::fileBytesOf(img, "JPEG");
+    // a 24-bit BMP of 64 x 48: 54 header bytes and 48 rows of 192 bytes, 9,270 bytes in all
+    ASSERT_EQ(bmp.size(), 54 + 48 * 192);
+    // a JPEG whose first segment holds an end marker of its own (as a thumbnail's), cut after
+    // its scan began
+    QByteArray withThumbnail = jpeg.left(2);
+    withThumbnail += QByteArray::fromHex("FFE10008") + QByteArray::fromHex("FFD8FFD9");
+    withThumbnail += jpeg.mid(2);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool cut;
+    } cases[] = {
+        {"BMP whole", bmp, false},
+        {"BMP one byte short", bmp.left(bmp.size() - 1), true},
+        {"BMP cut to 900 bytes", bmp.left(900), true},
+        {"BMP header only", bmp.left(20), true},
+        {"PNG whole", png, false},
+        {"PNG without its end chunk", png.left(png.size() - 12), true},
+        {"PNG cut to half", png.left(png.size() / 2), true},
+        {"JPEG whole", jpeg, false},
+        {"JPEG with bytes after its end", jpeg + QByteArray(100, 'x'), false},
+        {"JPEG without its end marker", jpeg.left(jpeg.size() - 2), true},
+        {"JPEG cut to half", jpeg.left(jpeg.size() / 2), true},
+        {"JPEG with a thumbnail, whole", withThumbnail, false},
+        {"JPEG with a thumbnail, cut to half", withThumbnail.left(withThumbnail.size() / 2), true},
+        {"BM and words: a header cut short", QByteArray("BMnot a bitmap at all, only words"), true},
+        {"plain text", QByteArray("hello"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(imaging::endsBeforeItsPixels(c.bytes), c.cut);
+    }
+    // cut anywhere after its signature, each is told (a PNG until its end chunk begins)
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        qsizetype from, to;
+    } prefixes[] = {{"BMP", bmp, 2, bmp.size() - 1}, {"PNG", png, 8, png.size() - 12}, {"JPEG", jpeg, 3, jpeg.size() - 1}};
+    for (const auto& p : prefixes) {
+        SCOPED_TRACE(p.name);
+        int told = 0;
+        for (qsizetype n = p.from; n <= p.to; ++n)
+            told += imaging::endsBeforeItsPixels(p.bytes.left(n)) ? 1 : 0;
+        EXPECT_EQ(told, p.to - p.from + 1);
+    }
+}

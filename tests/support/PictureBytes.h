@@ -28,4 +28,15 @@ inline QImage filled(int w, int h, const QColor& c = Qt::darkGray)
     return img;
 }
 
+// A 32-bit picture of w x h in many colours, so that its pixels take most of its bytes in every
+// format (a file cut short loses pixels, not only its end).
+inline QImage noisy(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixelColor(x, y, QColor((x * 37 + y * 11) % 256, (x * y) % 256, (y * 53) % 256));
+    return img;
+}
+
 }  // namespace quendra::test

@@ -12,6 +12,7 @@
 #include "intake/core/PuntiModel.h"
 #include "patients/core/Letterhead.h"
 #include "patients/core/PatientModels.h"
+#include "patients/core/SeenDrawings.h"
 #include "patients/port/ProgramEnd.h"
 #include "platform/Clipboard.h"
 #include "platform/Database.h"
@@ -46,6 +47,7 @@ void resetModels()
     patients::age().reset();
     patients::workingCalibration().reset();
     patients::Letterhead::instance().reset();
+    patients::seenDrawings().reset();
     intake::landmarkRecord().reset();
     intake::analysisChoice().reset();
     for (Report r : {Report::Steiner, Report::Downs, Report::McNamara, Report::Ricketts})

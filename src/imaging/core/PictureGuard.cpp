@@ -385,10 +385,83 @@ bool jpegHasTooManyScans(const QByteArray& data)
     return scans > jpegScanLimit(pixels);
 }
 
-int jpegScanCount(const QByteArray& data, int stopAfter, qint64* pixels)
+namespace {
+
+quint32 le32At(const uchar* p) { return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; }
+quint32 be32At(const uchar* p) { return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]); }
+
+// An uncompressed BMP (or one of bit fields) whose rows end past its bytes; a compressed one has
+// no size to hold it to.
+bool bmpEndsEarly(const uchar* p, qsizetype n)
+{
+    constexpr qsizetype kFileHeader = 14;
+    if (n < kFileHeader + 16)
+        return true;  // no whole header: cut before its pixels begin
+    const qint64 pixelsAt = le32At(p + 10);
+    const quint32 infoSize = le32At(p + 14);
+    qint64 width = 0;
+    qint64 height = 0;
+    quint32 bits = 0;
+    quint32 compression = 0;
+    if (infoSize == 12) {  // the old core header: 16-bit sides, never compressed
+        width = quint16(p[18] | p[19] << 8);
+        height = quint16(p[20] | p[21] << 8);
+        bits = quint16(p[24] | p[25] << 8);
+    } else if (infoSize >= 40 && n >= kFileHeader + 40) {
+        width = qint32(le32At(p + 18));
+        height = qint32(le32At(p + 22));
+        bits = quint16(p[28] | p[29] << 8);
+        compression = le32At(p + 30);
+    } else {
+        return n < kFileHeader + qint64(infoSize);
+    }
+    constexpr quint32 kRgb = 0, kBitFields = 3, kAlphaBitFields = 6;
+    if (compression != kRgb && compression != kBitFields && compression != kAlphaBitFields)
+        return false;
+    if (width <= 0 || bits == 0 || bits > 64)
+        return false;  // (no size a reader takes: the reader refuses it)
+    const qint64 stride = ((width * bits + 31) / 32) * 4;
+    return pixelsAt + stride * (height < 0 ? -height : height) > n;
+}
+
+// A PNG whose chunks stop before its end chunk (IEND).
+bool pngEndsEarly(const uchar* p, qsizetype n)
+{
+    qsizetype at = 8;
+    while (at + 8 <= n) {
+        const qint64 length = be32At(p + at);
+        if (memcmp(p + at + 4, "IEND", 4) == 0)
+            return false;
+        at += 12 + length;  // length, type, data, check sum
+    }
+    return true;
+}
+
+}  // namespace
+
+bool endsBeforeItsPixels(const QByteArray& data)
+{
+    const auto* p = reinterpret_cast<const uchar*>(data.constData());
+    const qsizetype n = data.size();
+    if (n >= 2 && p[0] == 'B' && p[1] == 'M')
+        return bmpEndsEarly(p, n);
+    if (n >= 8 && memcmp(p, "\x89PNG\r\n\x1a\n", 8) == 0)
+        return pngEndsEarly(p, n);
+    if (n >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF) {
+        // the end marker is looked for after the first scan (a thumbnail before it has its own)
+        qsizetype scanAt = -1;
+        jpegScanCount(data, 0, nullptr, &scanAt);
+        return scanAt < 0 || data.indexOf("\xFF\xD9", scanAt) < 0;
+    }
+    return false;
+}
+
+int jpegScanCount(const QByteArray& data, int stopAfter, qint64* pixels, qsizetype* firstScanAt)
 {
     if (pixels)
         *pixels = 0;
+    if (firstScanAt)
+        *firstScanAt = -1;
     const auto* p = reinterpret_cast<const uchar*>(data.constData());
     const qsizetype n = data.size();
     if (n < 4 || p[0] != 0xFF || p[1] != 0xD8)
@@ -424,7 +497,8 @@ int jpegScanCount(const QByteArray& data, int stopAfter, qint64* pixels)
         at += (qsizetype(p[at]) << 8 | p[at + 1]);
         if (marker != 0xDA)
             continue;
-        ++scans;
+        if (++scans == 1 && firstScanAt && at <= n)
+            *firstScanAt = at;
         // the coded data: up to the next marker that is neither a stuffed zero nor a restart
         while (at < n) {
             const void* ff = memchr(p + at, 0xFF, size_t(n - at));

@@ -159,11 +159,19 @@ inline constexpr qint64 kJpegScanPixelWork = 2'000'000'000;
 
 // The start-of-scan markers of JPEG bytes, counted by walking the segments and stepping over
 // the coded data (a cheap pass over the bytes); stops counting past `stopAfter`. `pixels`, when
-// given, gets the width times the height of the frame header (0 when there is none).
-int jpegScanCount(const QByteArray& data, int stopAfter = kMaxJpegScans, qint64* pixels = nullptr);
+// given, gets the width times the height of the frame header (0 when there is none);
+// `firstScanAt` where the first scan's coded data begins (-1 when there is none).
+int jpegScanCount(const QByteArray& data, int stopAfter = kMaxJpegScans, qint64* pixels = nullptr,
+                  qsizetype* firstScanAt = nullptr);
 // The scans a JPEG of this many pixels may have.
 int jpegScanLimit(qint64 pixels);
 // JPEG bytes (any other bytes: false) with more scans than their picture may have.
 bool jpegHasTooManyScans(const QByteArray& data);
+
+// BMP, PNG or JPEG bytes (any other bytes: false) that end before their pixels do, as a file cut
+// short leaves them: an uncompressed BMP shorter than its rows, a PNG whose chunks stop before
+// its end chunk, a JPEG whose first scan is not followed by its end marker. Qt's readers show
+// such a picture whole, its missing part black or grey; judged from the bytes, nothing decoded.
+bool endsBeforeItsPixels(const QByteArray& data);
 
 }  // namespace quendra::imaging

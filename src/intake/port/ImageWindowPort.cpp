@@ -6,6 +6,7 @@ namespace links {
 Link<void()> emptyPicture{"imagewindow.emptyPicture"};
 Link<void()> showFree{"imagewindow.showFree"};
 Link<void(const QString&, const QString&, const QString&, bool)> showForPatient{"imagewindow.showForPatient"};
+Link<bool()> mayTakePicture{"imagewindow.mayTakePicture"};
 Link<bool()> showWithClipboardPicture{"imagewindow.showWithClipboardPicture"};
 Link<bool(const QString&)> showStoredPictureFor{"imagewindow.showStoredPictureFor"};
 Link<ClipboardImport()> importClipboardPicture{"imagewindow.importClipboardPicture"};
@@ -34,6 +35,11 @@ void showFree()
 void showForPatient(const QString& firstName, const QString& surname, const QString& id, bool labels)
 {
     return links::showForPatient(firstName, surname, id, labels);
+}
+
+bool mayTakePicture()
+{
+    return links::mayTakePicture();
 }
 
 bool showWithClipboardPicture()

@@ -24,6 +24,11 @@ void showFree();
 // "Calibration" and "Patient Form" enabled, whatever patient or mode came before; the three
 // patient labels shown when `labels` is set.
 void showForPatient(const QString& firstName, const QString& surname, const QString& id, bool labels);
+// Asked before a picture is handed in (and before the clipboard is touched for it): true when the
+// image window serves the current patient and holds no picture of the user's that the new one
+// would replace unasked (its patient's not stored, or nobody's edited), or the user stored or
+// discarded it when asked; false (the user told why, or he kept it) and nothing may be handed in.
+bool mayTakePicture();
 // Shows the image window and imports the clipboard's picture into it (buttons and labels left
 // as they are). False when the clipboard held no picture.
 bool showWithClipboardPicture();

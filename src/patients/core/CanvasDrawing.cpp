@@ -158,6 +158,22 @@ bool CanvasDrawing::pictureFits(const QImage& picture, bool asCanvasPicture) con
     return picturesCostWith(picture, asCanvasPicture) <= drawingPicturesCap();
 }
 
+namespace {
+
+// The same picture at the same place: a stored drawing laid over the drawing it was stored from
+// brings the pictures it holds again.
+bool samePicture(const DrawingItem& a, const DrawingItem& b)
+{
+    if (a.kind != DrawingItem::Kind::Picture || b.kind != DrawingItem::Kind::Picture || a.box != b.box ||
+        a.angle != b.angle || a.picture.size() != b.picture.size())
+        return false;
+    if (a.picture.format() == b.picture.format())
+        return a.picture == b.picture;
+    return a.picture.convertToFormat(QImage::Format_ARGB32) == b.picture.convertToFormat(QImage::Format_ARGB32);
+}
+
+}  // namespace
+
 bool CanvasDrawing::setPicture(const QImage& picture)
 {
     if (!picture.isNull() && !pictureFits(picture, true))
@@ -185,20 +201,35 @@ bool CanvasDrawing::hasPicture() const
 
 bool CanvasDrawing::addPicture(const QImage& picture)
 {
-    if (picture.isNull() || !pictureFits(picture))
+    if (picture.isNull())
         return false;
-    DrawingItem p;
-    p.kind = DrawingItem::Kind::Picture;
-    p.picture = picture;
-    p.box = QRectF(QPointF(0, 0), QSizeF(picture.size()));
-    insert(std::move(p));
+    std::vector<DrawingItem> p(1);
+    p[0].kind = DrawingItem::Kind::Picture;
+    p[0].picture = picture;
+    p[0].box = QRectF(QPointF(0, 0), QSizeF(picture.size()));
+    dropPicturesHeld(p);
+    if (p.empty())
+        return true;  // held already
+    if (!pictureFits(picture))
+        return false;
+    insert(std::move(p[0]));
     return true;
+}
+
+
+void CanvasDrawing::dropPicturesHeld(std::vector<DrawingItem>& objects) const
+{
+    std::erase_if(objects, [this](const DrawingItem& o) {
+        return std::any_of(m_items.begin(), m_items.end(), [&o](const DrawingItem& i) { return samePicture(i, o); });
+    });
 }
 
 bool CanvasDrawing::addObjects(std::vector<DrawingItem> objects, bool replace)
 {
     if (objects.empty())
         return false;
+    if (!replace)
+        dropPicturesHeld(objects);
     qint64 cost = replace ? 0 : picturesCost();
     for (const DrawingItem& i : objects)
         if (i.kind == DrawingItem::Kind::Picture)
@@ -236,6 +267,8 @@ DrawingRead CanvasDrawing::addDrawing(const QByteArray& bytes, bool replace)
         return result;
     if (read.empty())
         return {DrawingRead::Empty};
+    if (!replace)
+        dropPicturesHeld(read);
     place(std::move(read), replace);
     return result;
 }

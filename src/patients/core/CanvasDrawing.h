@@ -112,10 +112,12 @@ public:
     // other picture is decoded by the caller and added with addPicture).
     // With `replace`, the drawing's own objects go once the stored one is read.
     DrawingRead addDrawing(const QByteArray& bytes, bool replace = false);
-    // Adds a picture object at the origin; false for a null picture or one that does not fit.
+    // Adds a picture object at the origin (none when the same picture lies there already); false
+    // for a null picture or one that does not fit.
     bool addPicture(const QImage& picture);
     // Adds objects read elsewhere (another drawing's, a stored drawing read away from the
-    // editor) on top of what is there, as addDrawing adds those it reads; with `replace`, in place
+    // editor) on top of what is there, as addDrawing adds those it reads (a picture the drawing
+    // holds already, the same at the same place, is not added again); with `replace`, in place
     // of the drawing's own. False, and nothing changes, for none, or when their pictures do not fit
     // beside those that stay.
     bool addObjects(std::vector<DrawingItem> objects, bool replace = false);
@@ -180,6 +182,9 @@ signals:
 private:
     // Numbers the objects and lays them on top (or in place of the drawing's own).
     void place(std::vector<DrawingItem> objects, bool replace);
+    // Leaves out of `objects` the pictures the drawing holds already, the same at the same place
+    // (a stored drawing laid over the drawing it was stored from adds no second copy).
+    void dropPicturesHeld(std::vector<DrawingItem>& objects) const;
     int insert(DrawingItem item);
     DrawingItem* find(int number);
     void notify();

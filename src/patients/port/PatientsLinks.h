@@ -23,6 +23,7 @@ extern Link<void()> showClinicalRecord;
 extern Link<QImage()> storedDrawing;
 extern Link<StoredDrawingView()> storedDrawingView;
 extern Link<bool()> clinicalRecordHoldsPicture;
+extern Link<bool()> mayStoreDrawing;
 extern Link<bool(const QByteArray&)> storeDrawing;
 extern Link<void()> chooseWorkingCalibration;
 extern Link<QString()> workingFactorText;

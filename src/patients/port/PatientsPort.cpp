@@ -18,6 +18,7 @@ Link<void()> showClinicalRecord{"patients.showClinicalRecord"};
 Link<QImage()> storedDrawing{"patients.storedDrawing"};
 Link<StoredDrawingView()> storedDrawingView{"patients.storedDrawingView"};
 Link<bool()> clinicalRecordHoldsPicture{"patients.clinicalRecordHoldsPicture"};
+Link<bool()> mayStoreDrawing{"patients.mayStoreDrawing"};
 Link<bool(const QByteArray&)> storeDrawing{"patients.storeDrawing"};
 Link<void()> chooseWorkingCalibration{"patients.chooseWorkingCalibration"};
 Link<QString()> workingFactorText{"patients.workingFactorText"};
@@ -44,6 +45,7 @@ void showClinicalRecord() { links::showClinicalRecord(); }
 QImage storedDrawing() { return links::storedDrawing(); }
 StoredDrawingView storedDrawingView() { return links::storedDrawingView(); }
 bool clinicalRecordHoldsPicture() { return links::clinicalRecordHoldsPicture(); }
+bool mayStoreDrawing() { return links::mayStoreDrawing(); }
 bool storeDrawing(const QByteArray& bytes) { return links::storeDrawing(bytes); }
 void chooseWorkingCalibration() { links::chooseWorkingCalibration(); }
 QString workingFactorText() { return links::workingFactorText(); }

@@ -33,8 +33,12 @@ StoredDrawingView storedDrawingView();
 // Whether the current patient's clinical record holds its first picture (the card's radiograph
 // picture, field imm1).
 bool clinicalRecordHoldsPicture();
+// Asked before a picture is chosen to be stored as the current patient's drawing: true when the
+// drawing stored for him may be replaced (none, one he has seen in this run, or "Replace it?"
+// answered Yes); false, and nothing may be stored, when the user said No.
+bool mayStoreDrawing();
 // Stores these picture bytes as the current patient's drawing, as they are; false (nothing
-// stored) when they are no picture.
+// stored) when they are no picture. The road asked mayStoreDrawing() first.
 bool storeDrawing(const QByteArray& bytes);
 
 // The working calibration factor for the current patient: this tracing's factor, filled from

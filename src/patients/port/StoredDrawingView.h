@@ -1,7 +1,7 @@
 #pragma once
 // A stored drawing of the current patient's as the drawing editor reads it: none stored, shown
 // (the drawing as the editor draws it), or stored and not shown; then what the editor says of it
-// and the question a road asks before it stores another drawing in its place.
+// (a road that would store another drawing in its place asks mayStoreDrawing() first).
 #include <QImage>
 #include <QString>
 
@@ -11,8 +11,7 @@ struct StoredDrawingView {
     enum class State { None, Shown, NotShown };
     State state = State::None;
     QImage picture;           // Shown
-    QString notShown;         // NotShown: "The stored drawing cannot be shown: … It stays stored as it is."
-    QString replaceQuestion;  // NotShown: "… Replace it?"
+    QString notShown;  // NotShown: "The stored drawing cannot be shown: … It stays stored as it is."
 };
 
 }  // namespace quendra::patients
