@@ -311,6 +311,16 @@ void TextPictures::release(const QString& key)
     startSoon();
 }
 
+void TextPictures::retryRefused()
+{
+    for (auto it = m_pictures.begin(); it != m_pictures.end(); ++it) {
+        if (it->holders > 0 && it->done && it->charged == 0) {
+            it->done = false;
+            want(it.key());
+        }
+    }
+}
+
 void TextPictures::park()
 {
     m_parked = true;
@@ -597,6 +607,8 @@ void RichTextBox::holdNamedPictures()
             doc->addResource(QTextDocument::ImageResource, name, QVariant());
         m_pictures->release(key);
     }
+    // what they gave back may hold a picture this text names that was refused for want of room
+    m_pictures->retryRefused();
 }
 
 QVariant RichTextBox::loadResource(int type, const QUrl& name)
@@ -608,14 +620,14 @@ QVariant RichTextBox::loadResource(int type, const QUrl& name)
     const QPixmap picture = holdNamed(name, &key);
     if (key.isEmpty())
         return picture;  // (the pixel)
-    // What is answered here the document keeps for as long as it lives, whatever text it holds
-    // later: only the pixel. A kept picture is handed to it as a resource of this text, which
-    // goes with the text, and the text laid out again around it.
-    if (!m_pictures->decoding(key)) {
-        handToDocument(key, picture);
-        relayoutSoon();
-    }
-    return clearPixel();
+    // What is answered here the document keeps until its text is set anew (an edit keeps it):
+    // the pixel while the picture is decoded, and the picture, handed over as a resource too, once
+    // it is there (the text laid out again around it).
+    if (m_pictures->decoding(key))
+        return clearPixel();
+    handToDocument(key, picture);
+    relayoutSoon();
+    return picture;
 }
 
 void RichTextBox::relayoutSoon()

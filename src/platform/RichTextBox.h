@@ -62,6 +62,9 @@ public:
     bool keysOnlyAsSources(const QString& html) const;
     // Drops the pictures no text holds.
     void forgetUnheld();
+    // The pictures held but refused are decoded again (a text set anew: what was given back may
+    // leave room for them now).
+    void retryRefused();
 
     // The picture `url` names (a key, or an embedded picture in full), one more holder of it: the
     // picture once decoded, one transparent pixel while it is decoded (`arrived` tells when it is
