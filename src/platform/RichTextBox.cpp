@@ -87,6 +87,37 @@ void appendEscaped(QString* out, QStringView text)
     }
 }
 
+// A run of a text replaced by another text (escaped as an attribute's value, or as it is).
+struct Run {
+    qsizetype at = 0;
+    qsizetype end = 0;
+    QStringView with;
+    bool escaped = false;
+};
+
+// The text with the runs (in order, apart) replaced; the text itself when there is none.
+QString spliced(const QString& text, const QList<Run>& runs)
+{
+    if (runs.isEmpty())
+        return text;
+    qsizetype size = text.size();
+    for (const Run& r : runs)
+        size += r.with.size() - (r.end - r.at);
+    QString out;
+    out.reserve(size);
+    qsizetype copied = 0;
+    for (const Run& r : runs) {
+        out.append(QStringView(text).mid(copied, r.at - copied));
+        if (r.escaped)
+            appendEscaped(&out, r.with);
+        else
+            out.append(r.with);
+        copied = r.end;
+    }
+    out.append(QStringView(text).mid(copied));
+    return out;
+}
+
 }  // namespace
 
 TextPictures::TextPictures() : m_decodes(new imaging::PendingDecodes(this))
@@ -132,8 +163,8 @@ QString TextPictures::shorten(const QString& html, QStringList* keys)
     // Each "data:" in a quoted src without entities (Qt takes such a value as the picture's
     // name character for character); a picture's text holds no ':' after its own, so the search
     // for it is a search for a character.
-    QString out;
-    qsizetype copied = 0;
+    QList<Run> runs;
+    QStringList named;  // (the keys the runs write)
     qsizetype from = 0;
     const QStringView all(html);
     for (;;) {
@@ -166,27 +197,19 @@ QString TextPictures::shorten(const QString& html, QStringList* keys)
             k.text = html;
             k.at = start;
         }
-        if (out.isEmpty())
-            out.reserve(std::min<qsizetype>(html.size(), 4096));
-        out.append(all.mid(copied, start - copied));
-        out.append(key);
-        copied = end;
-        if (keys)
-            keys->append(key);
+        named << key;
+        runs << Run{start, end, named.back(), false};
     }
-    if (copied == 0)
-        return html;
-    out.append(all.mid(copied));
-    return out;
+    if (keys)
+        *keys << named;
+    return spliced(html, runs);
 }
 
 QString TextPictures::expand(const QString& html) const
 {
+    QList<Run> runs;
     const QStringView all(html);
-    qsizetype from = 0;
-    qsizetype copied = 0;
-    QString out;
-    for (;;) {
+    for (qsizetype from = 0;;) {
         const qsizetype at = all.indexOf(m_prefix, from);
         if (at < 0)
             break;
@@ -199,21 +222,10 @@ QString TextPictures::expand(const QString& html) const
         const auto kept = m_pictures.constFind(all.mid(at, end - at).toString());
         if (kept == m_pictures.constEnd())
             continue;
-        if (out.isEmpty()) {
-            qsizetype whole = html.size();
-            for (const Kept& k : m_pictures)
-                whole += k.length;
-            out.reserve(whole);
-        }
-        out.append(all.mid(copied, at - copied));
-        appendEscaped(&out, kept->name());
-        copied = end;
+        runs << Run{at, end, kept->name(), true};
         from = end + 1;
     }
-    if (copied == 0)
-        return html;
-    out.append(all.mid(copied));
-    return out;
+    return spliced(html, runs);
 }
 
 bool TextPictures::keysOnlyAsSources(const QString& html) const
