@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDate>
 #include <QEvent>
+#include <QHideEvent>
+#include <QShowEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -118,6 +120,10 @@ frmCartellaClinica::frmCartellaClinica()
         // the record belongs to the patient it was sent to; the header's age goes with it
         patientBinding->bindTo(recordPatient());
         showAgeOfRecord();
+        // moved while nobody sees it (another window reads a picture of it): nothing is decoded
+        // for the screen until it is shown
+        if (isHidden())
+            abandonPictureDecodes();
     });
     // A record standing on another patient follows the current one. What was typed is stored for
     // its own patient first; a store that fails keeps the record where it is with its edits (the
@@ -190,11 +196,15 @@ frmCartellaClinica::frmCartellaClinica()
     };
     // The notes are shown at once: the pictures of all of them share one cap, and a picture two
     // boxes show (the note shown twice) is decoded once and kept once.
+    // None is decoded before the record is shown (it is built hidden).
     const auto notePictures = std::make_shared<TextPictures>();
+    notePictures->park();
+    m_notePictures = notePictures;
     auto note = [this, notePictures](QWidget* parent, const char* field) {
         auto* t = new RichTextBox(parent);
         t->sharePictures(notePictures);
         t->setAcceptRichText(true);
+        t->setPastesPictures(true);
         t->setMinimumHeight(60);
         notes[QString::fromLatin1(field)] = t;
         return t;
@@ -403,6 +413,7 @@ frmCartellaClinica::frmCartellaClinica()
         rememberAgain->sharePictures(notePictures);
         remember2 = rememberAgain;
         remember2->setAcceptRichText(true);
+        remember2->setPastesPictures(true);
         remember2->setMinimumHeight(60);
         RichTextBox* remember1 = notes[QStringLiteral("remember")];
         const auto copyNote = [this](RichTextBox* from, RichTextBox* to) {
@@ -858,6 +869,32 @@ void frmCartellaClinica::onUnload(bool& cancel)
     }
     Data1->unload();
     // the pictures still being decoded are not waited for
+    abandonPictureDecodes();
+}
+
+void frmCartellaClinica::abandonPictureDecodes()
+{
+    m_notePictures->park();
     for (PictureHolder* h : findChildren<PictureHolder*>())
         h->abandonDecode();
+}
+
+void frmCartellaClinica::hideEvent(QHideEvent* event)
+{
+    // Every road that hides the record (its menu's ways out, the tooth-size forms, the program's
+    // end) leaves its pictures undecoded: their processes end now, and the notes' decoded
+    // pictures are given back until the record is shown again.
+    if (!event->spontaneous())
+        abandonPictureDecodes();
+    Form::hideEvent(event);
+}
+
+void frmCartellaClinica::showEvent(QShowEvent* event)
+{
+    Form::showEvent(event);
+    if (event->spontaneous())
+        return;
+    m_notePictures->resume();
+    for (PictureHolder* h : findChildren<PictureHolder*>())
+        h->decodeAgain();
 }

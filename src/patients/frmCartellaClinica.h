@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <map>
+#include <memory>
 
 #include "patients/core/PatientModels.h"
 #include "platform/BoundControl.h"
@@ -111,6 +112,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Leaves the record for another window: what was typed is stored first. False (the record
@@ -120,5 +123,9 @@ private:
     void showAgeOfRecord();
     // The record stands on a patient whose lips were never judged.
     bool lipsUnanswered();
+    // Ends every decode of the record's pictures under way (their processes) and gives the notes'
+    // decoded pictures back: the record is hidden or goes.
+    void abandonPictureDecodes();
+    std::shared_ptr<quendra::TextPictures> m_notePictures;  // the pictures of all the notes
     bool m_copyingNote = false;  // one "remember" box is being copied into the other
 };

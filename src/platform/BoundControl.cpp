@@ -13,6 +13,7 @@
 
 #include "platform/PictureFile.h"
 #include "platform/PlatformTexts.h"
+#include "platform/RichTextBox.h"
 
 namespace quendra {
 
@@ -40,6 +41,11 @@ void BoundControl::loadValue(const QVariant& value)
     m_loading = true;
     load(value);
     m_loading = false;
+    rememberLoaded();
+}
+
+void BoundControl::rememberLoaded()
+{
     m_snapshot = current();
 }
 
@@ -84,6 +90,7 @@ PictureHolder::PictureHolder(QWidget* parent) : QLabel(parent), m_decodes(new im
 void PictureHolder::show(const QImage& image)
 {
     abandonDecode();  // a picture set over one still decoding: that one is not wanted
+    m_abandoned = false;
     m_reason.clear();
     m_image = image;
     if (image.isNull())
@@ -110,7 +117,7 @@ QString storedPictureReason(imaging::PictureGate why)
 
 QImage PictureHolder::image() const
 {
-    if (m_ticket != 0) {
+    if (m_ticket != 0 || m_abandoned) {
         // wanted now: decoded here rather than waited for (the box with Stop shows if it is long)
         auto* self = const_cast<PictureHolder*>(this);
         const QByteArray bytes = m_bytes;
@@ -130,6 +137,13 @@ void PictureHolder::abandonDecode()
         return;
     m_decodes->abandon(m_ticket);
     m_ticket = 0;
+    m_abandoned = true;
+}
+
+void PictureHolder::decodeAgain()
+{
+    if (m_abandoned)
+        decodeInBackground();
 }
 
 void PictureHolder::decodeInBackground()
@@ -375,22 +389,38 @@ QObject* TextEditBinding::object() const { return m_w; }
 void TextEditBinding::load(const QVariant& value)
 {
     const QString text = value.toString();
-    if (m_w) {
-        if (text.isEmpty())
-            m_w->clear();
-        else if (Qt::mightBeRichText(text))
-            m_w->setHtml(text);
-        else
-            m_w->setPlainText(text);
-        m_last = m_w->toHtml();
+    m_last = text;  // (shared with the record, not a copy)
+    if (!m_w)
+        return;
+    if (auto* box = qobject_cast<RichTextBox*>(m_w.data())) {
+        box->setStoredText(text);
+    } else if (text.isEmpty()) {
+        m_w->clear();
+    } else if (Qt::mightBeRichText(text)) {
+        m_w->setHtml(text);
     } else {
-        m_last = text;
+        m_w->setPlainText(text);
     }
 }
 
 QVariant TextEditBinding::current() const
 {
-    return m_w ? m_w->toHtml() : m_last;
+    if (!m_w)
+        return m_last;
+    if (auto* box = qobject_cast<RichTextBox*>(m_w.data()))
+        return box->storedText();
+    return m_w->toHtml();
+}
+
+void TextEditBinding::rememberLoaded()
+{
+    m_loadedHtml = m_w ? m_w->toHtml() : QString();
+}
+
+bool TextEditBinding::changedSinceLoad() const
+{
+    // (the text shown, not the text to store: a box's pictures are not written out to compare)
+    return m_w && m_w->toHtml() != m_loadedHtml;
 }
 
 // ---- BindablePicture -----------------------------------------------------------------------

@@ -57,6 +57,8 @@ protected:
     void notifyEdited();
     // Connections made by the adapter; they are cut when the adapter goes (the widget may live on).
     void track(QMetaObject::Connection c) { m_connections.push_back(c); }
+    // Keeps what changedSinceLoad compares with, right after a load: by default current().
+    virtual void rememberLoaded();
 
 private:
     friend class DataControl;
@@ -113,9 +115,12 @@ public:
     bool isDecoding() const { return m_ticket != 0; }
     // Why the stored picture cannot be shown (empty when it is shown, decoding, or none).
     QString shownReason() const { return m_reason; }
-    // Abandons the decode under way (the window closes): its process is ended; the bytes stay,
-    // and are decoded again when loaded again.
+    // Abandons the decode under way (the window closes or is hidden): its process is ended; the
+    // bytes stay, and are decoded again when loaded again, by decodeAgain, or at once when the
+    // picture is wanted (image()).
     void abandonDecode();
+    // The decode abandoned, started again (the window shown again).
+    void decodeAgain();
 
     // Shows stored pictures as small copies of at most `side` pixels a side (0: full size), so a
     // holder that only feeds small viewers never decodes a huge picture in full, and showing the
@@ -144,6 +149,7 @@ private:
     quint64 m_revision = 0;
     imaging::PendingDecodes* m_decodes = nullptr;
     quint64 m_ticket = 0;  // the decode under way for m_bytes (0: none)
+    bool m_abandoned = false;  // the decode of m_bytes was abandoned before it ended
 };
 
 // Ready adapters (normally created by DataControl::bind overloads).
@@ -214,16 +220,24 @@ private:
     QString m_last;
 };
 
+// A rich-text box (RichTextBox) is given the stored text and hands back the text to store, its
+// embedded pictures kept aside while it shows them; whether it changed is told by the text it
+// shows, which names them briefly.
 class TextEditBinding : public BoundControl {
 public:
     explicit TextEditBinding(QTextEdit* w);
     QObject* object() const override;
     void load(const QVariant& value) override;
     QVariant current() const override;
+    bool changedSinceLoad() const override;
+
+protected:
+    void rememberLoaded() override;
 
 private:
     QPointer<QTextEdit> m_w;
     QString m_last;
+    QString m_loadedHtml;  // what the box showed right after the load
 };
 
 class PictureBinding : public BoundControl {

@@ -92,5 +92,11 @@ inline const QString StoredPictureNoPicture = QStringLiteral("it is no picture t
 inline const QString StoredPictureStopped = QStringLiteral("its decoding was stopped.");
 inline const QString StoredPictureTookTooLong = QStringLiteral("it took too long to read.");
 inline const QString StoredPictureNoDecoder = QStringLiteral("the picture decoder cannot be started.");
+// A paste that finds nothing on the clipboard it can read (the image window's words).
+inline const QString ClipboardNoPicture = QStringLiteral("The clipboard holds no picture.");
+// A picture pasted into a note that the pictures shown with the notes leave no room for.
+inline const QString NotePictureBeyondBudget = QStringLiteral(
+    "The picture was not pasted: beside the pictures the notes already show, it would take more "
+    "memory than is allowed for the pictures of one record.");
 
 }  // namespace quendra::platform::texts

@@ -1,8 +1,21 @@
 #include "platform/RichTextBox.h"
 
-#include <QCryptographicHash>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QRandomGenerator>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <algorithm>
+#include <utility>
+
+#include "imaging/core/DecoderProcess.h"
+#include "platform/BoundControl.h"
+#include "platform/Clipboard.h"
+#include "platform/Dialogs.h"
+#include "platform/PlatformTexts.h"
 
 namespace quendra {
 
@@ -16,10 +29,100 @@ QPixmap clearPixel()
     return QPixmap::fromImage(nothing);
 }
 
+// What a picture's pixmap is charged for: the bytes the form the boxes draw keeps.
+qint64 chargeOf(const QPixmap& shown)
+{
+    return qint64(shown.width()) * shown.height() * std::max(1, shown.depth() / 8);
+}
+
+size_t textHash(QStringView text)
+{
+    return qHash(text, 0);
+}
+
+bool isSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+// The name of the attribute whose value starts at `quote` + 1 (`src` in `<img src="...`), or an
+// empty view when the quote does not follow `name =`.
+QStringView attributeBefore(QStringView html, qsizetype quote)
+{
+    qsizetype i = quote - 1;
+    while (i >= 0 && isSpace(html[i]))
+        --i;
+    if (i < 0 || html[i] != u'=')
+        return {};
+    --i;
+    while (i >= 0 && isSpace(html[i]))
+        --i;
+    const qsizetype end = i + 1;
+    while (i >= 0 && (html[i].isLetterOrNumber() || html[i] == u'-' || html[i] == u'_'))
+        --i;
+    if (i < 0 || !isSpace(html[i]))  // (an attribute follows the tag's name or another one)
+        return {};
+    return html.mid(i + 1, end - i - 1);
+}
+
+// Appends text as Qt writes an attribute's value (QString::toHtmlEscaped), without copying the
+// whole of it when nothing in it needs escaping.
+void appendEscaped(QString* out, QStringView text)
+{
+    qsizetype from = 0;
+    for (;;) {
+        qsizetype next = -1;
+        for (QChar c : {u'<', u'>', u'&', u'"'}) {
+            const qsizetype at = text.indexOf(c, from);
+            if (at >= 0 && (next < 0 || at < next))
+                next = at;
+        }
+        if (next < 0) {
+            out->append(text.mid(from));
+            return;
+        }
+        out->append(text.mid(from, next - from));
+        out->append(text.mid(next, 1).toString().toHtmlEscaped());
+        from = next + 1;
+    }
+}
+
+// A run of a text replaced by another text (escaped as an attribute's value, or as it is).
+struct Run {
+    qsizetype at = 0;
+    qsizetype end = 0;
+    QStringView with;
+    bool escaped = false;
+};
+
+// The text with the runs (in order, apart) replaced; the text itself when there is none.
+QString spliced(const QString& text, const QList<Run>& runs)
+{
+    if (runs.isEmpty())
+        return text;
+    qsizetype size = text.size();
+    for (const Run& r : runs)
+        size += r.with.size() - (r.end - r.at);
+    QString out;
+    out.reserve(size);
+    qsizetype copied = 0;
+    for (const Run& r : runs) {
+        out.append(QStringView(text).mid(copied, r.at - copied));
+        if (r.escaped)
+            appendEscaped(&out, r.with);
+        else
+            out.append(r.with);
+        copied = r.end;
+    }
+    out.append(QStringView(text).mid(copied));
+    return out;
+}
+
 }  // namespace
 
 TextPictures::TextPictures() : m_decodes(new imaging::PendingDecodes(this))
 {
+    m_prefix = QStringLiteral("quendra-note:%1/").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
     connect(m_decodes, &imaging::PendingDecodes::ready, this,
             [this](quint64 ticket, const QImage& image, imaging::PictureGate why) { decodedOne(ticket, image, why); });
 }
@@ -31,33 +134,179 @@ TextPictures::TextPictures(qint64 cap) : TextPictures()
 
 TextPictures::~TextPictures() = default;  // (its decodes are abandoned with m_decodes)
 
-QPixmap TextPictures::take(const QUrl& url, QByteArray* key)
+QString TextPictures::find(QStringView name, size_t hash) const
+{
+    for (auto it = m_byText.constFind(hash); it != m_byText.constEnd() && it.key() == hash; ++it) {
+        const auto kept = m_pictures.constFind(it.value());
+        if (kept != m_pictures.constEnd() && kept->name() == name)
+            return it.value();
+    }
+    return {};
+}
+
+QString TextPictures::add(const QString& text, qsizetype at, qsizetype length, size_t hash)
+{
+    const QString key = m_prefix + QString::number(++m_named);
+    Kept k;
+    k.text = text;
+    k.at = at;
+    k.length = length;
+    k.hash = hash;
+    k.pixmap = clearPixel();
+    m_pictures.insert(key, k);
+    m_byText.insert(hash, key);
+    return key;
+}
+
+QString TextPictures::shorten(const QString& html, QStringList* keys)
+{
+    // Each "data:" in a quoted src without entities (Qt takes such a value as the picture's
+    // name character for character); a picture's text holds no ':' after its own, so the search
+    // for it is a search for a character.
+    QList<Run> runs;
+    QStringList named;  // (the keys the runs write)
+    qsizetype from = 0;
+    const QStringView all(html);
+    for (;;) {
+        const qsizetype colon = all.indexOf(u':', from);
+        if (colon < 0)
+            break;
+        from = colon + 1;
+        const qsizetype start = colon - 4;
+        if (start < 1 || all.mid(start, 4).compare(u"data", Qt::CaseInsensitive) != 0)
+            continue;
+        const QChar quote = all[start - 1];
+        if (quote != u'"' && quote != u'\'')
+            continue;
+        if (attributeBefore(all, start - 1).compare(u"src", Qt::CaseInsensitive) != 0)
+            continue;
+        const qsizetype end = all.indexOf(quote, start);
+        if (end < 0)
+            break;
+        from = end + 1;
+        const QStringView name = all.mid(start, end - start);
+        if (name.contains(u'&') || isSpace(name.back()))
+            continue;  // (Qt's name for it is not these characters)
+        const size_t hash = textHash(name);
+        QString key = find(name, hash);
+        if (key.isEmpty()) {
+            key = add(html, start, end - start, hash);
+        } else {
+            // the text it is read from now: the one it came with may go
+            Kept& k = m_pictures[key];
+            k.text = html;
+            k.at = start;
+        }
+        named << key;
+        runs << Run{start, end, named.back(), false};
+    }
+    if (keys)
+        *keys << named;
+    return spliced(html, runs);
+}
+
+QString TextPictures::expand(const QString& html) const
+{
+    QList<Run> runs;
+    const QStringView all(html);
+    for (qsizetype from = 0;;) {
+        const qsizetype at = all.indexOf(m_prefix, from);
+        if (at < 0)
+            break;
+        from = at + m_prefix.size();
+        if (at == 0 || all[at - 1] != u'"')
+            continue;
+        const qsizetype end = all.indexOf(u'"', at);
+        if (end < 0)
+            break;
+        const auto kept = m_pictures.constFind(all.mid(at, end - at).toString());
+        if (kept == m_pictures.constEnd())
+            continue;
+        runs << Run{at, end, kept->name(), true};
+        from = end + 1;
+    }
+    return spliced(html, runs);
+}
+
+bool TextPictures::keysOnlyAsSources(const QString& html) const
+{
+    const QStringView all(html);
+    const QStringView source(u" src=\"");
+    for (qsizetype at = all.indexOf(m_prefix); at >= 0; at = all.indexOf(m_prefix, at + 1)) {
+        if (at < source.size() || all.mid(at - source.size(), source.size()) != source)
+            return false;
+    }
+    return true;
+}
+
+void TextPictures::forgetUnheld()
+{
+    for (auto it = m_pictures.begin(); it != m_pictures.end();) {
+        if (it->holders > 0) {
+            ++it;
+            continue;
+        }
+        m_budget.giveBack(it->charged);
+        m_byText.remove(it->hash, it.key());
+        it = m_pictures.erase(it);
+    }
+}
+
+QPixmap TextPictures::take(const QUrl& url, QString* key)
 {
     key->clear();
-    const QByteArray id = QCryptographicHash::hash(url.toEncoded(), QCryptographicHash::Sha256);
-    if (auto it = m_pictures.find(id); it != m_pictures.end()) {
-        ++it->holders;
-        *key = id;
-        return it->pixmap;
+    QString name = url.toString();
+    if (name.startsWith(m_prefix)) {
+        if (!m_pictures.contains(name))
+            return clearPixel();  // (a key of pictures gone)
+        *key = name;
+    } else {
+        if (url.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) != 0 ||
+            imaging::embeddedPictureBytes(url).isEmpty())
+            return clearPixel();  // no embedded picture: the pixel, kept by nobody
+        const size_t hash = textHash(name);
+        *key = find(name, hash);
+        if (key->isEmpty())
+            *key = add(name, 0, name.size(), hash);
     }
-    const QByteArray bytes = imaging::embeddedPictureBytes(url);
-    if (bytes.isEmpty())  // no embedded picture: the pixel, kept by nobody
-        return clearPixel();
-    // decoded in the background, one at a time in the order asked for, each against what is
-    // left when its turn comes: decodes side by side would each be allowed the whole of what is
-    // left, and the pictures that ended early would stand beside the one still decoding
-    Kept k;
-    k.url = url;
-    k.pixmap = clearPixel();
-    k.holders = 1;
-    m_order.append(id);
-    m_pictures.insert(id, k);
-    startNext();
-    *key = id;
+    Kept& k = m_pictures[*key];
+    ++k.holders;
+    want(*key);
     return k.pixmap;
 }
 
-void TextPictures::release(const QByteArray& key)
+void TextPictures::want(const QString& key)
+{
+    // decoded in the background, one at a time in the order asked for, each against what is
+    // left when its turn comes: decodes side by side would each be allowed the whole of what is
+    // left, and the pictures that ended early would stand beside the one still decoding
+    Kept& k = m_pictures[key];
+    if (k.order == 0)
+        k.order = ++m_asked;
+    if (k.done || m_order.contains(key))
+        return;
+    m_order.append(key);
+    startSoon();
+}
+
+QString TextPictures::keep(const QString& dataUrl, const QImage& picture)
+{
+    if (picture.isNull())
+        return {};
+    const qint64 keeps = qint64(picture.width()) * picture.height() * 4;
+    if (keeps > m_budget.left())
+        return {};
+    const QString key = add(dataUrl, 0, dataUrl.size(), textHash(dataUrl));
+    Kept& k = m_pictures[key];
+    k.pixmap = QPixmap::fromImage(picture);
+    k.charged = chargeOf(k.pixmap);
+    k.done = true;
+    k.order = ++m_asked;
+    m_budget.take(k.charged);
+    return key;
+}
+
+void TextPictures::release(const QString& key)
 {
     auto it = m_pictures.find(key);
     if (it == m_pictures.end() || --it->holders > 0)
@@ -67,42 +316,106 @@ void TextPictures::release(const QByteArray& key)
         m_tickets.remove(it->ticket);
     }
     m_budget.giveBack(it->charged);
+    m_byText.remove(it->hash, key);
     m_pictures.erase(it);
     m_order.removeAll(key);
     takeInOrder();  // (those asked after it need not wait for it any more)
-    startNext();
+    startSoon();
+}
+
+void TextPictures::retryRefused()
+{
+    for (auto it = m_pictures.begin(); it != m_pictures.end(); ++it) {
+        if (it->holders > 0 && it->done && it->charged == 0) {
+            it->done = false;
+            want(it.key());
+        }
+    }
+}
+
+void TextPictures::park()
+{
+    m_parked = true;
+    m_decodes->abandonAll();
+    m_tickets.clear();
+    m_order.clear();
+    for (Kept& k : m_pictures) {
+        m_budget.giveBack(k.charged);
+        k.charged = 0;
+        k.ticket = 0;
+        k.done = false;
+        k.decoded = false;
+        k.image = QImage();
+        k.pixmap = clearPixel();
+    }
+    emit parked();
+}
+
+void TextPictures::resume()
+{
+    if (!m_parked)
+        return;
+    m_parked = false;
+    QList<QString> held;
+    for (auto it = m_pictures.cbegin(); it != m_pictures.cend(); ++it)
+        if (it->holders > 0 && !it->done && !m_order.contains(it.key()))
+            held << it.key();
+    std::sort(held.begin(), held.end(),
+              [this](const QString& a, const QString& b) { return m_pictures[a].order < m_pictures[b].order; });
+    m_order << held;
+    startSoon();
+}
+
+void TextPictures::startSoon()
+{
+    // (once the caller is done: the pictures of a text replaced are given back before the
+    // pictures of the new text are judged against what is left)
+    if (m_startAsked)
+        return;
+    m_startAsked = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_startAsked = false;
+            startNext();
+        },
+        Qt::QueuedConnection);
 }
 
 void TextPictures::startNext()
 {
-    if (m_order.isEmpty())
+    if (m_parked || m_order.isEmpty())
         return;
     auto it = m_pictures.find(m_order.first());
     if (it == m_pictures.end() || it->ticket != 0 || it->decoded)
         return;
     imaging::PendingDecodes::Request request;
-    request.bytes = imaging::embeddedPictureBytes(it->url);
+    request.bytes = imaging::embeddedPictureBytes(it->name());
     request.budget = m_budget.left();
     it->ticket = m_decodes->start(request);
     m_tickets.insert(it->ticket, m_order.first());
 }
 
-bool TextPictures::decoding(const QByteArray& key) const
+bool TextPictures::decoding(const QString& key) const
 {
-    const auto it = m_pictures.constFind(key);
-    return it != m_pictures.constEnd() && m_order.contains(key);
+    return !m_parked && m_pictures.contains(key) && m_order.contains(key);
 }
 
-void TextPictures::decodedOne(quint64 ticket, const QImage& image, imaging::PictureGate why)
+QPixmap TextPictures::picture(const QString& key) const
 {
-    const QByteArray id = m_tickets.take(ticket);
-    auto it = m_pictures.find(id);
+    const auto it = m_pictures.constFind(key);
+    return it == m_pictures.constEnd() ? clearPixel() : it->pixmap;
+}
+
+void TextPictures::decodedOne(quint64 ticket, const QImage& image, imaging::PictureGate)
+{
+    const QString key = m_tickets.take(ticket);
+    auto it = m_pictures.find(key);
     if (it == m_pictures.end())
         return;
     it->ticket = 0;
     it->decoded = true;
     it->image = image;
-    it->why = why;
     takeInOrder();
     startNext();
 }
@@ -110,8 +423,8 @@ void TextPictures::decodedOne(quint64 ticket, const QImage& image, imaging::Pict
 void TextPictures::takeInOrder()
 {
     while (!m_order.isEmpty()) {
-        const QByteArray id = m_order.first();
-        auto it = m_pictures.find(id);
+        const QString key = m_order.first();
+        auto it = m_pictures.find(key);
         if (it == m_pictures.end()) {
             m_order.removeFirst();
             continue;
@@ -120,6 +433,7 @@ void TextPictures::takeInOrder()
             break;
         m_order.removeFirst();
         it->decoded = false;
+        it->done = true;
         QImage picture = std::move(it->image);
         it->image = QImage();
         if (!picture.isNull()) {
@@ -132,25 +446,27 @@ void TextPictures::takeInOrder()
             const qint64 atOnce = inPlace ? keeps : keeps + picture.sizeInBytes();
             if (atOnce <= m_budget.left()) {
                 QPixmap shown = QPixmap::fromImage(std::move(picture));  // (the page goes here)
-                it->charged = qint64(shown.width()) * shown.height() * std::max(1, shown.depth() / 8);
+                it->charged = chargeOf(shown);
                 m_budget.take(it->charged);
                 it->pixmap = shown;
             }
         }
-        const QUrl url = it->url;
         const QPixmap shown = it->pixmap;
         picture = QImage();
-        emit arrived(id, url, shown);
+        emit arrived(key, shown);
     }
 }
 
+// ---- RichTextBox ---------------------------------------------------------------------------
+
 RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent), m_pictures(std::make_shared<TextPictures>())
 {
-    // (contentsChange comes as soon as the text is set, before it is laid out and its pictures
-    // asked for: the pictures of the text it replaces go first)
-    connect(document(), &QTextDocument::contentsChange, this, [this] { releaseWhenReplaced(); });
+    // (contentsChange comes as soon as the text is cleared to be set anew, before the new text
+    // is read: the keys of the text replaced are put aside, still held, until the new text has
+    // taken its own, so a picture both name is neither given back nor decoded again)
+    connect(document(), &QTextDocument::contentsChange, this, [this] { textReplaced(); });
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
-        releaseWhenReplaced();
+        textReplaced();
         holdNamedPictures();
     });
     follow();
@@ -159,6 +475,7 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent), m_pictures(std::m
 RichTextBox::~RichTextBox()
 {
     disconnect(m_following);
+    disconnect(m_parking);
     releaseAll();
 }
 
@@ -174,110 +491,287 @@ void RichTextBox::sharePictures(std::shared_ptr<TextPictures> pictures)
 void RichTextBox::follow()
 {
     disconnect(m_following);
+    disconnect(m_parking);
     m_following = connect(m_pictures.get(), &TextPictures::arrived, this,
-                          [this](const QByteArray& key, const QUrl& url, const QPixmap& picture) {
-                              arrived(key, url, picture);
-                          });
+                          [this](const QString& key, const QPixmap& picture) { arrived(key, picture); });
+    m_parking = connect(m_pictures.get(), &TextPictures::parked, this, [this] { dropShownPictures(); });
 }
 
 bool RichTextBox::decodingPictures() const
 {
     return std::any_of(m_held.cbegin(), m_held.cend(),
-                       [this](const QByteArray& key) { return m_pictures->decoding(key); });
+                       [this](const QString& key) { return m_pictures->decoding(key); });
 }
 
-void RichTextBox::arrived(const QByteArray& key, const QUrl& url, const QPixmap& picture)
+void RichTextBox::setStoredText(const QString& text)
+{
+    if (text.isEmpty()) {
+        clear();
+        return;
+    }
+    if (!Qt::mightBeRichText(text)) {
+        setPlainText(text);
+        return;
+    }
+    QStringList keys;
+    const QString shortened = m_pictures->shorten(text, &keys);
+    setHtml(shortened);
+    // Should a key stand anywhere else than as a picture's source (the words of a text that
+    // shows markup as characters), the text is shown with its pictures named in full, so that
+    // what is stored is what was read.
+    if (!keys.isEmpty() && !m_pictures->keysOnlyAsSources(toHtml()))
+        setHtml(text);
+    m_pictures->forgetUnheld();
+}
+
+QString RichTextBox::storedText() const
+{
+    return m_pictures->expand(toHtml());
+}
+
+void RichTextBox::arrived(const QString& key, const QPixmap& picture)
 {
     if (!m_held.contains(key))
         return;  // a picture of another box's text
     // the document's own resource from now on, and the text laid out again around it
-    handToDocument(key, url, picture);
+    handToDocument(key, picture);
     document()->markContentsDirty(0, document()->characterCount());
     viewport()->update();
     emit pictureArrived();
 }
 
-void RichTextBox::handToDocument(const QByteArray& key, const QUrl& url, const QPixmap& picture)
+void RichTextBox::handToDocument(const QString& key, const QPixmap& picture)
 {
-    document()->addResource(QTextDocument::ImageResource, url, picture);
-    m_added.insert(key, url);
+    for (const QUrl& name : m_names.value(key))
+        document()->addResource(QTextDocument::ImageResource, name, picture);
+}
+
+void RichTextBox::dropShownPictures()
+{
+    // (the pixel stands in their place until they are decoded again)
+    for (const QString& key : std::as_const(m_held))
+        handToDocument(key, m_pictures->picture(key));
+}
+
+QPixmap RichTextBox::holdNamed(const QUrl& name, QString* key)
+{
+    const QPixmap picture = m_pictures->take(name, key);
+    if (key->isEmpty())
+        return picture;
+    // the box holds each picture once, for its text (the text before may have held it already)
+    if (m_held.contains(*key) || m_heldBefore.contains(*key))
+        m_pictures->release(*key);
+    m_heldBefore.remove(*key);
+    m_held.insert(*key);
+    QList<QUrl>& names = m_names[*key];
+    if (!names.contains(name))
+        names << name;
+    return picture;
 }
 
 void RichTextBox::releaseAll()
 {
-    for (const QByteArray& key : std::as_const(m_held))
-        m_pictures->release(key);
+    const QSet<QString> keys = m_held + m_heldBefore;
     m_held.clear();
-    // the pictures the document was handed go with the text that named them
-    for (const QUrl& url : std::as_const(m_added))
-        document()->addResource(QTextDocument::ImageResource, url, QVariant());
-    m_added.clear();
+    m_heldBefore.clear();
+    for (const QString& key : keys) {
+        // the pictures the document was handed go with the text that named them
+        for (const QUrl& name : m_names.value(key))
+            document()->addResource(QTextDocument::ImageResource, name, QVariant());
+        m_pictures->release(key);
+    }
+    m_names.clear();
+}
+
+void RichTextBox::textReplaced()
+{
+    if (m_named.isNull() && !m_held.isEmpty()) {
+        m_heldBefore += m_held;
+        m_held.clear();
+    }
 }
 
 void RichTextBox::holdNamedPictures()
 {
-    // Once for each text set: a text set anew may name the pictures of the one before, which the
-    // document still has from then as they were (the clear pixel of one not decoded yet), and
-    // would not ask for again. So each picture the text names is asked for here, and the document
-    // handed the kept ones; those still decoded are handed over as they arrive.
+    // Once for each text set: each picture the text names is held here (a picture the text
+    // before named too stays as it is), and the document handed the kept ones; those still
+    // decoded are handed over as they arrive. Then the pictures of the text before that this
+    // one does not name are given back.
     QTextDocument* doc = document();
     if (m_named == doc->rootFrame())
         return;
     m_named = doc->rootFrame();
-    if (m_shown.isNull())
-        m_shown = doc->rootFrame();
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
             if (!format.isImageFormat())
                 continue;
             const QUrl url = doc->baseUrl().resolved(QUrl(format.toImageFormat().name()));
-            QByteArray key;
-            const QPixmap picture = m_pictures->take(url, &key);
-            if (key.isEmpty())
-                continue;
-            m_held << key;
-            if (!m_pictures->decoding(key))
-                handToDocument(key, url, picture);
+            QString key;
+            const QPixmap picture = holdNamed(url, &key);
+            if (!key.isEmpty() && !m_pictures->decoding(key))
+                handToDocument(key, picture);
         }
     }
-}
-
-void RichTextBox::releaseWhenReplaced()
-{
-    if (m_shown.isNull() && !m_held.isEmpty())
-        releaseAll();
+    const QSet<QString> before = std::exchange(m_heldBefore, {});
+    for (const QString& key : before) {
+        for (const QUrl& name : m_names.take(key))
+            doc->addResource(QTextDocument::ImageResource, name, QVariant());
+        m_pictures->release(key);
+    }
+    // what they gave back may hold a picture this text names that was refused for want of room
+    m_pictures->retryRefused();
 }
 
 QVariant RichTextBox::loadResource(int type, const QUrl& name)
 {
     if (type != QTextDocument::ImageResource)
         return QString();  // a valid answer: nothing named by the text is read
-    releaseWhenReplaced();
-    m_shown = document()->rootFrame();
-    QByteArray key;
-    const QPixmap picture = m_pictures->take(name, &key);
+    textReplaced();
+    QString key;
+    const QPixmap picture = holdNamed(name, &key);
     if (key.isEmpty())
         return picture;  // (the pixel)
-    m_held << key;
-    // What is answered here the document keeps for as long as it lives, whatever text it holds
-    // later: only the pixel. A kept picture is handed to it as a resource of this text, which
-    // goes with the text, and the text laid out again around it.
-    if (!m_pictures->decoding(key)) {
-        handToDocument(key, name, picture);
-        if (!m_relayoutAsked) {
-            m_relayoutAsked = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    m_relayoutAsked = false;
-                    document()->markContentsDirty(0, document()->characterCount());
-                    viewport()->update();
-                },
-                Qt::QueuedConnection);
-        }
+    // What is answered here the document keeps until its text is set anew (an edit keeps it):
+    // the pixel while the picture is decoded, and the picture, handed over as a resource too, once
+    // it is there (the text laid out again around it).
+    if (m_pictures->decoding(key))
+        return clearPixel();
+    handToDocument(key, picture);
+    relayoutSoon();
+    return picture;
+}
+
+void RichTextBox::relayoutSoon()
+{
+    if (m_relayoutAsked)
+        return;
+    m_relayoutAsked = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_relayoutAsked = false;
+            document()->markContentsDirty(0, document()->characterCount());
+            viewport()->update();
+        },
+        Qt::QueuedConnection);
+}
+
+QMimeData* RichTextBox::createMimeDataFromSelection() const
+{
+    // what leaves the box names its pictures as they are stored, so any program (and this one
+    // after it ended) reads them
+    std::unique_ptr<QMimeData> made(QTextEdit::createMimeDataFromSelection());
+    auto* out = new QMimeData;
+    for (const QString& format : made->formats()) {
+        if (format == QLatin1String("text/html"))
+            out->setHtml(m_pictures->expand(made->html()));
+        else
+            out->setData(format, made->data(format));
     }
-    return clearPixel();
+    return out;
+}
+
+bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const
+{
+    if (m_pastesPictures && !isReadOnly())
+        return true;  // (a paste of nothing readable is told)
+    return QTextEdit::canInsertFromMimeData(source);
+}
+
+void RichTextBox::insertFromMimeData(const QMimeData* source)
+{
+    if (!source)
+        return;
+    if (m_pastesPictures && pastePicture(source))
+        return;
+    if (acceptRichText() && source->hasHtml()) {
+        // pasted rich text names its pictures by their keys too
+        QStringList keys;
+        const QString html = source->html();
+        QString shortened = m_pictures->shorten(html, &keys);
+        if (!keys.isEmpty() && !m_pictures->keysOnlyAsSources(QTextDocumentFragment::fromHtml(shortened).toHtml()))
+            shortened = html;
+        QMimeData named;
+        named.setHtml(shortened);
+        if (source->hasText())
+            named.setText(source->text());
+        QTextEdit::insertFromMimeData(&named);
+        // (held at once: the text is laid out later)
+        for (const QString& key : std::as_const(keys)) {
+            QString held;
+            const QPixmap picture = holdNamed(QUrl(key), &held);
+            if (!held.isEmpty() && !m_pictures->decoding(held))
+                handToDocument(held, picture);
+        }
+        m_pictures->forgetUnheld();
+        return;
+    }
+    if (m_pastesPictures && !source->hasText()) {
+        Dialogs::msgBox(platform::texts::ClipboardNoPicture, MsgButtons::OK);
+        return;
+    }
+    QTextEdit::insertFromMimeData(source);
+}
+
+bool RichTextBox::pastePicture(const QMimeData* source)
+{
+    // Only the clipboard's own offer is read as a picture (in the sender's order, the first of a
+    // kind the program reads); a drop is text.
+    if (source != QGuiApplication::clipboard()->mimeData())
+        return false;
+    const QStringList formats = source->formats();
+    const bool picturesOffered =
+        source->hasImage() || std::any_of(formats.cbegin(), formats.cend(), [](const QString& f) {
+            return f.startsWith(QLatin1String("image/"));
+        });
+    if (!picturesOffered)
+        return false;
+    QImage picture;
+    QByteArray bytes;
+    imaging::PictureGate why = imaging::PictureGate::Ok;
+    ClipboardStatus status;
+    {
+        const imaging::decoder::UserWaits waits;
+        status = imaging::clipboardPicture(picture, &bytes, &why);
+    }
+    if (status == ClipboardStatus::Busy) {
+        Dialogs::msgBox(platform::texts::ClipboardBusy, MsgButtons::OK);
+        return true;
+    }
+    if (picture.isNull()) {
+        if (source->hasText() || source->hasHtml())
+            return false;  // (the words on offer are pasted)
+        if (bytes.isEmpty() || why == imaging::PictureGate::Ok || why == imaging::PictureGate::Invalid)
+            Dialogs::msgBox(platform::texts::ClipboardNoPicture, MsgButtons::OK);
+        else
+            tellRefusedPicture(why, platform::texts::ClipboardNoPicture);
+        return true;
+    }
+    // stored as it came: the sender's bytes, or the program's own picture as PNG
+    QByteArray kind = imaging::offeredFormat(bytes);
+    if (bytes.isEmpty() || kind.isEmpty()) {
+        bytes = pngBytes(picture);
+        kind = "png";
+    }
+    const QString dataUrl = QStringLiteral("data:image/%1;base64,").arg(QString::fromLatin1(kind)) +
+                            QString::fromLatin1(bytes.toBase64());
+    const QString key = m_pictures->keep(dataUrl, picture);
+    if (key.isEmpty()) {
+        Dialogs::msgBox(platform::texts::NotePictureBeyondBudget, MsgButtons::OK, MsgIcon::None,
+                        imaging::refusalTitle(imaging::PictureGate::TooLarge));
+        return true;
+    }
+    QString held;
+    const QPixmap shown = holdNamed(QUrl(key), &held);
+    handToDocument(key, shown);
+    QTextImageFormat image;
+    image.setName(key);
+    QTextCursor at = textCursor();
+    at.insertImage(image);
+    setTextCursor(at);
+    ensureCursorVisible();
+    return true;
 }
 
 }  // namespace quendra

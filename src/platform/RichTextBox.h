@@ -8,10 +8,17 @@
 // what is left of its budget shows as that pixel. The text never waits for its pictures: each is
 // decoded in the background and stands as that pixel until it arrives, when the text is laid out
 // again around it; text set anew, and the box's end, abandon the decodes nobody shows any more.
+//
+// A picture embedded in the text ("data:" in an <img>'s src, megabytes of text for a photograph)
+// never travels through the text's layout: the text a box is given to show (setStoredText, a
+// paste) names each such picture by a short name of its TextPictures, which keeps the picture's
+// own text aside, and the text handed back to be stored (storedText, a copy) names it again
+// exactly as it came. So the text laid out, drawn and edited at each key is the words alone.
 #include <QByteArray>
 #include <QHash>
 #include <QPixmap>
 #include <QPointer>
+#include <QSet>
 #include <QTextEdit>
 #include <QTextFrame>
 #include <memory>
@@ -31,6 +38,9 @@ namespace quendra {
 // Pictures are decoded in the background one at a time, in the order they were asked for, each
 // against what is left when its turn comes: which of them fit the budget does not hang on which
 // decode ends first, and no finished page waits beside another's decode.
+//
+// A picture is known by its key, the short name texts give it (`quendra-note:<this store>/<n>`);
+// the same embedded picture named in full (a text set straight into a box) is the same picture.
 class TextPictures : public QObject {
     Q_OBJECT
 public:
@@ -40,43 +50,90 @@ public:
     TextPictures(const TextPictures&) = delete;
     TextPictures& operator=(const TextPictures&) = delete;
 
-    // The picture `url` names, one more holder of it: the picture once decoded, one transparent
-    // pixel while it is decoded (`arrived` tells when it is there) or when it is refused; the
-    // pixel, held by nobody, when it is no embedded picture. `key` gets what release takes (empty
-    // for none).
-    QPixmap take(const QUrl& url, QByteArray* key);
+    // Rich text with every picture embedded in an <img>'s src named by its key instead (the
+    // picture's text kept here, held by nobody until a text names it: forgetUnheld drops those
+    // left over). The keys named go to *keys when asked for.
+    QString shorten(const QString& html, QStringList* keys = nullptr);
+    // The text with every key of this store in an attribute written back as the picture's own
+    // text, character for character as Qt writes that name (what the text was before shorten).
+    QString expand(const QString& html) const;
+    // Whether every key the text (Qt's HTML of a document) names stands as an <img>'s source, so
+    // that expand gives exactly the text the full names would give.
+    bool keysOnlyAsSources(const QString& html) const;
+    // Drops the pictures no text holds.
+    void forgetUnheld();
+    // The pictures held but refused are decoded again (a text set anew: what was given back may
+    // leave room for them now).
+    void retryRefused();
+
+    // The picture `url` names (a key, or an embedded picture in full), one more holder of it: the
+    // picture once decoded, one transparent pixel while it is decoded (`arrived` tells when it is
+    // there) or when it is refused; the pixel, held by nobody, when it is no embedded picture or
+    // an unknown key. `key` gets what release takes (empty for none).
+    QPixmap take(const QUrl& url, QString* key);
     // One holder less of the picture; it goes, and gives its bytes back, with its last holder (a
     // decode under way is abandoned).
-    void release(const QByteArray& key);
+    void release(const QString& key);
+    // A picture decoded already (pasted), kept under a new key with `dataUrl` as its text and
+    // charged to the budget; held by nobody yet. Empty when it does not fit what is left.
+    QString keep(const QString& dataUrl, const QImage& picture);
+
+    // Nobody sees the pictures (their window is hidden): every decode under way or waiting is
+    // abandoned (its process ended) and every decoded picture given back; the keys stay, so the
+    // texts keep naming them. While parked nothing is decoded.
+    void park();
+    // Seen again: the pictures the texts hold are decoded again, in the order they were first
+    // asked for.
+    void resume();
+    bool isParked() const { return m_parked; }
 
     const imaging::PictureBudget& budget() const { return m_budget; }
-    // How many pictures are kept (decoded or being decoded).
+    // How many pictures are kept (decoded, being decoded or waiting for it).
     int kept() const { return int(m_pictures.size()); }
-    // Whether the picture of this key is still being decoded.
-    bool decoding(const QByteArray& key) const;
+    // Whether the picture of this key is still being decoded (or waits for its turn).
+    bool decoding(const QString& key) const;
+    // The picture of a key as it stands (the pixel while it is decoded or refused).
+    QPixmap picture(const QString& key) const;
 
 signals:
     // A picture taken while it was decoded is there (or refused: the pixel).
-    void arrived(const QByteArray& key, const QUrl& url, const QPixmap& picture);
+    void arrived(const QString& key, const QPixmap& picture);
+    // Every decoded picture was given back (park).
+    void parked();
 
 private:
     struct Kept {
-        QUrl url;
+        QString text;  // holds the picture's own text (the text it was named in, shared)
+        qsizetype at = 0;
+        qsizetype length = 0;
+        size_t hash = 0;
+        quint64 order = 0;  // when it was first asked for
         QPixmap pixmap;
         qint64 charged = 0;
         int holders = 0;
         quint64 ticket = 0;  // its decode while under way
+        bool done = false;     // decoded (or refused), its pixmap final
         bool decoded = false;  // its decode ended, and waits for those asked before it
         QImage image;
-        imaging::PictureGate why = imaging::PictureGate::Invalid;
+        QStringView name() const { return QStringView(text).mid(at, length); }
     };
+    QString add(const QString& text, qsizetype at, qsizetype length, size_t hash);
+    QString find(QStringView name, size_t hash) const;
+    void want(const QString& key);
     void decodedOne(quint64 ticket, const QImage& image, imaging::PictureGate why);
     void takeInOrder();
+    void startSoon();
     void startNext();
     imaging::PictureBudget m_budget;
-    QHash<QByteArray, Kept> m_pictures;  // by a digest of the url (the url holds the bytes)
-    QList<QByteArray> m_order;           // the pictures being decoded, in the order asked for
-    QHash<quint64, QByteArray> m_tickets;
+    QString m_prefix;                         // of every key of this store
+    QHash<QString, Kept> m_pictures;          // by key
+    QMultiHash<size_t, QString> m_byText;     // keys by a hash of the picture's text
+    QList<QString> m_order;                   // the pictures to decode, in the order asked for
+    QHash<quint64, QString> m_tickets;
+    quint64 m_named = 0;
+    quint64 m_asked = 0;
+    bool m_parked = false;
+    bool m_startAsked = false;
     imaging::PendingDecodes* m_decodes;
 };
 
@@ -93,31 +150,53 @@ public:
     // Whether a picture the text shows is still being decoded.
     bool decodingPictures() const;
 
+    // Shows a stored text: rich text (its embedded pictures kept aside, named by their keys),
+    // plain text, or nothing.
+    void setStoredText(const QString& text);
+    // The text to store: the box's HTML with its pictures named as they came.
+    QString storedText() const;
+
+    // Whether a pasted picture is taken (at the cursor, within the pictures' budget), and when
+    // nothing on the clipboard can be read, the user told once. Off by default.
+    void setPastesPictures(bool on) { m_pastesPictures = on; }
+
 signals:
     // A picture the text shows arrived, and the text was laid out again around it.
     void pictureArrived();
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override;
+    QMimeData* createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
-    void releaseWhenReplaced();
+    void textReplaced();
     void releaseAll();
     void follow();
     void holdNamedPictures();
-    void arrived(const QByteArray& key, const QUrl& url, const QPixmap& picture);
-    // A kept picture becomes a resource of the document's text (it goes with that text).
-    void handToDocument(const QByteArray& key, const QUrl& url, const QPixmap& picture);
+    // The picture a name of the text stands for, held by the box for its text (once, whatever
+    // the names it goes by); `key` empty when it is none of the pictures.
+    QPixmap holdNamed(const QUrl& name, QString* key);
+    void arrived(const QString& key, const QPixmap& picture);
+    void dropShownPictures();
+    // A kept picture becomes a resource of the document under each name the box knows it by.
+    void handToDocument(const QString& key, const QPixmap& picture);
+    void relayoutSoon();
+    // A picture on the clipboard, pasted at the cursor; false when none is on offer.
+    bool pastePicture(const QMimeData* source);
 
     std::shared_ptr<TextPictures> m_pictures;
-    // The document whose pictures the box holds (its root frame: Qt drops the pictures it keeps
-    // with the frame when the text is set anew or cleared, edits keep both), and their keys.
-    QPointer<QTextFrame> m_shown;
-    QPointer<QTextFrame> m_named;  // the text whose pictures were asked for as it was set
-    QList<QByteArray> m_held;
-    QHash<QByteArray, QUrl> m_added;  // the pictures handed to the document as they arrived
+    // The document whose pictures the box holds (its root frame: Qt replaces it when the text is
+    // set anew or cleared, edits keep it), and the keys held for its text, each once.
+    QPointer<QTextFrame> m_named;
+    QSet<QString> m_held;
+    QSet<QString> m_heldBefore;  // the keys of the text replaced, until the new text holds its own
+    QHash<QString, QList<QUrl>> m_names;  // the names the document knows each held picture by
     QMetaObject::Connection m_following;
+    QMetaObject::Connection m_parking;
     bool m_relayoutAsked = false;
+    bool m_pastesPictures = false;
 };
 
 }  // namespace quendra

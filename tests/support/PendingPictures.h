@@ -43,6 +43,19 @@ inline size_t stopNewDecoders(std::vector<qint64>* stopped)
     return stopped->size();
 }
 
+// Whether every decoding process ended within `ms`, those stopped by stopNewDecoders among them.
+// Those still there then are let go on (SIGCONT) and waited for, so that none outlives the test.
+inline bool decodersEnded(const std::vector<qint64>& stopped, int ms = 5'000)
+{
+    bool ended = turnEventsUntil([] { return imaging::decoder::busyProcesses().empty(); }, ms);
+    for (const qint64 pid : stopped) {
+        if (!ended)
+            ::kill(pid_t(pid), SIGCONT);
+        ended = turnEventsUntil([pid] { return ::kill(pid_t(pid), 0) != 0; }, 60'000) && ended;
+    }
+    return ended;
+}
+
 inline bool picturesArrived(const RichTextBox& box, int ms = 60'000)
 {
     return turnEventsUntil([&box] { return !box.decodingPictures(); }, ms);

@@ -325,20 +325,37 @@ QImage decodeGuardedInProcess(const QByteArray& data, PictureGate* why, int maxS
     return guarded.readPage(why, maxSide);
 }
 
-QByteArray embeddedPictureBytes(const QUrl& url)
+namespace {
+
+// data:[<type>][;base64],<data> as a URL's characters
+QByteArray embeddedPayload(const QByteArray& encoded)
 {
-    if (url.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) != 0)
-        return {};
-    // data:[<type>][;base64],<data>
-    const QByteArray encoded = url.toEncoded();
     const qsizetype comma = encoded.indexOf(',');
     if (comma < 0)
         return {};
     const QByteArray meta = encoded.left(comma).toLower();
-    QByteArray payload = QByteArray::fromPercentEncoding(encoded.mid(comma + 1));
+    QByteArray payload = encoded.mid(comma + 1);
+    if (payload.contains('%'))
+        payload = QByteArray::fromPercentEncoding(payload);
     if (meta.endsWith(";base64"))
         payload = QByteArray::fromBase64(payload);
     return payload;
+}
+
+}  // namespace
+
+QByteArray embeddedPictureBytes(const QUrl& url)
+{
+    if (url.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) != 0)
+        return {};
+    return embeddedPayload(url.toEncoded());
+}
+
+QByteArray embeddedPictureBytes(QStringView name)
+{
+    if (!name.startsWith(u"data:", Qt::CaseInsensitive))
+        return {};
+    return embeddedPayload(name.toUtf8());
 }
 
 QImage textPicture(const QUrl& url, PictureBudget* budget)
@@ -354,21 +371,30 @@ QImage textPicture(const QUrl& url, PictureBudget* budget)
     return img.isNull() ? nothing : img;
 }
 
-ClipboardStatus clipboardPicture(QImage& out)
+ClipboardStatus clipboardPicture(QImage& out, QByteArray* fileBytes, PictureGate* why)
 {
-    QByteArray fileBytes;
+    QByteArray bytes;
     // the first form the other program offers that is of a kind the program reads, judged by
     // its bytes as every picture is (an SVG among them)
-    const auto readable = [](const QByteArray& bytes) {
-        if (!offeredFormat(bytes).isEmpty())
+    const auto readable = [](const QByteArray& offered) {
+        if (!offeredFormat(offered).isEmpty())
             return true;
-        const QByteArray other = installedReaderFormat(bytes);
+        const QByteArray other = installedReaderFormat(offered);
         return other == "svg" || other == "svgz";
     };
-    const ClipboardStatus status = Clipboard::image(out, &fileBytes, readable);
-    if (status == ClipboardStatus::Ok && out.isNull() && !fileBytes.isEmpty())
-        out = decodeGuarded(fileBytes);
+    if (why)
+        *why = PictureGate::Ok;
+    const ClipboardStatus status = Clipboard::image(out, &bytes, readable);
+    if (status == ClipboardStatus::Ok && out.isNull() && !bytes.isEmpty())
+        out = decodeGuarded(bytes, why);
+    if (fileBytes)
+        *fileBytes = bytes;
     return status;
+}
+
+ClipboardStatus clipboardPicture(QImage& out)
+{
+    return clipboardPicture(out, nullptr, nullptr);
 }
 
 int jpegScanLimit(qint64 pixels)

@@ -142,11 +142,16 @@ QImage decodeGuardedInProcess(const QByteArray& data, PictureGate* why = nullptr
 QImage textPicture(const QUrl& url, PictureBudget* budget = nullptr);
 // The bytes of a picture embedded in rich text ("data:..."); empty for any other name.
 QByteArray embeddedPictureBytes(const QUrl& url);
+// The same for the name as the text writes it.
+QByteArray embeddedPictureBytes(QStringView name);
 
 // The picture on the clipboard into `out`: one this program put there as it is; of the forms
 // another program put there, in its order, the first of a kind the program reads (its bytes
 // judged as offeredFormat judges them, or SVG), through the gate (null when refused or none).
 ClipboardStatus clipboardPicture(QImage& out);
+// The same, with the bytes another program offered it in (empty for this program's own picture,
+// or when none was read) and why those bytes were refused.
+ClipboardStatus clipboardPicture(QImage& out, QByteArray* fileBytes, PictureGate* why);
 
 // Encoders write about ten scans to a progressive JPEG, and each scan is decoded over the whole
 // picture (about a nanosecond a pixel here): a JPEG is refused before it is decoded when its scans

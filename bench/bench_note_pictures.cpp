@@ -1,0 +1,284 @@
+// The clinical record of a patient whose diary holds three large pictures: three PNGs of about
+// 8.4 MB (photographs of 2660 x 1830 pixels), 33 MB of note as it is stored. The card stands on
+// the patient; its "Case history" opens the record on the diary, a few keys are typed at the
+// note's end, and "File" -> "List" leaves it (storing what was typed). Measured at each round:
+//   shown: from "Case history" to the record on screen with the event loop answering again;
+//   key: from a key pressed in the note to the note drawn again (the worst of the round's keys);
+//   leave: from "List" to the list on screen with the event loop answering again;
+//   resident memory before the record is opened, while it shows its pictures, and after leaving.
+// A second benchmark leaves the record while its pictures are still decoded, and measures how
+// long their decoding processes live on after "List".
+//
+// Targets: shown under 300 ms, a key under 30 ms, leaving under 300 ms, and the program back
+// within 100 MB of where it was before the record was opened.
+#include <QAction>
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QKeyEvent>
+#include <QApplication>
+#include <QTextCursor>
+#include <QThread>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include "imaging/core/DecoderProcess.h"
+#include "patients/frmCartellaClinica.h"
+#include "patients/frmElenco.h"
+#include "patients/frmScheda.h"
+#include "platform/Database.h"
+#include "platform/Forms.h"
+#include "platform/RichTextBox.h"
+
+using namespace quendra;
+
+namespace {
+
+constexpr int kRounds = 4;
+constexpr int kKeys = 8;
+const QString kNote = QStringLiteral("Diario clinico");
+
+// A photograph-like picture whose PNG takes about 8.4 MB: a gradient under a few bits of noise.
+QByteArray largePng(quint32 seed)
+{
+    QImage img(2660, 1830, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const quint32 noise = random.generate();
+            line[x] = qRgb((x / 12 + (noise & 15)) & 255, (y / 8 + ((noise >> 4) & 15)) & 255,
+                           ((x + y) / 20 + ((noise >> 8) & 15)) & 255);
+        }
+    }
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG", 50);
+    return png;
+}
+
+// The note as a rich-text box stores it: three paragraphs of words, each with its picture.
+QString noteWithPictures(double* megabytes, double* pngMegabytes)
+{
+    QString html = QStringLiteral(
+        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\" \"http://www.w3.org/TR/REC-html40/strict.dtd\">\n"
+        "<html><head><meta name=\"qrichtext\" content=\"1\" /></head><body>\n");
+    for (quint32 i = 0; i < 3; ++i) {
+        const QByteArray png = largePng(17 + i);
+        *pngMegabytes = png.size() / 1e6;
+        html += QStringLiteral("<p>Control %1: the upper arch after the expansion. "
+                               "<img src=\"data:image/png;base64,%2\" /></p>\n")
+                    .arg(i + 1)
+                    .arg(QString::fromLatin1(png.toBase64()));
+    }
+    html += QStringLiteral("<p>Next control in four weeks.</p></body></html>");
+    *megabytes = html.size() / 1e6;
+    return html;
+}
+
+qint64 addPatient(const QString& surname, const QString& note)
+{
+    QSqlQuery q(Database::open());
+    q.prepare(QStringLiteral("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\", \"Maschile\", \"Data di nascita\", "
+                             "\"Data RX\", \"Diario clinico\") VALUES (?, 'Ada', 1, '2001-05-01', '2012-06-01', ?)"));
+    q.addBindValue(surname);
+    q.addBindValue(note.isEmpty() ? QVariant() : QVariant(note));
+    q.exec();
+    return q.lastInsertId().toLongLong();
+}
+
+double residentMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return -1;
+}
+
+// The event loop turned until a call posted now has run: the window answers again.
+void untilAnswering()
+{
+    bool answered = false;
+    QTimer::singleShot(0, [&answered] { answered = true; });
+    while (!answered)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void turnEventsFor(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+}
+
+template <class Done>
+bool turnEventsUntil(Done done, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(500);
+    }
+    return true;
+}
+
+struct Patients {
+    QTemporaryDir dir;
+    qint64 withPictures = 0;
+    qint64 other = 0;
+    double noteMb = 0;
+    double pngMb = 0;
+};
+
+Patients& patients()
+{
+    static Patients p = [] {
+        Patients out;
+        Database::closeForTests();
+        qputenv("XDG_DATA_HOME", out.dir.path().toLocal8Bit());
+        const QString note = noteWithPictures(&out.noteMb, &out.pngMb);
+        out.other = addPatient(QStringLiteral("Neri"), QString());
+        out.withPictures = addPatient(QStringLiteral("Foti"), note);
+        return out;
+    }();
+    return p;
+}
+
+frmScheda& cardOn(qint64 id)
+{
+    auto& card = Forms::show<frmScheda>();
+    card.Data1->seekKey(id);
+    untilAnswering();
+    return card;
+}
+
+// The record opened once on a patient without pictures, its diary page the one shown: the window
+// itself is there before anything is measured.
+frmCartellaClinica& recordReady(const Patients& p)
+{
+    frmScheda& card = cardOn(p.other);
+    card.CaseHistory();
+    auto& record = Forms::get<frmCartellaClinica>();
+    for (int i = 0; i < record.SSTab1->count(); ++i)
+        if (record.SSTab1->tabText(i) == QStringLiteral("Diary"))
+            record.SSTab1->setCurrentIndex(i);
+    untilAnswering();
+    record.mnuelenco->trigger();
+    untilAnswering();
+    return record;
+}
+
+void BM_RecordWithLargeNotePictures(benchmark::State& state)
+{
+    Patients& p = patients();
+    frmCartellaClinica& record = recordReady(p);
+    double shownWorst = 0, keyWorst = 0, leaveWorst = 0, shownAll = 0;
+    double start = -1, before = 0, showing = 0, after = 0, afterWorstRise = 0;
+    for (auto _ : state) {
+        frmScheda& card = cardOn(p.withPictures);
+        turnEventsFor(300);
+        before = residentMb();
+        if (start < 0)
+            start = before;  // (the program before the record ever showed the pictures)
+
+        QElapsedTimer clock;
+        clock.start();
+        card.CaseHistory();
+        untilAnswering();
+        const double shown = clock.nsecsElapsed() / 1e6;
+        RichTextBox* note = record.notes.at(kNote);
+        turnEventsUntil([note] { return !note->decodingPictures(); }, 60'000);
+        const double allShown = clock.nsecsElapsed() / 1e6;
+        untilAnswering();
+        showing = residentMb();
+
+        note->setFocus();
+        QTextCursor end(note->document());
+        end.movePosition(QTextCursor::End);
+        note->setTextCursor(end);
+        for (int k = 0; k < kKeys; ++k) {
+            QElapsedTimer key;
+            key.start();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QApplication::sendEvent(note, &press);
+            QApplication::sendEvent(note, &release);
+            note->viewport()->repaint();
+            untilAnswering();
+            keyWorst = std::max(keyWorst, key.nsecsElapsed() / 1e6);
+        }
+
+        clock.restart();
+        record.mnuelenco->trigger();
+        untilAnswering();
+        const double left = clock.nsecsElapsed() / 1e6;
+        turnEventsFor(500);
+        after = residentMb();
+
+        shownWorst = std::max(shownWorst, shown);
+        shownAll = std::max(shownAll, allShown);
+        leaveWorst = std::max(leaveWorst, left);
+        afterWorstRise = std::max(afterWorstRise, after - start);
+        state.SetIterationTime((shown + left) / 1000);
+    }
+    state.counters["note_MB"] = p.noteMb;
+    state.counters["png_MB"] = p.pngMb;
+    state.counters["shown_ms"] = shownWorst;
+    state.counters["pictures_ms"] = shownAll;
+    state.counters["key_ms"] = keyWorst;
+    state.counters["leave_ms"] = leaveWorst;
+    state.counters["rss_start_MB"] = start;
+    state.counters["rss_before_MB"] = before;
+    state.counters["rss_shown_MB"] = showing;
+    state.counters["rss_after_MB"] = after;
+    state.counters["rise_after_MB"] = afterWorstRise;
+    const bool met = shownWorst < 300 && keyWorst < 30 && leaveWorst < 300 && afterWorstRise < 100;
+    state.SetLabel(met ? "targets met" : "targets MISSED");
+}
+BENCHMARK(BM_RecordWithLargeNotePictures)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRounds);
+
+// Leaving while the pictures are decoded: how long their decoding processes live on after "List".
+void BM_LeavingEndsTheNotesDecodes(benchmark::State& state)
+{
+    Patients& p = patients();
+    frmCartellaClinica& record = recordReady(p);
+    double worst = 0;
+    bool ended = true;
+    for (auto _ : state) {
+        frmScheda& card = cardOn(p.withPictures);
+        turnEventsFor(300);
+        card.CaseHistory();
+        untilAnswering();
+        // (until a picture's process is at work)
+        turnEventsUntil([] { return !imaging::decoder::busyProcesses().empty(); }, 10'000);
+        QElapsedTimer clock;
+        clock.start();
+        record.mnuelenco->trigger();
+        ended = turnEventsUntil([] { return imaging::decoder::busyProcesses().empty(); }, 30'000) && ended;
+        const double ms = clock.nsecsElapsed() / 1e6;
+        worst = std::max(worst, ms);
+        state.SetIterationTime(ms / 1000);
+        turnEventsFor(300);
+    }
+    state.counters["ended_ms"] = worst;
+    state.SetLabel(ended && worst < 100 ? "target < 100 ms: met" : "target < 100 ms: MISSED");
+}
+BENCHMARK(BM_LeavingEndsTheNotesDecodes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRounds);
+
+}  // namespace
