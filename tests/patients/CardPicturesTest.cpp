@@ -1,7 +1,6 @@
 // The card's two pictures: only a load or remove on the card writes their fields, with the file's
 // own bytes; stepping away from the card never rewrites them. And the commands that leave the card
 // for the radiograph or end the program after erasing the landmarks.
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <csignal>
@@ -23,6 +22,7 @@
 #include "support/DecoderSettings.h"
 #include "support/HostilePictures.h"
 #include "support/PendingPictures.h"
+#include "support/PictureBytes.h"
 
 using namespace quendra;
 using namespace quendra::test;
@@ -301,15 +301,8 @@ TEST_F(CardPicturesTest, TheCardAnswersWhileHostilePhotosDecodeAndLeavingThePati
 // the viewer's side, 170), and the viewer holds a picture no larger than itself.
 TEST_F(CardPicturesTest, AHugeStoredPhotoArrivesAtTheViewersSize)
 {
-    QImage img(9999, 9999, QImage::Format_RGB32);
-    img.fill(qRgb(30, 120, 200));
-    QByteArray jpeg;
-    {
-        QBuffer buf(&jpeg);
-        buf.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(img.save(&buf, "JPG", 90));
-    }
-    img = QImage();
+    const QByteArray jpeg = fileBytesOf(filled(9999, 9999, QColor(30, 120, 200)), "JPG");
+    ASSERT_FALSE(jpeg.isEmpty());
     const qint64 id = addPatient(jpeg, {});
     forgetPicturePreviews();
     imaging::decoder::endIdle();

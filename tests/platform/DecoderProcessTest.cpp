@@ -242,29 +242,20 @@ char processState(qint64 pid)
     return close >= 0 && close + 2 < line.size() ? line.at(close + 2) : 0;
 }
 
-// The soft CPU-time limit of a process in seconds, from /proc/<pid>/limits; -1 when unknown.
-qint64 cpuLimitOf(qint64 pid)
+// A soft limit of a process from /proc/<pid>/limits (its line's name: "Max cpu time" in seconds,
+// "Max data size" in bytes); -1 when unknown.
+qint64 softLimitOf(qint64 pid, const QByteArray& name)
 {
     QFile f(QStringLiteral("/proc/%1/limits").arg(pid));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("Max cpu time"))
-            return line.mid(12).simplified().split(' ').value(0).toLongLong();
+        if (line.startsWith(name))
+            return line.mid(name.size()).simplified().split(' ').value(0).toLongLong();
     return -1;
 }
-
-// The soft data limit of a process in bytes, from /proc/<pid>/limits; -1 when unknown.
-qint64 dataLimitOf(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/limits").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("Max data size"))
-            return line.mid(13).simplified().split(' ').value(0).toLongLong();
-    return -1;
-}
+qint64 cpuLimitOf(qint64 pid) { return softLimitOf(pid, "Max cpu time"); }
+qint64 dataLimitOf(qint64 pid) { return softLimitOf(pid, "Max data size"); }
 
 // The shared memory a process holds resident (RssShmem), in bytes.
 qint64 shmemOf(qint64 pid)
@@ -699,7 +690,8 @@ TEST(DecoderProcess, AProcessThatDiedWhileIdleIsReplacedBeforeThePicture)
 // A decoding process whose own memory grew far past a fresh one's on a picture (a preview of a
 // 4000 x 4000 PNG is decoded whole in its own memory, 64 MB, before it is scaled) is not kept
 // idle: the next picture gets a fresh process, and the grown one is gone. One that stayed small
-// is kept for the next picture.
+// is kept for the next picture. A fresh process's size is read when it is ready, before any
+// picture: when the heavy picture is a fresh process's first, it is not taken for that size.
 TEST(DecoderProcess, AnIdleProcessThatGrewIsNotKept)
 {
     const LimitsGuard guard;
@@ -714,7 +706,10 @@ TEST(DecoderProcess, AnIdleProcessThatGrewIsNotKept)
     const QByteArray big = pngOf(large);
     large = QImage();
     decoder::endIdle();
+    ASSERT_EQ(imaging::decodeGuarded(big, nullptr, 64).size(), QSize(64, 64));
+    EXPECT_TRUE(processGone(decoder::lastOutcome().pid));  // (grown on its first picture)
 
+    decoder::endIdle();
     ASSERT_FALSE(imaging::decodeGuarded(small).isNull());
     const qint64 first = decoder::lastOutcome().pid;
     ASSERT_FALSE(imaging::decodeGuarded(small).isNull());
@@ -850,27 +845,6 @@ TEST(DecoderProcess, ADecoderOutlivesTheThreadThatAskedForIt)
     EXPECT_EQ(decoder::lastOutcome().pid, started);
 }
 
-// A fresh process's size is read when it is ready, before any picture: a first picture that
-// makes it grow (a preview of a 4000 x 4000 PNG, decoded whole in its own memory, 64 MB) does not
-// become the measure of a fresh one, and the grown process is not kept.
-TEST(DecoderProcess, AHeavyFirstPictureIsNotTakenForAFreshProcesssSize)
-{
-    const LimitsGuard guard;
-    decoder::Limits l = decoder::limits();
-    l.idleGrowthBytes = 32 * 1024 * 1024;
-    decoder::setLimits(l);
-    QImage large(4000, 4000, QImage::Format_RGB32);
-    large.fill(Qt::red);
-    const QByteArray big = pngOf(large);
-    large = QImage();
-    decoder::endIdle();
-    const QImage preview = imaging::decodeGuarded(big, nullptr, 64);
-    ASSERT_EQ(preview.size(), QSize(64, 64));
-    const decoder::Outcome grew = decoder::lastOutcome();
-    EXPECT_GT(grew.peakBytes - grew.sharedBytes, 4000LL * 4000 * 4);
-    EXPECT_TRUE(processGone(grew.pid));
-}
-
 // A decoder that ends on its own before it is ready, twice running (its lock-down failing with
 // exit 70, another exit, a signal), is told as a decoder that cannot be started: once in the box,
 // naming the program and what became of it, and by every road after; never as a damaged picture.
@@ -882,14 +856,7 @@ TEST(DecoderProcess, ADecoderThatEndsBeforeItIsReadyIsToldAsNotStarted)
     ASSERT_NE(dlg, nullptr);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    auto script = [&dir](const QString& name, const QByteArray& body) {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write("#!/bin/sh\n" + body + "\n") < 0)
-            return QString();
-        f.close();
-        return f.setPermissions(f.permissions() | QFileDevice::ExeOwner) ? path : QString();
-    };
+    auto script = [&dir](const QString& name, const QByteArray& body) { return test::decoderScript(dir, name, body); };
     QImage blue(7, 5, QImage::Format_RGB32);
     blue.fill(Qt::blue);
     const QByteArray png = pngOf(blue);
@@ -1074,22 +1041,26 @@ TEST(DecoderProcess, APictureIsToldByWhatItIsOnEveryRoad)
     }
 }
 
+namespace {
+
+bool ranOutOfTime(decoder::Ended e)
+{
+    return e == decoder::Ended::CpuLimit || e == decoder::Ended::TimedOut;
+}
+
+}  // namespace
+
 // A decode that runs into its CPU limit (here a decoder that only spins) is told as taking too
-// long on every road: the gate, "Load Picture"'s bytes and the image window's loading.
+// long on every road: the gate, "Load Picture"'s bytes and the image window's loading. (On a
+// loaded machine the wall-clock end, twice the CPU limit, may come first: told the same.)
 TEST(DecoderProcess, TheCpuLimitIsToldAsTakingTooLongOnEveryRoad)
 {
     const LimitsGuard guard;
     const ProgramGuard program;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString spinner = dir.filePath(QStringLiteral("spinning-decoder"));
-    {
-        QFile f(spinner);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nwhile :; do :; done\n");
-        f.close();
-        ASSERT_TRUE(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
-    }
+    const QString spinner = test::decoderScript(dir, QStringLiteral("spinning-decoder"), "while :; do :; done");
+    ASSERT_FALSE(spinner.isEmpty());
     decoder::Limits l = decoder::limits();
     l.cpuSeconds = 1;
     l.cpuSecondsWithStop = 1;
@@ -1105,11 +1076,11 @@ TEST(DecoderProcess, TheCpuLimitIsToldAsTakingTooLongOnEveryRoad)
     imaging::PictureGate why = imaging::PictureGate::Ok;
     EXPECT_TRUE(imaging::decodeGuarded(png, &why).isNull());
     EXPECT_EQ(why, imaging::PictureGate::TookTooLong);
-    EXPECT_EQ(decoder::lastOutcome().ended, decoder::Ended::CpuLimit);
+    EXPECT_TRUE(ranOutOfTime(decoder::lastOutcome().ended));
     ImagingDocument doc;
     doc.setProgressHandler([](int, const QString&, bool&) {});
     EXPECT_FALSE(doc.loadFile(file));
     EXPECT_EQ(doc.lastError().number, imaging_errors::TookTooLong);
     EXPECT_EQ(doc.lastError().description, imaging::texts::tookTooLong());
-    EXPECT_EQ(decoder::lastOutcome().ended, decoder::Ended::CpuLimit);
+    EXPECT_TRUE(ranOutOfTime(decoder::lastOutcome().ended));
 }

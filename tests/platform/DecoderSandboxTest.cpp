@@ -205,6 +205,14 @@ QString descriptionStart(int chars)
     return s.left(chars);
 }
 
+// What the database file a self-check is pointed at holds: it must hold it still afterwards.
+const QByteArray kStoredDatabase("SQLite format 3\0 the patients", 30);
+bool writeDatabase(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(kStoredDatabase) == kStoredDatabase.size();
+}
+
 bool landlockHere()
 {
     return sandbox::landlockAbi() > 0;
@@ -224,12 +232,7 @@ TEST(DecoderSandbox, ADecoderTakenOverCanOpenNothingOfTheUsersConnectOrExecute)
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString database = home.filePath(QStringLiteral("quendra.db"));
-    const QByteArray stored("SQLite format 3\0 the patients", 30);
-    {
-        QFile f(database);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(stored);
-    }
+    ASSERT_TRUE(writeDatabase(database));
     const QString socketPath = home.filePath(QStringLiteral("listener"));
     const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     ASSERT_GE(listener, 0);
@@ -297,7 +300,7 @@ TEST(DecoderSandbox, ADecoderTakenOverCanOpenNothingOfTheUsersConnectOrExecute)
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("decoder-was-here"))));
     QFile db(database);
     ASSERT_TRUE(db.open(QIODevice::ReadOnly));
-    EXPECT_EQ(db.readAll(), stored);
+    EXPECT_EQ(db.readAll(), kStoredDatabase);
     EXPECT_LT(::accept(listener, nullptr, nullptr), 0);  // nobody came
     EXPECT_EQ(errno, EAGAIN);
     ::close(listener);
@@ -338,12 +341,7 @@ TEST(DecoderSandbox, TheFilterAloneRefusesOpeningForWriting)
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString database = home.filePath(QStringLiteral("quendra.db"));
-    const QByteArray stored("SQLite format 3\0 the patients", 30);
-    {
-        QFile f(database);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(stored);
-    }
+    ASSERT_TRUE(writeDatabase(database));
     decoder::testing::startWithoutFileRule(true);
     const sandbox::SelfCheck check = decoder::checkSandbox({database, home.path(), home.filePath("none")});
     decoder::testing::startWithoutFileRule(false);
@@ -358,7 +356,7 @@ TEST(DecoderSandbox, TheFilterAloneRefusesOpeningForWriting)
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("decoder-was-here"))));
     QFile db(database);
     ASSERT_TRUE(db.open(QIODevice::ReadOnly));
-    EXPECT_EQ(db.readAll(), stored);
+    EXPECT_EQ(db.readAll(), kStoredDatabase);
 }
 
 // A page the decoding process hands over, decoded into its own memory file (a large picture) or

@@ -653,15 +653,21 @@ struct Watched {
     qint64 code = 0;
 };
 
-// This decode's limits on the process: its memory less the pages it decoded into shared memory,
-// and CPU time from what it has used so far. Returns that CPU time.
-double holdTo(const Worker& w, const Job& j, qint64 pages)
+// This decode's memory limit on the process: its data, less the pages it decoded into shared memory.
+void holdData(const Worker& w, const Job& j, qint64 pages)
 {
     if (kSystemMemoryLimit) {
         // its data a little under the figure: its stack is resident memory of its own too
         const rlimit dataLimit{rlim_t(std::max(kMb, j.limitBytes - kStackRoom - pages)), rlim_t(w.hardData)};
         prlimit(w.pid, RLIMIT_DATA, &dataLimit, nullptr);
     }
+}
+
+// This decode's limits on the process: its memory, and CPU time from what it has used so far.
+// Returns that CPU time.
+double holdTo(const Worker& w, const Job& j)
+{
+    holdData(w, j, 0);
     const double cpuStart = cpuSeconds(w.pid);
     const rlimit cpuLimit{rlim_t(std::ceil(cpuStart) + j.cpuAllowed), RLIM_INFINITY};
     prlimit(w.pid, RLIMIT_CPU, &cpuLimit, nullptr);
@@ -681,7 +687,7 @@ bool sendTo(const Worker& w, const Job& j)
 Watched watch(Worker& w, const Job& j, Answer& a, WaitProgress& progress)
 {
     Watched e;
-    double cpuStart = holdTo(w, j, 0);  // (one that is not ready yet is held while it loads)
+    double cpuStart = holdTo(w, j);  // (one that is not ready yet is held while it loads)
     if (w.ready && !(e.sent = sendTo(w, j)))
         return e;
     qint64 pagesSeen = 0;  // of its shared memory, the pages it decodes into (beyond the file's bytes)
@@ -698,7 +704,7 @@ Watched watch(Worker& w, const Job& j, Answer& a, WaitProgress& progress)
             // the picture's CPU time from now: loading what it decodes with is not the picture's
             if (!becomeReady(w))
                 break;  // it ended (or broke the protocol) before it was ready
-            cpuStart = holdTo(w, j, 0);
+            cpuStart = holdTo(w, j);
             if (!(e.sent = sendTo(w, j)))
                 break;
             continue;
@@ -727,7 +733,7 @@ Watched watch(Worker& w, const Job& j, Answer& a, WaitProgress& progress)
         // and taken off the room its data limit leaves it from now on
         const qint64 pages = std::max<qint64>(0, shmem - (e.sent ? j.inputBytes : 0));
         if (pages > pagesSeen)
-            holdTo(w, j, pages);
+            holdData(w, j, pages);
         pagesSeen = std::max(pagesSeen, pages);
         if (anon + pages > j.limitBytes - kWatchRoom) {
             e.ended = Ended::MemoryLimit;
