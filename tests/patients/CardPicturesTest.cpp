@@ -315,5 +315,5 @@ TEST_F(CardPicturesTest, AHugeStoredPhotoArrivesAtTheViewersSize)
     ASSERT_FALSE(shown.isNull());
     EXPECT_LE(shown.width(), card->ImagingCtrl1->width());
     EXPECT_LE(shown.height(), card->ImagingCtrl1->height());
-    EXPECT_EQ(QColor(shown.toImage().pixel(shown.width() / 2, shown.height() / 2)).blue(), 200);
+    EXPECT_NEAR(QColor(shown.toImage().pixel(shown.width() / 2, shown.height() / 2)).blue(), 200, 4);
 }

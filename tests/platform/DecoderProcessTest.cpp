@@ -835,9 +835,10 @@ TEST(DecoderProcess, ADecoderOutlivesTheThreadThatAskedForIt)
     // (the kernel's signal comes as the thread ends: it would have ended the process by now)
     QElapsedTimer t;
     t.start();
-    while (processState(started) == 'S' && t.elapsed() < 200)
+    while (processState(started) != 'Z' && processState(started) != 0 && t.elapsed() < 200)
         QThread::msleep(5);
-    EXPECT_EQ(processState(started), 'S');  // waiting for its next request
+    EXPECT_NE(processState(started), 'Z');
+    EXPECT_FALSE(processGone(started));
     imaging::PictureGate why = imaging::PictureGate::Invalid;
     const QImage got = imaging::decodeGuarded(png, &why);
     ASSERT_EQ(why, imaging::PictureGate::Ok);

@@ -263,12 +263,16 @@ PictureGate GuardedReader::pageFits(int maxSide)
     }
     if (size.isValid() && !decodeFits(size.width(), size.height(), perPixel, room))
         return PictureGate::TooLarge;
-    if (reader_->format() == "gif" && bytes_.size() >= 10) {
+    if (reader_->format() == "gif" && bytes_.size() > 13) {
         // its reader makes the logical screen the picture, and refuses one too large to hold: a
-        // legal file, too large here, never a damaged one
+        // legal file (its screen followed by its global colours, if any, and a block) is too
+        // large here, never damaged
         const int w = quint8(bytes_[6]) | (quint8(bytes_[7]) << 8);
         const int h = quint8(bytes_[8]) | (quint8(bytes_[9]) << 8);
-        if (!decodeFits(w, h, 4, budget_->left() - taken_))
+        const quint8 flags = quint8(bytes_[10]);
+        const qsizetype block = 13 + ((flags & 0x80) ? 3 * (2 << (flags & 7)) : 0);
+        const bool legal = block < bytes_.size() && QByteArrayView(",!;").contains(bytes_[block]);
+        if (legal && !decodeFits(w, h, 4, budget_->left() - taken_))
             return PictureGate::TooLarge;
     }
     return PictureGate::Ok;
