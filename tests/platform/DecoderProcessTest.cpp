@@ -278,6 +278,19 @@ QByteArray pngOf(const QImage& img)
     return out;
 }
 
+// A PNG of 7 x 5 blue pixels, decoded once by a fresh process, which is idle now: *pid, 0 when
+// the decode failed.
+QByteArray blueDecodedByAFreshProcess(qint64* pid)
+{
+    QImage blue(7, 5, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QByteArray png = pngOf(blue);
+    decoder::endIdle();
+    const bool decoded = !imaging::decodeGuarded(png).isNull();
+    *pid = decoded && decoder::lastOutcome().ended == decoder::Ended::Answered ? decoder::lastOutcome().pid : 0;
+    return png;
+}
+
 }  // namespace
 
 // Under a cap of 8 MiB, a memory margin of 16 MiB for the decoder itself and a CPU limit of 2 s,
@@ -658,14 +671,9 @@ TEST(DecoderProcess, AMissingDecoderIsToldOnceAndEveryDecodeSaysSo)
 // process; its number, which may be another process's once it is reaped, is never signalled.
 TEST(DecoderProcess, AProcessThatDiedWhileIdleIsReplacedBeforeThePicture)
 {
-    QImage blue(7, 5, QImage::Format_RGB32);
-    blue.fill(Qt::blue);
-    const QByteArray png = pngOf(blue);
-    decoder::endIdle();
-    ASSERT_FALSE(imaging::decodeGuarded(png).isNull());
-    const qint64 idle = decoder::lastOutcome().pid;
+    qint64 idle = 0;
+    const QByteArray png = blueDecodedByAFreshProcess(&idle);
     ASSERT_GT(idle, 0);
-    ASSERT_EQ(decoder::lastOutcome().ended, decoder::Ended::Answered);
     ASSERT_EQ(::kill(pid_t(idle), SIGKILL), 0);
     QElapsedTimer t;
     t.start();
@@ -914,12 +922,9 @@ TEST(DecoderProcess, ADecoderThatEndsBeforeItIsReadyIsToldAsNotStarted)
 // request is sent) costs nothing: the request goes to a fresh process, and the picture decodes.
 TEST(DecoderProcess, ARequestWhoseProcessWentBeforeItWasSentGoesToAFreshOne)
 {
-    QImage blue(7, 5, QImage::Format_RGB32);
-    blue.fill(Qt::blue);
-    const QByteArray png = pngOf(blue);
-    decoder::endIdle();
-    ASSERT_FALSE(imaging::decodeGuarded(png).isNull());
-    const qint64 idle = decoder::lastOutcome().pid;
+    qint64 idle = 0;
+    const QByteArray png = blueDecodedByAFreshProcess(&idle);
+    ASSERT_GT(idle, 0);
     std::vector<qint64> sentTo;
     decoder::testing::setHooks({{}, [&sentTo](qint64 pid) {
                                     if (sentTo.empty()) {  // the first: it goes now
