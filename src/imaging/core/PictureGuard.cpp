@@ -159,7 +159,29 @@ PictureGate judgeContent(const QByteArray& data, const QByteArray& hint, QByteAr
     }
     if (*format == "jpeg" && jpegHasTooManyScans(data))
         return PictureGate::TooComplex;
+    if (*format == "png" && pngTextChunkCount(data, kMaxPngTexts) > kMaxPngTexts)
+        return PictureGate::TooComplex;
     return PictureGate::Ok;
+}
+
+int pngTextChunkCount(const QByteArray& data, int stopAfter)
+{
+    auto be32 = [&data](qsizetype at) {
+        return (quint32(quint8(data[at])) << 24) | (quint32(quint8(data[at + 1])) << 16) |
+               (quint32(quint8(data[at + 2])) << 8) | quint32(quint8(data[at + 3]));
+    };
+    int texts = 0;
+    qsizetype at = 8;  // (after the signature)
+    while (at + 12 <= data.size() && texts <= stopAfter) {
+        const qint64 length = be32(at);
+        const QByteArray type = data.mid(at + 4, 4);
+        if (type == "tEXt" || type == "zTXt" || type == "iTXt")
+            ++texts;
+        if (type == "IEND" || length > data.size() - at - 12)
+            break;
+        at += 12 + length;
+    }
+    return texts;
 }
 
 void setPageAllocator(PageAllocator allocator) { pageAllocator() = std::move(allocator); }
@@ -241,6 +263,18 @@ PictureGate GuardedReader::pageFits(int maxSide)
     }
     if (size.isValid() && !decodeFits(size.width(), size.height(), perPixel, room))
         return PictureGate::TooLarge;
+    if (reader_->format() == "gif" && bytes_.size() > 13) {
+        // its reader makes the logical screen the picture, and refuses one too large to hold: a
+        // legal file (its screen followed by its global colours, if any, and a block) is too
+        // large here, never damaged
+        const int w = quint8(bytes_[6]) | (quint8(bytes_[7]) << 8);
+        const int h = quint8(bytes_[8]) | (quint8(bytes_[9]) << 8);
+        const quint8 flags = quint8(bytes_[10]);
+        const qsizetype block = 13 + ((flags & 0x80) ? 3 * (2 << (flags & 7)) : 0);
+        const bool legal = block < bytes_.size() && QByteArrayView(",!;").contains(bytes_[block]);
+        if (legal && !decodeFits(w, h, 4, budget_->left() - taken_))
+            return PictureGate::TooLarge;
+    }
     return PictureGate::Ok;
 }
 
@@ -569,7 +603,7 @@ QString refusalText(PictureGate why)
     case PictureGate::TooComplex: return texts::tooComplex();
     case PictureGate::TookTooLong: return texts::tookTooLong();
     case PictureGate::NotSupported: return texts::notOfferedKind();
-    case PictureGate::NoDecoder: return texts::noDecoder(decoder::program());
+    case PictureGate::NoDecoder: return decoder::notStartedText();
     case PictureGate::Ok:
     case PictureGate::Invalid:
     case PictureGate::Stopped: break;
