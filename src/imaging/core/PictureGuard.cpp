@@ -84,6 +84,27 @@ PageAllocator& pageAllocator()
     return allocator;
 }
 
+// The chunks of PNG bytes in order after the signature, each whose length and type are there:
+// `visit(type)` until it returns false or the bytes end. True when the end chunk (IEND) was
+// reached, false for bytes that stop before it.
+template <typename Visit>
+bool walkPngChunks(const QByteArray& data, Visit&& visit)
+{
+    const auto* p = reinterpret_cast<const uchar*>(data.constData());
+    const qsizetype n = data.size();
+    qsizetype at = 8;
+    while (at + 8 <= n) {
+        const qint64 length = quint32(p[at]) << 24 | quint32(p[at + 1]) << 16 | quint32(p[at + 2]) << 8 | quint32(p[at + 3]);
+        const char* type = reinterpret_cast<const char*>(p + at + 4);
+        if (memcmp(type, "IEND", 4) == 0)
+            return true;
+        if (!visit(type))
+            return false;
+        at += 12 + length;  // length, type, data, check sum
+    }
+    return false;
+}
+
 }  // namespace
 
 QByteArray installedReaderFormat(const QByteArray& data)
@@ -166,21 +187,12 @@ PictureGate judgeContent(const QByteArray& data, const QByteArray& hint, QByteAr
 
 int pngTextChunkCount(const QByteArray& data, int stopAfter)
 {
-    auto be32 = [&data](qsizetype at) {
-        return (quint32(quint8(data[at])) << 24) | (quint32(quint8(data[at + 1])) << 16) |
-               (quint32(quint8(data[at + 2])) << 8) | quint32(quint8(data[at + 3]));
-    };
     int texts = 0;
-    qsizetype at = 8;  // (after the signature)
-    while (at + 12 <= data.size() && texts <= stopAfter) {
-        const qint64 length = be32(at);
-        const QByteArray type = data.mid(at + 4, 4);
-        if (type == "tEXt" || type == "zTXt" || type == "iTXt")
+    walkPngChunks(data, [&](const char* type) {
+        if (memcmp(type, "tEXt", 4) == 0 || memcmp(type, "zTXt", 4) == 0 || memcmp(type, "iTXt", 4) == 0)
             ++texts;
-        if (type == "IEND" || length > data.size() - at - 12)
-            break;
-        at += 12 + length;
-    }
+        return texts <= stopAfter;
+    });
     return texts;
 }
 
@@ -448,7 +460,6 @@ bool jpegHasTooManyScans(const QByteArray& data)
 namespace {
 
 quint32 le32At(const uchar* p) { return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; }
-quint32 be32At(const uchar* p) { return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]); }
 
 // An uncompressed BMP (or one of bit fields) whose rows end past its bytes; a compressed one has
 // no size to hold it to.
@@ -484,19 +495,6 @@ bool bmpEndsEarly(const uchar* p, qsizetype n)
     return pixelsAt + stride * (height < 0 ? -height : height) > n;
 }
 
-// A PNG whose chunks stop before its end chunk (IEND).
-bool pngEndsEarly(const uchar* p, qsizetype n)
-{
-    qsizetype at = 8;
-    while (at + 8 <= n) {
-        const qint64 length = be32At(p + at);
-        if (memcmp(p + at + 4, "IEND", 4) == 0)
-            return false;
-        at += 12 + length;  // length, type, data, check sum
-    }
-    return true;
-}
-
 }  // namespace
 
 bool endsBeforeItsPixels(const QByteArray& data)
@@ -506,7 +504,7 @@ bool endsBeforeItsPixels(const QByteArray& data)
     if (n >= 2 && p[0] == 'B' && p[1] == 'M')
         return bmpEndsEarly(p, n);
     if (n >= 8 && memcmp(p, "\x89PNG\r\n\x1a\n", 8) == 0)
-        return pngEndsEarly(p, n);
+        return !walkPngChunks(data, [](const char*) { return true; });
     if (n >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF) {
         // the end marker is looked for after the first scan (a thumbnail before it has its own)
         qsizetype scanAt = -1;
