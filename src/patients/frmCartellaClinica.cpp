@@ -120,10 +120,6 @@ frmCartellaClinica::frmCartellaClinica()
         // the record belongs to the patient it was sent to; the header's age goes with it
         patientBinding->bindTo(recordPatient());
         showAgeOfRecord();
-        // moved while nobody sees it (another window reads a picture of it): nothing is decoded
-        // for the screen until it is shown
-        if (isHidden())
-            abandonPictureDecodes();
     });
     // A record standing on another patient follows the current one. What was typed is stored for
     // its own patient first; a store that fails keeps the record where it is with its edits (the
@@ -715,6 +711,9 @@ frmCartellaClinica::frmCartellaClinica()
     Data1->bind(QStringLiteral("labeltot"), Label21);
     Data1->bind(QStringLiteral("labelant"), Label26);
     resize(900, 680);
+    // made hidden: moved while nobody sees it (another window reads a picture of it), it decodes
+    // nothing until it is shown
+    parkPictures();
 }
 
 frmCartellaClinica::~frmCartellaClinica() = default;
@@ -869,14 +868,14 @@ void frmCartellaClinica::onUnload(bool& cancel)
     }
     Data1->unload();
     // the pictures still being decoded are not waited for
-    abandonPictureDecodes();
+    parkPictures();
 }
 
-void frmCartellaClinica::abandonPictureDecodes()
+void frmCartellaClinica::parkPictures()
 {
     m_notePictures->park();
     for (PictureHolder* h : findChildren<PictureHolder*>())
-        h->abandonDecode();
+        h->park();
 }
 
 void frmCartellaClinica::hideEvent(QHideEvent* event)
@@ -885,7 +884,7 @@ void frmCartellaClinica::hideEvent(QHideEvent* event)
     // end) leaves its pictures undecoded: their processes end now, and the notes' decoded
     // pictures are given back until the record is shown again.
     if (!event->spontaneous())
-        abandonPictureDecodes();
+        parkPictures();
     Form::hideEvent(event);
 }
 
@@ -896,5 +895,5 @@ void frmCartellaClinica::showEvent(QShowEvent* event)
         return;
     m_notePictures->resume();
     for (PictureHolder* h : findChildren<PictureHolder*>())
-        h->decodeAgain();
+        h->resume();
 }

@@ -123,9 +123,9 @@ private:
     void showAgeOfRecord();
     // The record stands on a patient whose lips were never judged.
     bool lipsUnanswered();
-    // Ends every decode of the record's pictures under way (their processes) and gives the notes'
-    // decoded pictures back: the record is hidden or goes.
-    void abandonPictureDecodes();
+    // Ends every decode of the record's pictures under way (their processes), gives the notes'
+    // decoded pictures back, and decodes nothing more until shown: the record is hidden or goes.
+    void parkPictures();
     std::shared_ptr<quendra::TextPictures> m_notePictures;  // the pictures of all the notes
     bool m_copyingNote = false;  // one "remember" box is being copied into the other
 };

@@ -140,8 +140,15 @@ void PictureHolder::abandonDecode()
     m_abandoned = true;
 }
 
-void PictureHolder::decodeAgain()
+void PictureHolder::park()
 {
+    m_parked = true;
+    abandonDecode();
+}
+
+void PictureHolder::resume()
+{
+    m_parked = false;
     if (m_abandoned)
         decodeInBackground();
 }
@@ -156,6 +163,10 @@ void PictureHolder::decodeInBackground()
             show(kept);
             return;
         }
+    }
+    if (m_parked) {
+        m_abandoned = true;  // (nobody sees it: decoded when shown)
+        return;
     }
     imaging::PendingDecodes::Request r;
     r.bytes = m_bytes;

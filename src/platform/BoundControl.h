@@ -115,12 +115,14 @@ public:
     bool isDecoding() const { return m_ticket != 0; }
     // Why the stored picture cannot be shown (empty when it is shown, decoding, or none).
     QString shownReason() const { return m_reason; }
-    // Abandons the decode under way (the window closes or is hidden): its process is ended; the
-    // bytes stay, and are decoded again when loaded again, by decodeAgain, or at once when the
-    // picture is wanted (image()).
+    // Abandons the decode under way (the window closes): its process is ended; the bytes stay,
+    // and are decoded again when loaded again or at once when the picture is wanted (image()).
     void abandonDecode();
-    // The decode abandoned, started again (the window shown again).
-    void decodeAgain();
+    // Parked while its window is hidden: nothing is decoded in the background, a decode under way
+    // is abandoned, and pictures loaded meanwhile wait undecoded (image() still decodes at once).
+    // Resumed (the window shown), what waits is decoded.
+    void park();
+    void resume();
 
     // Shows stored pictures as small copies of at most `side` pixels a side (0: full size), so a
     // holder that only feeds small viewers never decodes a huge picture in full, and showing the
@@ -149,7 +151,8 @@ private:
     quint64 m_revision = 0;
     imaging::PendingDecodes* m_decodes = nullptr;
     quint64 m_ticket = 0;  // the decode under way for m_bytes (0: none)
-    bool m_abandoned = false;  // the decode of m_bytes was abandoned before it ended
+    bool m_abandoned = false;  // the decode of m_bytes was abandoned before it ended, or never begun
+    bool m_parked = false;
 };
 
 // Ready adapters (normally created by DataControl::bind overloads).

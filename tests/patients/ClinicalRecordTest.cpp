@@ -1049,6 +1049,39 @@ TEST_F(ClinicalRecordTest, EveryRoadThatHidesTheRecordEndsItsDecodes)
     }
 }
 
+// The record moved while hidden (another window reads a picture of it) starts no decode: no
+// process works for a window nobody sees, even for a moment. Shown, it decodes its pictures.
+TEST_F(ClinicalRecordTest, AHiddenRecordMovedDecodesNothingUntilShown)
+{
+    const QByteArray hostile = hostile::pngRunningOnWithZeros(1000, 1000, 4 * 1024);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const qint64 id = addPatient();
+        sql("UPDATE \"Pazienti\" SET \"conclus\" = ?, \"Foto2\" = ? WHERE \"ID\" = ?",
+            {QStringLiteral("<p>note <img src=\"%1\"></p>").arg(embedded(hostile + QByteArray(1, char(round)))),
+             QVariant(hostile + QByteArray(2, char(round))), id});
+        auto& w = Forms::get<frmCartellaClinica>();
+        ASSERT_FALSE(w.isVisible());
+        ASSERT_TRUE(w.Data1->seekKey(id));
+        EXPECT_FALSE(w.Picture8->isDecoding());
+        // (a decode begun and abandoned at once would still take a process for a moment)
+        bool anyAtWork = false;
+        turnEventsUntil([&anyAtWork] {
+            anyAtWork = anyAtWork || !imaging::decoder::busyProcesses().empty();
+            return false;
+        }, 300);
+        EXPECT_FALSE(anyAtWork);
+        EXPECT_FALSE(w.notes.at(QStringLiteral("conclus"))->decodingPictures());
+        Forms::show(w);
+        EXPECT_TRUE(w.Picture8->isDecoding());
+        std::vector<qint64> decoding;
+        EXPECT_TRUE(turnEventsUntil([&decoding] { return stopNewDecoders(&decoding) >= 1; }, 20'000));
+        unloadEverything(true);
+        EXPECT_TRUE(decodersEnded(decoding));
+        dlg->clear();
+    }
+}
+
 // A window's end, with its pictures being decoded, ends their processes: the clinical record (a
 // note's picture and a picture of its folder) and the card (its two photos), each destroyed as it
 // stands, without the unload that abandons them first.

@@ -1090,17 +1090,18 @@ TEST_F(DrawingEditorTest, AStoredDrawingThatDecodesForLongHoldsNoWindowAndLeavin
         std::vector<qint64> stopped;
         const auto stopNew = [&stopped] { return test::stopNewDecoders(&stopped); };
         // the clinical record on the patient (the editor finds the drawing there) decodes
-        // nothing for itself while hidden: a decode it began on the move is ended, so the only
-        // process at work afterwards is the editor's
+        // nothing for itself while hidden, so the only process at work afterwards is the editor's
         auto& record = Forms::get<frmCartellaClinica>();
         ASSERT_TRUE(record.Data1->seekKey(id));
-        ASSERT_TRUE(turnEventsUntil([] { return imaging::decoder::busyProcesses().empty(); }, 60'000));
+        EXPECT_FALSE(record.imgDisegno1->isDecoding());
+        EXPECT_TRUE(imaging::decoder::busyProcesses().empty());
         dlg->clear();
         patients::openSuperimposition();
         ADO_Form& e = Forms::get<ADO_Form>();
         ASSERT_TRUE(e.isVisible());
         EXPECT_TRUE(e.decodingStoredDrawing());
-        ASSERT_TRUE(turnEventsUntil([&stopNew] { return stopNew() == 1; }, 60'000));
+        ASSERT_TRUE(turnEventsUntil([&stopNew] { return stopNew() >= 1; }, 60'000));
+        ASSERT_EQ(stopped.size(), 1u);
         const qint64 editors = stopped.back();
         // the editor answers while its stored drawing is decoded
         e.cmdEdit[1]->click();
@@ -1117,7 +1118,6 @@ TEST_F(DrawingEditorTest, AStoredDrawingThatDecodesForLongHoldsNoWindowAndLeavin
         };
         const bool ended = turnEventsUntil([&] { return !busy(editors); }, 5'000);
         EXPECT_TRUE(ended);
-        record.imgDisegno1->abandonDecode();  // (the record's own, done with)
         for (const qint64 pid : stopped) {
             if (!ended)
                 ::kill(pid_t(pid), SIGCONT);

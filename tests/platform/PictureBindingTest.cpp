@@ -6,6 +6,7 @@
 #include "platform/DataControl.h"
 #include "platform/PictureBox.h"
 #include "DbFixture.h"
+#include "support/PendingPictures.h"
 
 using namespace quendra;
 
@@ -102,4 +103,34 @@ TEST(PictureHolderSmallCopy, AStoredPictureIsShownAsASmallCopyAndStoredAsItCame)
     holder.setShownSideLimit(512);
     EXPECT_FALSE(holder.setPictureBytes(QByteArray("not a picture at all")));
     EXPECT_FALSE(holder.hasPicture());
+}
+
+// A holder parked (its window hidden) decodes nothing in the background: a stored picture loaded
+// meanwhile waits, undecoded and without a process, yet is given at once when a command wants it;
+// resumed, it decodes what waits. Parking abandons a decode under way.
+TEST(PictureHolderParked, DecodesNothingUntilResumed)
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(QColor(200, 40, 40));
+    const QByteArray bytes = encoded(picture, "PNG");
+
+    PictureHolder holder;
+    holder.park();
+    holder.loadStoredPicture(bytes);
+    EXPECT_FALSE(holder.isDecoding());
+    EXPECT_TRUE(holder.shownImage().isNull());
+    EXPECT_TRUE(imaging::decoder::busyProcesses().empty());
+    holder.resume();
+    EXPECT_TRUE(holder.isDecoding());
+    ASSERT_TRUE(test::turnEventsUntil([&holder] { return !holder.isDecoding(); }));
+    EXPECT_EQ(holder.shownImage().size(), QSize(40, 30));
+
+    // parked while decoding: the decode is abandoned, and a command still gets the picture
+    PictureHolder second;
+    second.loadStoredPicture(bytes);
+    ASSERT_TRUE(second.isDecoding());
+    second.park();
+    EXPECT_FALSE(second.isDecoding());
+    EXPECT_EQ(second.image().size(), QSize(40, 30));
+    EXPECT_EQ(second.storedPictureBytes(), bytes);
 }
