@@ -1060,6 +1060,11 @@ TEST_F(ClinicalRecordTest, AHiddenRecordMovedDecodesNothingUntilShown)
         sql("UPDATE \"Pazienti\" SET \"conclus\" = ?, \"Foto2\" = ? WHERE \"ID\" = ?",
             {QStringLiteral("<p>note <img src=\"%1\"></p>").arg(embedded(hostile + QByteArray(1, char(round)))),
              QVariant(hostile + QByteArray(2, char(round))), id});
+        // the patient made current by the card, the record moved to it unseen
+        wireProgram();
+        auto& card = Forms::show<frmScheda>();
+        card.Data1->setIndex(QStringLiteral("PrimaryKey"));
+        card.Data1->Seek(QStringLiteral("="), id);
         auto& w = Forms::get<frmCartellaClinica>();
         ASSERT_FALSE(w.isVisible());
         ASSERT_TRUE(w.Data1->seekKey(id));
