@@ -120,6 +120,7 @@ QImage PictureHolder::image() const
     if (m_ticket != 0 || m_abandoned) {
         // wanted now: decoded here rather than waited for (the box with Stop shows if it is long)
         auto* self = const_cast<PictureHolder*>(this);
+        self->abandonDecode();  // (first: the same picture is not decoded twice at once)
         const QByteArray bytes = m_bytes;
         self->show(decodeShown(bytes));
         if (m_image.isNull()) {

@@ -1,4 +1,6 @@
 #include <QBuffer>
+#include <QScopeGuard>
+#include <mutex>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -6,6 +8,7 @@
 #include "platform/DataControl.h"
 #include "platform/PictureBox.h"
 #include "DbFixture.h"
+#include "support/HostilePictures.h"
 #include "support/PendingPictures.h"
 
 using namespace quendra;
@@ -133,4 +136,38 @@ TEST(PictureHolderParked, DecodesNothingUntilResumed)
     EXPECT_FALSE(second.isDecoding());
     EXPECT_EQ(second.image().size(), QSize(40, 30));
     EXPECT_EQ(second.storedPictureBytes(), bytes);
+}
+
+// A command that wants a stored picture still decoding in the background decodes it itself; the
+// background's decode is ended first, not left to run beside it (the same picture decoded twice at
+// once: twice the time and memory). The background's process is stopped once seen at work, so it
+// ends only when it is ended.
+TEST(PictureHolderWanted, TheBackgroundDecodeIsEndedBeforeThePictureIsDecodedAtOnce)
+{
+    std::mutex m;
+    std::vector<qint64> signalled;
+    imaging::decoder::testing::Hooks hooks;
+    hooks.signalled = [&](qint64 pid) {
+        std::lock_guard lock(m);
+        signalled.push_back(pid);
+    };
+    imaging::decoder::testing::setHooks(hooks);
+    const auto unhook = qScopeGuard([] { imaging::decoder::testing::setHooks({}); });
+    // (a decode of some seconds: its run of zeros is inflated to the end)
+    const QByteArray bytes = test::hostile::pngRunningOnWithZeros(200, 200, 1024);
+    imaging::decoder::endIdle();
+    PictureHolder holder;
+    holder.loadStoredPicture(bytes);
+    std::vector<qint64> background;
+    ASSERT_TRUE(test::turnEventsUntil([&background] { return test::stopNewDecoders(&background) >= 1; }, 20'000));
+    ASSERT_EQ(background.size(), 1u);
+    holder.image();  // (decoded here: within the decoder's limits, whatever it gives)
+    bool ended = false;
+    {
+        std::lock_guard lock(m);
+        ended = std::find(signalled.begin(), signalled.end(), background.front()) != signalled.end();
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(holder.isDecoding());
+    EXPECT_TRUE(test::decodersEnded(background));
 }
