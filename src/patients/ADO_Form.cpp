@@ -462,7 +462,12 @@ patients::UnsavedChoice ADO_Form::askAboutUnsaved(qint64 own, patients::UnsavedM
 
 void ADO_Form::onUnload(bool& cancel)
 {
-    (void)cancel;
+    // the close box takes nobody's drawing away with the editor: the user says so first (a
+    // patient's drawing goes as it always has; the program's end asks about both)
+    if (!programEnding() && !settleNobodysDrawing()) {
+        cancel = true;
+        return;
+    }
     abandonStoredDrawing();
     if (programEnding())
         return;

@@ -705,6 +705,37 @@ INSTANTIATE_TEST_SUITE_P(Ways, NobodysDrawing,
                              return std::string(madeCurrentName(info.param));
                          });
 
+// The editor's close box would take nobody's drawing away with it: asked once, "Keep it" leaves
+// the editor on screen with its drawing, "Discard it" closes it.
+TEST_F(ReplacedWork, TheCloseBoxAsksAboutNobodysDrawing)
+{
+    ADO_Form* editor = &drawForNobody(whiteFile, *dlg);
+    ASSERT_TRUE(editor->holdsNobodysDrawing());
+    Forms::show(*editor);
+    nextAction();
+    dlg->clear();
+    dlg->answerUnsaved(UnsavedAnswer::Stay);
+    editor->close();
+    Forms::flushDestroyed();
+    ASSERT_EQ(Forms::ifLoaded<ADO_Form>(), editor);
+    const auto asked = questionsIn(*dlg);
+    ASSERT_EQ(asked.size(), 1u) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(asked[0].text, PT::DrawNobodysQuestion);
+    EXPECT_EQ(asked[0].buttonTexts, (QStringList{QString(), "Discard it", "Keep it"}));
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(editor->holdsNobodysDrawing());
+    EXPECT_EQ(editor->DrawCanvas1->drawing().items().size(), 2u);  // the picture and the line
+
+    nextAction();
+    dlg->clear();
+    dlg->answerUnsaved(UnsavedAnswer::Discard);
+    editor->close();
+    Forms::flushDestroyed();
+    EXPECT_EQ(questionsIn(*dlg).size(), 1u);
+    EXPECT_EQ(Forms::ifLoaded<ADO_Form>(), nullptr);
+}
+
 // While a new record is typed no patient is current: the editor opened then from the free image
 // window is nobody's (not the patient current before, whose clean editor it was), named by none;
 // "Save Drowing" then stores it nowhere and says why. Made current afterwards, A's drawing is
