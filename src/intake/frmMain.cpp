@@ -1072,11 +1072,12 @@ void frmMain::EditCopy()
 
 bool frmMain::clipboardPictureOrTell(QImage& pasted)
 {
-    const ClipboardStatus status = imaging::clipboardPicture(pasted);
+    QByteArray offered;
+    imaging::PictureGate why = imaging::PictureGate::Ok;
+    const ClipboardStatus status = imaging::clipboardPicture(pasted, &offered, &why);
     if (status == ClipboardStatus::Ok && !pasted.isNull())
         return true;
-    Dialogs::msgBox(status == ClipboardStatus::Busy ? platform::texts::ClipboardBusy : imaging::texts::clipboardEmpty(),
-                    MsgButtons::OK, MsgIcon::Exclamation);
+    tellNoClipboardPicture(status, offered, why, MsgIcon::Exclamation);
     return false;
 }
 

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 
 #include "imaging/core/PictureGuard.h"
+#include "platform/Clipboard.h"
 #include "platform/PlatformTexts.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/UnsavedQuestionBox.h"
@@ -415,6 +416,16 @@ void tellRefusedPicture(imaging::PictureGate why, const QString& damaged)
         Dialogs::msgBox(reason, MsgButtons::OK, MsgIcon::None, imaging::refusalTitle(why));
     else
         Dialogs::msgBox(damaged, MsgButtons::OK);
+}
+
+void tellNoClipboardPicture(ClipboardStatus status, const QByteArray& offered, imaging::PictureGate why, MsgIcon icon)
+{
+    if (status == ClipboardStatus::Busy)
+        Dialogs::msgBox(platform::texts::ClipboardBusy, MsgButtons::OK, icon);
+    else if (offered.isEmpty() || why == imaging::PictureGate::Ok || why == imaging::PictureGate::Invalid)
+        Dialogs::msgBox(platform::texts::ClipboardNoPicture, MsgButtons::OK, icon);
+    else
+        tellRefusedPicture(why, platform::texts::ClipboardNoPicture);
 }
 
 }  // namespace quendra

@@ -16,6 +16,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QByteArray>
 #include <QStringList>
 #include <memory>
 #include <vector>
@@ -29,6 +30,7 @@ enum class PictureGate;
 
 namespace quendra {
 
+enum class ClipboardStatus;
 enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel };
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
 enum class MsgResult { OK, Cancel, Yes, No };
@@ -185,5 +187,11 @@ public:
 // its kind or a decoder that cannot be started in words and under a title of their own; a damaged
 // one, or no picture, in the window's own `damaged` words; nothing for one the user stopped.
 void tellRefusedPicture(imaging::PictureGate why, const QString& damaged);
+
+// Tells why a paste found no picture on the clipboard (`status`, `offered` and `why` as
+// imaging::clipboardPicture gave them): busy; nothing readable on offer; or the reason a readable
+// picture was refused (too large, too complex, took too long, no decoder), as every road tells it.
+void tellNoClipboardPicture(ClipboardStatus status, const QByteArray& offered, imaging::PictureGate why,
+                            MsgIcon icon = MsgIcon::None);
 
 }  // namespace quendra

@@ -674,8 +674,9 @@ QMimeData* RichTextBox::createMimeDataFromSelection() const
 
 bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const
 {
-    if (m_pastesPictures && !isReadOnly())
-        return true;  // (a paste of nothing readable is told)
+    // a paste of nothing readable is told; a drop is taken only as text
+    if (m_pastesPictures && !isReadOnly() && source == QGuiApplication::clipboard()->mimeData())
+        return true;
     return QTextEdit::canInsertFromMimeData(source);
 }
 
@@ -707,7 +708,7 @@ void RichTextBox::insertFromMimeData(const QMimeData* source)
         m_pictures->forgetUnheld();
         return;
     }
-    if (m_pastesPictures && !source->hasText()) {
+    if (m_pastesPictures && !source->hasText() && source == QGuiApplication::clipboard()->mimeData()) {
         Dialogs::msgBox(platform::texts::ClipboardNoPicture, MsgButtons::OK);
         return;
     }
@@ -735,17 +736,10 @@ bool RichTextBox::pastePicture(const QMimeData* source)
         const imaging::decoder::UserWaits waits;
         status = imaging::clipboardPicture(picture, &bytes, &why);
     }
-    if (status == ClipboardStatus::Busy) {
-        Dialogs::msgBox(platform::texts::ClipboardBusy, MsgButtons::OK);
-        return true;
-    }
     if (picture.isNull()) {
-        if (source->hasText() || source->hasHtml())
+        if (status != ClipboardStatus::Busy && (source->hasText() || source->hasHtml()))
             return false;  // (the words on offer are pasted)
-        if (bytes.isEmpty() || why == imaging::PictureGate::Ok || why == imaging::PictureGate::Invalid)
-            Dialogs::msgBox(platform::texts::ClipboardNoPicture, MsgButtons::OK);
-        else
-            tellRefusedPicture(why, platform::texts::ClipboardNoPicture);
+        tellNoClipboardPicture(status, bytes, why);
         return true;
     }
     // stored as it came: the sender's bytes, or the program's own picture as PNG

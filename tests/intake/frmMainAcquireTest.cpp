@@ -683,6 +683,22 @@ TEST_F(frmMainAcquire, PasteTakesTheFirstReadableFormOrSaysOnceThatThereIsNone)
             }
         }
     }
+    // a readable picture refused is told by its reason, not as no picture, on every road
+    const QByteArray huge = test::hostile::pngClaiming(100000, 100000, 8);
+    for (QAction* item : {f.mnuEdit[4], f.mnupfcb}) {
+        SCOPED_TRACE(item->text().toStdString());
+        ASSERT_TRUE(f.importPicture(held));
+        test::offerOnClipboard({{"image/png", huge}});
+        dlg->clear();
+        dlg->answerMsgBox(MsgResult::OK);
+        item->trigger();
+        ASSERT_EQ(dlg->messages().size(), 1u);
+        EXPECT_EQ(dlg->messages()[0].text, imaging::texts::tooLarge());
+        EXPECT_EQ(f.picture().size(), QSize(6, 5));
+    }
+    test::offerOnClipboard({{"image/png", huge}});
+    EXPECT_FALSE(f.mnupfcb_Click());  // (the hand-ins from other windows)
+    EXPECT_EQ(f.doc().lastError().description, imaging::texts::tooLarge());
     // a busy clipboard is told in its own words
     Clipboard::simulateBusy(true);
     const auto idle = qScopeGuard([] { Clipboard::simulateBusy(false); });

@@ -1214,6 +1214,45 @@ TEST_F(ClinicalRecordTest, APastedPictureIsTheFirstReadableFormAtTheCursorStored
     }
 }
 
+// A drop on a note is taken as text, never read as a picture: a picture dragged from another
+// program inserts nothing and says nothing of a clipboard; a file's address and words go in as
+// text.
+TEST_F(ClinicalRecordTest, ADropOnANoteIsTakenOnlyAsText)
+{
+    const qint64 id = addPatient();
+    sql("UPDATE \"Pazienti\" SET \"conclus\" = '<p>ab</p>' WHERE \"ID\" = ?", {id});
+    auto& w = openOn(id);
+    RichTextBox* note = w.notes.at(QStringLiteral("conclus"));
+    const auto drop = [note](QMimeData& data) {
+        const QPoint at = note->cursorRect(note->textCursor()).center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(note->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(note->viewport(), &move);
+        QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(note->viewport(), &event);
+    };
+    dlg->clear();
+    QMimeData picture;
+    picture.setData(QStringLiteral("image/png"), hostile::written("png", 7, 3));
+    drop(picture);
+    EXPECT_TRUE(dlg->messages().empty()) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(note->toPlainText(), QStringLiteral("ab"));
+    QMimeData address;
+    address.setData(QStringLiteral("text/uri-list"), "file:///tmp/photo.png\r\n");
+    drop(address);
+    QMimeData words;
+    words.setText(QStringLiteral("cd"));
+    drop(words);
+    EXPECT_TRUE(dlg->messages().empty()) << messageTexts().join('\n').toStdString();
+    EXPECT_TRUE(pictureNames(*note->document()).empty());
+    const QString text = note->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("file:///tmp/photo.png")) && text.contains(QStringLiteral("cd")))
+        << text.toStdString();
+    unloadEverything(true);
+    dlg->clear();
+}
+
 // The notes' pictures share one budget: a pasted picture that the pictures shown leave no room for
 // is refused with the reason, once, and nothing is inserted; one that fits is taken. Under a cap of
 // 400,000 bytes the note shows a picture of 200 x 200 (160,000); a pasted one of 200 x 301

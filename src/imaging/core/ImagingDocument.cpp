@@ -753,8 +753,14 @@ bool ImagingDocument::importFromClipboard(const QString& undoText)
 {
     const QString source = QStringLiteral("Imaging.Import.FromClipboard");
     QImage img;
-    if (imaging::clipboardPicture(img) == ClipboardStatus::Busy || img.isNull())
-        return fail(E::InvalidPicture, T::clipboardEmpty(), source);
+    QByteArray offered;
+    imaging::PictureGate why = imaging::PictureGate::Ok;
+    const ClipboardStatus status = imaging::clipboardPicture(img, &offered, &why);
+    if (status == ClipboardStatus::Busy || img.isNull()) {
+        // a readable picture refused is told by its reason, as on every road
+        const QString reason = status == ClipboardStatus::Ok && !offered.isEmpty() ? imaging::refusalText(why) : QString();
+        return fail(E::InvalidPicture, reason.isEmpty() ? T::clipboardEmpty() : reason, source);
+    }
     return importImage(img, undoText, QString(), format_codes::None, true);
 }
 
