@@ -12,6 +12,7 @@
 #include <QTextEdit>
 #include <QLabel>
 #include <functional>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -859,11 +860,23 @@ TEST(HostilePictures, APictureCutShortIsToldFromItsBytes)
     QByteArray withThumbnail = jpeg.left(2);
     withThumbnail += QByteArray::fromHex("FFE10008") + QByteArray::fromHex("FFD8FFD9");
     withThumbnail += jpeg.mid(2);
+    // its header claiming sides whose rows would take more bytes than 64 bits count (32 bits a
+    // pixel, 2,147,483,647 a side), and the same file turned top-down (a negative height)
+    const auto claiming = [&bmp](qint32 width, qint32 height, quint16 bits) {
+        QByteArray b = bmp;
+        qToLittleEndian(width, b.data() + 18);
+        qToLittleEndian(height, b.data() + 22);
+        qToLittleEndian(bits, b.data() + 28);
+        return b;
+    };
     const struct {
         const char* name;
         QByteArray bytes;
         bool cut;
     } cases[] = {
+        {"BMP claiming 2147483647 x 2147483647", claiming(2147483647, 2147483647, 32), true},
+        {"BMP claiming 2147483647 x -2147483648", claiming(2147483647, -2147483647 - 1, 32), true},
+        {"BMP top-down whole", claiming(64, -48, 24), false},
         {"BMP whole", bmp, false},
         {"BMP one byte short", bmp.left(bmp.size() - 1), true},
         {"BMP cut to 900 bytes", bmp.left(900), true},

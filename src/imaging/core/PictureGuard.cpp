@@ -492,7 +492,10 @@ bool bmpEndsEarly(const uchar* p, qsizetype n)
     if (width <= 0 || bits == 0 || bits > 64)
         return false;  // (no size a reader takes: the reader refuses it)
     const qint64 stride = ((width * bits + 31) / 32) * 4;
-    return pixelsAt + stride * (height < 0 ? -height : height) > n;
+    const qint64 rows = height < 0 ? -height : height;
+    // (compared by division: the sides a file claims may multiply past 64 bits)
+    const qint64 room = qint64(n) - pixelsAt;
+    return room < 0 || rows > room / stride;
 }
 
 }  // namespace
