@@ -48,8 +48,10 @@ inline size_t stopNewDecoders(std::vector<qint64>* stopped)
 inline bool decodersEnded(const std::vector<qint64>& stopped, int ms = 5'000)
 {
     bool ended = turnEventsUntil([] { return imaging::decoder::busyProcesses().empty(); }, ms);
+    // one stopped just as it answered was kept idle, no longer busy: it decodes nothing, and goes
+    imaging::decoder::endIdle();
     for (const qint64 pid : stopped) {
-        if (!ended)
+        if (::kill(pid_t(pid), 0) == 0)
             ::kill(pid_t(pid), SIGCONT);
         ended = turnEventsUntil([pid] { return ::kill(pid_t(pid), 0) != 0; }, 60'000) && ended;
     }

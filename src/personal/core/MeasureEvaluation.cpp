@@ -1,5 +1,6 @@
 #include "personal/core/MeasureEvaluation.h"
 
+#include <array>
 #include <cmath>
 
 #include "common/Judgement.h"
@@ -14,6 +15,13 @@ namespace quendra::personal {
 namespace {
 
 constexpr double kPointRadius = 0.5;  // millimetres
+
+// The library points each formulation and construction reads, in the order it reads them: the
+// evaluation takes them from here, and so does the question about the ones not placed.
+constexpr std::array<qint64, 4> kAnbPoints{1, 2, 3, 5};
+constexpr std::array<qint64, 7> kOverjetPoints{12, 11, 35, 36, 34, 50, 37};
+constexpr std::array<qint64, 4> kXiPoints{79, 80, 81, 82};
+constexpr std::array<qint64, 2> kIsiiPoints{34, 35};
 const QString kLabelIndent = QStringLiteral("    ");
 
 // A failure inside one evaluation; turned into the outcome's status at the end.
@@ -46,6 +54,14 @@ private:
         if (!p)
             throw Failure{MeasureStatus::BadVariable};
         return toSingle(*p);
+    }
+    template <size_t N>
+    std::array<QPointF, N> fixed(const std::array<qint64, N>& codes) const
+    {
+        std::array<QPointF, N> points;
+        for (size_t i = 0; i < N; ++i)
+            points[i] = fixed(codes[i]);
+        return points;
     }
     template <class T>
     static T defined(const GeometryResult<T>& r)
@@ -172,11 +188,11 @@ void Evaluation::construct()
         drawConstructed(toSingle(defined(intersection(slot(0), slot(1), slot(2), slot(3)))));
 
     if (m_.formulation == QStringLiteral("Xi")) {
-        const QPointF p79 = fixed(79), p80 = fixed(80), p81 = fixed(81), p82 = fixed(82);
+        const auto [p79, p80, p81, p82] = fixed(kXiPoints);
         drawConstructed(toSingle(QPointF(std::abs(p79.x() + p80.x()) / 2,
                                        std::abs(p81.y() + p82.y()) / 2)));
     } else if (m_.formulation == QStringLiteral("ISII")) {
-        const QPointF p34 = fixed(34), p35 = fixed(35);
+        const auto [p34, p35] = fixed(kIsiiPoints);
         drawConstructed(QPointF(p34.x(), p35.y()));
     }
 }
@@ -184,12 +200,11 @@ void Evaluation::construct()
 double Evaluation::formulation()
 {
     if (m_.formulation == QStringLiteral("ANB")) {
-        const QPointF p1 = fixed(1), p2 = fixed(2), p3 = fixed(3), p5 = fixed(5);
+        const auto [p1, p2, p3, p5] = fixed(kAnbPoints);
         return defined(angleAt(p3, p2, p1)) - defined(angleAt(p3, p2, p5));
     }
     // Skeletal overjet.
-    const QPointF p12 = fixed(12), p11 = fixed(11), p35 = fixed(35), p36 = fixed(36),
-                  p34 = fixed(34), p50 = fixed(50), p37 = fixed(37);
+    const auto [p12, p11, p35, p36, p34, p50, p37] = fixed(kOverjetPoints);
     const QPointF i1 = defined(intersection(p12, p11, p35, p36));
     const double a1 = defined(angleAt(i1, p12, p36));
     const QPointF i2 = defined(intersection(p12, p11, p34, p37));
@@ -282,14 +297,15 @@ MeasureOutcome Evaluation::run()
 
 std::vector<qint64> formulationPointCodes(const MeasureDefinition& m)
 {
+    const auto codes = [](const auto& table) { return std::vector<qint64>(table.begin(), table.end()); };
     if (m.kind == kKindFormulation && m.formulation == QStringLiteral("ANB"))
-        return {1, 2, 3, 5};
+        return codes(kAnbPoints);
     if (m.kind == kKindFormulation && m.formulation == QStringLiteral("Overjet scheletrico"))
-        return {12, 11, 35, 36, 34, 50, 37};
+        return codes(kOverjetPoints);
     if (m.kind == kKindConstructed && m.formulation == QStringLiteral("Xi"))
-        return {79, 80, 81, 82};
+        return codes(kXiPoints);
     if (m.kind == kKindConstructed && m.formulation == QStringLiteral("ISII"))
-        return {34, 35};
+        return codes(kIsiiPoints);
     return {};
 }
 
