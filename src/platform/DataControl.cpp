@@ -312,6 +312,8 @@ void DataControl::loadBindings()
                      m_bindings.end());
     for (Binding& b : m_bindings)
         loadBinding(b);
+    // the controls hold their own copies of the notes and pictures
+    m_cursor.releaseLargeValues();
 }
 
 void DataControl::onEdited()

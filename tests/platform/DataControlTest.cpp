@@ -930,5 +930,67 @@ TEST_F(DataControlTest, RepositionAndCaptionProperties)
     EXPECT_TRUE(nav->isHidden());
 }
 
+
+// Edits of other fields never write a note or a picture back, whether it was shown or never read:
+// the stored bytes stay as they are, even a note that is no well-formed text. The note a control
+// shows is read for it, and the control's cursor does not keep a copy once it has been shown.
+TEST_F(DataControlTest, AnEditOfAnotherFieldLeavesTheNoteAndPicturesAsStored)
+{
+    enum class Edit { BoundSurname, FromCode };
+    const struct {
+        const char* name;
+        bool noteShown;
+        Edit edit;
+    } cases[] = {
+        {"a card without the note, surname typed", false, Edit::BoundSurname},
+        {"a card without the note, a field set from code", false, Edit::FromCode},
+        {"a record showing the note, surname typed", true, Edit::BoundSurname},
+        {"a record showing the note, a field set from code", true, Edit::FromCode},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const qint64 id = addPatients(1).front();
+        // a lone continuation byte and a lone surrogate's bytes: text that would not come back
+        // the same through a QString
+        sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Diario clinico\" = CAST(X'3C703EC3A80D0A80EDA080F09F98803C2F703E' AS TEXT), "
+                           "\"TeleRX\" = ? WHERE \"ID\" = ?"),
+            {pngBytes(Qt::red) + QByteArray("trailing"), id});
+        auto bytesOf = [&](const char* field) {
+            return scalar(QStringLiteral("SELECT typeof(%1) || ':' || hex(%1) FROM \"Pazienti\" WHERE \"ID\" = ?")
+                              .arg(Database::quoted(QString::fromLatin1(field))),
+                          {id})
+                .toString();
+        };
+        const QString note = bytesOf("Diario clinico"), rx = bytesOf("TeleRX");
+
+        DataControl dc;
+        dc.setRecordSource(QStringLiteral("Pazienti"));
+        QLineEdit surname;
+        QTextEdit noteBox;
+        dc.bind(QStringLiteral("cognome"), &surname);
+        if (k.noteShown)
+            dc.bind(QStringLiteral("Diario clinico"), &noteBox);
+        ASSERT_TRUE(dc.seekKey(id));
+        EXPECT_EQ(noteBox.toPlainText().contains(QStringLiteral("\u00e8")), k.noteShown);
+        if (k.edit == Edit::BoundSurname)
+            surname.setText(QStringLiteral("Changed"));
+        else
+            ASSERT_TRUE(dc.setValue(QStringLiteral("Nome"), QStringLiteral("Changed")));
+        ASSERT_TRUE(dc.Update());
+        ASSERT_TRUE(dc.MoveFirst());  // leaving saves nothing more
+        EXPECT_EQ(bytesOf("Diario clinico"), note);
+        EXPECT_EQ(bytesOf("TeleRX"), rx);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT \"cognome\" || \"Nome\" FROM \"Pazienti\" WHERE \"ID\" = ?"), {id})
+                      .toString()
+                      .contains(QStringLiteral("Changed")),
+                  true);
+        // shown or not, the cursor holds no copy of the note: asked for from code, it is read then
+        ASSERT_TRUE(dc.seekKey(id));
+        sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Diario clinico\" = '<p>later</p>' WHERE \"ID\" = ?"), {id});
+        EXPECT_EQ(dc.value(QStringLiteral("Diario clinico")).toString(), QStringLiteral("<p>later</p>"));
+        sql(QStringLiteral("DELETE FROM \"Pazienti\" WHERE \"ID\" = ?"), {id});
+    }
+}
+
 }  // namespace
 }  // namespace quendra::test
