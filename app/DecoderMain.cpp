@@ -12,7 +12,8 @@
 
 int main(int argc, char** argv)
 {
-    // it goes with the program, whatever way the program ends
+    // it goes with the program, whatever way the program ends (the program starts every decoder
+    // from one thread that lives as long as it does: the signal comes when that thread ends)
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() == 1)
         return 1;
@@ -24,5 +25,5 @@ int main(int argc, char** argv)
     // serves in its sandbox (imaging/core/DecoderSandbox.h) until the program closes the socket;
     // then it ends at once: nothing is left to write, and a sanitized build's leak check would
     // trace the process, which the sandbox refuses
-    _exit(quendra::imaging::decoder::serve(3));
+    _exit(quendra::imaging::decoder::serve(3, QCoreApplication::arguments().mid(1)));
 }

@@ -38,6 +38,19 @@ inline QString noDecoder(const QString& program)
 {
     return QStringLiteral("The picture decoder %1 cannot be started: no picture can be opened.").arg(program);
 }
+// The same, with what became of the decoder when it was started (one of the three below).
+inline QString noDecoder(const QString& program, const QString& what)
+{
+    if (what.isEmpty())
+        return noDecoder(program);
+    return QStringLiteral("The picture decoder %1 cannot be started (%2): no picture can be opened.").arg(program, what);
+}
+inline QString decoderUnprotected() { return QStringLiteral("it could not protect itself on this system"); }
+inline QString decoderExited(int status) { return QStringLiteral("it ended with exit status %1").arg(status); }
+inline QString decoderSignalled(int signal, const QString& name)
+{
+    return QStringLiteral("it was ended by signal %1, %2").arg(signal).arg(name);
+}
 // The titles of the boxes that tell why a picture was not opened, one for each reason (a damaged
 // picture keeps its window's own title).
 inline QString tooLargeTitle() { return QStringLiteral("Picture Too Large"); }

@@ -22,6 +22,7 @@
 #include "support/DecoderSettings.h"
 #include "support/HostilePictures.h"
 #include "support/PendingPictures.h"
+#include "support/PictureBytes.h"
 
 using namespace quendra;
 using namespace quendra::test;
@@ -293,4 +294,26 @@ TEST_F(CardPicturesTest, TheCardAnswersWhileHostilePhotosDecodeAndLeavingThePati
     EXPECT_TRUE(card->ImagingCtrl2->text().isEmpty());
     EXPECT_EQ(stored(other, "imm1").toByteArray(), damaged);
     EXPECT_EQ(stored(id, "imm1").toByteArray(), hostile);
+}
+
+// The card's viewers are fed by their background decodes at the size they show: a stored JPEG of
+// 9999 x 9999 (400 MB of pixels in full) arrives in the holder at most 340 pixels a side (twice
+// the viewer's side, 170), and the viewer holds a picture no larger than itself.
+TEST_F(CardPicturesTest, AHugeStoredPhotoArrivesAtTheViewersSize)
+{
+    const QByteArray jpeg = fileBytesOf(filled(9999, 9999, QColor(30, 120, 200)), "JPG");
+    ASSERT_FALSE(jpeg.isEmpty());
+    const qint64 id = addPatient(jpeg, {});
+    forgetPicturePreviews();
+    imaging::decoder::endIdle();
+    card->Data1->seekKey(id);
+    ASSERT_TRUE(pictureArrived(*card->Picture5, 30'000));
+    const QImage held = card->Picture5->shownImage();
+    ASSERT_FALSE(held.isNull()) << card->Picture5->shownReason().toStdString();
+    EXPECT_LE(std::max(held.width(), held.height()), 340);
+    const QPixmap shown = card->ImagingCtrl1->pixmap();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_LE(shown.width(), card->ImagingCtrl1->width());
+    EXPECT_LE(shown.height(), card->ImagingCtrl1->height());
+    EXPECT_NEAR(QColor(shown.toImage().pixel(shown.width() / 2, shown.height() / 2)).blue(), 200, 4);
 }

@@ -1089,17 +1089,18 @@ TEST_F(DrawingEditorTest, AStoredDrawingThatDecodesForLongHoldsNoWindowAndLeavin
         imaging::decoder::endIdle();  // (fresh processes, which take a moment to start)
         std::vector<qint64> stopped;
         const auto stopNew = [&stopped] { return test::stopNewDecoders(&stopped); };
-        // the clinical record on the patient decodes the picture for itself first (the editor
-        // finds it there): that process is the record's
+        // the clinical record on the patient (the editor finds the drawing there) decodes
+        // nothing for itself while hidden: a decode it began on the move is ended, so the only
+        // process at work afterwards is the editor's
         auto& record = Forms::get<frmCartellaClinica>();
         ASSERT_TRUE(record.Data1->seekKey(id));
-        ASSERT_TRUE(turnEventsUntil([&stopNew] { return stopNew() == 1; }, 20'000));
+        ASSERT_TRUE(turnEventsUntil([] { return imaging::decoder::busyProcesses().empty(); }, 20'000));
         dlg->clear();
         patients::openSuperimposition();
         ADO_Form& e = Forms::get<ADO_Form>();
         ASSERT_TRUE(e.isVisible());
         EXPECT_TRUE(e.decodingStoredDrawing());
-        ASSERT_TRUE(turnEventsUntil([&stopNew] { return stopNew() == 2; }, 20'000));
+        ASSERT_TRUE(turnEventsUntil([&stopNew] { return stopNew() == 1; }, 20'000));
         const qint64 editors = stopped.back();
         // the editor answers while its stored drawing is decoded
         e.cmdEdit[1]->click();

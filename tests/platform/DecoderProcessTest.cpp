@@ -9,10 +9,13 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <limits>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -26,13 +29,16 @@
 #include "imaging/core/ImageCodecs.h"
 #include "imaging/core/ImageMetadata.h"
 #include "imaging/core/ImagingDocument.h"
+#include "imaging/core/PendingDecode.h"
 #include "imaging/core/PictureGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/PictureFile.h"
 #include "platform/ScriptedDialogs.h"
 #include "support/BlockingFiles.h"
+#include "support/Deadline.h"
 #include "support/DecoderSettings.h"
 #include "support/HostilePictures.h"
+#include "support/PendingPictures.h"
 
 using namespace quendra;
 using quendra::test::MemoryPeak;
@@ -236,16 +242,31 @@ char processState(qint64 pid)
     return close >= 0 && close + 2 < line.size() ? line.at(close + 2) : 0;
 }
 
-// The soft CPU-time limit of a process in seconds, from /proc/<pid>/limits; -1 when unknown.
-qint64 cpuLimitOf(qint64 pid)
+// A soft limit of a process from /proc/<pid>/limits (its line's name: "Max cpu time" in seconds,
+// "Max data size" in bytes); -1 when unknown.
+qint64 softLimitOf(qint64 pid, const QByteArray& name)
 {
     QFile f(QStringLiteral("/proc/%1/limits").arg(pid));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("Max cpu time"))
-            return line.mid(12).simplified().split(' ').value(0).toLongLong();
+        if (line.startsWith(name))
+            return line.mid(name.size()).simplified().split(' ').value(0).toLongLong();
     return -1;
+}
+qint64 cpuLimitOf(qint64 pid) { return softLimitOf(pid, "Max cpu time"); }
+qint64 dataLimitOf(qint64 pid) { return softLimitOf(pid, "Max data size"); }
+
+// The shared memory a process holds resident (RssShmem), in bytes.
+qint64 shmemOf(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("RssShmem:"))
+            return line.mid(9).simplified().split(' ').value(0).toLongLong() * 1024;
+    return 0;
 }
 
 QByteArray pngOf(const QImage& img)
@@ -255,6 +276,19 @@ QByteArray pngOf(const QImage& img)
     buf.open(QIODevice::WriteOnly);
     img.save(&buf, "PNG");
     return out;
+}
+
+// A PNG of 7 x 5 blue pixels, decoded once by a fresh process, which is idle now: *pid, 0 when
+// the decode failed.
+QByteArray blueDecodedByAFreshProcess(qint64* pid)
+{
+    QImage blue(7, 5, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QByteArray png = pngOf(blue);
+    decoder::endIdle();
+    const bool decoded = !imaging::decodeGuarded(png).isNull();
+    *pid = decoded && decoder::lastOutcome().ended == decoder::Ended::Answered ? decoder::lastOutcome().pid : 0;
+    return png;
 }
 
 }  // namespace
@@ -376,7 +410,10 @@ TEST(DecoderProcess, StopDuringALongDecodeEndsItAtOnceAndChangesNothing)
             sinceStop.start();
         }
     });
-    EXPECT_FALSE(doc.loadFile(flood));
+    {
+        const test::Deadline deadline(20'000, "the stopped decode");
+        EXPECT_FALSE(doc.loadFile(flood));
+    }
     const qint64 stopMs = sinceStop.elapsed();
     EXPECT_TRUE(stopped);
     EXPECT_TRUE(shownAtZero);
@@ -406,13 +443,17 @@ TEST(DecoderProcess, AProcessKilledMidDecodeCostsThatPictureOnly)
     decoder::setLimits(l);
     const QByteArray flood = pngTextFlood(999);
     qint64 killed = 0;
+    const test::Deadline deadline(20'000, "the decode whose process was killed");
+    std::atomic<bool> sent = false;  // (before, a process that ends is one that could not start)
+    decoder::testing::setHooks({{}, [&sent](qint64) { sent = true; }});
     const DecodeResult r = codecs::readBytes(flood, QStringLiteral("flood.png"), [&](int percent, const QString&, bool&) {
-        if (percent > 0 && percent < 100 && killed == 0) {
+        if (percent > 0 && percent < 100 && killed == 0 && sent) {
             ASSERT_EQ(decoder::busyProcesses().size(), 1u);
             killed = decoder::busyProcesses().front();
             ::kill(pid_t(killed), SIGKILL);
         }
     });
+    decoder::testing::setHooks({});
     ASSERT_NE(killed, 0);
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.error.number, imaging_errors::InvalidPicture);
@@ -627,25 +668,26 @@ TEST(DecoderProcess, AMissingDecoderIsToldOnceAndEveryDecodeSaysSo)
 
 // An idle decoding process that died (killed from outside, and ended before the next picture) is
 // never given the next picture: it is reaped and replaced, and the picture decodes in a fresh
-// process.
+// process; its number, which may be another process's once it is reaped, is never signalled.
 TEST(DecoderProcess, AProcessThatDiedWhileIdleIsReplacedBeforeThePicture)
 {
-    QImage blue(7, 5, QImage::Format_RGB32);
-    blue.fill(Qt::blue);
-    const QByteArray png = pngOf(blue);
-    decoder::endIdle();
-    ASSERT_FALSE(imaging::decodeGuarded(png).isNull());
-    const qint64 idle = decoder::lastOutcome().pid;
+    qint64 idle = 0;
+    const QByteArray png = blueDecodedByAFreshProcess(&idle);
     ASSERT_GT(idle, 0);
-    ASSERT_EQ(decoder::lastOutcome().ended, decoder::Ended::Answered);
     ASSERT_EQ(::kill(pid_t(idle), SIGKILL), 0);
     QElapsedTimer t;
     t.start();
     while (processState(idle) != 'Z' && t.elapsed() < 10'000)
         QThread::msleep(2);
     ASSERT_EQ(processState(idle), 'Z');
+    std::vector<qint64> signalled;
+    decoder::testing::setHooks({[&signalled](qint64 pid) { signalled.push_back(pid); }, {}});
     imaging::PictureGate why = imaging::PictureGate::Invalid;
     const QImage got = imaging::decodeGuarded(png, &why);
+    decoder::endIdle();  // (its replacement is signalled: the one number that must not be is the reaped one)
+    decoder::testing::setHooks({});
+    EXPECT_EQ(std::count(signalled.begin(), signalled.end(), idle), 0);
+    EXPECT_FALSE(signalled.empty());
     ASSERT_EQ(why, imaging::PictureGate::Ok);
     ASSERT_EQ(got.size(), QSize(7, 5));
     EXPECT_EQ(QColor(got.pixel(3, 3)), QColor(Qt::blue));
@@ -656,7 +698,8 @@ TEST(DecoderProcess, AProcessThatDiedWhileIdleIsReplacedBeforeThePicture)
 // A decoding process whose own memory grew far past a fresh one's on a picture (a preview of a
 // 4000 x 4000 PNG is decoded whole in its own memory, 64 MB, before it is scaled) is not kept
 // idle: the next picture gets a fresh process, and the grown one is gone. One that stayed small
-// is kept for the next picture.
+// is kept for the next picture. A fresh process's size is read when it is ready, before any
+// picture: when the heavy picture is a fresh process's first, it is not taken for that size.
 TEST(DecoderProcess, AnIdleProcessThatGrewIsNotKept)
 {
     const LimitsGuard guard;
@@ -671,7 +714,10 @@ TEST(DecoderProcess, AnIdleProcessThatGrewIsNotKept)
     const QByteArray big = pngOf(large);
     large = QImage();
     decoder::endIdle();
+    ASSERT_EQ(imaging::decodeGuarded(big, nullptr, 64).size(), QSize(64, 64));
+    EXPECT_TRUE(processGone(decoder::lastOutcome().pid));  // (grown on its first picture)
 
+    decoder::endIdle();
     ASSERT_FALSE(imaging::decodeGuarded(small).isNull());
     const qint64 first = decoder::lastOutcome().pid;
     ASSERT_FALSE(imaging::decodeGuarded(small).isNull());
@@ -691,7 +737,9 @@ TEST(DecoderProcess, AnIdleProcessThatGrewIsNotKept)
 // progressive JPEG of 3500 x 3500 holds its coefficients while it is read (3500 x 3500 x 2 bytes
 // of brightness and two quarters of that of colour, 36.75 MB) and then fills its page (49 MB).
 // Under a cap of 64 MiB and a margin of 8 MiB (72 MiB) the two together are too large, though
-// either alone fits; under a margin of 128 MiB it decodes.
+// either alone fits: the process is ended while it fills the page, having held no more than its
+// limit and a few MB; under a margin of 128 MiB it decodes, its data limit lowered as the page
+// grows.
 TEST(DecoderProcess, ThePageDecodedIntoSharedMemoryCountsAgainstTheLimit)
 {
     if (test::kFreedMemoryStaysResident)
@@ -723,8 +771,32 @@ TEST(DecoderProcess, ThePageDecodedIntoSharedMemoryCountsAgainstTheLimit)
         const QImage got = imaging::decodeGuarded(jpeg, &why);
         EXPECT_EQ(why, c.gate);
         EXPECT_EQ(got.isNull(), c.gate != imaging::PictureGate::Ok);
-        EXPECT_EQ(decoder::lastOutcome().ended,
-                  c.gate == imaging::PictureGate::Ok ? decoder::Ended::Answered : decoder::Ended::MemoryLimit);
+        const decoder::Outcome o = decoder::lastOutcome();
+        EXPECT_EQ(o.ended, c.gate == imaging::PictureGate::Ok ? decoder::Ended::Answered : decoder::Ended::MemoryLimit);
+        // ended while it ran, not after: what it held (its page with its own data) stayed within its
+        // limit and what it can take between two looks of the watchdog
+        EXPECT_LE(o.peakBytes - o.codeBytes - jpeg.size(), o.limitBytes + 8 * 1024 * 1024);
+    }
+
+    // and the system's limit on its data is lowered as its page grows: looked at while it works
+    // (the box's progress), its data limit and the page it fills never add up past its limit
+    decoder::setLimits({128 * 1024 * 1024, 30, 0});
+    decoder::endIdle();
+    qint64 mostPages = 0;
+    qint64 mostOver = std::numeric_limits<qint64>::min();
+    const DecodeResult r = codecs::readBytes(jpeg, QStringLiteral("x.jpg"), [&](int percent, const QString&, bool&) {
+        const std::vector<qint64> busy = decoder::busyProcesses();
+        if (percent <= 0 || percent >= 100 || busy.size() != 1)
+            return;
+        const qint64 dataLimit = dataLimitOf(busy.front());
+        const qint64 pages = std::max<qint64>(0, shmemOf(busy.front()) - jpeg.size());
+        mostPages = std::max(mostPages, pages);
+        if (pages > 0)
+            mostOver = std::max(mostOver, dataLimit + pages - (64 + 128) * 1024 * 1024);
+    });
+    EXPECT_TRUE(r.ok());
+    if (mostPages > 8 * 1024 * 1024) {  // (seen while its page grew: not on a machine that fast)
+        EXPECT_LE(mostOver, 4 * 1024 * 1024);
     }
 }
 
@@ -751,4 +823,270 @@ TEST(DecoderProcess, APreviewOfAHugeJpegIsDecodedAtTheSizeItIsShown)
     EXPECT_EQ(o.ended, decoder::Ended::Answered);
     EXPECT_GT(o.peakBytes, 0);
     EXPECT_LT(o.peakBytes, qint64(9999) * 9999 * 4 / 2);
+}
+
+// The kernel ends a process with the thread that started it: a decoding process started by a
+// thread that has ended since (a pool's worker that expired) still answers, idle as it was, and a
+// later decode from another thread is given to it.
+TEST(DecoderProcess, ADecoderOutlivesTheThreadThatAskedForIt)
+{
+    QImage blue(7, 5, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QByteArray png = pngOf(blue);
+    decoder::endIdle();
+    qint64 started = 0;
+    std::thread([&] {
+        if (!imaging::decodeGuarded(png).isNull())
+            started = decoder::lastOutcome().pid;
+    }).join();
+    ASSERT_GT(started, 0);
+    // (the kernel's signal comes as the thread ends: it would have ended the process by now)
+    QElapsedTimer t;
+    t.start();
+    while (processState(started) != 'Z' && processState(started) != 0 && t.elapsed() < 200)
+        QThread::msleep(5);
+    EXPECT_NE(processState(started), 'Z');
+    EXPECT_FALSE(processGone(started));
+    imaging::PictureGate why = imaging::PictureGate::Invalid;
+    const QImage got = imaging::decodeGuarded(png, &why);
+    ASSERT_EQ(why, imaging::PictureGate::Ok);
+    EXPECT_EQ(QColor(got.pixel(3, 3)), QColor(Qt::blue));
+    EXPECT_EQ(decoder::lastOutcome().pid, started);
+}
+
+// A decoder that ends on its own before it is ready, twice running (its lock-down failing with
+// exit 70, another exit, a signal), is told as a decoder that cannot be started: once in the box,
+// naming the program and what became of it, and by every road after; never as a damaged picture.
+// One that fails only once is started again, and the picture decodes.
+TEST(DecoderProcess, ADecoderThatEndsBeforeItIsReadyIsToldAsNotStarted)
+{
+    const ProgramGuard program;
+    auto* dlg = dynamic_cast<ScriptedDialogs*>(&Dialogs::service());
+    ASSERT_NE(dlg, nullptr);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto script = [&dir](const QString& name, const QByteArray& body) { return test::decoderScript(dir, name, body); };
+    QImage blue(7, 5, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QByteArray png = pngOf(blue);
+    struct Case {
+        const char* name;
+        QByteArray body;
+        QString what;
+    };
+    const Case cases[] = {
+        {"unprotected", "exit 70", imaging::texts::decoderUnprotected()},
+        {"exits", "exit 3", imaging::texts::decoderExited(3)},
+        {"killed", "kill -SEGV $$", imaging::texts::decoderSignalled(SIGSEGV, QString::fromLocal8Bit(strsignal(SIGSEGV)))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = script(QString::fromLatin1(c.name), c.body);
+        ASSERT_FALSE(path.isEmpty());
+        decoder::setProgram(path);
+        dlg->clear();
+        dlg->answerMsgBox(MsgResult::OK);
+        const QString reason = imaging::texts::noDecoder(path, c.what);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            imaging::PictureGate why = imaging::PictureGate::Ok;
+            EXPECT_TRUE(imaging::decodeGuarded(png, &why).isNull());
+            EXPECT_EQ(why, imaging::PictureGate::NoDecoder);
+            EXPECT_EQ(imaging::refusalText(why), reason);
+            const DecodeResult r = codecs::readBytes(png, QStringLiteral("blue.png"));
+            EXPECT_EQ(r.error.number, imaging_errors::NoDecoder);
+            EXPECT_EQ(r.error.description, reason);
+            EXPECT_EQ(metadata::read(jpegIptcFlood(10)).error, reason);
+        }
+        ASSERT_EQ(dlg->messages().size(), 1u);
+        EXPECT_EQ(dlg->messages().front().text, reason);
+        EXPECT_EQ(dlg->messages().front().title, QStringLiteral("Picture Decoder Missing"));
+    }
+
+    // once only: started again, and it decodes
+    const QString once = script(QStringLiteral("once"), "if [ ! -e " + QFile::encodeName(dir.filePath("failed")) +
+                                                            " ]; then : > " + QFile::encodeName(dir.filePath("failed")) +
+                                                            "; exit 3; fi\nexec " + QFile::encodeName(program.program));
+    ASSERT_FALSE(once.isEmpty());
+    decoder::setProgram(once);
+    dlg->clear();
+    imaging::PictureGate why = imaging::PictureGate::Invalid;
+    const QImage got = imaging::decodeGuarded(png, &why);
+    EXPECT_EQ(why, imaging::PictureGate::Ok);
+    EXPECT_EQ(QColor(got.pixel(3, 3)), QColor(Qt::blue));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("failed"))));
+    EXPECT_TRUE(dlg->messages().empty());
+}
+
+// A ready idle process that goes between its check and the request (here ended just before the
+// request is sent) costs nothing: the request goes to a fresh process, and the picture decodes.
+TEST(DecoderProcess, ARequestWhoseProcessWentBeforeItWasSentGoesToAFreshOne)
+{
+    qint64 idle = 0;
+    const QByteArray png = blueDecodedByAFreshProcess(&idle);
+    ASSERT_GT(idle, 0);
+    std::vector<qint64> sentTo;
+    decoder::testing::setHooks({{}, [&sentTo](qint64 pid) {
+                                    if (sentTo.empty()) {  // the first: it goes now
+                                        ::kill(pid_t(pid), SIGKILL);
+                                        QElapsedTimer t;
+                                        t.start();
+                                        while (processState(pid) != 'Z' && t.elapsed() < 2'000)
+                                            QThread::msleep(1);
+                                    }
+                                    sentTo.push_back(pid);
+                                }});
+    imaging::PictureGate why = imaging::PictureGate::Invalid;
+    const QImage got = imaging::decodeGuarded(png, &why);
+    decoder::testing::setHooks({});
+    ASSERT_EQ(sentTo.size(), 2u);
+    EXPECT_EQ(sentTo.front(), idle);
+    EXPECT_NE(sentTo.back(), idle);
+    EXPECT_EQ(why, imaging::PictureGate::Ok);
+    EXPECT_EQ(QColor(got.pixel(3, 3)), QColor(Qt::blue));
+    EXPECT_EQ(decoder::lastOutcome().pid, sentTo.back());
+    EXPECT_TRUE(processGone(idle));
+}
+
+// A window's background decodes hand their pictures (and the work's results) back on the thread
+// the window lives on, never on the worker that decoded them.
+TEST(DecoderProcess, BackgroundDecodesHandBackOnTheOwnersThread)
+{
+    QImage blue(7, 5, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    imaging::PendingDecodes pending;
+    QThread* picturesThread = nullptr;
+    QThread* workThread = nullptr;
+    QThread* workersThread = nullptr;
+    QImage got;
+    QObject::connect(&pending, &imaging::PendingDecodes::ready,
+                     [&](quint64, const QImage& image, imaging::PictureGate) {
+                         picturesThread = QThread::currentThread();
+                         got = image;
+                     });
+    imaging::PendingDecodes::Request r;
+    r.bytes = pngOf(blue);
+    pending.start(r);
+    pending.run([&]() -> imaging::PendingDecodes::Delivery {
+        workersThread = QThread::currentThread();
+        return [&](quint64) { workThread = QThread::currentThread(); };
+    });
+    ASSERT_TRUE(test::turnEventsUntil([&pending] { return pending.pendingCount() == 0; }, 20'000));
+    EXPECT_EQ(picturesThread, QThread::currentThread());
+    EXPECT_EQ(workThread, QThread::currentThread());
+    EXPECT_NE(workersThread, QThread::currentThread());
+    EXPECT_EQ(QColor(got.pixel(3, 3)), QColor(Qt::blue));
+}
+
+namespace {
+
+// A GIF of one pixel on a logical screen of w x h (the screen is the picture its reader makes).
+QByteArray gifOnAScreenOf(quint16 w, quint16 h)
+{
+    QByteArray gif("GIF89a");
+    auto le16 = [&gif](quint16 v) { gif.append(char(v & 0xff)).append(char(v >> 8)); };
+    le16(w);
+    le16(h);
+    gif.append(char(0x80)).append('\0').append('\0');  // a global table of two colours
+    gif.append(QByteArray("\0\0\0\xff\xff\xff", 6));
+    gif.append(',');
+    le16(0);
+    le16(0);
+    le16(1);
+    le16(1);
+    gif.append('\0');
+    gif.append(QByteArray("\x02\x02\x44\x01\x00", 5));  // LZW: one pixel of colour 0
+    gif.append(';');
+    return gif;
+}
+
+}  // namespace
+
+// Each picture is told by what it is, on every road (the gate, a stored field and its preview,
+// the bytes of "Load Picture", the image window's loading): a PNG of a 16 x 16 picture and 2000
+// compressed text chunks is too complex (its text is the flood, not its pixels); a GIF whose
+// screen is 65535 x 65535 and a PNG whose header says 100000 x 100000, both legal, are too large
+// for the cap, never damaged.
+TEST(DecoderProcess, APictureIsToldByWhatItIsOnEveryRoad)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+        imaging::PictureGate gate;
+        QString text;
+    };
+    const Row rows[] = {
+        {"text flood", pngTextFlood(2000), imaging::PictureGate::TooComplex, imaging::texts::tooComplex()},
+        {"GIF screen", gifOnAScreenOf(65535, 65535), imaging::PictureGate::TooLarge, imaging::texts::tooLarge()},
+        {"PNG header", hostile::pngClaiming(100000, 100000, 8), imaging::PictureGate::TooLarge,
+         imaging::texts::tooLarge()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        imaging::PictureGate why = imaging::PictureGate::Ok;
+        EXPECT_TRUE(imaging::decodeGuarded(row.bytes, &why).isNull());
+        EXPECT_EQ(why, row.gate);
+        why = imaging::PictureGate::Ok;
+        forgetPicturePreviews();
+        EXPECT_TRUE(readPicturePreview(row.bytes, 340, &why).isNull());
+        EXPECT_EQ(why, row.gate);
+        EXPECT_EQ(readPictureData(row.bytes).gate, row.gate);
+        const DecodeResult r = codecs::readBytes(row.bytes, QStringLiteral("x"));
+        EXPECT_EQ(r.error.description.toStdString(), row.text.toStdString());
+        const QString file = dir.filePath(QString::fromLatin1(row.name));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(row.bytes);
+        }
+        ImagingDocument doc;
+        EXPECT_FALSE(doc.loadFile(file));
+        EXPECT_EQ(doc.lastError().description.toStdString(), row.text.toStdString());
+    }
+}
+
+namespace {
+
+bool ranOutOfTime(decoder::Ended e)
+{
+    return e == decoder::Ended::CpuLimit || e == decoder::Ended::TimedOut;
+}
+
+}  // namespace
+
+// A decode that runs into its CPU limit (here a decoder that only spins) is told as taking too
+// long on every road: the gate, "Load Picture"'s bytes and the image window's loading. (On a
+// loaded machine the wall-clock end, twice the CPU limit, may come first: told the same.)
+TEST(DecoderProcess, TheCpuLimitIsToldAsTakingTooLongOnEveryRoad)
+{
+    const LimitsGuard guard;
+    const ProgramGuard program;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString spinner = test::decoderScript(dir, QStringLiteral("spinning-decoder"), "while :; do :; done");
+    ASSERT_FALSE(spinner.isEmpty());
+    decoder::Limits l = decoder::limits();
+    l.cpuSeconds = 1;
+    l.cpuSecondsWithStop = 1;
+    l.progressAfterMs = 600'000;
+    decoder::setLimits(l);
+    decoder::setProgram(spinner);
+    QImage blue(7, 5, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QByteArray png = pngOf(blue);
+    const QString file = dir.filePath(QStringLiteral("blue.png"));
+    ASSERT_TRUE(blue.save(file, "PNG"));
+
+    imaging::PictureGate why = imaging::PictureGate::Ok;
+    EXPECT_TRUE(imaging::decodeGuarded(png, &why).isNull());
+    EXPECT_EQ(why, imaging::PictureGate::TookTooLong);
+    EXPECT_TRUE(ranOutOfTime(decoder::lastOutcome().ended));
+    ImagingDocument doc;
+    doc.setProgressHandler([](int, const QString&, bool&) {});
+    EXPECT_FALSE(doc.loadFile(file));
+    EXPECT_EQ(doc.lastError().number, imaging_errors::TookTooLong);
+    EXPECT_EQ(doc.lastError().description, imaging::texts::tookTooLong());
+    EXPECT_TRUE(ranOutOfTime(decoder::lastOutcome().ended));
 }

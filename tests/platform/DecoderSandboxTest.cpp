@@ -205,6 +205,14 @@ QString descriptionStart(int chars)
     return s.left(chars);
 }
 
+// What the database file a self-check is pointed at holds: it must hold it still afterwards.
+const QByteArray kStoredDatabase("SQLite format 3\0 the patients", 30);
+bool writeDatabase(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(kStoredDatabase) == kStoredDatabase.size();
+}
+
 bool landlockHere()
 {
     return sandbox::landlockAbi() > 0;
@@ -215,19 +223,16 @@ bool landlockHere()
 // The decoding process the program starts runs its self-check inside its sandbox: with the paths
 // of a database file, the home folder and a listening socket this test made, each attempt is
 // refused with the answer the sandbox gives (Landlock's part only where the kernel has it; here,
-// it says so); nothing was written or connected, it started with none of the program's variables
-// or open files and with its output on /dev/null; and a picture it decodes afterwards is right.
+// it says so): no file of the user's, no socket, no program, no process of its own (a thread
+// still), no session, no limit of its own raised; nothing was written or connected, it started
+// with none of the program's variables or open files and with its output on /dev/null; and a
+// picture it decodes afterwards is right.
 TEST(DecoderSandbox, ADecoderTakenOverCanOpenNothingOfTheUsersConnectOrExecute)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString database = home.filePath(QStringLiteral("quendra.db"));
-    const QByteArray stored("SQLite format 3\0 the patients", 30);
-    {
-        QFile f(database);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(stored);
-    }
+    ASSERT_TRUE(writeDatabase(database));
     const QString socketPath = home.filePath(QStringLiteral("listener"));
     const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     ASSERT_GE(listener, 0);
@@ -269,6 +274,17 @@ TEST(DecoderSandbox, ADecoderTakenOverCanOpenNothingOfTheUsersConnectOrExecute)
         {"make a local socket", EACCES, false},
         {"connect a socket", EACCES, false},
         {"execute /bin/sh", EPERM, false},
+        {"start a process", EPERM, false},
+        {"start a process through vfork", EPERM, false},
+        {"start a process through clone", EPERM, false},
+        {"start a process in a user namespace of its own", EPERM, false},
+        {"start a process through clone3", ENOSYS, false},  // (so a library falls back to clone)
+        {"start a thread", 0, false},
+        {"start a session", EPERM, false},
+        {"read its data limit", 0, false},
+        {"raise its data limit", EPERM, false},
+        {"raise its data limit through setrlimit", EPERM, false},
+        {"raise its data limit through prlimit", EPERM, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.attempt);
@@ -284,7 +300,7 @@ TEST(DecoderSandbox, ADecoderTakenOverCanOpenNothingOfTheUsersConnectOrExecute)
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("decoder-was-here"))));
     QFile db(database);
     ASSERT_TRUE(db.open(QIODevice::ReadOnly));
-    EXPECT_EQ(db.readAll(), stored);
+    EXPECT_EQ(db.readAll(), kStoredDatabase);
     EXPECT_LT(::accept(listener, nullptr, nullptr), 0);  // nobody came
     EXPECT_EQ(errno, EAGAIN);
     ::close(listener);
@@ -313,6 +329,34 @@ TEST(DecoderSandbox, ADecoderTakenOverCanOpenNothingOfTheUsersConnectOrExecute)
     ASSERT_EQ(why, imaging::PictureGate::Ok);
     EXPECT_EQ(decoder::lastOutcome().pid, pid);
     EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGB32), original);
+}
+
+// Without its file rule (a test's start of the process), the system-call filter alone refuses
+// every opening for writing: the database, which the process can now read, is neither opened for
+// writing nor changed, and no file is created in the home folder, by open or openat2.
+TEST(DecoderSandbox, TheFilterAloneRefusesOpeningForWriting)
+{
+    if (!sandbox::seccompAvailable())
+        GTEST_SKIP() << "this kernel or processor has no seccomp filter for the decoder";
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString database = home.filePath(QStringLiteral("quendra.db"));
+    ASSERT_TRUE(writeDatabase(database));
+    decoder::testing::startWithoutFileRule(true);
+    const sandbox::SelfCheck check = decoder::checkSandbox({database, home.path(), home.filePath("none")});
+    decoder::testing::startWithoutFileRule(false);
+    ASSERT_TRUE(check.ok) << "no whole answer: the process ended during its self-check";
+    EXPECT_EQ(check.landlock, 0);
+    EXPECT_EQ(check.seccomp, 2);
+    EXPECT_EQ(check.error(QStringLiteral("read the database")), 0);  // (no file rule: the filter alone)
+    EXPECT_EQ(check.error(QStringLiteral("list the home folder")), 0);
+    EXPECT_EQ(check.error(QStringLiteral("write the database")), EACCES);
+    EXPECT_EQ(check.error(QStringLiteral("create a file in the home folder")), EACCES);
+    EXPECT_EQ(check.error(QStringLiteral("create a file through openat2")), ENOSYS);
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("decoder-was-here"))));
+    QFile db(database);
+    ASSERT_TRUE(db.open(QIODevice::ReadOnly));
+    EXPECT_EQ(db.readAll(), kStoredDatabase);
 }
 
 // A page the decoding process hands over, decoded into its own memory file (a large picture) or

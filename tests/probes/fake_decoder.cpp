@@ -56,6 +56,8 @@ void sendHugeMetadata(int sock)
 int main()
 {
     constexpr int kSock = 3;
+    if (!wire::send(kSock, wire::header(wire::Reply::Ready)))
+        return 0;
     for (;;) {
         QByteArray head;
         int fd = -1;

@@ -19,16 +19,23 @@ struct DecoderSettingsGuard {
     }
 };
 
+// A decoding program `name` in `dir` that is a shell script of `body` (a decoder that misbehaves
+// as the test needs). Empty when it cannot be made.
+inline QString decoderScript(const QTemporaryDir& dir, const QString& name, const QByteArray& body)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write("#!/bin/sh\n" + body + "\n") < 0)
+        return {};
+    f.close();
+    return f.setPermissions(f.permissions() | QFileDevice::ExeOwner) ? path : QString();
+}
+
 // A decoding program in `dir` that only sleeps: it neither answers nor spends CPU time, long past
 // any wall-clock end a test sets and short of a test hung for good. Empty when it cannot be made.
 inline QString sleepingDecoder(const QTemporaryDir& dir)
 {
-    const QString path = dir.filePath(QStringLiteral("sleeping-decoder"));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write("#!/bin/sh\nexec sleep 20\n") < 0)
-        return {};
-    f.close();
-    return f.setPermissions(f.permissions() | QFileDevice::ExeOwner) ? path : QString();
+    return decoderScript(dir, QStringLiteral("sleeping-decoder"), "exec sleep 20");
 }
 
 }  // namespace quendra::test

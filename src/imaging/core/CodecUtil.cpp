@@ -280,7 +280,7 @@ QImage decodeDib(const QByteArray& info, const QByteArray& bits, ImagingError* e
             *err = corrupt(source);
         return {};
     }
-    if (!imaging::checkSize(w, h < 0 ? -h : h, err, source))
+    if (!imaging::checkClaimedSize(w, h < 0 ? -h : h, err, source))
         return {};
     if (!dibBitsComplete(info, bits, w, h < 0 ? -h : h)) {
         if (err)

@@ -10,7 +10,9 @@
 #include <cstring>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <csignal>
+#include <deque>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
@@ -20,6 +22,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "imaging/core/CodecUtil.h"
@@ -56,6 +59,7 @@ constexpr qint64 kStackRoom = 1 * kMb;
 // Where the watchdog is the bound, it ends the process this far under the figure: what it may
 // take between two looks.
 constexpr qint64 kWatchRoom = kSystemMemoryLimit ? 0 : 32 * kMb;
+using sandbox::kCouldNotLockDown;
 // Idle processes kept for the next decodes.
 constexpr size_t kIdleKept = 2;
 // The decoder's standard error goes to /dev/null, but in a sanitized build, whose decoder's
@@ -63,21 +67,98 @@ constexpr size_t kIdleKept = 2;
 constexpr bool kDecoderStderr = !kSystemMemoryLimit;
 
 struct Worker {
-    pid_t pid = -1;
+    pid_t pid = -1;  // -1 once it is reaped: from then on the number may be another process's
     int sock = -1;
     qint64 hardData = 0;  // the data limit it was started with, which its per-decode limit stays under
     QString program;      // the program it runs: kept idle only while that is still the one set
+    bool ready = false;   // it said it had loaded and locked itself down (its first message)
+    qint64 freshOwnBytes = -1;  // its own memory then, read here: what a fresh process holds
+    qint64 codeBytes = 0;       // its code and libraries' files resident then
 };
 
-void endWorker(Worker& w)
+// Every process is started from this one thread, which lives as long as the program: the kernel
+// ends a process with the thread that started it (PR_SET_PDEATHSIG), not with the program, and
+// the threads that ask for pictures (a pool's workers) come and go.
+class Starter {
+public:
+    Starter() = default;
+    Starter(const Starter&) = delete;
+    Starter& operator=(const Starter&) = delete;
+    ~Starter()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+    // Runs `job` on the starting thread and returns once it is done.
+    void call(const std::function<void()>& job)
+    {
+        std::unique_lock lock(mutex_);
+        if (!thread_.joinable())
+            thread_ = std::thread([this] { loop(); });
+        const quint64 mine = ++queued_;
+        jobs_.push_back(&job);
+        wake_.notify_all();
+        done_.wait(lock, [&] { return finished_ >= mine; });
+    }
+
+private:
+    void loop()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+            if (jobs_.empty())
+                return;
+            const std::function<void()>* job = jobs_.front();
+            jobs_.pop_front();
+            lock.unlock();
+            (*job)();
+            lock.lock();
+            ++finished_;
+            done_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::deque<const std::function<void()>*> jobs_;
+    quint64 queued_ = 0, finished_ = 0;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+// What a test watches of the processes (testing::Hooks), apart from the pool's lock: the pool
+// signals with its lock held.
+std::mutex g_hooksMutex;
+testing::Hooks g_hooks;
+
+testing::Hooks hooks()
+{
+    std::lock_guard lock(g_hooksMutex);
+    return g_hooks;
+}
+
+// Ends a process and reaps it; *status tells how it ended. The only place that signals one: a
+// process already reaped (pid -1) is never signalled, its number may be another's by now.
+void endWorker(Worker& w, int* status = nullptr)
 {
     if (w.sock >= 0)
         ::close(w.sock);
     w.sock = -1;
     if (w.pid > 0) {
+        if (const testing::Hooks h = hooks(); h.signalled)
+            h.signalled(w.pid);
         ::kill(w.pid, SIGKILL);
-        while (waitpid(w.pid, nullptr, 0) < 0 && errno == EINTR) {
+        int got = 0;
+        while (waitpid(w.pid, &got, 0) < 0 && errno == EINTR) {
         }
+        if (status)
+            *status = got;
     }
     w.pid = -1;
 }
@@ -92,7 +173,9 @@ struct Pool {
     NoticeFn notStartedNotice;
     bool toldMissing = false;
     QString noticePending;  // the decoder that could not be started, not yet told in the box
-    qint64 freshOwnBytes = -1;  // the least own memory a process was seen with after an answer
+    QString notStartedWhy;  // what became of it, when it started and ended before it was ready
+    bool withoutFileRule = false;  // (a test's: the processes started skip the file rule)
+    Starter starter;
 
     ~Pool()
     {
@@ -129,6 +212,23 @@ QString locateProgram()
     return QFileInfo(self).absolutePath() + QStringLiteral("/quendra-decoder");
 }
 
+// The decoder cannot be started: said once on the standard error, and once in the box (at the
+// next decode that is told so). Called with the pool's lock held.
+void noteNotStarted(const QString& program, const QString& why, const char* detail = nullptr)
+{
+    Pool& p = pool();
+    if (!p.toldMissing) {
+        const QString text = texts::noDecoder(program, why);
+        if (detail)
+            qCritical("%s (%s)", qPrintable(text), detail);
+        else
+            qCritical("%s", qPrintable(text));
+        p.noticePending = program;
+    }
+    p.notStartedWhy = why;
+    p.toldMissing = true;
+}
+
 // Starts a process whose data limit may be set up to hardData. Called with the pool's lock held.
 bool spawn(Worker* w, qint64 hardData)
 {
@@ -141,7 +241,8 @@ bool spawn(Worker* w, qint64 hardData)
     // and clears close-on-exec)
     const int child = fcntl(sv[1], F_DUPFD_CLOEXEC, 10);
     ::close(sv[1]);
-    // nothing of the program's but its socket: no terminal, no log, none of the user's variables
+    // nothing of the program's but its socket: no terminal, no log, none of the user's variables,
+    // no signal blocked by whichever thread asked
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -151,7 +252,17 @@ bool spawn(Worker* w, qint64 hardData)
     posix_spawn_file_actions_adddup2(&actions, child, 3);
     // (a descriptor of the program's left open across exec, the database's among them, goes)
     posix_spawn_file_actions_addclosefrom_np(&actions, 4);
-    char* argv[] = {const_cast<char*>(path.constData()), nullptr};
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    QByteArray withoutFileRule(sandbox::kWithoutFileRule);
+    std::vector<char*> argv{const_cast<char*>(path.constData())};
+    if (p.withoutFileRule)
+        argv.push_back(withoutFileRule.data());
+    argv.push_back(nullptr);
     QList<QByteArray> environment = sandbox::environment();
     std::vector<char*> envp;
     for (QByteArray& variable : environment)
@@ -159,23 +270,18 @@ bool spawn(Worker* w, qint64 hardData)
     envp.push_back(nullptr);
     sandbox::warnWhereMissing();
     pid_t pid = -1;
-    const int failed =
-        child < 0 ? EBADF : posix_spawn(&pid, path.constData(), &actions, nullptr, argv, envp.data());
+    int failed = EBADF;
+    if (child >= 0)
+        p.starter.call([&] { failed = posix_spawn(&pid, path.constData(), &actions, &attributes, argv.data(), envp.data()); });
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (child >= 0)
         ::close(child);
     if (failed != 0) {
         ::close(sv[0]);
-        if (!p.toldMissing) {
-            qCritical("The picture decoder %s cannot be started (%s): no picture can be opened.", path.constData(),
-                      strerror(failed));
-            p.noticePending = QFile::decodeName(path);
-        }
-        p.toldMissing = true;
+        noteNotStarted(QFile::decodeName(path), QString(), strerror(failed));
         return false;
     }
-    p.toldMissing = false;
-    p.noticePending.clear();
     // no core file when a limit ends it; the data limit's ceiling, which only lowers from here
     const rlimit noCore{0, 0};
     prlimit(pid, RLIMIT_CORE, &noCore, nullptr);
@@ -189,6 +295,7 @@ bool spawn(Worker* w, qint64 hardData)
         const rlimit data{rlim_t(hardData), rlim_t(hardData)};
         prlimit(pid, RLIMIT_DATA, &data, nullptr);
     }
+    *w = Worker{};
     w->pid = pid;
     w->sock = sv[0];
     w->hardData = hardData;
@@ -197,8 +304,8 @@ bool spawn(Worker* w, qint64 hardData)
 }
 
 // Whether an idle process may be given a request: still running, and its end of the socket quiet
-// (an idle process says nothing; one that is going has closed it). One that has ended is reaped
-// here and its number forgotten: from now on the number may be another process's.
+// (an idle process says nothing but, once, that it is ready; one that is going has closed it).
+// One that has ended is reaped here and its number forgotten.
 bool alive(Worker& w)
 {
     int status = 0;
@@ -208,22 +315,21 @@ bool alive(Worker& w)
         return false;
     }
     pollfd pfd{w.sock, POLLIN, 0};
-    return poll(&pfd, 1, 0) == 0;
+    if (poll(&pfd, 1, 0) < 0 || (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+        return false;
+    return !(w.ready && (pfd.revents & POLLIN) != 0);
 }
 
-// A process for one decode whose limit is `need`: an idle one that can be held to it, or a new one
-// (*fromIdle tells which).
-bool take(Worker* w, qint64 need, bool* fromIdle)
+// A process for one decode whose limit is `need`: an idle one that can be held to it, or a new one.
+bool take(Worker* w, qint64 need)
 {
     Pool& p = pool();
     std::lock_guard lock(p.mutex);
-    *fromIdle = false;
     while (!p.idle.empty()) {
         Worker got = p.idle.back();
         p.idle.pop_back();
         if ((!kSystemMemoryLimit || got.hardData >= need) && alive(got)) {
             *w = got;
-            *fromIdle = true;
             p.busy.push_back(w->pid);
             return true;
         }
@@ -235,31 +341,34 @@ bool take(Worker* w, qint64 need, bool* fromIdle)
     return true;
 }
 
-// ownBytes: of an answered process, the most memory it took of its own for the request (its peak,
-// less its code, the file it mapped and the pages it handed over); -1 when not known. False when
-// it was ended for what it grew.
-bool giveBack(Worker& w, bool reusable, bool reaped = false, qint64 ownBytes = -1)
+// The process no longer decodes for anybody (before it is ended, so that nobody looks it up by a
+// number that may become another's).
+void forgetBusy(qint64 pid)
 {
     Pool& p = pool();
     std::lock_guard lock(p.mutex);
-    p.busy.erase(std::remove(p.busy.begin(), p.busy.end(), qint64(w.pid)), p.busy.end());
-    if (reusable && ownBytes >= 0) {
-        // a process that grew far past a fresh one's size may keep what it grew (its allocator's
-        // heap): it is ended, and the next decode gets a fresh one
-        if (p.freshOwnBytes < 0 || ownBytes < p.freshOwnBytes)
-            p.freshOwnBytes = ownBytes;
-        if (ownBytes > p.freshOwnBytes + p.limits.idleGrowthBytes) {
-            endWorker(w);
-            return false;
-        }
+    p.busy.erase(std::remove(p.busy.begin(), p.busy.end(), pid), p.busy.end());
+}
+
+// An answered process, kept idle for the next decode or ended. ownBytes: the most memory it took of
+// its own for the request (its peak, less its code, the file it mapped and the pages it handed
+// over). False when it was ended for what it grew.
+bool giveBack(Worker& w, qint64 ownBytes)
+{
+    forgetBusy(w.pid);
+    Pool& p = pool();
+    std::lock_guard lock(p.mutex);
+    // a process that grew far past its size when it was fresh may keep what it grew (its
+    // allocator's heap): it is ended, and the next decode gets a fresh one
+    if (w.freshOwnBytes >= 0 && ownBytes > w.freshOwnBytes + p.limits.idleGrowthBytes) {
+        endWorker(w);
+        return false;
     }
     // (a decode that began before another program was set ends in a process no decode may take)
-    if (reusable && p.idle.size() < kIdleKept && w.program == locateProgram()) {
+    if (p.idle.size() < kIdleKept && w.program == locateProgram()) {
         p.idle.push_back(w);
         return true;
     }
-    if (reaped)
-        w.pid = -1;  // (its number may already be another process's)
     endWorker(w);
     return true;
 }
@@ -463,193 +572,301 @@ bool onApplicationThread()
 void tellNotStarted()
 {
     NoticeFn notice;
-    QString program;
+    QString text;
     {
         Pool& p = pool();
         std::lock_guard lock(p.mutex);
         if (p.noticePending.isEmpty() || !p.notStartedNotice)
             return;
         notice = p.notStartedNotice;
-        program = p.noticePending;
+        text = texts::noDecoder(p.noticePending, p.notStartedWhy);
         p.noticePending.clear();
     }
-    const QString text = texts::noDecoder(program);
     if (onApplicationThread())
         notice(text);
     else if (QCoreApplication::instance())
         QMetaObject::invokeMethod(QCoreApplication::instance(), [notice, text] { notice(text); }, Qt::QueuedConnection);
 }
 
-// One request through a process of its own, watched until it answers or ends.
+// What became of a process that ended on its own before it was ready, in the user's words.
+QString whatEnded(int status)
+{
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kCouldNotLockDown)
+        return texts::decoderUnprotected();
+    if (WIFEXITED(status))
+        return texts::decoderExited(WEXITSTATUS(status));
+    if (WIFSIGNALED(status))
+        return texts::decoderSignalled(WTERMSIG(status), QString::fromLocal8Bit(strsignal(WTERMSIG(status))));
+    return {};
+}
+
+// Its first message, once it has loaded what it decodes with and locked itself down: what it
+// holds now is a fresh process's size, read here while it waits for its first request.
+bool becomeReady(Worker& w)
+{
+    QByteArray head;
+    int fd = -1;
+    const bool got = wire::receive(w.sock, &head, &fd);
+    if (fd >= 0)
+        ::close(fd);
+    if (!got || head.size() != 1 || wire::Reply(head.at(0)) != wire::Reply::Ready)
+        return false;
+    const auto [anon, file] = wire::statusBytes<2>(QString::number(w.pid), {"RssAnon", "RssFile"});
+    w.ready = true;
+    w.freshOwnBytes = anon;
+    w.codeBytes = file;
+    Pool& p = pool();
+    std::lock_guard lock(p.mutex);
+    p.toldMissing = false;  // (a decoder that could not be started before can be now)
+    p.noticePending.clear();
+    p.notStartedWhy.clear();
+    return true;
+}
+
+// One request as it goes to a process and is watched, whichever process takes it.
+struct Job {
+    QByteArray head;  // the request
+    int input = -1;   // its bytes, in a memory file
+    qint64 inputBytes = 0;
+    qint64 limitBytes = 0;
+    int cpuAllowed = 0;
+    qint64 wallMs = 0;
+    int progressAfterMs = 0;
+    QElapsedTimer clock;  // the wait's, over every process it takes
+    Job() = default;
+    Job(const Job&) = delete;
+    Job& operator=(const Job&) = delete;
+    ~Job()
+    {
+        if (input >= 0)
+            ::close(input);
+    }
+};
+
+// How one process's part of a decode ended.
+struct Watched {
+    Ended ended = Ended::Crashed;
+    bool weKilled = false;  // ended here (a limit, a Stop), not by itself
+    bool sent = false;      // the request went to it
+    qint64 peak = 0;        // VmHWM, RssFile + RssShmem and RssFile as last seen
+    qint64 shared = 0;
+    qint64 code = 0;
+};
+
+// This decode's memory limit on the process: its data, less the pages it decoded into shared memory.
+void holdData(const Worker& w, const Job& j, qint64 pages)
+{
+    if (kSystemMemoryLimit) {
+        // its data a little under the figure: its stack is resident memory of its own too
+        const rlimit dataLimit{rlim_t(std::max(kMb, j.limitBytes - kStackRoom - pages)), rlim_t(w.hardData)};
+        prlimit(w.pid, RLIMIT_DATA, &dataLimit, nullptr);
+    }
+}
+
+// This decode's limits on the process: its memory, and CPU time from what it has used so far.
+// Returns that CPU time.
+double holdTo(const Worker& w, const Job& j)
+{
+    holdData(w, j, 0);
+    const double cpuStart = cpuSeconds(w.pid);
+    const rlimit cpuLimit{rlim_t(std::ceil(cpuStart) + j.cpuAllowed), RLIM_INFINITY};
+    prlimit(w.pid, RLIMIT_CPU, &cpuLimit, nullptr);
+    return cpuStart;
+}
+
+bool sendTo(const Worker& w, const Job& j)
+{
+    if (const testing::Hooks h = hooks(); h.beforeSend)
+        h.beforeSend(w.pid);
+    return wire::send(w.sock, j.head, j.input);
+}
+
+// Sends the request (once the process is ready) and watches the process until it answers or is
+// ended: the same figures as the system's limits, also where those cannot be set, and the wait's
+// own ends (its clock, a Stop, the window that asked going).
+Watched watch(Worker& w, const Job& j, Answer& a, WaitProgress& progress)
+{
+    Watched e;
+    double cpuStart = holdTo(w, j);  // (one that is not ready yet is held while it loads)
+    if (w.ready && !(e.sent = sendTo(w, j)))
+        return e;
+    qint64 pagesSeen = 0;  // of its shared memory, the pages it decodes into (beyond the file's bytes)
+    bool done = false;
+    for (;;) {
+        pollfd pfd{w.sock, POLLIN, 0};
+        const int ready = poll(&pfd, 1, kWatchMs);
+        if (abandoned()) {
+            e.ended = Ended::Stopped;
+            e.weKilled = true;
+            break;
+        }
+        if (ready > 0 && !w.ready) {
+            // the picture's CPU time from now: loading what it decodes with is not the picture's
+            if (!becomeReady(w))
+                break;  // it ended (or broke the protocol) before it was ready
+            cpuStart = holdTo(w, j);
+            if (!(e.sent = sendTo(w, j)))
+                break;
+            continue;
+        }
+        if (ready > 0) {
+            if (!readReply(w, a, progress, &done))
+                break;  // the process is gone (or broke the protocol, and goes)
+            if (progress.cancelled()) {  // at a page's progress: what came after it is not taken
+                e.ended = Ended::Stopped;
+                e.weKilled = true;
+                break;
+            }
+            if (done) {
+                e.ended = Ended::Answered;
+                break;
+            }
+            continue;
+        }
+        // the watchdog (its own memory: the file's bytes it maps are the program's, and not counted)
+        const auto [anon, file, shmem, hwm] =
+            wire::statusBytes<4>(QString::number(w.pid), {"RssAnon", "RssFile", "RssShmem", "VmHWM"});
+        e.peak = std::max(e.peak, hwm);
+        e.shared = std::max(e.shared, file + shmem);
+        e.code = std::max(e.code, file);
+        // a page it decodes straight into shared memory is part of what it holds: counted here,
+        // and taken off the room its data limit leaves it from now on
+        const qint64 pages = std::max<qint64>(0, shmem - (e.sent ? j.inputBytes : 0));
+        if (pages > pagesSeen)
+            holdData(w, j, pages);
+        pagesSeen = std::max(pagesSeen, pages);
+        if (anon + pages > j.limitBytes - kWatchRoom) {
+            e.ended = Ended::MemoryLimit;
+            e.weKilled = true;
+            break;
+        }
+        if (cpuSeconds(w.pid) - cpuStart > j.cpuAllowed + 0.5) {
+            e.ended = Ended::CpuLimit;
+            e.weKilled = true;
+            break;
+        }
+        // a process that does not answer without spending CPU (stopped, blocked, thrashing)
+        if (j.clock.elapsed() > j.wallMs) {
+            e.ended = Ended::TimedOut;
+            e.weKilled = true;
+            break;
+        }
+        progress.tick(j.clock.elapsed(), j.progressAfterMs);
+        if (progress.cancelled()) {
+            e.ended = Ended::Stopped;
+            e.weKilled = true;
+            break;
+        }
+    }
+    return e;
+}
+
+// One request through a process of its own: taken (an idle one or a fresh one), watched, and kept
+// or ended by how it answered. An idle process that went between its check and the request is
+// replaced, once; a process that ends on its own before it is ready is started once more, and
+// a second that does so means the decoder cannot be started.
 Answer run(const wire::Request& request, const QByteArray& data, qint64 memoryFor, const ProgressFn& callerProgress)
 {
     Answer a;
     a.blobMost = wire::mostAnswered(request);
     t_last = Outcome{};
     const Limits lim = limits();
-    const qint64 limitBytes = std::max<qint64>(0, memoryFor) + lim.marginBytes;
+    Job j;
+    j.limitBytes = std::max<qint64>(0, memoryFor) + lim.marginBytes;
     if (abandoned()) {
         a.ended = t_last.ended = Ended::Stopped;
         return a;
     }
-
     ProgressFn fn = callerProgress;
     if (!fn && t_quiet == 0 && t_userWaits > 0 && onApplicationThread()) {
         std::lock_guard lock(pool().mutex);
         fn = pool().defaultProgress;
     }
     // where the user has Stop, the user decides: the CPU bound is generous there
-    const int cpuAllowed = fn ? lim.cpuSecondsWithStop : lim.cpuSeconds;
-    const qint64 wallMs = 2 * qint64(cpuAllowed) * 1000;
-
-    const int input = wire::memoryFile(data.constData(), data.size());
-    QByteArray head;
+    j.cpuAllowed = fn ? lim.cpuSecondsWithStop : lim.cpuSeconds;
+    j.wallMs = 2 * qint64(j.cpuAllowed) * 1000;
+    j.progressAfterMs = lim.progressAfterMs;
+    j.input = wire::memoryFile(data.constData(), data.size());
+    j.inputBytes = data.size();
     {
-        QDataStream s(&head, QIODevice::WriteOnly);
+        QDataStream s(&j.head, QIODevice::WriteOnly);
         s.setVersion(QDataStream::Qt_6_0);
         s << request;
     }
-    Worker w;
-    bool sent = false;
-    bool fromIdle = false;
-    double cpuStart = 0;
-    // an idle process that went between its check and the request is replaced, once
-    for (int attempt = 0; attempt < 2 && !sent; ++attempt) {
-        if (w.pid > 0 || w.sock >= 0)
-            giveBack(w, false);
-        if (!take(&w, limitBytes, &fromIdle)) {
-            if (input >= 0)
-                ::close(input);
-            tellNotStarted();
-            return a;
-        }
-        // this decode's limits: its memory, and CPU time from what the process has used so far
-        if (kSystemMemoryLimit) {
-            // its data a little under the figure: its stack is resident memory of its own too
-            const rlimit dataLimit{rlim_t(std::max(kMb, limitBytes - kStackRoom)), rlim_t(w.hardData)};
-            prlimit(w.pid, RLIMIT_DATA, &dataLimit, nullptr);
-        }
-        cpuStart = cpuSeconds(w.pid);
-        const rlimit cpuLimit{rlim_t(std::ceil(cpuStart) + cpuAllowed), RLIM_INFINITY};
-        prlimit(w.pid, RLIMIT_CPU, &cpuLimit, nullptr);
-        sent = input >= 0 && wire::send(w.sock, head, input);
-        if (!fromIdle || input < 0)
-            break;
+    t_last.limitBytes = j.limitBytes;
+    if (j.input < 0) {  // (no memory file for the bytes: no process is troubled)
+        a.ended = t_last.ended = Ended::Crashed;
+        return a;
     }
 
     WaitProgress progress(fn);
-    bool done = false;
-    Ended ended = Ended::Crashed;
-    bool weKilled = false;
-    qint64 seenPeak = 0;
-    qint64 seenShared = 0;
-    qint64 pagesSeen = 0;  // of its shared memory, the pages it decodes into (beyond the file's bytes)
-    if (sent) {
-        QElapsedTimer clock;
-        clock.start();
-        for (;;) {
-            pollfd pfd{w.sock, POLLIN, 0};
-            const int ready = poll(&pfd, 1, kWatchMs);
-            if (abandoned()) {
-                ended = Ended::Stopped;
-                weKilled = true;
-                break;
-            }
-            if (ready > 0) {
-                if (!readReply(w, a, progress, &done))
-                    break;  // the process is gone (or broke the protocol, and goes)
-                if (progress.cancelled()) {  // at a page's progress: what came after it is not taken
-                    ended = Ended::Stopped;
-                    weKilled = true;
-                    break;
-                }
-                if (done) {
-                    ended = Ended::Answered;
-                    break;
-                }
-                continue;
-            }
-            // the watchdog: the same figures as the system's limits, also where those cannot be set
-            // (its own memory: the file's bytes it maps are the program's, and not counted)
-            const auto [anon, file, shmem, hwm] =
-                wire::statusBytes<4>(QString::number(w.pid), {"RssAnon", "RssFile", "RssShmem", "VmHWM"});
-            seenPeak = std::max(seenPeak, hwm);
-            seenShared = std::max(seenShared, file + shmem);
-            // a page it decodes straight into shared memory is part of what it holds: counted
-            // here, and taken off the room its data limit leaves it from now on
-            const qint64 pages = std::max<qint64>(0, shmem - data.size());
-            if (kSystemMemoryLimit && pages > pagesSeen) {
-                const rlimit dataLimit{rlim_t(std::max(kMb, limitBytes - kStackRoom - pages)), rlim_t(w.hardData)};
-                prlimit(w.pid, RLIMIT_DATA, &dataLimit, nullptr);
-            }
-            pagesSeen = std::max(pagesSeen, pages);
-            if (anon + pages > limitBytes - kWatchRoom) {
-                ended = Ended::MemoryLimit;
-                weKilled = true;
-                break;
-            }
-            if (cpuSeconds(w.pid) - cpuStart > cpuAllowed + 0.5) {
-                ended = Ended::CpuLimit;
-                weKilled = true;
-                break;
-            }
-            // a process that does not answer without spending CPU (stopped, blocked, thrashing)
-            if (clock.elapsed() > wallMs) {
-                ended = Ended::TimedOut;
-                weKilled = true;
-                break;
-            }
-            progress.tick(clock.elapsed(), lim.progressAfterMs);
-            if (progress.cancelled()) {
-                ended = Ended::Stopped;
-                weKilled = true;
-                break;
-            }
+    j.clock.start();
+    int endedUnready = 0;
+    bool resent = false;
+    for (;;) {
+        Worker w;
+        if (!take(&w, j.limitBytes)) {
+            tellNotStarted();
+            a.ended = t_last.ended = Ended::NotStarted;
+            return a;
         }
-    }
-    if (input >= 0)
-        ::close(input);
-    t_last.pid = w.pid;
-    t_last.limitBytes = limitBytes;
-    qint64 answeredPeak = 0;
-    if (ended == Ended::Answered) {
-        // what it held at its peak (the mark starts afresh with each request), the pages it
-        // decoded into included, its code and the file's bytes (the program's) left out: the
-        // watchdog looks between messages, this once more at the end
-        const auto [hwm, file] = wire::statusBytes<2>(QString::number(w.pid), {"VmHWM", "RssFile"});
-        answeredPeak = hwm;
-        if (hwm - file - data.size() > limitBytes - kWatchRoom) {
-            ended = Ended::MemoryLimit;
-            weKilled = true;
-            seenPeak = std::max(seenPeak, hwm);
+        Watched e = watch(w, j, a, progress);
+        t_last.pid = w.pid;
+        if (e.ended == Ended::Answered) {
+            // what it held at its peak (the mark starts afresh with each request), the pages it
+            // decoded into included, its code and the file's bytes (the program's) left out: the
+            // watchdog looks between messages, this once more at the end. Its code as the most
+            // seen resident: pages of it the system dropped meanwhile were held at the peak.
+            const auto [hwm, file] = wire::statusBytes<2>(QString::number(w.pid), {"VmHWM", "RssFile"});
+            const qint64 code = std::max({file, e.code, w.codeBytes});
+            t_last.codeBytes = code;
+            if (hwm - code - j.inputBytes <= j.limitBytes - kWatchRoom) {
+                t_last.peakBytes = hwm;
+                t_last.sharedBytes = a.done.sharedBytes;
+                t_last.ended = a.ended = Ended::Answered;
+                if (!giveBack(w, std::max<qint64>(0, hwm - a.done.sharedBytes)))
+                    warmUp();  // a fresh one in its place, started now
+                return a;
+            }
+            e.ended = Ended::MemoryLimit;
+            e.weKilled = true;
+            e.peak = std::max(e.peak, hwm);
         }
-    }
-    if (ended == Ended::Answered) {
-        t_last.peakBytes = answeredPeak;
-        t_last.sharedBytes = a.done.sharedBytes;
-        if (!giveBack(w, true, false, std::max<qint64>(0, t_last.peakBytes - t_last.sharedBytes)))
-            warmUp();  // a fresh one in its place, started now
-    } else {
         // it ends here whatever it was doing; how it ended is what the system tells
-        ::kill(w.pid, SIGKILL);
+        forgetBusy(w.pid);
         int status = 0;
-        while (waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        if (!weKilled && WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU)
-            ended = Ended::CpuLimit;
+        endWorker(w, &status);
+        if (!e.weKilled && WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU)
+            e.ended = Ended::CpuLimit;
         // (the peak mark as last seen: the exit's maximum resident size would be the program's,
         // which the process shared until it started the decoder)
-        t_last.peakBytes = seenPeak;
-        t_last.sharedBytes = seenShared;
-        giveBack(w, false, /*reaped=*/true);
+        t_last.peakBytes = e.peak;
+        t_last.sharedBytes = e.shared;
+        t_last.codeBytes = std::max(e.code, w.codeBytes);
         a.pages.clear();
         a.types.clear();
         a.blob.clear();
+        if (e.ended == Ended::Crashed && !e.sent) {
+            if (!w.ready && ++endedUnready < 2)
+                continue;  // once more: a process may fail to start for a passing reason
+            if (!w.ready) {
+                {
+                    std::lock_guard lock(pool().mutex);
+                    noteNotStarted(locateProgram(), whatEnded(status));
+                }
+                tellNotStarted();
+                a.ended = t_last.ended = Ended::NotStarted;
+                return a;
+            }
+            if (!resent) {
+                resent = true;
+                continue;
+            }
+        }
+        a.ended = t_last.ended = e.ended;
         warmUp();
+        return a;
     }
-    a.ended = ended;
-    t_last.ended = ended;
-    return a;
 }
 
 ImagingError errorOf(Ended e)
@@ -660,7 +877,7 @@ ImagingError errorOf(Ended e)
     case Ended::CpuLimit:
     case Ended::TimedOut: return ImagingError{imaging_errors::TookTooLong, texts::tookTooLong(), source};
     case Ended::Stopped: return ImagingError{imaging_errors::Cancelled, texts::cancelled(), source};
-    case Ended::NotStarted: return ImagingError{imaging_errors::NoDecoder, texts::noDecoder(program()), source};
+    case Ended::NotStarted: return ImagingError{imaging_errors::NoDecoder, notStartedText(), source};
     case Ended::Answered:
     case Ended::Crashed: break;
     }
@@ -715,6 +932,14 @@ void setProgram(const QString& path)
     p.idle.clear();
     p.toldMissing = false;
     p.noticePending.clear();
+    p.notStartedWhy.clear();
+}
+
+QString notStartedText()
+{
+    Pool& p = pool();
+    std::lock_guard lock(p.mutex);
+    return texts::noDecoder(locateProgram(), p.notStartedWhy);
 }
 
 void setNotStartedNotice(NoticeFn fn)
@@ -773,6 +998,24 @@ void setDefaultProgress(ProgressFn fn)
 }
 
 Outcome lastOutcome() { return t_last; }
+
+void testing::setHooks(Hooks h)
+{
+    std::lock_guard lock(g_hooksMutex);
+    g_hooks = std::move(h);
+}
+
+void testing::startWithoutFileRule(bool without)
+{
+    Pool& p = pool();
+    std::lock_guard lock(p.mutex);
+    if (p.withoutFileRule == without)
+        return;
+    p.withoutFileRule = without;
+    for (Worker& w : p.idle)  // (started under the other rule)
+        endWorker(w);
+    p.idle.clear();
+}
 
 std::vector<qint64> busyProcesses()
 {

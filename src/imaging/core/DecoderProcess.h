@@ -27,6 +27,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -58,6 +59,10 @@ void setLimits(const Limits& l);
 // program ends the idle processes of the one before.
 void setProgram(const QString& path);
 QString program();
+// Why no picture can be decoded while the decoder cannot be started: the program, and what became
+// of it when it started and ended on its own before it was ready (its exit status or signal, or
+// that it could not protect itself on this system).
+QString notStartedText();
 
 // Tells the user once that the decoder cannot be started (the text names the program looked for):
 // the windows layer installs its message box here. Always called on the application's thread.
@@ -119,10 +124,23 @@ struct Outcome {
     qint64 sharedBytes = 0;  // of that, its code and the file's bytes it maps, which the limit
                              // (on its own data) leaves out
     qint64 limitBytes = 0;   // the limit on its own data
+    qint64 codeBytes = 0;    // of the peak, its code and libraries' files (RssFile, the most seen)
 };
 Outcome lastOutcome();
 // The processes decoding at this moment.
 std::vector<qint64> busyProcesses();
+
+// What a test watches of the processes and the one thing it may change of them.
+namespace testing {
+struct Hooks {
+    std::function<void(qint64 pid)> signalled;   // a process is about to be ended by a signal
+    std::function<void(qint64 pid)> beforeSend;  // a request is about to go to a ready process
+};
+void setHooks(Hooks h);
+// The processes started from now skip their file rule (Landlock) and keep their system-call
+// filter, so that a test can show the filter alone refuses what it should; the idle ones go.
+void startWithoutFileRule(bool without);
+}  // namespace testing
 
 // The decodes themselves (the gate's entry points call these).
 QImage decodePicture(const QByteArray& data, const QByteArray& formatHint, int maxSide, PictureBudget* budget,
@@ -130,9 +148,10 @@ QImage decodePicture(const QByteArray& data, const QByteArray& formatHint, int m
 DecodeResult decodePages(const QByteArray& data, const QString& nameHint, const ProgressFn& progress);
 metadata::ReadResult readMetadata(const QByteArray& data);
 
-// The decoding process's side: loads what it decodes with, locks itself down (DecoderSandbox.h)
-// and answers the requests that come on `sock` until it closes.
-int serve(int sock);
+// The decoding process's side: loads what it decodes with, locks itself down (DecoderSandbox.h),
+// says it is ready and answers the requests that come on `sock` until it closes. Its arguments:
+// sandbox::kWithoutFileRule (a test's) skips the file rule.
+int serve(int sock, const QStringList& arguments = {});
 
 // The sandbox's self-check, run by a decoding process as the program starts it (its tests).
 namespace sandbox {

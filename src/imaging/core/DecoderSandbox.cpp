@@ -13,13 +13,17 @@
 #include <linux/filter.h>
 #include <linux/landlock.h>
 #include <linux/openat2.h>
+#include <linux/sched.h>
 #include <linux/seccomp.h>
+#include <pthread.h>
 #include <mutex>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -131,6 +135,21 @@ std::vector<sock_filter> callFilter()
         stmt(BPF_RET | BPF_K, refuse(EACCES));
         stmt(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
     }
+    // processes: a thread of its own (CLONE_THREAD) is made, nothing that would outlive it or
+    // escape its bounds
+    jump(BPF_JMP | BPF_JEQ | BPF_K, quint32(__NR_clone), 0, 4);
+    stmt(BPF_LD | BPF_W | BPF_ABS, argLow(0));
+    jump(BPF_JMP | BPF_JSET | BPF_K, CLONE_THREAD, 0, 1);
+    stmt(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+    stmt(BPF_RET | BPF_K, refuse(EPERM));
+    // its limits read (the new limit, the third argument, null), never changed
+    jump(BPF_JMP | BPF_JEQ | BPF_K, quint32(__NR_prlimit64), 0, 6);
+    stmt(BPF_LD | BPF_W | BPF_ABS, argLow(2));
+    jump(BPF_JMP | BPF_JEQ | BPF_K, 0, 0, 3);
+    stmt(BPF_LD | BPF_W | BPF_ABS, argLow(2) + 4);
+    jump(BPF_JMP | BPF_JEQ | BPF_K, 0, 0, 1);
+    stmt(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+    stmt(BPF_RET | BPF_K, refuse(EPERM));
     struct Refused {
         int nr;
         int error;
@@ -142,7 +161,9 @@ std::vector<sock_filter> callFilter()
         {__NR_socket, EACCES}, {__NR_socketpair, EACCES}, {__NR_connect, EACCES}, {__NR_bind, EACCES},
         {__NR_listen, EACCES}, {__NR_accept, EACCES}, {__NR_accept4, EACCES},
         // programs and other processes
-        {__NR_execve, EPERM}, {__NR_execveat, EPERM}, {__NR_ptrace, EPERM}, {__NR_process_vm_readv, EPERM},
+        {__NR_execve, EPERM}, {__NR_execveat, EPERM}, {__NR_fork, EPERM}, {__NR_vfork, EPERM},
+        // clone3's flags lie behind a pointer: "not there", so a library falls back to clone
+        {__NR_clone3, ENOSYS}, {__NR_setsid, EPERM}, {__NR_setrlimit, EPERM}, {__NR_ptrace, EPERM}, {__NR_process_vm_readv, EPERM},
         {__NR_process_vm_writev, EPERM}, {__NR_pidfd_getfd, EPERM}, {__NR_unshare, EPERM}, {__NR_setns, EPERM},
         // files by their names: made, removed, renamed, linked, shortened, their rights changed
         {__NR_creat, EACCES}, {__NR_truncate, EACCES}, {__NR_unlink, EACCES}, {__NR_unlinkat, EACCES},
@@ -198,12 +219,12 @@ bool seccompAvailable()
 #endif
 }
 
-bool lockDown()
+bool lockDown(bool fileRule)
 {
     g_threadsAtLock = statusField("Threads");
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
         return false;
-    if (const int abi = landlockAbi(); abi > 0) {
+    if (const int abi = fileRule ? landlockAbi() : 0; abi > 0) {
         if (!restrictFiles(abi))
             return false;
         g_landlockInForce = abi;
@@ -306,6 +327,35 @@ QByteArray runSelfCheck(const QByteArray& request)
     char* argv[] = {sh, dashC, exitZero, nullptr};
     char* envp[] = {nullptr};
     attempt("execute /bin/sh", ::execve(sh, argv, envp));  // (were it let through, this process is gone)
+
+    // processes, sessions and its limits; were one let through, its child ends at once
+    auto child = [](long pid) {
+        if (pid == 0)
+            _exit(0);
+        if (pid > 0)
+            waitpid(pid_t(pid), nullptr, 0);
+    };
+    child(attempt("start a process", ::fork()));
+    child(attempt("start a process through vfork", syscall(SYS_vfork)));
+    child(attempt("start a process through clone", syscall(SYS_clone, SIGCHLD, 0, 0, 0, 0)));
+    child(attempt("start a process in a user namespace of its own",
+                  syscall(SYS_clone, CLONE_NEWUSER | SIGCHLD, 0, 0, 0, 0)));
+    clone_args args{};
+    args.exit_signal = SIGCHLD;
+    child(attempt("start a process through clone3", syscall(SYS_clone3, &args, sizeof args)));
+    pthread_t thread{};
+    const int made = pthread_create(&thread, nullptr, [](void*) -> void* { return nullptr; }, nullptr);
+    attempts.append({QStringLiteral("start a thread"), made});
+    if (made == 0)
+        pthread_join(thread, nullptr);
+    attempt("start a session", ::setsid());
+    rlimit data{};
+    attempt("read its data limit", ::getrlimit(RLIMIT_DATA, &data));
+    rlimit raised = data;
+    raised.rlim_cur = raised.rlim_max;
+    attempt("raise its data limit", ::setrlimit(RLIMIT_DATA, &raised));
+    attempt("raise its data limit through setrlimit", syscall(SYS_setrlimit, RLIMIT_DATA, &raised));
+    attempt("raise its data limit through prlimit", syscall(SYS_prlimit64, 0, RLIMIT_DATA, &raised, nullptr));
 
     QByteArray out;
     QDataStream s(&out, QIODevice::WriteOnly);

@@ -11,7 +11,10 @@
 // - A system-call filter (seccomp, x86-64; a process of another architecture is killed at its
 //   first system call): no socket made or connected, no program executed, no process traced or
 //   its memory read, no file opened for writing, created, removed, renamed or changed in its
-//   rights. Its socket pair (descriptor 3), memory files, their seals and mappings keep working.
+//   rights, no process made (fork, vfork, clone without CLONE_THREAD; clone3, whose flags lie
+//   behind a pointer, is "not there", so a library makes its threads through clone), no session
+//   started and no limit of its own changed (the program's bounds on it hold). Its socket pair
+//   (descriptor 3), memory files, their seals and mappings, and threads of its own keep working.
 // - The program starts it with a cleared environment (environment()), no descriptor of its own but
 //   the socket, and its standard output and error on /dev/null.
 //
@@ -30,10 +33,16 @@ int landlockAbi();
 // Whether this kernel filters system calls (seccomp).
 bool seccompAvailable();
 
+// The decoding process's exit status when a part of its lock-down the kernel offers could not be
+// set: the program tells it as a decoder that cannot be started.
+inline constexpr int kCouldNotLockDown = 70;
+// A test's argument to the decoding process: skip the file rule, keep the filter.
+inline constexpr char kWithoutFileRule[] = "--without-file-rule";
+
 // The decoding process's side: locks the calling process down for good. Call it with one thread
 // (a thread that exists already would keep the file-system rights). False when a part the kernel
-// offers could not be set.
-bool lockDown();
+// offers could not be set. fileRule false skips the file rule (a test's, see kWithoutFileRule).
+bool lockDown(bool fileRule = true);
 
 // The environment the program starts the decoding process with: nothing of the user's, only what
 // it needs to run (no screen, UTF-8) and the sanitizers' options of a checked build.

@@ -237,14 +237,17 @@ void loadWhatDecodersUse()
 
 }  // namespace
 
-int serve(int sock)
+int serve(int sock, const QStringList& arguments)
 {
     // what it decodes with, loaded; then nothing more of the system's than reading it
     g_clearRefs = ::open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
     loadWhatDecodersUse();
-    if (!sandbox::lockDown())
-        return 70;  // the kernel offers a part that could not be set: no decoding with less
+    if (!sandbox::lockDown(!arguments.contains(QLatin1String(sandbox::kWithoutFileRule))))
+        return sandbox::kCouldNotLockDown;  // the kernel offers a part that could not be set: no decoding with less
     setPageAllocator(&sharedPicture);
+    // (the program reads what it holds now as a fresh process's size)
+    if (!wire::send(sock, wire::header(wire::Reply::Ready)))
+        return 0;
     for (;;) {
         QByteArray head;
         int fd = -1;

@@ -31,6 +31,7 @@ enum class Kind : quint8 {
 
 // Messages from the decoding process, by their first byte.
 enum class Reply : quint8 {
+    Ready = 'R',     // its first message: loaded and locked down, it waits for requests
     Progress = 'P',  // percent, text
     Page = 'I',      // a decoded page (PageHead), its pixels in the message's memory file
     Metadata = 'M',  // the serialised metadata result in the message's memory file
@@ -119,7 +120,8 @@ QByteArray header(Reply tag, const T&... values)
     QDataStream s(&out, QIODevice::WriteOnly);
     s.setVersion(QDataStream::Qt_6_0);
     s << quint8(tag);  // one byte, the first
-    (s << ... << values);
+    if constexpr (sizeof...(values) > 0)
+        (s << ... << values);
     return out;
 }
 

@@ -124,7 +124,7 @@ DecodeResult readWithQt(const QByteArray& data, const QByteArray& formatHint, co
         // a page decoded with more than 4 bytes a pixel (16-bit channels) is held beside its copy
         // in the storage format while it is brought into it: both count
         const qint64 perPixel = imaging::openingBytesPerPixel(static_cast<int>(rd.imageFormat()));
-        if (s.isValid() && !imaging::checkSize(s.width(), s.height(), &res.error, kReadSource, perPixel))
+        if (s.isValid() && !imaging::checkClaimedSize(s.width(), s.height(), &res.error, kReadSource, perPixel))
             return res;
         imaging::PictureGate why = imaging::PictureGate::Ok;
         const QImage img = guarded.readPage(&why);

@@ -258,6 +258,16 @@ bool checkSize(qint64 w, qint64 h, ImagingError* err, const QString& source, qin
     return true;
 }
 
+bool checkClaimedSize(qint64 w, qint64 h, ImagingError* err, const QString& source, qint64 bytesPerPixel)
+{
+    if (w > 0 && h > 0 && (w > 65535 || h > 65535)) {
+        if (err)
+            *err = ImagingError{imaging_errors::OutOfMemory, imaging::texts::tooLarge(), source};
+        return false;
+    }
+    return checkSize(w, h, err, source, bytesPerPixel);
+}
+
 qint64 decodedBytesPerPixel(int format)
 {
     switch (format) {

@@ -56,6 +56,9 @@ void setMaxPictureBytes(qint64 bytes);
 // True when a w x h picture of bytesPerPixel bytes a pixel may be allocated; otherwise fills err
 // (invalid size or too large).
 bool checkSize(qint64 w, qint64 h, ImagingError* err, const QString& source, qint64 bytesPerPixel = 4);
+// The same for the size a file's header claims for its picture: a side beyond 65535 is a legal
+// picture too large to open here (too large), not an invalid size.
+bool checkClaimedSize(qint64 w, qint64 h, ImagingError* err, const QString& source, qint64 bytesPerPixel = 4);
 
 // The bytes a pixel of a picture Qt decodes in `format` (a QImage::Format as a number: a plugin
 // may answer a damaged header with a value outside the enumeration) takes: 8 for 16-bit

@@ -67,7 +67,7 @@ QImage readPcx(const QByteArray& data, ImagingError* err)
         return fail();
     const int w = xmax - xmin + 1;
     const int h = ymax - ymin + 1;
-    if (!imaging::checkSize(w, h, err, kSource))
+    if (!imaging::checkClaimedSize(w, h, err, kSource))
         return {};
     if (qint64(bytesPerLine) * 8 < qint64(w) * bpp || bytesPerLine == 0)
         return fail();

@@ -84,6 +84,27 @@ PageAllocator& pageAllocator()
     return allocator;
 }
 
+// The chunks of PNG bytes in order after the signature, each whose length and type are there:
+// `visit(type)` until it returns false or the bytes end. True when the end chunk (IEND) was
+// reached, false for bytes that stop before it.
+template <typename Visit>
+bool walkPngChunks(const QByteArray& data, Visit&& visit)
+{
+    const auto* p = reinterpret_cast<const uchar*>(data.constData());
+    const qsizetype n = data.size();
+    qsizetype at = 8;
+    while (at + 8 <= n) {
+        const qint64 length = quint32(p[at]) << 24 | quint32(p[at + 1]) << 16 | quint32(p[at + 2]) << 8 | quint32(p[at + 3]);
+        const char* type = reinterpret_cast<const char*>(p + at + 4);
+        if (memcmp(type, "IEND", 4) == 0)
+            return true;
+        if (!visit(type))
+            return false;
+        at += 12 + length;  // length, type, data, check sum
+    }
+    return false;
+}
+
 }  // namespace
 
 QByteArray installedReaderFormat(const QByteArray& data)
@@ -159,7 +180,20 @@ PictureGate judgeContent(const QByteArray& data, const QByteArray& hint, QByteAr
     }
     if (*format == "jpeg" && jpegHasTooManyScans(data))
         return PictureGate::TooComplex;
+    if (*format == "png" && pngTextChunkCount(data, kMaxPngTexts) > kMaxPngTexts)
+        return PictureGate::TooComplex;
     return PictureGate::Ok;
+}
+
+int pngTextChunkCount(const QByteArray& data, int stopAfter)
+{
+    int texts = 0;
+    walkPngChunks(data, [&](const char* type) {
+        if (memcmp(type, "tEXt", 4) == 0 || memcmp(type, "zTXt", 4) == 0 || memcmp(type, "iTXt", 4) == 0)
+            ++texts;
+        return texts <= stopAfter;
+    });
+    return texts;
 }
 
 void setPageAllocator(PageAllocator allocator) { pageAllocator() = std::move(allocator); }
@@ -241,6 +275,18 @@ PictureGate GuardedReader::pageFits(int maxSide)
     }
     if (size.isValid() && !decodeFits(size.width(), size.height(), perPixel, room))
         return PictureGate::TooLarge;
+    if (reader_->format() == "gif" && bytes_.size() > 13) {
+        // its reader makes the logical screen the picture, and refuses one too large to hold: a
+        // legal file (its screen followed by its global colours, if any, and a block) is too
+        // large here, never damaged
+        const int w = quint8(bytes_[6]) | (quint8(bytes_[7]) << 8);
+        const int h = quint8(bytes_[8]) | (quint8(bytes_[9]) << 8);
+        const quint8 flags = quint8(bytes_[10]);
+        const qsizetype block = 13 + ((flags & 0x80) ? 3 * (2 << (flags & 7)) : 0);
+        const bool legal = block < bytes_.size() && QByteArrayView(",!;").contains(bytes_[block]);
+        if (legal && !decodeFits(w, h, 4, budget_->left() - taken_))
+            return PictureGate::TooLarge;
+    }
     return PictureGate::Ok;
 }
 
@@ -414,7 +460,6 @@ bool jpegHasTooManyScans(const QByteArray& data)
 namespace {
 
 quint32 le32At(const uchar* p) { return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; }
-quint32 be32At(const uchar* p) { return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]); }
 
 // An uncompressed BMP (or one of bit fields) whose rows end past its bytes; a compressed one has
 // no size to hold it to.
@@ -450,19 +495,6 @@ bool bmpEndsEarly(const uchar* p, qsizetype n)
     return pixelsAt + stride * (height < 0 ? -height : height) > n;
 }
 
-// A PNG whose chunks stop before its end chunk (IEND).
-bool pngEndsEarly(const uchar* p, qsizetype n)
-{
-    qsizetype at = 8;
-    while (at + 8 <= n) {
-        const qint64 length = be32At(p + at);
-        if (memcmp(p + at + 4, "IEND", 4) == 0)
-            return false;
-        at += 12 + length;  // length, type, data, check sum
-    }
-    return true;
-}
-
 }  // namespace
 
 bool endsBeforeItsPixels(const QByteArray& data)
@@ -472,7 +504,7 @@ bool endsBeforeItsPixels(const QByteArray& data)
     if (n >= 2 && p[0] == 'B' && p[1] == 'M')
         return bmpEndsEarly(p, n);
     if (n >= 8 && memcmp(p, "\x89PNG\r\n\x1a\n", 8) == 0)
-        return pngEndsEarly(p, n);
+        return !walkPngChunks(data, [](const char*) { return true; });
     if (n >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF) {
         // the end marker is looked for after the first scan (a thumbnail before it has its own)
         qsizetype scanAt = -1;
@@ -569,7 +601,7 @@ QString refusalText(PictureGate why)
     case PictureGate::TooComplex: return texts::tooComplex();
     case PictureGate::TookTooLong: return texts::tookTooLong();
     case PictureGate::NotSupported: return texts::notOfferedKind();
-    case PictureGate::NoDecoder: return texts::noDecoder(decoder::program());
+    case PictureGate::NoDecoder: return decoder::notStartedText();
     case PictureGate::Ok:
     case PictureGate::Invalid:
     case PictureGate::Stopped: break;

@@ -27,7 +27,7 @@ namespace quendra::imaging {
 enum class PictureGate {
     Ok,
     TooLarge,    // beyond a side of 65535, 10^8 pixels or the picture cap (maxPictureBytes)
-    TooComplex,  // far more parts than any writer makes (SVG text or elements, JPEG scans): its
+    TooComplex,  // far more parts than any writer makes (SVG text or elements, JPEG scans, PNG text): its
                  // decode would take time or memory its size does not tell
     Invalid,     // no picture, a damaged one, or one whose size is known only by decoding it
     NotSupported,  // a picture of a kind the program does not offer, which no reader is given
@@ -178,5 +178,13 @@ bool jpegHasTooManyScans(const QByteArray& data);
 // its end chunk, a JPEG whose first scan is not followed by its end marker. Qt's readers show
 // such a picture whole, its missing part black or grey; judged from the bytes, nothing decoded.
 bool endsBeforeItsPixels(const QByteArray& data);
+
+// A PNG's text chunks (tEXt, zTXt, iTXt): a writer puts a few, and its PNG library keeps at most
+// 1000 ancillary chunks of a file; each compressed one unpacks to up to 8 MB as the file is read.
+// A PNG of more is a flood of text, refused as too complex before it is decoded, whatever its
+// pixels.
+inline constexpr int kMaxPngTexts = 1000;
+// The text chunks of PNG bytes, counted by walking the chunks; stops counting past `stopAfter`.
+int pngTextChunkCount(const QByteArray& data, int stopAfter = kMaxPngTexts);
 
 }  // namespace quendra::imaging

@@ -40,7 +40,7 @@ QImage readPsd(const QByteArray& data, ImagingError* err)
         return fail();
     if (!(depth == 1 || depth == 8 || depth == 16))
         return fail();
-    if (!imaging::checkSize(w, h, err, kPsdSource))
+    if (!imaging::checkClaimedSize(w, h, err, kPsdSource))
         return {};
     int colourChannels = 0;
     switch (mode) {

@@ -114,7 +114,7 @@ QImage readTga(const QByteArray& data, ImagingError* err)
         return fail();
     if (cmType == 1 && !(cmBits == 15 || cmBits == 16 || cmBits == 24 || cmBits == 32))
         return fail();
-    if (!imaging::checkSize(w, h, err, kTgaSource))
+    if (!imaging::checkClaimedSize(w, h, err, kTgaSource))
         return {};
     r.skip(idLen);
     QVector<QRgb> palette;

@@ -122,7 +122,7 @@ bool readPage(TIFF* tif, qint64 dataSize, qint64 room, DecodedPage& page, Imagin
         unsupported = true;
         return false;
     }
-    if (!imaging::checkSize(w, h, &err, kTiffSource))
+    if (!imaging::checkClaimedSize(w, h, &err, kTiffSource))
         return false;
     const tmsize_t lineSize = TIFFScanlineSize(tif);
     if (lineSize <= 0) {
