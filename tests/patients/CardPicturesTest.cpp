@@ -159,7 +159,9 @@ TEST_F(CardPicturesTest, PhotoTellsWhyAPictureIsRefused)
         forgetPicturePreviews();
         imaging::decoder::endIdle();
         imaging::decoder::Limits l = guard.limits;
-        l.cpuSecondsWithStop = 1;  // the wall end at 2 s
+        if (!c.decoder.isEmpty())
+            l.cpuSecondsWithStop = 1;  // the sleeper's wall end at 2 s (the real decoder's own,
+                                       // starting on a loaded machine, may take longer than that)
         l.progressAfterMs = 600'000;  // (no box: the wait ends on its own)
         imaging::decoder::setLimits(l);
         imaging::decoder::setProgram(c.decoder.isEmpty() ? guard.program : c.decoder);

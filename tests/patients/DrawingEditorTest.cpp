@@ -1094,13 +1094,13 @@ TEST_F(DrawingEditorTest, AStoredDrawingThatDecodesForLongHoldsNoWindowAndLeavin
         // process at work afterwards is the editor's
         auto& record = Forms::get<frmCartellaClinica>();
         ASSERT_TRUE(record.Data1->seekKey(id));
-        ASSERT_TRUE(turnEventsUntil([] { return imaging::decoder::busyProcesses().empty(); }, 20'000));
+        ASSERT_TRUE(turnEventsUntil([] { return imaging::decoder::busyProcesses().empty(); }, 60'000));
         dlg->clear();
         patients::openSuperimposition();
         ADO_Form& e = Forms::get<ADO_Form>();
         ASSERT_TRUE(e.isVisible());
         EXPECT_TRUE(e.decodingStoredDrawing());
-        ASSERT_TRUE(turnEventsUntil([&stopNew] { return stopNew() == 1; }, 20'000));
+        ASSERT_TRUE(turnEventsUntil([&stopNew] { return stopNew() == 1; }, 60'000));
         const qint64 editors = stopped.back();
         // the editor answers while its stored drawing is decoded
         e.cmdEdit[1]->click();

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -27,6 +28,7 @@
 #include "imaging/core/DecoderWire.h"
 #include "imaging/core/ImageMetadata.h"
 #include "imaging/core/ImagingDocument.h"
+#include "support/DecoderSettings.h"
 #include "support/HostilePictures.h"
 #include "support/TestEnv.h"
 
@@ -467,6 +469,15 @@ TEST(DecoderSandbox, TheProgramAcceptsNoUnsealedPageAndNoAnswerPastItsBound)
 // memory grows by far less than the tags would unpack to (240 MB and 1 GB as sent).
 TEST(DecoderSandbox, ATagFloodComesCutToWhatAWindowShows)
 {
+    // The sanitized build's instrumented decoder spends about as much CPU on the larger flood as
+    // a decode may take, and twice that in wall time on a loaded machine: time is not what this
+    // test is about, so there it is given room.
+    test::DecoderSettingsGuard settings;
+    if (test::sanitized()) {
+        imaging::decoder::Limits roomy = settings.limits;
+        roomy.cpuSeconds = std::max(roomy.cpuSeconds, 120);
+        imaging::decoder::setLimits(roomy);
+    }
     struct Row {
         const char* name;
         int directories, entries;
