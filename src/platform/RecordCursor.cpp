@@ -34,11 +34,15 @@ public:
         m_columns = Database::columns(m_table);
         // The large columns are read on their own when asked for: the row read at each move
         // leaves them out (a note of pictures is tens of megabytes once turned into text).
+        // A note is read as its stored UTF-8 bytes: turned into a string, a note of pictures
+        // would be twice its size, and its pictures are kept as those bytes anyway.
         m_large.assign(size_t(m_columns.size()), false);
+        m_bytes.assign(size_t(m_columns.size()), false);
         QStringList select;
         for (int i = 0; i < m_columns.size(); ++i) {
             const FieldKind kind = Database::fieldKind(m_table, m_columns[i]);
             m_large[size_t(i)] = kind == FieldKind::RichText || kind == FieldKind::Picture;
+            m_bytes[size_t(i)] = kind == FieldKind::RichText;
             select << (m_large[size_t(i)] ? QStringLiteral("NULL") : Database::quoted(m_columns[i]));
         }
         m_select = select.join(u',');
@@ -101,6 +105,8 @@ public:
 
     // Per column: left out of readKey (NULL there), read by readColumn.
     const std::vector<bool>& largeColumns() const { return m_large; }
+    // Whether readColumn gives that column as its stored UTF-8 bytes (a rich-text column).
+    bool readsBytes(int column) const { return size_t(column) < m_bytes.size() && m_bytes[size_t(column)]; }
 
     // The row with that key, read afresh, its large columns left out.
     Read readKey(qint64 key, QVariantList& row, const ErrorSink& fail)
@@ -120,8 +126,10 @@ public:
     {
         QSqlQuery q(Database::open());
         q.setForwardOnly(true);
+        const QString name = Database::quoted(m_columns[column]);
         q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE \"ID\" = ?")
-                      .arg(Database::quoted(m_columns[column]), Database::quoted(m_table)));
+                      .arg(readsBytes(column) ? QStringLiteral("CAST(%1 AS BLOB)").arg(name) : name,
+                           Database::quoted(m_table)));
         QVariantList one(1);
         const Read read = readOne(q, key, one, fail);
         value = std::move(one[0]);
@@ -184,6 +192,7 @@ private:
     QString m_table;
     QStringList m_columns;
     std::vector<bool> m_large;  // per column: a rich-text or picture column
+    std::vector<bool> m_bytes;  // per column: a rich-text column
     QString m_select;           // the columns readKey reads, NULL for the large ones
     std::vector<qint64> m_keys;
     std::unique_ptr<QSqlQuery> m_read;  // reads one row by key
@@ -496,6 +505,18 @@ FieldKind RecordCursor::fieldKind(const QString& field) const
 
 QVariant RecordCursor::value(const QString& canonical) const
 {
+    const QVariant stored = storedValue(canonical);
+    if (stored.typeId() != QMetaType::QByteArray || stored.isNull() || !m_keyset)
+        return stored;
+    // a note read as its bytes is text to every reader but the bound controls
+    const auto col = m_colIndex.constFind(canonical.toLower());
+    if (col == m_colIndex.constEnd() || !m_keyset->readsBytes(*col))
+        return stored;
+    return QString::fromUtf8(stored.toByteArray());
+}
+
+QVariant RecordCursor::storedValue(const QString& canonical) const
+{
     auto it = m_pending.constFind(canonical);
     if (it != m_pending.constEnd())
         return *it;
@@ -734,16 +755,20 @@ bool RecordCursor::write(QStringList fields, QVariantList values)
     QStringList cols;
     for (const QString& f : fields)
         cols << Database::quoted(f);
+    // A note given as its UTF-8 bytes is stored as text, those bytes as they are (a blob cast to
+    // text is taken in the database's encoding, UTF-8), never turned into a string and back.
+    QStringList marks;
+    for (int i = 0; i < fields.size(); ++i)
+        marks << (values[i].typeId() == QMetaType::QByteArray && fieldKind(fields[i]) == FieldKind::RichText
+                      ? QStringLiteral("CAST(? AS TEXT)")
+                      : QStringLiteral("?"));
     if (adding) {
-        QStringList marks;
-        for (int i = 0; i < fields.size(); ++i)
-            marks << QStringLiteral("?");
         q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(Database::quoted(m_source), cols.join(u','), marks.join(u',')));
     } else {
         QStringList sets;
-        for (const QString& c : cols)
-            sets << c + QStringLiteral(" = ?");
+        for (int i = 0; i < cols.size(); ++i)
+            sets << cols[i] + QStringLiteral(" = ") + marks[i];
         q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE \"ID\" = ?")
                       .arg(Database::quoted(m_source), sets.join(u',')));
     }

@@ -141,6 +141,9 @@ public:
     // record again or lets it go (releaseLargeValues); a read that fails is raised, gives an
     // invalid value, and write() then refuses to store that field.
     QVariant value(const QString& canonical) const;
+    // The same, but a table's rich-text column as its stored UTF-8 bytes (QByteArray), as the
+    // bound controls take it: a note of pictures is never turned into a string whole.
+    QVariant storedValue(const QString& canonical) const;
     // Lets go of the large values read for the current record (their holders keep their copies);
     // the next value() reads them again.
     void releaseLargeValues();
@@ -191,7 +194,8 @@ public:
     // Reads the current row again (after a write, or to drop edits).
     Read reread();
     // Writes the changed fields of the current or new record (stored form): an UPDATE of those
-    // fields only, or an INSERT; a new record with nothing in it writes nothing. Afterwards a
+    // fields only, or an INSERT; a new record with nothing in it writes nothing. A rich-text
+    // field given as UTF-8 bytes (QByteArray) is stored as text, those bytes. Afterwards a
     // new record is OffRecord (or Deleted, when it was begun where a record had been deleted).
     bool write(QStringList fields, QVariantList values);
     // Deletes the current record; the cursor is then Deleted.

@@ -399,9 +399,15 @@ QByteArray embeddedPictureBytes(const QUrl& url)
 
 QByteArray embeddedPictureBytes(QStringView name)
 {
-    if (!name.startsWith(u"data:", Qt::CaseInsensitive))
+    return embeddedPictureBytes(QByteArrayView(name.toUtf8()));
+}
+
+QByteArray embeddedPictureBytes(QByteArrayView name)
+{
+    if (name.size() < 5 || qstrnicmp(name.data(), "data:", 5) != 0)
         return {};
-    return embeddedPayload(name.toUtf8());
+    // (the name is read in place: a photograph's text is megabytes)
+    return embeddedPayload(QByteArray::fromRawData(name.data(), name.size()));
 }
 
 QImage textPicture(const QUrl& url, PictureBudget* budget)
