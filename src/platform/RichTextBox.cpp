@@ -10,6 +10,9 @@
 #include <QTextDocumentFragment>
 #include <algorithm>
 #include <utility>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "imaging/core/DecoderProcess.h"
 #include "platform/BoundControl.h"
@@ -382,6 +385,12 @@ void TextPictures::park()
         k.pixmap = clearPixel();
     }
     emit parked();
+    // What was given back (decoded photographs, the pieces of their text read for the decoder)
+    // is tens of megabytes in blocks the allocator would keep for the program: handed back to
+    // the system now that nobody sees them.
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 void TextPictures::resume()
