@@ -11,9 +11,7 @@
 //   Text, Counter, Date, Number fields: QString as the user sees it (locale decimals and
 //     dates; the data control converts to and from the stored form);
 //   YesNo: bool;  Picture: QByteArray (the stored bytes, empty for no picture);
-//   RichText: QString (HTML, or plain text stored before), or its UTF-8 bytes (QByteArray): a
-//     table's notes are read and a rich-text box's written as those bytes, so the megabytes of
-//     a note's pictures are never turned into a string and back.
+//   RichText: QString (HTML, or plain text stored before).
 #include <QByteArray>
 #include <QImage>
 #include <QLabel>
@@ -241,7 +239,7 @@ protected:
 
 private:
     QPointer<QTextEdit> m_w;
-    QVariant m_last;
+    QString m_last;
     QString m_loadedHtml;  // what the box showed right after the load
 };
 

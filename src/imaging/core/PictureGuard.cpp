@@ -380,13 +380,11 @@ QByteArray embeddedPayload(const QByteArray& encoded)
     if (comma < 0)
         return {};
     const QByteArray meta = encoded.left(comma).toLower();
-    // (read in place: a photograph's text is megabytes, and the decoded bytes are a copy anyway)
-    QByteArray payload = QByteArray::fromRawData(encoded.constData() + comma + 1, encoded.size() - comma - 1);
+    QByteArray payload = encoded.mid(comma + 1);
     if (payload.contains('%'))
         payload = QByteArray::fromPercentEncoding(payload);
     if (meta.endsWith(";base64"))
         payload = QByteArray::fromBase64(payload);
-    payload.detach();  // (never a view of the text, which may go before it)
     return payload;
 }
 
@@ -401,15 +399,9 @@ QByteArray embeddedPictureBytes(const QUrl& url)
 
 QByteArray embeddedPictureBytes(QStringView name)
 {
-    return embeddedPictureBytes(QByteArrayView(name.toUtf8()));
-}
-
-QByteArray embeddedPictureBytes(QByteArrayView name)
-{
-    if (name.size() < 5 || qstrnicmp(name.data(), "data:", 5) != 0)
+    if (!name.startsWith(u"data:", Qt::CaseInsensitive))
         return {};
-    // (the name is read in place: a photograph's text is megabytes)
-    return embeddedPayload(QByteArray::fromRawData(name.data(), name.size()));
+    return embeddedPayload(name.toUtf8());
 }
 
 QImage textPicture(const QUrl& url, PictureBudget* budget)
