@@ -39,4 +39,10 @@ QString imaging::decoder::program()
     return {};
 }
 
+// Nor one that could fail to start.
+QString imaging::decoder::notStartedText()
+{
+    return {};
+}
+
 }  // namespace quendra
