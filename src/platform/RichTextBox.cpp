@@ -21,6 +21,13 @@ namespace quendra {
 
 namespace {
 
+// Whether the data is the clipboard's own offer (a paste), not a drop: only a paste is read as a
+// picture or told that it holds none.
+bool isPaste(const QMimeData* source)
+{
+    return source == QGuiApplication::clipboard()->mimeData();
+}
+
 // What stands for a picture that is refused, no embedded one, or not decoded yet.
 QPixmap clearPixel()
 {
@@ -675,7 +682,7 @@ QMimeData* RichTextBox::createMimeDataFromSelection() const
 bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const
 {
     // a paste of nothing readable is told; a drop is taken only as text
-    if (m_pastesPictures && !isReadOnly() && source == QGuiApplication::clipboard()->mimeData())
+    if (m_pastesPictures && !isReadOnly() && isPaste(source))
         return true;
     return QTextEdit::canInsertFromMimeData(source);
 }
@@ -708,7 +715,7 @@ void RichTextBox::insertFromMimeData(const QMimeData* source)
         m_pictures->forgetUnheld();
         return;
     }
-    if (m_pastesPictures && !source->hasText() && source == QGuiApplication::clipboard()->mimeData()) {
+    if (m_pastesPictures && !source->hasText() && isPaste(source)) {
         Dialogs::msgBox(platform::texts::ClipboardNoPicture, MsgButtons::OK);
         return;
     }
@@ -719,7 +726,7 @@ bool RichTextBox::pastePicture(const QMimeData* source)
 {
     // Only the clipboard's own offer is read as a picture (in the sender's order, the first of a
     // kind the program reads); a drop is text.
-    if (source != QGuiApplication::clipboard()->mimeData())
+    if (!isPaste(source))
         return false;
     const QStringList formats = source->formats();
     const bool picturesOffered =
