@@ -236,5 +236,58 @@ TEST_F(RecordCursorTest, WritesOnlyTheGivenFieldsAndReportsFailures)
     EXPECT_FALSE(none.isOpen());
 }
 
+
+// A note of pictures is tens of megabytes: a cursor reads the rich-text and picture columns only
+// when asked for them, once while it stands on the record, and lets them go when told.
+TEST_F(RecordCursorTest, LargeColumnsAreReadOnlyWhenAskedFor)
+{
+    const auto ids = addPatients(2);
+    const QString note = QStringLiteral("Diario clinico");
+    const QString rx = QStringLiteral("TeleRX");
+    const QByteArray picture("\x89PNG\r\n\x1a\n\0bytes", 13);
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Diario clinico\" = 'first', \"TeleRX\" = ? WHERE \"ID\" = ?"),
+        {picture, ids[0]});
+    RecordCursor c;
+    c.setTable(QStringLiteral("Pazienti"));
+    ASSERT_TRUE(c.open());
+    ASSERT_EQ(c.fieldKind(note), FieldKind::RichText);
+    ASSERT_EQ(c.fieldKind(rx), FieldKind::Picture);
+    ASSERT_EQ(c.seekKey(ids[0]), RecordCursor::Seek::Found);
+    ASSERT_TRUE(c.moveTo(c.index() + 1, +1));
+    ASSERT_EQ(c.seekKey(ids[0]), RecordCursor::Seek::Found);
+    EXPECT_EQ(c.value(QStringLiteral("cognome")).toString(), QStringLiteral("P1"));
+    EXPECT_EQ(c.largeValuesRead(), 0) << "moves and small fields read no note nor picture";
+
+    // changed by another window after the move: the note is read when asked, the surname was
+    // read with the move
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Diario clinico\" = 'second', \"cognome\" = 'Q' WHERE \"ID\" = ?"),
+        {ids[0]});
+    EXPECT_EQ(c.value(note).toString(), QStringLiteral("second"));
+    EXPECT_EQ(c.value(QStringLiteral("cognome")).toString(), QStringLiteral("P1"));
+    EXPECT_EQ(c.largeValuesRead(), 1);
+    EXPECT_EQ(c.value(note).toString(), QStringLiteral("second"));
+    EXPECT_EQ(c.value(rx).toByteArray(), picture);
+    EXPECT_EQ(c.largeValuesRead(), 2) << "a value asked for twice is read once";
+
+    c.releaseLargeValues();
+    EXPECT_EQ(c.value(rx).toByteArray(), picture);
+    EXPECT_EQ(c.largeValuesRead(), 3) << "let go, it is read again";
+    EXPECT_TRUE(c.value(QStringLiteral("Piano di tratt")).isNull());  // a large NULL stays NULL
+    EXPECT_EQ(c.largeValuesRead(), 4);
+
+    // a new record holds nothing to read; a row deleted meanwhile gives no value and its large
+    // fields are not written from what was shown in their place
+    c.beginNew();
+    EXPECT_FALSE(c.value(note).isValid());
+    c.cancelNew();
+    ASSERT_EQ(c.seekKey(ids[1]), RecordCursor::Seek::Found);
+    const qint64 reads = c.largeValuesRead();
+    sql(QStringLiteral("DELETE FROM \"Pazienti\" WHERE \"ID\" = ?"), {ids[1]});
+    EXPECT_FALSE(c.value(note).isValid());
+    EXPECT_EQ(c.largeValuesRead(), reads + 1);
+    EXPECT_FALSE(c.write({note}, {QStringLiteral("typed over nothing")}));
+    EXPECT_EQ(c.lastError().number, DataError::WriteFailed);
+}
+
 }  // namespace
 }  // namespace quendra::test
