@@ -3,6 +3,9 @@
 // hostile input check that it did not make the program take memory it had no business taking.
 #include <QFile>
 #include <QtGlobal>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "support/TestEnv.h"
 
@@ -30,6 +33,15 @@ inline qint64 statusKb(const char* field)
         if (line.startsWith(key))
             return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
     return -1;
+}
+
+// Hands the memory freed so far back to the system, so that a peak measured next counts what
+// is held, not whether the allocator happened to keep blocks from earlier work to reuse.
+inline void handBackFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 // How far the peak rose above the resident memory at the time of the call, in bytes.
