@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 
 #include "platform/DataFolder.h"
+#include "platform/Memory.h"
 #include "platform/PlatformTexts.h"
 #include "platform/Schema.h"
 
@@ -234,6 +235,7 @@ QSqlDatabase Database::open()
         }
     }
 
+    platform::largeSqliteBuffersOnLargePages();  // (before SQLite starts: it takes its allocator then)
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName());
     db.setDatabaseName(file);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));

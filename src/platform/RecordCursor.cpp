@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <limits>
 
+#include <sqlite3.h>
+
 #include "platform/FieldCodec.h"
+#include "platform/Memory.h"
 #include "platform/PlatformTexts.h"
 #include "platform/RowBlocks.h"
 
@@ -46,6 +49,8 @@ public:
             select << (m_large[size_t(i)] ? QStringLiteral("NULL") : Database::quoted(m_columns[i]));
         }
         m_select = select.join(u',');
+        m_keyIsRowid = keyIsRowid();
+        m_textIsUtf8 = textIsUtf8();
         m_read.reset();
         // One row with every key: far cheaper than a row per key on large tables.
         QSqlQuery q(Database::open());
@@ -124,15 +129,20 @@ public:
     // One column of the row with that key.
     Read readColumn(qint64 key, int column, QVariant& value, const ErrorSink& fail) const
     {
+        const bool asBytes = readsBytes(column);
+        if (asBytes && m_keyIsRowid && m_textIsUtf8 && readStoredBytes(key, column, value))
+            return Read::Found;
         QSqlQuery q(Database::open());
         q.setForwardOnly(true);
         const QString name = Database::quoted(m_columns[column]);
         q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE \"ID\" = ?")
-                      .arg(readsBytes(column) ? QStringLiteral("CAST(%1 AS BLOB)").arg(name) : name,
+                      .arg(asBytes && m_textIsUtf8 ? QStringLiteral("CAST(%1 AS BLOB)").arg(name) : name,
                            Database::quoted(m_table)));
         QVariantList one(1);
         const Read read = readOne(q, key, one, fail);
         value = std::move(one[0]);
+        if (asBytes && !m_textIsUtf8 && !value.isNull() && value.typeId() != QMetaType::QByteArray)
+            value = value.toString().toUtf8();  // (a blob stays its bytes)
         return read;
     }
 
@@ -156,6 +166,53 @@ public:
     void eraseAt(qint64 index) { m_keys.erase(m_keys.begin() + index); }
 
 private:
+    // Whether a row can be found by its key as SQLite's row number: "ID" declared INTEGER
+    // PRIMARY KEY, which makes it the row number (a table made elsewhere may not be so).
+    bool keyIsRowid() const
+    {
+        sqlite3* h = Database::handle(Database::open());
+        const char* type = nullptr;
+        int primaryKey = 0;
+        return h &&
+               sqlite3_table_column_metadata(h, "main", m_table.toUtf8().constData(), "ID", &type, nullptr, nullptr,
+                                             &primaryKey, nullptr) == SQLITE_OK &&
+               primaryKey && type && qstricmp(type, "INTEGER") == 0;
+    }
+
+    // Whether the file keeps its text as UTF-8, the bytes a note is handed on as (a file made
+    // elsewhere may keep it as UTF-16).
+    static bool textIsUtf8()
+    {
+        QSqlQuery q(Database::open());
+        return q.exec(QStringLiteral("PRAGMA encoding")) && q.next() &&
+               q.value(0).toString() == QLatin1String("UTF-8");
+    }
+
+    // A note's stored bytes read straight into the one buffer that keeps them. Read through a
+    // statement, its tens of megabytes would be copied twice into memory never touched before,
+    // and touching fresh memory page by page is most of what reading a note of pictures costs.
+    // False when it cannot be read so (a NULL, a value of another type, a lock): the statement
+    // reads it then, and tells what went wrong.
+    bool readStoredBytes(qint64 key, int column, QVariant& value) const
+    {
+        sqlite3* h = Database::handle(Database::open());
+        sqlite3_blob* blob = nullptr;
+        if (!h || sqlite3_blob_open(h, "main", m_table.toUtf8().constData(), m_columns[column].toUtf8().constData(),
+                                    key, 0, &blob) != SQLITE_OK) {
+            sqlite3_blob_close(blob);  // (null, or the handle a failed open may leave)
+            return false;
+        }
+        const int size = sqlite3_blob_bytes(blob);
+        QByteArray bytes(size, Qt::Uninitialized);
+        platform::preferLargePages(bytes.data(), bytes.size());
+        const bool read = sqlite3_blob_read(blob, bytes.data(), size, 0) == SQLITE_OK;
+        sqlite3_blob_close(blob);  // (no read left open between moves)
+        if (!read)
+            return false;
+        value = std::move(bytes);
+        return true;
+    }
+
     // Runs a prepared read of one row by key into `row` (sized to the statement's columns).
     static Read readOne(QSqlQuery& q, qint64 key, QVariantList& row, const ErrorSink& fail)
     {
@@ -193,6 +250,8 @@ private:
     QStringList m_columns;
     std::vector<bool> m_large;  // per column: a rich-text or picture column
     std::vector<bool> m_bytes;  // per column: a rich-text column
+    bool m_keyIsRowid = false;  // "ID" is the table's row number
+    bool m_textIsUtf8 = true;   // the file keeps its text as UTF-8
     QString m_select;           // the columns readKey reads, NULL for the large ones
     std::vector<qint64> m_keys;
     std::unique_ptr<QSqlQuery> m_read;  // reads one row by key
@@ -755,8 +814,9 @@ bool RecordCursor::write(QStringList fields, QVariantList values)
     QStringList cols;
     for (const QString& f : fields)
         cols << Database::quoted(f);
-    // A note given as its UTF-8 bytes is stored as text, those bytes as they are (a blob cast to
-    // text is taken in the database's encoding, UTF-8), never turned into a string and back.
+    // A note given as its UTF-8 bytes is stored as text, those bytes as they are (a bound blob
+    // cast to text is read as UTF-8, and kept in the file's own encoding), never turned into a
+    // string and back.
     QStringList marks;
     for (int i = 0; i < fields.size(); ++i)
         marks << (values[i].typeId() == QMetaType::QByteArray && fieldKind(fields[i]) == FieldKind::RichText

@@ -10,12 +10,10 @@
 #include <QTextDocumentFragment>
 #include <algorithm>
 #include <utility>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "imaging/core/DecoderProcess.h"
 #include "platform/BoundControl.h"
+#include "platform/Memory.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/PlatformTexts.h"
@@ -130,6 +128,7 @@ QByteArray spliced(const QByteArray& text, const QList<Run>& runs)
         size += r.with.size() - (r.end - r.at);
     QByteArray out;
     out.reserve(size);
+    platform::preferLargePages(out.data(), size);  // (a note of pictures is megabytes, written at once)
     qsizetype copied = 0;
     for (const Run& r : runs) {
         out.append(QByteArrayView(text).sliced(copied, r.at - copied));
@@ -395,9 +394,7 @@ void TextPictures::park()
     // What was given back (decoded photographs, the pieces of their text read for the decoder)
     // is tens of megabytes in blocks the allocator would keep for the program: handed back to
     // the system now that nobody sees them.
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
+    platform::handBackFreedMemory();
 }
 
 void TextPictures::resume()
@@ -439,7 +436,10 @@ void TextPictures::startNext()
     if (it == m_pictures.end() || it->ticket != 0 || it->decoded)
         return;
     imaging::PendingDecodes::Request request;
-    request.bytes = imaging::embeddedPictureBytes(it->name());
+    // (the text is shared, not copied, and read on the worker: a photograph's text is megabytes)
+    request.readBytes = [text = it->text, at = it->at, length = it->length] {
+        return imaging::embeddedPictureBytes(QByteArrayView(text).sliced(at, length));
+    };
     request.budget = m_budget.left();
     it->ticket = m_decodes->start(request);
     m_tickets.insert(it->ticket, m_order.first());

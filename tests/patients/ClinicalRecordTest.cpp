@@ -531,7 +531,7 @@ TEST_F(ClinicalRecordTest, ANoteInBothBoxesDecodesItsPicturesOnceWithinTheCap)
     };
     for (const auto& [patient, urls] : {std::pair{id, first}, std::pair{next, second}}) {
         SCOPED_TRACE(patient);
-        handBackFreedMemory();
+        platform::handBackFreedMemory();
         MemoryPeak peak;
         // (the patient current too: the record stands on him again whenever it is activated,
         // while its pictures are decoded)

@@ -3,10 +3,8 @@
 // hostile input check that it did not make the program take memory it had no business taking.
 #include <QFile>
 #include <QtGlobal>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
+#include "platform/Memory.h"
 #include "support/TestEnv.h"
 
 namespace quendra::test {
@@ -35,15 +33,8 @@ inline qint64 statusKb(const char* field)
     return -1;
 }
 
-// Hands the memory freed so far back to the system, so that a peak measured next counts what
-// is held, not whether the allocator happened to keep blocks from earlier work to reuse.
-inline void handBackFreedMemory()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
+// (platform::handBackFreedMemory before a MemoryPeak: the peak measured next counts what is
+// held, not whether the allocator happened to keep blocks from earlier work to reuse)
 // How far the peak rose above the resident memory at the time of the call, in bytes.
 class MemoryPeak {
 public:
