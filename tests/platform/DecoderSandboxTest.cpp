@@ -469,15 +469,13 @@ TEST(DecoderSandbox, TheProgramAcceptsNoUnsealedPageAndNoAnswerPastItsBound)
 // memory grows by far less than the tags would unpack to (240 MB and 1 GB as sent).
 TEST(DecoderSandbox, ATagFloodComesCutToWhatAWindowShows)
 {
-    // The sanitized build's instrumented decoder spends about as much CPU on the larger flood as
-    // a decode may take, and twice that in wall time on a loaded machine: time is not what this
-    // test is about, so there it is given room.
+    // The larger flood takes the decoder about ten seconds of CPU, the sanitized build's about as
+    // much as a decode may take, and on a machine running four tests a core the wall clock runs
+    // past the limit of either: time is not what this test is about, so it is given room.
     test::DecoderSettingsGuard settings;
-    if (test::sanitized()) {
-        imaging::decoder::Limits roomy = settings.limits;
-        roomy.cpuSeconds = std::max(roomy.cpuSeconds, 120);
-        imaging::decoder::setLimits(roomy);
-    }
+    imaging::decoder::Limits roomy = settings.limits;
+    roomy.cpuSeconds = std::max(roomy.cpuSeconds, 120);
+    imaging::decoder::setLimits(roomy);
     struct Row {
         const char* name;
         int directories, entries;
