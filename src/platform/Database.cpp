@@ -217,6 +217,8 @@ public:
     void start(sqlite3* program, const QString& file)
     {
         stop();
+        if (!program)
+            return;
         file_ = file.toUtf8();  // SQLite's file names are UTF-8, as the driver passes them
         due_ = false;
         stopping_ = false;

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "DbFixture.h"
@@ -241,6 +243,47 @@ TEST_F(WriteAheadLogTest, TheCheckpointsMoveWithTheProgramToAnotherFile)
     const qint64 secondBefore = fileSize(second);
     addPatientWithLargePicture();
     EXPECT_TRUE(grewTo(second, secondBefore + kPictureBytes));
+}
+
+// The warnings of every thread while it lives.
+class Warnings {
+public:
+    Warnings() { before_ = qInstallMessageHandler(&keep); }
+    ~Warnings() { qInstallMessageHandler(before_); }
+    static bool contain(const QString& part)
+    {
+        std::lock_guard lock(mutex_);
+        return std::any_of(texts_.cbegin(), texts_.cend(), [&](const QString& t) { return t.contains(part); });
+    }
+
+private:
+    static void keep(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        std::lock_guard lock(mutex_);
+        if (type == QtWarningMsg)
+            texts_ << text;
+    }
+    QtMessageHandler before_ = nullptr;
+    static inline std::mutex mutex_;
+    static inline QStringList texts_;
+};
+
+// The file taken away under the program: the checkpoint fails, says so, and makes no new file in
+// its place; the program's connection still holds what it wrote.
+TEST_F(WriteAheadLogTest, ACheckpointThatCannotReachTheFileIsLoggedAndMakesNoFile)
+{
+    const QString file = Database::path();
+    ASSERT_TRUE(QFile::rename(file, file + QStringLiteral(".moved")));
+    Warnings warnings;
+    const qint64 id = addPatientWithLargePicture();
+    QElapsedTimer clock;
+    clock.start();
+    while (!warnings.contain(QStringLiteral("was not folded back")) && clock.elapsed() < kFoldedWithinMs)
+        QThread::msleep(10);
+    EXPECT_TRUE(warnings.contain(QStringLiteral("was not folded back")));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT length(\"imm1\") FROM \"Pazienti\" WHERE \"ID\" = ?"), {id}).toLongLong(),
+              kPictureBytes);
 }
 
 }  // namespace
