@@ -149,17 +149,24 @@ protected:
         return id;
     }
 
-    // Whether the file itself grew to `size` within the bounded wait: the log folded back.
-    static bool grewTo(const QString& file, qint64 size)
+    // Whether `done` came true within the bounded wait for a checkpoint.
+    template <class Done>
+    static bool soon(Done done)
     {
         QElapsedTimer clock;
         clock.start();
-        while (fileSize(file) < size) {
+        while (!done()) {
             if (clock.elapsed() > kFoldedWithinMs)
                 return false;
             QThread::msleep(10);
         }
         return true;
+    }
+
+    // Whether the file itself grew to `size` within the bounded wait: the log folded back.
+    static bool grewTo(const QString& file, qint64 size)
+    {
+        return soon([&] { return fileSize(file) >= size; });
     }
 };
 
@@ -248,7 +255,14 @@ TEST_F(WriteAheadLogTest, TheCheckpointsMoveWithTheProgramToAnotherFile)
 // The warnings of every thread while it lives.
 class Warnings {
 public:
-    Warnings() { before_ = qInstallMessageHandler(&keep); }
+    Warnings()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            texts_.clear();
+        }
+        before_ = qInstallMessageHandler(&keep);
+    }
     ~Warnings() { qInstallMessageHandler(before_); }
     static bool contain(const QString& part)
     {
@@ -276,11 +290,7 @@ TEST_F(WriteAheadLogTest, ACheckpointThatCannotReachTheFileIsLoggedAndMakesNoFil
     ASSERT_TRUE(QFile::rename(file, file + QStringLiteral(".moved")));
     Warnings warnings;
     const qint64 id = addPatientWithLargePicture();
-    QElapsedTimer clock;
-    clock.start();
-    while (!warnings.contain(QStringLiteral("was not folded back")) && clock.elapsed() < kFoldedWithinMs)
-        QThread::msleep(10);
-    EXPECT_TRUE(warnings.contain(QStringLiteral("was not folded back")));
+    EXPECT_TRUE(soon([&] { return warnings.contain(QStringLiteral("was not folded back")); }));
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_EQ(scalar(QStringLiteral("SELECT length(\"imm1\") FROM \"Pazienti\" WHERE \"ID\" = ?"), {id}).toLongLong(),
               kPictureBytes);
