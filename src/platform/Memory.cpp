@@ -1,5 +1,9 @@
 #include "platform/Memory.h"
 
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -102,6 +106,23 @@ void handBackFreedMemory()
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+}
+
+void handBackFreedMemorySoon()
+{
+    static bool asked = false;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        handBackFreedMemory();
+        return;
+    }
+    if (asked)
+        return;
+    asked = true;
+    QTimer::singleShot(500, app, [] {
+        asked = false;
+        handBackFreedMemory();
+    });
 }
 
 }  // namespace quendra::platform

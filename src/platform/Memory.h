@@ -19,5 +19,8 @@ void largeSqliteBuffersOnLargePages();
 // Hands the memory freed so far back to the system (the allocator keeps freed blocks for the
 // program otherwise).
 void handBackFreedMemory();
+// The same a moment later on the program's thread (once, however often asked meanwhile): the
+// user is not kept waiting for it while the next window comes.
+void handBackFreedMemorySoon();
 
 }  // namespace quendra::platform

@@ -393,8 +393,8 @@ void TextPictures::park()
     emit parked();
     // What was given back (decoded photographs, the pieces of their text read for the decoder)
     // is tens of megabytes in blocks the allocator would keep for the program: handed back to
-    // the system now that nobody sees them.
-    platform::handBackFreedMemory();
+    // the system now that nobody sees them, once the window that follows is on screen.
+    platform::handBackFreedMemorySoon();
 }
 
 void TextPictures::resume()
