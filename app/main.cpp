@@ -4,6 +4,7 @@
 #include "Composition.h"
 #include "imaging/core/DecoderProcess.h"
 #include "patients/StartUp.h"
+#include "platform/Database.h"
 #include "platform/Forms.h"
 #include "platform/ProcessSignals.h"
 #include "platform/SingleInstance.h"
@@ -30,5 +31,7 @@ int main(int argc, char** argv)
     const int code = app.exec();
     // Windows unloaded at the end are destroyed now, so every data control saves its record.
     quendra::Forms::flushDestroyed();
+    // closed while the program still runs: what was written is in the file itself
+    quendra::Database::close();
     return code;
 }

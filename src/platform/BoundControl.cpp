@@ -400,13 +400,19 @@ QObject* TextEditBinding::object() const { return m_w; }
 
 void TextEditBinding::load(const QVariant& value)
 {
-    const QString text = value.toString();
-    m_last = text;  // (shared with the record, not a copy)
+    m_last = value;  // (shared with the record, not a copy)
     if (!m_w)
         return;
     if (auto* box = qobject_cast<RichTextBox*>(m_w.data())) {
-        box->setStoredText(text);
-    } else if (text.isEmpty()) {
+        // (the stored bytes as they came: a note of pictures is never turned into a string whole)
+        if (value.typeId() == QMetaType::QByteArray)
+            box->setStoredText(value.toByteArray());
+        else
+            box->setStoredText(value.toString());
+        return;
+    }
+    const QString text = value.toString();
+    if (text.isEmpty()) {
         m_w->clear();
     } else if (Qt::mightBeRichText(text)) {
         m_w->setHtml(text);
@@ -420,7 +426,7 @@ QVariant TextEditBinding::current() const
     if (!m_w)
         return m_last;
     if (auto* box = qobject_cast<RichTextBox*>(m_w.data()))
-        return box->storedText();
+        return box->storedUtf8();
     return m_w->toHtml();
 }
 

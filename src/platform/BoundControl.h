@@ -11,7 +11,9 @@
 //   Text, Counter, Date, Number fields: QString as the user sees it (locale decimals and
 //     dates; the data control converts to and from the stored form);
 //   YesNo: bool;  Picture: QByteArray (the stored bytes, empty for no picture);
-//   RichText: QString (HTML, or plain text stored before).
+//   RichText: QString (HTML, or plain text stored before), or its UTF-8 bytes (QByteArray): a
+//     table's notes are read and a rich-text box's written as those bytes, so the megabytes of
+//     a note's pictures are never turned into a string and back.
 #include <QByteArray>
 #include <QImage>
 #include <QLabel>
@@ -239,7 +241,7 @@ protected:
 
 private:
     QPointer<QTextEdit> m_w;
-    QString m_last;
+    QVariant m_last;
     QString m_loadedHtml;  // what the box showed right after the load
 };
 

@@ -297,21 +297,30 @@ void DataControl::loadBinding(Binding& b)
     const QString canonical = resolveField(b.field);
     const FieldKind kind = canonical.isEmpty() ? FieldKind::Text : fieldKind(canonical);
     b.control->m_kind = kind;
-    const QVariant stored = canonical.isEmpty() ? QVariant() : m_cursor.value(canonical);
+    const QVariant stored = canonical.isEmpty() ? QVariant() : m_cursor.storedValue(canonical);
     const bool was = m_inLoad;
     m_inLoad = true;
     b.control->loadValue(fieldcodec::shown(kind, stored));
     m_inLoad = was;
 }
 
-void DataControl::loadBindings()
+void DataControl::loadBindings(const QSet<const BoundControl*>& storedAsShown)
 {
     // drop bindings whose widget is gone
     m_bindings.erase(std::remove_if(m_bindings.begin(), m_bindings.end(),
                                     [](const Binding& b) { return b.control->object() == nullptr; }),
                      m_bindings.end());
-    for (Binding& b : m_bindings)
+    for (Binding& b : m_bindings) {
+        if (storedAsShown.contains(b.control.get())) {
+            // its note was stored just now as it shows it: read back, the same text would only
+            // be read and laid out again (megabytes for a note of pictures), its caret lost
+            b.control->rememberLoaded();
+            continue;
+        }
         loadBinding(b);
+    }
+    // the controls hold their own copies of the notes and pictures
+    m_cursor.releaseLargeValues();
 }
 
 void DataControl::onEdited()
@@ -401,7 +410,7 @@ bool DataControl::standsOffItsRecord()
     return m_cursor.bookmark().toLongLong() != *m_boundKey;
 }
 
-bool DataControl::save()
+bool DataControl::save(QSet<const BoundControl*>* storedAsShown)
 {
     if (!m_cursor.hasCurrent() && !m_cursor.isNew())
         return true;  // no current record: nothing can be written
@@ -430,6 +439,7 @@ bool DataControl::save()
     const QHash<QString, QVariant>& pending = m_cursor.pending();
     for (auto it = pending.constBegin(); it != pending.constEnd(); ++it)
         put(it.key(), it.value());
+    QHash<QString, const BoundControl*> notesFrom;  // a rich-text field -> the control whose text is written
     for (const Binding& b : m_bindings) {
         if (!b.control->changedSinceLoad())
             continue;
@@ -441,8 +451,15 @@ bool DataControl::save()
         if (!fieldcodec::storable(kind, stored))
             return fail(DataError::NotADate, platform::texts::DataNotADate.arg(stored.toString(), canonical));
         put(canonical, stored);
+        if (kind == FieldKind::RichText)
+            notesFrom.insert(canonical, b.control.get());
     }
-    return m_cursor.write(fields, values);
+    if (!m_cursor.write(fields, values))
+        return false;
+    if (storedAsShown)
+        for (const BoundControl* c : std::as_const(notesFrom))
+            storedAsShown->insert(c);
+    return true;
 }
 
 // ---- movement ------------------------------------------------------------------------------
@@ -653,7 +670,8 @@ bool DataControl::Update()
         return fail(DataError::ActionCancelled, platform::texts::DataActionCancelled);
     const bool wasAdding = m_cursor.isNew();
     const QVariant before = m_cursor.lastModified();
-    if (!save())
+    QSet<const BoundControl*> storedAsShown;
+    if (!save(&storedAsShown))
         return false;
     if (wasAdding) {
         const QVariant written = m_cursor.lastModified();
@@ -666,9 +684,10 @@ bool DataControl::Update()
         emit Reposition();
         return true;
     }
-    // re-read: the controls show what is stored, other controls' fields included
+    // re-read: the controls show what is stored, other controls' fields included (a note this
+    // control just stored from its box is what the box shows)
     if (m_cursor.reread() == RecordCursor::Read::Found)
-        loadBindings();
+        loadBindings(storedAsShown);
     return true;
 }
 

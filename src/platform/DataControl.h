@@ -58,6 +58,7 @@
 // RecordCursor (the source, where it stands, the row and its edits) and converts values with
 // platform/FieldCodec; it adds the bound controls, the events and the navigator.
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -279,11 +280,14 @@ private:
 
     // Leaves the current record: Validate, then save when changed. False: stay.
     bool leaveRecord(Action action);
-    bool save();
+    // storedAsShown: the controls whose rich text was written as they show it.
+    bool save(QSet<const BoundControl*>* storedAsShown = nullptr);
     // Moves the cursor and shows where it stands in the bound controls.
     void positionAt(qint64 index, int direction);
     void positionNowhere(bool afterLast);
-    void loadBindings();
+    // Shows the current record in the bound controls; those in storedAsShown keep what they
+    // show (it was stored just now) and only count it as loaded.
+    void loadBindings(const QSet<const BoundControl*>& storedAsShown = {});
     void loadBinding(Binding& b);
     void showPredictedId();
     void onEdited();

@@ -11,10 +11,17 @@
 #include <QStorageInfo>
 #include <QVariant>
 #include <algorithm>
+#include <condition_variable>
+#include <cstdlib>
 #include <map>
+#include <mutex>
+#include <pthread.h>
 #include <sqlite3.h>
+#include <system_error>
+#include <thread>
 
 #include "platform/DataFolder.h"
+#include "platform/Memory.h"
 #include "platform/PlatformTexts.h"
 #include "platform/Schema.h"
 
@@ -187,6 +194,130 @@ const ColumnInfo* columnInfo(const QString& table)
     return &s.columnCache.insert(key, info).value();
 }
 
+// Checkpoints of the write-ahead log, off the thread that commits. Left to SQLite, the commit that
+// brings the log to kCheckpointFrames pages folds it back into the file there and then, syncing
+// both files: hundreds of milliseconds on the window's thread after a large note is stored. Here
+// that commit only wakes a thread of the program's own, which folds the log back through a
+// connection of its own in PASSIVE mode: it copies what no reader still needs and never waits for
+// (or holds up) the program's reads and writes. Wake-ups while a checkpoint runs make one more.
+//
+// The thread's connection is opened for each checkpoint and closed after it: a connection that
+// keeps the log open keeps a shared lock on the file, so the program could no longer change its
+// journal and another program could never lock the file for itself. The program's own connection
+// is the one that closes last, folding the log back and removing it as it always did.
+//
+// A checkpoint that fails loses nothing: the log keeps every commit, is read as part of the file
+// and folded back by the next checkpoint (or at the close); the failure is logged.
+class Checkpoints {
+public:
+    // the size at which SQLite folds the log back on its own
+    static constexpr int kCheckpointFrames = 1000;
+
+    // Checkpoints `file` after the commits of `program` (the program's connection to it) from
+    // now until stop(). When the thread cannot be made, the connection checkpoints for itself.
+    void start(sqlite3* program, const QString& file)
+    {
+        stop();
+        if (!program)
+            return;
+        file_ = file.toUtf8();  // SQLite's file names are UTF-8, as the driver passes them
+        due_ = false;
+        stopping_ = false;
+        try {
+            thread_ = std::thread([this] { run(); });
+            pthread_setname_np(thread_.native_handle(), "db checkpoints");
+        } catch (const std::system_error& e) {
+            qWarning("Database: no thread for checkpoints (%s); they run after the commits", e.what());
+            return;
+        }
+        // one hook per connection: it takes the place of SQLite's own checkpoint after a commit
+        sqlite3_wal_hook(program, &Checkpoints::afterCommit, this);
+        program_ = program;
+        static const bool stopAtExit = std::atexit([] { checkpoints().stop(); }) == 0;
+        Q_UNUSED(stopAtExit);
+    }
+
+    // Ends the thread after the checkpoint it may be running, with its connection: no checkpoint
+    // runs after this. The program's connection, still open, checkpoints for itself again.
+    void stop()
+    {
+        if (program_) {
+            sqlite3_wal_autocheckpoint(program_, kCheckpointFrames);
+            program_ = nullptr;
+        }
+        if (!thread_.joinable())
+            return;
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+    // Never destroyed: SQLite may call the hook as long as the program's connection lives, which
+    // can be into the program's end; the thread is ended at exit() before the connection closes.
+    static Checkpoints& checkpoints()
+    {
+        static auto* c = new Checkpoints;
+        return *c;
+    }
+
+private:
+    // Called by SQLite on the committing thread once the commit is done and its lock released.
+    static int afterCommit(void* self, sqlite3*, const char*, int frames)
+    {
+        if (frames < kCheckpointFrames)
+            return SQLITE_OK;
+        auto* c = static_cast<Checkpoints*>(self);
+        {
+            std::lock_guard lock(c->mutex_);
+            c->due_ = true;
+        }
+        c->wake_.notify_one();
+        return SQLITE_OK;
+    }
+
+    void run()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return due_ || stopping_; });
+            if (stopping_)
+                return;
+            due_ = false;
+            lock.unlock();
+            checkpoint();
+            lock.lock();
+        }
+    }
+
+    void checkpoint() const
+    {
+        sqlite3* c = nullptr;
+        // the file must be there: a checkpoint never makes one
+        int rc = sqlite3_open_v2(file_.constData(), &c, SQLITE_OPEN_READWRITE, nullptr);
+        // a read opens the connection's view of the log, which the checkpoint works through
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(c, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_wal_checkpoint_v2(c, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            qWarning("Database: the write-ahead log of %s was not folded back (%s); it keeps every commit "
+                     "and the next checkpoint tries again",
+                     file_.constData(), c ? sqlite3_errmsg(c) : sqlite3_errstr(rc));
+        sqlite3_close(c);
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool due_ = false;       // a commit asked for a checkpoint not yet begun
+    bool stopping_ = false;
+    QByteArray file_;        // set before the thread starts, read by it alone
+    sqlite3* program_ = nullptr;
+    std::thread thread_;
+};
+
 }  // namespace
 
 QString Database::connectionName()
@@ -227,6 +358,7 @@ QSqlDatabase Database::open()
     if (QSqlDatabase::contains(connectionName())) {
         if (lastFailed) {
             // Nothing was opened: the data controls keep their records and edits for the retry.
+            Checkpoints::checkpoints().stop();
             QSqlDatabase::database(connectionName(), false).close();
             QSqlDatabase::removeDatabase(connectionName());
         } else {
@@ -234,6 +366,7 @@ QSqlDatabase Database::open()
         }
     }
 
+    platform::largeSqliteBuffersOnLargePages();  // (before SQLite starts: it takes its allocator then)
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName());
     db.setDatabaseName(file);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
@@ -294,6 +427,7 @@ QSqlDatabase Database::open()
         if (!q.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
             return failWith(describeOpenError(q.lastError()));
     }
+    Checkpoints::checkpoints().start(handle(db), file);
     s.lastError.clear();
     s.failedPath.clear();
     s.failureFresh = false;
@@ -395,6 +529,14 @@ void Database::closeForTests()
     const auto listeners = s.closeListeners;
     for (const auto& [id, fn] : listeners)
         fn();
+    close();
+}
+
+void Database::close()
+{
+    State& s = state();
+    // first, so the program's connection is the last on the file and folds the log back
+    Checkpoints::checkpoints().stop();
     if (QSqlDatabase::contains(connectionName())) {
         {
             QSqlDatabase db = QSqlDatabase::database(connectionName(), false);

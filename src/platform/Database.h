@@ -73,6 +73,9 @@ public:
     // Closes the connection so the next open() starts afresh (each test uses a fresh data
     // folder). Every live DataControl is detached first (its pending edits are dropped).
     static void closeForTests();
+    // Closes the program's connection at the program's end (the next open() starts afresh).
+    // The write-ahead log is folded back into the file and removed.
+    static void close();
 
     static QString lastOpenError();
 

@@ -24,9 +24,12 @@ QVariant shown(FieldKind kind, const QVariant& stored, const QLocale& loc)
         const auto d = fromStoredDate(stored.toString());
         return d ? formatDisplayDate(*d, loc) : stored.toString();  // a foreign text stays visible
     }
+    case FieldKind::RichText:
+        if (stored.typeId() == QMetaType::QByteArray)
+            return stored.isNull() ? QVariant(QString()) : stored;  // (UTF-8 as read, for a rich-text box)
+        break;
     case FieldKind::Counter:
     case FieldKind::Text:
-    case FieldKind::RichText:
         break;
     }
     return stored.isNull() ? QString() : stored.toString();
@@ -65,8 +68,14 @@ QVariant stored(FieldKind kind, const QVariant& shown, const QLocale& loc)
             return toStoredDate(*d);
         return t;  // not a date: storable() says so
     }
-    case FieldKind::Text:
     case FieldKind::RichText:
+        if (shown.typeId() == QMetaType::QByteArray) {
+            // UTF-8 from a rich-text box: stored as text, never turned into a string here
+            const QByteArray bytes = shown.toByteArray();
+            return bytes.isEmpty() ? QVariant() : QVariant(bytes);
+        }
+        break;
+    case FieldKind::Text:
         break;
     }
     const QString t = shown.toString();

@@ -5,7 +5,8 @@
 // (yyyy-MM-dd), yes/no as 0 / 1, pictures as their bytes, text and rich text as they are, an
 // empty field as NULL. Shown: numbers and dates in the locale (`common/NumberText`,
 // `common/DateText`), yes/no as bool, pictures as bytes (empty for none), every other kind as
-// text ("" for an empty field).
+// text ("" for an empty field). Rich text given as its UTF-8 bytes (a table's note as read, a
+// rich-text box's text to store) stays those bytes both ways.
 //
 // A shown value that cannot be read in its kind is never lost: a number that is no number and a
 // date that is no date are stored as typed; `storable()` then tells the caller not to write a

@@ -24,6 +24,8 @@ inline const QString DataActionCancelled =
     QStringLiteral("This action was cancelled by an associated object.");
 inline const QString DataNotADate = QStringLiteral("'%1' is not a date: the field '%2' was not saved.");
 inline const QString DataRecordGone = QStringLiteral("The record was deleted by another window.");
+inline const QString DataFieldUnread =
+    QStringLiteral("The field '%1' could not be read from the database: the record was not saved.");
 inline const QString DataNoCurrentRecord = QStringLiteral("No current record.");
 inline const QString DataOtherRecord =
     QStringLiteral("This window belongs to the record ID %1, not to the record ID %2 it stands on: nothing was written.");

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <limits>
 
+#include <sqlite3.h>
+
 #include "platform/FieldCodec.h"
+#include "platform/Memory.h"
 #include "platform/PlatformTexts.h"
 #include "platform/RowBlocks.h"
 
@@ -32,6 +35,23 @@ public:
     bool open(const ErrorSink& fail) override
     {
         m_columns = Database::columns(m_table);
+        // The large columns are read on their own when asked for: the row read at each move
+        // leaves them out (a note of pictures is tens of megabytes once turned into text).
+        // A note is read as its stored UTF-8 bytes: turned into a string, a note of pictures
+        // would be twice its size, and its pictures are kept as those bytes anyway.
+        m_large.assign(size_t(m_columns.size()), false);
+        m_bytes.assign(size_t(m_columns.size()), false);
+        QStringList select;
+        for (int i = 0; i < m_columns.size(); ++i) {
+            const FieldKind kind = Database::fieldKind(m_table, m_columns[i]);
+            m_large[size_t(i)] = kind == FieldKind::RichText || kind == FieldKind::Picture;
+            m_bytes[size_t(i)] = kind == FieldKind::RichText;
+            select << (m_large[size_t(i)] ? QStringLiteral("NULL") : Database::quoted(m_columns[i]));
+        }
+        m_select = select.join(u',');
+        m_keyIsRowid = keyIsRowid();
+        m_textIsUtf8 = textIsUtf8();
+        m_read.reset();
         // One row with every key: far cheaper than a row per key on large tables.
         QSqlQuery q(Database::open());
         q.setForwardOnly(true);
@@ -88,33 +108,42 @@ public:
 
     void readAll() override {}
 
-    // The row with that key, read afresh.
+    // Per column: left out of readKey (NULL there), read by readColumn.
+    const std::vector<bool>& largeColumns() const { return m_large; }
+    // Whether readColumn gives that column as its stored UTF-8 bytes (a rich-text column).
+    bool readsBytes(int column) const { return size_t(column) < m_bytes.size() && m_bytes[size_t(column)]; }
+
+    // The row with that key, read afresh, its large columns left out.
     Read readKey(qint64 key, QVariantList& row, const ErrorSink& fail)
     {
         if (!m_read) {
             m_read = std::make_unique<QSqlQuery>(Database::open());
             m_read->setForwardOnly(true);
-            m_read->prepare(
-                QStringLiteral("SELECT * FROM %1 WHERE \"ID\" = ?").arg(Database::quoted(m_table)));
+            m_read->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE \"ID\" = ?")
+                                .arg(m_select, Database::quoted(m_table)));
         }
-        QSqlQuery& q = *m_read;
-        q.bindValue(0, key);
-        Read result = Read::Missing;
-        if (!q.exec()) {
-            // a lock held by another program, a damaged file: the row is not known to be gone
-            result = Read::Failed;
-            fail(readErrorNumber(q.lastError()), Database::describeError(q.lastError()));
-        } else if (q.next()) {
-            row.resize(m_columns.size());
-            for (int i = 0; i < m_columns.size(); ++i)
-                row[i] = q.value(i);
-            result = Read::Found;
-        } else if (q.lastError().isValid()) {
-            result = Read::Failed;
-            fail(readErrorNumber(q.lastError()), Database::describeError(q.lastError()));
-        }
-        q.finish();  // no read left open between moves
-        return result;
+        row.resize(m_columns.size());
+        return readOne(*m_read, key, row, fail);
+    }
+
+    // One column of the row with that key.
+    Read readColumn(qint64 key, int column, QVariant& value, const ErrorSink& fail) const
+    {
+        const bool asBytes = readsBytes(column);
+        if (asBytes && m_keyIsRowid && m_textIsUtf8 && readStoredBytes(key, column, value))
+            return Read::Found;
+        QSqlQuery q(Database::open());
+        q.setForwardOnly(true);
+        const QString name = Database::quoted(m_columns[column]);
+        q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE \"ID\" = ?")
+                      .arg(asBytes && m_textIsUtf8 ? QStringLiteral("CAST(%1 AS BLOB)").arg(name) : name,
+                           Database::quoted(m_table)));
+        QVariantList one(1);
+        const Read read = readOne(q, key, one, fail);
+        value = std::move(one[0]);
+        if (asBytes && !m_textIsUtf8 && !value.isNull() && value.typeId() != QMetaType::QByteArray)
+            value = value.toString().toUtf8();  // (a blob stays its bytes)
+        return read;
     }
 
     qint64 indexOfKey(qint64 key) const
@@ -136,6 +165,77 @@ public:
 
     void eraseAt(qint64 index) { m_keys.erase(m_keys.begin() + index); }
 
+private:
+    // Whether a row can be found by its key as SQLite's row number: "ID" declared INTEGER
+    // PRIMARY KEY, which makes it the row number (a table made elsewhere may not be so).
+    bool keyIsRowid() const
+    {
+        sqlite3* h = Database::handle(Database::open());
+        const char* type = nullptr;
+        int primaryKey = 0;
+        return h &&
+               sqlite3_table_column_metadata(h, "main", m_table.toUtf8().constData(), "ID", &type, nullptr, nullptr,
+                                             &primaryKey, nullptr) == SQLITE_OK &&
+               primaryKey && type && qstricmp(type, "INTEGER") == 0;
+    }
+
+    // Whether the file keeps its text as UTF-8, the bytes a note is handed on as (a file made
+    // elsewhere may keep it as UTF-16).
+    static bool textIsUtf8()
+    {
+        QSqlQuery q(Database::open());
+        return q.exec(QStringLiteral("PRAGMA encoding")) && q.next() &&
+               q.value(0).toString() == QLatin1String("UTF-8");
+    }
+
+    // A note's stored bytes read straight into the one buffer that keeps them. Read through a
+    // statement, its tens of megabytes would be copied twice into memory never touched before,
+    // and touching fresh memory page by page is most of what reading a note of pictures costs.
+    // False when it cannot be read so (a NULL, a value of another type, a lock): the statement
+    // reads it then, and tells what went wrong.
+    bool readStoredBytes(qint64 key, int column, QVariant& value) const
+    {
+        sqlite3* h = Database::handle(Database::open());
+        sqlite3_blob* blob = nullptr;
+        if (!h || sqlite3_blob_open(h, "main", m_table.toUtf8().constData(), m_columns[column].toUtf8().constData(),
+                                    key, 0, &blob) != SQLITE_OK) {
+            sqlite3_blob_close(blob);  // (null, or the handle a failed open may leave)
+            return false;
+        }
+        const int size = sqlite3_blob_bytes(blob);
+        QByteArray bytes(size, Qt::Uninitialized);
+        platform::preferLargePages(bytes.data(), bytes.size());
+        const bool read = sqlite3_blob_read(blob, bytes.data(), size, 0) == SQLITE_OK;
+        sqlite3_blob_close(blob);  // (no read left open between moves)
+        if (!read)
+            return false;
+        value = std::move(bytes);
+        return true;
+    }
+
+    // Runs a prepared read of one row by key into `row` (sized to the statement's columns).
+    static Read readOne(QSqlQuery& q, qint64 key, QVariantList& row, const ErrorSink& fail)
+    {
+        q.bindValue(0, key);
+        Read result = Read::Missing;
+        if (!q.exec()) {
+            // a lock held by another program, a damaged file: the row is not known to be gone
+            result = Read::Failed;
+            fail(readErrorNumber(q.lastError()), Database::describeError(q.lastError()));
+        } else if (q.next()) {
+            for (int i = 0; i < row.size(); ++i)
+                row[i] = q.value(i);
+            result = Read::Found;
+        } else if (q.lastError().isValid()) {
+            result = Read::Failed;
+            fail(readErrorNumber(q.lastError()), Database::describeError(q.lastError()));
+        }
+        q.finish();  // no read left open between moves
+        return result;
+    }
+
+public:
+
     // A row another control added since the keys were read.
     bool existsInTable(qint64 key) const
     {
@@ -148,6 +248,11 @@ public:
 private:
     QString m_table;
     QStringList m_columns;
+    std::vector<bool> m_large;  // per column: a rich-text or picture column
+    std::vector<bool> m_bytes;  // per column: a rich-text column
+    bool m_keyIsRowid = false;  // "ID" is the table's row number
+    bool m_textIsUtf8 = true;   // the file keeps its text as UTF-8
+    QString m_select;           // the columns readKey reads, NULL for the large ones
     std::vector<qint64> m_keys;
     std::unique_ptr<QSqlQuery> m_read;  // reads one row by key
 };
@@ -255,7 +360,7 @@ RecordCursor::~RecordCursor()
     Database::removeCloseListener(m_closeListener);
 }
 
-bool RecordCursor::fail(int number, const QString& description)
+bool RecordCursor::fail(int number, const QString& description) const
 {
     m_error = {number, description};
     if (m_sink)
@@ -338,6 +443,27 @@ void RecordCursor::clearRecord()
     m_pending.clear();
     m_predictedId = QVariant();
     m_values.clear();
+    m_large.clear();
+}
+
+void RecordCursor::standOn(qint64 index, QVariantList row)
+{
+    clearRecord();
+    m_pos = index;
+    m_values = std::move(row);
+    if (m_keyset)
+        for (const bool large : m_keyset->largeColumns())
+            m_large.push_back(large ? Large::Unread : Large::InRow);
+    m_state = Position::OnRecord;
+}
+
+void RecordCursor::releaseLargeValues()
+{
+    for (size_t i = 0; i < m_large.size(); ++i)
+        if (m_large[i] == Large::Read) {
+            m_large[i] = Large::Unread;
+            m_values[qsizetype(i)] = QVariant();
+        }
 }
 
 void RecordCursor::settle(qint64 index)
@@ -438,6 +564,18 @@ FieldKind RecordCursor::fieldKind(const QString& field) const
 
 QVariant RecordCursor::value(const QString& canonical) const
 {
+    const QVariant stored = storedValue(canonical);
+    if (stored.typeId() != QMetaType::QByteArray || stored.isNull() || !m_keyset)
+        return stored;
+    // a note read as its bytes is text to every reader but the bound controls
+    const auto col = m_colIndex.constFind(canonical.toLower());
+    if (col == m_colIndex.constEnd() || !m_keyset->readsBytes(*col))
+        return stored;
+    return QString::fromUtf8(stored.toByteArray());
+}
+
+QVariant RecordCursor::storedValue(const QString& canonical) const
+{
     auto it = m_pending.constFind(canonical);
     if (it != m_pending.constEnd())
         return *it;
@@ -449,6 +587,25 @@ QVariant RecordCursor::value(const QString& canonical) const
     auto col = m_colIndex.constFind(canonical.toLower());
     if (col == m_colIndex.constEnd() || *col >= m_values.size())
         return QVariant();
+    if (size_t(*col) < m_large.size() && m_large[size_t(*col)] != Large::InRow) {
+        Large& state = m_large[size_t(*col)];
+        if (state == Large::Unread && m_keyset) {
+            QVariant read;
+            const Read r = m_keyset->readColumn(bookmark().toLongLong(), *col, read,
+                                                [this](int n, const QString& d) { fail(n, d); });
+            ++m_largeReads;
+            if (r == Read::Found) {
+                state = Large::Read;
+                m_values[*col] = std::move(read);
+            } else {
+                // failed, or the record was deleted meanwhile: nothing was read to write over
+                state = Large::Failed;
+                m_values[*col] = QVariant();
+            }
+        }
+        if (state != Large::Read)
+            return QVariant();
+    }
     return m_values.at(*col);
 }
 
@@ -462,10 +619,7 @@ bool RecordCursor::moveTo(qint64 index, int direction)
     QVariantList row;
     const Read read = m_set->rowAt(index, direction, row, [this](int n, const QString& d) { fail(n, d); });
     if (read == Read::Found) {
-        clearRecord();
-        m_pos = index;
-        m_values = std::move(row);
-        m_state = Position::OnRecord;
+        standOn(index, std::move(row));
         return true;
     }
     // a failed read stands nowhere rather than on a stale row
@@ -498,10 +652,7 @@ RecordCursor::Seek RecordCursor::seekKey(std::optional<qint64> key)
             QVariantList row;
             const Read read = readKey(*key, row);
             if (read == Read::Found) {
-                clearRecord();
-                m_pos = idx;
-                m_values = std::move(row);
-                m_state = Position::OnRecord;
+                standOn(idx, std::move(row));
                 m_noMatch = false;
                 return Seek::Found;
             }
@@ -615,8 +766,12 @@ RecordCursor::Read RecordCursor::reread()
         return Read::Missing;
     QVariantList row;
     const Read read = readKey(bookmark().toLongLong(), row);
-    if (read == Read::Found)
+    if (read == Read::Found) {
         m_values = std::move(row);
+        for (Large& state : m_large)
+            if (state != Large::InRow)
+                state = Large::Unread;
+    }
     return read;
 }
 
@@ -640,6 +795,14 @@ bool RecordCursor::write(QStringList fields, QVariantList values)
             settle(m_pos);
         }
     };
+    // A large column whose stored value could not be read is never written over from here: what
+    // the user saw of it was not what is stored.
+    if (!adding)
+        for (const QString& f : fields) {
+            const int col = m_colIndex.value(f.toLower(), -1);
+            if (col >= 0 && size_t(col) < m_large.size() && m_large[size_t(col)] == Large::Failed)
+                return fail(DataError::WriteFailed, platform::texts::DataFieldUnread.arg(f));
+        }
     if (fields.isEmpty()) {
         if (adding)
             endNew();  // an untouched new record writes nothing
@@ -651,16 +814,21 @@ bool RecordCursor::write(QStringList fields, QVariantList values)
     QStringList cols;
     for (const QString& f : fields)
         cols << Database::quoted(f);
+    // A note given as its UTF-8 bytes is stored as text, those bytes as they are (a bound blob
+    // cast to text is read as UTF-8, and kept in the file's own encoding), never turned into a
+    // string and back.
+    QStringList marks;
+    for (int i = 0; i < fields.size(); ++i)
+        marks << (values[i].typeId() == QMetaType::QByteArray && fieldKind(fields[i]) == FieldKind::RichText
+                      ? QStringLiteral("CAST(? AS TEXT)")
+                      : QStringLiteral("?"));
     if (adding) {
-        QStringList marks;
-        for (int i = 0; i < fields.size(); ++i)
-            marks << QStringLiteral("?");
         q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(Database::quoted(m_source), cols.join(u','), marks.join(u',')));
     } else {
         QStringList sets;
-        for (const QString& c : cols)
-            sets << c + QStringLiteral(" = ?");
+        for (int i = 0; i < cols.size(); ++i)
+            sets << cols[i] + QStringLiteral(" = ") + marks[i];
         q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE \"ID\" = ?")
                       .arg(Database::quoted(m_source), sets.join(u',')));
     }

@@ -6,14 +6,17 @@
 // Two ways of walking a source stand behind one interface (RecordSet below):
 //  - a table is walked as a keyset: the keys in key order ("PrimaryKey" = `ID`) are read once
 //    when it opens, each row is read afresh when the cursor stands on it; rows other cursors
-//    added are found by a seek, rows they deleted are skipped;
+//    added are found by a seek, rows they deleted are skipped; its large columns (rich-text
+//    notes, pictures) are left out of that read and read one by one when value() is first asked
+//    for them, so a cursor that only walks or shows small fields never reads a note;
 //  - a view or a query built by code is walked as a row cache: its rows are kept as they are
 //    read, in blocks that each run the statement afresh and let it go; it is read-only.
 // No statement stays open between two calls (an open read would keep the file as it was and
 // refuse every later write of the program).
 //
 // Where the cursor stands is one state (Position) with an index in the source's order. Getters
-// never open, read or move anything; the data control opens the source on first use.
+// never open or move anything and read nothing but a large column asked for; the data control
+// opens the source on first use.
 //
 // Every failure sets lastError() and is handed to the error sink at the point it happens, so the
 // data control raises its Error event in the same order as the rest of the operation.
@@ -133,8 +136,20 @@ public:
     // The stored spelling of a field given in any case; empty when there is none.
     QString resolveField(const QString& field) const;
     FieldKind fieldKind(const QString& field) const;
-    // The stored value of a field of the current or new record, edits included.
+    // The stored value of a field of the current or new record, edits included. A large column
+    // of a table's record is read on the first ask and kept until the cursor moves, reads the
+    // record again or lets it go (releaseLargeValues); a read that fails is raised, gives an
+    // invalid value, and write() then refuses to store that field.
     QVariant value(const QString& canonical) const;
+    // The same, but a table's rich-text column as its stored UTF-8 bytes (QByteArray), as the
+    // bound controls take it: a note of pictures is never turned into a string whole.
+    QVariant storedValue(const QString& canonical) const;
+    // Lets go of the large values read for the current record (their holders keep their copies);
+    // the next value() reads them again.
+    void releaseLargeValues();
+    // Large values read from the database since the cursor was made (to check that none is read
+    // that nobody asked for).
+    qint64 largeValuesRead() const { return m_largeReads; }
 
     // ---- moves ---------------------------------------------------------------------------------
     // Stands on the record at `index` (or the nearest one in `direction` when rows there have
@@ -179,7 +194,8 @@ public:
     // Reads the current row again (after a write, or to drop edits).
     Read reread();
     // Writes the changed fields of the current or new record (stored form): an UPDATE of those
-    // fields only, or an INSERT; a new record with nothing in it writes nothing. Afterwards a
+    // fields only, or an INSERT; a new record with nothing in it writes nothing. A rich-text
+    // field given as UTF-8 bytes (QByteArray) is stored as text, those bytes. Afterwards a
     // new record is OffRecord (or Deleted, when it was begun where a record had been deleted).
     bool write(QStringList fields, QVariantList values);
     // Deletes the current record; the cursor is then Deleted.
@@ -187,7 +203,9 @@ public:
 
 private:
     enum class Mode { Table, Query };
-    bool fail(int number, const QString& description);
+    enum class Large : char { InRow, Unread, Read, Failed };
+    bool fail(int number, const QString& description) const;
+    void standOn(qint64 index, QVariantList row);  // the row just read is the current record
     void clearRecord();          // no row, no edits; the index stays
     void settle(qint64 index);   // stands on no record at index
     Read readKey(qint64 key, QVariantList& row);
@@ -209,13 +227,15 @@ private:
     qint64 m_pos = -1;
     bool m_fromHole = false;  // the new record was begun where a record had been deleted
     bool m_noMatch = false;
-    QVariantList m_values;    // the current row as read, in column order
+    mutable QVariantList m_values;  // the current row as read, in column order
+    mutable std::vector<Large> m_large;  // per column; empty: every value is in m_values
+    mutable qint64 m_largeReads = 0;
     QHash<QString, QVariant> m_pending;  // canonical field -> stored value set by code
     bool m_editing = false;
     QVariant m_predictedId;
     QVariant m_lastModified;
 
-    Error m_error;
+    mutable Error m_error;
     ErrorSink m_sink;
     int m_closeListener = 0;
 };

@@ -13,6 +13,7 @@
 
 #include "imaging/core/DecoderProcess.h"
 #include "platform/BoundControl.h"
+#include "platform/Memory.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/PlatformTexts.h"
@@ -42,54 +43,69 @@ qint64 chargeOf(const QPixmap& shown)
     return qint64(shown.width()) * shown.height() * std::max(1, shown.depth() / 8);
 }
 
-size_t textHash(QStringView text)
+size_t textHash(QByteArrayView text)
 {
     return qHash(text, 0);
 }
 
-bool isSpace(QChar c)
+bool isSpace(char c)
 {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// A character of an attribute's name (a byte of a character beyond ASCII counts as one: such a
+// name is never `src`).
+bool isNameByte(char c)
+{
+    const auto u = uchar(c);
+    return u >= 0x80 || (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || c == '-' ||
+           c == '_';
 }
 
 // The name of the attribute whose value starts at `quote` + 1 (`src` in `<img src="...`), or an
-// empty view when the quote does not follow `name =`.
-QStringView attributeBefore(QStringView html, qsizetype quote)
+// empty view when the quote does not follow `name =`. (The text is UTF-8: every character that
+// delimits is one byte and never part of another character.)
+QByteArrayView attributeBefore(QByteArrayView html, qsizetype quote)
 {
     qsizetype i = quote - 1;
     while (i >= 0 && isSpace(html[i]))
         --i;
-    if (i < 0 || html[i] != u'=')
+    if (i < 0 || html[i] != '=')
         return {};
     --i;
     while (i >= 0 && isSpace(html[i]))
         --i;
     const qsizetype end = i + 1;
-    while (i >= 0 && (html[i].isLetterOrNumber() || html[i] == u'-' || html[i] == u'_'))
+    while (i >= 0 && isNameByte(html[i]))
         --i;
     if (i < 0 || !isSpace(html[i]))  // (an attribute follows the tag's name or another one)
         return {};
-    return html.mid(i + 1, end - i - 1);
+    return html.sliced(i + 1, end - i - 1);
 }
 
 // Appends text as Qt writes an attribute's value (QString::toHtmlEscaped), without copying the
 // whole of it when nothing in it needs escaping.
-void appendEscaped(QString* out, QStringView text)
+void appendEscaped(QByteArray* out, QByteArrayView text)
 {
     qsizetype from = 0;
     for (;;) {
         qsizetype next = -1;
-        for (QChar c : {u'<', u'>', u'&', u'"'}) {
+        for (char c : {'<', '>', '&', '"'}) {
             const qsizetype at = text.indexOf(c, from);
             if (at >= 0 && (next < 0 || at < next))
                 next = at;
         }
         if (next < 0) {
-            out->append(text.mid(from));
+            out->append(text.sliced(from));
             return;
         }
-        out->append(text.mid(from, next - from));
-        out->append(text.mid(next, 1).toString().toHtmlEscaped());
+        out->append(text.sliced(from, next - from));
+        switch (text[next]) {
+        case '<': out->append("&lt;"); break;
+        case '>': out->append("&gt;"); break;
+        case '&': out->append("&amp;"); break;
+        default: out->append("&quot;"); break;
+        }
         from = next + 1;
     }
 }
@@ -98,30 +114,31 @@ void appendEscaped(QString* out, QStringView text)
 struct Run {
     qsizetype at = 0;
     qsizetype end = 0;
-    QStringView with;
+    QByteArrayView with;
     bool escaped = false;
 };
 
 // The text with the runs (in order, apart) replaced; the text itself when there is none.
-QString spliced(const QString& text, const QList<Run>& runs)
+QByteArray spliced(const QByteArray& text, const QList<Run>& runs)
 {
     if (runs.isEmpty())
         return text;
     qsizetype size = text.size();
     for (const Run& r : runs)
         size += r.with.size() - (r.end - r.at);
-    QString out;
+    QByteArray out;
     out.reserve(size);
+    platform::preferLargePages(out.data(), size);  // (a note of pictures is megabytes, written at once)
     qsizetype copied = 0;
     for (const Run& r : runs) {
-        out.append(QStringView(text).mid(copied, r.at - copied));
+        out.append(QByteArrayView(text).sliced(copied, r.at - copied));
         if (r.escaped)
             appendEscaped(&out, r.with);
         else
             out.append(r.with);
         copied = r.end;
     }
-    out.append(QStringView(text).mid(copied));
+    out.append(QByteArrayView(text).sliced(copied));
     return out;
 }
 
@@ -141,7 +158,7 @@ TextPictures::TextPictures(qint64 cap) : TextPictures()
 
 TextPictures::~TextPictures() = default;  // (its decodes are abandoned with m_decodes)
 
-QString TextPictures::find(QStringView name, size_t hash) const
+QString TextPictures::find(QByteArrayView name, size_t hash) const
 {
     for (auto it = m_byText.constFind(hash); it != m_byText.constEnd() && it.key() == hash; ++it) {
         const auto kept = m_pictures.constFind(it.value());
@@ -151,7 +168,7 @@ QString TextPictures::find(QStringView name, size_t hash) const
     return {};
 }
 
-QString TextPictures::add(const QString& text, qsizetype at, qsizetype length, size_t hash)
+QString TextPictures::add(const QByteArray& text, qsizetype at, qsizetype length, size_t hash)
 {
     const QString key = m_prefix + QString::number(++m_named);
     Kept k;
@@ -167,32 +184,39 @@ QString TextPictures::add(const QString& text, qsizetype at, qsizetype length, s
 
 QString TextPictures::shorten(const QString& html, QStringList* keys)
 {
+    return shorten(html.toUtf8(), keys);
+}
+
+QString TextPictures::shorten(const QByteArray& html, QStringList* keys)
+{
     // Each "data:" in a quoted src without entities (Qt takes such a value as the picture's
     // name character for character); a picture's text holds no ':' after its own, so the search
-    // for it is a search for a character.
+    // for it is a search for a character. Read as the stored bytes: only the words around the
+    // pictures are ever turned into a string.
     QList<Run> runs;
-    QStringList named;  // (the keys the runs write)
+    QList<QByteArray> named;  // (the keys the runs write)
     qsizetype from = 0;
-    const QStringView all(html);
+    const QByteArrayView all(html);
     for (;;) {
-        const qsizetype colon = all.indexOf(u':', from);
+        const qsizetype colon = all.indexOf(':', from);
         if (colon < 0)
             break;
         from = colon + 1;
         const qsizetype start = colon - 4;
-        if (start < 1 || all.mid(start, 4).compare(u"data", Qt::CaseInsensitive) != 0)
+        if (start < 1 || qstrnicmp(all.data() + start, "data", 4) != 0)
             continue;
-        const QChar quote = all[start - 1];
-        if (quote != u'"' && quote != u'\'')
+        const char quote = all[start - 1];
+        if (quote != '"' && quote != '\'')
             continue;
-        if (attributeBefore(all, start - 1).compare(u"src", Qt::CaseInsensitive) != 0)
+        const QByteArrayView attribute = attributeBefore(all, start - 1);
+        if (attribute.size() != 3 || qstrnicmp(attribute.data(), "src", 3) != 0)
             continue;
         const qsizetype end = all.indexOf(quote, start);
         if (end < 0)
             break;
         from = end + 1;
-        const QStringView name = all.mid(start, end - start);
-        if (name.contains(u'&') || isSpace(name.back()))
+        const QByteArrayView name = all.sliced(start, end - start);
+        if (name.contains('&') || isSpace(name.back()))
             continue;  // (Qt's name for it is not these characters)
         const size_t hash = textHash(name);
         QString key = find(name, hash);
@@ -204,35 +228,44 @@ QString TextPictures::shorten(const QString& html, QStringList* keys)
             k.text = html;
             k.at = start;
         }
-        named << key;
-        runs << Run{start, end, named.back(), false};
+        if (keys)
+            *keys << key;
+        named << key.toLatin1();
+        runs << Run{start, end, {}, false};
     }
-    if (keys)
-        *keys << named;
-    return spliced(html, runs);
+    for (qsizetype i = 0; i < runs.size(); ++i)
+        runs[i].with = named.at(i);
+    return QString::fromUtf8(spliced(html, runs));
 }
 
-QString TextPictures::expand(const QString& html) const
+QByteArray TextPictures::expandToUtf8(const QString& html) const
 {
+    const QByteArray text = html.toUtf8();
+    const QByteArray prefix = m_prefix.toLatin1();
     QList<Run> runs;
-    const QStringView all(html);
+    const QByteArrayView all(text);
     for (qsizetype from = 0;;) {
-        const qsizetype at = all.indexOf(m_prefix, from);
+        const qsizetype at = all.indexOf(prefix, from);
         if (at < 0)
             break;
-        from = at + m_prefix.size();
-        if (at == 0 || all[at - 1] != u'"')
+        from = at + prefix.size();
+        if (at == 0 || all[at - 1] != '"')
             continue;
-        const qsizetype end = all.indexOf(u'"', at);
+        const qsizetype end = all.indexOf('"', at);
         if (end < 0)
             break;
-        const auto kept = m_pictures.constFind(all.mid(at, end - at).toString());
+        const auto kept = m_pictures.constFind(QString::fromLatin1(all.sliced(at, end - at)));
         if (kept == m_pictures.constEnd())
             continue;
         runs << Run{at, end, kept->name(), true};
         from = end + 1;
     }
-    return spliced(html, runs);
+    return spliced(text, runs);
+}
+
+QString TextPictures::expand(const QString& html) const
+{
+    return QString::fromUtf8(expandToUtf8(html));
 }
 
 bool TextPictures::keysOnlyAsSources(const QString& html) const
@@ -262,7 +295,7 @@ void TextPictures::forgetUnheld()
 QPixmap TextPictures::take(const QUrl& url, QString* key)
 {
     key->clear();
-    QString name = url.toString();
+    const QString name = url.toString();
     if (name.startsWith(m_prefix)) {
         if (!m_pictures.contains(name))
             return clearPixel();  // (a key of pictures gone)
@@ -271,10 +304,11 @@ QPixmap TextPictures::take(const QUrl& url, QString* key)
         if (url.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) != 0 ||
             imaging::embeddedPictureBytes(url).isEmpty())
             return clearPixel();  // no embedded picture: the pixel, kept by nobody
-        const size_t hash = textHash(name);
-        *key = find(name, hash);
+        const QByteArray text = name.toUtf8();
+        const size_t hash = textHash(text);
+        *key = find(text, hash);
         if (key->isEmpty())
-            *key = add(name, 0, name.size(), hash);
+            *key = add(text, 0, text.size(), hash);
     }
     Kept& k = m_pictures[*key];
     ++k.holders;
@@ -303,7 +337,8 @@ QString TextPictures::keep(const QString& dataUrl, const QImage& picture)
     const qint64 keeps = qint64(picture.width()) * picture.height() * 4;
     if (keeps > m_budget.left())
         return {};
-    const QString key = add(dataUrl, 0, dataUrl.size(), textHash(dataUrl));
+    const QByteArray text = dataUrl.toUtf8();
+    const QString key = add(text, 0, text.size(), textHash(text));
     Kept& k = m_pictures[key];
     k.pixmap = QPixmap::fromImage(picture);
     k.charged = chargeOf(k.pixmap);
@@ -356,6 +391,10 @@ void TextPictures::park()
         k.pixmap = clearPixel();
     }
     emit parked();
+    // What was given back (decoded photographs, the pieces of their text read for the decoder)
+    // is tens of megabytes in blocks the allocator would keep for the program: handed back to
+    // the system now that nobody sees them, once the window that follows is on screen.
+    platform::handBackFreedMemorySoon();
 }
 
 void TextPictures::resume()
@@ -397,7 +436,10 @@ void TextPictures::startNext()
     if (it == m_pictures.end() || it->ticket != 0 || it->decoded)
         return;
     imaging::PendingDecodes::Request request;
-    request.bytes = imaging::embeddedPictureBytes(it->name());
+    // (the text is shared, not copied, and read on the worker: a photograph's text is megabytes)
+    request.readBytes = [text = it->text, at = it->at, length = it->length] {
+        return imaging::embeddedPictureBytes(QByteArrayView(text).sliced(at, length));
+    };
     request.budget = m_budget.left();
     it->ticket = m_decodes->start(request);
     m_tickets.insert(it->ticket, m_order.first());
@@ -512,28 +554,40 @@ bool RichTextBox::decodingPictures() const
 
 void RichTextBox::setStoredText(const QString& text)
 {
-    if (text.isEmpty()) {
+    setStoredText(text.toUtf8());
+}
+
+void RichTextBox::setStoredText(const QByteArray& utf8)
+{
+    if (utf8.isEmpty()) {
         clear();
         return;
     }
-    if (!Qt::mightBeRichText(text)) {
-        setPlainText(text);
-        return;
-    }
+    // (the pictures are named briefly before the text is judged: whether it is rich text is
+    // told by its beginning, which names no picture in full)
     QStringList keys;
-    const QString shortened = m_pictures->shorten(text, &keys);
-    setHtml(shortened);
-    // Should a key stand anywhere else than as a picture's source (the words of a text that
-    // shows markup as characters), the text is shown with its pictures named in full, so that
-    // what is stored is what was read.
-    if (!keys.isEmpty() && !m_pictures->keysOnlyAsSources(toHtml()))
-        setHtml(text);
+    const QString shortened = m_pictures->shorten(utf8, &keys);
+    if (!Qt::mightBeRichText(shortened)) {
+        setPlainText(QString::fromUtf8(utf8));
+    } else {
+        setHtml(shortened);
+        // Should a key stand anywhere else than as a picture's source (the words of a text that
+        // shows markup as characters), the text is shown with its pictures named in full, so
+        // that what is stored is what was read.
+        if (!keys.isEmpty() && !m_pictures->keysOnlyAsSources(toHtml()))
+            setHtml(QString::fromUtf8(utf8));
+    }
     m_pictures->forgetUnheld();
 }
 
 QString RichTextBox::storedText() const
 {
-    return m_pictures->expand(toHtml());
+    return QString::fromUtf8(storedUtf8());
+}
+
+QByteArray RichTextBox::storedUtf8() const
+{
+    return m_pictures->expandToUtf8(toHtml());
 }
 
 void RichTextBox::arrived(const QString& key, const QPixmap& picture)

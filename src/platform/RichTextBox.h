@@ -54,9 +54,14 @@ public:
     // picture's text kept here, held by nobody until a text names it: forgetUnheld drops those
     // left over). The keys named go to *keys when asked for.
     QString shorten(const QString& html, QStringList* keys = nullptr);
+    // The same for the text as its UTF-8 bytes (as stored): the pictures' text is kept as those
+    // bytes, and only the rest is turned into a string.
+    QString shorten(const QByteArray& html, QStringList* keys = nullptr);
     // The text with every key of this store in an attribute written back as the picture's own
     // text, character for character as Qt writes that name (what the text was before shorten).
     QString expand(const QString& html) const;
+    // The same as UTF-8 bytes, each picture's text the bytes it was read from.
+    QByteArray expandToUtf8(const QString& html) const;
     // Whether every key the text (Qt's HTML of a document) names stands as an <img>'s source, so
     // that expand gives exactly the text the full names would give.
     bool keysOnlyAsSources(const QString& html) const;
@@ -103,7 +108,7 @@ signals:
 
 private:
     struct Kept {
-        QString text;  // holds the picture's own text (the text it was named in, shared)
+        QByteArray text;  // holds the picture's own text, UTF-8 (the text it was named in, shared)
         qsizetype at = 0;
         qsizetype length = 0;
         size_t hash = 0;
@@ -115,10 +120,10 @@ private:
         bool done = false;     // decoded (or refused), its pixmap final
         bool decoded = false;  // its decode ended, and waits for those asked before it
         QImage image;
-        QStringView name() const { return QStringView(text).mid(at, length); }
+        QByteArrayView name() const { return QByteArrayView(text).sliced(at, length); }
     };
-    QString add(const QString& text, qsizetype at, qsizetype length, size_t hash);
-    QString find(QStringView name, size_t hash) const;
+    QString add(const QByteArray& text, qsizetype at, qsizetype length, size_t hash);
+    QString find(QByteArrayView name, size_t hash) const;
     void want(const QString& key);
     void decodedOne(quint64 ticket, const QImage& image, imaging::PictureGate why);
     void takeInOrder();
@@ -151,10 +156,13 @@ public:
     bool decodingPictures() const;
 
     // Shows a stored text: rich text (its embedded pictures kept aside, named by their keys),
-    // plain text, or nothing.
+    // plain text, or nothing; given as text or as its UTF-8 bytes as stored.
     void setStoredText(const QString& text);
-    // The text to store: the box's HTML with its pictures named as they came.
+    void setStoredText(const QByteArray& utf8);
+    // The text to store: the box's HTML with its pictures named as they came; as a string or as
+    // UTF-8 bytes (the pictures' text never turned into a string).
     QString storedText() const;
+    QByteArray storedUtf8() const;
 
     // Whether a pasted picture is taken (at the cursor, within the pictures' budget), and when
     // nothing on the clipboard can be read, the user told once. Off by default.

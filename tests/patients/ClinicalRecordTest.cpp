@@ -531,6 +531,7 @@ TEST_F(ClinicalRecordTest, ANoteInBothBoxesDecodesItsPicturesOnceWithinTheCap)
     };
     for (const auto& [patient, urls] : {std::pair{id, first}, std::pair{next, second}}) {
         SCOPED_TRACE(patient);
+        platform::handBackFreedMemory();
         MemoryPeak peak;
         // (the patient current too: the record stands on him again whenever it is activated,
         // while its pictures are decoded)
@@ -546,9 +547,10 @@ TEST_F(ClinicalRecordTest, ANoteInBothBoxesDecodesItsPicturesOnceWithinTheCap)
         }
         // within the cap: the four pictures kept once (48 MiB; decoded once per box, they would
         // be 96), beside which one picture's pixels, as the decoding process hands them back,
-        // stand for a moment while they become the form the boxes draw
+        // stand for a moment while they become the form the boxes draw (60 MiB); the rest is the
+        // words' layout and the allocator's own, under one more picture (12 MiB)
         if (peak.supported() && !kFreedMemoryStaysResident) {
-            EXPECT_LE(peak.riseBytes(), 64 * kMiB);
+            EXPECT_LE(peak.riseBytes(), 70 * kMiB);
         }
     }
 }

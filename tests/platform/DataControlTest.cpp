@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <cmath>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "DbFixture.h"
 #include "platform/DataControl.h"
 #include "platform/PictureBox.h"
+#include "platform/RichTextBox.h"
 
 namespace quendra::test {
 namespace {
@@ -928,6 +930,133 @@ TEST_F(DataControlTest, RepositionAndCaptionProperties)
     EXPECT_FALSE(nav->isEnabled());
     dc.setVisible(false);
     EXPECT_TRUE(nav->isHidden());
+}
+
+
+// Edits of other fields never write a note or a picture back, whether it was shown or never read:
+// the stored bytes stay as they are, even a note that is no well-formed text. The note a control
+// shows is read for it, and the control's cursor does not keep a copy once it has been shown.
+TEST_F(DataControlTest, AnEditOfAnotherFieldLeavesTheNoteAndPicturesAsStored)
+{
+    enum class Edit { BoundSurname, FromCode };
+    const struct {
+        const char* name;
+        bool noteShown;
+        Edit edit;
+    } cases[] = {
+        {"a card without the note, surname typed", false, Edit::BoundSurname},
+        {"a card without the note, a field set from code", false, Edit::FromCode},
+        {"a record showing the note, surname typed", true, Edit::BoundSurname},
+        {"a record showing the note, a field set from code", true, Edit::FromCode},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const qint64 id = addPatients(1).front();
+        // a lone continuation byte and a lone surrogate's bytes: text that would not come back
+        // the same through a QString
+        sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Diario clinico\" = CAST(X'3C703EC3A80D0A80EDA080F09F98803C2F703E' AS TEXT), "
+                           "\"TeleRX\" = ? WHERE \"ID\" = ?"),
+            {pngBytes(Qt::red) + QByteArray("trailing"), id});
+        auto bytesOf = [&](const char* field) {
+            return scalar(QStringLiteral("SELECT typeof(%1) || ':' || hex(%1) FROM \"Pazienti\" WHERE \"ID\" = ?")
+                              .arg(Database::quoted(QString::fromLatin1(field))),
+                          {id})
+                .toString();
+        };
+        const QString note = bytesOf("Diario clinico"), rx = bytesOf("TeleRX");
+
+        DataControl dc;
+        dc.setRecordSource(QStringLiteral("Pazienti"));
+        QLineEdit surname;
+        QTextEdit noteBox;
+        dc.bind(QStringLiteral("cognome"), &surname);
+        if (k.noteShown)
+            dc.bind(QStringLiteral("Diario clinico"), &noteBox);
+        ASSERT_TRUE(dc.seekKey(id));
+        EXPECT_EQ(noteBox.toPlainText().contains(QStringLiteral("\u00e8")), k.noteShown);
+        if (k.edit == Edit::BoundSurname)
+            surname.setText(QStringLiteral("Changed"));
+        else
+            ASSERT_TRUE(dc.setValue(QStringLiteral("Nome"), QStringLiteral("Changed")));
+        ASSERT_TRUE(dc.Update());
+        ASSERT_TRUE(dc.MoveFirst());  // leaving saves nothing more
+        EXPECT_EQ(bytesOf("Diario clinico"), note);
+        EXPECT_EQ(bytesOf("TeleRX"), rx);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT \"cognome\" || \"Nome\" FROM \"Pazienti\" WHERE \"ID\" = ?"), {id})
+                      .toString()
+                      .contains(QStringLiteral("Changed")),
+                  true);
+        // shown or not, the cursor holds no copy of the note: asked for from code, it is read then
+        ASSERT_TRUE(dc.seekKey(id));
+        sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Diario clinico\" = '<p>later</p>' WHERE \"ID\" = ?"), {id});
+        EXPECT_EQ(dc.value(QStringLiteral("Diario clinico")).toString(), QStringLiteral("<p>later</p>"));
+        sql(QStringLiteral("DELETE FROM \"Pazienti\" WHERE \"ID\" = ?"), {id});
+    }
+}
+
+// A note typed into a rich-text box is stored as the box gives it: as text, its picture's bytes
+// as they came, its words as typed; a save that stays on the record leaves the box as it is (the
+// note is not read back, the caret stays), while any move shows what the record there holds.
+TEST_F(DataControlTest, ATypedNoteIsStoredAsTheBoxGivesItAndNotReadBack)
+{
+    const std::vector<qint64> ids = addPatients(2);
+    const QByteArray picture = "data:image/png;base64," + pngBytes(Qt::red).toBase64();
+    const QByteArray stored = "<p>caff\xc3\xa8 <img src=\"" + picture + "\" /></p>";
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Diario clinico\" = CAST(? AS TEXT) WHERE \"ID\" = ?"),
+        {stored, ids[0]});
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Diario clinico\" = '<p>second</p>' WHERE \"ID\" = ?"), {ids[1]});
+    auto noteOf = [&](qint64 id) {
+        return QByteArray::fromHex(
+            scalar(QStringLiteral("SELECT hex(\"Diario clinico\") FROM \"Pazienti\" WHERE \"ID\" = ?"), {id})
+                .toString()
+                .toLatin1());
+    };
+    auto typeOf = [&](qint64 id) {
+        return scalar(QStringLiteral("SELECT typeof(\"Diario clinico\") FROM \"Pazienti\" WHERE \"ID\" = ?"), {id})
+            .toString();
+    };
+
+    DataControl dc;
+    dc.setRecordSource(QStringLiteral("Pazienti"));
+    RichTextBox box;
+    dc.bind(QStringLiteral("Diario clinico"), &box);
+    ASSERT_TRUE(dc.seekKey(ids[0]));
+    ASSERT_TRUE(box.toPlainText().startsWith(QStringLiteral("caff\u00e8")));
+    QTextCursor end(box.document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QStringLiteral(" \u00fcber"));
+    box.setTextCursor(end);
+    const int caret = box.textCursor().position();
+
+    ASSERT_TRUE(dc.Update());
+    const QByteArray written = noteOf(ids[0]);
+    EXPECT_EQ(typeOf(ids[0]), QStringLiteral("text"));
+    EXPECT_EQ(written, box.storedUtf8());
+    EXPECT_TRUE(written.contains("\"" + picture + "\"")) << written.left(200).toStdString();
+    // read as the build before read it: the words typed, the picture named as it came
+    QTextEdit before;
+    before.setHtml(QString::fromUtf8(written));
+    EXPECT_TRUE(before.toPlainText().contains(QStringLiteral("caff\u00e8 ")));
+    EXPECT_TRUE(before.toPlainText().endsWith(QStringLiteral(" \u00fcber")));
+    EXPECT_EQ(QString::fromUtf8(written), box.storedText());
+    // the box was left as it is: the caret where it was, nothing left to save
+    EXPECT_EQ(box.textCursor().position(), caret);
+    EXPECT_FALSE(dc.hasChanges());
+
+    // typed again and left by a move: stored, and the box shows the next record's note
+    end = box.textCursor();
+    end.insertText(QStringLiteral("!"));
+    ASSERT_TRUE(dc.MoveNext());
+    ASSERT_EQ(dc.value(QStringLiteral("ID")).toLongLong(), ids[1]);
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("second"));
+    EXPECT_TRUE(QString::fromUtf8(noteOf(ids[0])).contains(QStringLiteral(" \u00fcber!")));
+    EXPECT_TRUE(noteOf(ids[0]).contains("\"" + picture + "\""));
+    // back on it, the note is read afresh (changed meanwhile by another window)
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Diario clinico\" = '<p>later</p>' WHERE \"ID\" = ?"), {ids[0]});
+    ASSERT_TRUE(dc.seekKey(ids[0]));
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("later"));
+    // the note given to code as text
+    EXPECT_EQ(dc.value(QStringLiteral("Diario clinico")).typeId(), QMetaType::QString);
 }
 
 }  // namespace

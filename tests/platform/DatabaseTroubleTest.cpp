@@ -176,7 +176,7 @@ TEST_F(DatabaseTroubleTest, AFileOfALaterSchemaIsNotOpenedAndStaysAsItIs)
 {
     const int later = Database::schemaVersion() + 1;
     sql(QStringLiteral("PRAGMA user_version = %1").arg(later));
-    sql(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    foldLogIntoFile();
     const QString file = Database::path();
     Database::closeForTests();
     const QByteArray before = fileHash(file);
@@ -357,7 +357,7 @@ TEST_F(DatabaseTroubleTest, ADamagedPageFoundAfterOpeningGivesOneMessagePerActio
     for (int i = 0; i < 400; ++i)
         sql(QStringLiteral("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\") VALUES (?, ?)"),
             {QStringLiteral("Cognome %1 ").arg(i).repeated(8), QStringLiteral("N%1").arg(i)});
-    scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    foldLogIntoFile();
     const QString file = Database::path();
     const qint64 pageSize = scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
     {

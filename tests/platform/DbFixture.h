@@ -1,7 +1,9 @@
 #pragma once
 // A fresh patient database for each test, and direct SQL helpers to check what is stored.
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QVariant>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -39,6 +41,24 @@ protected:
     {
         QSqlQuery q = sql(text, params);
         return q.next() ? q.value(0) : QVariant();
+    }
+
+    // Everything of the write-ahead log written into the file itself and the log emptied. A
+    // checkpoint the program runs meanwhile on its own thread is waited for (a bounded while).
+    static void foldLogIntoFile()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            QSqlQuery q = sql(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            if (q.next() && q.value(0).toInt() == 0)
+                return;  // (1: busy, nothing done)
+            if (clock.elapsed() > 10000) {
+                ADD_FAILURE() << "the write-ahead log could not be folded back within 10 s";
+                return;
+            }
+            QThread::msleep(5);
+        }
     }
 
     // A stored field of a patient row.

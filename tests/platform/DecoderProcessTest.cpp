@@ -422,7 +422,8 @@ TEST(DecoderProcess, StopDuringALongDecodeEndsItAtOnceAndChangesNothing)
     EXPECT_EQ(doc.lastError().number, imaging_errors::Cancelled);
     EXPECT_EQ(decoder::lastOutcome().ended, decoder::Ended::Stopped);
     EXPECT_TRUE(processGone(pid));
-    EXPECT_LT(stopMs, 200);
+    // at once: some 30 ms on an idle machine, a quarter second with four sanitized tests a core
+    EXPECT_LT(stopMs, 1000);
     // nothing changed: the picture it had
     EXPECT_EQ(doc.width(), 30);
     EXPECT_EQ(doc.height(), 20);

@@ -469,15 +469,13 @@ TEST(DecoderSandbox, TheProgramAcceptsNoUnsealedPageAndNoAnswerPastItsBound)
 // memory grows by far less than the tags would unpack to (240 MB and 1 GB as sent).
 TEST(DecoderSandbox, ATagFloodComesCutToWhatAWindowShows)
 {
-    // The sanitized build's instrumented decoder spends about as much CPU on the larger flood as
-    // a decode may take, and twice that in wall time on a loaded machine: time is not what this
-    // test is about, so there it is given room.
+    // The larger flood takes the decoder about ten seconds of CPU, the sanitized build's about as
+    // much as a decode may take, and on a machine running four tests a core the wall clock runs
+    // past the limit of either: time is not what this test is about, so it is given room.
     test::DecoderSettingsGuard settings;
-    if (test::sanitized()) {
-        imaging::decoder::Limits roomy = settings.limits;
-        roomy.cpuSeconds = std::max(roomy.cpuSeconds, 120);
-        imaging::decoder::setLimits(roomy);
-    }
+    imaging::decoder::Limits roomy = settings.limits;
+    roomy.cpuSeconds = std::max(roomy.cpuSeconds, 120);
+    imaging::decoder::setLimits(roomy);
     struct Row {
         const char* name;
         int directories, entries;
@@ -488,13 +486,17 @@ TEST(DecoderSandbox, ATagFloodComesCutToWhatAWindowShows)
     // 240 of them (969,600 bytes) fit in 1 MiB; 1 MiB less the two marks' room
     // (2 x (8 + 2 x (1 + 42)) = 188) holds 259 of them
     const Row rows[] = {
-        {"240 descriptions of 500,000 bytes", 1, 240, 240, false},
-        {"4 x 250 descriptions of 500,000 bytes", 4, 250, 259, true},
+        {"240 descriptions", 1, 240, 240, false},
+        {"4 x 250 descriptions", 4, 250, 259, true},
     };
+    // The sanitized build checks the cuts on descriptions of 100,000 bytes: its decoder takes
+    // about three times the CPU, and the memory this size is about is measured only in the plain
+    // build (the sanitizers keep freed memory).
+    const int descriptionBytes = test::kFreedMemoryStaysResident ? 100'000 : 500'000;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const QByteArray tiff = tiffDescriptionFlood(row.directories, row.entries, 500'000);
-        if (row.directories == 1) {
+        const QByteArray tiff = tiffDescriptionFlood(row.directories, row.entries, descriptionBytes);
+        if (row.directories == 1 && descriptionBytes == 500'000) {
             EXPECT_EQ(tiff.size(), 502'894);  // 491 KiB
         }
         MemoryPeak peak;
@@ -503,8 +505,8 @@ TEST(DecoderSandbox, ATagFloodComesCutToWhatAWindowShows)
         const metadata::ReadResult m = metadata::read(tiff);
         const qint64 ms = clock.elapsed();
         const qint64 rise = peak.riseBytes();
-        std::printf("[ INFO ] %s: %lld ms, the program grew %lld KB\n", row.name, static_cast<long long>(ms),
-                    static_cast<long long>(rise / 1024));
+        std::printf("[ INFO ] %s of %d bytes: %lld ms, the program grew %lld KB\n", row.name, descriptionBytes,
+                    static_cast<long long>(ms), static_cast<long long>(rise / 1024));
         ASSERT_TRUE(m.ok()) << m.error.toStdString();
         ASSERT_EQ(m.data->exif.size(), row.kept + (row.cutList ? 1 : 0));
         const QString shown = descriptionStart(1999) + QChar(0x2026);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QtGlobal>
 
+#include "platform/Memory.h"
 #include "support/TestEnv.h"
 
 namespace quendra::test {
@@ -32,6 +33,8 @@ inline qint64 statusKb(const char* field)
     return -1;
 }
 
+// (platform::handBackFreedMemory before a MemoryPeak: the peak measured next counts what is
+// held, not whether the allocator happened to keep blocks from earlier work to reuse)
 // How far the peak rose above the resident memory at the time of the call, in bytes.
 class MemoryPeak {
 public:

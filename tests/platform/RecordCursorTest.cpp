@@ -236,5 +236,131 @@ TEST_F(RecordCursorTest, WritesOnlyTheGivenFieldsAndReportsFailures)
     EXPECT_FALSE(none.isOpen());
 }
 
+
+// A note of pictures is tens of megabytes: a cursor reads the rich-text and picture columns only
+// when asked for them, once while it stands on the record, and lets them go when told.
+TEST_F(RecordCursorTest, LargeColumnsAreReadOnlyWhenAskedFor)
+{
+    const auto ids = addPatients(2);
+    const QString note = QStringLiteral("Diario clinico");
+    const QString rx = QStringLiteral("TeleRX");
+    const QByteArray picture("\x89PNG\r\n\x1a\n\0bytes", 13);
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Diario clinico\" = 'first', \"TeleRX\" = ? WHERE \"ID\" = ?"),
+        {picture, ids[0]});
+    RecordCursor c;
+    c.setTable(QStringLiteral("Pazienti"));
+    ASSERT_TRUE(c.open());
+    ASSERT_EQ(c.fieldKind(note), FieldKind::RichText);
+    ASSERT_EQ(c.fieldKind(rx), FieldKind::Picture);
+    ASSERT_EQ(c.seekKey(ids[0]), RecordCursor::Seek::Found);
+    ASSERT_TRUE(c.moveTo(c.index() + 1, +1));
+    ASSERT_EQ(c.seekKey(ids[0]), RecordCursor::Seek::Found);
+    EXPECT_EQ(c.value(QStringLiteral("cognome")).toString(), QStringLiteral("P1"));
+    EXPECT_EQ(c.largeValuesRead(), 0) << "moves and small fields read no note nor picture";
+
+    // changed by another window after the move: the note is read when asked, the surname was
+    // read with the move
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Diario clinico\" = 'second', \"cognome\" = 'Q' WHERE \"ID\" = ?"),
+        {ids[0]});
+    EXPECT_EQ(c.value(note).toString(), QStringLiteral("second"));
+    EXPECT_EQ(c.value(QStringLiteral("cognome")).toString(), QStringLiteral("P1"));
+    EXPECT_EQ(c.largeValuesRead(), 1);
+    EXPECT_EQ(c.value(note).toString(), QStringLiteral("second"));
+    EXPECT_EQ(c.value(rx).toByteArray(), picture);
+    EXPECT_EQ(c.largeValuesRead(), 2) << "a value asked for twice is read once";
+
+    c.releaseLargeValues();
+    EXPECT_EQ(c.value(rx).toByteArray(), picture);
+    EXPECT_EQ(c.largeValuesRead(), 3) << "let go, it is read again";
+    EXPECT_TRUE(c.value(QStringLiteral("Piano di tratt")).isNull());  // a large NULL stays NULL
+    EXPECT_EQ(c.largeValuesRead(), 4);
+
+    // a new record holds nothing to read; a row deleted meanwhile gives no value and its large
+    // fields are not written from what was shown in their place
+    c.beginNew();
+    EXPECT_FALSE(c.value(note).isValid());
+    c.cancelNew();
+    ASSERT_EQ(c.seekKey(ids[1]), RecordCursor::Seek::Found);
+    const qint64 reads = c.largeValuesRead();
+    sql(QStringLiteral("DELETE FROM \"Pazienti\" WHERE \"ID\" = ?"), {ids[1]});
+    EXPECT_FALSE(c.value(note).isValid());
+    EXPECT_EQ(c.largeValuesRead(), reads + 1);
+    EXPECT_FALSE(c.write({note}, {QStringLiteral("typed over nothing")}));
+    EXPECT_EQ(c.lastError().number, DataError::WriteFailed);
+}
+
+// A note is read as the bytes stored in the row the cursor stands on, whatever the file: straight
+// from SQLite where the key is the row's own number and the file's text UTF-8, by a query
+// otherwise (a table made elsewhere whose rows are not numbered by their key, a file whose text
+// is UTF-16), and by a query for a value that is no text (a number).
+TEST_F(RecordCursorTest, ANoteIsReadAsTheBytesOfItsOwnRow)
+{
+    const QString words = QStringLiteral("Controllo: l\u2019arcata \u00e8 espansa \u2013 ok");
+    // the patients' table as this program makes it, a note of words beyond ASCII and a number
+    const auto ids = addPatients(2);
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Diario clinico\" = ? WHERE \"ID\" = ?"), {words, ids[0]});
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Diario clinico\" = 42 WHERE \"ID\" = ?"), {ids[1]});
+    {
+        RecordCursor c;
+        c.setTable(QStringLiteral("Pazienti"));
+        ASSERT_TRUE(c.open());
+        ASSERT_EQ(c.seekKey(ids[0]), RecordCursor::Seek::Found);
+        EXPECT_EQ(c.storedValue(QStringLiteral("Diario clinico")).toByteArray(), words.toUtf8());
+        ASSERT_EQ(c.seekKey(ids[1]), RecordCursor::Seek::Found);
+        EXPECT_EQ(c.storedValue(QStringLiteral("Diario clinico")).toByteArray(), QByteArray("42"));
+    }
+
+    // tables made elsewhere, their rows inserted so that SQLite numbers them apart from their key
+    for (const char* keyDeclared : {"\"ID\" INTEGER", "\"ID\" TEXT PRIMARY KEY"}) {
+        SCOPED_TRACE(keyDeclared);
+        sql(QStringLiteral("DROP TABLE IF EXISTS \"Foreign\""));
+        sql(QStringLiteral("CREATE TABLE \"Foreign\" (%1, \"Note\" RICHTEXT)").arg(QLatin1String(keyDeclared)));
+        sql(QStringLiteral("INSERT INTO \"Foreign\" (\"ID\", \"Note\") VALUES (2, 'second'), (1, ?)"), {words});
+        RecordCursor c;
+        c.setTable(QStringLiteral("Foreign"));
+        ASSERT_TRUE(c.open());
+        ASSERT_EQ(c.fieldKind(QStringLiteral("Note")), FieldKind::RichText);
+        ASSERT_EQ(c.seekKey(1), RecordCursor::Seek::Found);
+        EXPECT_EQ(c.storedValue(QStringLiteral("Note")).toByteArray(), words.toUtf8());
+        ASSERT_EQ(c.seekKey(2), RecordCursor::Seek::Found);
+        EXPECT_EQ(c.storedValue(QStringLiteral("Note")).toByteArray(), QByteArray("second"));
+    }
+}
+
+TEST_F(RecordCursorTest, ANoteOfAFileWhoseTextIsUtf16IsReadAndWrittenAsItsWords)
+{
+    Database::closeForTests();
+    useFreshDataFolder();
+    {
+        // (made before the program ever opens it: SQLite fixes a file's text encoding at its first table)
+        QSqlDatabase made = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("utf16"));
+        made.setDatabaseName(Database::path());
+        ASSERT_TRUE(made.open());
+        QSqlQuery q(made);
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA encoding = 'UTF-16le'")));
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE \"Other\" (\"x\")")));
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA encoding")) && q.next());
+        ASSERT_EQ(q.value(0).toString(), QStringLiteral("UTF-16le"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("utf16"));
+    ASSERT_TRUE(Database::open().isOpen()) << Database::lastOpenError().toStdString();
+    const QString words = QStringLiteral("arcata \u00e8 espansa \u2013 ok");
+    const auto ids = addPatients(1);
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Diario clinico\" = ? WHERE \"ID\" = ?"), {words, ids[0]});
+    RecordCursor c;
+    c.setTable(QStringLiteral("Pazienti"));
+    ASSERT_TRUE(c.open());
+    ASSERT_EQ(c.seekKey(ids[0]), RecordCursor::Seek::Found);
+    const QVariant stored = c.storedValue(QStringLiteral("Diario clinico"));
+    EXPECT_EQ(stored.typeId(), QMetaType::QByteArray);
+    EXPECT_EQ(stored.toByteArray(), words.toUtf8());
+    // and a note written as its UTF-8 bytes is stored as its words
+    const QString typed = words + QStringLiteral(" \u2014 ricontrollo");
+    ASSERT_TRUE(c.write({QStringLiteral("Diario clinico")}, {typed.toUtf8()}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT \"Diario clinico\" FROM \"Pazienti\" WHERE \"ID\" = ?"), {ids[0]})
+                  .toString(),
+              typed);
+}
+
 }  // namespace
 }  // namespace quendra::test

@@ -83,7 +83,8 @@ quint64 PendingDecodes::start(const Request& request)
     return run([this, request]() -> Delivery {
         PictureGate why = PictureGate::Stopped;
         PictureBudget budget(request.budget >= 0 ? request.budget : maxPictureBytes());
-        QImage img = decoder::decodePicture(request.bytes, request.format, request.maxSide, &budget, &why);
+        const QByteArray bytes = request.readBytes ? request.readBytes() : request.bytes;
+        QImage img = decoder::decodePicture(bytes, request.format, request.maxSide, &budget, &why);
         if (!img.isNull())
             why = PictureGate::Ok;
         else if (why == PictureGate::Ok)

@@ -25,6 +25,9 @@ class PendingDecodes : public QObject {
 public:
     struct Request {
         QByteArray bytes;
+        // Gives the bytes instead, on the worker thread: a picture's bytes made from what the
+        // window holds (a note's picture from its text) are made there, not on its thread.
+        std::function<QByteArray()> readBytes;
         QByteArray format;  // a Qt format name the bytes are read as only; empty: judged by content
         int maxSide = 0;    // > 0: a copy of at most this many pixels a side (decoded at that size
                             // where the format can)

@@ -380,11 +380,13 @@ QByteArray embeddedPayload(const QByteArray& encoded)
     if (comma < 0)
         return {};
     const QByteArray meta = encoded.left(comma).toLower();
-    QByteArray payload = encoded.mid(comma + 1);
+    // (read in place: a photograph's text is megabytes, and the decoded bytes are a copy anyway)
+    QByteArray payload = QByteArray::fromRawData(encoded.constData() + comma + 1, encoded.size() - comma - 1);
     if (payload.contains('%'))
         payload = QByteArray::fromPercentEncoding(payload);
     if (meta.endsWith(";base64"))
         payload = QByteArray::fromBase64(payload);
+    payload.detach();  // (never a view of the text, which may go before it)
     return payload;
 }
 
@@ -399,9 +401,15 @@ QByteArray embeddedPictureBytes(const QUrl& url)
 
 QByteArray embeddedPictureBytes(QStringView name)
 {
-    if (!name.startsWith(u"data:", Qt::CaseInsensitive))
+    return embeddedPictureBytes(QByteArrayView(name.toUtf8()));
+}
+
+QByteArray embeddedPictureBytes(QByteArrayView name)
+{
+    if (name.size() < 5 || qstrnicmp(name.data(), "data:", 5) != 0)
         return {};
-    return embeddedPayload(name.toUtf8());
+    // (the name is read in place: a photograph's text is megabytes)
+    return embeddedPayload(QByteArray::fromRawData(name.data(), name.size()));
 }
 
 QImage textPicture(const QUrl& url, PictureBudget* budget)

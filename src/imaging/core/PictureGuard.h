@@ -142,8 +142,9 @@ QImage decodeGuardedInProcess(const QByteArray& data, PictureGate* why = nullptr
 QImage textPicture(const QUrl& url, PictureBudget* budget = nullptr);
 // The bytes of a picture embedded in rich text ("data:..."); empty for any other name.
 QByteArray embeddedPictureBytes(const QUrl& url);
-// The same for the name as the text writes it.
+// The same for the name as the text writes it, or as its UTF-8 bytes.
 QByteArray embeddedPictureBytes(QStringView name);
+QByteArray embeddedPictureBytes(QByteArrayView name);
 
 // The picture on the clipboard into `out`: one this program put there as it is; of the forms
 // another program put there, in its order, the first of a kind the program reads (its bytes
