@@ -27,7 +27,9 @@ inline bool makeFifo(const QString& path)
 }
 
 // Watches a FIFO while a reader is given it on this thread: if finished() is not called within
-// the time, the reader is let go, again and again until it is, and blocked() turns true.
+// the time, a reader that holds the FIFO open is let go, again and again until finished() is
+// called, and blocked() turns true. Work that is only slow (a loaded machine) with nobody on the
+// FIFO is not taken for a block.
 class FifoWatchdog {
 public:
     explicit FifoWatchdog(const QString& fifo, std::chrono::seconds patience = std::chrono::seconds(20))
@@ -56,12 +58,14 @@ private:
         std::unique_lock<std::mutex> lock(m_);
         if (cv_.wait_for(lock, patience, [this] { return done_; }))
             return;
-        blocked_ = true;
-        // let the reader go until it says it is done
+        // let a reader go until the watched work says it is done (a writer's open without waiting
+        // succeeds only while somebody has the FIFO open for reading)
         while (!cv_.wait_for(lock, std::chrono::milliseconds(50), [this] { return done_; })) {
             const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0)
+            if (fd >= 0) {
+                blocked_ = true;
                 ::close(fd);
+            }
         }
     }
 
