@@ -1351,7 +1351,7 @@ void frmMain::Progress(int percent, const QString& text, bool& cancel)
         box.setPercent(100);
         box.setWindowTitle(T::progress + QStringLiteral(" 100%"));
         box.hide();
-        setEnabled(true);
+        enableAfterProgress();
         return;
     }
     QCoreApplication::processEvents();
@@ -1359,9 +1359,21 @@ void frmMain::Progress(int percent, const QString& text, bool& cancel)
     box.setWindowTitle(T::progress + QStringLiteral(" %1%").arg(percent));
     if (box.Cancelled) {
         box.hide();
-        setEnabled(true);
+        enableAfterProgress();
         cancel = true;
     }
+}
+
+// The window enabled again after the progress box. Enabling a window enables every menu in it
+// again (Qt sets a menu's entry in the bar from the menu), so the menus a demonstration holds or
+// that have no picture to act on are put back as they were.
+void frmMain::enableAfterProgress()
+{
+    setEnabled(true);
+    if (demoMenusLocked_)
+        setDemoMenusEnabled(false);
+    else
+        EnableImageMenus(!noImage());
 }
 
 // ---- lifecycle ------------------------------------------------------------------------------------

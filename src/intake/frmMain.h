@@ -382,6 +382,7 @@ public:
 
     // The progress box of long operations: percent 0 opens it, 100 closes it.
     void Progress(int percent, const QString& text, bool& cancel);
+    void enableAfterProgress();
 
     // ---- printing ----
     // File, Print, item 0 "Top Left", 1 "Centered", 2 "Fit to Page".

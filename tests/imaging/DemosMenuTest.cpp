@@ -278,25 +278,31 @@ TEST_F(DemosMenuTest, TransparentBallsAreOneStepAndAStopEndsThemEarly)
     expectWindowPutBack();
 }
 
+// (the second time every ball is slow enough for the progress box, as on a loaded machine: the
+// window enabled again after the box must not enable the menus the balls hold)
 TEST_F(DemosMenuTest, TransparentBallsHoldTheNineMenusForTheWholeRun)
 {
-    load(plain(200, 160, qRgb(255, 255, 255)));
-    QMenu* const nine[] = {w->mnuFileMenu, w->mnuEditMenu,    w->mnuChannelsMenu, w->mnuImagesMenu,    w->mnuDrawMenu,
-                           w->mnuEffectsMenu, w->mnuFiltersMenu, w->mnuDemosMenu,   w->mnuTransformsMenu};
-    int balls = 0, enabledSeen = 0;
-    // every ball changes the picture and refreshes the window; after each, no menu may be on
-    const auto watch = QObject::connect(&w->doc(), &ImagingDocument::imageChanged, [&] {
-        ++balls;
+    for (const int progressAfterMs : {250, 0}) {
+        SCOPED_TRACE(progressAfterMs);
+        w->doc().setProgressDelay(progressAfterMs);
+        load(plain(200, 160, qRgb(255, 255, 255)));
+        QMenu* const nine[] = {w->mnuFileMenu, w->mnuEditMenu,    w->mnuChannelsMenu, w->mnuImagesMenu,    w->mnuDrawMenu,
+                               w->mnuEffectsMenu, w->mnuFiltersMenu, w->mnuDemosMenu,   w->mnuTransformsMenu};
+        int balls = 0, enabledSeen = 0;
+        // every ball changes the picture and refreshes the window; after each, no menu may be on
+        const auto watch = QObject::connect(&w->doc(), &ImagingDocument::imageChanged, [&] {
+            ++balls;
+            for (QMenu* m : nine)
+                enabledSeen += m->menuAction()->isEnabled();
+        });
+        w->mnuDemosOverlayBalls->trigger();
+        QObject::disconnect(watch);
+        EXPECT_EQ(balls, 16 * 20);
+        EXPECT_EQ(enabledSeen, 0);
+        expectWindowPutBack();
         for (QMenu* m : nine)
-            enabledSeen += m->menuAction()->isEnabled();
-    });
-    w->mnuDemosOverlayBalls->trigger();
-    QObject::disconnect(watch);
-    EXPECT_EQ(balls, 16 * 20);
-    EXPECT_EQ(enabledSeen, 0);
-    expectWindowPutBack();
-    for (QMenu* m : nine)
-        EXPECT_TRUE(m->menuAction()->isEnabled()) << m->title().toStdString();
+            EXPECT_TRUE(m->menuAction()->isEnabled()) << m->title().toStdString();
+    }
 }
 
 TEST_F(DemosMenuTest, ADoubleClickAfterTheDragModeEmptiedTheListStampsTheBackground)
