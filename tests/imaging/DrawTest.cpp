@@ -73,6 +73,26 @@ TEST(Draw, RectangleChangesExactlyItsOutline)
     }
 }
 
+// Corners as far apart as the coordinates go (a drawing or a script may give any): the shape is
+// drawn, clipped to the picture, with no arithmetic that overflows (the sanitized build stops on
+// one) and the picture's inside filled.
+TEST(Draw, ShapesWhoseCornersSpanMoreThanAnIntAreDrawn)
+{
+    constexpr int kFar = std::numeric_limits<int>::max();
+    ops::DrawSettings s;
+    s.colour = qRgba(0, 0, 255, 255);
+    s.fillStyle = ops::kFillSolid;
+    s.thickness = 5;
+    const ops::Picture in = white(12, 12);
+    for (const bool ellipse : {false, true}) {
+        SCOPED_TRACE(ellipse ? "ellipse" : "rectangle");
+        const QPoint a(-kFar, -kFar), b(kFar, kFar);
+        const ops::Result r = ellipse ? ops::drawEllipse(in, s, a, b) : ops::drawRectangle(in, s, a, b);
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r.picture.image.pixel(6, 6) & 0xFFFFFF, 0x0000FFu);  // (well inside either shape)
+    }
+}
+
 TEST(Draw, FilledRectangleAndTranslucentColour)
 {
     ops::DrawSettings s;

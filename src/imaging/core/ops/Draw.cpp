@@ -217,20 +217,23 @@ void paintShape(QPainter& p, const DrawSettings& s, ShapeKind kind, const QPolyg
     case ShapeKind::Rectangle:
     case ShapeKind::Ellipse: {
         const QRect r = cornerRect(points.first(), points.last());
+        // (in doubles: corners far apart span more than an int, and the pen widens them further)
+        const double x = r.left(), y = r.top();
+        const double w = double(r.right()) - x + 1, h = double(r.bottom()) - y + 1;
+        const QRectF whole(x, y, w, h);
         const QRectF centres(QPointF(r.topLeft()) + half, QPointF(r.bottomRight()) + half);
         if (kind == ShapeKind::Ellipse) {
             QPainterPath inside;
             inside.addEllipse(centres);
-            fillWith(p, s, inside, QRectF(r.x(), r.y(), r.width(), r.height()), pictureSize);
+            fillWith(p, s, inside, whole, pictureSize);
             p.setPen(drawPen(s));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(centres);
             break;
         }
         const int inward = (t - 1) / 2, outward = t - 1 - inward;
-        const QRectF outer(r.x() - outward, r.y() - outward, r.width() + 2 * outward, r.height() + 2 * outward);
-        const QRectF inner(r.x() + 1 + inward, r.y() + 1 + inward, r.width() - 2 - 2 * inward,
-                           r.height() - 2 - 2 * inward);
+        const QRectF outer(x - outward, y - outward, w + 2.0 * outward, h + 2.0 * outward);
+        const QRectF inner(x + 1 + inward, y + 1 + inward, w - 2 - 2.0 * inward, h - 2 - 2.0 * inward);
         const double rx = std::max(0, roundX) / 2.0, ry = std::max(0, roundY) / 2.0;
         auto addRect = [&](QPainterPath& path, const QRectF& rect, double shrink) {
             if (rx > 0 && ry > 0)
@@ -241,7 +244,7 @@ void paintShape(QPainter& p, const DrawSettings& s, ShapeKind kind, const QPolyg
         if (inner.width() > 0 && inner.height() > 0) {
             QPainterPath inside;
             addRect(inside, inner, t - outward);
-            fillWith(p, s, inside, QRectF(r.x(), r.y(), r.width(), r.height()), pictureSize);
+            fillWith(p, s, inside, whole, pictureSize);
         }
         if (s.lineStyle == LineStyle::Solid) {
             // the band between two whole-pixel rectangles: exactly its pixels, with or without
