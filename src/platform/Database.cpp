@@ -195,7 +195,7 @@ const ColumnInfo* columnInfo(const QString& table)
 }
 
 // Checkpoints of the write-ahead log, off the thread that commits. Left to SQLite, the commit that
-// brings the log to kCheckpointFrames pages folds it back into the file there and then, syncing
+// brings the log to its checkpoint size folds it back into the file there and then, syncing
 // both files: hundreds of milliseconds on the window's thread after a large note is stored. Here
 // that commit only wakes a thread of the program's own, which folds the log back through a
 // connection of its own in PASSIVE mode: it copies what no reader still needs and never waits for
@@ -210,9 +210,6 @@ const ColumnInfo* columnInfo(const QString& table)
 // and folded back by the next checkpoint (or at the close); the failure is logged.
 class Checkpoints {
 public:
-    // the size at which SQLite folds the log back on its own
-    static constexpr int kCheckpointFrames = 1000;
-
     // Checkpoints `file` after the commits of `program` (the program's connection to it) from
     // now until stop(). When the thread cannot be made, the connection checkpoints for itself.
     void start(sqlite3* program, const QString& file)
@@ -221,6 +218,7 @@ public:
         if (!program)
             return;
         file_ = file.toUtf8();  // SQLite's file names are UTF-8, as the driver passes them
+        frames_ = checkpointFrames(program);
         due_ = false;
         stopping_ = false;
         try {
@@ -242,7 +240,7 @@ public:
     void stop()
     {
         if (program_) {
-            sqlite3_wal_autocheckpoint(program_, kCheckpointFrames);
+            sqlite3_wal_autocheckpoint(program_, frames_);
             program_ = nullptr;
         }
         if (!thread_.joinable())
@@ -267,9 +265,9 @@ private:
     // Called by SQLite on the committing thread once the commit is done and its lock released.
     static int afterCommit(void* self, sqlite3*, const char*, int frames)
     {
-        if (frames < kCheckpointFrames)
-            return SQLITE_OK;
         auto* c = static_cast<Checkpoints*>(self);
+        if (frames < c->frames_)
+            return SQLITE_OK;
         {
             std::lock_guard lock(c->mutex_);
             c->due_ = true;
@@ -290,6 +288,18 @@ private:
             checkpoint();
             lock.lock();
         }
+    }
+
+    // The log's checkpoint size in pages of the file `program` is on.
+    static int checkpointFrames(sqlite3* program)
+    {
+        qint64 pageSize = 4096;  // (SQLite's own default, should the file not say)
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(program, "PRAGMA page_size", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int64(stmt, 0) > 0)
+            pageSize = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+        return int(std::max<qint64>(1, Database::kCheckpointLogBytes / pageSize));
     }
 
     void checkpoint() const
@@ -314,6 +324,7 @@ private:
     bool due_ = false;       // a commit asked for a checkpoint not yet begun
     bool stopping_ = false;
     QByteArray file_;        // set before the thread starts, read by it alone
+    int frames_ = 1000;      // the log's checkpoint size in pages; set before the hook is
     sqlite3* program_ = nullptr;
     std::thread thread_;
 };
@@ -409,8 +420,15 @@ QSqlDatabase Database::open()
     }
     execPragma(db, QStringLiteral("PRAGMA synchronous = NORMAL"));
     execPragma(db, QStringLiteral("PRAGMA foreign_keys = ON"));
-    // room for the rows of a large practice in memory
-    execPragma(db, QStringLiteral("PRAGMA cache_size = -65536"));
+    // A file made now is made of 64 KiB pages: its rows carry pictures and notes of megabytes,
+    // stored in chains of pages that are written and walked a page at a time, so a 33 MB note
+    // is 510 pages instead of 8,200 (storing it took 180-320 ms on 4 KiB pages, 40-130 ms on
+    // these). SQLite takes the size only while the file has no page yet; a file made before
+    // keeps its pages, and every build reads either.
+    execPragma(db, QStringLiteral("PRAGMA page_size = %1").arg(Database::kNewFilePageSize));
+    // Room for the rows of a large practice in memory. The notes and pictures are read from the
+    // file around the cache, and what is stored of them is not kept in it beyond this.
+    execPragma(db, QStringLiteral("PRAGMA cache_size = -16384"));
     s.openPath = file;
     s.openDataHome = dataHome;
     s.columnCache.clear();

@@ -79,6 +79,12 @@ public:
 
     static QString lastOpenError();
 
+    // The page size of a database file made by open(), in bytes.
+    static constexpr int kNewFilePageSize = 65536;
+    // The write-ahead log is folded back into the file once it holds this much, whatever the
+    // file's page size.
+    static constexpr qint64 kCheckpointLogBytes = qint64(4) * 1024 * 1024;
+
     // How long a statement waits for another program's lock before it fails, in milliseconds.
     static constexpr int busyTimeoutMs = 3000;
     // After a failed open, further opens within this pause (counted from the failure) give the

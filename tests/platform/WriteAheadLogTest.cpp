@@ -18,9 +18,10 @@ namespace quendra::test {
 namespace {
 
 constexpr qint64 kMiB = 1024 * 1024;
-// a picture of 6 MiB: 1536 pages of 4 KiB in one commit, over the 1000 at which the log is
-// folded back
+// a picture of 6 MiB in one commit, over the 4 MiB of log at which it is folded back (96 pages
+// of a new file's 64 KiB)
 constexpr qint64 kPictureBytes = 6 * kMiB;
+static_assert(kPictureBytes > Database::kCheckpointLogBytes);
 constexpr int kFoldedWithinMs = 10000;
 
 // Counts the writes into database files (their logs and journals aside) by the thread that makes
@@ -173,7 +174,7 @@ protected:
 TEST_F(WriteAheadLogTest, TheCommitThatFillsTheLogLeavesItsCheckpointToAThreadOfItsOwn)
 {
     DatabaseFileWrites writes;
-    ASSERT_EQ(scalar(QStringLiteral("PRAGMA page_size")).toLongLong(), 4096);
+    ASSERT_EQ(scalar(QStringLiteral("PRAGMA page_size")).toLongLong(), Database::kNewFilePageSize);
     const QString file = Database::path();
     const qint64 before = fileSize(file);
     ASSERT_LT(before, kMiB);
@@ -182,7 +183,7 @@ TEST_F(WriteAheadLogTest, TheCommitThatFillsTheLogLeavesItsCheckpointToAThreadOf
     const qint64 id = addPatientWithLargePicture();
     // the commit wrote its pages into the log alone: the window's thread never folds it back
     EXPECT_EQ(writes.onCaller(), 0);
-    EXPECT_GE(fileSize(file + QStringLiteral("-wal")), 1536 * 4096);
+    EXPECT_GE(fileSize(file + QStringLiteral("-wal")), kPictureBytes);
 
     // the program's thread for it does, and soon
     EXPECT_TRUE(grewTo(file, before + kPictureBytes)) << "the log was not folded back within "
