@@ -422,13 +422,14 @@ QSqlDatabase Database::open()
     execPragma(db, QStringLiteral("PRAGMA foreign_keys = ON"));
     // A file made now is made of 64 KiB pages: its rows carry pictures and notes of megabytes,
     // stored in chains of pages that are written and walked a page at a time, so a 33 MB note
-    // is 510 pages instead of 8,200 (storing it took 180-320 ms on 4 KiB pages, 40-130 ms on
+    // is 510 pages instead of 8,200 (storing it took 180-320 ms on 4 KiB pages, 40-180 ms on
     // these). SQLite takes the size only while the file has no page yet; a file made before
     // keeps its pages, and every build reads either.
     execPragma(db, QStringLiteral("PRAGMA page_size = %1").arg(Database::kNewFilePageSize));
-    // Room for the rows of a large practice in memory. The notes and pictures are read from the
-    // file around the cache, and what is stored of them is not kept in it beyond this.
-    execPragma(db, QStringLiteral("PRAGMA cache_size = -16384"));
+    // Room for the rows of a large practice in memory: on 64 KiB pages 48 MiB hold the list of
+    // 100,000 patients as fast as 64 MiB did on 4 KiB pages; more kept only the pages of a note
+    // just stored (a note is read from the file around the cache).
+    execPragma(db, QStringLiteral("PRAGMA cache_size = -49152"));
     s.openPath = file;
     s.openDataHome = dataHome;
     s.columnCache.clear();
