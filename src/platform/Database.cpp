@@ -324,7 +324,7 @@ private:
     bool due_ = false;       // a commit asked for a checkpoint not yet begun
     bool stopping_ = false;
     QByteArray file_;        // set before the thread starts, read by it alone
-    int frames_ = 1000;      // the log's checkpoint size in pages; set before the hook is
+    int frames_ = 1000;      // the log's checkpoint size in pages, set before the hook is installed
     sqlite3* program_ = nullptr;
     std::thread thread_;
 };
