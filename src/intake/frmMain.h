@@ -382,7 +382,6 @@ public:
 
     // The progress box of long operations: percent 0 opens it, 100 closes it.
     void Progress(int percent, const QString& text, bool& cancel);
-    void enableAfterProgress();
 
     // ---- printing ----
     // File, Print, item 0 "Top Left", 1 "Centered", 2 "Fit to Page".
@@ -509,6 +508,8 @@ private:
     QPushButton* columnButton(QWidget* parent, const QString& caption, int leftTwips, int topTwips,
                               int heightTwips = 500);
     void layoutImaging();
+    // The window enabled again after the progress box, its held menus kept as they were.
+    void enableAfterProgress();
     void fileError(const quendra::ImagingError& er);
     void fileError(const QString& description, const QString& source);
     // Runs a one-step operation on the current image when there is one; a failure goes to RaiseError.
