@@ -58,7 +58,8 @@ phase "plain build"
 # Every test is a CTest entry of its own, in a process of its own, and runs once: a test that fails
 # now and then is a fault to find, not to retry.
 ctest_args=(--output-on-failure -j "$test_jobs")
-(cd build && ctest "${ctest_args[@]}")
+# A failed run ends with why each failed test failed, so a log cut to its end still tells it.
+(cd build && ctest "${ctest_args[@]}") || { scripts/failure-digest.sh build; exit 1; }
 phase "plain tests"
 
 # Each plain test program once more whole, in one process: every test there meets what the tests
@@ -75,6 +76,7 @@ run_whole() {
   else
     cat "$log"
     echo "$name whole: FAILED"
+    grep -m 3 -A 13 -E ': Failure$|ERROR: [A-Za-z]+Sanitizer|runtime error:' "$log"
     return 1
   fi
 }
@@ -95,7 +97,7 @@ phase "sanitized build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd build-asan && ctest "${ctest_args[@]}")
+(cd build-asan && ctest "${ctest_args[@]}") || { scripts/failure-digest.sh build-asan; exit 1; }
 phase "sanitized tests"
 
 # Fuzzing: every decoder's fuzz target for a short time on each run (scripts/fuzz.sh alone runs
