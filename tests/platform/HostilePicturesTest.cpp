@@ -186,7 +186,10 @@ TEST(HostilePictures, EveryRoadAnswersEveryHostilePictureWithinTheCapAndOpensNot
                 if (got.tooLarge) {
                     EXPECT_TRUE(*got.tooLarge);
                 }
-                if (peak.supported() && !(picture.inPieces && test::kFreedMemoryStaysResident)) {
+                // (where freed memory stays resident, the peak counts everything a road allocated,
+                // a progress box shown when a decoder is slow to start among it: no measure of
+                // what is held, so there the plain build's run is the check)
+                if (peak.supported() && !test::kFreedMemoryStaysResident) {
                     EXPECT_LT(peak.riseBytes(), hostile::kCap);
                 }
                 continue;

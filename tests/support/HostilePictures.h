@@ -388,9 +388,6 @@ struct Picture {
     const char* name;
     QByteArray bytes;
     bool overTheCap;  // refused for its size under a cap of kCap; else drawn without what it refers to
-    // read in many small pieces, each freed as the next comes: where freed memory stays resident
-    // (AddressSanitizer's quarantine) the process's peak counts every piece, not what is held
-    bool inPieces = false;
 };
 
 // Under this cap every picture marked overTheCap is beyond it, counted as it is opened: 16-bit
@@ -416,8 +413,8 @@ inline std::vector<Picture> pictures(const QByteArray& device, const QByteArray&
         {"16-bit PNG of 1000 x 1000", deep, true},
         {"SVG declaring 10000 x 10000", svgDeclaring(10000, 10000), true},
         {"nested SVG declaring 10000 x 10000", svgEmbedding(svgDeclaring(10000, 10000)), true},
-        {"compressed SVG unpacking to 6 MB of text", svgzOfText(), true, true},
-        {"SVG of 50,001 elements (its root and 50,000 groups)", svgOfElements(50'000), true, true},
+        {"compressed SVG unpacking to 6 MB of text", svgzOfText(), true},
+        {"SVG of 50,001 elements (its root and 50,000 groups)", svgOfElements(50'000), true},
         {"progressive JPEG with one scan 3000 times", jpegRepeatingAScan(3000), true},
         {"nested progressive JPEG with one scan 3000 times", svgEmbedding(jpegRepeatingAScan(3000), "image/jpeg"), true},
     };
