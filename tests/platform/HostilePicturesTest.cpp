@@ -187,8 +187,8 @@ TEST(HostilePictures, EveryRoadAnswersEveryHostilePictureWithinTheCapAndOpensNot
                     EXPECT_TRUE(*got.tooLarge);
                 }
                 // (where freed memory stays resident, the peak counts everything a road allocated,
-                // a progress box shown when a decoder is slow to start among it: no measure of
-                // what is held, so there the plain build's run is the check)
+                // which grows with how long it waits for its decoder and turns events meanwhile:
+                // no measure of what is held, so there the plain build's run is the check)
                 if (peak.supported() && !test::kFreedMemoryStaysResident) {
                     EXPECT_LT(peak.riseBytes(), hostile::kCap);
                 }

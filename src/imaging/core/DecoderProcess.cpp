@@ -7,6 +7,7 @@
 #include <QThread>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <cerrno>
 #include <cmath>
@@ -373,24 +374,6 @@ bool giveBack(Worker& w, qint64 ownBytes)
     return true;
 }
 
-// /proc/<pid>/stat's user and system time, in seconds.
-double cpuSeconds(pid_t pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = f.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    if (close < 0)
-        return 0;
-    // after the name: state (field 3) ... utime (14), stime (15)
-    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
-    if (fields.size() < 13)
-        return 0;
-    static const double tick = double(sysconf(_SC_CLK_TCK));
-    return (fields[11].toDouble() + fields[12].toDouble()) / tick;
-}
-
 struct Mapping {
     void* address;
     size_t length;
@@ -611,7 +594,7 @@ bool becomeReady(Worker& w)
         ::close(fd);
     if (!got || head.size() != 1 || wire::Reply(head.at(0)) != wire::Reply::Ready)
         return false;
-    const auto [anon, file] = wire::statusBytes<2>(QString::number(w.pid), {"RssAnon", "RssFile"});
+    const auto [anon, file] = wire::statusBytes<2>(w.pid, {"RssAnon", "RssFile"});
     w.ready = true;
     w.freshOwnBytes = anon;
     w.codeBytes = file;
@@ -668,7 +651,7 @@ void holdData(const Worker& w, const Job& j, qint64 pages)
 double holdTo(const Worker& w, const Job& j)
 {
     holdData(w, j, 0);
-    const double cpuStart = cpuSeconds(w.pid);
+    const double cpuStart = wire::cpuSeconds(w.pid);
     const rlimit cpuLimit{rlim_t(std::ceil(cpuStart) + j.cpuAllowed), RLIM_INFINITY};
     prlimit(w.pid, RLIMIT_CPU, &cpuLimit, nullptr);
     return cpuStart;
@@ -725,7 +708,7 @@ Watched watch(Worker& w, const Job& j, Answer& a, WaitProgress& progress)
         }
         // the watchdog (its own memory: the file's bytes it maps are the program's, and not counted)
         const auto [anon, file, shmem, hwm] =
-            wire::statusBytes<4>(QString::number(w.pid), {"RssAnon", "RssFile", "RssShmem", "VmHWM"});
+            wire::statusBytes<4>(w.pid, {"RssAnon", "RssFile", "RssShmem", "VmHWM"});
         e.peak = std::max(e.peak, hwm);
         e.shared = std::max(e.shared, file + shmem);
         e.code = std::max(e.code, file);
@@ -740,7 +723,7 @@ Watched watch(Worker& w, const Job& j, Answer& a, WaitProgress& progress)
             e.weKilled = true;
             break;
         }
-        if (cpuSeconds(w.pid) - cpuStart > j.cpuAllowed + 0.5) {
+        if (wire::cpuSeconds(w.pid) - cpuStart > j.cpuAllowed + 0.5) {
             e.ended = Ended::CpuLimit;
             e.weKilled = true;
             break;
@@ -817,7 +800,7 @@ Answer run(const wire::Request& request, const QByteArray& data, qint64 memoryFo
             // decoded into included, its code and the file's bytes (the program's) left out: the
             // watchdog looks between messages, this once more at the end. Its code as the most
             // seen resident: pages of it the system dropped meanwhile were held at the peak.
-            const auto [hwm, file] = wire::statusBytes<2>(QString::number(w.pid), {"VmHWM", "RssFile"});
+            const auto [hwm, file] = wire::statusBytes<2>(w.pid, {"VmHWM", "RssFile"});
             const qint64 code = std::max({file, e.code, w.codeBytes});
             t_last.codeBytes = code;
             if (hwm - code - j.inputBytes <= j.limitBytes - kWatchRoom) {

@@ -38,7 +38,7 @@ void resetServerPeak()
 qint64 g_sharedSeen = 0;
 void noteSharedBytes()
 {
-    const auto [file, shmem] = wire::statusBytes<2>(QStringLiteral("self"), {"RssFile", "RssShmem"});
+    const auto [file, shmem] = wire::statusBytes<2>(wire::kSelf, {"RssFile", "RssShmem"});
     g_sharedSeen = std::max(g_sharedSeen, file + shmem);
 }
 
