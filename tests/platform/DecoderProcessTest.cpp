@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <limits>
 #include <gtest/gtest.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
@@ -27,7 +26,6 @@
 #include "MemoryPeak.h"
 #include "imaging/ImagingTexts.h"
 #include "imaging/core/DecoderProcess.h"
-#include "imaging/core/DecoderWire.h"
 #include "imaging/core/ImageCodecs.h"
 #include "imaging/core/ImageMetadata.h"
 #include "imaging/core/ImagingDocument.h"
@@ -1092,46 +1090,4 @@ TEST(DecoderProcess, TheCpuLimitIsToldAsTakingTooLongOnEveryRoad)
     EXPECT_EQ(doc.lastError().number, imaging_errors::TookTooLong);
     EXPECT_EQ(doc.lastError().description, imaging::texts::tookTooLong());
     EXPECT_TRUE(ranOutOfTime(decoder::lastOutcome().ended));
-}
-
-// What the watchdog reads of a process, against the system's own figures: its CPU time as
-// getrusage gives it, though its name holds blanks and brackets, and its memory as the status
-// file gives it; a field or a process that is not there reads as nothing.
-TEST(DecoderProcess, TheWatchdogReadsAProcesssCpuTimeAndMemoryAsTheSystemGivesThem)
-{
-    namespace wire = decoder::wire;
-    char name[16] = {};
-    ASSERT_EQ(prctl(PR_GET_NAME, name), 0);
-    ASSERT_EQ(prctl(PR_SET_NAME, "a) 1 2 (b"), 0);  // (the main thread's name is the process's)
-    struct NameBack {
-        const char* name;
-        ~NameBack() { prctl(PR_SET_NAME, name); }
-    } back{name};
-
-    auto used = [] {
-        rusage r{};
-        getrusage(RUSAGE_SELF, &r);
-        return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-    };
-    const double from = used();
-    volatile double spin = 1.0001;
-    while (used() < from + 0.3)
-        spin = spin * 1.0000001 + 0.5;
-    const double mine = used();
-    // (the file counts in clock ticks, a hundredth of a second)
-    EXPECT_NEAR(wire::cpuSeconds(wire::kSelf), mine, 0.05);
-    EXPECT_NEAR(wire::cpuSeconds(getpid()), mine, 0.05);
-    EXPECT_GE(wire::cpuSeconds(getpid()), from + 0.25);
-
-    const auto [rss, hwm, none] = wire::statusBytes<3>(getpid(), {"VmRSS", "VmHWM", "NoSuchField"});
-    const qint64 rssKb = test::statusKb("VmRSS");
-    ASSERT_GT(rssKb, 0);
-    EXPECT_NEAR(double(rss), double(rssKb) * 1024, 4.0 * 1024 * 1024);
-    EXPECT_GE(hwm, rss);
-    EXPECT_EQ(none, 0);
-    EXPECT_GE(wire::statusBytes<1>(wire::kSelf, {"VmHWM"})[0], hwm);  // (the mark only rises)
-
-    const qint64 nobody = qint64(1) << 30;  // (beyond the largest process number Linux gives)
-    EXPECT_EQ(wire::statusBytes<1>(nobody, {"VmRSS"})[0], 0);
-    EXPECT_EQ(wire::cpuSeconds(nobody), 0.0);
 }

@@ -31,8 +31,11 @@
 #include "imaging/core/DecoderWire.h"
 #include "imaging/core/ImageTypes.h"
 #include "imaging/ImagingTexts.h"
+#include "platform/ProcFiles.h"
 
 namespace quendra::imaging::decoder {
+
+namespace proc = platform::proc;
 
 namespace {
 
@@ -594,7 +597,7 @@ bool becomeReady(Worker& w)
         ::close(fd);
     if (!got || head.size() != 1 || wire::Reply(head.at(0)) != wire::Reply::Ready)
         return false;
-    const auto [anon, file] = wire::statusBytes<2>(w.pid, {"RssAnon", "RssFile"});
+    const auto [anon, file] = proc::statusBytes<2>(w.pid, {"RssAnon", "RssFile"});
     w.ready = true;
     w.freshOwnBytes = anon;
     w.codeBytes = file;
@@ -651,7 +654,7 @@ void holdData(const Worker& w, const Job& j, qint64 pages)
 double holdTo(const Worker& w, const Job& j)
 {
     holdData(w, j, 0);
-    const double cpuStart = wire::cpuSeconds(w.pid);
+    const double cpuStart = proc::cpuSeconds(w.pid);
     const rlimit cpuLimit{rlim_t(std::ceil(cpuStart) + j.cpuAllowed), RLIM_INFINITY};
     prlimit(w.pid, RLIMIT_CPU, &cpuLimit, nullptr);
     return cpuStart;
@@ -708,7 +711,7 @@ Watched watch(Worker& w, const Job& j, Answer& a, WaitProgress& progress)
         }
         // the watchdog (its own memory: the file's bytes it maps are the program's, and not counted)
         const auto [anon, file, shmem, hwm] =
-            wire::statusBytes<4>(w.pid, {"RssAnon", "RssFile", "RssShmem", "VmHWM"});
+            proc::statusBytes<4>(w.pid, {"RssAnon", "RssFile", "RssShmem", "VmHWM"});
         e.peak = std::max(e.peak, hwm);
         e.shared = std::max(e.shared, file + shmem);
         e.code = std::max(e.code, file);
@@ -723,7 +726,7 @@ Watched watch(Worker& w, const Job& j, Answer& a, WaitProgress& progress)
             e.weKilled = true;
             break;
         }
-        if (wire::cpuSeconds(w.pid) - cpuStart > j.cpuAllowed + 0.5) {
+        if (proc::cpuSeconds(w.pid) - cpuStart > j.cpuAllowed + 0.5) {
             e.ended = Ended::CpuLimit;
             e.weKilled = true;
             break;
@@ -800,7 +803,7 @@ Answer run(const wire::Request& request, const QByteArray& data, qint64 memoryFo
             // decoded into included, its code and the file's bytes (the program's) left out: the
             // watchdog looks between messages, this once more at the end. Its code as the most
             // seen resident: pages of it the system dropped meanwhile were held at the peak.
-            const auto [hwm, file] = wire::statusBytes<2>(w.pid, {"VmHWM", "RssFile"});
+            const auto [hwm, file] = proc::statusBytes<2>(w.pid, {"VmHWM", "RssFile"});
             const qint64 code = std::max({file, e.code, w.codeBytes});
             t_last.codeBytes = code;
             if (hwm - code - j.inputBytes <= j.limitBytes - kWatchRoom) {

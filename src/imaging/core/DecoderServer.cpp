@@ -18,6 +18,7 @@
 #include "imaging/core/DecoderWire.h"
 #include "imaging/core/ImageTypes.h"
 #include "imaging/ImagingTexts.h"
+#include "platform/ProcFiles.h"
 
 namespace quendra::imaging::decoder {
 
@@ -38,7 +39,7 @@ void resetServerPeak()
 qint64 g_sharedSeen = 0;
 void noteSharedBytes()
 {
-    const auto [file, shmem] = wire::statusBytes<2>(wire::kSelf, {"RssFile", "RssShmem"});
+    const auto [file, shmem] = platform::proc::statusBytes<2>(platform::proc::kSelf, {"RssFile", "RssShmem"});
     g_sharedSeen = std::max(g_sharedSeen, file + shmem);
 }
 

@@ -12,12 +12,7 @@
 #include <QString>
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "imaging/core/ImageMetadata.h"
 
@@ -128,90 +123,6 @@ QByteArray header(Reply tag, const T&... values)
     if constexpr (sizeof...(values) > 0)
         (s << ... << values);
     return out;
-}
-
-// The program's own process, where a process's number is asked for.
-inline constexpr qint64 kSelf = 0;
-
-// A file of /proc/<pid>/ (kSelf: this process's) read into `buffer` as a string, as much as it
-// holds less one byte; its length, 0 when it cannot be read. Nothing is allocated: the watchdog
-// reads these every few milliseconds for as long as a decode lasts.
-inline size_t readProcFile(qint64 pid, const char* name, char* buffer, size_t size)
-{
-    if (size == 0)
-        return 0;
-    buffer[0] = '\0';
-    char path[64];
-    if (pid == kSelf)
-        std::snprintf(path, sizeof path, "/proc/self/%s", name);
-    else
-        std::snprintf(path, sizeof path, "/proc/%lld/%s", static_cast<long long>(pid), name);
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    size_t got = 0;
-    while (got + 1 < size) {
-        const ssize_t n = ::read(fd, buffer + got, size - 1 - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += size_t(n);
-    }
-    ::close(fd);
-    buffer[got] = '\0';
-    return got;
-}
-
-// Fields of /proc/<pid>/status (kSelf: this process's) in bytes, in the order asked; 0 for one not
-// there. Both sides read the decoding process's memory from it. (The memory fields stand in the
-// file's first kilobyte or so; the buffer holds the whole of it.)
-template <size_t N>
-std::array<qint64, N> statusBytes(qint64 pid, const std::array<const char*, N>& fields)
-{
-    std::array<qint64, N> out{};
-    char text[4096];
-    if (readProcFile(pid, "status", text, sizeof text) == 0)
-        return out;
-    for (const char* line = text; *line != '\0';) {
-        const char* end = std::strchr(line, '\n');
-        if (!end)
-            end = line + std::strlen(line);
-        for (size_t i = 0; i < N; ++i) {
-            const size_t n = std::strlen(fields[i]);
-            if (size_t(end - line) > n && std::strncmp(line, fields[i], n) == 0 && line[n] == ':')
-                out[i] = std::strtoll(line + n + 1, nullptr, 10) * 1024;  // ("VmHWM:\t  1234 kB")
-        }
-        line = *end != '\0' ? end + 1 : end;
-    }
-    return out;
-}
-
-// The CPU time (user and system) /proc/<pid>/stat (kSelf: this process's) gives, in seconds; 0
-// when it cannot be read. Read without allocating, as the status.
-inline double cpuSeconds(qint64 pid)
-{
-    char text[1024];
-    if (readProcFile(pid, "stat", text, sizeof text) == 0)
-        return 0;
-    const char* at = std::strrchr(text, ')');  // (the name before it may hold blanks and brackets)
-    if (!at)
-        return 0;
-    ++at;
-    // after the name: state (field 3) ... utime (14), stime (15), in clock ticks
-    long long ticks = 0;
-    for (int field = 3; field <= 15; ++field) {
-        while (*at == ' ')
-            ++at;
-        if (*at == '\0')
-            return 0;
-        if (field >= 14)
-            ticks += std::strtoll(at, nullptr, 10);
-        while (*at != '\0' && *at != ' ')
-            ++at;
-    }
-    static const double tick = double(sysconf(_SC_CLK_TCK));
-    return double(ticks) / tick;
 }
 
 }  // namespace quendra::imaging::decoder::wire

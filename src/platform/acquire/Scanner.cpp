@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <QTimer>
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -14,10 +15,10 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QFile>
 #include <QSet>
 
 #include "platform/PictureFile.h"
+#include "platform/ProcFiles.h"
 #include "platform/acquire/AcquireTexts.h"
 #include "platform/acquire/ScanFrames.h"
 
@@ -37,6 +38,8 @@ QString ScannerDevice::label() const
 #ifdef QUENDRA_HAVE_SANE
 
 namespace {
+
+namespace proc = platform::proc;
 
 // SANE is one library-wide state: started by the first user, stopped by the last.
 std::mutex saneMutex;
@@ -101,22 +104,13 @@ struct ThreadState {
 
 ThreadState threadState(int id)
 {
+    char name[32];
+    std::snprintf(name, sizeof name, "task/%d/stat", id);
+    const proc::Stat s = proc::stat(proc::kSelf, name);
     ThreadState t;
-    QFile f(QStringLiteral("/proc/self/task/%1/stat").arg(id));
-    if (!f.open(QIODevice::ReadOnly))
-        return t;  // gone
-    t.gone = false;
-    const QByteArray stat = f.readAll();
-    const int afterName = stat.lastIndexOf(')');
-    if (afterName < 0)
-        return t;
-    // After the name: state, then ten fields, then user and system time in clock ticks.
-    const QList<QByteArray> fields = stat.mid(afterName + 2).split(' ');
-    if (fields.size() < 13)
-        return t;
-    t.running = fields[0] == "R";
-    static const long ticksPerSecond = sysconf(_SC_CLK_TCK);
-    t.cpuMs = (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / qMax(1L, ticksPerSecond);
+    t.gone = !s.read;
+    t.running = s.state == 'R';
+    t.cpuMs = proc::ticksToMs(s.cpuTicks);
     return t;
 }
 
