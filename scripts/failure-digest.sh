@@ -24,11 +24,14 @@ awk '
   /^<end of output>$/ { inout = 0; next }
   /^Test time = / { took = $0; sub(/^Test time = +/, "", took); next }
   /^Test Failed/ { flush_failed(); next }
+  # (a line every process of a test may print, each decoding process among them: not the why)
+  inout && /^QStandardPaths: XDG_RUNTIME_DIR not set/ { next }
   inout {
     tail[++tail_n] = $0
     if ($0 ~ /: Failure$/ || $0 ~ /ERROR: (Address|Leak|Memory|Thread)Sanitizer/ || $0 ~ /runtime error:/) {
       if (++failures <= 3) { taking = 14 }
     }
     if (taking > 0 && n < 45) { kept[++n] = $0; --taking }
+    if ($0 ~ /^\[  FAILED  \]/) { taking = 0 }  # (an assertion ends at the verdict on its test)
   }
 ' "$log"
