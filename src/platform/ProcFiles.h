@@ -17,13 +17,14 @@ inline constexpr qint64 kSelf = 0;
 // cannot be read (the process or thread is gone).
 size_t readFile(qint64 pid, const char* name, char* buffer, size_t size);
 
-// Fields of /proc/<pid>/status in bytes (the file gives kB), in the order asked; 0 for one not
-// there or a process that is gone. (The memory fields stand in the file's first kilobyte or so;
-// the buffer holds the whole of it.)
+// Fields of /proc/<pid>/status as the file gives them (the first number after the name), in the
+// order asked; `missing` for one not there or a process that is gone. (The memory fields stand in
+// the file's first kilobyte or so; the buffer holds the whole of it.)
 template <size_t N>
-std::array<qint64, N> statusBytes(qint64 pid, const std::array<const char*, N>& fields)
+std::array<qint64, N> statusValues(qint64 pid, const std::array<const char*, N>& fields, qint64 missing = 0)
 {
-    std::array<qint64, N> out{};
+    std::array<qint64, N> out;
+    out.fill(missing);
     char text[4096];
     if (readFile(pid, "status", text, sizeof text) == 0)
         return out;
@@ -34,10 +35,20 @@ std::array<qint64, N> statusBytes(qint64 pid, const std::array<const char*, N>& 
         for (size_t i = 0; i < N; ++i) {
             const size_t n = std::strlen(fields[i]);
             if (size_t(end - line) > n && std::strncmp(line, fields[i], n) == 0 && line[n] == ':')
-                out[i] = std::strtoll(line + n + 1, nullptr, 10) * 1024;  // ("VmHWM:\t  1234 kB")
+                out[i] = std::strtoll(line + n + 1, nullptr, 10);  // ("VmHWM:\t  1234 kB", "Seccomp:\t2")
         }
         line = *end != '\0' ? end + 1 : end;
     }
+    return out;
+}
+
+// The memory fields of /proc/<pid>/status in bytes (the file gives kB); 0 for one not there.
+template <size_t N>
+std::array<qint64, N> statusBytes(qint64 pid, const std::array<const char*, N>& fields)
+{
+    std::array<qint64, N> out = statusValues(pid, fields);
+    for (qint64& value : out)
+        value *= 1024;
     return out;
 }
 

@@ -6,6 +6,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <atomic>
+#include <filesystem>
+#include <iterator>
 #include <thread>
 
 #include "MemoryPeak.h"
@@ -60,6 +62,12 @@ TEST(ProcFiles, AProcesssCpuTimeAndMemoryAreTheSystemsOwn)
     EXPECT_GE(hwm, rss);
     EXPECT_EQ(none, 0);
     EXPECT_GE(proc::statusBytes<1>(proc::kSelf, {"VmHWM"})[0], hwm);  // (the mark only rises)
+    // a count as the file gives it, not in bytes; a field not there as the caller says
+    const auto tasks = std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                                     std::filesystem::directory_iterator());
+    const auto [threads, absent] = proc::statusValues<2>(proc::kSelf, {"Threads", "NoSuchField"}, -1);
+    EXPECT_EQ(threads, tasks);
+    EXPECT_EQ(absent, -1);
 
     const qint64 nobody = qint64(1) << 30;  // (beyond the largest process number Linux gives)
     EXPECT_EQ(proc::statusBytes<1>(nobody, {"VmRSS"})[0], 0);

@@ -7,7 +7,6 @@
 #include <QThread>
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <cerrno>
 #include <cmath>

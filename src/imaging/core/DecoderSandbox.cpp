@@ -27,6 +27,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/ProcFiles.h"
+
 namespace quendra::imaging::decoder::sandbox {
 
 namespace {
@@ -49,14 +51,7 @@ int g_threadsAtLock = 0;
 
 int statusField(const char* field)
 {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().toInt();
-    return -1;
+    return int(platform::proc::statusValues<1>(platform::proc::kSelf, {field}, -1)[0]);
 }
 
 // Reading beneath the folders the decoder loads from: its libraries, Qt's plugins, the fonts and

@@ -96,22 +96,11 @@ QSet<int> processThreads()
 
 // What /proc says of one of our threads: whether it is on a processor (or about to be) rather
 // than waiting in the kernel, and how much processor time it has had.
-struct ThreadState {
-    bool gone = true;
-    bool running = false;
-    qint64 cpuMs = 0;
-};
-
-ThreadState threadState(int id)
+proc::Stat threadStat(int id)
 {
     char name[32];
     std::snprintf(name, sizeof name, "task/%d/stat", id);
-    const proc::Stat s = proc::stat(proc::kSelf, name);
-    ThreadState t;
-    t.gone = !s.read;
-    t.running = s.state == 'R';
-    t.cpuMs = proc::ticksToMs(s.cpuTicks);
-    return t;
+    return proc::stat(proc::kSelf, name);
 }
 
 // Drivers that read the device on a thread of their own stop that thread in sane_cancel(), and
@@ -132,13 +121,13 @@ void letDriverThreadsSettle(QSet<int>& threads)
 {
     constexpr qint64 kBusyBudgetMs = 500;
     for (auto it = threads.begin(); it != threads.end();) {
-        ThreadState t = threadState(*it);
-        const qint64 startCpuMs = t.cpuMs;
-        while (t.running && t.cpuMs - startCpuMs < kBusyBudgetMs) {
+        proc::Stat t = threadStat(*it);
+        const qint64 startTicks = t.cpuTicks;
+        while (t.state == 'R' && proc::ticksToMs(t.cpuTicks - startTicks) < kBusyBudgetMs) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            t = threadState(*it);
+            t = threadStat(*it);
         }
-        if (t.gone)
+        if (!t.read)
             it = threads.erase(it);
         else
             ++it;
