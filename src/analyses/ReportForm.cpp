@@ -354,14 +354,11 @@ void ReportForm::onActivate()
 void ReportForm::onUnload(bool& cancel)
 {
     // Closing a report ends the program, unless the user chose not to end it.
-    const bool ending = programEnding();
-    if (!ending && !mayEndProgram()) {
-        cancel = true;
+    if (programEnding()) {
+        Data1->unload();
         return;
     }
-    Data1->unload();
-    if (!ending)
-        unloadAllAndEnd();
+    cancel = !endProgramAfter([this] { Data1->unload(); });
 }
 
 void ReportForm::CommandStampa_Click()
@@ -416,11 +413,10 @@ void ReportForm::Command3_Click()
 void ReportForm::Command7_Click()
 {
     // asked first: a user who chooses not to end keeps this window on screen
-    if (!mayEndProgram())
-        return;
-    if (m_design.hasMenu)
-        hide();
-    unloadAllAndEnd();
+    endProgramAfter([this] {
+        if (m_design.hasMenu)
+            hide();
+    });
 }
 
 void ReportForm::mnuDietro_Click()

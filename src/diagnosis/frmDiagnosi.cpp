@@ -140,13 +140,8 @@ frmDiagnosi::frmDiagnosi()
     mnuEle = menuBar()->addAction(QStringLiteral("&List"));
     mnucerca = menuBar()->addAction(QStringLiteral("&Find"));
     mnuinf = menuBar()->addAction(QStringLiteral("&?"));
-    connect(mnuEsci, &QAction::triggered, this, [this] {
-        // asked first: a user who chooses not to end keeps this window on screen
-        if (!mayEndProgram())
-            return;
-        Forms::hide(*this);
-        unloadAllAndEnd();
-    });
+    // asked first: a user who chooses not to end keeps this window on screen
+    connect(mnuEsci, &QAction::triggered, this, [this] { endProgramAfter([this] { Forms::hide(*this); }); });
     connect(mnuScheda, &QAction::triggered, this, [this] { hideAndShow(&patients::showCard); });
     connect(MnuStampa, &QAction::triggered, this, [this] { printCommand(); });
     connect(mnuTrace, &QAction::triggered, this, [this] { hideAndShow(&tracing::showTracing); });

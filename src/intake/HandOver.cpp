@@ -18,7 +18,7 @@ namespace {
 
 bool tooBig(frmMain& w)
 {
-    return !w.noImage() && !fitsTracing(w.doc().width(), w.doc().height());
+    return tooBigToStore(w);
 }
 
 // The digitising form on the current patient; its picture box is the patient's TeleRX.
@@ -71,6 +71,11 @@ bool servesCurrentOrTells(frmMain& w, const QString& refusal)
 }
 
 }  // namespace
+
+bool tooBigToStore(frmMain& w)
+{
+    return !w.noImage() && !fitsTracing(w.doc().width(), w.doc().height());
+}
 
 bool takesInOrTells(frmMain& w)
 {

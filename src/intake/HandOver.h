@@ -35,5 +35,8 @@ bool mayReplacePicture(frmMain& window);
 // Stores the window's picture as this patient's radiograph (the user chose so before the window
 // left him); false, and the user told why, when it was not stored.
 bool storeFilmFor(frmMain& window, qint64 patient);
+// The window's picture is larger than a radiograph may be: storeFilmFor() always refuses it, so
+// the question about it offers no store.
+bool tooBigToStore(frmMain& window);
 
 }  // namespace quendra::intake::handover

@@ -129,12 +129,17 @@ frmMain::frmMain()
         // the patient the window is bound to (own), named as the window names him on screen
         const QString whose = boundPatientNamed();
         QString text = T::unstoredFilmQuestion.arg(whose);
-        if (quendra::intake::radiographStoredFor(own))
+        // a picture the store always refuses is not offered to it: the question says why
+        const bool storable = !quendra::intake::handover::tooBigToStore(*this);
+        if (!storable)
+            text += QStringLiteral("\n\n") + T::tooBigForTracing.trimmed();
+        else if (quendra::intake::radiographStoredFor(own))
             text += T::unstoredFilmReplaces.arg(whose);
         switch (Dialogs::askUnsaved({.window = T::caption,
                                      .patient = whose,
                                      .text = text,
-                                     .endingProgram = when == quendra::patients::UnsavedMoment::ProgramEnd})) {
+                                     .endingProgram = when == quendra::patients::UnsavedMoment::ProgramEnd,
+                                     .storable = storable})) {
         case UnsavedAnswer::Store: return quendra::patients::UnsavedChoice::Store;
         case UnsavedAnswer::Discard: return quendra::patients::UnsavedChoice::Discard;
         case UnsavedAnswer::Stay: break;
@@ -824,9 +829,10 @@ void frmMain::connectCommands()
     handOn(Command8, links().drawingEditor, HandOn::Picture, [this] {
         // the drawing editor (built on its first opening, which takes a while) comes up with the
         // picture while this window still shows, which goes in the same moment: the program is
-        // never without a window on screen
-        links().drawingEditor(picture());
-        Forms::hide(*this);
+        // never without a window on screen. An editor that keeps its drawing (the user said so)
+        // takes nothing: the command stops and this window stays.
+        if (links().drawingEditor(picture()))
+            Forms::hide(*this);
     });
     click(Command4, [this] { RemoveImage(); });
     click(Command26, [this] {

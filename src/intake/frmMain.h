@@ -287,8 +287,9 @@ public:
         quendra::Link<void()> showPatientCard{"frmMain.showPatientCard"};      // "Patient Form"
         quendra::Link<QString()> patientFirstName{"frmMain.patientFirstName"}; // read on activation
         quendra::Link<QString()> patientSurname{"frmMain.patientSurname"};
-        quendra::Link<void(const QImage&)> drawingEditor{"frmMain.drawingEditor"};    // "CAD": show it with the picture
-        quendra::Link<void(const QImage&)> enlargeWindows{"frmMain.enlargeWindows"};  // "Enlarge Windows": picture to the canvas
+        // "CAD": show it with the picture; false when it did not take it (the user kept its drawing)
+        quendra::Link<bool(const QImage&)> drawingEditor{"frmMain.drawingEditor"};
+        quendra::Link<bool(const QImage&)> enlargeWindows{"frmMain.enlargeWindows"};  // "Enlarge Windows": picture to the canvas
         quendra::Link<void(const QImage&)> splines{"frmMain.splines"};                // "Splines": show the curve tool
         quendra::Link<void(quendra::ImagingDocument&)> brightContrast{"frmMain.brightContrast"};  // "Contrast"
         quendra::Link<void()> startTracing{"frmMain.startTracing"};            // "Start Tracing"

@@ -106,6 +106,9 @@ inline const QString FieldsIncompleteImage = QStringLiteral("You must complete a
 inline const QString IncompleteRecordQuestion = QStringLiteral(
     "The record on the patient card lacks a required field (surname, first name, sex, date of birth or date of "
     "the radiograph), so it cannot be stored: discarded, what was typed in it is lost.");
+// A store chosen at the program's end that failed (the store has said why).
+inline const QString NotEndedNotStored = QStringLiteral(
+    "The work you chose to store was not stored, so Quendra does not end: it stays in its window as it was.");
 inline const QString NameIsNumber = QStringLiteral("Error!");
 inline const QString BirthDateWrong = QStringLiteral("Incorrect date.");
 inline const QString OtherDateWrong = QStringLiteral("Incorrect date. ");

@@ -51,6 +51,7 @@ void wirePort()
     // every window that shows a patient's record writes only to the patient it was filled for
     DataControl::bindWindowsToOneRecord(QStringLiteral("Pazienti"));
     links::unloadAllWindows = [] { Forms::unloadAll(); };
+    links::tellNotEnded = [] { Dialogs::msgBox(texts::NotEndedNotStored, MsgButtons::OK, MsgIcon::Exclamation); };
     // a window whose save fails at the program's end asks instead of staying
     Forms::setProgramEndingQuery([] { return programEnding(); });
     links::openCalibration = [] {
@@ -82,18 +83,24 @@ void wirePort()
     };
     links::openDrawingEditorFromImageWindow = [](const QImage& picture) {
         auto& editor = Forms::get<ADO_Form>();
-        editor.setReturnTo(&imagewindow::show);
+        const bool wasShown = editor.isVisible();
         // shown, it follows the patient whose picture it is given (asking first about a drawing
         // not saved): the current one, or the one the image window is bound to while none is
-        // current; an editor kept on its own patient's drawing takes no picture of another's
+        // current; an editor kept on its own patient's drawing (or on nobody's) takes no picture
+        // of another's, and the command stops with the editor as it was
         const imagewindow::PictureOwner owner = imagewindow::picturesPatient();
         Forms::show(editor);
-        if (!editor.followPicturesPatient(owner.id, owner.firstName, owner.surname))
-            return;
+        if (!editor.followPicturesPatient(owner.id, owner.firstName, owner.surname)) {
+            if (!wasShown)
+                Forms::hide(editor);
+            return false;
+        }
+        editor.setReturnTo(&imagewindow::show);
         const bool clean = !editor.hasUnsavedDrawing();
         editor.setCanvasPicture(picture);
         if (clean)
             editor.markSaved();
+        return true;
     };
     links::openDrawingEditor = [](const QImage& picture, const QString& firstName, const QString& surname) {
         auto& editor = Forms::get<ADO_Form>();

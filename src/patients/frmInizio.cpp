@@ -383,8 +383,5 @@ void frmInizio::EseguiPulsante(int index)
 void frmInizio::TerminaProgramma()
 {
     // a window's unsaved work is asked about before anything is parked
-    if (!mayEndProgram())
-        return;
-    parkAndEmptyPictureHolders();
-    unloadAllAndEnd();
+    endProgramAfter([] { parkAndEmptyPictureHolders(); });
 }

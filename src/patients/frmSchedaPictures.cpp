@@ -204,11 +204,15 @@ void frmScheda::EraseLandmarks()
     if (Dialogs::msgBox(patients::texts::EraseLandmarksAsk, MsgButtons::YesNo, MsgIcon::None, patients::texts::EraseLandmarksTitle)
         != MsgResult::Yes)
         return;
-    intake::positionLandmarksOn(txtFields[0]->text());
-    intake::landmarkRecord().clearLandmarks();
-    intake::storeLandmarks();
-    Forms::show(*this);
-    Forms::hide(*this);
-    // Deletes the personal points too and ends the program.
-    personal::erasePersonalPointsAndEnd();
+    // The command ends the program: asked first, and "do not end" leaves every landmark, every
+    // personal point and the card as they were. Then the built-in landmarks of the record the
+    // command was given on go, the personal points too, and the program ends.
+    const QString id = txtFields[0]->text();
+    personal::erasePersonalPointsAndEnd([this, id] {
+        intake::positionLandmarksOn(id);
+        intake::landmarkRecord().clearLandmarks();
+        intake::storeLandmarks();
+        Forms::show(*this);
+        Forms::hide(*this);
+    });
 }

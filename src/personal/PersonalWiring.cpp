@@ -61,7 +61,9 @@ void wirePort()
         static StoreRows rows;
         return rows;
     };
-    links::erasePersonalPointsAndEnd = [] { Forms::get<frmMisure>().CANCELLAPUNTIPERSONAL(); };
+    links::erasePersonalPointsAndEnd = [](const std::function<void()>& alongWith) {
+        Forms::get<frmMisure>().CANCELLAPUNTIPERSONAL(alongWith);
+    };
     links::emptyPictures = [] {
         auto& digitising = Forms::get<frmPicturaPersonal>();
         auto& traceP = Forms::get<frmTraceP>();

@@ -523,21 +523,25 @@ bool frmMisure::eventFilter(QObject* watched, QEvent* event)
     return Form::eventFilter(watched, event);
 }
 
-void frmMisure::CANCELLAPUNTIPERSONAL()
+void frmMisure::CANCELLAPUNTIPERSONAL(const std::function<void()>& alongWith)
 {
-    // the command ends the program: a window's unsaved work is asked about first
-    if (!mayEndProgram())
-        return;
+    // the patient the command was given for (the end's question may discard a record being
+    // typed, and the card then stands on another)
     const qint64 patient = CurrentPatient::id();
-    // the card's pending edits are kept before the program ends
-    CurrentPatient::saveCardEdits();
-    if (patient > 0) {
-        // every stored point of the patient, whatever its code: the patient's whole key range
-        personal::PointStore store;
-        if (store.deleteAllOfPatient(patient) < 0)
-            Dialogs::msgBox(store.lastError(), MsgButtons::OK, MsgIcon::Critical);
-    }
-    Dialogs::msgBox(personal::texts::RunAgain, MsgButtons::OK);
-    patients::parkAndEmptyPictureHolders();
-    unloadAllAndEnd();
+    // the command ends the program: a window's unsaved work is asked about before anything of
+    // the command is done, its caller's part too
+    endProgramAfter([&alongWith, patient] {
+        if (alongWith)
+            alongWith();
+        // the card's pending edits are kept before the program ends
+        CurrentPatient::saveCardEdits();
+        if (patient > 0) {
+            // every stored point of the patient, whatever its code: the patient's whole key range
+            personal::PointStore store;
+            if (store.deleteAllOfPatient(patient) < 0)
+                Dialogs::msgBox(store.lastError(), MsgButtons::OK, MsgIcon::Critical);
+        }
+        Dialogs::msgBox(personal::texts::RunAgain, MsgButtons::OK);
+        patients::parkAndEmptyPictureHolders();
+    });
 }

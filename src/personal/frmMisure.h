@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 
 #include "personal/core/MeasureRules.h"
 #include "platform/ControlArray.h"
@@ -61,10 +62,12 @@ public:
     quendra::personal::MeasureFields shownMeasure() const;
     void normaliseShown();
 
-    // Deletes every stored point of the current patient (the patient's whole key range in the
-    // point store), says that the program must be started again, parks the patient records on the
-    // reserved record, empties the picture holders, unloads every window and ends the program.
-    void CANCELLAPUNTIPERSONAL();
+    // Ends the program (endProgramAfter: asked first; "do not end" leaves everything as it was),
+    // and on its way out runs `alongWith` (the calling command's own part), deletes every stored
+    // point of the current patient (the patient's whole key range in the point store), says that
+    // the program must be started again, parks the patient records on the reserved record and
+    // empties the picture holders.
+    void CANCELLAPUNTIPERSONAL(const std::function<void()>& alongWith = {});
 
     void onActivate() override;
     void onUnload(bool& cancel) override;

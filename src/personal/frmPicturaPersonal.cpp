@@ -86,12 +86,7 @@ frmPicturaPersonal::frmPicturaPersonal()
         patients::unloadMagnifier();
     });
     mnuEnd = menuBar()->addAction(AskT::EndMenu);
-    connect(mnuEnd, &QAction::triggered, this, [] {
-        if (!mayEndProgram())
-            return;
-        patients::parkAndEmptyPictureHolders();
-        unloadAllAndEnd();
-    });
+    connect(mnuEnd, &QAction::triggered, this, [] { endProgramAfter([] { patients::parkAndEmptyPictureHolders(); }); });
 
     connect(Picture1, &PictureBox::mouseDown, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers, double x, double y) {

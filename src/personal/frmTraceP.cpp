@@ -368,8 +368,8 @@ void frmTraceP::deleteAllLandmarks()
     if (Dialogs::msgBox(T::AskDeleteAll, MsgButtons::YesNo, MsgIcon::None, personal::texts::AttentionTitle) !=
         MsgResult::Yes)
         return;
-    patients::hideCard();
-    Forms::get<frmMisure>().CANCELLAPUNTIPERSONAL();
+    // (the card goes only once the program ends: "do not end" leaves every window as it was)
+    Forms::get<frmMisure>().CANCELLAPUNTIPERSONAL([] { patients::hideCard(); });
 }
 
 void frmTraceP::handToImageWindow()

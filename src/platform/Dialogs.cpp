@@ -395,7 +395,9 @@ QStringList Dialogs::unsavedButtons(const UnsavedQuestion& question)
     if (question.forNobody)
         return {QString(), platform::texts::UnsavedDiscard,
                 question.endingProgram ? platform::texts::UnsavedDoNotEnd : platform::texts::UnsavedKeep};
-    return {platform::texts::UnsavedStore.arg(question.patient), platform::texts::UnsavedDiscard,
+    // nothing the store can take: no store button either
+    return {question.storable ? platform::texts::UnsavedStore.arg(question.patient) : QString(),
+            platform::texts::UnsavedDiscard,
             question.endingProgram ? platform::texts::UnsavedDoNotEnd
                                    : platform::texts::UnsavedStay.arg(question.patient)};
 }

@@ -48,6 +48,9 @@ struct UnsavedQuestion {
     // The work belongs to no patient (`patient` empty): it cannot be stored for anyone, so the
     // question offers no store, only to discard it or keep it.
     bool forNobody = false;
+    // The store cannot take the work (the text says why): the question names the patient and
+    // offers no store, only to discard it or keep it (stay with him).
+    bool storable = true;
 };
 
 struct InputBoxResult {

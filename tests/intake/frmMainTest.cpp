@@ -62,7 +62,7 @@ TEST_F(frmMainTest, CaptionsOfTheWindowAndItsButtons)
 
 TEST_F(frmMainTest, FreeModeDisablesTheHandOverButtonsAndDropsThePicture)
 {
-    frmMain::links().enlargeWindows = [](const QImage&) {};
+    frmMain::links().enlargeWindows = [](const QImage&) { return true; };
     frmMain::links().startTracing = [] {};
     frmMain::links().superimposition = [] {};
     frmMain& f = Forms::get<frmMain>();
@@ -83,7 +83,7 @@ TEST_F(frmMainTest, FreeModeDisablesTheHandOverButtonsAndDropsThePicture)
 // patient after the start menu's free mode (the second patient of the day) can start tracing.
 TEST_F(frmMainTest, TheModeAloneDecidesTheHandOverButtons)
 {
-    frmMain::links().enlargeWindows = [](const QImage&) {};
+    frmMain::links().enlargeWindows = [](const QImage&) { return true; };
     frmMain::links().startTracing = [] {};
     frmMain::links().superimposition = [] {};
     frmMain& f = Forms::get<frmMain>();

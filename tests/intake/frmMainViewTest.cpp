@@ -87,8 +87,8 @@ TEST_F(frmMainView, ButtonsWithEmptyLinksStayDisabledAndNothingStrandsTheUser)
 
     // once its link is filled, a button is enabled at the next showing (Enlarge Windows at
     // the next patient opening)
-    frmMain::links().drawingEditor = [](const QImage&) {};
-    frmMain::links().enlargeWindows = [](const QImage&) {};
+    frmMain::links().drawingEditor = [](const QImage&) { return true; };
+    frmMain::links().enlargeWindows = [](const QImage&) { return true; };
     Forms::hide(f);
     f.setPatientMode(QStringLiteral("Anna"), QStringLiteral("Rossi"), QStringLiteral("7"));
     Forms::show(f);

@@ -492,7 +492,7 @@ TEST_F(BindingStates, ADrawingBegunOnABoundWindowsPictureStaysThatPatients)
     nextAction();
     dlg->clear();
     dlg->answerUnsaved(UnsavedAnswer::Store);
-    EXPECT_TRUE(patients::PatientBinding::settleAllBeforeProgramEnd());
+    EXPECT_EQ(patients::PatientBinding::settleAllBeforeProgramEnd(), patients::EndSettlement::Settled);
     const auto atEnd = questionsIn(*dlg);
     ASSERT_EQ(atEnd.size(), 1u) << messageTexts().join('\n').toStdString();
     EXPECT_TRUE(atEnd[0].text.contains(whoseA())) << atEnd[0].text.toStdString();

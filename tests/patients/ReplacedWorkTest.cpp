@@ -705,6 +705,44 @@ INSTANTIATE_TEST_SUITE_P(Ways, NobodysDrawing,
                              return std::string(madeCurrentName(info.param));
                          });
 
+// "Keep it" about nobody's drawing stops the image window's "CAD" and "Enlarge Windows" on A's film:
+// the image window stays where it was with A's film, the editor stays hidden with nobody's drawing.
+TEST_F(ReplacedWork, KeepingNobodysDrawingStopsCadAndLeavesTheImageWindow)
+{
+    ADO_Form& editor = drawForNobody(whiteFile, *dlg);
+    ASSERT_TRUE(editor.holdsNobodysDrawing());
+    ASSERT_FALSE(editor.isVisible());
+    auto& card = Forms::show<frmScheda>();
+    ASSERT_TRUE(card.Data1->seekKey(a));  // A current on the card again
+    card.ImageCommand();                  // A's film
+    auto& w = Forms::get<frmMain>();
+    ASSERT_TRUE(w.isVisible());
+    ASSERT_EQ(w.patientBinding->patient(), a);
+    const qint64 film = w.picture().cacheKey();
+    for (const bool enlarge : {false, true}) {
+        SCOPED_TRACE(enlarge ? "Enlarge Windows" : "CAD");
+        nextAction();
+        dlg->clear();
+        const QList<QVariantMap> before = table();
+        dlg->answerUnsaved(UnsavedAnswer::Stay);
+        (enlarge ? w.Command14 : w.Command8)->click();
+        QCoreApplication::processEvents();
+        const auto asked = questionsIn(*dlg);
+        ASSERT_EQ(asked.size(), 1u) << messageTexts().join('\n').toStdString();
+        EXPECT_EQ(dlg->messages().size(), 1u) << messageTexts().join('\n').toStdString();
+        EXPECT_EQ(asked[0].text, PT::DrawNobodysQuestion);
+        EXPECT_EQ(asked[0].buttonTexts, (QStringList{QString(), "Discard it", "Keep it"}));
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(editor.isVisible());
+        EXPECT_EQ(w.picture().cacheKey(), film);
+        EXPECT_EQ(w.patientBinding->patient(), a);
+        EXPECT_TRUE(editor.holdsNobodysDrawing());
+        EXPECT_FALSE(editor.patientBinding->isBound());
+        EXPECT_EQ(editor.DrawCanvas1->drawing().items().size(), 2u);  // the picture and the line
+        EXPECT_TRUE(table() == before) << "the patient table changed";
+    }
+}
+
 // The editor's close box would take nobody's drawing away with it: asked once, "Keep it" leaves
 // the editor on screen with its drawing, "Discard it" closes it.
 TEST_F(ReplacedWork, TheCloseBoxAsksAboutNobodysDrawing)

@@ -8,6 +8,17 @@
 #include <QSqlRecord>
 
 #include "PatientRoads.h"
+#include "analyses/ReportForm.h"
+#include "analyses/frmFine.h"
+#include "analyses/port/AnalysesPort.h"
+#include "diagnosis/frmDiagnosi.h"
+#include "diagnosis/frmZav.h"
+#include "intake/IntakeTexts.h"
+#include "patients/PatientTexts.h"
+#include "patients/frmCartellaClinica.h"
+#include "patients/frmInizio.h"
+#include "personal/frmPicturaPersonal.h"
+#include "personal/frmTraceP.h"
 #include "TwoPatientsFixture.h"
 #include "WindowFixture.h"
 #include "intake/frmMain.h"
@@ -55,6 +66,35 @@ protected:
         road.go(patient);
         QCoreApplication::processEvents();
         ASSERT_EQ(CurrentPatient::id(), patient);
+    }
+    // Every row of every table, table by table: the whole database as a user could find it.
+    static QMap<QString, QList<QVariantList>> everyTable()
+    {
+        QStringList tables;
+        QSqlQuery names = sql(QStringLiteral("SELECT \"name\" FROM \"sqlite_master\" WHERE \"type\" = 'table' ORDER BY 1"));
+        while (names.next())
+            tables << names.value(0).toString();
+        QMap<QString, QList<QVariantList>> out;
+        for (const QString& table : tables) {
+            QSqlQuery q = sql(QStringLiteral("SELECT * FROM %1").arg(Database::quoted(table)));
+            QList<QVariantList>& rows = out[table];
+            while (q.next()) {
+                QVariantList row;
+                for (int i = 0; i < q.record().count(); ++i)
+                    row << q.value(i);
+                rows << row;
+            }
+        }
+        return out;
+    }
+    // The windows on screen.
+    static QSet<QWidget*> onScreen()
+    {
+        QSet<QWidget*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                out.insert(w);
+        return out;
     }
 };
 
@@ -537,7 +577,108 @@ TEST_F(UnsavedWorkTest, OneActionAsksAWindowThatStayedOnce)
 // work not stored: asked first, with "Do not end Quendra" as the third answer. Stored: A's row holds it and the program
 // ends; discarded: it ends, A's row as it was; not ending: the program runs on with the start
 // menu on screen and the work where it was.
-enum class WayOut { Close, CloseBox, RecordExit };
+enum class WayOut {
+    Close,                      // the start menu's "Close"
+    CloseBox,                   // the start menu's close box
+    RecordExit,                 // the clinical record's exit
+    RecordCloseBox,             // its close box
+    EraseAllTheLandmarks,       // the card's "Erase all the landmarks", answered Yes
+    DeleteAllTheLandmarks,      // the personal tracing form's "Delete all the landmarks", answered Yes
+    PersonalEnd,                // the personal asking window's "End"
+    DiagnosisClose,             // the diagnosis window's "Close"
+    DiagnosisCloseBox,          // its close box
+    ReportClose,                // the diagnostic report's "Close"
+    ReportCloseBox,             // its close box
+    AnalysisReportClose,        // an analysis report's exit
+    AnalysisReportCloseBox,     // its close box
+    ResultsHubCloseBox,         // the results hub's close box
+};
+
+const char* wayOutName(WayOut w)
+{
+    switch (w) {
+    case WayOut::Close: return "start_menus_Close";
+    case WayOut::CloseBox: return "start_menus_close_box";
+    case WayOut::RecordExit: return "clinical_records_exit";
+    case WayOut::RecordCloseBox: return "clinical_records_close_box";
+    case WayOut::EraseAllTheLandmarks: return "cards_Erase_all_the_landmarks";
+    case WayOut::DeleteAllTheLandmarks: return "personal_tracings_Delete_all_the_landmarks";
+    case WayOut::PersonalEnd: return "personal_asking_windows_End";
+    case WayOut::DiagnosisClose: return "diagnosis_Close";
+    case WayOut::DiagnosisCloseBox: return "diagnosis_close_box";
+    case WayOut::ReportClose: return "diagnostic_reports_Close";
+    case WayOut::ReportCloseBox: return "diagnostic_reports_close_box";
+    case WayOut::AnalysisReportClose: return "analysis_reports_exit";
+    case WayOut::AnalysisReportCloseBox: return "analysis_reports_close_box";
+    case WayOut::ResultsHubCloseBox: return "results_hubs_close_box";
+    }
+    return "";
+}
+
+const WayOut kEveryWayOut[] = {
+    WayOut::Close,          WayOut::CloseBox,          WayOut::RecordExit,          WayOut::RecordCloseBox,
+    WayOut::EraseAllTheLandmarks, WayOut::DeleteAllTheLandmarks, WayOut::PersonalEnd, WayOut::DiagnosisClose,
+    WayOut::DiagnosisCloseBox, WayOut::ReportClose,     WayOut::ReportCloseBox,      WayOut::AnalysisReportClose,
+    WayOut::AnalysisReportCloseBox, WayOut::ResultsHubCloseBox,
+};
+
+// The window a way out is given in, shown.
+Form& showWindowOf(WayOut way)
+{
+    switch (way) {
+    case WayOut::Close:
+    case WayOut::CloseBox: return Forms::show<frmInizio>();
+    case WayOut::RecordExit:
+    case WayOut::RecordCloseBox: return Forms::show<frmCartellaClinica>();
+    case WayOut::EraseAllTheLandmarks: return Forms::show<frmScheda>();
+    case WayOut::DeleteAllTheLandmarks: return Forms::show<frmTraceP>();
+    case WayOut::PersonalEnd: return Forms::show<frmPicturaPersonal>();
+    case WayOut::DiagnosisClose:
+    case WayOut::DiagnosisCloseBox: return Forms::show<frmDiagnosi>();
+    case WayOut::ReportClose:
+    case WayOut::ReportCloseBox: return Forms::show<frmZav>();
+    case WayOut::AnalysisReportClose:
+    case WayOut::AnalysisReportCloseBox: return Forms::show<frmSteiner>();
+    case WayOut::ResultsHubCloseBox: analyses::showResultsHub(); return Forms::get<frmFine>();
+    }
+    return Forms::show<frmInizio>();
+}
+
+// The two erasures ask their own question before the end's.
+bool asksItsOwnQuestion(WayOut way)
+{
+    return way == WayOut::EraseAllTheLandmarks || way == WayOut::DeleteAllTheLandmarks;
+}
+
+// The way out given in its window (the answer to its own question queued first).
+void takeWayOut(WayOut way, Form& window)
+{
+    switch (way) {
+    case WayOut::Close: {
+        auto* label = static_cast<frmInizio&>(window).Label2;
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(label, &e);
+        }
+        break;
+    }
+    case WayOut::RecordExit: static_cast<frmCartellaClinica&>(window).mnuEsci->trigger(); break;
+    case WayOut::EraseAllTheLandmarks: static_cast<frmScheda&>(window).EraseLandmarks(); break;
+    case WayOut::DeleteAllTheLandmarks: static_cast<frmTraceP&>(window).deleteAllLandmarks(); break;
+    case WayOut::PersonalEnd: static_cast<frmPicturaPersonal&>(window).mnuEnd->trigger(); break;
+    case WayOut::DiagnosisClose: static_cast<frmDiagnosi&>(window).mnuEsci->trigger(); break;
+    case WayOut::ReportClose: static_cast<frmZav&>(window).Command7->click(); break;
+    case WayOut::AnalysisReportClose: static_cast<ReportForm&>(window).Command7->click(); break;
+    case WayOut::CloseBox:
+    case WayOut::RecordCloseBox:
+    case WayOut::DiagnosisCloseBox:
+    case WayOut::ReportCloseBox:
+    case WayOut::AnalysisReportCloseBox:
+    case WayOut::ResultsHubCloseBox: window.close(); break;
+    }
+}
+
 struct AtEnd {
     const char* name;
     bool drawing;  // the drawing editor's drawing, else the image window's edited film
@@ -566,11 +707,7 @@ TEST_P(EndWithWork, TheProgramEndsOnlyAsTheUserSays)
     QCoreApplication::processEvents();
     ASSERT_TRUE(dlg->messages().empty()) << messageTexts().join('\n').toStdString();
     dlg->answerMsgBox(c.answer);
-    switch (c.way) {
-    case WayOut::Close: click(menu.Label2); break;
-    case WayOut::CloseBox: menu.close(); break;
-    case WayOut::RecordExit: Forms::get<frmCartellaClinica>().mnuEsci->trigger(); break;
-    }
+    takeWayOut(c.way, c.way == WayOut::RecordExit ? static_cast<Form&>(Forms::get<frmCartellaClinica>()) : menu);
     const auto asked = questionsIn(*dlg);
     ASSERT_EQ(asked.size(), 1u) << messageTexts().join('\n').toStdString();
     EXPECT_TRUE(asked[0].text.contains("Aldo Alfieri (" + QString::number(a) + ")")) << asked[0].text.toStdString();
@@ -608,6 +745,178 @@ INSTANTIATE_TEST_SUITE_P(Answers, EndWithWork,
                                            AtEnd{"film_discarded_by_the_records_exit", false, WayOut::RecordExit, MsgResult::No},
                                            AtEnd{"film_kept_by_the_close_box", false, WayOut::CloseBox, MsgResult::Cancel}),
                          [](const ::testing::TestParamInfo<AtEnd>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// What the program's end meets: A's drawing not saved, answered "Do not end Quendra"; the same
+// answered "Store it for A", where the store does not happen (A's stored drawing, never shown,
+// is not replaced); a new record half typed on the card, answered "Do not end Quendra".
+enum class Unended { DrawingKept, DrawingNotStored, HalfTypedRecordKept };
+
+const char* unendedName(Unended u)
+{
+    switch (u) {
+    case Unended::DrawingKept: return "drawing_kept";
+    case Unended::DrawingNotStored: return "drawing_not_stored";
+    case Unended::HalfTypedRecordKept: return "half_typed_record_kept";
+    }
+    return "";
+}
+
+class EveryWayOutStays : public UnsavedWorkTest, public ::testing::WithParamInterface<std::tuple<WayOut, Unended>> {};
+
+}  // namespace
+
+// Every way out of the program, answered so that the program does not end: nothing of the command
+// is done (every landmark and personal point of A's, every row of every table as it was), the
+// window it was given in stays on screen with every other window as it was, and the work is kept.
+TEST_P(EveryWayOutStays, NothingOfTheCommandIsDoneAndItsWindowStays)
+{
+    const auto [way, work] = GetParam();
+    // A's landmarks (built-in and personal), and for a store that cannot be made a drawing stored
+    // for A and never shown
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"N\" = '12', \"NY\" = '34', \"S\" = '56', \"SY\" = '78' "
+                       "WHERE \"ID\" = ?"),
+        {a});
+    for (const qint64 code : {3, 2, 101})
+        sql(QStringLiteral("INSERT INTO \"TuttiPunti\" (\"ID\", \"X\", \"Y\") VALUES (?, '1', '2')"), {a * 1000000 + code});
+    if (work == Unended::DrawingNotStored) {
+        patients::CanvasDrawing stored;
+        stored.addLine({0, 0}, {120, 80});
+        sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Disegno1\" = ? WHERE \"ID\" = ?"), {stored.toSvg(), a});
+    }
+    ADO_Form* editor = nullptr;
+    if (work == Unended::HalfTypedRecordKept) {
+        Forms::show<frmInizio>().addNewPatient();
+        QTest::keyClicks(Forms::get<frmScheda>().txtFields[1], QStringLiteral("Verdi"));
+    } else {
+        patients::openDrawingEditor(filled(60, 40, Qt::white), QStringLiteral("Aldo"), QStringLiteral("Alfieri"));
+        editor = &Forms::get<ADO_Form>();
+        editor->DrawCanvas1->drawing().addLine({5, 5}, {50, 30});
+    }
+    Form& window = showWindowOf(way);
+    nextAction();
+    dlg->clear();
+    const QMap<QString, QList<QVariantList>> before = everyTable();
+    const QSet<QWidget*> shown = onScreen();
+    ASSERT_TRUE(window.isVisible());
+    // the command's own question ("Erase ...?") comes first, answered Yes
+    const size_t own = asksItsOwnQuestion(way) ? 1 : 0;
+    if (own)
+        dlg->answerMsgBox(MsgResult::Yes);
+    switch (work) {
+    case Unended::DrawingKept:
+    case Unended::HalfTypedRecordKept: dlg->answerUnsaved(UnsavedAnswer::Stay); break;
+    case Unended::DrawingNotStored:
+        dlg->answerUnsaved(UnsavedAnswer::Store).answerMsgBox(MsgResult::No).answerMsgBox(MsgResult::OK);
+        break;
+    }
+    takeWayOut(way, window);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(ends, 0);
+    EXPECT_FALSE(programEnding());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(onScreen() == shown) << "the windows on screen changed";
+    EXPECT_TRUE(everyTable() == before) << "the database changed";
+    EXPECT_EQ(dlg->pending(), 0) << dlg->pendingKinds().join(',').toStdString();
+    const auto asked = questionsIn(*dlg);
+    ASSERT_EQ(asked.size(), 1u) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(asked[0].buttonTexts.value(2), "Do not end Quendra");
+    if (work == Unended::DrawingNotStored) {
+        EXPECT_EQ(messageTexts().size(), own + 3) << messageTexts().join('\n').toStdString();
+        EXPECT_EQ(messageTexts().last(), patients::texts::NotEndedNotStored);
+    } else {
+        EXPECT_EQ(messageTexts().size(), own + 1) << messageTexts().join('\n').toStdString();
+    }
+    if (editor) {
+        EXPECT_TRUE(editor->hasUnsavedDrawing());
+        EXPECT_EQ(editor->patientBinding->patient(), a);
+    } else {
+        auto& card = Forms::get<frmScheda>();
+        EXPECT_EQ(card.Data1->editMode(), DataControl::EditMode::AddNew);
+        EXPECT_EQ(card.txtFields[1]->text(), "Verdi");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EveryWayOutStays,
+                         ::testing::Combine(::testing::ValuesIn(kEveryWayOut),
+                                            ::testing::Values(Unended::DrawingKept, Unended::DrawingNotStored,
+                                                              Unended::HalfTypedRecordKept)),
+                         [](const ::testing::TestParamInfo<std::tuple<WayOut, Unended>>& info) {
+                             return std::string(wayOutName(std::get<0>(info.param))) + "_" +
+                                    unendedName(std::get<1>(info.param));
+                         });
+
+// The end offers a store only for work the store can take. The drawing editor's "Main Form" hands
+// the image window a picture larger than a radiograph may be: the end asks about it without a
+// store, saying why, and "Do not end Quendra" keeps it. A store chosen at the end that fails (the
+// file locked by another program) is told by its cause, then that Quendra does not end.
+TEST_F(UnsavedWorkTest, TheEndOffersAStoreOnlyForWhatTheStoreTakesAndTellsAFailedOne)
+{
+    namespace IT = intake::texts::imagewin;
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"TeleRX\" = ? WHERE \"ID\" = ?"), {pngOf(filled(600, 600, Qt::white)), a});
+    Forms::get<frmScheda>().ImageCommand();
+    auto& w = Forms::get<frmMain>();
+    w.Command8->click();  // CAD
+    auto& editor = Forms::get<ADO_Form>();
+    ASSERT_TRUE(editor.isVisible());
+    editor.cmdMainForm->click();
+    ASSERT_TRUE(w.isVisible());
+    ASSERT_TRUE(w.holdsUnstoredFilm());
+    ASSERT_EQ(w.patientBinding->patient(), a);
+    ASSERT_GT(w.picture().width(), 530);
+    auto& menu = Forms::show<frmInizio>();
+    nextAction();
+    dlg->clear();
+    const QVariantMap before = row(a);
+    dlg->answerUnsaved(UnsavedAnswer::Stay);
+    click(menu.Label2);
+    auto asked = questionsIn(*dlg);
+    ASSERT_EQ(asked.size(), 1u) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(dlg->messages().size(), 1u) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(asked[0].buttonTexts, (QStringList{QString(), "Discard it", "Do not end Quendra"}));
+    EXPECT_TRUE(asked[0].text.contains(IT::tooBigForTracing.trimmed())) << asked[0].text.toStdString();
+    EXPECT_TRUE(asked[0].text.contains("Aldo Alfieri (" + QString::number(a) + ")")) << asked[0].text.toStdString();
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_TRUE(w.holdsUnstoredFilm());
+    EXPECT_TRUE(row(a) == before) << "A's row changed";
+    // discarded, the program ends
+    nextAction();
+    dlg->clear();
+    dlg->answerUnsaved(UnsavedAnswer::Discard);
+    click(menu.Label2);
+    EXPECT_EQ(questionsIn(*dlg).size(), 1u) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(row(a) == before) << "A's row changed";
+    unloadEverything(true);
+
+    // A's drawing, stored at the end while another program holds the file
+    ends = 0;
+    ASSERT_TRUE(Forms::show<frmScheda>().Data1->seekKey(a));
+    patients::openDrawingEditor(filled(60, 40, Qt::white), QStringLiteral("Aldo"), QStringLiteral("Alfieri"));
+    auto& drawing = Forms::get<ADO_Form>();
+    drawing.DrawCanvas1->drawing().addLine({5, 5}, {50, 30});
+    auto& menu2 = Forms::show<frmInizio>();
+    nextAction();
+    dlg->clear();
+    {
+        LockHolder other;
+        ASSERT_TRUE(other.hold(Database::path(), LockHolder::Kind::Write));
+        dlg->answerUnsaved(UnsavedAnswer::Store).answerMsgBox(MsgResult::OK).answerMsgBox(MsgResult::OK);
+        click(menu2.Label2);
+    }
+    EXPECT_EQ(dlg->pending(), 0) << dlg->pendingKinds().join(',').toStdString();
+    ASSERT_EQ(dlg->messages().size(), 3u) << messageTexts().join('\n').toStdString();
+    EXPECT_TRUE(dlg->messages()[1].text.contains("lock", Qt::CaseInsensitive)) << dlg->messages()[1].text.toStdString();
+    EXPECT_EQ(dlg->messages()[2].text, patients::texts::NotEndedNotStored);
+    EXPECT_EQ(ends, 0);
+    EXPECT_FALSE(programEnding());
+    EXPECT_TRUE(menu2.isVisible());
+    EXPECT_TRUE(drawing.hasUnsavedDrawing());
+    EXPECT_TRUE(stored(a, "Disegno1").isNull());
+}
 
 // A drawing editor that stayed on A while B is current: every command that would hand its work on
 // for B, or take B's in, asks again; answered "stay", nothing of A's reaches B's row or windows,

@@ -274,7 +274,7 @@ bool PatientBinding::holdsAskedWork() const
     return !m_work.keep && m_work.pending && m_work.pending();
 }
 
-bool PatientBinding::settleAllBeforeProgramEnd()
+EndSettlement PatientBinding::settleAllBeforeProgramEnd()
 {
     // a copy: an answer may unload a window, and its binding with it
     std::vector<QPointer<PatientBinding>> bindings;
@@ -282,8 +282,8 @@ bool PatientBinding::settleAllBeforeProgramEnd()
         bindings.emplace_back(b);
     for (const QPointer<PatientBinding>& b : bindings)
         if (b && b->holdsAskedWork() && !b->settleUnsavedWork(UnsavedMoment::ProgramEnd))
-            return false;
-    return true;
+            return b ? b->lastUnsettled() : EndSettlement::Stayed;
+    return EndSettlement::Settled;
 }
 
 void PatientBinding::stayedInThisAction()
@@ -362,8 +362,10 @@ bool PatientBinding::settleUnsavedWork(UnsavedMoment when)
         return true;
     }
     // stayed earlier in this action: the user has answered already (the program's end asks anew)
-    if (m_stayed && when == UnsavedMoment::OtherPatient)
+    if (m_stayed && when == UnsavedMoment::OtherPatient) {
+        m_lastUnsettled = EndSettlement::Stayed;
         return false;
+    }
     UnsavedChoice choice = UnsavedChoice::Store;
     if (m_work.ask)
         choice = m_work.ask(own, when);
@@ -372,6 +374,7 @@ bool PatientBinding::settleUnsavedWork(UnsavedMoment when)
                          || (choice == UnsavedChoice::Store && own != 0 && m_work.store && m_work.store(own));
     if (settled)
         return true;
+    m_lastUnsettled = choice == UnsavedChoice::Store ? EndSettlement::NotStored : EndSettlement::Stayed;
     stayedInThisAction();
     if (m_work.stayed && when == UnsavedMoment::OtherPatient && own != 0 && m_patient == own)
         m_work.stayed(own);

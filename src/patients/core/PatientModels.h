@@ -216,6 +216,10 @@ CalibrationModel& workingCalibration();
 // "stay" keeps it on its own patient with its work, naming him on screen, and stops the command
 // that asked (at the program's end: the program goes on).
 enum class UnsavedChoice { Store, Discard, Stay };
+// What the program's end met asking every holder: all answered (stored, discarded, put aside or
+// nothing to ask), one the user stayed with, or one whose store the user chose and which failed
+// (the store said why).
+enum class EndSettlement { Settled, Stayed, NotStored };
 // Why the question is asked: another patient became current (or the holder is used for him), or
 // the program is about to end (staying then means not ending it).
 enum class UnsavedMoment { OtherPatient, ProgramEnd };
@@ -305,6 +309,9 @@ public:
     // left unsaved that the holder may lose (stored, discarded, put aside or none), false to stay.
     // Bound to nobody, it asks about the work of nobody's (UnsavedWork::pendingForNobody).
     bool settleUnsavedWork(UnsavedMoment when = UnsavedMoment::OtherPatient);
+    // Why the last settleUnsavedWork() that returned false did: the user stayed (Stayed) or the
+    // store he chose failed (NotStored).
+    EndSettlement lastUnsettled() const { return m_lastUnsettled; }
     // The user chose to stay with the holder's work in the user action going on (it is not asked
     // again in it): a road that goes on in the same action leaves that work as it is.
     bool keptInThisAction() const { return m_stayed; }
@@ -313,9 +320,10 @@ public:
     bool holdsAskedWork() const;
 
     // Before the program ends: every holder with work the user must decide about is asked, one
-    // after the other; false as soon as one stays (the program must not end). The work of the
-    // holders that were answered is stored or may be dropped with their windows.
-    static bool settleAllBeforeProgramEnd();
+    // after the other; as soon as one stays or its store fails, the rest are not asked (the
+    // program must not end). The work of the holders that were answered is stored or may be
+    // dropped with their windows.
+    static EndSettlement settleAllBeforeProgramEnd();
 
 private:
     void follow(const std::function<qint64()>& target);
@@ -328,6 +336,7 @@ private:
     std::function<void(qint64)> m_onOtherPatient;
     bool m_following = false;
     bool m_stayed = false;  // stayed in the user action going on: not asked again in it
+    EndSettlement m_lastUnsettled = EndSettlement::Stayed;
 };
 
 }  // namespace quendra::patients

@@ -36,7 +36,9 @@ extern Link<void()> openSuperimposition;
 extern Link<void(const QImage&, const QString&, const QString&)> openDrawingEditor;
 // The drawing editor's "VTO": the simulation opened on the drawing (the tracing subsystem's).
 extern Link<void(const QImage&)> openSimulation;
-extern Link<void(const QImage&)> openDrawingEditorFromImageWindow;
+extern Link<bool(const QImage&)> openDrawingEditorFromImageWindow;
 // Unloads every window (the program's end).
 extern Link<void()> unloadAllWindows;
+// Tells the user that the program does not end: a store he chose at its end failed.
+extern Link<void()> tellNotEnded;
 }  // namespace quendra::patients::links

@@ -30,8 +30,9 @@ Link<void()> openCalibration{"patients.openCalibration"};
 Link<void()> openSuperimposition{"patients.openSuperimposition"};
 Link<void(const QImage&, const QString&, const QString&)> openDrawingEditor{"patients.openDrawingEditor"};
 Link<void(const QImage&)> openSimulation{"patients.openSimulation"};
-Link<void(const QImage&)> openDrawingEditorFromImageWindow{"patients.openDrawingEditorFromImageWindow"};
+Link<bool(const QImage&)> openDrawingEditorFromImageWindow{"patients.openDrawingEditorFromImageWindow"};
 Link<void()> unloadAllWindows{"patients.unloadAllWindows"};
+Link<void()> tellNotEnded{"patients.tellNotEnded"};
 }  // namespace links
 
 void showCard() { links::showCard(); }
@@ -56,7 +57,7 @@ void showTracingSearch() { links::showTracingSearch(); }
 
 void openCalibration() { links::openCalibration(); }
 void openSuperimposition() { links::openSuperimposition(); }
-void openDrawingEditorFromImageWindow(const QImage& picture) { links::openDrawingEditorFromImageWindow(picture); }
+bool openDrawingEditorFromImageWindow(const QImage& picture) { return links::openDrawingEditorFromImageWindow(picture); }
 void openDrawingEditor(const QImage& picture, const QString& firstName, const QString& surname)
 {
     links::openDrawingEditor(picture, firstName, surname);

@@ -68,8 +68,10 @@ void openCalibration();
 // editor, with the patient finder for the second patient; nothing without a stored drawing.
 void openSuperimposition();
 // The image window's "CAD" and "Enlarge Windows": the drawing editor shown with the image
-// window's picture on its canvas; closing the editor goes back to the image window.
-void openDrawingEditorFromImageWindow(const QImage& picture);
+// window's picture on its canvas; closing the editor goes back to the image window. False when
+// the editor did not take the picture (the user kept the drawing it holds): the editor is then
+// as it was before, hidden if it was.
+bool openDrawingEditorFromImageWindow(const QImage& picture);
 // The drawing editor shown with this picture on its canvas (the simulation's way back to it);
 // non-empty names go into its patient labels, empty ones leave the labels as they are.
 void openDrawingEditor(const QImage& picture, const QString& firstName = {}, const QString& surname = {});

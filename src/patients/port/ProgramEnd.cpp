@@ -48,25 +48,43 @@ bool programEnded()
     return state().ended;
 }
 
+namespace {
+
+// The question before the end (see endProgramAfter): true when the program may end.
 bool mayEndProgram()
 {
     if (programEnding())
         return true;
-    if (!patients::PatientBinding::settleAllBeforeProgramEnd())
+    switch (patients::PatientBinding::settleAllBeforeProgramEnd()) {
+    case patients::EndSettlement::Settled: break;
+    case patients::EndSettlement::Stayed: return false;
+    case patients::EndSettlement::NotStored:
+        // the store has said why; the user learns that the program goes on, with the work
+        patients::links::tellNotEnded();
         return false;
+    }
     // answered: the program ends now, and what was discarded is asked about no more
     beginProgramEnd();
     return true;
 }
 
-bool unloadAllAndEnd()
+}  // namespace
+
+bool endProgramAfter(const std::function<void()>& lastSteps)
 {
     if (!mayEndProgram())
         return false;
+    if (lastSteps)
+        lastSteps();
     beginProgramEnd();
     patients::links::unloadAllWindows();
     endProgram();
     return true;
+}
+
+bool unloadAllAndEnd()
+{
+    return endProgramAfter({});
 }
 
 void setProgramEndAction(std::function<void()> action)

@@ -20,19 +20,21 @@ void endProgram();
 // True once endProgram() has been called.
 bool programEnded();
 
-// Before the program ends, every window holding work the user has not stored and must decide
-// about (the drawing editor's drawing, the image window's picture) asks, one after the other:
-// store it for its patient, discard it, or do not end. Work of nobody's (the free window's edited
-// picture, a record the card refuses to store) is asked about without the store. False when the
-// user chose not to end: the
-// program goes on with its windows as they were; true: the program is ending from now on
-// (programEnding()). A way out that does more before it ends (parks the pictures) asks this
-// first.
-bool mayEndProgram();
+// Ends the program on a command of the user's. The question comes before anything of the command
+// is done: every window holding work the user has not stored and must decide about (the drawing
+// editor's drawing, the image window's picture) asks, one after the other: store it for its
+// patient, discard it, or do not end. Work of nobody's (the free window's edited picture, a record
+// the card refuses to store) and work the store cannot take (a picture too big to be stored) are
+// asked about without the store. When the user chose not to end, or a store he chose failed (the
+// store said why; the user is told that Quendra does not end), nothing of the command is done and
+// every window stays as it was: false. Otherwise the program is ending from now on
+// (programEnding()): `lastSteps` runs (what the command does on its way out: it erases, stores,
+// hides or parks), every window is unloaded and the program ends: true.
+// Every way out goes through here, so that no command changes or hides anything before it knows
+// that the program ends.
+bool endProgramAfter(const std::function<void()>& lastSteps);
 
-// Unloads every window (the program is ending meanwhile) and ends the program: the exit commands
-// and the start menu's close box. Asks mayEndProgram() first; false (nothing unloaded, nothing
-// ended) when the user chose not to end.
+// endProgramAfter() with no steps of its own: the exit commands and the close boxes.
 bool unloadAllAndEnd();
 
 // Replaces the action run by endProgram() and resets programEnding() and programEnded(); an empty

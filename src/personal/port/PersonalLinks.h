@@ -9,6 +9,6 @@ extern Link<void()> hideDigitising;
 extern Link<void()> showLandmarkLibrary;
 extern Link<void(const QImage&)> enterRunMode;
 extern Link<intake::PointStoreRows&()> pointStore;
-extern Link<void()> erasePersonalPointsAndEnd;
+extern Link<void(const std::function<void()>&)> erasePersonalPointsAndEnd;
 extern Link<void()> emptyPictures;
 }  // namespace quendra::personal::links

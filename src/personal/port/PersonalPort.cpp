@@ -7,7 +7,7 @@ Link<void()> hideDigitising{"personal.hideDigitising"};
 Link<void()> showLandmarkLibrary{"personal.showLandmarkLibrary"};
 Link<void(const QImage&)> enterRunMode{"personal.enterRunMode"};
 Link<intake::PointStoreRows&()> pointStore{"personal.pointStore"};
-Link<void()> erasePersonalPointsAndEnd{"personal.erasePersonalPointsAndEnd"};
+Link<void(const std::function<void()>&)> erasePersonalPointsAndEnd{"personal.erasePersonalPointsAndEnd"};
 Link<void()> emptyPictures{"personal.emptyPictures"};
 }  // namespace links
 
@@ -31,9 +31,9 @@ intake::PointStoreRows& pointStore()
     return links::pointStore();
 }
 
-void erasePersonalPointsAndEnd()
+void erasePersonalPointsAndEnd(const std::function<void()>& alongWith)
 {
-    return links::erasePersonalPointsAndEnd();
+    return links::erasePersonalPointsAndEnd(alongWith);
 }
 
 void emptyPictures()

@@ -2,6 +2,7 @@
 // What other subsystems may ask of the personal analyses.
 // Free functions with no widget types; the composition root connects them to the windows.
 #include <QImage>
+#include <functional>
 
 namespace quendra::intake { class PointStoreRows; }
 
@@ -16,8 +17,10 @@ void showLandmarkLibrary();
 void enterRunMode(const QImage& radiograph);
 // The patient point store, as the copy of the landmarks uses it.
 intake::PointStoreRows& pointStore();
-// Deletes the current patient's personal points, says the program must be run again, and ends it.
-void erasePersonalPointsAndEnd();
+// Ends the program, asking first about the windows' unsaved work ("do not end": nothing is done);
+// on its way out runs `alongWith` (the caller's own part of the command), deletes the current
+// patient's personal points and says the program must be run again.
+void erasePersonalPointsAndEnd(const std::function<void()>& alongWith = {});
 // Empties the pictures of the personal digitising and tracing forms.
 void emptyPictures();
 
