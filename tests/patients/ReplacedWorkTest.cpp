@@ -928,9 +928,10 @@ TEST_P(StoredOverUnseen, ReplaceItIsAskedFirstAndNoLeavesTheRow)
         auto& menu = Forms::show<frmInizio>();
         QCoreApplication::processEvents();
         dlg->clear();
-        dlg->answerUnsaved(UnsavedAnswer::Store).answerMsgBox(MsgResult::No);
+        dlg->answerUnsaved(UnsavedAnswer::Store).answerMsgBox(MsgResult::No).answerMsgBox(MsgResult::OK);
         click(menu.Label2);
-        EXPECT_EQ(ends, 0);  // not stored: the program goes on
+        EXPECT_EQ(ends, 0);  // not stored: the program goes on, and says so
+        EXPECT_EQ(dlg->messages().back().text, PT::NotEndedNotStored);
         break;
     }
     case WritingRoad::TracingLoad:
