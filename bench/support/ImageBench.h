@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,6 +37,24 @@ void run(benchmark::State& state, Fn fn)
     for (auto _ : state) {
         QImage out = fn();
         benchmark::DoNotOptimize(out.constBits());
+    }
+}
+
+// The base the operations are held to: one pass copying the picture into a destination of the
+// same size and format, made and touched once before the clock runs. A copy into fresh memory
+// would time the kernel's page faults instead, which swing tenfold with the machine's load and
+// would let any operation pass its ratio.
+inline void copyIntoTouched(benchmark::State& state, const QImage& source)
+{
+    QImage destination(source.size(), source.format());
+    destination.fill(0);
+    uchar* to = destination.bits();
+    const uchar* from = source.constBits();
+    const size_t bytes = size_t(source.sizeInBytes());  // same size and format: the same scan lines
+    for (auto _ : state) {
+        std::memcpy(to, from, bytes);
+        benchmark::DoNotOptimize(to);
+        benchmark::ClobberMemory();
     }
 }
 
