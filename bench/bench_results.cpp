@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <algorithm>
 #include <vector>
 
@@ -54,13 +53,6 @@ void applyCells(const std::vector<CellWrite>& writes)
     }
 }
 
-long minorFaults()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_minflt;
-}
-
 template <class Analysis>
 void oneRun(benchmark::State& state, Analysis analysis)
 {
@@ -70,7 +62,7 @@ void oneRun(benchmark::State& state, Analysis analysis)
     surface.setScaleMode(ScaleMode::Millimetres);
     surface.setFixedSize(530, 530);
     surface.setAutoRedraw(true);
-    const long faultsBefore = minorFaults();
+    const bench::FaultCounter faults(state);
     for (auto _ : state) {
         const DriverResult d = runDriver(LandmarkSet(record), 150, Sex::Male, NormCaptions());
         RecordPunti r = record;
@@ -87,8 +79,6 @@ void oneRun(benchmark::State& state, Analysis analysis)
         surface.replay(out.trace);
         benchmark::DoNotOptimize(surface.point(10, 10));
     }
-    state.counters["faults"] = benchmark::Counter(double(minorFaults() - faultsBefore),
-                                                  benchmark::Counter::kAvgIterations);
 }
 
 void BM_RickettsRun(benchmark::State& state)

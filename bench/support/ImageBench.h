@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace quendra::bench {
@@ -31,9 +32,34 @@ inline QImage makePicture(int w, int h)
     return p;
 }
 
+// The page faults of the whole process (every thread) so far: a figure the machine's load does
+// not change, where the time does.
+inline long minorFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
+// Reports the page faults per iteration of the loop it is made before (counter "faults").
+class FaultCounter {
+public:
+    explicit FaultCounter(benchmark::State& state) : m_state(state), m_before(minorFaults()) {}
+    ~FaultCounter()
+    {
+        m_state.counters["faults"] =
+            benchmark::Counter(double(minorFaults() - m_before), benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    benchmark::State& m_state;
+    long m_before;
+};
+
 template <class Fn>
 void run(benchmark::State& state, Fn fn)
 {
+    const FaultCounter faults(state);
     for (auto _ : state) {
         QImage out = fn();
         benchmark::DoNotOptimize(out.constBits());
@@ -51,6 +77,7 @@ inline void copyIntoTouched(benchmark::State& state, const QImage& source)
     uchar* to = destination.bits();
     const uchar* from = source.constBits();
     const size_t bytes = size_t(source.sizeInBytes());  // same size and format: the same scan lines
+    const FaultCounter faults(state);
     for (auto _ : state) {
         std::memcpy(to, from, bytes);
         benchmark::DoNotOptimize(to);
