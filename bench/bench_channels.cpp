@@ -1,6 +1,7 @@
 // Speed of the channel operations on a 4000 x 3000 picture with alpha, against the floor of one
-// copy of the picture into a new image, measured in the same run (each the best of three). After
-// the run a table gives each ratio and its target; the program fails when one is missed.
+// copy of the picture into memory already touched (no page faults), measured in the same run
+// (each the best of three). After the run a table gives each ratio and its target; the program
+// fails when one is missed.
 //   swap, RGB adjustment, inverted alpha, channel shift: within 1.5x of the copy
 //   HSL adjustment: within 1.5x of colorize, which does the same conversions per pixel
 //   antialias (blur alpha): the cost does not depend on the level (level 50 within 1.5x of 1)
@@ -30,7 +31,7 @@ const ops::Picture& big()
     return p;
 }
 
-void Copy(benchmark::State& s) { run(s, [] { return big().image.copy(); }); }
+void Copy(benchmark::State& s) { bench::copyIntoTouched(s, big().image); }
 void SwapRedBlue(benchmark::State& s) { run(s, [] { return ops::swapChannels(big(), {{2, 1, 0, 3}}).picture.image; }); }
 void AdjustRgb(benchmark::State& s)
 {

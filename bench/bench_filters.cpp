@@ -1,6 +1,6 @@
 // Speed of the neighbourhood filters on a 4000 x 3000 32-bit picture, against one copy of the
-// picture into a new image (QImage::copy()), all measured in the same run. After the run a table
-// gives each ratio and its target; the program fails when one is missed.
+// picture into memory already touched (one pass, no page faults), all measured in the same run.
+// After the run a table gives each ratio and its target; the program fails when one is missed.
 //   3 x 3 convolution: within 3x of the copy
 //   Gaussian blur: the same cost per pixel at any spread (within 1.5x between sigma 2 and 50)
 //   median of radius 3 (a 7 x 7 window): within 10x of the copy
@@ -37,7 +37,7 @@ ops::ConvolutionParams sharpen3()
     return p;
 }
 
-void Copy(benchmark::State& s) { run(s, [] { return big().image.copy(); }); }
+void Copy(benchmark::State& s) { bench::copyIntoTouched(s, big().image); }
 void Convolve3x3(benchmark::State& s) { run(s, [] { return ops::convolve(big(), sharpen3()).picture.image; }); }
 void Gaussian2(benchmark::State& s) { run(s, [] { return ops::gaussianBlur(big(), {2.0}).picture.image; }); }
 void Gaussian50(benchmark::State& s) { run(s, [] { return ops::gaussianBlur(big(), {50.0}).picture.image; }); }

@@ -1,6 +1,6 @@
 // Speed of the image editing operations on a 4000 x 3000 32-bit picture, against the floor of
-// one copy of the picture into a new image (QImage::copy(): fresh memory plus one pass) and
-// against Qt's own smooth scaling and rotation, all measured in the same run (each the best of
+// one copy of the picture into memory already touched (one pass, no page faults) and against
+// Qt's own smooth scaling and rotation, all measured in the same run (each the best of
 // three). After the run a table gives each ratio and its target; the program fails when one is
 // missed.
 //   point operations, flips, the quarter turn: within 1.5x of the copy
@@ -47,7 +47,7 @@ const ops::Picture& quarter()
     return p;
 }
 
-void Copy(benchmark::State& s) { run(s, [] { return big().image.copy(); }); }
+void Copy(benchmark::State& s) { bench::copyIntoTouched(s, big().image); }
 void Negative(benchmark::State& s) { run(s, [] { return ops::negative(big()).picture.image; }); }
 void Gamma(benchmark::State& s) { run(s, [] { return ops::gamma(big(), {1.4}).picture.image; }); }
 void HistogramStretch(benchmark::State& s) { run(s, [] { return ops::histogramStretch(big(), {0, 255, 7}).picture.image; }); }

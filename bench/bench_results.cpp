@@ -1,10 +1,17 @@
 // One run of the results driver as the user sees it: the driver's arithmetic and an analysis
 // (Ricketts and the comparative, the longest traces), the cells written into the report models,
-// and the trace replayed over a 530 x 530 radiograph on a millimetre surface. Target: < 20 ms.
+// and the trace replayed over a 530 x 530 radiograph on a millimetre surface. Targets: < 20 ms,
+// and the Ricketts run within 3x the comparative one (the surface's layers are kept across
+// replays, not made afresh and faulted in each time). Each run also counts its page faults, a
+// figure the machine's load does not change. After the run a table gives the ratio; the program
+// fails when it is missed.
 #include <QApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <vector>
 
+#include "Composition.h"
 #include "analyses/core/ReportModels.h"
 #include "analyses/core/ResultsDriver.h"
 #include "analyses/core/Ricketts.h"
@@ -12,7 +19,12 @@
 #include "diagnosis/core/ComparativeAnalysis.h"
 #include "diagnosis/core/DiagnosisModels.h"
 #include "intake/core/DemoRadiograph.h"
+#include "platform/Database.h"
+#include "platform/Forms.h"
 #include "platform/PictureBox.h"
+#include "startup/ProgramSetup.h"
+
+#include "support/ImageBench.h"
 
 using namespace quendra;
 using namespace quendra::analyses;
@@ -50,6 +62,7 @@ void oneRun(benchmark::State& state, Analysis analysis)
     surface.setScaleMode(ScaleMode::Millimetres);
     surface.setFixedSize(530, 530);
     surface.setAutoRedraw(true);
+    const bench::FaultCounter faults(state);
     for (auto _ : state) {
         const DriverResult d = runDriver(LandmarkSet(record), 150, Sex::Male, NormCaptions());
         RecordPunti r = record;
@@ -72,7 +85,13 @@ void BM_RickettsRun(benchmark::State& state)
 {
     oneRun(state, [](const AnalysisInput& in) { return ricketts(in); });
 }
-BENCHMARK(BM_RickettsRun)->Unit(benchmark::kMillisecond);
+// Each figure is the best of three runs: the machine is shared, and the best run is the one the
+// other work disturbed least.
+double smallest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+#define RESULTS_BENCH(f)                                                                            \
+    BENCHMARK(f)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)                      \
+        ->ComputeStatistics("min", smallest)->ReportAggregatesOnly(true)
+RESULTS_BENCH(BM_RickettsRun);
 
 void BM_ComparativeRun(benchmark::State& state)
 {
@@ -80,6 +99,27 @@ void BM_ComparativeRun(benchmark::State& state)
         return diagnosis::analisiComparativa(in.landmarks, 1.185, in.norms);
     });
 }
-BENCHMARK(BM_ComparativeRun)->Unit(benchmark::kMillisecond);
+RESULTS_BENCH(BM_ComparativeRun);
 
 }  // namespace
+
+// The shared main of the window benchmarks, with the ratio table.
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quendra"));
+    QApplication::setOrganizationName(QStringLiteral("Quendra"));
+    quendra::registerMigrationSteps(/*demonstrationPatient=*/false);
+    quendra::wireProgram();
+    benchmark::Initialize(&argc, argv);
+    bench::RatioReporter reporter(/*minimum=*/true);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const bool ok = bench::printRatios(
+        reporter, {{"Ricketts run / comparative run", "BM_RickettsRun", "BM_ComparativeRun", 3.0}}, 32);
+    benchmark::Shutdown();
+    quendra::Forms::unloadAll();
+    quendra::Forms::flushDestroyed();
+    quendra::Database::closeForTests();
+    return ok ? 0 : 1;
+}

@@ -8,8 +8,10 @@
 #include <QPainter>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace quendra::bench {
@@ -30,12 +32,56 @@ inline QImage makePicture(int w, int h)
     return p;
 }
 
+// The page faults of the whole process (every thread) so far: a figure the machine's load does
+// not change, where the time does.
+inline long minorFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
+// Reports the page faults per iteration of the loop it is made before (counter "faults").
+class FaultCounter {
+public:
+    explicit FaultCounter(benchmark::State& state) : m_state(state), m_before(minorFaults()) {}
+    ~FaultCounter()
+    {
+        m_state.counters["faults"] =
+            benchmark::Counter(double(minorFaults() - m_before), benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    benchmark::State& m_state;
+    long m_before;
+};
+
 template <class Fn>
 void run(benchmark::State& state, Fn fn)
 {
+    const FaultCounter faults(state);
     for (auto _ : state) {
         QImage out = fn();
         benchmark::DoNotOptimize(out.constBits());
+    }
+}
+
+// The base the operations are held to: one pass copying the picture into a destination of the
+// same size and format, made and touched once before the clock runs. A copy into fresh memory
+// would time the kernel's page faults instead, which swing tenfold with the machine's load and
+// would let any operation pass its ratio.
+inline void copyIntoTouched(benchmark::State& state, const QImage& source)
+{
+    QImage destination(source.size(), source.format());
+    destination.fill(0);
+    uchar* to = destination.bits();
+    const uchar* from = source.constBits();
+    const size_t bytes = size_t(source.sizeInBytes());  // same size and format: the same scan lines
+    const FaultCounter faults(state);
+    for (auto _ : state) {
+        std::memcpy(to, from, bytes);
+        benchmark::DoNotOptimize(to);
+        benchmark::ClobberMemory();
     }
 }
 

@@ -58,8 +58,8 @@ void PictureBox::takePicture(const QImage& picture, const QByteArray& bytes)
     m_picture = picture;
     m_bytes = picture.isNull() ? QByteArray() : bytes;
     ++m_revision;
-    m_persistent = QImage();
-    m_overlay = QImage();
+    dropLayer(m_persistent);
+    dropLayer(m_overlay);
     update();
     emit pictureChanged();
 }
@@ -100,17 +100,17 @@ QImage PictureBox::image() const
     QPainter p(&img);
     if (!m_picture.isNull())
         p.drawImage(0, 0, m_picture);
-    if (!m_persistent.isNull())
-        p.drawImage(0, 0, m_persistent);
+    if (m_persistent.inked)
+        p.drawImage(0, 0, m_persistent.image);
     return img;
 }
 
 QImage PictureBox::composite() const
 {
     QImage img = image();
-    if (!m_overlay.isNull()) {
+    if (m_overlay.inked) {
         QPainter p(&img);
-        p.drawImage(0, 0, m_overlay);
+        p.drawImage(0, 0, m_overlay.image);
     }
     return img;
 }
@@ -205,26 +205,40 @@ QPoint PictureBox::devicePoint(double x, double y) const
 
 // ---------------------------------------------------------------- drawing
 
-void PictureBox::ensureLayers()
+void PictureBox::ensureLayer(DrawingLayer& l)
 {
     const QSize want = size().expandedTo(QSize(1, 1));
-    for (QImage* l : {&m_persistent, &m_overlay}) {
-        if (l->isNull()) {
-            *l = transparentLayer(want);
-        } else if (l->width() < want.width() || l->height() < want.height()) {
-            QImage bigger = transparentLayer(l->size().expandedTo(want));
+    if (l.image.isNull()) {
+        l.image = transparentLayer(want);
+        l.inked = false;
+    } else if (l.image.width() < want.width() || l.image.height() < want.height()) {
+        QImage bigger = transparentLayer(l.image.size().expandedTo(want));
+        if (l.inked) {
             QPainter p(&bigger);
-            p.drawImage(0, 0, *l);
-            p.end();
-            *l = bigger;
+            p.drawImage(0, 0, l.image);
         }
+        l.image = bigger;
     }
 }
 
+// Fresh memory costs a page fault a page, more than drawing a whole trace: a layer of the box's
+// size is cleared in place and kept; one of another size (the box was resized) is let go.
+void PictureBox::dropLayer(DrawingLayer& l)
+{
+    if (l.image.size() != size().expandedTo(QSize(1, 1)))
+        l.image = QImage();
+    else if (l.inked)
+        l.image.fill(Qt::transparent);
+    l.inked = false;
+}
+
+// Every drawing goes through here, so the layer it returns counts as drawn into.
 QImage& PictureBox::layer()
 {
-    ensureLayers();
-    return m_autoRedraw ? m_persistent : m_overlay;
+    DrawingLayer& l = m_autoRedraw ? m_persistent : m_overlay;
+    ensureLayer(l);
+    l.inked = true;
+    return l.image;
 }
 
 QPen PictureBox::pen(const QColor& c) const
@@ -375,8 +389,8 @@ double PictureBox::textHeight(const QString& text) const
 void PictureBox::cls()
 {
     if (m_autoRedraw)
-        m_persistent = QImage();
-    m_overlay = QImage();
+        dropLayer(m_persistent);
+    dropLayer(m_overlay);
     m_currentX = scaleLeft();
     m_currentY = scaleTop();
     update();
@@ -402,8 +416,10 @@ QColor PictureBox::point(double x, double y) const
         }
     };
     over(m_picture);
-    over(m_persistent);
-    over(m_overlay);
+    if (m_persistent.inked)
+        over(m_persistent.image);
+    if (m_overlay.inked)
+        over(m_overlay.image);
     c.setAlpha(255);
     return c;
 }
@@ -458,17 +474,19 @@ void PictureBox::paintEvent(QPaintEvent* e)
     p.fillRect(e->rect(), m_backColor);
     if (!m_picture.isNull())
         p.drawImage(0, 0, m_picture);
-    if (!m_persistent.isNull())
-        p.drawImage(0, 0, m_persistent);
-    if (!m_overlay.isNull())
-        p.drawImage(0, 0, m_overlay);
+    if (m_persistent.inked)
+        p.drawImage(0, 0, m_persistent.image);
+    if (m_overlay.inked)
+        p.drawImage(0, 0, m_overlay.image);
 }
 
 void PictureBox::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    if (!m_persistent.isNull() || !m_overlay.isNull())
-        ensureLayers();
+    // What was drawn stays when the box grows.
+    for (DrawingLayer* l : {&m_persistent, &m_overlay})
+        if (!l->image.isNull())
+            ensureLayer(*l);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* e)

@@ -9,6 +9,8 @@
 //  - Setting the picture (or clearing it) drops both drawing layers: a new picture replaces
 //    whatever was drawn before. cls() clears the layer of the current mode, keeps the picture,
 //    and puts the current position at the scale's top-left corner.
+//  - A dropped layer keeps its memory while the box keeps its size: it is cleared and drawn into
+//    again, so a redraw (a trace replayed over a new picture) touches no fresh pages.
 //
 // Coordinates are in the surface's scale:
 //  - ScaleMode::Twips: 15 twips a pixel;  ScaleMode::Pixels;
@@ -139,8 +141,15 @@ protected:
     void mouseMoveEvent(QMouseEvent*) override;
 
 private:
+    // A drawing layer: ARGB32 premultiplied, transparent where nothing is drawn; null until first
+    // drawn into. `inked`: something drawn since it was last cleared (a clean layer is not shown).
+    struct DrawingLayer {
+        QImage image;
+        bool inked = false;
+    };
     QImage& layer();
-    void ensureLayers();
+    void ensureLayer(DrawingLayer& l);
+    void dropLayer(DrawingLayer& l);
     QPoint devicePoint(double x, double y) const;
     QPen pen(const QColor& c) const;
     QBrush fillBrush() const;
@@ -151,8 +160,8 @@ private:
     QImage m_picture;
     QByteArray m_bytes;  // source bytes; empty: encode m_picture as PNG when stored
     quint64 m_revision = 0;
-    QImage m_persistent;  // ARGB32 premultiplied, transparent where nothing is drawn
-    QImage m_overlay;
+    DrawingLayer m_persistent;
+    DrawingLayer m_overlay;
     QColor m_backColor = Qt::white;
     bool m_autoRedraw = true;
     ScaleMode m_scaleMode = ScaleMode::Twips;

@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 #include "platform/PictureBox.h"
@@ -213,6 +215,100 @@ TEST(PictureBoxTest, ReplayDrawsTheSameAsDirectCalls)
     b.line(40, 40, 60, 60, QColor(Qt::blue), LineBox::FilledBox);
     EXPECT_EQ(a.image(), b.image());
     EXPECT_EQ(a.point(50, 50), QColor(Qt::blue));
+}
+
+// The box keeps its drawing layers while it keeps its size and draws into them again. Whatever
+// drops the drawing (a new picture, the same picture again, no picture, cls, in either drawing
+// mode), the next drawing shows exactly what a fresh box shows for it: nothing of the earlier
+// one, not even where the new drawing leaves the layer untouched.
+TEST(PictureBoxTest, ARedrawOnKeptLayersShowsNothingOfTheEarlierDrawing)
+{
+    QImage radiograph(300, 300, QImage::Format_RGB32);
+    radiograph.fill(QColor(40, 40, 40));
+    QImage another(300, 300, QImage::Format_RGB32);
+    another.fill(QColor(60, 60, 60));
+    const std::vector<DrawCommand> first = {
+        draw::ForeColor{Qt::red},
+        draw::DrawWidth{5},
+        draw::Line{{5, 5}, {70, 70}, {}, LineBox::None},
+        draw::FillStyle{0},
+        draw::FillColor{Qt::yellow},
+        draw::Circle{{60, 20}, 5, {}},
+        draw::Text{QStringLiteral("FIRST"), QPointF(10, 60)},
+        draw::Line{{2, 40}, {20, 50}, QColor(Qt::cyan), LineBox::FilledBox},
+    };
+    const std::vector<DrawCommand> second = {
+        draw::ForeColor{Qt::green},
+        draw::DrawWidth{1},
+        draw::FillStyle{1},
+        draw::Line{{5, 75}, {70, 75}, {}, LineBox::None},
+        draw::Circle{{20, 20}, 2, {}},
+    };
+    const QPointF onFirst(40, 40);  // mm: on the first drawing's thick line, off the second
+    struct Way {
+        const char* name;
+        bool persistent;
+        std::function<void(PictureBox&)> drop;
+    };
+    const Way ways[] = {
+        {"a new picture", true, [&](PictureBox& b) { b.setPicture(another); }},
+        {"the same picture again", true, [&](PictureBox& b) { b.setPicture(radiograph); }},
+        {"no picture, then a new one", true, [&](PictureBox& b) { b.clearPicture(); b.setPicture(another); }},
+        {"cls", true, [](PictureBox& b) { b.cls(); }},
+        {"overlay: a new picture", false, [&](PictureBox& b) { b.setPicture(another); }},
+        {"overlay: cls", false, [](PictureBox& b) { b.cls(); }},
+    };
+    auto fresh = [](const QImage& picture, bool persistent) {
+        auto box = std::make_unique<PictureBox>();
+        box->resize(300, 300);
+        box->setScaleMode(ScaleMode::Millimetres);
+        box->setPicture(picture);
+        box->setAutoRedraw(persistent);
+        return box;
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        auto box = fresh(radiograph, way.persistent);
+        for (int round = 0; round < 2; ++round) {  // the second round draws into layers kept twice
+            box->replay(first);
+            ASSERT_EQ(box->point(onFirst.x(), onFirst.y()), QColor(Qt::red));
+            way.drop(*box);
+            const auto bare = fresh(box->picture(), way.persistent);
+            EXPECT_EQ(box->composite(), bare->composite()) << "nothing drawn yet, round " << round;
+            box->replay(second);
+            bare->replay(second);
+            EXPECT_EQ(box->composite(), bare->composite()) << "round " << round;
+            EXPECT_EQ(box->image(), bare->image()) << "round " << round;
+            EXPECT_EQ(box->point(onFirst.x(), onFirst.y()), box->picture().pixelColor(box->toPixels(onFirst).toPoint()));
+            box->setPicture(radiograph);
+        }
+    }
+}
+
+// A box whose size changed between two drawings, grown or shrunk, draws the second as a fresh
+// box of its new size.
+TEST(PictureBoxTest, ARedrawAfterAResizeIsAFreshBoxsDrawing)
+{
+    QImage radiograph(300, 300, QImage::Format_RGB32);
+    radiograph.fill(QColor(40, 40, 40));
+    for (const QSize to : {QSize(260, 240), QSize(150, 120)}) {
+        SCOPED_TRACE(to.width());
+        PictureBox box, bare;
+        box.resize(200, 200);
+        box.setPicture(radiograph);
+        box.setScaleMode(ScaleMode::Pixels);
+        box.setForeColor(Qt::red);
+        box.line(0, 0, 199, 199);
+        for (PictureBox* b : {&box, &bare}) {
+            b->resize(to);
+            b->setScaleMode(ScaleMode::Pixels);
+            b->setPicture(radiograph);
+            b->setForeColor(Qt::green);
+            b->line(0, 100, 140, 100);
+        }
+        EXPECT_EQ(box.image(), bare.image());
+        EXPECT_EQ(box.point(50, 50), QColor(40, 40, 40));
+    }
 }
 
 TEST(PictureBoxTest, LoadResults)
