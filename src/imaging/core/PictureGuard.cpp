@@ -113,8 +113,8 @@ bool isPngText(const char* type)
     return memcmp(type, "tEXt", 4) == 0 || memcmp(type, "zTXt", 4) == 0 || memcmp(type, "iTXt", 4) == 0;
 }
 
-// The bytes a PNG text chunk's text takes once read, unpacked only up to `limit` and a byte past
-// it: a tEXt as it stands; a zTXt (keyword, 0, method, zlib data) and an iTXt marked compressed
+// The bytes a PNG text chunk's text takes once read, counted (and unpacked) only up to `limit`
+// and a byte past it: a tEXt as it stands; a zTXt (keyword, 0, method, zlib data) and an iTXt marked compressed
 // (keyword, 0, flag, method, language, 0, translated keyword, 0, text) unpacked when their method
 // is zlib's, as the PNG library unpacks them, else as they stand. Whatever is not laid out so
 // counts whole.
@@ -124,21 +124,22 @@ qint64 textChunkBytes(const char* type, const uchar* body, qsizetype size, qint6
     const auto inflated = [limit](const uchar* from, const uchar* to) {
         return codecs::detail::inflatedUpTo(QByteArrayView(from, to - from), MAX_WBITS, limit);
     };
+    const qint64 whole = std::min<qint64>(size, limit + 1);
     const auto* keyEnd = static_cast<const uchar*>(memchr(body, 0, size_t(size)));
     if (!keyEnd || memcmp(type, "tEXt", 4) == 0)
-        return size;
+        return whole;
     if (memcmp(type, "zTXt", 4) == 0) {
         if (keyEnd + 1 >= end || keyEnd[1] != 0)
-            return size;
+            return whole;
         return inflated(keyEnd + 2, end);
     }
     if (keyEnd + 3 > end || keyEnd[1] == 0 || keyEnd[2] != 0)  // (uncompressed, or no method of zlib's)
-        return size;
+        return whole;
     const auto* languageEnd = static_cast<const uchar*>(memchr(keyEnd + 3, 0, size_t(end - (keyEnd + 3))));
     const auto* translatedEnd =
         languageEnd ? static_cast<const uchar*>(memchr(languageEnd + 1, 0, size_t(end - (languageEnd + 1)))) : nullptr;
     if (!translatedEnd)
-        return size;
+        return whole;
     return inflated(translatedEnd + 1, end);
 }
 
@@ -273,7 +274,7 @@ qint64 pngTextBytes(QByteArrayView data, qint64 stopAfter)
             bytes += textChunkBytes(type, body, size, stopAfter - bytes);
         return bytes <= stopAfter;
     });
-    return std::min(bytes, stopAfter + 1);
+    return bytes;  // (each chunk counted up to what was left and a byte past it)
 }
 
 void setPageAllocator(PageAllocator allocator) { pageAllocator() = std::move(allocator); }
