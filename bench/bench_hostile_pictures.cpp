@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -93,11 +94,14 @@ public:
     std::map<std::string, double> times;
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !r.error_occurred)
+        for (const Run& r : runs) {
+            if (r.error_occurred)  // (the picture was not answered as it must be: a miss)
+                times[r.run_name.function_name] = std::numeric_limits<double>::infinity();
+            else if (r.run_type == Run::RT_Iteration && r.iterations > 0)
                 times[r.run_name.function_name] = r.run_name.function_name == "BM_TextFlood_Process"
                                                        ? r.GetAdjustedRealTime()
                                                        : r.GetAdjustedCPUTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -122,9 +126,12 @@ int main(int argc, char** argv)
     std::printf("\n%-28s %10s %10s\n", "", "ms", "target");
     for (const auto& [name, target] : targets) {
         const auto t = reporter.times.find(name);
-        const bool met = t != reporter.times.end() && t->second < target;
-        std::printf("%-28s %10.1f %10.0f%s\n", name, t != reporter.times.end() ? t->second : -1.0, target,
-                    met ? "" : "  MISSED");
+        if (t == reporter.times.end()) {
+            std::printf("%-28s %10s %10.0f\n", name, "(not run)", target);
+            continue;
+        }
+        const bool met = t->second < target;
+        std::printf("%-28s %10.1f %10.0f%s\n", name, t->second, target, met ? "" : "  MISSED");
         ok = ok && met;
     }
     benchmark::Shutdown();
