@@ -114,10 +114,10 @@ bool isPngText(const char* type)
 }
 
 // The bytes a PNG text chunk's text takes once read, counted (and unpacked) only up to `limit`
-// and a byte past it: a tEXt as it stands; a zTXt (keyword, 0, method, zlib data) and an iTXt marked compressed
-// (keyword, 0, flag, method, language, 0, translated keyword, 0, text) unpacked when their method
-// is zlib's, as the PNG library unpacks them, else as they stand. Whatever is not laid out so
-// counts whole.
+// and a byte past it: a tEXt as it stands; a zTXt (keyword, 0, method, zlib data) and an iTXt
+// marked compressed (keyword, 0, flag, method, language, 0, translated keyword, 0, text) unpacked
+// when their method is zlib's, as the PNG library unpacks them, else as they stand. Whatever is
+// not laid out so counts whole.
 qint64 textChunkBytes(const char* type, const uchar* body, qsizetype size, qint64 limit)
 {
     const auto* end = body + size;
@@ -240,7 +240,9 @@ PictureGate judgeContent(const QByteArray& data, const QByteArray& hint, QByteAr
     if (*format == "ico") {
         // an icon's pictures may be PNGs, read by the same library
         const auto* p = reinterpret_cast<const uchar*>(data.constData());
-        const auto le32 = [p](qsizetype at) { return quint32(p[at] | p[at + 1] << 8 | p[at + 2] << 16) | quint32(p[at + 3]) << 24; };
+        const auto le32 = [p](qsizetype at) {
+            return quint32(p[at] | p[at + 1] << 8 | p[at + 2] << 16) | quint32(p[at + 3]) << 24;
+        };
         const int entries = data.size() >= 6 ? int(p[4] | p[5] << 8) : 0;
         for (int i = 0; i < entries && 6 + qsizetype(i) * 16 + 16 <= data.size(); ++i) {
             const qsizetype entry = 6 + qsizetype(i) * 16;

@@ -271,7 +271,8 @@ SvgPrepared prepare(const QByteArray& data, Budget& left, int depth, QByteArray*
     // The parser reads a token that a piece ends inside of again from its start when it is given
     // the next piece: a long comment, processing instruction or text would be read again at each
     // of its pieces (minutes for a few megabytes). While a piece brings no token, the next is
-    // twice as large, so a token is read again only as often as it doubled.
+    // twice as large (up to kLargestPiece), so a token is read again only a few times: in all
+    // about twice its length, and once more each kLargestPiece past that.
     qsizetype pieceSize = SvgText::kPiece;
     bool tokenSincePiece = true;
     int skipping = 0;  // depth inside an element that is not drawn
