@@ -76,6 +76,10 @@ QByteArray pngTextFlood(int chunks)
     return whole.left(afterHeader) + one.repeated(chunks) + whole.mid(afterHeader);
 }
 
+// A sound 1000 x 1000 PNG whose picture data runs on with `zeroMiB` MiB of zeros, which the
+// reader reads to their end: a decode of seconds a gigabyte that no judgement before it refuses.
+QByteArray slowPng(qint64 zeroMiB) { return hostile::pngRunningOnWithZeros(1000, 1000, zeroMiB); }
+
 // An MNG of one 1 x 1 frame size and no frame at all, told to repeat without end.
 QByteArray mngEndlessLoop()
 {
@@ -362,7 +366,7 @@ TEST(DecoderProcess, EveryHostileFileEndsWithinTheProcesssLimits)
     }
 }
 
-// A file the picture readers would take 13 s to read (999 text chunks) is read with a progress
+// A file the picture reader takes seconds to read (4 GiB of picture data) is read with a progress
 // box: it comes within the set delay, and its Stop ends the decoding process at once; the image
 // window keeps the picture it had, and the next picture decodes in a fresh process.
 TEST(DecoderProcess, StopDuringALongDecodeEndsItAtOnceAndChangesNothing)
@@ -381,7 +385,7 @@ TEST(DecoderProcess, StopDuringALongDecodeEndsItAtOnceAndChangesNothing)
     {
         QFile f(flood);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(pngTextFlood(999));
+        f.write(slowPng(4 * 1024));
     }
 
     ImagingDocument doc;
@@ -442,7 +446,7 @@ TEST(DecoderProcess, AProcessKilledMidDecodeCostsThatPictureOnly)
     decoder::Limits l = decoder::limits();
     l.progressAfterMs = 0;
     decoder::setLimits(l);
-    const QByteArray flood = pngTextFlood(999);
+    const QByteArray flood = slowPng(4 * 1024);
     qint64 killed = 0;
     const test::Deadline deadline(20'000, "the decode whose process was killed");
     std::atomic<bool> sent = false;  // (before, a process that ends is one that could not start)
@@ -541,7 +545,7 @@ TEST(DecoderProcess, APictureRichTextAsksForWhileItIsLaidOutShowsNoBox)
     const auto before = decoder::defaultProgress();
     int calls = 0;
     decoder::setDefaultProgress([&calls](int, const QString&, bool&) { ++calls; });
-    const QByteArray slow = pngTextFlood(40);
+    const QByteArray slow = slowPng(512);
     int duringLayout = 0;
     {
         const decoder::UserWaits waits;
@@ -565,7 +569,7 @@ TEST(DecoderProcess, OnlyARoadWhereTheUserWaitsGetsTheBoxWithStop)
     const auto before = decoder::defaultProgress();
     int calls = 0;
     decoder::setDefaultProgress([&calls](int, const QString&, bool&) { ++calls; });
-    const QByteArray slow = pngTextFlood(40);
+    const QByteArray slow = slowPng(512);
     imaging::decodeGuarded(slow);
     const int inAWindow = calls;
     {

@@ -261,6 +261,120 @@ TEST(HostilePictures, SvgTextAndElementsHaveTheirOwnCeilings)
     }
 }
 
+// A picture's texts count against one budget of unpacked bytes (8,000,000) before any reader is
+// given it: a PNG of 1000 compressed texts of a mebibyte each (a megabyte of file), or of two of
+// 8 MiB, is too complex at the gate, each text unpacked only up to the budget and a byte past it,
+// whatever the texts would unpack to; eight texts of 1,000,000 bytes are exactly the budget and
+// read (texts and all), one byte of text more is past it, and so is a ninth compressed text
+// marked in an iTXt. The size the flood's header tells is read without unpacking any of it. An
+// icon's PNG pictures and the pictures an SVG embeds share the budget. A PNG with a few ordinary
+// texts, as Qt's writer puts them, reads with its texts.
+TEST(HostilePictures, APicturesTextsCountAgainstABudgetOfUnpackedBytes)
+{
+    ASSERT_EQ(imaging::kMaxPngTextBytes, 8'000'000);
+    const qint64 past = imaging::kMaxPngTextBytes + 1;
+    const QByteArray eight = hostile::pngWithTexts(8, 1'000'000);
+    const qsizetype afterHeader = 8 + 25;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        qint64 textBytes;  // as pngTextBytes counts them, up to the budget and a byte past it
+        imaging::PictureGate gate;
+    };
+    const Case cases[] = {
+        {"1000 texts of 1 MiB", hostile::pngWithTexts(1000, 1024 * 1024), past, imaging::PictureGate::TooComplex},
+        {"2 texts of 8 MiB", hostile::pngWithTexts(2, 8 * 1024 * 1024), past, imaging::PictureGate::TooComplex},
+        {"8 texts of 1,000,000 bytes", eight, imaging::kMaxPngTextBytes, imaging::PictureGate::Ok},
+        {"and a plain text of one byte",
+         eight.left(afterHeader) + hostile::pngTextChunk("tEXt", 1) + eight.mid(afterHeader), past,
+         imaging::PictureGate::TooComplex},
+        {"9 compressed iTXt of 1,000,000 bytes", hostile::pngWithTexts(9, 1'000'000, "iTXt"), past,
+         imaging::PictureGate::TooComplex},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(imaging::pngTextBytes(c.bytes), c.textBytes);
+        // told at the gate, before the reader is asked anything
+        imaging::GuardedReader guarded(c.bytes);
+        EXPECT_EQ(guarded.gate(), c.gate);
+        imaging::PictureGate why = imaging::PictureGate::Ok;
+        const QImage img = imaging::decodeGuarded(c.bytes, &why);
+        EXPECT_EQ(why, c.gate);
+        EXPECT_EQ(img.size(), c.gate == imaging::PictureGate::Ok ? QSize(16, 16) : QSize(0, 0));
+        if (c.gate == imaging::PictureGate::Ok) {
+            EXPECT_EQ(guarded.readPage(&why).text(QStringLiteral("Comment")).size(), 1'000'000);
+        }
+    }
+
+    // the size its header tells (the slide show's look before it decodes) is read from the
+    // header alone, in the program's own process: no text is unpacked there
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString flood = writeTo(dir, QStringLiteral("flood.png"), cases[0].bytes);
+    {
+        MemoryPeak peak;
+        EXPECT_EQ(imaging::pictureSizeFromHeader(flood), QSize(16, 16));
+        if (peak.supported() && !test::kFreedMemoryStaysResident) {
+            EXPECT_LT(peak.riseBytes(), 4 * 1024 * 1024);
+        }
+    }
+
+    // an icon whose picture is the flood; an SVG embedding two PNGs of 5,000,000 bytes of text
+    // (one is drawn)
+    QByteArray format;
+    EXPECT_EQ(imaging::judgeContent(hostile::icoHolding(cases[0].bytes), {}, &format), imaging::PictureGate::TooComplex);
+    const QByteArray five = hostile::pngWithTexts(5, 1'000'000);
+    const QByteArray one = hostile::svgEmbedding(five, "image/png");
+    QByteArray two = one;
+    two.insert(two.lastIndexOf("</svg>"), "<image x='0' y='0' width='20' height='20' xlink:href='data:image/png;base64," +
+                                             five.toBase64() + "'/>");
+    QByteArray out;
+    EXPECT_EQ(imaging::prepareSvg(one, qint64(64) * 1024 * 1024, &out), imaging::SvgPrepared::Ok);
+    EXPECT_EQ(imaging::prepareSvg(two, qint64(64) * 1024 * 1024, &out), imaging::SvgPrepared::TooComplex);
+
+    // as Qt's writer puts a few texts (a long one compressed)
+    QImage written(16, 16, QImage::Format_RGB32);
+    written.fill(Qt::blue);
+    written.setText(QStringLiteral("Title"), QStringLiteral("Panoramic"));
+    written.setText(QStringLiteral("Description"), QStringLiteral("Upper and lower arch. ").repeated(500));
+    written.setText(QStringLiteral("Author"), QStringLiteral("Studio"));
+    const QByteArray png = test::fileBytesOf(written, "PNG");
+    imaging::GuardedReader guarded(png);
+    ASSERT_EQ(guarded.gate(), imaging::PictureGate::Ok);
+    imaging::PictureGate got = imaging::PictureGate::Invalid;
+    const QImage read = guarded.readPage(&got);
+    EXPECT_EQ(got, imaging::PictureGate::Ok);
+    EXPECT_EQ(read.size(), QSize(16, 16));
+    EXPECT_EQ(read.text(QStringLiteral("Title")), QStringLiteral("Panoramic"));
+    EXPECT_EQ(read.text(QStringLiteral("Description")), written.text(QStringLiteral("Description")));
+    EXPECT_EQ(read.text(QStringLiteral("Author")), QStringLiteral("Studio"));
+}
+
+// A compressed SVG is measured before it is parsed, unpacked no further than what it may take: a
+// megabyte of file holding a comment of 1 GiB is too complex under any cap (32 MiB of text), too
+// large under one of 8 MiB, while the process's peak rises by less than 4 MiB (the parser, given
+// the comment, would hold it and its UTF-16 copy).
+TEST(HostilePictures, ACompressedSvgIsRefusedAsSoonAsItUnpacksPastTheCap)
+{
+    const QByteArray bomb = hostile::svgzOfLongComment(1024);
+    ASSERT_LT(bomb.size(), 2 * 1024 * 1024);
+    for (const auto& [cap, expected] : {std::pair{qint64(1024) * 1024 * 1024, imaging::SvgPrepared::TooComplex},
+                                        std::pair{hostile::kCap, imaging::SvgPrepared::TooLarge}}) {
+        SCOPED_TRACE(cap);
+        QByteArray out;
+        MemoryPeak peak;
+        EXPECT_EQ(imaging::prepareSvg(bomb, cap, &out), expected);
+        if (peak.supported() && !test::kFreedMemoryStaysResident) {
+            EXPECT_LT(peak.riseBytes(), 4 * 1024 * 1024);
+        }
+        EXPECT_TRUE(out.isEmpty());
+    }
+    // the same document of a comment of 1 MiB is drawn
+    QByteArray out;
+    EXPECT_EQ(imaging::prepareSvg(hostile::svgzOfLongComment(1), hostile::kCap, &out), imaging::SvgPrepared::Ok);
+    EXPECT_TRUE(out.contains("rect"));
+}
+
 // A progressive JPEG as Qt writes it reads; the same picture with its first scan of fine detail
 // repeated 3000 times (each scan decoded over the whole picture, far more than any writer makes)
 // is refused before it is decoded, and the image window's reader says why.

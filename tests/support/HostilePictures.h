@@ -2,7 +2,7 @@
 // Hostile pictures, made here from nothing: SVG documents that hide a reference out of their
 // bytes inside an embedded SVG, compressed documents that unpack far beyond their size, and
 // headers that claim pictures far larger than their bytes, documents of far more text or
-// elements and JPEG of far more scans than any picture needs. The tests offer them to every road a
+// elements, JPEG of far more scans and PNG of far more text than any picture needs. The tests offer them to every road a
 // picture takes; the fuzz seed maker (fuzz/make_seeds.cpp) writes the same files as seeds.
 // Header-only, on Qt and zlib alone.
 #include <QBuffer>
@@ -20,6 +20,17 @@ namespace quendra::test::hostile {
 inline void putBe32(QByteArray& b, quint32 v)
 {
     for (int shift = 24; shift >= 0; shift -= 8)
+        b.append(char((v >> shift) & 0xff));
+}
+
+inline void putLe16(QByteArray& b, quint32 v)
+{
+    b.append(char(v & 0xff)).append(char((v >> 8) & 0xff));
+}
+
+inline void putLe32(QByteArray& b, quint32 v)
+{
+    for (int shift = 0; shift < 32; shift += 8)
         b.append(char((v >> shift) & 0xff));
 }
 
@@ -112,11 +123,82 @@ inline QByteArray deflateRepeating(int windowBits, const QByteArray& head, const
     return out;
 }
 
+// A PNG text chunk of `type` (tEXt, zTXt or iTXt, the last compressed) whose text is `textBytes`
+// of one letter: a compressed one takes about a thousandth of that.
+inline QByteArray pngTextChunk(const char* type, qint64 textBytes)
+{
+    const QByteArray text = QByteArrayView(type) == "tEXt" ? QByteArray(qsizetype(textBytes), 'x')
+                                                           : deflateRepeating(MAX_WBITS, {}, "x", textBytes, {});
+    // keyword and its end; then the method (zTXt), or the flag, the method, no language and no
+    // translated keyword (iTXt)
+    QByteArray body("Comment\0", 8);
+    if (QByteArrayView(type) == "zTXt")
+        body.append('\0');
+    else if (QByteArrayView(type) == "iTXt")
+        body.append("\1\0\0\0", 4);
+    QByteArray chunk;
+    putPngChunk(chunk, type, body + text);
+    return chunk;
+}
+
+// The 16 x 16 PNG of pngOfZeros with `chunks` copies of that text chunk before its pixels (one
+// compressed copy repeated, so that 1000 chunks of a mebibyte make a file of a megabyte at once).
+inline QByteArray pngWithTexts(int chunks, qint64 eachBytes, const char* type = "zTXt")
+{
+    const QByteArray whole = pngOfZeros(16, 16, 8);
+    const qsizetype afterHeader = 8 + 25;  // the signature and IHDR
+    return whole.left(afterHeader) + pngTextChunk(type, eachBytes).repeated(chunks) + whole.mid(afterHeader);
+}
+
 // gzip of head, `blanks` spaces and tail: a compressed document that unpacks to far more than
 // it is (24 MiB of blanks take about 24 KiB).
 inline QByteArray gzipWithBlanks(const QByteArray& head, qint64 blanks, const QByteArray& tail)
 {
     return deflateRepeating(16 + MAX_WBITS, head, " ", blanks, tail);
+}
+
+// gzip of head, `count` copies of unit and tail, made from one compressed copy of unit repeated
+// (each compressed on its own and ending on a byte, so that copies follow each other as they
+// are): a gigabyte of document in a megabyte, made at once.
+inline QByteArray gzipOfCopies(const QByteArray& head, const QByteArray& unit, qint64 count, const QByteArray& tail)
+{
+    // raw deflate data of `in`, ending the stream (Z_FINISH) or only its last block (Z_FULL_FLUSH)
+    const auto raw = [](const QByteArray& in, int flush) {
+        z_stream zs{};
+        if (deflateInit2(&zs, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+            return QByteArray();
+        QByteArray out;
+        char chunk[64 * 1024];
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
+        zs.avail_in = uInt(in.size());
+        do {
+            zs.next_out = reinterpret_cast<Bytef*>(chunk);
+            zs.avail_out = sizeof chunk;
+            deflate(&zs, flush);
+            out.append(chunk, qsizetype(sizeof chunk - zs.avail_out));
+        } while (zs.avail_out == 0);
+        deflateEnd(&zs);
+        return out;
+    };
+    const auto crcOf = [](const QByteArray& b) {
+        return crc32(0, reinterpret_cast<const Bytef*>(b.constData()), uInt(b.size()));
+    };
+    QByteArray out("\x1f\x8b\x08\0\0\0\0\0\0\x03", 10);  // gzip, deflate, no name or time, Unix
+    out += raw(head, Z_FULL_FLUSH);
+    const QByteArray copy = raw(unit, Z_FULL_FLUSH);
+    out.reserve(out.size() + copy.size() * count + 1024);
+    uLong crc = crcOf(head);
+    const uLong unitCrc = crcOf(unit);
+    for (qint64 i = 0; i < count; ++i) {
+        out += copy;
+        crc = crc32_combine(crc, unitCrc, z_off_t(unit.size()));
+    }
+    out += raw(tail, Z_FINISH);
+    crc = crc32_combine(crc, crcOf(tail), z_off_t(tail.size()));
+    QByteArray trailer;
+    putLe32(trailer, quint32(crc));
+    putLe32(trailer, quint32(head.size() + unit.size() * count + tail.size()));  // (modulo 2^32)
+    return out + trailer;
 }
 
 inline QByteArray svgHead(int w, int h)
@@ -153,6 +235,15 @@ inline QByteArray svgzOfText()
 {
     return deflateRepeating(16 + MAX_WBITS, svgHead(20, 20), "<desc>" + QByteArray(1000, 'x') + "</desc>", 6000,
                             "<rect width='20' height='20' fill='#00ff00'/></svg>");
+}
+
+// A compressed 20 x 20 SVG holding a comment of `mib` mebibytes of one letter (no blanks to
+// shorten) before its drawing: a megabyte of file a gigabyte, which the parser is given only in pieces and would
+// read again from its start at each.
+inline QByteArray svgzOfLongComment(qint64 mib)
+{
+    return gzipOfCopies(svgHead(20, 20) + "<!--", QByteArray(1024 * 1024, 'x'), mib,
+                        "--><rect width='20' height='20' fill='#00ff00'/></svg>");
 }
 
 // A 20 x 20 SVG of `count` empty groups: 4 bytes of text an element.
@@ -228,17 +319,6 @@ inline QByteArray jpegWithStrayBytes(const QByteArray& jpeg, int after, const QB
             out += stray;
     }
     return out;
-}
-
-inline void putLe16(QByteArray& b, quint32 v)
-{
-    b.append(char(v & 0xff)).append(char((v >> 8) & 0xff));
-}
-
-inline void putLe32(QByteArray& b, quint32 v)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        b.append(char((v >> shift) & 0xff));
 }
 
 struct TiffField {
@@ -393,7 +473,8 @@ struct Picture {
 // Under this cap every picture marked overTheCap is beyond it, counted as it is opened: 16-bit
 // pixels at 12 bytes (1000 x 1000 is 12,000,000 bytes, 4,000,000 at 4), blanks unpacked (24 MiB),
 // a declared SVG at 4 bytes a pixel (10000 x 10000 is 400,000,000), text unpacked and written
-// again (6 MB each); the elements and the scans are beyond what any picture needs at any cap.
+// again (6 MB each), a comment unpacked (64 MiB); the elements, the scans and a PNG's texts (64
+// MiB unpacked) are beyond what any picture needs at any cap.
 inline constexpr qint64 kCap = 8 * 1024 * 1024;
 
 // The table: device, fifo and secret are paths an inner SVG refers to (a device, a FIFO, a file
@@ -417,6 +498,8 @@ inline std::vector<Picture> pictures(const QByteArray& device, const QByteArray&
         {"SVG of 50,001 elements (its root and 50,000 groups)", svgOfElements(50'000), true},
         {"progressive JPEG with one scan 3000 times", jpegRepeatingAScan(3000), true},
         {"nested progressive JPEG with one scan 3000 times", svgEmbedding(jpegRepeatingAScan(3000), "image/jpeg"), true},
+        {"PNG of 1000 compressed texts of 64 KiB each", pngWithTexts(1000, 64 * 1024), true},
+        {"compressed SVG unpacking to a comment of 64 MiB", svgzOfLongComment(64), true},
     };
 }
 

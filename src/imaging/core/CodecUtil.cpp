@@ -4,10 +4,34 @@
 #include <QImageReader>
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <zlib.h>
 
 #include "imaging/ImagingTexts.h"
 
 namespace quendra::codecs::detail {
+
+qint64 inflatedUpTo(QByteArrayView data, int windowBits, qint64 limit)
+{
+    z_stream zs{};
+    if (limit < 0 || inflateInit2(&zs, windowBits) != Z_OK)
+        return 0;
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    zs.avail_in = uInt(std::min<qsizetype>(data.size(), std::numeric_limits<uInt>::max()));
+    Bytef out[16 * 1024];
+    qint64 got = 0;
+    while (got <= limit) {
+        const uInt want = uInt(std::min<qint64>(sizeof out, limit + 1 - got));
+        zs.next_out = out;
+        zs.avail_out = want;
+        const int rc = inflate(&zs, Z_NO_FLUSH);
+        got += want - zs.avail_out;
+        if (rc != Z_OK)  // the end, a fault, or no input left to go on with
+            break;
+    }
+    inflateEnd(&zs);
+    return got;
+}
 
 ImagingError corrupt(const QString& source)
 {

@@ -67,6 +67,11 @@ inline void setLe32(QByteArray& b, qsizetype at, uint32_t v)
         b[at + i] = char((v >> (8 * i)) & 0xff);
 }
 
+// What zlib data (windowBits as zlib's inflateInit2 takes them: 15 for a zlib stream, 16 + 15 for
+// gzip) unpacks to, counted up to `limit` and a byte past it: nothing past that is unpacked, and
+// only a small buffer is used. Data that is damaged or cut short counts what unpacked before.
+qint64 inflatedUpTo(QByteArrayView data, int windowBits, qint64 limit);
+
 // PackBits (as in PSD and TIFF). Decoding stops at the end of input or when out is full; it
 // returns false when the input ran out first.
 QByteArray packBits(const uchar* data, int n);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <zlib.h>
 
 #include "imaging/core/CodecUtil.h"
 #include "imaging/core/DecoderProcess.h"
@@ -85,12 +86,13 @@ PageAllocator& pageAllocator()
 }
 
 // The chunks of PNG bytes in order after the signature, each whose length and type are there:
-// `visit(type)` until it returns false or the bytes end. True when the end chunk (IEND) was
-// reached, false for bytes that stop before it.
+// `visit(type, body, size)` until it returns false or the bytes end, with the chunk's data as far
+// as the bytes hold it. True when the end chunk (IEND) was reached, false for bytes that stop
+// before it.
 template <typename Visit>
-bool walkPngChunks(const QByteArray& data, Visit&& visit)
+bool walkPngChunks(QByteArrayView data, Visit&& visit)
 {
-    const auto* p = reinterpret_cast<const uchar*>(data.constData());
+    const auto* p = reinterpret_cast<const uchar*>(data.data());
     const qsizetype n = data.size();
     qsizetype at = 8;
     while (at + 8 <= n) {
@@ -98,11 +100,58 @@ bool walkPngChunks(const QByteArray& data, Visit&& visit)
         const char* type = reinterpret_cast<const char*>(p + at + 4);
         if (memcmp(type, "IEND", 4) == 0)
             return true;
-        if (!visit(type))
+        const qsizetype size = qsizetype(std::min<qint64>(length, n - (at + 8)));
+        if (!visit(type, p + at + 8, size))
             return false;
         at += 12 + length;  // length, type, data, check sum
     }
     return false;
+}
+
+bool isPngText(const char* type)
+{
+    return memcmp(type, "tEXt", 4) == 0 || memcmp(type, "zTXt", 4) == 0 || memcmp(type, "iTXt", 4) == 0;
+}
+
+// The bytes a PNG text chunk's text takes once read, counted (and unpacked) only up to `limit`
+// and a byte past it: a tEXt as it stands; a zTXt (keyword, 0, method, zlib data) and an iTXt
+// marked compressed (keyword, 0, flag, method, language, 0, translated keyword, 0, text) unpacked
+// when their method is zlib's, as the PNG library unpacks them, else as they stand. Whatever is
+// not laid out so counts whole.
+qint64 textChunkBytes(const char* type, const uchar* body, qsizetype size, qint64 limit)
+{
+    const auto* end = body + size;
+    const auto inflated = [limit](const uchar* from, const uchar* to) {
+        return codecs::detail::inflatedUpTo(QByteArrayView(from, to - from), MAX_WBITS, limit);
+    };
+    const qint64 whole = std::min<qint64>(size, limit + 1);
+    const auto* keyEnd = static_cast<const uchar*>(memchr(body, 0, size_t(size)));
+    if (!keyEnd || memcmp(type, "tEXt", 4) == 0)
+        return whole;
+    if (memcmp(type, "zTXt", 4) == 0) {
+        if (keyEnd + 1 >= end || keyEnd[1] != 0)
+            return whole;
+        return inflated(keyEnd + 2, end);
+    }
+    if (keyEnd + 3 > end || keyEnd[1] == 0 || keyEnd[2] != 0)  // (uncompressed, or no method of zlib's)
+        return whole;
+    const auto* languageEnd = static_cast<const uchar*>(memchr(keyEnd + 3, 0, size_t(end - (keyEnd + 3))));
+    const auto* translatedEnd =
+        languageEnd ? static_cast<const uchar*>(memchr(languageEnd + 1, 0, size_t(end - (languageEnd + 1)))) : nullptr;
+    if (!translatedEnd)
+        return whole;
+    return inflated(translatedEnd + 1, end);
+}
+
+// Takes what the texts of PNG bytes unpack to from *left; false (unpacking nothing past it) when
+// they take more than is left.
+bool takeTexts(QByteArrayView png, qint64* left)
+{
+    const qint64 bytes = pngTextBytes(png, std::max<qint64>(0, *left));
+    if (bytes > *left)
+        return false;
+    *left -= bytes;
+    return true;
 }
 
 }  // namespace
@@ -163,8 +212,10 @@ QByteArray offeredFormat(const QByteArray& data, const QByteArray& hint, bool* o
     return {};
 }
 
-PictureGate judgeContent(const QByteArray& data, const QByteArray& hint, QByteArray* format)
+PictureGate judgeContent(const QByteArray& data, const QByteArray& hint, QByteArray* format, qint64* textsLeft)
 {
+    qint64 ownTexts = kMaxPngTextBytes;
+    qint64& texts = textsLeft ? *textsLeft : ownTexts;
     bool otherKind = false;
     *format = offeredFormat(data, hint, &otherKind);
     if (format->isEmpty())
@@ -182,18 +233,50 @@ PictureGate judgeContent(const QByteArray& data, const QByteArray& hint, QByteAr
         return PictureGate::TooComplex;
     if (*format == "png" && pngTextChunkCount(data, kMaxPngTexts) > kMaxPngTexts)
         return PictureGate::TooComplex;
+    // the PNG library unpacks every text chunk as it reads the picture: their bytes are counted
+    // first, each unpacked only as far as what is left allows
+    if (*format == "png" && !takeTexts(data, &texts))
+        return PictureGate::TooComplex;
+    if (*format == "ico") {
+        // an icon's pictures may be PNGs, read by the same library
+        const auto* p = reinterpret_cast<const uchar*>(data.constData());
+        const auto le32 = [p](qsizetype at) {
+            return quint32(p[at] | p[at + 1] << 8 | p[at + 2] << 16) | quint32(p[at + 3]) << 24;
+        };
+        const int entries = data.size() >= 6 ? int(p[4] | p[5] << 8) : 0;
+        for (int i = 0; i < entries && 6 + qsizetype(i) * 16 + 16 <= data.size(); ++i) {
+            const qsizetype entry = 6 + qsizetype(i) * 16;
+            const qint64 at = le32(entry + 12);
+            const qint64 size = std::min<qint64>(le32(entry + 8), data.size() - std::min<qint64>(at, data.size()));
+            if (at < data.size() && !takeTexts(QByteArrayView(data).sliced(at, size), &texts))
+                return PictureGate::TooComplex;
+        }
+    }
     return PictureGate::Ok;
 }
 
 int pngTextChunkCount(const QByteArray& data, int stopAfter)
 {
     int texts = 0;
-    walkPngChunks(data, [&](const char* type) {
-        if (memcmp(type, "tEXt", 4) == 0 || memcmp(type, "zTXt", 4) == 0 || memcmp(type, "iTXt", 4) == 0)
+    walkPngChunks(data, [&](const char* type, const uchar*, qsizetype) {
+        if (isPngText(type))
             ++texts;
         return texts <= stopAfter;
     });
     return texts;
+}
+
+qint64 pngTextBytes(QByteArrayView data, qint64 stopAfter)
+{
+    qint64 bytes = 0;
+    if (!data.startsWith(QByteArrayView("\x89PNG\r\n\x1a\n", 8)))
+        return 0;
+    walkPngChunks(data, [&](const char* type, const uchar* body, qsizetype size) {
+        if (isPngText(type))
+            bytes += textChunkBytes(type, body, size, stopAfter - bytes);
+        return bytes <= stopAfter;
+    });
+    return bytes;  // (each chunk counted up to what was left and a byte past it)
 }
 
 void setPageAllocator(PageAllocator allocator) { pageAllocator() = std::move(allocator); }
@@ -515,7 +598,7 @@ bool endsBeforeItsPixels(const QByteArray& data)
     if (n >= 2 && p[0] == 'B' && p[1] == 'M')
         return bmpEndsEarly(p, n);
     if (n >= 8 && memcmp(p, "\x89PNG\r\n\x1a\n", 8) == 0)
-        return !walkPngChunks(data, [](const char*) { return true; });
+        return !walkPngChunks(data, [](const char*, const uchar*, qsizetype) { return true; });
     if (n >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF) {
         // the end marker is looked for after the first scan (a thumbnail before it has its own)
         qsizetype scanAt = -1;

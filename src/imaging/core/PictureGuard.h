@@ -57,8 +57,12 @@ QByteArray installedReaderFormat(const QByteArray& data);
 
 // What may be judged of bytes that are no SVG before any reader is given them: their kind
 // (offeredFormat, into *format), a TIFF's directories, strips and the JPEG in them
-// (codecs::detail::checkTiff), a JPEG's scans. Ok when the reader of *format may decode them.
-PictureGate judgeContent(const QByteArray& data, const QByteArray& hint, QByteArray* format);
+// (codecs::detail::checkTiff), a JPEG's scans, the texts of a PNG and of an icon's PNG pictures
+// (pngTextBytes). Ok when the reader of *format may decode them. textsLeft: what the texts of a
+// document's pictures may still unpack to, which this picture's take from (kMaxPngTextBytes for
+// the picture alone when none).
+PictureGate judgeContent(const QByteArray& data, const QByteArray& hint, QByteArray* format,
+                         qint64* textsLeft = nullptr);
 
 // What one document may still take of the picture cap: the pictures of one note (or of the notes
 // shown together), of one drawing, the pages of one file, a preview and its scaled copy. Each
@@ -187,5 +191,21 @@ bool endsBeforeItsPixels(const QByteArray& data);
 inline constexpr int kMaxPngTexts = 1000;
 // The text chunks of PNG bytes, counted by walking the chunks; stops counting past `stopAfter`.
 int pngTextChunkCount(const QByteArray& data, int stopAfter = kMaxPngTexts);
+
+// What a picture's texts may take once unpacked, all together (the PNG texts of a picture, of
+// the pictures of an icon, of the pictures an SVG embeds). The PNG library unpacks every text as
+// the picture is read, twice for a compressed one (once to measure it, once to keep it), and keeps
+// one of up to 8,000,000 bytes; Qt's reader keeps each again as UTF-16 twice over (its text() and
+// its description), some 6 bytes a byte. The metadata reader reads at most 128 KiB of each and
+// shows 1 MiB of tags in all, and writers put kilobytes (an editor's XMP packet, a comment). So
+// the texts of one picture may take as much as the largest single text the PNG library keeps:
+// some 50 MB of the decoder and tens of milliseconds of unpacking at most, where 1000 texts of
+// 8 MB each would cost seconds and gigabytes. Beyond it the picture is too complex; the
+// judgement unpacks no text past it.
+inline constexpr qint64 kMaxPngTextBytes = 8'000'000;
+// What the text chunks of PNG bytes take once unpacked (zTXt and compressed iTXt as zlib unpacks
+// them, the others as they stand), counted up to `stopAfter` and a byte past it (nothing is
+// unpacked beyond that); 0 for bytes that are no PNG.
+qint64 pngTextBytes(QByteArrayView data, qint64 stopAfter = kMaxPngTextBytes);
 
 }  // namespace quendra::imaging

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <limits>
 
 #include "imaging/core/ImageCodecs.h"
 #include "imaging/core/PictureGuard.h"
@@ -52,8 +53,21 @@ QSize pictureSizeFromHeader(const QString& path)
     // only the reader of a kind the program offers is asked. An SVG's size is known only by
     // reading the whole document, references and all: that is left to the reader that checks it
     // first.
-    const QByteArray format =
-        offeredFormat(f.read(kHead), QFileInfo(path).suffix().toLower().toLatin1());
+    const QByteArray head = f.read(kHead);
+    const QByteArray format = offeredFormat(head, QFileInfo(path).suffix().toLower().toLatin1());
+    if (format == "png") {
+        // its header chunk, the first after the signature, tells it: the PNG library reads (and
+        // unpacks) every chunk before the pixels to tell the size, texts and all
+        const auto be32 = [&head](qsizetype at) {
+            return quint32(quint8(head[at])) << 24 | quint32(quint8(head[at + 1])) << 16 |
+                   quint32(quint8(head[at + 2])) << 8 | quint32(quint8(head[at + 3]));
+        };
+        if (head.size() < 24 || head.mid(12, 4) != "IHDR")
+            return QSize();
+        const quint32 w = be32(16), h = be32(20);
+        const quint32 most = std::numeric_limits<qint32>::max();
+        return w > 0 && h > 0 && w <= most && h <= most ? QSize(int(w), int(h)) : QSize();
+    }
     if (format.isEmpty() || !f.seek(0))
         return QSize();
     QImageReader reader(&f, format);

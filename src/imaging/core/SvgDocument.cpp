@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <zlib.h>
 
+#include "imaging/core/CodecUtil.h"
 #include "imaging/core/ImageTypes.h"
 #include "imaging/core/PictureGuard.h"
 
@@ -50,12 +51,13 @@ private:
     char kept_ = ' ';
 };
 
-// A document's text in pieces of at most kPiece bytes, blank runs shortened, a compressed one
-// unpacked as it is read: the parser takes one piece at a time, so the text is never held whole
-// (nor again as UTF-16) beside the document written from it.
+// A document's text in pieces (kPiece bytes, or as many as asked), blank runs shortened, a
+// compressed one unpacked as it is read: the parser takes one piece at a time, so the text is
+// never held whole (nor again as UTF-16) beside the document written from it.
 class SvgText {
 public:
     static constexpr qsizetype kPiece = 64 * 1024;
+    static constexpr qsizetype kLargestPiece = 8 * 1024 * 1024;
 
     explicit SvgText(const QByteArray& data) : data_(data), packed_(data.startsWith("\x1f\x8b"))
     {
@@ -78,14 +80,15 @@ public:
     bool damaged() const { return damaged_; }
     qint64 unpacked() const { return unpacked_; }  // bytes of text read so far, before shortening
 
-    // The next piece into `piece` (replacing what it held).
-    void next(QByteArray& piece)
+    // The next piece of `size` bytes of text (before shortening) into `piece`, replacing what it
+    // held.
+    void next(QByteArray& piece, qsizetype size = kPiece)
     {
         piece.clear();
         if (done_)
             return;
         if (!packed_) {
-            const qsizetype n = std::min<qsizetype>(kPiece, data_.size() - at_);
+            const qsizetype n = std::min<qsizetype>(size, data_.size() - at_);
             runs_.add(piece, data_.constData() + at_, n);
             at_ += n;
             unpacked_ += n;
@@ -96,17 +99,21 @@ public:
             return;
         }
         char chunk[kPiece];
-        zs_.next_out = reinterpret_cast<Bytef*>(chunk);
-        zs_.avail_out = sizeof chunk;
-        const int rc = inflate(&zs_, Z_NO_FLUSH);
-        const qsizetype got = qsizetype(sizeof chunk - zs_.avail_out);
-        unpacked_ += got;
-        runs_.add(piece, chunk, got);
-        if (rc == Z_STREAM_END) {
-            runs_.finish(piece);
-            done_ = true;
-        } else if (rc != Z_OK) {  // damaged, or cut short (no input left to go on with)
-            damaged_ = done_ = true;
+        for (qsizetype left = size; left > 0 && !done_;) {
+            zs_.next_out = reinterpret_cast<Bytef*>(chunk);
+            zs_.avail_out = uInt(std::min<qsizetype>(sizeof chunk, left));
+            const uInt asked = zs_.avail_out;
+            const int rc = inflate(&zs_, Z_NO_FLUSH);
+            const qsizetype got = qsizetype(asked - zs_.avail_out);
+            unpacked_ += got;
+            left -= got;
+            runs_.add(piece, chunk, got);
+            if (rc == Z_STREAM_END) {
+                runs_.finish(piece);
+                done_ = true;
+            } else if (rc != Z_OK) {  // damaged, or cut short (no input left to go on with)
+                damaged_ = done_ = true;
+            }
         }
     }
 
@@ -155,6 +162,7 @@ struct Budget {
     qint64 bytes;
     qint64 text = kMaxSvgText;
     qint64 elements = kMaxSvgElements;
+    qint64 pictureTexts = kMaxPngTextBytes;  // what the embedded pictures' texts may unpack to
 };
 
 SvgPrepared prepare(const QByteArray& data, Budget& left, int depth, QByteArray* out);
@@ -195,7 +203,7 @@ Embedded embeddedPicture(const QStringView value, Budget& left, int depth, QStri
     } else {
         // a picture of a kind the program offers, judged as any picture is before it is
         // decoded, and the kind Qt's SVG reader takes it for
-        switch (judgeContent(bytes, {}, &format)) {
+        switch (judgeContent(bytes, {}, &format, &left.pictureTexts)) {
         case PictureGate::Ok: break;
         case PictureGate::TooLarge: return Embedded::TooLarge;
         case PictureGate::TooComplex: return Embedded::TooComplex;
@@ -240,6 +248,18 @@ SvgPrepared prepare(const QByteArray& data, Budget& left, int depth, QByteArray*
         return why;
     };
 
+    // a compressed document is measured first, unpacked only as far as it may take and no
+    // further: one that unpacks beyond it is refused at once, before the parser is given any of
+    // it (a megabyte of file can unpack to a gigabyte, which the parser would take a minute over)
+    if (data.startsWith("\x1f\x8b")) {
+        const qint64 unpacked =
+            codecs::detail::inflatedUpTo(data, 16 + MAX_WBITS, std::max<qint64>(0, std::min(left.bytes, left.text)));
+        if (unpacked > left.bytes)
+            return refuse(SvgPrepared::TooLarge);
+        if (unpacked > left.text)
+            return refuse(SvgPrepared::TooComplex);
+    }
+
     // the document again, element by element, with only what draws the picture; the text is
     // parsed as it is read, and what it takes is counted as it grows: the text read, the
     // document written and the UTF-16 copy of the element the parser holds
@@ -248,13 +268,22 @@ SvgPrepared prepare(const QByteArray& data, Budget& left, int depth, QByteArray*
     r.setNamespaceProcessing(false);  // names and xmlns declarations pass as written
     QXmlStreamWriter w(out);
     QByteArray piece;
+    // The parser reads a token that a piece ends inside of again from its start when it is given
+    // the next piece: a long comment, processing instruction or text would be read again at each
+    // of its pieces (minutes for a few megabytes). While a piece brings no token, the next is
+    // twice as large (up to kLargestPiece), so a token is read again only a few times: in all
+    // about twice its length, and once more each kLargestPiece past that.
+    qsizetype pieceSize = SvgText::kPiece;
+    bool tokenSincePiece = true;
     int skipping = 0;  // depth inside an element that is not drawn
     for (;;) {
         const QXmlStreamReader::TokenType token = r.readNext();
         if (token == QXmlStreamReader::Invalid) {
             if (r.error() != QXmlStreamReader::PrematureEndOfDocumentError || text.atEnd())
                 break;
-            text.next(piece);
+            pieceSize = tokenSincePiece ? SvgText::kPiece : std::min(2 * pieceSize, SvgText::kLargestPiece);
+            tokenSincePiece = false;
+            text.next(piece, pieceSize);
             if (text.unpacked() + out->size() > left.bytes)
                 return refuse(SvgPrepared::TooLarge);
             if (text.unpacked() > left.text)
@@ -262,6 +291,7 @@ SvgPrepared prepare(const QByteArray& data, Budget& left, int depth, QByteArray*
             r.addData(piece);
             continue;
         }
+        tokenSincePiece = true;
         if (token == QXmlStreamReader::StartElement && --left.elements < 0)
             return refuse(SvgPrepared::TooComplex);
         if (skipping > 0) {

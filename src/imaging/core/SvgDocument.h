@@ -23,7 +23,9 @@ inline constexpr qint64 kMaxSvgText = 32 * 1024 * 1024;
 inline constexpr qint64 kMaxSvgElements = 50'000;
 
 // For bytes Qt's readers would read as SVG or compressed SVG: the document unpacked as it is
-// parsed (each byte unpacked counts against maxBytes, and so does the document written), each run of blanks shortened to one (Qt's XML reader takes
+// parsed (each byte unpacked counts against maxBytes, and so does the document written; a
+// compressed one is first unpacked only as far as maxBytes and kMaxSvgText allow, and refused
+// there before any of it is parsed), each run of blanks shortened to one (Qt's XML reader takes
 // minutes over millions of them), without comments, processing instructions, document type and
 // entity references it cannot resolve, and without any reference (href, xlink:href) that is
 // neither a fragment of the document ("#...") nor embedded data ("data:...").
