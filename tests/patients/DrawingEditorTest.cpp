@@ -1386,6 +1386,7 @@ struct SeenCase {
     Looked looked;
     bool changedBehind;    // the field's stored drawing changed meanwhile in the database
     bool asked;            // "Replace it?"
+    bool recordLoad = false;  // stored by the clinical record's "Load picture" on the field's page
 };
 
 class SeenBeforeStoring : public DrawingEditorTest, public ::testing::WithParamInterface<SeenCase> {
@@ -1413,12 +1414,43 @@ std::string looksName(Looked l)
     return {};
 }
 
+std::vector<SeenCase> seenCases()
+{
+    const SeenCase editor[] = {
+        {false, Looked::Drawing, false, false},
+        {false, Looked::Drawing, true, true},
+        {false, Looked::Superimposition, false, true},
+        {false, Looked::SuperimpositionThenDrawing, false, false},
+        {false, Looked::DrawingThenSuperimposition, false, false},
+        {true, Looked::Superimposition, false, false},
+        {true, Looked::Superimposition, true, true},
+        {true, Looked::Drawing, false, true},
+        {true, Looked::DrawingThenSuperimposition, false, false},
+        {true, Looked::SuperimpositionThenDrawing, false, false},
+    };
+    std::vector<SeenCase> cases;
+    for (const bool recordLoad : {false, true})
+        for (SeenCase c : editor) {
+            c.recordLoad = recordLoad;
+            cases.push_back(c);
+        }
+    return cases;
+}
+
+std::string seenCaseName(const ::testing::TestParamInfo<SeenCase>& info)
+{
+    const SeenCase& c = info.param;
+    const std::string road = c.recordLoad ? (c.superimposition ? "records_Superimposition_load" : "records_Base_for_tracing_load")
+                                          : (c.superimposition ? "Store_Superimposition" : "Save_Drowing");
+    return road + "_" + looksName(c.looked) + (c.changedBehind ? "_then_changed_behind" : "");
+}
+
 }  // namespace
 
-// A store replaces unasked only the stored drawing of its own field as the user saw it in this
-// run: one changed since in the database behind the program (as a second copy of the program
-// would), or that field never seen while the other was, is "Replace it?" first, and No leaves
-// the row as it is.
+// A store (the editor's, or the clinical record's picture load) replaces unasked only the stored
+// drawing of its own field as the user saw it in this run: one changed since in the database
+// behind the program (as a second copy of the program would), or that field never seen while the
+// other was, is "Replace it?" first, and No leaves the row as it is.
 TEST_P(SeenBeforeStoring, ReplaceItIsAskedUnlessTheFieldsStoredBytesWereSeen)
 {
     const SeenCase c = GetParam();
@@ -1452,6 +1484,28 @@ TEST_P(SeenBeforeStoring, ReplaceItIsAskedUnlessTheFieldsStoredBytesWereSeen)
     if (c.changedBehind)
         sql(QStringLiteral("UPDATE \"Pazienti\" SET \"%1\" = ? WHERE \"ID\" = ?").arg(field),
             {drawingOfLine({5, 90}), id});
+    const QString named = QStringLiteral("Ada Disegni (%1)").arg(id);
+    const QString what = c.superimposition ? patients::texts::DrawFieldSuperimposition : patients::texts::DrawFieldDrawing;
+    if (c.recordLoad) {
+        auto& record = Forms::show<frmCartellaClinica>();
+        ASSERT_TRUE(record.standOnCurrentPatient());
+        const QVariantMap before = rowOf(id);
+        // No to the question; with none, the file dialog comes and is cancelled
+        if (c.asked)
+            dlg->answerMsgBox(MsgResult::No);
+        else
+            dlg->cancelOpenFile();
+        for (const auto& page : record.picturePages)
+            if (page.holder == (c.superimposition ? record.ImgSovr : record.imgDisegno1))
+                page.load->click();
+        EXPECT_EQ(dlg->pending(), 0);
+        EXPECT_EQ(messageTexts(), c.asked ? QStringList{patients::texts::DrawStoredUnseen.arg(what, named) + ' ' +
+                                                        patients::texts::DrawReplacedByImage + ' ' +
+                                                        patients::texts::DrawReplaceIt}
+                                          : QStringList{});
+        EXPECT_TRUE(rowOf(id) == before) << "the patient's row changed";
+        return;
+    }
     drawingOf(e).addLine({20, 20}, {60, 20});
     const QVariantMap before = rowOf(id);
     dlg->answerMsgBox(MsgResult::Yes);
@@ -1460,9 +1514,6 @@ TEST_P(SeenBeforeStoring, ReplaceItIsAskedUnlessTheFieldsStoredBytesWereSeen)
     (c.superimposition ? e.cmdStoreSuperimposition : e.cmdSaveDrowing)->click();
     EXPECT_EQ(dlg->pending(), 0);
     if (c.asked) {
-        const QString named = QStringLiteral("Ada Disegni (%1)").arg(id);
-        const QString what =
-            c.superimposition ? patients::texts::DrawFieldSuperimposition : patients::texts::DrawFieldDrawing;
         EXPECT_EQ(messageTexts(), (QStringList{patients::texts::DrawStoreQuestion,
                                                patients::texts::DrawStoredUnseen.arg(what, named) + ' ' +
                                                    patients::texts::DrawReplacedByDrawing + ' ' +
@@ -1476,18 +1527,4 @@ TEST_P(SeenBeforeStoring, ReplaceItIsAskedUnlessTheFieldsStoredBytesWereSeen)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SeenBeforeStoring,
-    ::testing::Values(SeenCase{false, Looked::Drawing, false, false}, SeenCase{false, Looked::Drawing, true, true},
-                      SeenCase{false, Looked::Superimposition, false, true},
-                      SeenCase{false, Looked::SuperimpositionThenDrawing, false, false},
-                      SeenCase{false, Looked::DrawingThenSuperimposition, false, false},
-                      SeenCase{true, Looked::Superimposition, false, false},
-                      SeenCase{true, Looked::Superimposition, true, true},
-                      SeenCase{true, Looked::Drawing, false, true},
-                      SeenCase{true, Looked::DrawingThenSuperimposition, false, false},
-                      SeenCase{true, Looked::SuperimpositionThenDrawing, false, false}),
-    [](const ::testing::TestParamInfo<SeenCase>& info) {
-        return std::string(info.param.superimposition ? "Store_Superimposition" : "Save_Drowing") + "_" +
-               looksName(info.param.looked) + (info.param.changedBehind ? "_then_changed_behind" : "");
-    });
+INSTANTIATE_TEST_SUITE_P(Table, SeenBeforeStoring, ::testing::ValuesIn(seenCases()), seenCaseName);
