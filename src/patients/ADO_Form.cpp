@@ -564,15 +564,20 @@ void ADO_Form::storedDrawingDecoded(quint64 ticket, const patients::StoredDrawin
 
 void ADO_Form::placeStoredDrawing(const PendingStored& p, patients::StoredDrawingDecoded decoded)
 {
-    // what the user drew while it was decoded stays: the stored drawing is laid over it
+    // what the user drew while it was decoded stays: the stored drawing is laid over it (what it
+    // holds stored alike with what the editor holds is not laid a second time)
     const bool untouched = m_revision == p.revision;
+    const std::vector<patients::DrawingItem> storedObjects = decoded.objects;
     const patients::StoredDrawingRead read =
         patients::placeStoredDrawing(DrawCanvas1->drawing(), std::move(decoded), p.replace && untouched);
     const patients::DrawingField field = patients::drawingField(p.superimposition);
     if (read.state == patients::StoredDrawingRead::State::Shown) {
         // seen: what is stored there may be stored over
         patients::seenDrawings().seen(p.patient, field, p.bytes);
-        if (p.savedOnceShown && untouched)
+        // the patient's drawing shown on an untouched editor, or an editor left holding exactly
+        // the stored drawing, holds nothing to store
+        if ((p.savedOnceShown && untouched) ||
+            (!p.superimposition && DrawCanvas1->drawing().holdsExactly(storedObjects)))
             markSaved();
         return;
     }

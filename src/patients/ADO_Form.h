@@ -120,8 +120,10 @@ public:
     bool addStoredPicture(const QByteArray& bytes, QString* why = nullptr, bool replace = false);
     // The stored drawing (or superimposition) of the editor's patient laid over the drawing, as
     // addStoredPicture. It is decoded in the background and the editor answers meanwhile: it
-    // appears when decoded (laid over what the user drew meanwhile, which it never replaces), and
-    // `savedOnceShown` then marks it what the editor holds as stored when nothing changed meanwhile.
+    // appears when decoded (laid over what the user drew meanwhile, which it never replaces; an
+    // object stored alike with one the editor holds is not laid again), and `savedOnceShown` then
+    // marks it what the editor holds as stored when nothing changed meanwhile. The patient's
+    // drawing that leaves the editor holding exactly what is stored is no unsaved work either.
     // One that cannot be shown whole is never taken for an empty one: the user is told why, the
     // canvas stays as it was, and a later store over it asks first. Moving to another patient or
     // closing the editor abandons the decode (its process is ended); a store waits for it.

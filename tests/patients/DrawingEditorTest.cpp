@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QScopeGuard>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <csignal>
@@ -1249,3 +1250,281 @@ TEST_F(DrawingEditorTest, AStoredPictureCutShortIsToldAsDamaged)
         }
     }
 }
+
+namespace {
+
+// What the patient's stored drawing holds.
+enum class StoredObjects { OneLine, LineAndText, RectangleCurveAndPicture };
+// How it is looked at and stored again.
+enum class LookRoad { LoadFirstThenSave, LoadSuperimpositionThenStore };
+
+struct LookCase {
+    StoredObjects stored;
+    LookRoad road;
+};
+
+QByteArray storedDrawingOf(StoredObjects objects)
+{
+    patients::CanvasDrawing d;
+    d.setPen(QColor(0, 0, 255), 2);
+    switch (objects) {
+    case StoredObjects::OneLine: d.addLine({12.5, 7.25}, {140, 95}); break;
+    case StoredObjects::LineAndText:
+        d.addLine({12.5, 7.25}, {140, 95});
+        d.addText({30.5, 60}, QStringLiteral("Overjet 4 mm"));
+        break;
+    case StoredObjects::RectangleCurveAndPicture:
+        d.addPicture(noisy(60, 40));
+        d.addRectangle(QRectF(10.5, 12, 70, 30));
+        d.addBezier({0, 60}, {20, 30}, {40, 90}, {70, 60});
+        break;
+    }
+    return d.toSvg();
+}
+
+std::string lookCaseName(const ::testing::TestParamInfo<LookCase>& info)
+{
+    const char* stored[] = {"one_line", "line_and_text", "rectangle_curve_and_picture"};
+    const char* road[] = {"Load_1st_Drowing_then_Save_Drowing", "Load_Superimposition_then_Store_Superimposition"};
+    return std::string(road[int(info.param.road)]) + "_of_" + stored[int(info.param.stored)];
+}
+
+class LookedAtAgain : public DrawingEditorTest, public ::testing::WithParamInterface<LookCase> {};
+
+}  // namespace
+
+// The patient's stored drawing looked at and stored again, round after round: each store writes
+// the bytes that were stored, the editor shows each object once, and nothing is left to ask about
+// at the program's end. On the superimposition's road the superimposition stored is the
+// patient's own drawing, laid over that drawing shown in the editor.
+TEST_P(LookedAtAgain, StoresTheSameBytesEveryRoundAndLeavesNoUnsavedWork)
+{
+    const LookCase c = GetParam();
+    const bool superimposition = c.road == LookRoad::LoadSuperimpositionThenStore;
+    const qint64 id = addPatient();
+    const QByteArray drawing = storedDrawingOf(c.stored);
+    sql("UPDATE \"Pazienti\" SET \"Disegno1\" = ?, \"Sovrapp\" = ? WHERE \"ID\" = ?",
+        {drawing, superimposition ? QVariant(drawing) : QVariant(QMetaType(QMetaType::QByteArray)), id});
+    std::vector<DrawingItem> objects;
+    ASSERT_TRUE(patients::readDrawingSvg(drawing, &objects));
+    ADO_Form& e = Forms::show<ADO_Form>();
+    ASSERT_TRUE(drawingOf(e).isEmpty());
+    if (superimposition) {
+        e.HoverButton8->click();
+        ASSERT_TRUE(storedDrawingPlaced(e));
+        ASSERT_EQ(drawingOf(e).items().size(), objects.size());
+    }
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        dlg->clear();
+        (superimposition ? e.cmdLoadSuperimposition : e.HoverButton8)->click();
+        ASSERT_TRUE(storedDrawingPlaced(e));
+        EXPECT_EQ(drawingOf(e).items().size(), objects.size());
+        EXPECT_TRUE(drawingOf(e).holdsExactly(objects));
+        EXPECT_FALSE(e.hasUnsavedDrawing());
+        dlg->answerMsgBox(MsgResult::Yes);
+        (superimposition ? e.cmdStoreSuperimposition : e.cmdSaveDrowing)->click();
+        EXPECT_EQ(messageTexts(), QStringList{patients::texts::DrawStoreQuestion});
+        EXPECT_EQ(storedField(id, "Disegno1"), drawing);
+        EXPECT_EQ(storedField(id, "Sovrapp"), superimposition ? drawing : QByteArray());
+        EXPECT_FALSE(e.hasUnsavedDrawing());
+    }
+    // the program's end asks nothing (an unexpected question fails the test)
+    dlg->clear();
+    EXPECT_TRUE(mayEndProgram());
+    EXPECT_TRUE(dlg->calls().empty()) << messageTexts().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LookedAtAgain,
+    ::testing::ValuesIn([] {
+        std::vector<LookCase> cases;
+        for (StoredObjects s :
+             {StoredObjects::OneLine, StoredObjects::LineAndText, StoredObjects::RectangleCurveAndPicture})
+            for (LookRoad r : {LookRoad::LoadFirstThenSave, LookRoad::LoadSuperimpositionThenStore})
+                cases.push_back({s, r});
+        return cases;
+    }()),
+    lookCaseName);
+
+// A drawing made in the editor and stored with an object the user undid by hand (drawn, then
+// removed) holds exactly what is stored: "Load 1° Drowing" changes nothing and leaves no unsaved
+// work; a drawing holding more than what is stored stays unsaved work.
+TEST_F(DrawingEditorTest, LoadFirstDrowingOnAnEditorHoldingExactlyTheStoredDrawingLeavesNoUnsavedWork)
+{
+    const qint64 id = addPatient();
+    const QByteArray drawing = storedDrawingOf(StoredObjects::LineAndText);
+    sql("UPDATE \"Pazienti\" SET \"Disegno1\" = ? WHERE \"ID\" = ?", {drawing, id});
+    ADO_Form& e = Forms::show<ADO_Form>();
+    e.HoverButton8->click();
+    ASSERT_TRUE(storedDrawingPlaced(e));
+    ASSERT_FALSE(e.hasUnsavedDrawing());
+    // a line drawn and deleted: the same objects, but changed since shown
+    drawingOf(e).deleteObject(drawingOf(e).addLine({1, 1}, {9, 9}));
+    ASSERT_TRUE(e.hasUnsavedDrawing());
+    e.HoverButton8->click();
+    ASSERT_TRUE(storedDrawingPlaced(e));
+    EXPECT_EQ(drawingOf(e).items().size(), 2u);
+    EXPECT_FALSE(e.hasUnsavedDrawing());
+    // one object more than what is stored: laid over, it is still the user's work
+    drawingOf(e).addLine({1, 1}, {9, 9});
+    e.HoverButton8->click();
+    ASSERT_TRUE(storedDrawingPlaced(e));
+    EXPECT_EQ(drawingOf(e).items().size(), 3u);
+    EXPECT_TRUE(e.hasUnsavedDrawing());
+    EXPECT_TRUE(dlg->messages().empty()) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(storedField(id, "Disegno1"), drawing);
+}
+
+namespace {
+
+// What was looked at before a store into one of the patient's two fields.
+enum class Looked { Drawing, Superimposition, DrawingThenSuperimposition, SuperimpositionThenDrawing };
+
+struct SeenCase {
+    bool superimposition;  // the field stored into: "Store Superimposition", else "Save Drowing"
+    Looked looked;
+    bool changedBehind;    // the field's stored drawing changed meanwhile in the database
+    bool asked;            // "Replace it?"
+    bool recordLoad = false;  // stored by the clinical record's "Load picture" on the field's page
+};
+
+class SeenBeforeStoring : public DrawingEditorTest, public ::testing::WithParamInterface<SeenCase> {
+protected:
+    // The patient's row, field by field.
+    static QVariantMap rowOf(qint64 id)
+    {
+        QSqlQuery q = sql(QStringLiteral("SELECT * FROM \"Pazienti\" WHERE \"ID\" = ?"), {id});
+        QVariantMap row;
+        if (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                row[q.record().fieldName(i)] = q.value(i);
+        return row;
+    }
+};
+
+std::string looksName(Looked l)
+{
+    switch (l) {
+    case Looked::Drawing: return "drawing_seen";
+    case Looked::Superimposition: return "superimposition_seen";
+    case Looked::DrawingThenSuperimposition: return "drawing_then_superimposition_seen";
+    case Looked::SuperimpositionThenDrawing: return "superimposition_then_drawing_seen";
+    }
+    return {};
+}
+
+std::vector<SeenCase> seenCases()
+{
+    const SeenCase editor[] = {
+        {false, Looked::Drawing, false, false},
+        {false, Looked::Drawing, true, true},
+        {false, Looked::Superimposition, false, true},
+        {false, Looked::SuperimpositionThenDrawing, false, false},
+        {false, Looked::DrawingThenSuperimposition, false, false},
+        {true, Looked::Superimposition, false, false},
+        {true, Looked::Superimposition, true, true},
+        {true, Looked::Drawing, false, true},
+        {true, Looked::DrawingThenSuperimposition, false, false},
+        {true, Looked::SuperimpositionThenDrawing, false, false},
+    };
+    std::vector<SeenCase> cases;
+    for (const bool recordLoad : {false, true})
+        for (SeenCase c : editor) {
+            c.recordLoad = recordLoad;
+            cases.push_back(c);
+        }
+    return cases;
+}
+
+std::string seenCaseName(const ::testing::TestParamInfo<SeenCase>& info)
+{
+    const SeenCase& c = info.param;
+    const std::string road = c.recordLoad ? (c.superimposition ? "records_Superimposition_load" : "records_Base_for_tracing_load")
+                                          : (c.superimposition ? "Store_Superimposition" : "Save_Drowing");
+    return road + "_" + looksName(c.looked) + (c.changedBehind ? "_then_changed_behind" : "");
+}
+
+}  // namespace
+
+// A store (the editor's, or the clinical record's picture load) replaces unasked only the stored
+// drawing of its own field as the user saw it in this run: one changed since in the database
+// behind the program (as a second copy of the program would), or that field never seen while the
+// other was, is "Replace it?" first, and No leaves the row as it is.
+TEST_P(SeenBeforeStoring, ReplaceItIsAskedUnlessTheFieldsStoredBytesWereSeen)
+{
+    const SeenCase c = GetParam();
+    const qint64 id = addPatient();
+    const auto drawingOfLine = [](QPointF to) {
+        patients::CanvasDrawing d;
+        d.addLine({0, 0}, to);
+        return d.toSvg();
+    };
+    const QByteArray drawing = drawingOfLine({40, 30}), superimposition = drawingOfLine({70, 10});
+    sql("UPDATE \"Pazienti\" SET \"Disegno1\" = ?, \"Sovrapp\" = ? WHERE \"ID\" = ?", {drawing, superimposition, id});
+    ADO_Form& e = Forms::show<ADO_Form>();
+    const auto look = [&e](QPushButton* button) {
+        button->click();
+        ASSERT_TRUE(storedDrawingPlaced(e));
+    };
+    switch (c.looked) {
+    case Looked::Drawing: look(e.HoverButton8); break;
+    case Looked::Superimposition: look(e.cmdLoadSuperimposition); break;
+    case Looked::DrawingThenSuperimposition:
+        look(e.HoverButton8);
+        look(e.cmdLoadSuperimposition);
+        break;
+    case Looked::SuperimpositionThenDrawing:
+        look(e.cmdLoadSuperimposition);
+        look(e.HoverButton8);
+        break;
+    }
+    ASSERT_TRUE(dlg->messages().empty()) << messageTexts().join('\n').toStdString();
+    const char* field = c.superimposition ? "Sovrapp" : "Disegno1";
+    if (c.changedBehind)
+        sql(QStringLiteral("UPDATE \"Pazienti\" SET \"%1\" = ? WHERE \"ID\" = ?").arg(field),
+            {drawingOfLine({5, 90}), id});
+    const QString named = QStringLiteral("Ada Disegni (%1)").arg(id);
+    const QString what = c.superimposition ? patients::texts::DrawFieldSuperimposition : patients::texts::DrawFieldDrawing;
+    if (c.recordLoad) {
+        auto& record = Forms::show<frmCartellaClinica>();
+        ASSERT_TRUE(record.standOnCurrentPatient());
+        const QVariantMap before = rowOf(id);
+        // No to the question; with none, the file dialog comes and is cancelled
+        if (c.asked)
+            dlg->answerMsgBox(MsgResult::No);
+        else
+            dlg->cancelOpenFile();
+        for (const auto& page : record.picturePages)
+            if (page.holder == (c.superimposition ? record.ImgSovr : record.imgDisegno1))
+                page.load->click();
+        EXPECT_EQ(dlg->pending(), 0);
+        EXPECT_EQ(messageTexts(), c.asked ? QStringList{patients::texts::DrawStoredUnseen.arg(what, named) + ' ' +
+                                                        patients::texts::DrawReplacedByImage + ' ' +
+                                                        patients::texts::DrawReplaceIt}
+                                          : QStringList{});
+        EXPECT_TRUE(rowOf(id) == before) << "the patient's row changed";
+        return;
+    }
+    drawingOf(e).addLine({20, 20}, {60, 20});
+    const QVariantMap before = rowOf(id);
+    dlg->answerMsgBox(MsgResult::Yes);
+    if (c.asked)
+        dlg->answerMsgBox(MsgResult::No);
+    (c.superimposition ? e.cmdStoreSuperimposition : e.cmdSaveDrowing)->click();
+    EXPECT_EQ(dlg->pending(), 0);
+    if (c.asked) {
+        EXPECT_EQ(messageTexts(), (QStringList{patients::texts::DrawStoreQuestion,
+                                               patients::texts::DrawStoredUnseen.arg(what, named) + ' ' +
+                                                   patients::texts::DrawReplacedByDrawing + ' ' +
+                                                   patients::texts::DrawReplaceIt}));
+        EXPECT_TRUE(rowOf(id) == before) << "the patient's row changed";
+    } else {
+        EXPECT_EQ(messageTexts(), QStringList{patients::texts::DrawStoreQuestion});
+        EXPECT_EQ(storedField(id, field), drawingOf(e).toSvg());
+        EXPECT_EQ(storedField(id, c.superimposition ? "Disegno1" : "Sovrapp"),
+                  c.superimposition ? drawing : superimposition);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SeenBeforeStoring, ::testing::ValuesIn(seenCases()), seenCaseName);

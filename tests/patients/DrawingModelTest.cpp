@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QtEndian>
 #include <cstring>
+#include <functional>
 
 #include "imaging/core/ImageTypes.h"
 #include "patients/core/CanvasDrawing.h"
@@ -399,6 +400,152 @@ TEST(CanvasDrawingTest, StoredSvgReadsBackAsTheSameObjects)
     ASSERT_TRUE(over.addDrawing(svg));
     EXPECT_EQ(over.items().size(), d.items().size() + 1);
     EXPECT_EQ(over.currentNumber(), over.items().back().number);
+}
+
+namespace {
+
+// One object of each kind the editor makes, some turned, as the drawing to lay again.
+struct OneObject {
+    const char* name;
+    std::function<void(CanvasDrawing&)> add;
+};
+
+std::vector<OneObject> everyKind()
+{
+    return {
+        {"line", [](CanvasDrawing& d) { d.addLine({1.5, 2.25}, {80, 40}); }},
+        {"rectangle", [](CanvasDrawing& d) { d.addRectangle(QRectF(10, 10, 30.5, 20)); }},
+        {"curve", [](CanvasDrawing& d) { d.addBezier({0, 60}, {20, 30}, {40, 90}, {70, 60}); }},
+        {"tooth outline", [](CanvasDrawing& d) { d.addOutline(toothStencil(5), d.penColour(), 1); }},
+        {"text", [](CanvasDrawing& d) { d.addText({50, 50}, "Overjet 3 & <4>"); }},
+        {"turned text",
+         [](CanvasDrawing& d) {
+             d.select(d.addText({50, 50}, "Overbite"));
+             d.rotateSelection(30);
+             d.clearSelection();
+         }},
+        {"picture", [](CanvasDrawing& d) { d.addPicture(filledPicture(40, 30, QColor(10, 20, 30))); }},
+        {"canvas picture", [](CanvasDrawing& d) { d.setPicture(filledPicture(40, 30, QColor(10, 20, 30))); }},
+        {"turned picture",
+         [](CanvasDrawing& d) {
+             d.addPicture(filledPicture(40, 30, QColor(200, 20, 30)));
+             d.select(d.currentNumber());
+             d.rotateSelection(45);
+             d.clearSelection();
+         }},
+    };
+}
+
+// A stored drawing laid over the drawing `onto` makes, by both roads a stored drawing takes: read
+// there (addDrawing), or read away from it and placed (addObjects). How many objects each added.
+std::pair<int, int> laidOver(const std::function<void(CanvasDrawing&)>& onto, const QByteArray& stored)
+{
+    CanvasDrawing read, placed;
+    onto(read);
+    onto(placed);
+    const size_t before = read.items().size();
+    EXPECT_TRUE(read.addDrawing(stored));
+    std::vector<DrawingItem> objects;
+    EXPECT_TRUE(readDrawingSvg(stored, &objects));
+    EXPECT_TRUE(placed.addObjects(objects));
+    return {int(read.items().size() - before), int(placed.items().size() - before)};
+}
+
+}  // namespace
+
+// A stored drawing laid over a drawing never lays an object over one stored alike at the same
+// place, whatever its kind: the drawing it was stored from is left as it is (no change told). One
+// that differs in anything its stored form keeps is laid; copies the stored drawing holds of one
+// object stay copies, laid only where the drawing holds none of them.
+TEST(CanvasDrawingTest, ALoadLaysNoObjectOverOneStoredAlike)
+{
+    for (const OneObject& o : everyKind()) {
+        SCOPED_TRACE(o.name);
+        CanvasDrawing d;
+        d.setPen(QColor(0, 0, 255), 2);
+        o.add(d);
+        ASSERT_EQ(d.items().size(), 1u);
+        const QByteArray svg = d.toSvg();
+        int changes = 0;
+        QObject::connect(&d, &CanvasDrawing::changed, [&changes] { ++changes; });
+        EXPECT_TRUE(d.addDrawing(svg));
+        std::vector<DrawingItem> objects;
+        ASSERT_TRUE(readDrawingSvg(svg, &objects));
+        EXPECT_TRUE(d.addObjects(objects));
+        EXPECT_EQ(d.items().size(), 1u);
+        EXPECT_EQ(changes, 0);
+        EXPECT_EQ(d.toSvg(), svg);
+        EXPECT_TRUE(d.holdsExactly(objects));
+
+        // held apart from what it was stored with: another object beside it changes nothing
+        const auto withOther = [&o](CanvasDrawing& c) {
+            c.setPen(QColor(0, 0, 255), 2);
+            c.addLine({200, 200}, {210, 230});
+            o.add(c);
+        };
+        EXPECT_EQ(laidOver(withOther, svg), std::make_pair(0, 0));
+
+        // the same object in another colour or half a unit away is laid
+        const auto otherColour = [&o](CanvasDrawing& c) {
+            c.setPen(QColor(0, 0, 254), 2);
+            o.add(c);
+        };
+        const auto moved = [&o](CanvasDrawing& c) {
+            c.setPen(QColor(0, 0, 255), 2);
+            o.add(c);
+            c.moveObject(c.items().back().number, {0, 0.5});
+        };
+        // (a picture has no colour of its own: the pen's is not stored with it)
+        const bool picture = d.items()[0].kind == DrawingItem::Kind::Picture;
+        EXPECT_EQ(laidOver(otherColour, svg), picture ? std::make_pair(0, 0) : std::make_pair(1, 1));
+        EXPECT_EQ(laidOver(moved, svg), std::make_pair(1, 1));
+    }
+
+    // each stored thing counts: thickness, words, pixels, the turn
+    CanvasDrawing thick, words, pixels, turn;
+    thick.setPen(Qt::red, 1);
+    thick.addLine({0, 0}, {50, 50});
+    words.addText({5, 5}, "Class II");
+    pixels.addPicture(filledPicture(20, 20, Qt::blue));
+    turn.addPicture(filledPicture(20, 20, Qt::blue));
+    turn.select(turn.currentNumber());
+    turn.rotateSelection(90);
+    const auto over = [](CanvasDrawing& held, const std::function<void(CanvasDrawing&)>& stored) {
+        CanvasDrawing s;
+        stored(s);
+        const size_t before = held.items().size();
+        EXPECT_TRUE(held.addDrawing(s.toSvg()));
+        return held.items().size() - before;
+    };
+    EXPECT_EQ(over(thick, [](CanvasDrawing& s) {
+                  s.setPen(Qt::red, 0);
+                  s.addLine({0, 0}, {50, 50});
+              }),
+              1u);
+    EXPECT_EQ(over(words, [](CanvasDrawing& s) { s.addText({5, 5}, "Class III"); }), 1u);
+    EXPECT_EQ(over(pixels, [](CanvasDrawing& s) {
+                  QImage p = filledPicture(20, 20, Qt::blue);
+                  p.setPixelColor(19, 19, Qt::red);
+                  s.addPicture(p);
+              }),
+              1u);
+    EXPECT_EQ(over(turn, [](CanvasDrawing& s) { s.addPicture(filledPicture(20, 20, Qt::blue)); }), 1u);
+
+    // a picture held in another format than the one it is read back in is still the same picture
+    CanvasDrawing premultiplied;
+    premultiplied.addPicture(filledPicture(20, 20, QColor(10, 200, 30)).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    EXPECT_EQ(over(premultiplied, [](CanvasDrawing& s) { s.addPicture(filledPicture(20, 20, QColor(10, 200, 30))); }),
+              0u);
+
+    // copies stored of one line: all laid on an empty drawing, none where it holds the line
+    CanvasDrawing copies;
+    copies.addLine({0, 0}, {30, 30});
+    copies.addLine({0, 0}, {30, 30});
+    copies.addText({5, 40}, "T");
+    const QByteArray twice = copies.toSvg();
+    EXPECT_EQ(laidOver([](CanvasDrawing&) {}, twice), std::make_pair(3, 3));
+    EXPECT_EQ(laidOver([](CanvasDrawing& c) { c.addLine({0, 0}, {30, 30}); }, twice), std::make_pair(1, 1));
+    EXPECT_EQ(laidOver([&](CanvasDrawing& c) { c.addDrawing(twice); }, twice), std::make_pair(0, 0));
 }
 
 TEST(CanvasDrawingTest, StoredSvgIsAPictureOtherReadersShow)

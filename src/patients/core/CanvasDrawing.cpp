@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QMultiHash>
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QTransform>
@@ -158,22 +159,6 @@ bool CanvasDrawing::pictureFits(const QImage& picture, bool asCanvasPicture) con
     return picturesCostWith(picture, asCanvasPicture) <= drawingPicturesCap();
 }
 
-namespace {
-
-// The same picture at the same place: a stored drawing laid over the drawing it was stored from
-// brings the pictures it holds again.
-bool samePicture(const DrawingItem& a, const DrawingItem& b)
-{
-    if (a.kind != DrawingItem::Kind::Picture || b.kind != DrawingItem::Kind::Picture || a.box != b.box ||
-        a.angle != b.angle || a.picture.size() != b.picture.size())
-        return false;
-    if (a.picture.format() == b.picture.format())
-        return a.picture == b.picture;
-    return a.picture.convertToFormat(QImage::Format_ARGB32) == b.picture.convertToFormat(QImage::Format_ARGB32);
-}
-
-}  // namespace
-
 bool CanvasDrawing::setPicture(const QImage& picture)
 {
     if (!picture.isNull() && !pictureFits(picture, true))
@@ -207,7 +192,7 @@ bool CanvasDrawing::addPicture(const QImage& picture)
     p[0].kind = DrawingItem::Kind::Picture;
     p[0].picture = picture;
     p[0].box = QRectF(QPointF(0, 0), QSizeF(picture.size()));
-    dropPicturesHeld(p);
+    dropObjectsHeld(p);
     if (p.empty())
         return true;  // held already
     if (!pictureFits(picture))
@@ -216,11 +201,18 @@ bool CanvasDrawing::addPicture(const QImage& picture)
     return true;
 }
 
-
-void CanvasDrawing::dropPicturesHeld(std::vector<DrawingItem>& objects) const
+void CanvasDrawing::dropObjectsHeld(std::vector<DrawingItem>& objects) const
 {
-    std::erase_if(objects, [this](const DrawingItem& o) {
-        return std::any_of(m_items.begin(), m_items.end(), [&o](const DrawingItem& i) { return samePicture(i, o); });
+    if (m_items.empty() || objects.empty())
+        return;
+    // each object's form written once: a drawing of many objects is compared in one pass
+    QMultiHash<QByteArray, const DrawingItem*> held;
+    for (const DrawingItem& i : m_items)
+        held.insert(storedObjectForm(i), &i);
+    std::erase_if(objects, [&held](const DrawingItem& o) {
+        const QByteArray form = storedObjectForm(o);
+        const auto [first, last] = held.equal_range(form);
+        return std::any_of(first, last, [&o](const DrawingItem* h) { return sameStoredContent(*h, o); });
     });
 }
 
@@ -229,7 +221,7 @@ bool CanvasDrawing::addObjects(std::vector<DrawingItem> objects, bool replace)
     if (objects.empty())
         return false;
     if (!replace)
-        dropPicturesHeld(objects);
+        dropObjectsHeld(objects);
     qint64 cost = replace ? 0 : picturesCost();
     for (const DrawingItem& i : objects)
         if (i.kind == DrawingItem::Kind::Picture)
@@ -240,8 +232,15 @@ bool CanvasDrawing::addObjects(std::vector<DrawingItem> objects, bool replace)
     return true;
 }
 
+bool CanvasDrawing::holdsExactly(const std::vector<DrawingItem>& objects) const
+{
+    return std::equal(m_items.begin(), m_items.end(), objects.begin(), objects.end(), sameStoredObject);
+}
+
 void CanvasDrawing::place(std::vector<DrawingItem> objects, bool replace)
 {
+    if (objects.empty())
+        return;  // all held already: the drawing is as it was
     if (replace) {
         m_items.clear();
         m_current = 0;
@@ -268,7 +267,7 @@ DrawingRead CanvasDrawing::addDrawing(const QByteArray& bytes, bool replace)
     if (read.empty())
         return {DrawingRead::Empty};
     if (!replace)
-        dropPicturesHeld(read);
+        dropObjectsHeld(read);
     place(std::move(read), replace);
     return result;
 }

@@ -107,20 +107,26 @@ public:
     bool setPicture(const QImage& picture);
     bool hasPicture() const;
     // Adds a stored drawing (SVG of ours) on top of what is there, its objects as they were, its
-    // pictures read within what is left of the drawing's budget. Anything but Read, and nothing
-    // changes, when the bytes are no such drawing, hold no object or cannot be read whole (any
-    // other picture is decoded by the caller and added with addPicture).
+    // pictures read within what is left of the drawing's budget. No object is laid over one the
+    // drawing holds already that is stored alike (sameStoredObject): a drawing laid over itself
+    // changes nothing; copies within the stored drawing stay as they were stored. Anything but
+    // Read, and nothing changes, when the bytes are no such drawing, hold no object or cannot be
+    // read whole (any other picture is decoded by the caller and added with addPicture).
     // With `replace`, the drawing's own objects go once the stored one is read.
     DrawingRead addDrawing(const QByteArray& bytes, bool replace = false);
-    // Adds a picture object at the origin (none when the same picture lies there already); false
-    // for a null picture or one that does not fit.
+    // Adds a picture object at the origin (none when the same picture lies there already, as
+    // addDrawing leaves out what is held); false for a null picture or one that does not fit.
     bool addPicture(const QImage& picture);
     // Adds objects read elsewhere (another drawing's, a stored drawing read away from the
-    // editor) on top of what is there, as addDrawing adds those it reads (a picture the drawing
-    // holds already, the same at the same place, is not added again); with `replace`, in place
-    // of the drawing's own. False, and nothing changes, for none, or when their pictures do not fit
+    // editor) on top of what is there, as addDrawing adds those it reads (an object stored alike
+    // with one the drawing holds already is not added again); with `replace`, in place of the
+    // drawing's own. False, and nothing changes, for none, or when their pictures do not fit
     // beside those that stay.
     bool addObjects(std::vector<DrawingItem> objects, bool replace = false);
+
+    // Whether the drawing holds these objects and nothing else, in this order, each stored alike
+    // (sameStoredObject): stored, it would be the drawing they were read from.
+    bool holdsExactly(const std::vector<DrawingItem>& objects) const;
 
     // New objects in the pen's colour and width; each returns the new object's number.
     int addLine(QPointF from, QPointF to);
@@ -180,11 +186,13 @@ signals:
     void changed();
 
 private:
-    // Numbers the objects and lays them on top (or in place of the drawing's own).
+    // Numbers the objects and lays them on top (or in place of the drawing's own); nothing, and
+    // no change told, for none.
     void place(std::vector<DrawingItem> objects, bool replace);
-    // Leaves out of `objects` the pictures the drawing holds already, the same at the same place
-    // (a stored drawing laid over the drawing it was stored from adds no second copy).
-    void dropPicturesHeld(std::vector<DrawingItem>& objects) const;
+    // Leaves out of `objects` every one stored alike with an object the drawing holds now (a
+    // stored drawing laid over the drawing it was stored from adds no second copy of anything).
+    // Only what is held counts: copies among `objects` themselves stay.
+    void dropObjectsHeld(std::vector<DrawingItem>& objects) const;
     int insert(DrawingItem item);
     DrawingItem* find(int number);
     void notify();
@@ -205,6 +213,16 @@ void paintItem(QPainter& painter, const DrawingItem& item);
 qint64 pictureCost(const QImage& picture);
 // What one drawing's pictures may take together: the picture cap (imaging::maxPictureBytes).
 qint64 drawingPicturesCap();
+
+// One object as its drawing's stored form keeps it (kind, geometry, colour, thickness, words,
+// turn; not its number, its selection or whether it is the canvas's own picture), a picture's
+// pixels left out: two objects with the same form and the same pixels are stored alike.
+QByteArray storedObjectForm(const DrawingItem& item);
+// Whether two objects of the same stored form hold the same content: the same pixels for
+// pictures (whatever format each holds them in), always for the other kinds.
+bool sameStoredContent(const DrawingItem& a, const DrawingItem& b);
+// Whether the two objects are stored alike: the one laid over the other shows nothing new.
+bool sameStoredObject(const DrawingItem& a, const DrawingItem& b);
 
 // Reads SVG written by CanvasDrawing::toSvg back into objects (numbers and selection not set),
 // its pictures decoded within `budget` (one of the picture cap when none); `out` is set only when

@@ -199,7 +199,98 @@ DrawingRead::Status readStatusOf(imaging::PictureGate why)
     return DrawingRead::Damaged;
 }
 
+// One object as the stored form keeps it; a picture's pixels only `withPicture` (they are compared
+// as pixels, not encoded again, where two objects are compared).
+void writeObject(QXmlStreamWriter& w, const DrawingItem& i, bool withPicture)
+{
+    const QString rotate = QStringLiteral("rotate(%1 %2 %3)")
+                               .arg(svgNumber(i.angle), svgNumber(i.box.center().x()), svgNumber(i.box.center().y()));
+    switch (i.kind) {
+    case DrawingItem::Kind::Picture: {
+        w.writeEmptyElement(QStringLiteral("image"));
+        w.writeAttribute(QStringLiteral("class"), svgKindName(i.kind));
+        w.writeAttribute(QStringLiteral("x"), svgNumber(i.box.x()));
+        w.writeAttribute(QStringLiteral("y"), svgNumber(i.box.y()));
+        w.writeAttribute(QStringLiteral("width"), svgNumber(i.box.width()));
+        w.writeAttribute(QStringLiteral("height"), svgNumber(i.box.height()));
+        w.writeAttribute(QStringLiteral("preserveAspectRatio"), QStringLiteral("none"));
+        if (i.angle != 0)
+            w.writeAttribute(QStringLiteral("transform"), rotate);
+        if (withPicture) {
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            i.picture.save(&buffer, "PNG");
+            w.writeAttribute(QStringLiteral("http://www.w3.org/1999/xlink"), QStringLiteral("href"),
+                             QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64()));
+        }
+        break;
+    }
+    case DrawingItem::Kind::Text: {
+        const QFontMetricsF fm([&] {
+            QFont f(QStringLiteral("Arial"));
+            f.setPixelSize(int(std::lround(i.textSize)));
+            return f;
+        }());
+        w.writeStartElement(QStringLiteral("text"));
+        w.writeAttribute(QStringLiteral("class"), svgKindName(i.kind));
+        w.writeAttribute(QStringLiteral("x"), svgNumber(i.box.x()));
+        w.writeAttribute(QStringLiteral("y"), svgNumber(i.box.y() + fm.ascent()));
+        w.writeAttribute(QStringLiteral("data-top"), svgNumber(i.box.y()));
+        w.writeAttribute(QStringLiteral("font-family"), QStringLiteral("Arial"));
+        w.writeAttribute(QStringLiteral("font-size"), svgNumber(i.textSize));
+        w.writeAttribute(QStringLiteral("fill"), i.colour.name());
+        if (i.angle != 0)
+            w.writeAttribute(QStringLiteral("transform"), rotate);
+        w.writeCharacters(i.text);
+        w.writeEndElement();
+        break;
+    }
+    default:
+        w.writeEmptyElement(QStringLiteral("path"));
+        w.writeAttribute(QStringLiteral("class"), svgKindName(i.kind));
+        w.writeAttribute(QStringLiteral("d"), svgPathData(i.path));
+        w.writeAttribute(QStringLiteral("fill"), QStringLiteral("none"));
+        w.writeAttribute(QStringLiteral("stroke"), i.colour.name());
+        // thickness 0 is the thinnest line a device draws; other readers get one unit
+        w.writeAttribute(QStringLiteral("stroke-width"), QString::number(std::max(i.width, 1)));
+        w.writeAttribute(QStringLiteral("data-thickness"), QString::number(i.width));
+        w.writeAttribute(QStringLiteral("stroke-linecap"), QStringLiteral("round"));
+        w.writeAttribute(QStringLiteral("stroke-linejoin"), QStringLiteral("round"));
+        break;
+    }
+}
+
+// The same pixels, whatever the formats they are held in (a picture read back from its PNG may
+// come in another format than the one it was stored from).
+bool samePixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return false;
+    if (a.format() == b.format())
+        return a == b;
+    return a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
+}
+
 }  // namespace
+
+QByteArray storedObjectForm(const DrawingItem& item)
+{
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    writeObject(w, item, false);
+    return out;
+}
+
+bool sameStoredContent(const DrawingItem& a, const DrawingItem& b)
+{
+    return a.kind != DrawingItem::Kind::Picture || samePixels(a.picture, b.picture);
+}
+
+bool sameStoredObject(const DrawingItem& a, const DrawingItem& b)
+{
+    return storedObjectForm(a) == storedObjectForm(b) && sameStoredContent(a, b);
+}
 
 QByteArray CanvasDrawing::toSvg() const
 {
@@ -224,62 +315,8 @@ QByteArray CanvasDrawing::toSvg() const
     w.writeAttribute(QStringLiteral("width"), svgNumber(e.width()));
     w.writeAttribute(QStringLiteral("height"), svgNumber(e.height()));
     w.writeAttribute(QStringLiteral("fill"), QStringLiteral("#ffffff"));
-    for (const DrawingItem& i : m_items) {
-        const QString rotate = QStringLiteral("rotate(%1 %2 %3)")
-                                   .arg(svgNumber(i.angle), svgNumber(i.box.center().x()), svgNumber(i.box.center().y()));
-        switch (i.kind) {
-        case DrawingItem::Kind::Picture: {
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            i.picture.save(&buffer, "PNG");
-            w.writeEmptyElement(QStringLiteral("image"));
-            w.writeAttribute(QStringLiteral("class"), svgKindName(i.kind));
-            w.writeAttribute(QStringLiteral("x"), svgNumber(i.box.x()));
-            w.writeAttribute(QStringLiteral("y"), svgNumber(i.box.y()));
-            w.writeAttribute(QStringLiteral("width"), svgNumber(i.box.width()));
-            w.writeAttribute(QStringLiteral("height"), svgNumber(i.box.height()));
-            w.writeAttribute(QStringLiteral("preserveAspectRatio"), QStringLiteral("none"));
-            if (i.angle != 0)
-                w.writeAttribute(QStringLiteral("transform"), rotate);
-            w.writeAttribute(QStringLiteral("http://www.w3.org/1999/xlink"), QStringLiteral("href"),
-                             QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64()));
-            break;
-        }
-        case DrawingItem::Kind::Text: {
-            const QFontMetricsF fm([&] {
-                QFont f(QStringLiteral("Arial"));
-                f.setPixelSize(int(std::lround(i.textSize)));
-                return f;
-            }());
-            w.writeStartElement(QStringLiteral("text"));
-            w.writeAttribute(QStringLiteral("class"), svgKindName(i.kind));
-            w.writeAttribute(QStringLiteral("x"), svgNumber(i.box.x()));
-            w.writeAttribute(QStringLiteral("y"), svgNumber(i.box.y() + fm.ascent()));
-            w.writeAttribute(QStringLiteral("data-top"), svgNumber(i.box.y()));
-            w.writeAttribute(QStringLiteral("font-family"), QStringLiteral("Arial"));
-            w.writeAttribute(QStringLiteral("font-size"), svgNumber(i.textSize));
-            w.writeAttribute(QStringLiteral("fill"), i.colour.name());
-            if (i.angle != 0)
-                w.writeAttribute(QStringLiteral("transform"), rotate);
-            w.writeCharacters(i.text);
-            w.writeEndElement();
-            break;
-        }
-        default:
-            w.writeEmptyElement(QStringLiteral("path"));
-            w.writeAttribute(QStringLiteral("class"), svgKindName(i.kind));
-            w.writeAttribute(QStringLiteral("d"), svgPathData(i.path));
-            w.writeAttribute(QStringLiteral("fill"), QStringLiteral("none"));
-            w.writeAttribute(QStringLiteral("stroke"), i.colour.name());
-            // thickness 0 is the thinnest line a device draws; other readers get one unit
-            w.writeAttribute(QStringLiteral("stroke-width"), QString::number(std::max(i.width, 1)));
-            w.writeAttribute(QStringLiteral("data-thickness"), QString::number(i.width));
-            w.writeAttribute(QStringLiteral("stroke-linecap"), QStringLiteral("round"));
-            w.writeAttribute(QStringLiteral("stroke-linejoin"), QStringLiteral("round"));
-            break;
-        }
-    }
+    for (const DrawingItem& i : m_items)
+        writeObject(w, i, true);
     w.writeEndElement();
     w.writeEndDocument();
     return out;
