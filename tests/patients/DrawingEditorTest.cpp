@@ -1331,7 +1331,11 @@ TEST_P(LookedAtAgain, StoresTheSameBytesEveryRoundAndLeavesNoUnsavedWork)
     }
     // the program's end asks nothing (an unexpected question fails the test)
     dlg->clear();
-    EXPECT_TRUE(mayEndProgram());
+    int ends = 0;
+    setProgramEndAction([&ends] { ++ends; });
+    EXPECT_TRUE(unloadAllAndEnd());
+    EXPECT_EQ(ends, 1);
+    setProgramEndAction({});
     EXPECT_TRUE(dlg->calls().empty()) << messageTexts().join('\n').toStdString();
 }
 
