@@ -19,6 +19,7 @@
 
 #include "DbFixture.h"
 #include "platform/DataControl.h"
+#include "platform/Memory.h"
 #include "platform/PictureBox.h"
 #include "platform/RichTextBox.h"
 
@@ -1151,8 +1152,9 @@ TEST_F(DataControlTest, ALargeNoteStoredAgainIsStoredAsTheBoxGivesIt)
 
 // Storing a large note again takes no fresh memory of its size on the calling thread: the text
 // to store and the row SQLite writes are made in what the store before used. Counted in minor
-// page faults of this thread with large pages off, so that each fresh 4 KB page is one fault: a
-// text or a row made afresh would take one for each page of the note.
+// page faults of this thread with large pages off, so that each fresh 4 KB page is one fault, and
+// with the memory freed meanwhile handed back as the program does when a record is left: a text
+// or a row made afresh would take one for each page of the note.
 TEST_F(DataControlTest, StoringALargeNoteAgainTakesNoFreshMemory)
 {
     if (sanitized())
@@ -1180,6 +1182,7 @@ TEST_F(DataControlTest, StoringALargeNoteAgainTakesNoFreshMemory)
     box.setTextCursor(end);
     for (int store = 0; store < 4; ++store) {
         box.textCursor().insertText(QStringLiteral("\u00fc"));
+        platform::handBackFreedMemory();  // (as leaving the record does: nothing freed is reused)
         const qint64 before = faults();
         ASSERT_TRUE(dc.Update());
         const qint64 taken = faults() - before;
