@@ -14,6 +14,7 @@
 #include <QTextEdit>
 #include <cmath>
 #include <functional>
+#include <malloc.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
@@ -1161,6 +1162,11 @@ TEST_F(DataControlTest, StoringALargeNoteAgainTakesNoFreshMemory)
         GTEST_SKIP() << "the sanitizer's allocator gives fresh memory for every block";
     ASSERT_EQ(prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0), 0);
     const auto largePagesBack = qScopeGuard([] { prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0); });
+    // Every block of a megabyte or more comes from the system and goes back to it when freed, as
+    // every block of a note of more than 32 MB does: a block freed and asked for again within a
+    // store is not found reused by the allocator.
+    ASSERT_EQ(mallopt(M_MMAP_THRESHOLD, 1024 * 1024), 1);
+    const auto thresholdBack = qScopeGuard([] { mallopt(M_MMAP_THRESHOLD, 128 * 1024); });
     auto faults = [] {
         rusage use{};
         getrusage(RUSAGE_THREAD, &use);
