@@ -4,7 +4,8 @@
 // note's end, and "File" -> "List" leaves it (storing what was typed). Measured at each round:
 //   shown: from "Case history" to the record on screen with the event loop answering again;
 //   key: from a key pressed in the note to the note drawn again (the worst of the round's keys);
-//   leave: from "List" to the list on screen with the event loop answering again;
+//   leave: from "List" to the list on screen with the event loop answering again (the worst of
+//     all rounds, and of the rounds after the first);
 //   leave faults: the minor page faults of the window's thread over the leave, large pages off
 //     (the fresh memory the store touches, 4 KB a fault; the machine's load does not change
 //     them): the first round's apart (the run's first store makes the buffers the next ones
@@ -206,6 +207,7 @@ void BM_RecordWithLargeNotePictures(benchmark::State& state)
     double shownWorst = 0, keyWorst = 0, leaveWorst = 0, shownAll = 0;
     double start = -1, before = 0, showing = 0, after = 0, afterWorstRise = 0;
     long firstLeaveFaults = 0, leaveFaults = 0, leaveFaultsAll = 0;
+    double leaveAgainWorst = 0;
     int round = 0;
     for (auto _ : state) {
         frmScheda& card = cardOn(p.withPictures);
@@ -255,6 +257,7 @@ void BM_RecordWithLargeNotePictures(benchmark::State& state)
         if (round++ == 0) {
             firstLeaveFaults = faults;
         } else {
+            leaveAgainWorst = std::max(leaveAgainWorst, left);
             leaveFaults = std::max(leaveFaults, faults);
             leaveFaultsAll = std::max(leaveFaultsAll, minorFaults(false) - allFaults);
         }
@@ -273,6 +276,7 @@ void BM_RecordWithLargeNotePictures(benchmark::State& state)
     state.counters["pictures_ms"] = shownAll;
     state.counters["key_ms"] = keyWorst;
     state.counters["leave_ms"] = leaveWorst;
+    state.counters["leave_again_ms"] = leaveAgainWorst;
     state.counters["first_leave_faults"] = double(firstLeaveFaults);
     state.counters["leave_faults"] = double(leaveFaults);
     state.counters["leave_faults_all"] = double(leaveFaultsAll);

@@ -4,6 +4,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -187,7 +188,7 @@ void handBackKeptBuffers()
 
 void keepBuffersAWhile()
 {
-    static quint64 lastUse = 0;
+    static std::atomic<quint64> lastUse{0};  // (a record may be written on any thread)
     const quint64 use = ++lastUse;
     if (QCoreApplication* app = QCoreApplication::instance())
         QTimer::singleShot(kKeptForMs, app, [use] {
@@ -220,12 +221,6 @@ QByteArray& largeTextBuffer(qsizetype size)
     kept.truncate(0);
     keepBuffersAWhile();
     return kept;
-}
-
-qsizetype keptLargeBytes()
-{
-    const std::lock_guard<std::mutex> hold(keptLock);
-    return keptText().capacity() + keptCapacity;
 }
 
 void handBackFreedMemory()

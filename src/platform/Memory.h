@@ -35,8 +35,6 @@ public:
 // The buffers kept for stores (this one, SQLite's) go back to the system a minute after a store
 // last used them.
 QByteArray& largeTextBuffer(qsizetype size);
-// The bytes kept so for the next store.
-qsizetype keptLargeBytes();
 
 // Hands the memory freed so far back to the system (the allocator keeps freed blocks for the
 // program otherwise).
