@@ -4,13 +4,19 @@
 // note's end, and "File" -> "List" leaves it (storing what was typed). Measured at each round:
 //   shown: from "Case history" to the record on screen with the event loop answering again;
 //   key: from a key pressed in the note to the note drawn again (the worst of the round's keys);
-//   leave: from "List" to the list on screen with the event loop answering again;
+//   leave: from "List" to the list on screen with the event loop answering again (the worst of
+//     all rounds, and of the rounds after the first);
+//   leave faults: the minor page faults of the window's thread over the leave, large pages off
+//     (the fresh memory the store touches, 4 KB a fault; the machine's load does not change
+//     them): the first round's apart (the run's first store makes the buffers the next ones
+//     reuse), and the worst of the others' (also counted for the whole program);
 //   resident memory before the record is opened, while it shows its pictures, and after leaving.
 // A second benchmark leaves the record while its pictures are still decoded, and measures how
 // long their decoding processes live on after "List".
 //
-// Targets: shown under 300 ms, a key under 30 ms, leaving under 300 ms, and the program back
-// within 100 MB of where it was before the record was opened.
+// Targets: shown under 300 ms, a key under 30 ms, leaving under 300 ms, a note stored again under
+// 2,000 faults of the window's thread, and the program back within 100 MB of where it was before
+// the record was opened.
 #include <QAction>
 #include <QBuffer>
 #include <QCoreApplication>
@@ -27,6 +33,8 @@
 #include <QThread>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 
 #include "imaging/core/DecoderProcess.h"
 #include "patients/frmCartellaClinica.h"
@@ -92,6 +100,14 @@ qint64 addPatient(const QString& surname, const QString& note)
     q.addBindValue(note.isEmpty() ? QVariant() : QVariant(note));
     q.exec();
     return q.lastInsertId().toLongLong();
+}
+
+// Minor page faults so far of the calling thread (`thread`) or of the whole program.
+long minorFaults(bool thread)
+{
+    rusage use{};
+    getrusage(thread ? RUSAGE_THREAD : RUSAGE_SELF, &use);
+    return use.ru_minflt;
 }
 
 double residentMb()
@@ -190,6 +206,9 @@ void BM_RecordWithLargeNotePictures(benchmark::State& state)
     frmCartellaClinica& record = recordReady(p);
     double shownWorst = 0, keyWorst = 0, leaveWorst = 0, shownAll = 0;
     double start = -1, before = 0, showing = 0, after = 0, afterWorstRise = 0;
+    long firstLeaveFaults = 0, leaveFaults = 0, leaveFaultsAll = 0;
+    double leaveAgainWorst = 0;
+    int round = 0;
     for (auto _ : state) {
         frmScheda& card = cardOn(p.withPictures);
         turnEventsFor(300);
@@ -224,10 +243,24 @@ void BM_RecordWithLargeNotePictures(benchmark::State& state)
             keyWorst = std::max(keyWorst, key.nsecsElapsed() / 1e6);
         }
 
+        // (left with large pages off: where the system gives them, 33 MB touched afresh is 17
+        // faults, still zeroed whole, so only 4 KB pages make the faults count the fresh memory)
+        prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
+        const long threadFaults = minorFaults(true), allFaults = minorFaults(false);
         clock.restart();
         record.mnuelenco->trigger();
         untilAnswering();
         const double left = clock.nsecsElapsed() / 1e6;
+        prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0);
+        // (the run's first store makes the buffers the later ones reuse)
+        const long faults = minorFaults(true) - threadFaults;
+        if (round++ == 0) {
+            firstLeaveFaults = faults;
+        } else {
+            leaveAgainWorst = std::max(leaveAgainWorst, left);
+            leaveFaults = std::max(leaveFaults, faults);
+            leaveFaultsAll = std::max(leaveFaultsAll, minorFaults(false) - allFaults);
+        }
         turnEventsFor(500);
         after = residentMb();
 
@@ -243,12 +276,17 @@ void BM_RecordWithLargeNotePictures(benchmark::State& state)
     state.counters["pictures_ms"] = shownAll;
     state.counters["key_ms"] = keyWorst;
     state.counters["leave_ms"] = leaveWorst;
+    state.counters["leave_again_ms"] = leaveAgainWorst;
+    state.counters["first_leave_faults"] = double(firstLeaveFaults);
+    state.counters["leave_faults"] = double(leaveFaults);
+    state.counters["leave_faults_all"] = double(leaveFaultsAll);
     state.counters["rss_start_MB"] = start;
     state.counters["rss_before_MB"] = before;
     state.counters["rss_shown_MB"] = showing;
     state.counters["rss_after_MB"] = after;
     state.counters["rise_after_MB"] = afterWorstRise;
-    const bool met = shownWorst < 300 && keyWorst < 30 && leaveWorst < 300 && afterWorstRise < 100;
+    const bool met =
+        shownWorst < 300 && keyWorst < 30 && leaveWorst < 300 && leaveFaults < 2000 && afterWorstRise < 100;
     state.SetLabel(met ? "targets met" : "targets MISSED");
 }
 BENCHMARK(BM_RecordWithLargeNotePictures)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRounds);

@@ -4,9 +4,12 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <utility>
 #include <sqlite3.h>
 #include <sys/mman.h>
 #if defined(__GLIBC__)
@@ -32,52 +35,109 @@ void preferLargePages(void* data, qsizetype size)
 
 namespace {
 
-// SQLite's allocator as its default one is (the size in 8 bytes before each block), but with
-// the large-page advice on large blocks.
-constexpr int kHeader = 8;
-constexpr int kLargeBlock = 1024 * 1024;
+// SQLite's allocator as its default one is, but with the large-page advice on large blocks, and
+// the last large block it freed kept for its next large one. Storing a note makes the row it
+// writes (the note's size) afresh at every store: a block kept is memory already touched, where
+// a fresh one is zeroed by the kernel page by page. Each block carries its capacity and the size
+// asked for in the 16 bytes before it.
+constexpr int kHeader = 16;
+constexpr qint64 kLargeBlock = 1024 * 1024;
+constexpr qint64 kLargePage = 2 * 1024 * 1024;
 
-void* withSize(void* block, int size)
+struct Header {
+    qint64 capacity;
+    qint64 size;
+};
+
+Header headerOf(void* p)
 {
-    if (!block)
-        return nullptr;
-    const sqlite3_int64 n = size;
-    std::memcpy(block, &n, sizeof n);
+    Header h;
+    std::memcpy(&h, static_cast<char*>(p) - kHeader, sizeof h);
+    return h;
+}
+
+void* withHeader(void* block, qint64 capacity, qint64 size)
+{
+    const Header h{capacity, size};
+    std::memcpy(block, &h, sizeof h);
     return static_cast<char*>(block) + kHeader;
 }
 
+// The large block kept from the writes of records (its start as malloc gave it), guarded:
+// SQLite allocates on every thread that uses it. Only a thread that writes a record keeps or
+// takes it (see KeepWrittenRows), so blocks read elsewhere (a picture shown, a cache's first
+// pages on the log's thread) neither push it out nor take it.
+std::mutex keptLock;
+void* keptBlock = nullptr;
+qint64 keptCapacity = 0;
+thread_local int writingRecords = 0;
+
 void* sqliteMalloc(int size)
 {
+    if (size >= kLargeBlock && writingRecords > 0) {
+        {
+            const std::lock_guard<std::mutex> hold(keptLock);
+            // (a block of more than twice the size stays for the large row it was made for)
+            if (keptBlock && keptCapacity >= size && keptCapacity / 2 <= size) {
+                void* block = std::exchange(keptBlock, nullptr);
+                return withHeader(block, std::exchange(keptCapacity, 0), size);
+            }
+        }
+        // Room for the same row grown by what is typed before the next write, in whole large
+        // pages (memory never touched costs nothing).
+        const qint64 capacity = (qint64(size) + size / 16 + kLargePage - 1) / kLargePage * kLargePage;
+        void* block = std::malloc(size_t(capacity + kHeader));
+        if (!block)
+            return nullptr;
+        preferLargePages(block, capacity + kHeader);
+        return withHeader(block, capacity, size);
+    }
     void* block = std::malloc(size_t(size) + kHeader);
     if (block && size >= kLargeBlock)
-        preferLargePages(block, qsizetype(size) + kHeader);
-    return withSize(block, size);
+        preferLargePages(block, qint64(size) + kHeader);
+    return block ? withHeader(block, size, size) : nullptr;
 }
 
 void sqliteFree(void* p)
 {
-    if (p)
-        std::free(static_cast<char*>(p) - kHeader);
+    if (!p)
+        return;
+    void* block = static_cast<char*>(p) - kHeader;
+    const qint64 capacity = headerOf(p).capacity;
+    if (capacity >= kLargeBlock && writingRecords > 0) {
+        // kept in place of the one kept before
+        const std::lock_guard<std::mutex> hold(keptLock);
+        std::swap(block, keptBlock);
+        keptCapacity = capacity;
+    }
+    std::free(block);
 }
 
 int sqliteSize(void* p)
 {
-    if (!p)
-        return 0;
-    sqlite3_int64 n = 0;
-    std::memcpy(&n, static_cast<char*>(p) - kHeader, sizeof n);
-    return int(n);
+    return p ? int(headerOf(p).size) : 0;
 }
 
 void* sqliteRealloc(void* p, int size)
 {
     if (!p)
         return sqliteMalloc(size);
-    const int before = sqliteSize(p);
-    void* block = std::realloc(static_cast<char*>(p) - kHeader, size_t(size) + kHeader);
-    if (block && size >= kLargeBlock && size > before)
-        preferLargePages(block, qsizetype(size) + kHeader);  // (the part grown is not touched yet)
-    return withSize(block, size);
+    void* block = static_cast<char*>(p) - kHeader;
+    const Header h = headerOf(p);
+    if (size <= h.capacity && (h.capacity < kLargeBlock || h.capacity / 2 <= size))
+        return withHeader(block, h.capacity, size);  // (in place)
+    if (size >= kLargeBlock && writingRecords > 0) {
+        void* moved = sqliteMalloc(size);
+        if (moved) {
+            std::memcpy(moved, p, size_t(std::min<qint64>(h.size, size)));
+            sqliteFree(p);
+        }
+        return moved;
+    }
+    block = std::realloc(block, size_t(size) + kHeader);
+    if (block && size >= kLargeBlock && size > h.size)
+        preferLargePages(block, qint64(size) + kHeader);  // (the part grown is not touched yet)
+    return block ? withHeader(block, size, size) : nullptr;
 }
 
 int sqliteRoundup(int size)
@@ -99,6 +159,68 @@ void largeSqliteBuffersOnLargePages()
         return sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) == SQLITE_OK;
     }();
     Q_UNUSED(once);
+}
+
+namespace {
+
+// The large buffers kept for the next store go back to the system a while after the last store
+// used them: kept, a store costs no fresh memory, while a program that stores nothing more keeps
+// nothing for it.
+constexpr int kKeptForMs = 60'000;
+
+QByteArray& keptText()
+{
+    static QByteArray kept;
+    return kept;
+}
+
+void handBackKeptBuffers()
+{
+    keptText() = QByteArray();
+    void* block = nullptr;
+    {
+        const std::lock_guard<std::mutex> hold(keptLock);
+        block = std::exchange(keptBlock, nullptr);
+        keptCapacity = 0;
+    }
+    std::free(block);
+}
+
+void keepBuffersAWhile()
+{
+    static std::atomic<quint64> lastUse{0};  // (a record may be written on any thread)
+    const quint64 use = ++lastUse;
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QTimer::singleShot(kKeptForMs, app, [use] {
+            if (use == lastUse)
+                handBackKeptBuffers();
+        });
+}
+
+}  // namespace
+
+KeepWrittenRows::KeepWrittenRows()
+{
+    if (++writingRecords == 1)
+        keepBuffersAWhile();
+}
+
+KeepWrittenRows::~KeepWrittenRows()
+{
+    --writingRecords;
+}
+
+QByteArray& largeTextBuffer(qsizetype size)
+{
+    QByteArray& kept = keptText();
+    if (!kept.isDetached() || kept.capacity() < size) {
+        kept = QByteArray();  // (the one too small, or still held by a store, let go first)
+        kept.reserve(size + size / 16);  // (and room for what is typed before the next store)
+        preferLargePages(kept.data(), kept.capacity());
+    }
+    kept.truncate(0);
+    keepBuffersAWhile();
+    return kept;
 }
 
 void handBackFreedMemory()

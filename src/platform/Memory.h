@@ -2,7 +2,7 @@
 // What the program asks of the system's memory around the large buffers of a note of pictures:
 // a buffer of tens of megabytes is written right after it is allocated, and on this platform
 // touching fresh memory costs a fault for every 4 KB page.
-#include <QtGlobal>
+#include <QByteArray>
 
 namespace quendra::platform {
 
@@ -12,9 +12,29 @@ namespace quendra::platform {
 void preferLargePages(void* data, qsizetype size);
 
 // Makes SQLite's own buffers of a megabyte or more (a note's value read from its pages, the row
-// it writes) prefer large pages the same way. Takes effect only when called before SQLite is
-// first used in the program; later calls do nothing.
+// it writes) prefer large pages the same way, and keeps the last such buffer a write of a record
+// let go for the next write (the row of a note stored again is about the same size, and SQLite
+// makes it afresh at every store). Takes effect only when called before SQLite is first used in
+// the program; later calls do nothing.
 void largeSqliteBuffersOnLargePages();
+
+// While one lives, the thread writes records: a large buffer SQLite lets go on this thread is
+// kept for the next write, and a large one it asks for is the one kept where that has room.
+class KeepWrittenRows {
+public:
+    KeepWrittenRows();
+    ~KeepWrittenRows();
+    KeepWrittenRows(const KeepWrittenRows&) = delete;
+    KeepWrittenRows& operator=(const KeepWrittenRows&) = delete;
+};
+
+// An empty buffer with room for a text of `size` bytes written at once and handed on to be
+// stored (a note's text): the one kept from the last such text where no copy of it is held any
+// more and it has room (memory already touched), else a fresh one with room to grow. The caller
+// (on the program's thread) writes into it and hands on a copy, which shares it.
+// The buffers kept for stores (this one, SQLite's) go back to the system a minute after a store
+// last used them.
+QByteArray& largeTextBuffer(qsizetype size);
 
 // Hands the memory freed so far back to the system (the allocator keeps freed blocks for the
 // program otherwise).

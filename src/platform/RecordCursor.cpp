@@ -810,6 +810,8 @@ bool RecordCursor::write(QStringList fields, QVariantList values)
         return true;
     }
 
+    // (the row SQLite makes for the write is kept for the next one: a note's row is megabytes)
+    const platform::KeepWrittenRows keepRow;
     QSqlQuery q(Database::open());
     QStringList cols;
     for (const QString& f : fields)

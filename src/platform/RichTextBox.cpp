@@ -118,17 +118,26 @@ struct Run {
     bool escaped = false;
 };
 
-// The text with the runs (in order, apart) replaced; the text itself when there is none.
-QByteArray spliced(const QByteArray& text, const QList<Run>& runs)
+// A text of a megabyte or more (a note of pictures) to store is written into the buffer kept for
+// such texts: made afresh at every store, its megabytes would be zeroed by the kernel page by
+// page first, most of what storing a note of pictures cost.
+constexpr qsizetype kLargeText = 1024 * 1024;
+
+// The text with the runs (in order, apart) replaced; the text itself when there is none. A text
+// `toStore` is written into the buffer kept for large texts to store.
+QByteArray spliced(const QByteArray& text, const QList<Run>& runs, bool toStore = false)
 {
     if (runs.isEmpty())
         return text;
     qsizetype size = text.size();
     for (const Run& r : runs)
         size += r.with.size() - (r.end - r.at);
-    QByteArray out;
-    out.reserve(size);
-    platform::preferLargePages(out.data(), size);  // (a note of pictures is megabytes, written at once)
+    QByteArray made;
+    QByteArray& out = toStore && size >= kLargeText ? platform::largeTextBuffer(size) : made;
+    if (&out == &made) {
+        out.reserve(size);
+        platform::preferLargePages(out.data(), size);  // (a note of pictures is megabytes, written at once)
+    }
     qsizetype copied = 0;
     for (const Run& r : runs) {
         out.append(QByteArrayView(text).sliced(copied, r.at - copied));
@@ -238,7 +247,7 @@ QString TextPictures::shorten(const QByteArray& html, QStringList* keys)
     return QString::fromUtf8(spliced(html, runs));
 }
 
-QByteArray TextPictures::expandToUtf8(const QString& html) const
+QByteArray TextPictures::expandToUtf8(const QString& html, bool toStore) const
 {
     const QByteArray text = html.toUtf8();
     const QByteArray prefix = m_prefix.toLatin1();
@@ -260,7 +269,7 @@ QByteArray TextPictures::expandToUtf8(const QString& html) const
         runs << Run{at, end, kept->name(), true};
         from = end + 1;
     }
-    return spliced(text, runs);
+    return spliced(text, runs, toStore);
 }
 
 QString TextPictures::expand(const QString& html) const
@@ -587,7 +596,7 @@ QString RichTextBox::storedText() const
 
 QByteArray RichTextBox::storedUtf8() const
 {
-    return m_pictures->expandToUtf8(toHtml());
+    return m_pictures->expandToUtf8(toHtml(), true);
 }
 
 void RichTextBox::arrived(const QString& key, const QPixmap& picture)

@@ -60,8 +60,10 @@ public:
     // The text with every key of this store in an attribute written back as the picture's own
     // text, character for character as Qt writes that name (what the text was before shorten).
     QString expand(const QString& html) const;
-    // The same as UTF-8 bytes, each picture's text the bytes it was read from.
-    QByteArray expandToUtf8(const QString& html) const;
+    // The same as UTF-8 bytes, each picture's text the bytes it was read from. A text `toStore`
+    // (handed on to be stored and let go) is written into the buffer the program keeps for large
+    // texts to store (platform::largeTextBuffer), no fresh one.
+    QByteArray expandToUtf8(const QString& html, bool toStore = false) const;
     // Whether every key the text (Qt's HTML of a document) names stands as an <img>'s source, so
     // that expand gives exactly the text the full names would give.
     bool keysOnlyAsSources(const QString& html) const;
@@ -160,7 +162,8 @@ public:
     void setStoredText(const QString& text);
     void setStoredText(const QByteArray& utf8);
     // The text to store: the box's HTML with its pictures named as they came; as a string or as
-    // UTF-8 bytes (the pictures' text never turned into a string).
+    // UTF-8 bytes (the pictures' text never turned into a string). The bytes of a large text
+    // share the buffer kept for texts to store: the next store reuses it once every copy is gone.
     QString storedText() const;
     QByteArray storedUtf8() const;
 

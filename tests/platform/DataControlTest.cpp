@@ -9,12 +9,18 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTextCursor>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <cmath>
 #include <functional>
+#include <malloc.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 
 #include "DbFixture.h"
 #include "platform/DataControl.h"
+#include "platform/Memory.h"
 #include "platform/PictureBox.h"
 #include "platform/RichTextBox.h"
 
@@ -1057,6 +1063,139 @@ TEST_F(DataControlTest, ATypedNoteIsStoredAsTheBoxGivesItAndNotReadBack)
     EXPECT_EQ(box.toPlainText(), QStringLiteral("later"));
     // the note given to code as text
     EXPECT_EQ(dc.value(QStringLiteral("Diario clinico")).typeId(), QMetaType::QString);
+}
+
+// A note of megabytes: a photograph-like picture (noise, which PNG cannot shrink) of about
+// `megabytes` as stored, between words beyond ASCII.
+QByteArray largeNote(int megabytes, QByteArray* picture)
+{
+    QImage img(1024, megabytes * 192, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < img.height(); ++y)
+        random.fillRange(reinterpret_cast<quint32*>(img.scanLine(y)), img.width());
+    *picture = "data:image/png;base64," + [&] {
+        QByteArray png;
+        QBuffer buf(&png);
+        buf.open(QIODevice::WriteOnly);
+        img.save(&buf, "PNG", 0);
+        return png.toBase64();
+    }();
+    return "<p>caff\xc3\xa8 <img src=\"" + *picture + "\" /> \xe2\x82\xac 10</p>";
+}
+
+// What the box should give to store: its HTML with each picture's short name written back as
+// the picture's text (which holds nothing HTML escapes).
+QByteArray shownWithPicture(const QTextEdit& box, const QByteArray& picture)
+{
+    static const QRegularExpression key(QStringLiteral("quendra-note:[0-9a-f]+/[0-9]+"));
+    QString html = box.toHtml();
+    EXPECT_EQ(html.count(key), 1);
+    return html.replace(key, QString::fromLatin1(picture)).toUtf8();
+}
+
+// A large note stored from its box again and again is stored each time as the box gives it,
+// byte for byte, though the text to store and the row SQLite writes reuse what the store before
+// used: a shorter text after a longer one leaves nothing of the longer one, and a copy of the
+// text to store held meanwhile stays as it was.
+TEST_F(DataControlTest, ALargeNoteStoredAgainIsStoredAsTheBoxGivesIt)
+{
+    const qint64 id = addPatients(1).front();
+    QByteArray picture;
+    const QByteArray stored = largeNote(3, &picture);
+    ASSERT_GT(stored.size(), 2 * 1024 * 1024);
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Diario clinico\" = CAST(? AS TEXT) WHERE \"ID\" = ?"), {stored, id});
+    auto note = [&] {
+        QSqlQuery q = sql(QStringLiteral("SELECT typeof(\"Diario clinico\"), CAST(\"Diario clinico\" AS BLOB) "
+                                         "FROM \"Pazienti\" WHERE \"ID\" = ?"),
+                          {id});
+        EXPECT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("text"));
+        return q.value(1).toByteArray();
+    };
+
+    DataControl dc;
+    dc.setRecordSource(QStringLiteral("Pazienti"));
+    RichTextBox box;
+    dc.bind(QStringLiteral("Diario clinico"), &box);
+    ASSERT_TRUE(dc.seekKey(id));
+    ASSERT_TRUE(box.toPlainText().startsWith(QStringLiteral("caff\u00e8")));
+    QTextCursor end(box.document());
+    end.movePosition(QTextCursor::End);
+    box.setTextCursor(end);
+
+    // longer: words beyond ASCII typed at the end
+    box.textCursor().insertText(QStringLiteral(" \u00fcber ") + QString(40000, QChar(0x00f1)));
+    const QByteArray longer = shownWithPicture(box, picture);
+    ASSERT_TRUE(dc.Update());
+    EXPECT_EQ(note(), longer);
+    const QByteArray held = box.storedUtf8();  // (a copy of the text to store, held on)
+
+    // shorter: the long word taken back, another typed
+    QTextCursor back = box.textCursor();
+    back.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, 40000);
+    back.insertText(QStringLiteral("\u00e0 bient\u00f4t"));
+    const QByteArray shorter = shownWithPicture(box, picture);
+    ASSERT_LT(shorter.size(), longer.size());
+    ASSERT_TRUE(dc.Update());
+    EXPECT_EQ(note(), shorter);
+    EXPECT_EQ(held, longer);
+
+    // and again with no copy held, then read back into a box as it was stored
+    box.textCursor().insertText(QStringLiteral(" \u20ac"));
+    const QByteArray last = shownWithPicture(box, picture);
+    ASSERT_TRUE(dc.Update());
+    EXPECT_EQ(note(), last);
+    ASSERT_TRUE(dc.MoveFirst());
+    ASSERT_TRUE(dc.seekKey(id));
+    EXPECT_EQ(box.storedUtf8(), last);
+    EXPECT_TRUE(box.toPlainText().endsWith(QStringLiteral("\u00e0 bient\u00f4t \u20ac")));
+}
+
+// Storing a large note again takes no fresh memory of its size on the calling thread: the text
+// to store and the row SQLite writes are made in what the store before used. Counted in minor
+// page faults of this thread with large pages off, so that each fresh 4 KB page is one fault, and
+// with the memory freed meanwhile handed back as the program does when a record is left: a text
+// or a row made afresh would take one for each page of the note.
+TEST_F(DataControlTest, StoringALargeNoteAgainTakesNoFreshMemory)
+{
+    if (sanitized())
+        GTEST_SKIP() << "the sanitizer's allocator gives fresh memory for every block";
+    ASSERT_EQ(prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0), 0);
+    const auto largePagesBack = qScopeGuard([] { prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0); });
+    // Every block of a megabyte or more comes from the system and goes back to it when freed, as
+    // every block of a note of more than 32 MB does: a block freed and asked for again within a
+    // store is not found reused by the allocator.
+    ASSERT_EQ(mallopt(M_MMAP_THRESHOLD, 1024 * 1024), 1);
+    const auto thresholdBack = qScopeGuard([] { mallopt(M_MMAP_THRESHOLD, 128 * 1024); });
+    auto faults = [] {
+        rusage use{};
+        getrusage(RUSAGE_THREAD, &use);
+        return qint64(use.ru_minflt);
+    };
+    const qint64 id = addPatients(1).front();
+    QByteArray picture;
+    const QByteArray stored = largeNote(8, &picture);
+    const qint64 notePages = stored.size() / 4096;
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Diario clinico\" = CAST(? AS TEXT) WHERE \"ID\" = ?"), {stored, id});
+
+    DataControl dc;
+    dc.setRecordSource(QStringLiteral("Pazienti"));
+    RichTextBox box;
+    dc.bind(QStringLiteral("Diario clinico"), &box);
+    ASSERT_TRUE(dc.seekKey(id));
+    QTextCursor end(box.document());
+    end.movePosition(QTextCursor::End);
+    box.setTextCursor(end);
+    for (int store = 0; store < 4; ++store) {
+        box.textCursor().insertText(QStringLiteral("\u00fc"));
+        platform::handBackFreedMemory();  // (as leaving the record does: nothing freed is reused)
+        const qint64 before = faults();
+        ASSERT_TRUE(dc.Update());
+        const qint64 taken = faults() - before;
+        if (store > 0) {  // (the first makes what the next ones reuse)
+            EXPECT_LT(taken, notePages / 8) << "store " << store << " of a note of " << notePages << " pages";
+        }
+    }
 }
 
 }  // namespace
