@@ -6,14 +6,16 @@
 //                                            with a picture of one blue pixel
 //   stand_in_decoder LOAD_MS crash SIGNAL    ... then ends by SIGNAL at each request it reads
 //
-// (its CPU time counted from its start, as the system counts it for its limit)
+// (its CPU time counted from its start, as the system counts it for its limit, spent on four threads)
 #include <QDataStream>
 #include <QImage>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "imaging/core/DecoderWire.h"
 #include "imaging/core/PictureGuard.h"
@@ -29,13 +31,24 @@ double cpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// Spins until the process has spent `until` seconds of CPU time since it started.
+// Spins until the process has spent `until` seconds of CPU time since it started, on four threads:
+// the time is spent in a quarter of it on the clock where the cores are free, and the process gets
+// its share of them where the machine is busy (the program's wall-clock end, twice the CPU time
+// allowed, comes after the system's CPU limit whatever the machine's load).
 void spendUntil(double until)
 {
-    volatile quint64 turns = 0;
-    while (cpuSeconds() < until)
-        for (int i = 0; i < 10000; ++i)
-            turns = turns + 1;
+    auto spin = [until] {
+        volatile quint64 turns = 0;
+        while (cpuSeconds() < until)
+            for (int i = 0; i < 10000; ++i)
+                turns = turns + 1;
+    };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 3; ++i)
+        threads.emplace_back(spin);
+    spin();
+    for (std::thread& t : threads)
+        t.join();
 }
 
 void answerWithABluePixel(int sock, wire::Kind kind)
