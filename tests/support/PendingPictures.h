@@ -110,6 +110,8 @@ inline ::testing::AssertionResult decodersEnded(const std::vector<qint64>& stopp
     const std::vector<qint64> busy = imaging::decoder::busyProcesses();
     // one stopped just as it answered was kept idle, no longer busy: it decodes nothing, and goes
     imaging::decoder::endIdle();
+    // (one no longer at work may still be being ended: a moment for it)
+    turnEventsUntil([&stopped] { return std::all_of(stopped.begin(), stopped.end(), decoderEnded); }, 2'000);
     std::vector<qint64> left;
     for (const qint64 pid : stopped)
         if (!decoderEnded(pid))
