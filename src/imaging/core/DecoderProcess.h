@@ -6,8 +6,8 @@
 // (the only memory bound where a sanitizer makes the system's unusable), the pages it decodes
 // into shared memory counted with its own data, while it works and at its answer. Whatever a
 // decoder does with a file, it can only end its own process: the caller gets a plain reason (too
-// large, took too long, stopped, could not be read, no decoder) and the next picture a fresh
-// process. An idle process is kept for the next picture only while it is alive and quiet and its
+// large, took too long, stopped, could not be read, the decoder ended on it, no decoder) and the
+// next picture a fresh process. An idle process is kept for the next picture only while it is alive and quiet and its
 // own memory stayed within idleGrowthBytes of a fresh one's.
 //
 // The gate's entry points go through here: imaging::decodeGuarded, codecs::readBytes (and so
