@@ -45,6 +45,20 @@ inline QString noDecoder(const QString& program, const QString& what)
         return noDecoder(program);
     return QStringLiteral("The picture decoder %1 cannot be started (%2): no picture can be opened.").arg(program, what);
 }
+// A decoder that started and says it works, but does not: it ended while it read a built-in
+// picture of one pixel (%2: what became of it, as below).
+inline QString decoderNotWorking(const QString& program, const QString& what)
+{
+    return QStringLiteral("The picture decoder %1 does not work (it ended while it read a picture of one pixel: %2): "
+                          "no picture can be opened.")
+        .arg(program, what);
+}
+// The decoder ended while it read the picture, on a second try as on the first, for no cause of
+// the program's own (ended from outside, or it crashed); %1: what became of it, as below.
+inline QString decoderEnded(const QString& what)
+{
+    return QStringLiteral("The picture decoder ended while it read the picture (%1): the picture is not read.").arg(what);
+}
 inline QString decoderUnprotected() { return QStringLiteral("it could not protect itself on this system"); }
 inline QString decoderExited(int status) { return QStringLiteral("it ended with exit status %1").arg(status); }
 inline QString decoderSignalled(int signal, const QString& name)
@@ -59,6 +73,7 @@ inline QString tookTooLongTitle() { return QStringLiteral("Picture Took Too Long
 inline QString stoppedTitle() { return QStringLiteral("Picture Stopped"); }
 inline QString notOfferedTitle() { return QStringLiteral("Picture Kind Not Read"); }
 inline QString noDecoderTitle() { return QStringLiteral("Picture Decoder Missing"); }
+inline QString decoderEndedTitle() { return QStringLiteral("Picture Decoder Ended"); }
 inline QString outOfMemory() { return QStringLiteral("Out of memory."); }
 inline QString fileNotFound() { return QStringLiteral("File not found."); }
 inline QString cannotRead() { return QStringLiteral("The file cannot be read."); }

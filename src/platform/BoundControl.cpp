@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <type_traits>
 
+#include "imaging/core/DecoderProcess.h"
 #include "platform/PictureBox.h"
 
 #include "platform/PictureFile.h"
@@ -108,7 +109,11 @@ QString storedPictureReason(imaging::PictureGate why)
     case imaging::PictureGate::NotSupported: return t::StoredPictureNotShown.arg(t::StoredPictureNoPicture);
     case imaging::PictureGate::Stopped: return t::StoredPictureNotShown.arg(t::StoredPictureStopped);
     case imaging::PictureGate::TookTooLong: return t::StoredPictureNotShown.arg(t::StoredPictureTookTooLong);
-    case imaging::PictureGate::NoDecoder: return t::StoredPictureNotShown.arg(t::StoredPictureNoDecoder);
+    case imaging::PictureGate::NoDecoder:
+        return t::StoredPictureNotShown.arg(imaging::decoder::notWorking() ? t::StoredPictureDecoderNotWorking
+                                                                           : t::StoredPictureNoDecoder);
+    case imaging::PictureGate::DecoderEnded:
+        return t::StoredPictureNotShown.arg(t::StoredPictureDecoderEnded.arg(imaging::decoder::endedHow()));
     case imaging::PictureGate::Ok:
     case imaging::PictureGate::Invalid: break;
     }

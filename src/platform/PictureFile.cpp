@@ -22,7 +22,8 @@ PictureLoad loadOf(imaging::PictureGate g)
     case imaging::PictureGate::Stopped: return PictureLoad::Stopped;
     case imaging::PictureGate::Invalid:
     case imaging::PictureGate::NotSupported:  // a kind the program does not read
-    case imaging::PictureGate::NoDecoder: break;  // (told once, in a box of its own)
+    case imaging::PictureGate::NoDecoder:  // (told once, in a box of its own)
+    case imaging::PictureGate::DecoderEnded: break;  // (its gate tells why)
     }
     return PictureLoad::InvalidPicture;
 }

@@ -94,6 +94,9 @@ inline const QString StoredPictureNoPicture = QStringLiteral("it is no picture t
 inline const QString StoredPictureStopped = QStringLiteral("its decoding was stopped.");
 inline const QString StoredPictureTookTooLong = QStringLiteral("it took too long to read.");
 inline const QString StoredPictureNoDecoder = QStringLiteral("the picture decoder cannot be started.");
+inline const QString StoredPictureDecoderNotWorking = QStringLiteral("the picture decoder does not work.");
+// (%1: what became of the decoder, imaging's texts: "it was ended by signal 9, Killed")
+inline const QString StoredPictureDecoderEnded = QStringLiteral("the picture decoder ended while it read it (%1).");
 // A paste that finds nothing on the clipboard it can read (the image window's words).
 inline const QString ClipboardNoPicture = QStringLiteral("The clipboard holds no picture.");
 // A picture pasted into a note that the pictures shown with the notes leave no room for.

@@ -11,6 +11,7 @@
 #include <QThread>
 #include <atomic>
 #include <csignal>
+#include <pthread.h>
 #include <cstdio>
 #include <limits>
 #include <gtest/gtest.h>
@@ -31,6 +32,8 @@
 #include "imaging/core/ImagingDocument.h"
 #include "imaging/core/PendingDecode.h"
 #include "imaging/core/PictureGuard.h"
+#include "patients/port/ProgramEnd.h"
+#include "platform/BoundControl.h"
 #include "platform/Dialogs.h"
 #include "platform/PictureFile.h"
 #include "platform/ScriptedDialogs.h"
@@ -438,42 +441,185 @@ TEST(DecoderProcess, StopDuringALongDecodeEndsItAtOnceAndChangesNothing)
     EXPECT_NE(decoder::lastOutcome().pid, pid);
 }
 
-// The decoding process killed from outside while it works: the picture is "corrupt or not
-// supported", nothing else changes, and the next one decodes.
-TEST(DecoderProcess, AProcessKilledMidDecodeCostsThatPictureOnly)
+// A decoding process ended from outside while it reads a sound picture (SIGKILL as its request
+// goes, as the system's out-of-memory killer ends one) costs the picture nothing the first time:
+// the request goes to a fresh process, and the picture decodes. Ended there too, the picture is
+// told as one the decoder ended on, with how it ended, on every road (the gate with its box's
+// words and title, the card's stored picture, the bytes of "Load Picture", the image window's
+// loading, the tags), never as damaged; the decoder, which still reads a picture of one pixel, is
+// not told as missing; the next picture decodes.
+TEST(DecoderProcess, ADecoderEndedFromOutsideIsTriedOnceMoreThenToldByHowItEnded)
 {
-    const LimitsGuard guard;
-    decoder::Limits l = decoder::limits();
-    l.progressAfterMs = 0;
-    decoder::setLimits(l);
-    const QByteArray flood = slowPng(4 * 1024);
-    qint64 killed = 0;
-    const test::Deadline deadline(20'000, "the decode whose process was killed");
-    std::atomic<bool> sent = false;  // (before, a process that ends is one that could not start)
-    decoder::testing::setHooks({{}, [&sent](qint64) { sent = true; }});
-    const DecodeResult r = codecs::readBytes(flood, QStringLiteral("flood.png"), [&](int percent, const QString&, bool&) {
-        if (percent > 0 && percent < 100 && killed == 0 && sent) {
-            ASSERT_EQ(decoder::busyProcesses().size(), 1u);
-            killed = decoder::busyProcesses().front();
-            ::kill(pid_t(killed), SIGKILL);
-        }
-    });
-    decoder::testing::setHooks({});
-    ASSERT_NE(killed, 0);
-    EXPECT_FALSE(r.ok());
-    EXPECT_EQ(r.error.number, imaging_errors::InvalidPicture);
-    EXPECT_EQ(r.error.description, imaging::texts::notSupported());
-    EXPECT_EQ(decoder::lastOutcome().ended, decoder::Ended::Crashed);
-    EXPECT_TRUE(processGone(killed));
-
+    auto* dlg = dynamic_cast<ScriptedDialogs*>(&Dialogs::service());
+    ASSERT_NE(dlg, nullptr);
+    dlg->clear();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
     QImage blue(7, 5, QImage::Format_RGB32);
     blue.fill(Qt::blue);
-    const DecodeResult next = codecs::readBytes(pngOf(blue), QStringLiteral("next.png"));
+    const QByteArray png = pngOf(blue);
+    const QString file = dir.filePath(QStringLiteral("blue.png"));
+    ASSERT_TRUE(blue.save(file, "PNG"));
+    const QString how = imaging::texts::decoderSignalled(SIGKILL, QString::fromLocal8Bit(strsignal(SIGKILL)));
+    const QString told = imaging::texts::decoderEnded(how);
+    EXPECT_EQ(told.toStdString(),
+              "The picture decoder ended while it read the picture (it was ended by signal 9, Killed): the picture is "
+              "not read.");
+
+    std::vector<qint64> killed;
+    int kills = 0;  // how many processes of each decode are ended as their request goes
+    const std::thread::id here = std::this_thread::get_id();  // (a window's background decodes go on)
+    auto ending = [&] { return std::this_thread::get_id() == here && int(killed.size()) < kills; };
+    // stopped before the request goes (it could answer a small picture before a signal sent after it
+    // came), and ended once it went
+    decoder::testing::setHooks({{},
+                                [&](qint64 pid) {
+                                    if (!ending())
+                                        return;
+                                    ::kill(pid_t(pid), SIGSTOP);
+                                    QElapsedTimer t;
+                                    t.start();
+                                    while (processState(pid) != 'T' && t.elapsed() < 2'000)
+                                        QThread::msleep(1);
+                                },
+                                [&](qint64 pid) {
+                                    if (!ending())
+                                        return;
+                                    ::kill(pid_t(pid), SIGKILL);
+                                    killed.push_back(pid);
+                                }});
+    struct Road {
+        const char* name;
+        std::function<void(bool decodes)> read;
+    };
+    const Road roads[] = {
+        {"the gate",
+         [&](bool decodes) {
+             imaging::PictureGate why = imaging::PictureGate::Invalid;
+             const QImage got = imaging::decodeGuarded(png, &why);
+             if (decodes) {
+                 EXPECT_EQ(why, imaging::PictureGate::Ok);
+                 EXPECT_EQ(QColor(got.pixel(3, 3)), QColor(Qt::blue));
+                 return;
+             }
+             EXPECT_EQ(why, imaging::PictureGate::DecoderEnded);
+             EXPECT_EQ(imaging::refusalText(why), told);
+             EXPECT_EQ(imaging::refusalTitle(why), QStringLiteral("Picture Decoder Ended"));
+             EXPECT_EQ(storedPictureReason(why).toStdString(),
+                       "The stored picture cannot be shown: the picture decoder ended while it read it (it was ended "
+                       "by signal 9, Killed). It stays stored as it is.");
+             EXPECT_EQ(decoder::lastOutcome().ended, decoder::Ended::Crashed);
+         }},
+        {"a stored picture's bytes",
+         [&](bool decodes) {
+             EXPECT_EQ(readPictureData(png).gate, decodes ? imaging::PictureGate::Ok : imaging::PictureGate::DecoderEnded);
+         }},
+        {"the bytes of \"Load Picture\"",
+         [&](bool decodes) {
+             const DecodeResult r = codecs::readBytes(png, QStringLiteral("blue.png"));
+             EXPECT_EQ(r.ok(), decodes);
+             if (!decodes) {
+                 EXPECT_EQ(r.error.number, imaging_errors::DecoderEnded);
+                 EXPECT_EQ(r.error.description, told);
+                 EXPECT_EQ(imaging::refusalTitle(r.error), QStringLiteral("Picture Decoder Ended"));
+             }
+         }},
+        {"the image window",
+         [&](bool decodes) {
+             ImagingDocument doc;
+             EXPECT_EQ(doc.loadFile(file), decodes);
+             if (!decodes) {
+                 EXPECT_EQ(doc.lastError().number, imaging_errors::DecoderEnded);
+                 EXPECT_EQ(doc.lastError().description, told);
+             }
+         }},
+        {"the tags",
+         [&](bool decodes) {
+             const metadata::ReadResult m = metadata::read(jpegIptcFlood(10));
+             EXPECT_EQ(m.error.isEmpty(), decodes) << m.error.toStdString();
+             if (!decodes) {
+                 EXPECT_EQ(m.error, told);
+             }
+         }},
+    };
+    for (const int k : {1, 2}) {
+        kills = k;
+        for (const Road& road : roads) {
+            SCOPED_TRACE(std::string(road.name) + (k == 1 ? ", ended once" : ", ended twice"));
+            killed.clear();
+            const test::Deadline deadline(60'000, std::string("the decode through ") + road.name);
+            road.read(k == 1);
+            ASSERT_EQ(int(killed.size()), k);
+            for (const qint64 pid : killed)
+                EXPECT_TRUE(processGone(pid));
+        }
+    }
+    decoder::testing::setHooks({});
+    EXPECT_TRUE(dlg->messages().empty());
+    EXPECT_FALSE(decoder::notWorking());
+
+    const DecodeResult next = codecs::readBytes(png, QStringLiteral("next.png"));
     ASSERT_TRUE(next.ok());
-    EXPECT_EQ(next.pages.front().image.size(), QSize(7, 5));
     EXPECT_EQ(QColor(next.pages.front().image.pixel(3, 3)), QColor(Qt::blue));
-    EXPECT_NE(decoder::lastOutcome().pid, killed);
 }
+
+#if defined(QUENDRA_STAND_IN_DECODER)
+// A decoder that ends on every picture it reads (a stand-in that crashes at each request) does not
+// work: the picture's two processes end, and so does the one that reads the built-in picture of one
+// pixel. It is told once, in the box of a missing decoder, naming the program and how it ended;
+// every decode after says so by every road, without a box, never as a damaged picture; and once it
+// answers again, pictures decode.
+TEST(DecoderProcess, ADecoderThatEndsOnEveryPictureIsToldOnceAsNotWorking)
+{
+    const ProgramGuard program;
+    auto* dlg = dynamic_cast<ScriptedDialogs*>(&Dialogs::service());
+    ASSERT_NE(dlg, nullptr);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray works = QFile::encodeName(dir.filePath(QStringLiteral("works")));
+    const QString path = test::decoderScript(dir, QStringLiteral("crashing-decoder"),
+                                             "if [ -e " + works + " ]; then exec " + QFile::encodeName(program.program) +
+                                                 "; fi\nexec " QUENDRA_STAND_IN_DECODER " 0 crash 11");
+    ASSERT_FALSE(path.isEmpty());
+    decoder::setProgram(path);
+    dlg->clear();
+    dlg->answerMsgBox(MsgResult::OK);
+    QImage blue(7, 5, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QByteArray png = pngOf(blue);
+    const QString reason = imaging::texts::decoderNotWorking(
+        path, imaging::texts::decoderSignalled(SIGSEGV, QString::fromLocal8Bit(strsignal(SIGSEGV))));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const test::Deadline deadline(60'000, "the decodes of a decoder that crashes");
+        imaging::PictureGate why = imaging::PictureGate::Ok;
+        EXPECT_TRUE(imaging::decodeGuarded(png, &why).isNull());
+        EXPECT_EQ(why, imaging::PictureGate::NoDecoder);
+        EXPECT_EQ(imaging::refusalText(why).toStdString(), reason.toStdString());
+        EXPECT_EQ(storedPictureReason(why).toStdString(),
+                  "The stored picture cannot be shown: the picture decoder does not work. It stays stored as it is.");
+        const DecodeResult r = codecs::readBytes(png, QStringLiteral("blue.png"));
+        EXPECT_EQ(r.error.number, imaging_errors::NoDecoder);
+        EXPECT_EQ(r.error.description, reason);
+        EXPECT_EQ(metadata::read(jpegIptcFlood(10)).error, reason);
+        EXPECT_TRUE(decoder::notWorking());
+    }
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_EQ(dlg->messages().front().text, reason);
+    EXPECT_EQ(dlg->messages().front().title, QStringLiteral("Picture Decoder Missing"));
+
+    // it answers again: pictures decode, and it is no longer taken for one that does not work
+    QFile mark(QFile::decodeName(works));
+    ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+    mark.close();
+    imaging::PictureGate why = imaging::PictureGate::Invalid;
+    const QImage got = imaging::decodeGuarded(png, &why);
+    EXPECT_EQ(why, imaging::PictureGate::Ok);
+    EXPECT_EQ(QColor(got.pixel(3, 3)), QColor(Qt::blue));
+    EXPECT_FALSE(decoder::notWorking());
+    EXPECT_EQ(dlg->messages().size(), 1u);
+}
+#endif
 
 // A second picture asked for while the first one is still decoding (another window, from the
 // first's progress box) is decoded by a second process; each caller gets its own picture.
@@ -671,10 +817,10 @@ TEST(DecoderProcess, AMissingDecoderIsToldOnceAndEveryDecodeSaysSo)
     EXPECT_EQ(dlg->messages().size(), 1u);
 }
 
-// An idle decoding process that died (killed from outside, and ended before the next picture) is
-// never given the next picture: it is reaped and replaced, and the picture decodes in a fresh
-// process; its number, which may be another process's once it is reaped, is never signalled.
-TEST(DecoderProcess, AProcessThatDiedWhileIdleIsReplacedBeforeThePicture)
+// An idle decoding process ended from outside is reaped as it ends, with no picture asked for (not
+// left a zombie until the next one); the next picture decodes in a fresh process, and the reaped
+// number, which may be another process's by then, is never signalled.
+TEST(DecoderProcess, AnIdleProcessEndedFromOutsideIsReapedAsItEnds)
 {
     qint64 idle = 0;
     const QByteArray png = blueDecodedByAFreshProcess(&idle);
@@ -682,11 +828,11 @@ TEST(DecoderProcess, AProcessThatDiedWhileIdleIsReplacedBeforeThePicture)
     ASSERT_EQ(::kill(pid_t(idle), SIGKILL), 0);
     QElapsedTimer t;
     t.start();
-    while (processState(idle) != 'Z' && t.elapsed() < 10'000)
+    while (processState(idle) != 0 && t.elapsed() < 5'000)
         QThread::msleep(2);
-    ASSERT_EQ(processState(idle), 'Z');
+    EXPECT_EQ(processState(idle), 0) << "the idle process ended from outside was not reaped within 5 s";
     std::vector<qint64> signalled;
-    decoder::testing::setHooks({[&signalled](qint64 pid) { signalled.push_back(pid); }, {}});
+    decoder::testing::setHooks({[&signalled](qint64 pid) { signalled.push_back(pid); }, {}, {}});
     imaging::PictureGate why = imaging::PictureGate::Invalid;
     const QImage got = imaging::decodeGuarded(png, &why);
     decoder::endIdle();  // (its replacement is signalled: the one number that must not be is the reaped one)
@@ -697,7 +843,66 @@ TEST(DecoderProcess, AProcessThatDiedWhileIdleIsReplacedBeforeThePicture)
     ASSERT_EQ(got.size(), QSize(7, 5));
     EXPECT_EQ(QColor(got.pixel(3, 3)), QColor(Qt::blue));
     EXPECT_NE(decoder::lastOutcome().pid, idle);
-    EXPECT_TRUE(processGone(idle));  // reaped, not left a zombie
+    EXPECT_TRUE(processGone(idle));
+}
+
+// While the program ends no decoding process is started: not the one started ahead for the first
+// picture, nor one for a picture, which is told as stopped (nobody waits for it); the end called
+// off (a test's), pictures decode again.
+TEST(DecoderProcess, NoDecoderIsStartedWhileTheProgramEnds)
+{
+    const ProgramGuard program;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray started = QFile::encodeName(dir.filePath(QStringLiteral("started")));
+    const QString path = test::decoderScript(dir, QStringLiteral("marking-decoder"),
+                                             ": >> " + started + "\nexec " + QFile::encodeName(program.program));
+    ASSERT_FALSE(path.isEmpty());
+    decoder::setProgram(path);  // (the idle processes of the program before go)
+    QImage blue(7, 5, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QByteArray png = pngOf(blue);
+
+    beginProgramEnd();
+    decoder::warmUp();
+    imaging::PictureGate why = imaging::PictureGate::Invalid;
+    EXPECT_TRUE(imaging::decodeGuarded(png, &why).isNull());
+    EXPECT_EQ(why, imaging::PictureGate::Stopped);
+    EXPECT_EQ(codecs::readBytes(png, QStringLiteral("blue.png")).error.number, imaging_errors::Cancelled);
+    EXPECT_FALSE(QFile::exists(QFile::decodeName(started)));
+    EXPECT_TRUE(decoder::busyProcesses().empty());
+
+    setProgramEndAction([] {});  // (the end called off, as every test begins)
+    const QImage got = imaging::decodeGuarded(png, &why);
+    EXPECT_EQ(why, imaging::PictureGate::Ok);
+    EXPECT_EQ(QColor(got.pixel(3, 3)), QColor(Qt::blue));
+    EXPECT_TRUE(QFile::exists(QFile::decodeName(started)));
+}
+
+// A decoder started for a thread that blocks every signal (a pool's worker may) blocks none: its
+// signal mask is its own, empty (SigBlk in its /proc status).
+TEST(DecoderProcess, ADecoderStartedFromAThreadThatBlocksSignalsBlocksNone)
+{
+    QImage blue(7, 5, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QByteArray png = pngOf(blue);
+    decoder::endIdle();
+    qint64 pid = 0;
+    std::thread([&] {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, nullptr);
+        if (!imaging::decodeGuarded(png).isNull())
+            pid = decoder::lastOutcome().pid;
+    }).join();
+    ASSERT_GT(pid, 0);
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+    QByteArray blocked;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigBlk:"))
+            blocked = line.mid(7).trimmed();
+    EXPECT_EQ(blocked.toStdString(), "0000000000000000");
 }
 
 // A decoding process whose own memory grew far past a fresh one's on a picture (a preview of a
@@ -940,7 +1145,7 @@ TEST(DecoderProcess, ARequestWhoseProcessWentBeforeItWasSentGoesToAFreshOne)
                                             QThread::msleep(1);
                                     }
                                     sentTo.push_back(pid);
-                                }});
+                                }, {}});
     imaging::PictureGate why = imaging::PictureGate::Invalid;
     const QImage got = imaging::decodeGuarded(png, &why);
     decoder::testing::setHooks({});
@@ -1095,3 +1300,93 @@ TEST(DecoderProcess, TheCpuLimitIsToldAsTakingTooLongOnEveryRoad)
     EXPECT_EQ(doc.lastError().description, imaging::texts::tookTooLong());
     EXPECT_TRUE(ranOutOfTime(decoder::lastOutcome().ended));
 }
+
+#if defined(QUENDRA_STAND_IN_DECODER)
+// A decoder the system ends at its CPU limit (SIGXCPU) is told as taking too long on every road:
+// here a stand-in that says it is ready three quarters of a second of CPU time in and then spins.
+// Its picture's limit is the whole second after its ready, at 2 s: the system ends it there, a
+// quarter second before the watchdog's own end (0.75 s + 1 s + 0.5 s); told by that signal, never
+// as damaged, nor as a decoder that ended. (On a loaded machine the wall-clock end may come first:
+// told the same.)
+TEST(DecoderProcess, ADecoderEndedAtItsCpuLimitIsToldAsTakingTooLongOnEveryRoad)
+{
+    const LimitsGuard guard;
+    const ProgramGuard program;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString spinner =
+        test::decoderScript(dir, QStringLiteral("ready-then-spinning"), "exec " QUENDRA_STAND_IN_DECODER " 750 spin");
+    ASSERT_FALSE(spinner.isEmpty());
+    decoder::Limits l = decoder::limits();
+    l.cpuSeconds = 1;
+    l.cpuSecondsWithStop = 1;
+    l.progressAfterMs = 600'000;
+    decoder::setLimits(l);
+    decoder::setProgram(spinner);
+    QImage blue(7, 5, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QByteArray png = pngOf(blue);
+    const QString file = dir.filePath(QStringLiteral("blue.png"));
+    ASSERT_TRUE(blue.save(file, "PNG"));
+    int cpuLimits = 0;  // of the ends, those the system made
+    auto outOfTime = [&cpuLimits] {
+        const decoder::Ended e = decoder::lastOutcome().ended;
+        cpuLimits += e == decoder::Ended::CpuLimit ? 1 : 0;
+        return ranOutOfTime(e);
+    };
+
+    const test::Deadline deadline(60'000, "the decodes of a spinning decoder");
+    imaging::PictureGate why = imaging::PictureGate::Ok;
+    EXPECT_TRUE(imaging::decodeGuarded(png, &why).isNull());
+    EXPECT_EQ(why, imaging::PictureGate::TookTooLong);
+    EXPECT_TRUE(outOfTime());
+    const DecodeResult r = codecs::readBytes(png, QStringLiteral("blue.png"));
+    EXPECT_EQ(r.error.number, imaging_errors::TookTooLong);
+    EXPECT_EQ(r.error.description, imaging::texts::tookTooLong());
+    EXPECT_TRUE(outOfTime());
+    ImagingDocument doc;
+    doc.setProgressHandler([](int, const QString&, bool&) {});
+    EXPECT_FALSE(doc.loadFile(file));
+    EXPECT_EQ(doc.lastError().number, imaging_errors::TookTooLong);
+    EXPECT_TRUE(outOfTime());
+    EXPECT_EQ(metadata::read(jpegIptcFlood(10)).error, imaging::texts::tookTooLong());
+    EXPECT_TRUE(outOfTime());
+    std::printf("[ INFO ] %d of 4 ended by the system at the CPU limit\n", cpuLimits);
+}
+
+// Loading what it decodes with is not the picture's time: a stand-in that spends 1.2 s of CPU time
+// before it says it is ready and 0.9 s on the picture answers under a CPU limit of 1 s, on a road
+// without a box and on one with it (its loading held to kLoadingCpuSeconds, 2 s, the picture's
+// second from its ready: counted from its start, the 2.1 s would pass both).
+TEST(DecoderProcess, LoadingIsNotCountedAsThePicturesTime)
+{
+    const LimitsGuard guard;
+    const ProgramGuard program;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString slow = test::decoderScript(dir, QStringLiteral("slow-to-load"),
+                                             "exec " QUENDRA_STAND_IN_DECODER " 1200 answer 900");
+    ASSERT_FALSE(slow.isEmpty());
+    decoder::Limits l = decoder::limits();
+    l.cpuSeconds = 1;
+    l.cpuSecondsWithStop = 1;
+    l.progressAfterMs = 600'000;
+    decoder::setLimits(l);
+    decoder::setProgram(slow);
+    QImage blue(7, 5, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QByteArray png = pngOf(blue);
+    const test::Deadline deadline(60'000, "the decodes of a decoder slow to load");
+
+    decoder::endIdle();
+    imaging::PictureGate why = imaging::PictureGate::Invalid;
+    const QImage got = imaging::decodeGuarded(png, &why);
+    EXPECT_EQ(why, imaging::PictureGate::Ok) << int(decoder::lastOutcome().ended);
+    EXPECT_EQ(QColor(got.pixel(0, 0)), QColor(Qt::blue));
+
+    decoder::endIdle();
+    const DecodeResult r = codecs::readBytes(png, QStringLiteral("blue.png"), [](int, const QString&, bool&) {});
+    ASSERT_TRUE(r.ok()) << r.error.description.toStdString();
+    EXPECT_EQ(QColor(r.pages.front().image.pixel(0, 0)), QColor(Qt::blue));
+}
+#endif

@@ -277,6 +277,8 @@ TEST(DecoderSandbox, ADecoderTakenOverCanOpenNothingOfTheUsersConnectOrExecute)
         {"connect a socket", EACCES, false},
         {"execute /bin/sh", EPERM, false},
         {"start a process", EPERM, false},
+        {"start a process through the fork call", EPERM, false},
+        {"start a process sharing its memory", EPERM, false},
         {"start a process through vfork", EPERM, false},
         {"start a process through clone", EPERM, false},
         {"start a process in a user namespace of its own", EPERM, false},

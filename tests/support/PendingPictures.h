@@ -1,13 +1,17 @@
 #pragma once
 // Waiting for the pictures a window decodes in the background: the event loop turns (so their
-// results are handed on) until none is under way, or a generous time has passed.
+// results are handed on) until none is under way, or a generous time has passed. A wait for
+// decoding processes ends in its own time and leaves none behind (decodersEnded).
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QImage>
 #include <QThread>
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 #include "imaging/core/DecoderProcess.h"
@@ -30,6 +34,26 @@ inline bool turnEventsUntil(const std::function<bool()>& done, int ms = 60'000)
     return true;
 }
 
+// The decoding processes a test stopped (stopNewDecoders) and has not yet seen end: whatever way the
+// test leaves, those still there are ended as it ends (endLeftDecoders, from the test programs'
+// boundaries), so that no stopped process outlives its test.
+inline std::vector<qint64>& stoppedDecoders()
+{
+    static std::vector<qint64> stopped;
+    return stopped;
+}
+
+// Whether the process `pid` has ended: gone, or a zombie not reaped yet.
+inline bool decoderEnded(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = f.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || close + 2 >= line.size() || line.at(close + 2) == 'Z';
+}
+
 // Stops (SIGSTOP) every decoding process at work that is not in *stopped yet, and adds it: the
 // decodes a test watches stay under way whatever its pace. How many are stopped now.
 inline size_t stopNewDecoders(std::vector<qint64>* stopped)
@@ -38,24 +62,87 @@ inline size_t stopNewDecoders(std::vector<qint64>* stopped)
         if (std::find(stopped->begin(), stopped->end(), pid) == stopped->end()) {
             ::kill(pid_t(pid), SIGSTOP);
             stopped->push_back(pid);
+            stoppedDecoders().push_back(pid);
         }
     }
     return stopped->size();
 }
 
-// Whether every decoding process ended within `ms`, those stopped by stopNewDecoders among them.
-// Those still there then are let go on (SIGCONT) and waited for, so that none outlives the test.
-inline bool decodersEnded(const std::vector<qint64>& stopped, int ms = 5'000)
+namespace detail {
+
+inline std::string pidList(const std::vector<qint64>& pids)
 {
-    bool ended = turnEventsUntil([] { return imaging::decoder::busyProcesses().empty(); }, ms);
+    std::string out;
+    for (const qint64 pid : pids)
+        out += (out.empty() ? "" : ", ") + std::to_string(pid);
+    return out;
+}
+
+// Ends (SIGKILL, which ends a stopped process too) every decoding process still at work and every
+// one of `pids` not ended, until none is at work or `ms` passed (a decode whose process is ended
+// from outside is tried once more on a fresh one, which is ended in its turn); then forgets them.
+inline void endDecoders(const std::vector<qint64>& pids, int ms)
+{
+    for (const qint64 pid : pids)
+        if (!decoderEnded(pid))
+            ::kill(pid_t(pid), SIGKILL);
+    turnEventsUntil(
+        [] {
+            for (const qint64 pid : imaging::decoder::busyProcesses())
+                ::kill(pid_t(pid), SIGKILL);
+            return imaging::decoder::busyProcesses().empty();
+        },
+        ms);
+    imaging::decoder::endIdle();
+    auto& registry = stoppedDecoders();
+    for (const qint64 pid : pids)
+        registry.erase(std::remove(registry.begin(), registry.end(), pid), registry.end());
+}
+
+}  // namespace detail
+
+// Whether every decoding process ended within `ms`, those stopped by stopNewDecoders among them.
+// The wait ends in its own time: a failure names the processes still at work then, which are
+// ended, with any decode that asked for them, so that none outlives the wait.
+inline ::testing::AssertionResult decodersEnded(const std::vector<qint64>& stopped, int ms = 5'000)
+{
+    const bool ended = turnEventsUntil([] { return imaging::decoder::busyProcesses().empty(); }, ms);
+    const std::vector<qint64> busy = imaging::decoder::busyProcesses();
     // one stopped just as it answered was kept idle, no longer busy: it decodes nothing, and goes
     imaging::decoder::endIdle();
-    for (const qint64 pid : stopped) {
-        if (::kill(pid_t(pid), 0) == 0)
-            ::kill(pid_t(pid), SIGCONT);
-        ended = turnEventsUntil([pid] { return ::kill(pid_t(pid), 0) != 0; }, 60'000) && ended;
+    // (one no longer at work may still be being ended: a moment for it)
+    turnEventsUntil([&stopped] { return std::all_of(stopped.begin(), stopped.end(), decoderEnded); }, 2'000);
+    std::vector<qint64> left;
+    for (const qint64 pid : stopped)
+        if (!decoderEnded(pid))
+            left.push_back(pid);
+    if (ended && left.empty()) {
+        auto& registry = stoppedDecoders();
+        for (const qint64 pid : stopped)
+            registry.erase(std::remove(registry.begin(), registry.end(), pid), registry.end());
+        return ::testing::AssertionSuccess();
     }
-    return ended;
+    detail::endDecoders(stopped, 10'000);
+    return ::testing::AssertionFailure() << "decoding processes still at work " << ms << " ms on: ["
+                                         << detail::pidList(busy) << "], of those the test stopped: ["
+                                         << detail::pidList(left) << "] (ended now)";
+}
+
+// The processes a test stopped and left behind (it ended before it saw them end), ended now:
+// empty when there were none, else a text naming them.
+inline std::string endLeftDecoders()
+{
+    std::vector<qint64> left;
+    for (const qint64 pid : stoppedDecoders())
+        if (!decoderEnded(pid))
+            left.push_back(pid);
+    if (left.empty()) {
+        stoppedDecoders().clear();
+        return {};
+    }
+    detail::endDecoders(stoppedDecoders(), 10'000);
+    stoppedDecoders().clear();
+    return "stopped decoding processes left at work: [" + detail::pidList(left) + "] (ended now)";
 }
 
 inline bool picturesArrived(const RichTextBox& box, int ms = 60'000)

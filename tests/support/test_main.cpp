@@ -15,6 +15,7 @@
 #include "platform/ProcessSignals.h"
 #include "startup/ProgramSetup.h"
 #include "support/DialogScript.h"
+#include "support/PendingPictures.h"
 #include "support/ProgramRestart.h"
 #include "support/TestEnv.h"
 
@@ -47,6 +48,9 @@ class TestBoundaries : public ::testing::EmptyTestEventListener {
     }
     void OnTestEnd(const ::testing::TestInfo&) override
     {
+        // (a test that stopped decoding processes and left before it saw them end)
+        if (const std::string left = quendra::test::endLeftDecoders(); !left.empty())
+            ADD_FAILURE() << left;
         auto* script = dynamic_cast<quendra::ScriptedDialogs*>(&quendra::Dialogs::service());
         if (script && script->pending() > 0)
             ADD_FAILURE() << "scripted dialog answers never used (the dialogs did not come): "

@@ -21,6 +21,7 @@
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/eventfd.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -31,6 +32,7 @@
 #include "imaging/core/ImageTypes.h"
 #include "imaging/ImagingTexts.h"
 #include "platform/ProcFiles.h"
+#include "platform/ProgramEnding.h"
 
 namespace quendra::imaging::decoder {
 
@@ -68,6 +70,14 @@ constexpr size_t kIdleKept = 2;
 // The decoder's standard error goes to /dev/null, but in a sanitized build, whose decoder's
 // reports belong in the test's log.
 constexpr bool kDecoderStderr = !kSystemMemoryLimit;
+// A process whose end of the socket closed is given this long to end on its own (so that its own
+// end is told), before it is taken for one that broke the protocol and ended here.
+constexpr int kOwnEndMs = 1000;
+// The picture the decoder is checked with when it ended twice on one: a PNG of one grey pixel.
+constexpr char kOnePixelPng[] =
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x08\x00"
+    "\x00\x00\x00\x3a\x7e\x9b\x55\x00\x00\x00\x0a\x49\x44\x41\x54\x78\x9c\x63\x68\x00\x00\x00\x82\x00\x81\x77"
+    "\xcd\x72\xb6\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
 
 struct Worker {
     pid_t pid = -1;  // -1 once it is reaped: from then on the number may be another process's
@@ -79,21 +89,34 @@ struct Worker {
     qint64 codeBytes = 0;       // its code and libraries' files resident then
 };
 
+// The idle processes' sockets for the starting thread to watch (false when the pool's lock is held
+// elsewhere: it looks again in a moment), and the reaping of those that ended (false likewise).
+bool idleSockets(std::vector<pollfd>* fds);
+bool reapIdle();
+
 // Every process is started from this one thread, which lives as long as the program: the kernel
 // ends a process with the thread that started it (PR_SET_PDEATHSIG), not with the program, and
-// the threads that ask for pictures (a pool's workers) come and go.
+// the threads that ask for pictures (a pool's workers) come and go. Between starts it watches the
+// idle processes' sockets: one that ends (ended from outside) is reaped as it ends, not left a
+// zombie until the next picture.
 class Starter {
 public:
-    Starter() = default;
+    Starter() : wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
     Starter(const Starter&) = delete;
     Starter& operator=(const Starter&) = delete;
     ~Starter()
     {
+        stop();
+        if (wakeFd_ >= 0)
+            ::close(wakeFd_);
+    }
+    void stop()
+    {
         {
             std::lock_guard lock(mutex_);
             stop_ = true;
+            signal();
         }
-        wake_.notify_all();
         if (thread_.joinable())
             thread_.join();
     }
@@ -105,30 +128,67 @@ public:
             thread_ = std::thread([this] { loop(); });
         const quint64 mine = ++queued_;
         jobs_.push_back(&job);
-        wake_.notify_all();
+        signal();
         done_.wait(lock, [&] { return finished_ >= mine; });
+    }
+    // The idle processes changed: the thread watches them afresh (started when it is not yet).
+    void idleChanged()
+    {
+        std::lock_guard lock(mutex_);
+        if (!thread_.joinable() && !stop_)
+            thread_ = std::thread([this] { loop(); });
+        signal();
     }
 
 private:
+    void signal()
+    {
+        if (wakeFd_ >= 0) {
+            const quint64 one = 1;
+            (void)!::write(wakeFd_, &one, sizeof one);
+        }
+    }
     void loop()
     {
-        std::unique_lock lock(mutex_);
+        // it takes none of the program's signals (they are for the threads that handle them): a
+        // process started here gets an empty mask of its own all the same (spawn)
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, nullptr);
+        std::vector<pollfd> fds;
         for (;;) {
-            wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-            if (jobs_.empty())
-                return;
-            const std::function<void()>* job = jobs_.front();
-            jobs_.pop_front();
-            lock.unlock();
-            (*job)();
-            lock.lock();
-            ++finished_;
-            done_.notify_all();
+            {
+                std::unique_lock lock(mutex_);
+                while (!jobs_.empty()) {
+                    const std::function<void()>* job = jobs_.front();
+                    jobs_.pop_front();
+                    lock.unlock();
+                    (*job)();
+                    lock.lock();
+                    ++finished_;
+                    done_.notify_all();
+                }
+                if (stop_)
+                    return;
+            }
+            fds.assign(1, pollfd{wakeFd_, POLLIN, 0});
+            const bool looked = idleSockets(&fds);
+            // (without its wake, or with the pool's lock held elsewhere, it looks again soon)
+            const int timeout = looked && wakeFd_ >= 0 ? -1 : 10;
+            if (poll(fds.data(), nfds_t(fds.size()), timeout) < 0)
+                continue;
+            if ((fds.front().revents & POLLIN) != 0) {
+                quint64 count = 0;
+                (void)!::read(wakeFd_, &count, sizeof count);
+            }
+            if (std::any_of(fds.begin() + 1, fds.end(), [](const pollfd& f) { return f.revents != 0; }))
+                reapIdle();
         }
     }
 
+    int wakeFd_ = -1;
     std::mutex mutex_;
-    std::condition_variable wake_, done_;
+    std::condition_variable done_;
     std::deque<const std::function<void()>*> jobs_;
     quint64 queued_ = 0, finished_ = 0;
     bool stop_ = false;
@@ -177,11 +237,14 @@ struct Pool {
     bool toldMissing = false;
     QString noticePending;  // the decoder that could not be started, not yet told in the box
     QString notStartedWhy;  // what became of it, when it started and ended before it was ready
+    bool broken = false;    // it started, and ended on the picture of one pixel: it does not work
+    QString endedHow;       // how the last process that ended while it read a picture ended
     bool withoutFileRule = false;  // (a test's: the processes started skip the file rule)
     Starter starter;
 
     ~Pool()
     {
+        starter.stop();  // (it watches the idle processes)
         for (Worker& w : idle)
             endWorker(w);
     }
@@ -215,27 +278,37 @@ QString locateProgram()
     return QFileInfo(self).absolutePath() + QStringLiteral("/quendra-decoder");
 }
 
-// The decoder cannot be started: said once on the standard error, and once in the box (at the
-// next decode that is told so). Called with the pool's lock held.
-void noteNotStarted(const QString& program, const QString& why, const char* detail = nullptr)
+// Why no picture can be decoded, naming the program. Called with the pool's lock held.
+QString noticeText(const Pool& p, const QString& program)
+{
+    return p.broken ? texts::decoderNotWorking(program, p.notStartedWhy) : texts::noDecoder(program, p.notStartedWhy);
+}
+
+// The decoder cannot be started (or, `broken`, does not work): said once on the standard error,
+// and once in the box (at the next decode that is told so). Called with the pool's lock held.
+void noteNotStarted(const QString& program, const QString& why, const char* detail = nullptr, bool broken = false)
 {
     Pool& p = pool();
+    p.broken = broken;
+    p.notStartedWhy = why;
     if (!p.toldMissing) {
-        const QString text = texts::noDecoder(program, why);
+        const QString text = noticeText(p, program);
         if (detail)
             qCritical("%s (%s)", qPrintable(text), detail);
         else
             qCritical("%s", qPrintable(text));
         p.noticePending = program;
     }
-    p.notStartedWhy = why;
     p.toldMissing = true;
 }
 
-// Starts a process whose data limit may be set up to hardData. Called with the pool's lock held.
+// Starts a process whose data limit may be set up to hardData (none while the program ends).
+// Called with the pool's lock held.
 bool spawn(Worker* w, qint64 hardData)
 {
     Pool& p = pool();
+    if (platform::programIsEnding())
+        return false;
     const QByteArray path = QFile::encodeName(locateProgram());
     int sv[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv) != 0)
@@ -323,24 +396,57 @@ bool alive(Worker& w)
     return !(w.ready && (pfd.revents & POLLIN) != 0);
 }
 
-// A process for one decode whose limit is `need`: an idle one that can be held to it, or a new one.
-bool take(Worker* w, qint64 need)
+// A process for one decode whose limit is `need`: an idle one that can be held to it, or (and
+// always when `fresh`) a new one, which none is while the program ends.
+enum class Took { Taken, NotStarted, Ending };
+Took take(Worker* w, qint64 need, bool fresh)
 {
     Pool& p = pool();
     std::lock_guard lock(p.mutex);
-    while (!p.idle.empty()) {
+    while (!fresh && !p.idle.empty()) {
         Worker got = p.idle.back();
         p.idle.pop_back();
         if ((!kSystemMemoryLimit || got.hardData >= need) && alive(got)) {
             *w = got;
             p.busy.push_back(w->pid);
-            return true;
+            return Took::Taken;
         }
         endWorker(got);
     }
+    if (platform::programIsEnding())
+        return Took::Ending;
     if (!spawn(w, std::max(need, maxPictureBytes() + p.limits.marginBytes)))
-        return false;
+        return Took::NotStarted;
     p.busy.push_back(w->pid);
+    return Took::Taken;
+}
+
+bool idleSockets(std::vector<pollfd>* fds)
+{
+    Pool& p = pool();
+    std::unique_lock lock(p.mutex, std::try_to_lock);
+    if (!lock.owns_lock())
+        return false;
+    // (one not ready yet says so once, and is looked at for its end alone until a decode takes it)
+    for (const Worker& w : p.idle)
+        fds->push_back(pollfd{w.sock, short(w.ready ? POLLIN : 0), 0});
+    return true;
+}
+
+bool reapIdle()
+{
+    Pool& p = pool();
+    std::unique_lock lock(p.mutex, std::try_to_lock);
+    if (!lock.owns_lock())
+        return false;
+    for (auto it = p.idle.begin(); it != p.idle.end();) {
+        if (alive(*it)) {
+            ++it;
+            continue;
+        }
+        endWorker(*it);  // (reaped by alive when it ended: only its socket is left to close)
+        it = p.idle.erase(it);
+    }
     return true;
 }
 
@@ -370,6 +476,7 @@ bool giveBack(Worker& w, qint64 ownBytes)
     // (a decode that began before another program was set ends in a process no decode may take)
     if (p.idle.size() < kIdleKept && w.program == locateProgram()) {
         p.idle.push_back(w);
+        p.starter.idleChanged();
         return true;
     }
     endWorker(w);
@@ -486,6 +593,7 @@ struct Answer {
     QList<int> types;
     QByteArray blob;  // a Metadata answer, mapped
     qint64 blobMost = 0;  // the most such an answer may hold (wire::mostAnswered)
+    QString endedHow;     // Crashed: how its process ended (whatEnded)
 };
 
 // A Metadata answer: refused, before anything of it is copied, when it is larger than any the
@@ -564,7 +672,7 @@ void tellNotStarted()
         if (p.noticePending.isEmpty() || !p.notStartedNotice)
             return;
         notice = p.notStartedNotice;
-        text = texts::noDecoder(p.noticePending, p.notStartedWhy);
+        text = noticeText(p, p.noticePending);
         p.noticePending.clear();
     }
     if (onApplicationThread())
@@ -602,10 +710,49 @@ bool becomeReady(Worker& w)
     w.codeBytes = file;
     Pool& p = pool();
     std::lock_guard lock(p.mutex);
-    p.toldMissing = false;  // (a decoder that could not be started before can be now)
+    if (!p.broken) {  // (a decoder that could not be started before can be now)
+        p.toldMissing = false;
+        p.noticePending.clear();
+        p.notStartedWhy.clear();
+    }
+    return true;
+}
+
+// A decode was answered: a decoder taken for one that does not work works again.
+void answeredAgain()
+{
+    Pool& p = pool();
+    std::lock_guard lock(p.mutex);
+    if (!p.broken)
+        return;
+    p.broken = false;
+    p.toldMissing = false;
     p.noticePending.clear();
     p.notStartedWhy.clear();
-    return true;
+}
+
+// Whether a process the program did not end ended on its own: its end of the socket is closed and
+// it is gone within a moment; it is reaped here then, and *status is its own. One still there with
+// its socket open broke the protocol, and is ended by the caller.
+bool endedOnItsOwn(Worker& w, int* status)
+{
+    if (w.pid <= 0 || w.sock < 0)
+        return false;
+    pollfd pfd{w.sock, 0, 0};
+    if (poll(&pfd, 1, 0) <= 0 || (pfd.revents & (POLLHUP | POLLERR)) == 0)
+        return false;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const pid_t got = waitpid(w.pid, status, WNOHANG);
+        if (got == w.pid) {
+            w.pid = -1;
+            return true;
+        }
+        if ((got < 0 && errno != EINTR) || waited.elapsed() > kOwnEndMs)
+            return false;
+        ::usleep(1000);
+    }
 }
 
 // One request as it goes to a process and is watched, whichever process takes it.
@@ -614,8 +761,7 @@ struct Job {
     int input = -1;   // its bytes, in a memory file
     qint64 inputBytes = 0;
     qint64 limitBytes = 0;
-    int cpuAllowed = 0;
-    qint64 wallMs = 0;
+    int cpuAllowed = 0;   // the picture's CPU time (twice that on the clock, from its request)
     int progressAfterMs = 0;
     QElapsedTimer clock;  // the wait's, over every process it takes
     Job() = default;
@@ -648,22 +794,26 @@ void holdData(const Worker& w, const Job& j, qint64 pages)
     }
 }
 
-// This decode's limits on the process: its memory, and CPU time from what it has used so far.
-// Returns that CPU time.
-double holdTo(const Worker& w, const Job& j)
+// This decode's limits on the process: its memory, and `cpuSeconds` of CPU time from what it has
+// used so far. Returns that CPU time.
+double holdTo(const Worker& w, const Job& j, int cpuSeconds)
 {
     holdData(w, j, 0);
     const double cpuStart = proc::cpuSeconds(w.pid);
-    const rlimit cpuLimit{rlim_t(std::ceil(cpuStart) + j.cpuAllowed), RLIM_INFINITY};
+    const rlimit cpuLimit{rlim_t(std::ceil(cpuStart) + cpuSeconds), RLIM_INFINITY};
     prlimit(w.pid, RLIMIT_CPU, &cpuLimit, nullptr);
     return cpuStart;
 }
 
 bool sendTo(const Worker& w, const Job& j)
 {
-    if (const testing::Hooks h = hooks(); h.beforeSend)
+    const testing::Hooks h = hooks();
+    if (h.beforeSend)
         h.beforeSend(w.pid);
-    return wire::send(w.sock, j.head, j.input);
+    const bool sent = wire::send(w.sock, j.head, j.input);
+    if (sent && h.afterSend)
+        h.afterSend(w.pid);
+    return sent;
 }
 
 // Sends the request (once the process is ready) and watches the process until it answers or is
@@ -672,7 +822,12 @@ bool sendTo(const Worker& w, const Job& j)
 Watched watch(Worker& w, const Job& j, Answer& a, WaitProgress& progress)
 {
     Watched e;
-    double cpuStart = holdTo(w, j);  // (one that is not ready yet is held while it loads)
+    // one that is not ready yet is held while it loads, to limits of its own: loading what it
+    // decodes with is not the picture's time
+    int allowed = w.ready ? j.cpuAllowed : std::max(j.cpuAllowed, kLoadingCpuSeconds);
+    double cpuStart = holdTo(w, j, allowed);
+    QElapsedTimer clock;  // (twice the CPU time allowed, on the clock)
+    clock.start();
     if (w.ready && !(e.sent = sendTo(w, j)))
         return e;
     qint64 pagesSeen = 0;  // of its shared memory, the pages it decodes into (beyond the file's bytes)
@@ -689,7 +844,9 @@ Watched watch(Worker& w, const Job& j, Answer& a, WaitProgress& progress)
             // the picture's CPU time from now: loading what it decodes with is not the picture's
             if (!becomeReady(w))
                 break;  // it ended (or broke the protocol) before it was ready
-            cpuStart = holdTo(w, j);
+            allowed = j.cpuAllowed;
+            cpuStart = holdTo(w, j, allowed);
+            clock.restart();
             if (!(e.sent = sendTo(w, j)))
                 break;
             continue;
@@ -725,13 +882,13 @@ Watched watch(Worker& w, const Job& j, Answer& a, WaitProgress& progress)
             e.weKilled = true;
             break;
         }
-        if (proc::cpuSeconds(w.pid) - cpuStart > j.cpuAllowed + 0.5) {
+        if (proc::cpuSeconds(w.pid) - cpuStart > allowed + 0.5) {
             e.ended = Ended::CpuLimit;
             e.weKilled = true;
             break;
         }
         // a process that does not answer without spending CPU (stopped, blocked, thrashing)
-        if (j.clock.elapsed() > j.wallMs) {
+        if (clock.elapsed() > 2 * qint64(allowed) * 1000) {
             e.ended = Ended::TimedOut;
             e.weKilled = true;
             break;
@@ -746,11 +903,38 @@ Watched watch(Worker& w, const Job& j, Answer& a, WaitProgress& progress)
     return e;
 }
 
+// How a request is run: a picture's (a process that ends on it is replaced once, and the decoder
+// checked when that one ends too), or the check itself: the picture of one pixel, in one fresh
+// process, without a box.
+enum class Mode { Picture, Check };
+
+Answer run(const wire::Request& request, const QByteArray& data, qint64 memoryFor, const ProgressFn& callerProgress,
+           Mode mode = Mode::Picture);
+
+// Whether the decoder reads the picture of one pixel (it answers, in a fresh process): how that
+// ended, and *how how its process ended when it ended on it. This thread's outcome is left as it was.
+Ended checkDecoder(QString* how)
+{
+    const Outcome outer = t_last;
+    const QByteArray png = QByteArray::fromRawData(kOnePixelPng, sizeof kOnePixelPng - 1);
+    wire::Request r;
+    r.kind = wire::Kind::Picture;
+    r.cap = maxPictureBytes();
+    r.budgetLeft = r.cap;
+    r.size = png.size();
+    const Answer a = run(r, png, 0, {}, Mode::Check);
+    *how = a.endedHow;
+    t_last = outer;
+    return a.ended;
+}
+
 // One request through a process of its own: taken (an idle one or a fresh one), watched, and kept
 // or ended by how it answered. An idle process that went between its check and the request is
 // replaced, once; a process that ends on its own before it is ready is started once more, and
-// a second that does so means the decoder cannot be started.
-Answer run(const wire::Request& request, const QByteArray& data, qint64 memoryFor, const ProgressFn& callerProgress)
+// a second that does so means the decoder cannot be started; one that ends on its own while it
+// reads the request is replaced by a fresh one, once (see DecoderProcess.h for what follows).
+Answer run(const wire::Request& request, const QByteArray& data, qint64 memoryFor, const ProgressFn& callerProgress,
+           Mode mode)
 {
     Answer a;
     a.blobMost = wire::mostAnswered(request);
@@ -763,13 +947,12 @@ Answer run(const wire::Request& request, const QByteArray& data, qint64 memoryFo
         return a;
     }
     ProgressFn fn = callerProgress;
-    if (!fn && t_quiet == 0 && t_userWaits > 0 && onApplicationThread()) {
+    if (!fn && mode == Mode::Picture && t_quiet == 0 && t_userWaits > 0 && onApplicationThread()) {
         std::lock_guard lock(pool().mutex);
         fn = pool().defaultProgress;
     }
     // where the user has Stop, the user decides: the CPU bound is generous there
     j.cpuAllowed = fn ? lim.cpuSecondsWithStop : lim.cpuSeconds;
-    j.wallMs = 2 * qint64(j.cpuAllowed) * 1000;
     j.progressAfterMs = lim.progressAfterMs;
     j.input = wire::memoryFile(data.constData(), data.size());
     j.inputBytes = data.size();
@@ -780,17 +963,23 @@ Answer run(const wire::Request& request, const QByteArray& data, qint64 memoryFo
     }
     t_last.limitBytes = j.limitBytes;
     if (j.input < 0) {  // (no memory file for the bytes: no process is troubled)
-        a.ended = t_last.ended = Ended::Crashed;
+        a.ended = t_last.ended = Ended::Refused;
         return a;
     }
 
     WaitProgress progress(fn);
     j.clock.start();
     int endedUnready = 0;
+    int endedReading = 0;  // processes that ended on their own while they read it
     bool resent = false;
     for (;;) {
         Worker w;
-        if (!take(&w, j.limitBytes)) {
+        switch (take(&w, j.limitBytes, mode == Mode::Check || endedReading > 0)) {
+        case Took::Taken: break;
+        case Took::Ending:  // (the program ends: nobody waits for the picture)
+            a.ended = t_last.ended = Ended::Stopped;
+            return a;
+        case Took::NotStarted:
             tellNotStarted();
             a.ended = t_last.ended = Ended::NotStarted;
             return a;
@@ -809,6 +998,7 @@ Answer run(const wire::Request& request, const QByteArray& data, qint64 memoryFo
                 t_last.peakBytes = hwm;
                 t_last.sharedBytes = a.done.sharedBytes;
                 t_last.ended = a.ended = Ended::Answered;
+                answeredAgain();
                 if (!giveBack(w, std::max<qint64>(0, hwm - a.done.sharedBytes)))
                     warmUp();  // a fresh one in its place, started now
                 return a;
@@ -817,10 +1007,12 @@ Answer run(const wire::Request& request, const QByteArray& data, qint64 memoryFo
             e.weKilled = true;
             e.peak = std::max(e.peak, hwm);
         }
-        // it ends here whatever it was doing; how it ended is what the system tells
+        // it ends here whatever it was doing; how it ended is what the system tells (one whose
+        // socket closed is given a moment to end on its own, so that its own end is told)
         forgetBusy(w.pid);
         int status = 0;
-        endWorker(w, &status);
+        const bool own = !e.weKilled && endedOnItsOwn(w, &status);
+        endWorker(w, own ? nullptr : &status);
         if (!e.weKilled && WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU)
             e.ended = Ended::CpuLimit;
         // (the peak mark as last seen: the exit's maximum resident size would be the program's,
@@ -831,22 +1023,54 @@ Answer run(const wire::Request& request, const QByteArray& data, qint64 memoryFo
         a.pages.clear();
         a.types.clear();
         a.blob.clear();
-        if (e.ended == Ended::Crashed && !e.sent) {
-            if (!w.ready && ++endedUnready < 2)
+        if (e.ended == Ended::Crashed && !w.ready) {
+            if (++endedUnready < 2)
                 continue;  // once more: a process may fail to start for a passing reason
-            if (!w.ready) {
-                {
+            {
+                std::lock_guard lock(pool().mutex);
+                noteNotStarted(locateProgram(), whatEnded(status));
+            }
+            tellNotStarted();
+            a.ended = t_last.ended = Ended::NotStarted;
+            return a;
+        }
+        if (e.ended == Ended::Crashed && !e.sent && !resent) {
+            resent = true;
+            continue;
+        }
+        if (e.ended == Ended::Crashed && !own)
+            e.ended = Ended::Refused;  // it broke the protocol, and was ended here
+        if (e.ended == Ended::Crashed) {
+            // it ended on its own while it read the request (ended from outside, or it crashed)
+            a.endedHow = whatEnded(status);
+            if (mode == Mode::Check) {
+                a.ended = t_last.ended = Ended::Crashed;
+                return a;
+            }
+            bool broken = false;
+            {
+                std::lock_guard lock(pool().mutex);
+                broken = pool().broken;
+            }
+            if (!broken && ++endedReading < 2)
+                continue;  // once more, on a fresh process
+            QString checkHow;
+            const Ended check = broken ? Ended::Crashed : checkDecoder(&checkHow);
+            if (check == Ended::Crashed) {  // it does not read a picture of one pixel either
+                if (!broken) {
                     std::lock_guard lock(pool().mutex);
-                    noteNotStarted(locateProgram(), whatEnded(status));
+                    noteNotStarted(locateProgram(), checkHow, nullptr, /*broken=*/true);
                 }
                 tellNotStarted();
                 a.ended = t_last.ended = Ended::NotStarted;
                 return a;
             }
-            if (!resent) {
-                resent = true;
-                continue;
+            if (check == Ended::NotStarted || check == Ended::Stopped) {
+                a.ended = t_last.ended = check;  // (told by the check; stopped: nobody waits)
+                return a;
             }
+            std::lock_guard lock(pool().mutex);
+            pool().endedHow = a.endedHow;
         }
         a.ended = t_last.ended = e.ended;
         warmUp();
@@ -863,8 +1087,9 @@ ImagingError errorOf(Ended e)
     case Ended::TimedOut: return ImagingError{imaging_errors::TookTooLong, texts::tookTooLong(), source};
     case Ended::Stopped: return ImagingError{imaging_errors::Cancelled, texts::cancelled(), source};
     case Ended::NotStarted: return ImagingError{imaging_errors::NoDecoder, notStartedText(), source};
+    case Ended::Crashed: return ImagingError{imaging_errors::DecoderEnded, endedText(), source};
     case Ended::Answered:
-    case Ended::Crashed: break;
+    case Ended::Refused: break;
     }
     return codecs::detail::corrupt(source);
 }
@@ -877,8 +1102,9 @@ PictureGate gateOf(Ended e)
     case Ended::TimedOut: return PictureGate::TookTooLong;
     case Ended::Stopped: return PictureGate::Stopped;
     case Ended::NotStarted: return PictureGate::NoDecoder;
+    case Ended::Crashed: return PictureGate::DecoderEnded;
     case Ended::Answered:
-    case Ended::Crashed: break;
+    case Ended::Refused: break;
     }
     return PictureGate::Invalid;
 }
@@ -918,13 +1144,31 @@ void setProgram(const QString& path)
     p.toldMissing = false;
     p.noticePending.clear();
     p.notStartedWhy.clear();
+    p.broken = false;
 }
 
 QString notStartedText()
 {
     Pool& p = pool();
     std::lock_guard lock(p.mutex);
-    return texts::noDecoder(locateProgram(), p.notStartedWhy);
+    return noticeText(p, locateProgram());
+}
+
+bool notWorking()
+{
+    std::lock_guard lock(pool().mutex);
+    return pool().broken;
+}
+
+QString endedHow()
+{
+    std::lock_guard lock(pool().mutex);
+    return pool().endedHow;
+}
+
+QString endedText()
+{
+    return texts::decoderEnded(endedHow());
 }
 
 void setNotStartedNotice(NoticeFn fn)
@@ -946,8 +1190,10 @@ void warmUp()
     if (!p.idle.empty())
         return;
     Worker w;
-    if (spawn(&w, maxPictureBytes() + p.limits.marginBytes))
+    if (spawn(&w, maxPictureBytes() + p.limits.marginBytes)) {  // (none while the program ends)
         p.idle.push_back(w);
+        p.starter.idleChanged();
+    }
 }
 
 void endIdle()

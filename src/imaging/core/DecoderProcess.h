@@ -6,8 +6,8 @@
 // (the only memory bound where a sanitizer makes the system's unusable), the pages it decodes
 // into shared memory counted with its own data, while it works and at its answer. Whatever a
 // decoder does with a file, it can only end its own process: the caller gets a plain reason (too
-// large, took too long, stopped, could not be read, no decoder) and the next picture a fresh
-// process. An idle process is kept for the next picture only while it is alive and quiet and its
+// large, took too long, stopped, could not be read, the decoder ended on it, no decoder) and the
+// next picture a fresh process. An idle process is kept for the next picture only while it is alive and quiet and its
 // own memory stayed within idleGrowthBytes of a fresh one's.
 //
 // The gate's entry points go through here: imaging::decodeGuarded, codecs::readBytes (and so
@@ -23,7 +23,22 @@
 // the user has Stop (a progress function), the CPU limit is the generous cpuSecondsWithStop: a
 // legitimate picture under the cap is not refused for time on a loaded machine, the user decides.
 // Each caller has a process of its own: a decode asked for while another waits (a second window,
-// from the first one's progress box) gets a second process.
+// from the first one's progress box) gets a second process. Loading what it decodes with is not
+// the picture's time: a process that is not ready yet is held to limits of its own (the picture's
+// CPU time, at least kLoadingCpuSeconds, and twice that on the clock), and the picture's limits
+// start when it says it is ready.
+//
+// A process that ends while it reads a picture for a cause that is not the program's (ended from
+// outside, as the system's out-of-memory killer ends one, or crashed) costs the picture nothing at
+// first: the request goes once more to a fresh process. If that one ends too, a built-in picture of
+// one pixel is read: when it is, the picture is told as one the decoder ended on (Crashed,
+// PictureGate::DecoderEnded, with how it ended), never as damaged; when it is not, the decoder
+// does not work, and is told once as one that cannot be started (NoDecoder), with every decode
+// after, until a decode is answered again.
+//
+// While the program ends (platform/ProgramEnding.h) no process is started: a decode finds an idle
+// one or is told as stopped. An idle process that ends (ended from outside) is reaped as it ends,
+// by the thread that starts the processes, which watches the idle ones' sockets.
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -63,6 +78,12 @@ QString program();
 // of it when it started and ended on its own before it was ready (its exit status or signal, or
 // that it could not protect itself on this system).
 QString notStartedText();
+// Whether the decoder is known not to work (it ended on the built-in picture of one pixel).
+bool notWorking();
+// How the decoder last ended while it read a picture (imaging's texts: "it was ended by signal 9,
+// Killed"), and the words that tell it for that picture (PictureGate::DecoderEnded).
+QString endedHow();
+QString endedText();
 
 // Tells the user once that the decoder cannot be started (the text names the program looked for):
 // the windows layer installs its message box here. Always called on the application's thread.
@@ -114,8 +135,14 @@ private:
 };
 
 // How the last decode of this thread ended, as the system tells it.
-// (TimedOut: the wall-clock end; NotStarted: no process could be started for it)
-enum class Ended { Answered, MemoryLimit, CpuLimit, Stopped, Crashed, NotStarted, TimedOut };
+// (Crashed: ended on its own while it read the picture, on a fresh process too; TimedOut: the
+// wall-clock end; NotStarted: no process could be started for it, or the decoder does not work;
+// Refused: its answer broke the protocol and it was ended here, or nothing could be sent to it:
+// the picture is refused as damaged)
+enum class Ended { Answered, MemoryLimit, CpuLimit, Stopped, Crashed, NotStarted, TimedOut, Refused };
+// The CPU time a process may take to load what it decodes with, at the least (a cold font cache is
+// built then), before it is ready.
+inline constexpr int kLoadingCpuSeconds = 2;
 struct Outcome {
     Ended ended = Ended::NotStarted;
     qint64 pid = 0;
@@ -135,6 +162,7 @@ namespace testing {
 struct Hooks {
     std::function<void(qint64 pid)> signalled;   // a process is about to be ended by a signal
     std::function<void(qint64 pid)> beforeSend;  // a request is about to go to a ready process
+    std::function<void(qint64 pid)> afterSend;   // a request went to a ready process
 };
 void setHooks(Hooks h);
 // The processes started from now skip their file rule (Landlock) and keep their system-call

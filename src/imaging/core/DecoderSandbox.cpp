@@ -16,6 +16,7 @@
 #include <linux/sched.h>
 #include <linux/seccomp.h>
 #include <pthread.h>
+#include <sched.h>
 #include <mutex>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -330,7 +331,12 @@ QByteArray runSelfCheck(const QByteArray& request)
         if (pid > 0)
             waitpid(pid_t(pid), nullptr, 0);
     };
-    child(attempt("start a process", ::fork()));
+    child(attempt("start a process", ::fork()));  // (the C library's fork is a clone)
+    child(attempt("start a process through the fork call", syscall(SYS_fork)));
+    // a process of its own that shares this one's memory, as a thread would (on a stack of its own)
+    alignas(16) static char stack[64 * 1024];
+    child(attempt("start a process sharing its memory",
+                  ::clone([](void*) -> int { _exit(0); }, stack + sizeof stack, CLONE_VM | SIGCHLD, nullptr)));
     child(attempt("start a process through vfork", syscall(SYS_vfork)));
     child(attempt("start a process through clone", syscall(SYS_clone, SIGCHLD, 0, 0, 0, 0)));
     child(attempt("start a process in a user namespace of its own",

@@ -29,6 +29,8 @@ constexpr long Download = 1001;
 constexpr long TookTooLong = 1002;
 // The decoding process cannot be started: no picture can be opened.
 constexpr long NoDecoder = 1003;
+// The decoding process ended while it read the picture, twice, for no cause of the program's own.
+constexpr long DecoderEnded = 1004;
 }  // namespace imaging_errors
 
 }  // namespace quendra

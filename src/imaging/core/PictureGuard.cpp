@@ -682,6 +682,7 @@ QString refusalTitle(PictureGate why)
     case PictureGate::Stopped: return texts::stoppedTitle();
     case PictureGate::NotSupported: return texts::notOfferedTitle();
     case PictureGate::NoDecoder: return texts::noDecoderTitle();
+    case PictureGate::DecoderEnded: return texts::decoderEndedTitle();
     case PictureGate::Ok:
     case PictureGate::Invalid: break;
     }
@@ -696,6 +697,7 @@ QString refusalText(PictureGate why)
     case PictureGate::TookTooLong: return texts::tookTooLong();
     case PictureGate::NotSupported: return texts::notOfferedKind();
     case PictureGate::NoDecoder: return decoder::notStartedText();
+    case PictureGate::DecoderEnded: return decoder::endedText();
     case PictureGate::Ok:
     case PictureGate::Invalid:
     case PictureGate::Stopped: break;
@@ -712,6 +714,7 @@ QString refusalTitle(const ImagingError& e)
     case imaging_errors::Cancelled: return texts::stoppedTitle();
     case imaging_errors::NotSupported: return texts::notOfferedTitle();
     case imaging_errors::NoDecoder: return texts::noDecoderTitle();
+    case imaging_errors::DecoderEnded: return texts::decoderEndedTitle();
     default: break;
     }
     return {};

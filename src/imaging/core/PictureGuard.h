@@ -33,7 +33,9 @@ enum class PictureGate {
     NotSupported,  // a picture of a kind the program does not offer, which no reader is given
     Stopped,     // the user stopped its decode (the progress box's Stop)
     TookTooLong,  // its decode went past its time (the decoding process's CPU or wall-clock limit)
-    NoDecoder,    // the decoding process cannot be started: no picture can be decoded
+    NoDecoder,    // the decoding process cannot be started, or reads no picture at all: none can be decoded
+    DecoderEnded,  // the decoding process ended while it read this picture, on a fresh process too, for
+                   // no cause of the program's own (ended from outside, a crash); it reads others
 };
 
 // The title of the box that tells why a picture was not opened (ImagingTexts.h), by its reason;

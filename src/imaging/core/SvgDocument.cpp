@@ -211,7 +211,8 @@ Embedded embeddedPicture(const QStringView value, Budget& left, int depth, QStri
         case PictureGate::NotSupported:
         case PictureGate::Stopped:
         case PictureGate::TookTooLong:
-        case PictureGate::NoDecoder: return Embedded::Drop;
+        case PictureGate::NoDecoder:
+        case PictureGate::DecoderEnded: return Embedded::Drop;
         }
         if (format != detected)
             return Embedded::Drop;

@@ -194,7 +194,8 @@ DrawingRead::Status readStatusOf(imaging::PictureGate why)
     case imaging::PictureGate::Invalid:
     case imaging::PictureGate::NotSupported:
     case imaging::PictureGate::Stopped:
-    case imaging::PictureGate::NoDecoder: break;
+    case imaging::PictureGate::NoDecoder:
+    case imaging::PictureGate::DecoderEnded: break;
     }
     return DrawingRead::Damaged;
 }

@@ -4,6 +4,7 @@
 
 #include "patients/core/PatientModels.h"
 #include "patients/port/PatientsLinks.h"
+#include "platform/ProgramEnding.h"
 
 namespace quendra {
 
@@ -26,6 +27,7 @@ EndState& state()
 void beginProgramEnd()
 {
     state().ending = true;
+    platform::noteProgramEnding(true);  // (no decoder is started from now on)
 }
 
 bool programEnding()
@@ -37,6 +39,7 @@ void endProgram()
 {
     state().ending = true;
     state().ended = true;
+    platform::noteProgramEnding(true);
     if (state().action)
         state().action();
     else
@@ -92,6 +95,7 @@ void setProgramEndAction(std::function<void()> action)
     state().action = std::move(action);
     state().ending = false;
     state().ended = false;
+    platform::noteProgramEnding(false);
 }
 
 }  // namespace quendra
