@@ -297,11 +297,31 @@ void DataControl::loadBinding(Binding& b)
     const QString canonical = resolveField(b.field);
     const FieldKind kind = canonical.isEmpty() ? FieldKind::Text : fieldKind(canonical);
     b.control->m_kind = kind;
-    const QVariant stored = canonical.isEmpty() ? QVariant() : m_cursor.storedValue(canonical);
+    // (a note nobody sees is not read: its box is emptied, so it shows no other record's words)
+    b.unread = m_notesDeferred && kind == FieldKind::RichText;
+    const QVariant stored = canonical.isEmpty() || b.unread ? QVariant() : m_cursor.storedValue(canonical);
+    if (kind == FieldKind::RichText && !b.unread && !canonical.isEmpty())
+        ++m_notesRead;
     const bool was = m_inLoad;
     m_inLoad = true;
     b.control->loadValue(fieldcodec::shown(kind, stored));
     m_inLoad = was;
+}
+
+void DataControl::setNotesDeferred(bool deferred)
+{
+    m_notesDeferred = deferred;
+    if (deferred || !m_cursor.isOpen())
+        return;  // (a source opened later reads them as it opens)
+    bool read = false;
+    for (Binding& b : m_bindings) {
+        if (b.unread && b.control->object()) {
+            loadBinding(b);
+            read = true;
+        }
+    }
+    if (read)
+        m_cursor.releaseLargeValues();  // (the boxes hold their own copies)
 }
 
 void DataControl::loadBindings(const QSet<const BoundControl*>& storedAsShown)
@@ -362,7 +382,7 @@ bool DataControl::hasChanges()
         return true;
     // a widget already destroyed counts with the last value it reported
     for (const Binding& b : m_bindings)
-        if (b.control->changedSinceLoad() && !resolveField(b.field).isEmpty())
+        if (!b.unread && b.control->changedSinceLoad() && !resolveField(b.field).isEmpty())
             return true;
     return false;
 }
@@ -441,8 +461,8 @@ bool DataControl::save(QSet<const BoundControl*>* storedAsShown)
         put(it.key(), it.value());
     QHash<QString, const BoundControl*> notesFrom;  // a rich-text field -> the control whose text is written
     for (const Binding& b : m_bindings) {
-        if (!b.control->changedSinceLoad())
-            continue;
+        if (b.unread || !b.control->changedSinceLoad())
+            continue;  // (a note never read is never written over)
         const QString canonical = resolveField(b.field);
         if (canonical.isEmpty())
             continue;

@@ -194,6 +194,16 @@ public:
     // go on without them).
     void discard();
 
+    // ---- notes read when seen -----------------------------------------------------------------
+    // While deferred (its window hidden: nobody sees its notes), a move reads no rich-text field
+    // (a note of pictures is megabytes): its bound boxes are emptied and stand as not read, and
+    // are read when the notes are wanted again (setNotesDeferred(false), the window shown). A box
+    // not read is never written and counts as no change. Every other field is read as always.
+    void setNotesDeferred(bool deferred);
+    bool notesDeferred() const { return m_notesDeferred; }
+    // How many times a bound box was given a note read from the record since the control was made.
+    qint64 notesRead() const { return m_notesRead; }
+
     // ---- one record per window -----------------------------------------------------------------
     // The table whose controls are each bound to the record their window was filled for.
     static void bindWindowsToOneRecord(const QString& table);
@@ -271,6 +281,7 @@ private:
     struct Binding {
         QString field;  // as given; resolved at load
         std::unique_ptr<BoundControl> control;
+        bool unread = false;  // a note left unread while deferred (its box empty)
     };
 
     bool ensureOpen();
@@ -301,6 +312,8 @@ private:
     std::optional<qint64> m_boundKey;
     std::optional<qint64> m_seekingKey;  // the key seekKey binds to once it stands there
     bool m_inLoad = false;
+    bool m_notesDeferred = false;
+    qint64 m_notesRead = 0;
 
     std::vector<Binding> m_bindings;
 
