@@ -407,7 +407,7 @@ void BM_RecordWithHugeNote(benchmark::State& state)
     Patients& p = patients();
     const HugeNote& huge = hugeNote();
     frmCartellaClinica& record = recordReady(p);
-    double shownWorst = 0, picturesWorst = 0;
+    double shownWorst = 0, picturesWorst = 0, stallWorst = 0;
     for (auto _ : state) {
         frmScheda& card = cardOn(huge.patient);
         turnEventsFor(300);
@@ -417,7 +417,14 @@ void BM_RecordWithHugeNote(benchmark::State& state)
         untilAnswering();
         const double shown = clock.nsecsElapsed() / 1e6;
         RichTextBox* note = record.notes.at(kNote);
-        turnEventsUntil([note] { return !note->decodingPictures(); }, 120'000);
+        // while the pictures fill in, the longest the window's thread is held at a time
+        QElapsedTimer turn;
+        while (note->decodingPictures() && clock.elapsed() < 120'000) {
+            turn.start();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            stallWorst = std::max(stallWorst, turn.nsecsElapsed() / 1e6);
+            QThread::usleep(500);
+        }
         picturesWorst = std::max(picturesWorst, clock.nsecsElapsed() / 1e6);
         shownWorst = std::max(shownWorst, shown);
         state.SetIterationTime(shown / 1000);
@@ -429,6 +436,7 @@ void BM_RecordWithHugeNote(benchmark::State& state)
     state.counters["png_MB"] = huge.pngMb;
     state.counters["shown_ms"] = shownWorst;
     state.counters["pictures_ms"] = picturesWorst;
+    state.counters["stall_ms"] = stallWorst;
     state.SetLabel(shownWorst < 300 ? "target < 300 ms: met" : "target < 300 ms: MISSED");
 }
 BENCHMARK(BM_RecordWithHugeNote)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRounds);

@@ -71,9 +71,18 @@ qint64 chargeOf(const QPixmap& shown)
     return qint64(shown.width()) * shown.height() * std::max(1, shown.depth() / 8);
 }
 
+// A picture's text is known by its length and samples of it (its beginning, middle and end):
+// hashing the whole of a photograph's text (tens of megabytes) at every showing of its note cost
+// more than reading it. Texts of the same hash are told apart by comparing them whole.
 size_t textHash(QByteArrayView text)
 {
-    return qHash(text, 0);
+    constexpr qsizetype kSample = 4096;
+    if (text.size() <= 3 * kSample)
+        return qHash(text, 0);
+    const qsizetype middle = (text.size() - kSample) / 2;
+    size_t h = qHash(text.first(kSample), size_t(text.size()));
+    h = qHash(text.sliced(middle, kSample), h);
+    return qHash(text.last(kSample), h);
 }
 
 bool isSpace(char c)
