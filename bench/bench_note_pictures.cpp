@@ -204,7 +204,8 @@ void BM_RecordWithLargeNotePictures(benchmark::State& state)
         untilAnswering();
         const double shown = clock.nsecsElapsed() / 1e6;
         RichTextBox* note = record.notes.at(kNote);
-        turnEventsUntil([note] { return !note->decodingPictures(); }, 60'000);
+        // (the note's words are read on another thread, then its pictures decoded)
+        turnEventsUntil([&record, note] { return !record.Data1->readingNotes() && !note->decodingPictures(); }, 60'000);
         const double allShown = clock.nsecsElapsed() / 1e6;
         untilAnswering();
         showing = residentMb();
@@ -407,7 +408,7 @@ void BM_RecordWithHugeNote(benchmark::State& state)
     Patients& p = patients();
     const HugeNote& huge = hugeNote();
     frmCartellaClinica& record = recordReady(p);
-    double shownWorst = 0, picturesWorst = 0, stallWorst = 0;
+    double shownWorst = 0, picturesWorst = 0, stallWorst = 0, wordsWorst = 0;
     for (auto _ : state) {
         frmScheda& card = cardOn(huge.patient);
         turnEventsFor(300);
@@ -419,12 +420,16 @@ void BM_RecordWithHugeNote(benchmark::State& state)
         RichTextBox* note = record.notes.at(kNote);
         // while the pictures fill in, the longest the window's thread is held at a time
         QElapsedTimer turn;
-        while (note->decodingPictures() && clock.elapsed() < 120'000) {
+        double words = -1;
+        while ((record.Data1->readingNotes() || note->decodingPictures()) && clock.elapsed() < 120'000) {
             turn.start();
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             stallWorst = std::max(stallWorst, turn.nsecsElapsed() / 1e6);
+            if (words < 0 && !record.Data1->readingNotes())
+                words = clock.nsecsElapsed() / 1e6;
             QThread::usleep(500);
         }
+        wordsWorst = std::max(wordsWorst, words);
         picturesWorst = std::max(picturesWorst, clock.nsecsElapsed() / 1e6);
         shownWorst = std::max(shownWorst, shown);
         state.SetIterationTime(shown / 1000);
@@ -435,6 +440,7 @@ void BM_RecordWithHugeNote(benchmark::State& state)
     state.counters["note_MB"] = huge.noteMb;
     state.counters["png_MB"] = huge.pngMb;
     state.counters["shown_ms"] = shownWorst;
+    state.counters["words_ms"] = wordsWorst;
     state.counters["pictures_ms"] = picturesWorst;
     state.counters["stall_ms"] = stallWorst;
     state.SetLabel(shownWorst < 300 ? "target < 300 ms: met" : "target < 300 ms: MISSED");

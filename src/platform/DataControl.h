@@ -82,6 +82,8 @@ class QWidget;
 
 namespace quendra {
 
+struct NoteReadLink;
+
 class DataControl : public QObject {
     Q_OBJECT
 public:
@@ -201,6 +203,12 @@ public:
     // not read is never written and counts as no change. Every other field is read as always.
     void setNotesDeferred(bool deferred);
     bool notesDeferred() const { return m_notesDeferred; }
+    // A note of many megabytes (a few photographs) is read on another thread when the deferral
+    // ends: its box stands empty and takes no typing until it is there (a move meanwhile drops
+    // the read), so the window answers at once whatever its notes' size.
+    static constexpr qint64 kNoteReadApart = 8 * 1024 * 1024;
+    // A note is being read on another thread for a box.
+    bool readingNotes() const;
     // How many times a bound box was given a note read from the record since the control was made.
     qint64 notesRead() const { return m_notesRead; }
 
@@ -282,7 +290,10 @@ private:
         QString field;  // as given; resolved at load
         std::unique_ptr<BoundControl> control;
         bool unread = false;  // a note left unread while deferred (its box empty)
+        quint64 reading = 0;  // its read on another thread under way
     };
+    void readApart(Binding& b, std::function<std::optional<QByteArray>()> read);
+    void readArrived(quint64 ticket, const std::optional<QByteArray>& bytes);
 
     bool ensureOpen();
     bool openSource();
@@ -314,6 +325,8 @@ private:
     bool m_inLoad = false;
     bool m_notesDeferred = false;
     qint64 m_notesRead = 0;
+    quint64 m_readTicket = 0;
+    std::shared_ptr<NoteReadLink> m_readLink;  // what a read apart hands its note through
 
     std::vector<Binding> m_bindings;
 

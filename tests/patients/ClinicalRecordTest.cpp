@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -192,6 +193,10 @@ TEST_F(ClinicalRecordTest, EveryFieldGoesToThePatientRecordAndComesBack)
         const qint64 other = addPatient(QStringLiteral("Neri"));
         w.Data1->seekKey(other);
         EXPECT_FALSE(w.checks.at(QStringLiteral("ansia"))->isChecked() && w.checks.at(QStringLiteral("aden"))->isChecked());
+        w.Data1->seekKey(id);
+        // (the notes are read when the record is shown: hidden, it reads none)
+        EXPECT_TRUE(w.notes.at(QStringLiteral("conclus"))->toPlainText().isEmpty());
+        Forms::show(w);
         w.Data1->seekKey(id);
         m = 0;
         for (auto& [field, c] : w.checks)
@@ -1149,6 +1154,54 @@ TEST_F(ClinicalRecordTest, AHiddenRecordReadsNoNoteForACardMoveAndReadsItWhenSho
     EXPECT_EQ(diary->pictures()->kept(), 1);
     EXPECT_FALSE(w.Data1->hasChanges());
     EXPECT_EQ(diary->storedText(), storedByAPlainBox(noteOfB));
+}
+
+// A note of many megabytes (here 12 MB: a "picture" of 9 MiB of noise, which no reader takes) is
+// read on another thread when the record is shown: the record answers at once, the box empty and
+// taking no typing until the note is there; then it shows the note, the picture's place telling
+// why it is not shown, and holds no change. Moved to another patient before the note arrived, the
+// record drops it and shows that patient's note.
+TEST_F(ClinicalRecordTest, ALargeNoteIsReadApartWhenTheRecordIsShown)
+{
+    QByteArray noise(9 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    const QString large = QStringLiteral("<p>large <img src=\"%1\"></p>").arg(embedded(noise));
+    ASSERT_GE(large.size(), DataControl::kNoteReadApart);
+    const qint64 a = addPatient(QStringLiteral("Foti"));
+    const qint64 b = addPatient(QStringLiteral("Neri"));
+    sql("UPDATE \"Pazienti\" SET \"Diario clinico\" = ? WHERE \"ID\" = ?", {large, a});
+    sql("UPDATE \"Pazienti\" SET \"Diario clinico\" = ? WHERE \"ID\" = ?", {QStringLiteral("<p>small of Neri</p>"), b});
+    auto& w = openOn(a);
+    auto& card = Forms::get<frmScheda>();
+    RichTextBox* diary = w.notes.at(QStringLiteral("Diario clinico"));
+    EXPECT_TRUE(w.Data1->readingNotes());
+    EXPECT_TRUE(diary->toPlainText().isEmpty());
+    EXPECT_TRUE(diary->isReadOnly());
+    QTest::keyClicks(diary, QStringLiteral("x"));
+    EXPECT_TRUE(diary->toPlainText().isEmpty()) << "nothing typed over a note not there yet";
+    ASSERT_TRUE(turnEventsUntil([&w] { return !w.Data1->readingNotes(); }, 20'000)) << "the note read apart";
+    EXPECT_TRUE(diary->toPlainText().startsWith(QStringLiteral("large")));
+    EXPECT_FALSE(diary->isReadOnly());
+    diary->resize(400, 300);
+    ASSERT_TRUE(picturesShown(*diary));
+    EXPECT_FALSE(diary->pictures()->refusal(embedded(noise)).isEmpty());
+    EXPECT_FALSE(w.Data1->hasChanges());
+
+    // hidden, moved away and back, shown: the read under way is dropped by a move to B
+    Forms::hide(w);
+    ASSERT_TRUE(card.Data1->seekKey(b));
+    ASSERT_TRUE(turnEventsUntil([&w, b] { return w.recordPatient() == b; }, 5'000));
+    ASSERT_TRUE(card.Data1->seekKey(a));
+    ASSERT_TRUE(turnEventsUntil([&w, a] { return w.recordPatient() == a; }, 5'000));
+    Forms::show(w);
+    ASSERT_TRUE(w.Data1->readingNotes());
+    ASSERT_TRUE(card.Data1->seekKey(b));
+    ASSERT_TRUE(turnEventsUntil([&w, b] { return w.recordPatient() == b; }, 5'000));
+    EXPECT_FALSE(w.Data1->readingNotes());
+    turnEventsUntil([] { return false; }, 500);  // (time for the dropped read to come back)
+    EXPECT_EQ(diary->toPlainText(), QStringLiteral("small of Neri"));
+    EXPECT_FALSE(diary->isReadOnly());
+    EXPECT_FALSE(w.Data1->hasChanges());
 }
 
 // A window's end, with its pictures being decoded, ends their processes: the clinical record (a
