@@ -419,6 +419,21 @@ frmCartellaClinica::frmCartellaClinica()
         const auto copyNote = [this](RichTextBox* from, RichTextBox* to) {
             if (m_copyingNote)
                 return;
+            if (to->isReadOnly() && !from->isReadOnly()) {
+                // the note is still being read into the other box: this one takes no typing
+                // either, and shows again what that one shows (once the edit under way is done)
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, from = QPointer<RichTextBox>(from), to = QPointer<RichTextBox>(to)] {
+                        if (!from || !to)
+                            return;
+                        m_copyingNote = true;
+                        from->setHtml(to->toHtml());
+                        m_copyingNote = false;
+                    },
+                    Qt::QueuedConnection);
+                return;
+            }
             m_copyingNote = true;
             to->setHtml(from->toHtml());
             m_copyingNote = false;

@@ -1169,7 +1169,7 @@ TEST_F(ClinicalRecordTest, ALargeNoteIsReadApartWhenTheRecordIsShown)
     ASSERT_GE(large.size(), DataControl::kNoteReadApart);
     const qint64 a = addPatient(QStringLiteral("Foti"));
     const qint64 b = addPatient(QStringLiteral("Neri"));
-    sql("UPDATE \"Pazienti\" SET \"Diario clinico\" = ? WHERE \"ID\" = ?", {large, a});
+    sql("UPDATE \"Pazienti\" SET \"Diario clinico\" = ?, \"remember\" = ? WHERE \"ID\" = ?", {large, large, a});
     sql("UPDATE \"Pazienti\" SET \"Diario clinico\" = ? WHERE \"ID\" = ?", {QStringLiteral("<p>small of Neri</p>"), b});
     auto& w = openOn(a);
     auto& card = Forms::get<frmScheda>();
@@ -1179,9 +1179,14 @@ TEST_F(ClinicalRecordTest, ALargeNoteIsReadApartWhenTheRecordIsShown)
     EXPECT_TRUE(diary->isReadOnly());
     QTest::keyClicks(diary, QStringLiteral("x"));
     EXPECT_TRUE(diary->toPlainText().isEmpty()) << "nothing typed over a note not there yet";
+    // (nor through the second box of the same note)
+    QTest::keyClicks(w.remember2, QStringLiteral("y"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.notes.at(QStringLiteral("remember"))->toPlainText().isEmpty());
     ASSERT_TRUE(turnEventsUntil([&w] { return !w.Data1->readingNotes(); }, 20'000)) << "the note read apart";
     EXPECT_TRUE(diary->toPlainText().startsWith(QStringLiteral("large")));
     EXPECT_FALSE(diary->isReadOnly());
+    EXPECT_TRUE(w.remember2->toPlainText().startsWith(QStringLiteral("large")));
     diary->resize(400, 300);
     ASSERT_TRUE(picturesShown(*diary));
     EXPECT_FALSE(diary->pictures()->refusal(embedded(noise)).isEmpty());
