@@ -222,7 +222,8 @@ void BM_RecordWithLargeNotePictures(benchmark::State& state)
         untilAnswering();
         const double shown = clock.nsecsElapsed() / 1e6;
         RichTextBox* note = record.notes.at(kNote);
-        turnEventsUntil([note] { return !note->decodingPictures(); }, 60'000);
+        // (the note's words are read on another thread, then its pictures decoded)
+        turnEventsUntil([&record, note] { return !record.Data1->readingNotes() && !note->decodingPictures(); }, 60'000);
         const double allShown = clock.nsecsElapsed() / 1e6;
         untilAnswering();
         showing = residentMb();
@@ -318,5 +319,169 @@ void BM_LeavingEndsTheNotesDecodes(benchmark::State& state)
     state.SetLabel(ended && worst < 100 ? "target < 100 ms: met" : "target < 100 ms: MISSED");
 }
 BENCHMARK(BM_LeavingEndsTheNotesDecodes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRounds);
+
+}  // namespace
+
+namespace {
+// Minor page faults of the program so far: what the system spends handing it memory, a figure
+// the machine's load does not change.
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// A card move measured: from the card sent to the patient to the window answering again (the
+// records that follow the card moved with it), its page faults, and the resident memory it kept
+// once the event loop had turned for a while.
+struct Move {
+    double ms = 0;
+    long faults = 0;
+    double keptMb = 0;
+};
+
+Move moveCard(frmScheda& card, qint64 id)
+{
+    turnEventsFor(300);
+    const double before = residentMb();
+    const long faultsBefore = minorFaults();
+    QElapsedTimer clock;
+    clock.start();
+    card.Data1->seekKey(id);
+    untilAnswering();
+    Move m;
+    m.ms = clock.nsecsElapsed() / 1e6;
+    m.faults = minorFaults() - faultsBefore;
+    turnEventsFor(300);
+    m.keptMb = residentMb() - before;
+    return m;
+}
+
+
+// The card moved to the patient with the 33 MB note once the clinical record was opened in the
+// run (and left): the hidden record follows the card without reading the note, so the move costs
+// what a move to a patient without notes costs. Each round moves to the patient with the note and
+// back to the one without.
+void BM_CardMoveWithHiddenRecord(benchmark::State& state)
+{
+    Patients& p = patients();
+    recordReady(p);
+    frmScheda& card = cardOn(p.other);
+    Move noted, plain;
+    for (auto _ : state) {
+        const Move to = moveCard(card, p.withPictures);
+        const Move back = moveCard(card, p.other);
+        noted.ms = std::max(noted.ms, to.ms);
+        noted.faults = std::max(noted.faults, to.faults);
+        noted.keptMb = std::max(noted.keptMb, to.keptMb);
+        plain.ms = std::max(plain.ms, back.ms);
+        plain.faults = std::max(plain.faults, back.faults);
+        plain.keptMb = std::max(plain.keptMb, back.keptMb);
+        state.SetIterationTime(to.ms / 1000);
+    }
+    state.counters["note_move_ms"] = noted.ms;
+    state.counters["note_move_faults"] = double(noted.faults);
+    state.counters["note_move_kept_MB"] = noted.keptMb;
+    state.counters["plain_move_ms"] = plain.ms;
+    state.counters["plain_move_faults"] = double(plain.faults);
+    state.counters["plain_move_kept_MB"] = plain.keptMb;
+    // as for a patient without notes: no more than twice its time (or 20 ms over it) and its page
+    // faults, and nothing kept
+    const bool met = noted.ms <= std::max(2 * plain.ms, plain.ms + 20) &&
+                     noted.faults <= std::max(2 * plain.faults, plain.faults + 500) && noted.keptMb < 8;
+    state.SetLabel(met ? "targets met" : "targets MISSED");
+}
+BENCHMARK(BM_CardMoveWithHiddenRecord)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRounds);
+
+
+// A photograph of 45 MB as a PNG: 4000 x 3750 pixels of noise, stored without compression.
+QByteArray hugePng(quint32 seed)
+{
+    QImage img(4000, 3750, QImage::Format_RGB888);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < img.height(); ++y)
+        random.fillRange(reinterpret_cast<quint32*>(img.scanLine(y)), img.bytesPerLine() / 4);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG", 100);
+    return png;
+}
+
+struct HugeNote {
+    qint64 patient = 0;
+    double noteMb = 0;
+    double pngMb = 0;
+};
+
+// A patient whose diary holds three such pictures: 181 MB of note as stored.
+const HugeNote& hugeNote()
+{
+    static const HugeNote made = [] {
+        patients();  // (the database)
+        HugeNote out;
+        QString html = QStringLiteral("<html><head><meta name=\"qrichtext\" content=\"1\" /></head><body>\n");
+        for (quint32 i = 0; i < 3; ++i) {
+            const QByteArray png = hugePng(101 + i);
+            out.pngMb = png.size() / 1e6;
+            html += QStringLiteral("<p>Control %1. <img src=\"data:image/png;base64,%2\" /></p>\n")
+                        .arg(i + 1)
+                        .arg(QString::fromLatin1(png.toBase64()));
+        }
+        html += QStringLiteral("<p>Next control in four weeks.</p></body></html>");
+        out.noteMb = html.size() / 1e6;
+        out.patient = addPatient(QStringLiteral("Greco"), html);
+        return out;
+    }();
+    return made;
+}
+
+
+// The record opened on the patient with the 181 MB note: it answers as soon as it is shown, its
+// pictures filling in as they are decoded.
+void BM_RecordWithHugeNote(benchmark::State& state)
+{
+    Patients& p = patients();
+    const HugeNote& huge = hugeNote();
+    frmCartellaClinica& record = recordReady(p);
+    double shownWorst = 0, picturesWorst = 0, stallWorst = 0, wordsWorst = 0;
+    for (auto _ : state) {
+        frmScheda& card = cardOn(huge.patient);
+        turnEventsFor(300);
+        QElapsedTimer clock;
+        clock.start();
+        card.CaseHistory();
+        untilAnswering();
+        const double shown = clock.nsecsElapsed() / 1e6;
+        RichTextBox* note = record.notes.at(kNote);
+        // while the pictures fill in, the longest the window's thread is held at a time
+        QElapsedTimer turn;
+        double words = -1;
+        while ((record.Data1->readingNotes() || note->decodingPictures()) && clock.elapsed() < 120'000) {
+            turn.start();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            stallWorst = std::max(stallWorst, turn.nsecsElapsed() / 1e6);
+            if (words < 0 && !record.Data1->readingNotes())
+                words = clock.nsecsElapsed() / 1e6;
+            QThread::usleep(500);
+        }
+        wordsWorst = std::max(wordsWorst, words);
+        picturesWorst = std::max(picturesWorst, clock.nsecsElapsed() / 1e6);
+        shownWorst = std::max(shownWorst, shown);
+        state.SetIterationTime(shown / 1000);
+        record.mnuelenco->trigger();
+        untilAnswering();
+        turnEventsFor(300);
+    }
+    state.counters["note_MB"] = huge.noteMb;
+    state.counters["png_MB"] = huge.pngMb;
+    state.counters["shown_ms"] = shownWorst;
+    state.counters["words_ms"] = wordsWorst;
+    state.counters["pictures_ms"] = picturesWorst;
+    state.counters["stall_ms"] = stallWorst;
+    state.SetLabel(shownWorst < 300 ? "target < 300 ms: met" : "target < 300 ms: MISSED");
+}
+BENCHMARK(BM_RecordWithHugeNote)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRounds);
 
 }  // namespace

@@ -108,6 +108,10 @@ frmCartellaClinica::frmCartellaClinica()
 
     Data1 = new DataControl(this);
     Data1->setRecordSource(QStringLiteral("Pazienti"));
+    // Made hidden, and hidden whenever another window is used: it follows the current patient
+    // (and stands where readers of its pictures send it) without reading its notes, which it
+    // reads when it is shown.
+    Data1->setNotesDeferred(true);
     connect(Data1, &DataControl::Error, this, [](int, const QString& description) {
         Dialogs::msgBox(patients::texts::EnginePrefix + description, MsgButtons::OK);
     });
@@ -415,6 +419,21 @@ frmCartellaClinica::frmCartellaClinica()
         const auto copyNote = [this](RichTextBox* from, RichTextBox* to) {
             if (m_copyingNote)
                 return;
+            if (to->isReadOnly() && !from->isReadOnly()) {
+                // the note is still being read into the other box: this one takes no typing
+                // either, and shows again what that one shows (once the edit under way is done)
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, from = QPointer<RichTextBox>(from), to = QPointer<RichTextBox>(to)] {
+                        if (!from || !to)
+                            return;
+                        m_copyingNote = true;
+                        from->setHtml(to->toHtml());
+                        m_copyingNote = false;
+                    },
+                    Qt::QueuedConnection);
+                return;
+            }
             m_copyingNote = true;
             to->setHtml(from->toHtml());
             m_copyingNote = false;
@@ -883,8 +902,11 @@ void frmCartellaClinica::hideEvent(QHideEvent* event)
     // Every road that hides the record (its menu's ways out, the tooth-size forms, the program's
     // end) leaves its pictures undecoded: their processes end now, and the notes' decoded
     // pictures are given back until the record is shown again.
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         parkPictures();
+        // a move while hidden reads no note (what it shows now stays until then)
+        Data1->setNotesDeferred(true);
+    }
     Form::hideEvent(event);
 }
 
@@ -893,6 +915,8 @@ void frmCartellaClinica::showEvent(QShowEvent* event)
     Form::showEvent(event);
     if (event->spontaneous())
         return;
+    // the notes of the patient it stands on, left unread while it was hidden
+    Data1->setNotesDeferred(false);
     m_notePictures->resume();
     for (PictureHolder* h : findChildren<PictureHolder*>())
         h->resume();

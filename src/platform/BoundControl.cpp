@@ -440,6 +440,16 @@ void TextEditBinding::rememberLoaded()
     m_loadedHtml = m_w ? m_w->toHtml() : QString();
 }
 
+void TextEditBinding::setWaiting(bool waiting)
+{
+    if (!m_w || waiting == m_waiting)
+        return;
+    m_waiting = waiting;
+    if (waiting)
+        m_readOnlyBefore = m_w->isReadOnly();
+    m_w->setReadOnly(waiting || m_readOnlyBefore);
+}
+
 bool TextEditBinding::changedSinceLoad() const
 {
     // (the text shown, not the text to store: a box's pictures are not written out to compare)

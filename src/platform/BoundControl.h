@@ -53,6 +53,10 @@ public:
 
     FieldKind kind() const { return m_kind; }
 
+    // While its value is read elsewhere the control takes no edits (what was typed would be lost
+    // under the value, or stored over it); the default takes none anyway (only a note is read so).
+    virtual void setWaiting(bool waiting) { (void)waiting; }
+
 protected:
     // Adapters call this whenever their widget reports a change; the data control uses it to
     // show the next ID of a new record as soon as one of its fields is edited.
@@ -235,12 +239,15 @@ public:
     void load(const QVariant& value) override;
     QVariant current() const override;
     bool changedSinceLoad() const override;
+    void setWaiting(bool waiting) override;
 
 protected:
     void rememberLoaded() override;
 
 private:
     QPointer<QTextEdit> m_w;
+    bool m_waiting = false;
+    bool m_readOnlyBefore = false;
     QVariant m_last;
     QString m_loadedHtml;  // what the box showed right after the load
 };

@@ -10,8 +10,10 @@
 #include <QMetaMethod>
 #include <QTextEdit>
 #include <QTimer>
+#include <QThreadPool>
 #include <QToolButton>
 #include <algorithm>
+#include <mutex>
 
 #include "platform/FieldCodec.h"
 #include "platform/PlatformTexts.h"
@@ -123,14 +125,41 @@ void closeTroubleGate()
 
 // ---- construction --------------------------------------------------------------------------
 
-DataControl::DataControl(QObject* parent) : QObject(parent)
+// What a note read on another thread is handed back through: the control, while it lives.
+struct NoteReadLink {
+    std::mutex mutex;
+    DataControl* owner = nullptr;
+};
+
+namespace {
+
+QThreadPool& noteReaders()
 {
+    static QThreadPool pool;
+    static const bool sized = [] {
+        pool.setMaxThreadCount(2);
+        pool.setExpiryTimeout(10'000);
+        return true;
+    }();
+    (void)sized;
+    return pool;
+}
+
+}  // namespace
+
+DataControl::DataControl(QObject* parent) : QObject(parent), m_readLink(std::make_shared<NoteReadLink>())
+{
+    m_readLink->owner = this;
     // the cursor's failures are this control's Error events, raised where they happen
     m_cursor.setErrorSink([this](int number, const QString& description) { fail(number, description); });
 }
 
 DataControl::~DataControl()
 {
+    {
+        std::lock_guard lock(m_readLink->mutex);
+        m_readLink->owner = nullptr;  // (a note still read is handed to nobody)
+    }
     // The window may be half destroyed: save without raising events into it.
     blockSignals(true);
     if (m_cursor.isOpen())
@@ -297,10 +326,89 @@ void DataControl::loadBinding(Binding& b)
     const QString canonical = resolveField(b.field);
     const FieldKind kind = canonical.isEmpty() ? FieldKind::Text : fieldKind(canonical);
     b.control->m_kind = kind;
-    const QVariant stored = canonical.isEmpty() ? QVariant() : m_cursor.storedValue(canonical);
+    if (b.reading != 0) {
+        // a read elsewhere for the record as it stood is dropped
+        b.reading = 0;
+        b.control->setWaiting(false);
+    }
+    // (a note nobody sees is not read: its box is emptied, so it shows no other record's words)
+    b.unread = m_notesDeferred && kind == FieldKind::RichText;
+    const QVariant stored = canonical.isEmpty() || b.unread ? QVariant() : m_cursor.storedValue(canonical);
+    if (kind == FieldKind::RichText && !b.unread && !canonical.isEmpty())
+        ++m_notesRead;
     const bool was = m_inLoad;
     m_inLoad = true;
     b.control->loadValue(fieldcodec::shown(kind, stored));
+    m_inLoad = was;
+}
+
+void DataControl::setNotesDeferred(bool deferred)
+{
+    m_notesDeferred = deferred;
+    if (deferred || !m_cursor.isOpen())
+        return;  // (a source opened later reads them as it opens)
+    bool read = false;
+    for (Binding& b : m_bindings) {
+        if (!b.unread || b.reading != 0 || !b.control->object())
+            continue;
+        // a note of photographs is read on another thread: the window answers meanwhile
+        const QString canonical = resolveField(b.field);
+        qint64 size = 0;
+        auto apart = canonical.isEmpty() ? nullptr : m_cursor.storedBytesReader(canonical, &size);
+        if (apart && size >= kNoteReadApart) {
+            readApart(b, std::move(apart));
+            continue;
+        }
+        loadBinding(b);
+        read = true;
+    }
+    if (read)
+        m_cursor.releaseLargeValues();  // (the boxes hold their own copies)
+}
+
+bool DataControl::readingNotes() const
+{
+    return std::any_of(m_bindings.cbegin(), m_bindings.cend(), [](const Binding& b) { return b.reading != 0; });
+}
+
+void DataControl::readApart(Binding& b, std::function<std::optional<QByteArray>()> read)
+{
+    b.reading = ++m_readTicket;
+    b.control->setWaiting(true);
+    noteReaders().start([link = m_readLink, ticket = b.reading, read = std::move(read)] {
+        std::optional<QByteArray> bytes = read();
+        std::lock_guard lock(link->mutex);
+        if (DataControl* owner = link->owner) {
+            // posted while the control surely lives; Qt drops it with the control should it go first
+            QMetaObject::invokeMethod(
+                owner, [owner, ticket, bytes = std::move(bytes)] { owner->readArrived(ticket, bytes); },
+                Qt::QueuedConnection);
+        }
+    });
+}
+
+void DataControl::readArrived(quint64 ticket, const std::optional<QByteArray>& bytes)
+{
+    const auto it = std::find_if(m_bindings.begin(), m_bindings.end(),
+                                 [ticket](const Binding& b) { return b.reading == ticket; });
+    if (it == m_bindings.end())
+        return;  // (the control moved meanwhile: the note was another record's)
+    Binding& b = *it;
+    b.reading = 0;
+    b.control->setWaiting(false);
+    if (m_notesDeferred || !b.control->object())
+        return;  // hidden meanwhile: still unread, read when shown again
+    if (!bytes) {
+        // not read there: read here, its failure told as any read's
+        loadBinding(b);
+        m_cursor.releaseLargeValues();
+        return;
+    }
+    b.unread = false;
+    ++m_notesRead;
+    const bool was = m_inLoad;
+    m_inLoad = true;
+    b.control->loadValue(fieldcodec::shown(b.control->m_kind, QVariant(*bytes)));
     m_inLoad = was;
 }
 
@@ -362,7 +470,7 @@ bool DataControl::hasChanges()
         return true;
     // a widget already destroyed counts with the last value it reported
     for (const Binding& b : m_bindings)
-        if (b.control->changedSinceLoad() && !resolveField(b.field).isEmpty())
+        if (!b.unread && b.control->changedSinceLoad() && !resolveField(b.field).isEmpty())
             return true;
     return false;
 }
@@ -441,8 +549,8 @@ bool DataControl::save(QSet<const BoundControl*>* storedAsShown)
         put(it.key(), it.value());
     QHash<QString, const BoundControl*> notesFrom;  // a rich-text field -> the control whose text is written
     for (const Binding& b : m_bindings) {
-        if (!b.control->changedSinceLoad())
-            continue;
+        if (b.unread || !b.control->changedSinceLoad())
+            continue;  // (a note never read is never written over)
         const QString canonical = resolveField(b.field);
         if (canonical.isEmpty())
             continue;

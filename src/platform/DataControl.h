@@ -82,6 +82,8 @@ class QWidget;
 
 namespace quendra {
 
+struct NoteReadLink;
+
 class DataControl : public QObject {
     Q_OBJECT
 public:
@@ -194,6 +196,22 @@ public:
     // go on without them).
     void discard();
 
+    // ---- notes read when seen -----------------------------------------------------------------
+    // While deferred (its window hidden: nobody sees its notes), a move reads no rich-text field
+    // (a note of pictures is megabytes): its bound boxes are emptied and stand as not read, and
+    // are read when the notes are wanted again (setNotesDeferred(false), the window shown). A box
+    // not read is never written and counts as no change. Every other field is read as always.
+    void setNotesDeferred(bool deferred);
+    bool notesDeferred() const { return m_notesDeferred; }
+    // A note of many megabytes (a few photographs) is read on another thread when the deferral
+    // ends: its box stands empty and takes no typing until it is there (a move meanwhile drops
+    // the read), so the window answers at once whatever its notes' size.
+    static constexpr qint64 kNoteReadApart = 8 * 1024 * 1024;
+    // A note is being read on another thread for a box.
+    bool readingNotes() const;
+    // How many times a bound box was given a note read from the record since the control was made.
+    qint64 notesRead() const { return m_notesRead; }
+
     // ---- one record per window -----------------------------------------------------------------
     // The table whose controls are each bound to the record their window was filled for.
     static void bindWindowsToOneRecord(const QString& table);
@@ -271,7 +289,11 @@ private:
     struct Binding {
         QString field;  // as given; resolved at load
         std::unique_ptr<BoundControl> control;
+        bool unread = false;  // a note left unread while deferred (its box empty)
+        quint64 reading = 0;  // its read on another thread under way
     };
+    void readApart(Binding& b, std::function<std::optional<QByteArray>()> read);
+    void readArrived(quint64 ticket, const std::optional<QByteArray>& bytes);
 
     bool ensureOpen();
     bool openSource();
@@ -301,6 +323,10 @@ private:
     std::optional<qint64> m_boundKey;
     std::optional<qint64> m_seekingKey;  // the key seekKey binds to once it stands there
     bool m_inLoad = false;
+    bool m_notesDeferred = false;
+    qint64 m_notesRead = 0;
+    quint64 m_readTicket = 0;
+    std::shared_ptr<NoteReadLink> m_readLink;  // what a read apart hands its note through
 
     std::vector<Binding> m_bindings;
 

@@ -1,5 +1,6 @@
 #include "platform/RecordCursor.h"
 
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -213,6 +214,46 @@ private:
         return true;
     }
 
+public:
+    // A read of one note's stored bytes (a rich-text column as readColumn gives it) that may run
+    // on another thread, on a connection of its own, and the size of those bytes now; none where
+    // the note is not kept that way (or is empty, or the row is gone).
+    std::function<std::optional<QByteArray>()> storedBytesApart(qint64 key, int column, qint64* size) const
+    {
+        if (!readsBytes(column) || !m_keyIsRowid || !m_textIsUtf8)
+            return {};
+        const QSqlDatabase db = Database::open();
+        sqlite3* h = Database::handle(db);
+        sqlite3_blob* blob = nullptr;
+        const QByteArray table = m_table.toUtf8();
+        const QByteArray name = m_columns[column].toUtf8();
+        if (!h || sqlite3_blob_open(h, "main", table.constData(), name.constData(), key, 0, &blob) != SQLITE_OK) {
+            sqlite3_blob_close(blob);
+            return {};
+        }
+        *size = sqlite3_blob_bytes(blob);
+        sqlite3_blob_close(blob);
+        return [file = QFile::encodeName(db.databaseName()), table, name, key]() -> std::optional<QByteArray> {
+            std::optional<QByteArray> out;
+            sqlite3* c = nullptr;
+            if (sqlite3_open_v2(file.constData(), &c, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+                sqlite3_busy_timeout(c, Database::busyTimeoutMs);
+                sqlite3_blob* b = nullptr;
+                if (sqlite3_blob_open(c, "main", table.constData(), name.constData(), key, 0, &b) == SQLITE_OK) {
+                    const int n = sqlite3_blob_bytes(b);
+                    QByteArray bytes(n, Qt::Uninitialized);
+                    platform::preferLargePages(bytes.data(), bytes.size());
+                    if (sqlite3_blob_read(b, bytes.data(), n, 0) == SQLITE_OK)
+                        out = std::move(bytes);
+                }
+                sqlite3_blob_close(b);
+            }
+            sqlite3_close(c);
+            return out;
+        };
+    }
+
+private:
     // Runs a prepared read of one row by key into `row` (sized to the statement's columns).
     static Read readOne(QSqlQuery& q, qint64 key, QVariantList& row, const ErrorSink& fail)
     {
@@ -572,6 +613,17 @@ QVariant RecordCursor::value(const QString& canonical) const
     if (col == m_colIndex.constEnd() || !m_keyset->readsBytes(*col))
         return stored;
     return QString::fromUtf8(stored.toByteArray());
+}
+
+std::function<std::optional<QByteArray>()> RecordCursor::storedBytesReader(const QString& canonical,
+                                                                          qint64* size) const
+{
+    if (!m_keyset || !hasCurrent() || m_pending.contains(canonical))
+        return {};
+    const auto col = m_colIndex.constFind(canonical.toLower());
+    if (col == m_colIndex.constEnd())
+        return {};
+    return m_keyset->storedBytesApart(bookmark().toLongLong(), *col, size);
 }
 
 QVariant RecordCursor::storedValue(const QString& canonical) const

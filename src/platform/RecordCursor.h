@@ -144,6 +144,11 @@ public:
     // The same, but a table's rich-text column as its stored UTF-8 bytes (QByteArray), as the
     // bound controls take it: a note of pictures is never turned into a string whole.
     QVariant storedValue(const QString& canonical) const;
+    // A read of a table's note (a rich-text column) of the current record, the bytes storedValue
+    // gives, that may run on another thread (on a connection of its own), and the size they have
+    // now; none where the note is read here only (edits pending on it, no current record, a note
+    // kept otherwise or none).
+    std::function<std::optional<QByteArray>()> storedBytesReader(const QString& canonical, qint64* size) const;
     // Lets go of the large values read for the current record (their holders keep their copies);
     // the next value() reads them again.
     void releaseLargeValues();

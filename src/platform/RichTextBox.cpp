@@ -2,7 +2,10 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QFontMetrics>
 #include <QMimeData>
+#include <QPainter>
+#include <QPalette>
 #include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -37,15 +40,49 @@ QPixmap clearPixel()
     return QPixmap::fromImage(nothing);
 }
 
+// What stands where a refused picture would: a framed box with the reason, wrapped to a width a
+// note's column takes and as tall as the words need, so the reason is read whole.
+QPixmap refusalBox(const QString& reason)
+{
+    constexpr int kWidth = 320;
+    constexpr int kMargin = 8;
+    const QFont font = QGuiApplication::font();
+    const QFontMetrics metrics(font);
+    const QRect words = metrics.boundingRect(QRect(0, 0, kWidth - 2 * kMargin, 100000),
+                                             Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, reason);
+    const QSize size(kWidth, words.height() + 2 * kMargin);
+    QImage box(size, QImage::Format_ARGB32_Premultiplied);
+    const QPalette palette = QGuiApplication::palette();
+    box.fill(palette.color(QPalette::Base));
+    QPainter painter(&box);
+    painter.setPen(palette.color(QPalette::Mid));
+    painter.drawRect(QRect(QPoint(0, 0), size - QSize(1, 1)));
+    painter.setPen(palette.color(QPalette::Text));
+    painter.setFont(font);
+    painter.drawText(QRect(kMargin, kMargin, kWidth - 2 * kMargin, words.height()),
+                     Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, reason);
+    painter.end();
+    return QPixmap::fromImage(std::move(box));
+}
+
 // What a picture's pixmap is charged for: the bytes the form the boxes draw keeps.
 qint64 chargeOf(const QPixmap& shown)
 {
     return qint64(shown.width()) * shown.height() * std::max(1, shown.depth() / 8);
 }
 
+// A picture's text is known by its length and samples of it (its beginning, middle and end):
+// hashing the whole of a photograph's text (tens of megabytes) at every showing of its note cost
+// more than reading it. Texts of the same hash are told apart by comparing them whole.
 size_t textHash(QByteArrayView text)
 {
-    return qHash(text, 0);
+    constexpr qsizetype kSample = 4096;
+    if (text.size() <= 3 * kSample)
+        return qHash(text, 0);
+    const qsizetype middle = (text.size() - kSample) / 2;
+    size_t h = qHash(text.first(kSample), size_t(text.size()));
+    h = qHash(text.sliced(middle, kSample), h);
+    return qHash(text.last(kSample), h);
 }
 
 bool isSpace(char c)
@@ -397,6 +434,8 @@ void TextPictures::park()
         k.done = false;
         k.decoded = false;
         k.image = QImage();
+        k.why = imaging::PictureGate::Ok;
+        k.refusal.clear();
         k.pixmap = clearPixel();
     }
     emit parked();
@@ -465,7 +504,18 @@ QPixmap TextPictures::picture(const QString& key) const
     return it == m_pictures.constEnd() ? clearPixel() : it->pixmap;
 }
 
-void TextPictures::decodedOne(quint64 ticket, const QImage& image, imaging::PictureGate)
+QString TextPictures::refusal(const QString& name) const
+{
+    QString key = name;
+    if (!name.startsWith(m_prefix)) {
+        const QByteArray text = name.toUtf8();
+        key = find(text, textHash(text));
+    }
+    const auto it = m_pictures.constFind(key);
+    return it == m_pictures.constEnd() ? QString() : it->refusal;
+}
+
+void TextPictures::decodedOne(quint64 ticket, const QImage& image, imaging::PictureGate why)
 {
     const QString key = m_tickets.take(ticket);
     auto it = m_pictures.find(key);
@@ -474,6 +524,7 @@ void TextPictures::decodedOne(quint64 ticket, const QImage& image, imaging::Pict
     it->ticket = 0;
     it->decoded = true;
     it->image = image;
+    it->why = why;
     takeInOrder();
     startNext();
 }
@@ -494,6 +545,12 @@ void TextPictures::takeInOrder()
         it->done = true;
         QImage picture = std::move(it->image);
         it->image = QImage();
+        // refused: the reason stands in the picture's place, as the card's viewers tell it
+        imaging::PictureGate why = picture.isNull() ? it->why : imaging::PictureGate::TooLarge;
+        if (why == imaging::PictureGate::Ok)
+            why = imaging::PictureGate::Invalid;  // (no picture and no reason: nothing readable came)
+        it->why = imaging::PictureGate::Ok;
+        it->refusal.clear();
         if (!picture.isNull()) {
             // the form the boxes draw (4 bytes a pixel drawn, whatever the picture's own format):
             // made from the handed-back page in place where its format is that form already, else
@@ -507,7 +564,12 @@ void TextPictures::takeInOrder()
                 it->charged = chargeOf(shown);
                 m_budget.take(it->charged);
                 it->pixmap = shown;
+                why = imaging::PictureGate::Ok;
             }
+        }
+        if (why != imaging::PictureGate::Ok) {
+            it->refusal = storedPictureReason(why);
+            it->pixmap = refusalBox(it->refusal);
         }
         const QPixmap shown = it->pixmap;
         picture = QImage();

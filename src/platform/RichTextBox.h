@@ -4,10 +4,11 @@
 // and decodes embedded data unchecked. Here an embedded picture passes the picture gate and any
 // other is one transparent pixel (imaging::textPicture); style sheets it names are empty. Every
 // rich-text box that shows or takes stored or pasted text is one of these. Its pictures come from
-// a TextPictures (the box's own, or one shared by the boxes shown together): a picture beyond
-// what is left of its budget shows as that pixel. The text never waits for its pictures: each is
-// decoded in the background and stands as that pixel until it arrives, when the text is laid out
-// again around it; text set anew, and the box's end, abandon the decodes nobody shows any more.
+// a TextPictures (the box's own, or one shared by the boxes shown together): a picture the gate
+// refuses, or beyond what is left of its budget, shows as a box telling why, in the words the
+// card's viewers use (the stored text keeps the picture as it came). The text never waits for its
+// pictures: each is decoded in the background and stands as that pixel until it arrives, when the
+// text is laid out again around it; text set anew, and the box's end, abandon the decodes nobody shows any more.
 //
 // A picture embedded in the text ("data:" in an <img>'s src, megabytes of text for a photograph)
 // never travels through the text's layout: the text a box is given to show (setStoredText, a
@@ -75,7 +76,7 @@ public:
 
     // The picture `url` names (a key, or an embedded picture in full), one more holder of it: the
     // picture once decoded, one transparent pixel while it is decoded (`arrived` tells when it is
-    // there) or when it is refused; the pixel, held by nobody, when it is no embedded picture or
+    // there), the box with the reason when it is refused; the pixel, held by nobody, when it is no embedded picture or
     // an unknown key. `key` gets what release takes (empty for none).
     QPixmap take(const QUrl& url, QString* key);
     // One holder less of the picture; it goes, and gives its bytes back, with its last holder (a
@@ -99,11 +100,15 @@ public:
     int kept() const { return int(m_pictures.size()); }
     // Whether the picture of this key is still being decoded (or waits for its turn).
     bool decoding(const QString& key) const;
-    // The picture of a key as it stands (the pixel while it is decoded or refused).
+    // The picture of a key as it stands: the pixel while it is decoded, the reason in a box
+    // (storedPictureReason's words, as the card's viewers show them) when it was refused.
     QPixmap picture(const QString& key) const;
+    // Why the picture a key (or an embedded picture named in full) stands for is not shown: the
+    // words of its box; empty while it is decoded, when it is shown, or for no picture kept here.
+    QString refusal(const QString& name) const;
 
 signals:
-    // A picture taken while it was decoded is there (or refused: the pixel).
+    // A picture taken while it was decoded is there (or refused: the box with the reason).
     void arrived(const QString& key, const QPixmap& picture);
     // Every decoded picture was given back (park).
     void parked();
@@ -122,6 +127,8 @@ private:
         bool done = false;     // decoded (or refused), its pixmap final
         bool decoded = false;  // its decode ended, and waits for those asked before it
         QImage image;
+        imaging::PictureGate why = imaging::PictureGate::Ok;  // the decode's refusal, until taken in
+        QString refusal;  // why it is not shown (the words its box shows)
         QByteArrayView name() const { return QByteArrayView(text).sliced(at, length); }
     };
     QString add(const QByteArray& text, qsizetype at, qsizetype length, size_t hash);

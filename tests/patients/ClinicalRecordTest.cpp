@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -192,6 +193,10 @@ TEST_F(ClinicalRecordTest, EveryFieldGoesToThePatientRecordAndComesBack)
         const qint64 other = addPatient(QStringLiteral("Neri"));
         w.Data1->seekKey(other);
         EXPECT_FALSE(w.checks.at(QStringLiteral("ansia"))->isChecked() && w.checks.at(QStringLiteral("aden"))->isChecked());
+        w.Data1->seekKey(id);
+        // (the notes are read when the record is shown: hidden, it reads none)
+        EXPECT_TRUE(w.notes.at(QStringLiteral("conclus"))->toPlainText().isEmpty());
+        Forms::show(w);
         w.Data1->seekKey(id);
         m = 0;
         for (auto& [field, c] : w.checks)
@@ -391,8 +396,8 @@ TEST_F(ClinicalRecordTest, LoadPictureTellsWhyAFileIsRefused)
 
 // The notes are shown at once, so their pictures share one cap: under 400,000 bytes, pictures of
 // 160,000, 160,800 and 161,600 bytes (200 x 200, 201 and 202 at 4 bytes a pixel) in two notes
-// show two and the third as one clear pixel. Another patient's notes give them back: his one
-// picture is drawn.
+// show two and in the third's place why it is not shown. Another patient's notes give them back:
+// his one picture is drawn.
 TEST_F(ClinicalRecordTest, TheNotesPicturesShareOneCap)
 {
     const qint64 before = imaging::maxPictureBytes();
@@ -416,18 +421,21 @@ TEST_F(ClinicalRecordTest, TheNotesPicturesShareOneCap)
         {html({urls[0], urls[1]}), html({urls[2]}), id});
     sql("UPDATE \"Pazienti\" SET \"conten\" = ? WHERE \"ID\" = ?", {html({urls[2]}), other});
     auto& w = openOn(id);
-    const auto shown = [&w](const char* field, const QString& url) {
+    const QString tooLarge = platform::texts::StoredPictureNotShown.arg(platform::texts::StoredPictureTooLarge);
+    std::vector<QString> why;
+    const auto shown = [&w, &why](const char* field, const QString& url) {
         RichTextBox* box = w.notes.at(QString::fromLatin1(field));
         box->document()->resource(QTextDocument::ImageResource, QUrl(url));  // asked for
         EXPECT_TRUE(test::picturesArrived(*box));  // (decoded in the background)
+        why.push_back(box->pictures()->refusal(url));
         return box->document()->resource(QTextDocument::ImageResource, QUrl(url)).value<QImage>().size();
     };
     const std::vector<QSize> got{shown("conclus", urls[0]), shown("conclus", urls[1]), shown("conten", urls[2])};
     const std::vector<QSize> whole{QSize(200, 200), QSize(200, 201), QSize(200, 202)};
     int refused = 0;
     for (size_t i = 0; i < got.size(); ++i) {
-        EXPECT_TRUE(got[i] == whole[i] || got[i] == QSize(1, 1)) << i;
-        refused += got[i] == QSize(1, 1) ? 1 : 0;
+        EXPECT_TRUE(got[i] == whole[i] ? why[i].isEmpty() : why[i] == tooLarge) << i;
+        refused += got[i] == whole[i] ? 0 : 1;
     }
     EXPECT_EQ(refused, 1);
     w.Data1->seekKey(other);
@@ -1087,6 +1095,118 @@ TEST_F(ClinicalRecordTest, AHiddenRecordMovedDecodesNothingUntilShown)
         EXPECT_TRUE(decodersEnded(decoding));
         dlg->clear();
     }
+}
+
+// A hidden record follows the card without reading a note: the card moved to a patient whose
+// notes (a picture among them) it would show, it stands on him, has read no note, started no
+// decode, and its boxes hold nobody's words (not those of the patient it left either). What was
+// typed into it before it was hidden is still stored for its own patient at that move; a field
+// written into it while hidden (as the tooth-size forms write theirs) is stored for the patient
+// it stands on at the next move, his unread notes left as stored. Shown again, it shows the
+// notes of the patient it stands on, read then.
+TEST_F(ClinicalRecordTest, AHiddenRecordReadsNoNoteForACardMoveAndReadsItWhenShown)
+{
+    const qint64 a = addPatient(QStringLiteral("Foti"));
+    const qint64 b = addPatient(QStringLiteral("Neri"));
+    const QString noteOfA = QStringLiteral("<p>words of Foti</p>");
+    const QString noteOfB = QStringLiteral("<p>words of Neri <img src=\"%1\"></p>").arg(embedded(pngOf(6, 4, qRgb(9, 9, 9))));
+    sql("UPDATE \"Pazienti\" SET \"Diario clinico\" = ? WHERE \"ID\" = ?", {noteOfA, a});
+    sql("UPDATE \"Pazienti\" SET \"Diario clinico\" = ?, \"conclus\" = ? WHERE \"ID\" = ?",
+        {noteOfB, QStringLiteral("<p>conclusion of Neri</p>"), b});
+    auto& w = openOn(a);
+    auto& card = Forms::get<frmScheda>();
+    RichTextBox* diary = w.notes.at(QStringLiteral("Diario clinico"));
+    RichTextBox* conclusion = w.notes.at(QStringLiteral("conclus"));
+    ASSERT_EQ(diary->toPlainText(), QStringLiteral("words of Foti"));
+    typeAtEnd(diary, QStringLiteral(" ok"));
+    Forms::hide(w);  // (hidden by another window, the typing not stored yet)
+    ASSERT_FALSE(w.isVisible());
+    ASSERT_TRUE(w.Data1->hasChanges());
+
+    const qint64 reads = w.Data1->notesRead();
+    ASSERT_TRUE(card.Data1->seekKey(b));
+    ASSERT_TRUE(turnEventsUntil([&w, b] { return w.recordPatient() == b; }, 5'000)) << "the record follows the card";
+    EXPECT_EQ(stored(a, "Diario clinico").toString(), storedByAPlainBox(noteOfA, QStringLiteral(" ok")));
+    EXPECT_EQ(w.Data1->notesRead(), reads) << "no note read for a window nobody sees";
+    EXPECT_TRUE(diary->toPlainText().isEmpty());
+    EXPECT_TRUE(conclusion->toPlainText().isEmpty());
+    EXPECT_EQ(diary->pictures()->kept(), 0);
+    EXPECT_FALSE(w.Data1->hasChanges());
+
+    // written while hidden: stored for him at the next move, his notes untouched
+    w.Text6[3]->setText(QStringLiteral("7"));
+    ASSERT_TRUE(card.Data1->seekKey(a));
+    ASSERT_TRUE(turnEventsUntil([&w, a] { return w.recordPatient() == a; }, 5'000));
+    EXPECT_EQ(stored(b, "spdissup").toString(), QStringLiteral("7"));
+    EXPECT_EQ(stored(b, "Diario clinico").toString(), noteOfB);
+    EXPECT_EQ(stored(b, "conclus").toString(), QStringLiteral("<p>conclusion of Neri</p>"));
+    EXPECT_EQ(w.Data1->notesRead(), reads);
+
+    // shown on B (the card moved there): his notes, read now, and his picture decoded
+    ASSERT_TRUE(card.Data1->seekKey(b));
+    Forms::show(w);
+    EXPECT_EQ(w.recordPatient(), b);
+    EXPECT_TRUE(diary->toPlainText().startsWith(QStringLiteral("words of Neri")));
+    EXPECT_EQ(conclusion->toPlainText(), QStringLiteral("conclusion of Neri"));
+    EXPECT_GT(w.Data1->notesRead(), reads);
+    diary->resize(300, 200);
+    EXPECT_TRUE(picturesShown(*diary));
+    EXPECT_EQ(diary->pictures()->kept(), 1);
+    EXPECT_FALSE(w.Data1->hasChanges());
+    EXPECT_EQ(diary->storedText(), storedByAPlainBox(noteOfB));
+}
+
+// A note of many megabytes (here 12 MB: a "picture" of 9 MiB of noise, which no reader takes) is
+// read on another thread when the record is shown: the record answers at once, the box empty and
+// taking no typing until the note is there; then it shows the note, the picture's place telling
+// why it is not shown, and holds no change. Moved to another patient before the note arrived, the
+// record drops it and shows that patient's note.
+TEST_F(ClinicalRecordTest, ALargeNoteIsReadApartWhenTheRecordIsShown)
+{
+    QByteArray noise(9 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    const QString large = QStringLiteral("<p>large <img src=\"%1\"></p>").arg(embedded(noise));
+    ASSERT_GE(large.size(), DataControl::kNoteReadApart);
+    const qint64 a = addPatient(QStringLiteral("Foti"));
+    const qint64 b = addPatient(QStringLiteral("Neri"));
+    sql("UPDATE \"Pazienti\" SET \"Diario clinico\" = ?, \"remember\" = ? WHERE \"ID\" = ?", {large, large, a});
+    sql("UPDATE \"Pazienti\" SET \"Diario clinico\" = ? WHERE \"ID\" = ?", {QStringLiteral("<p>small of Neri</p>"), b});
+    auto& w = openOn(a);
+    auto& card = Forms::get<frmScheda>();
+    RichTextBox* diary = w.notes.at(QStringLiteral("Diario clinico"));
+    EXPECT_TRUE(w.Data1->readingNotes());
+    EXPECT_TRUE(diary->toPlainText().isEmpty());
+    EXPECT_TRUE(diary->isReadOnly());
+    QTest::keyClicks(diary, QStringLiteral("x"));
+    EXPECT_TRUE(diary->toPlainText().isEmpty()) << "nothing typed over a note not there yet";
+    // (nor through the second box of the same note)
+    QTest::keyClicks(w.remember2, QStringLiteral("y"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.notes.at(QStringLiteral("remember"))->toPlainText().isEmpty());
+    ASSERT_TRUE(turnEventsUntil([&w] { return !w.Data1->readingNotes(); }, 20'000)) << "the note read apart";
+    EXPECT_TRUE(diary->toPlainText().startsWith(QStringLiteral("large")));
+    EXPECT_FALSE(diary->isReadOnly());
+    EXPECT_TRUE(w.remember2->toPlainText().startsWith(QStringLiteral("large")));
+    diary->resize(400, 300);
+    ASSERT_TRUE(picturesShown(*diary));
+    EXPECT_FALSE(diary->pictures()->refusal(embedded(noise)).isEmpty());
+    EXPECT_FALSE(w.Data1->hasChanges());
+
+    // hidden, moved away and back, shown: the read under way is dropped by a move to B
+    Forms::hide(w);
+    ASSERT_TRUE(card.Data1->seekKey(b));
+    ASSERT_TRUE(turnEventsUntil([&w, b] { return w.recordPatient() == b; }, 5'000));
+    ASSERT_TRUE(card.Data1->seekKey(a));
+    ASSERT_TRUE(turnEventsUntil([&w, a] { return w.recordPatient() == a; }, 5'000));
+    Forms::show(w);
+    ASSERT_TRUE(w.Data1->readingNotes());
+    ASSERT_TRUE(card.Data1->seekKey(b));
+    ASSERT_TRUE(turnEventsUntil([&w, b] { return w.recordPatient() == b; }, 5'000));
+    EXPECT_FALSE(w.Data1->readingNotes());
+    turnEventsUntil([] { return false; }, 500);  // (time for the dropped read to come back)
+    EXPECT_EQ(diary->toPlainText(), QStringLiteral("small of Neri"));
+    EXPECT_FALSE(diary->isReadOnly());
+    EXPECT_FALSE(w.Data1->hasChanges());
 }
 
 // A window's end, with its pictures being decoded, ends their processes: the clinical record (a

@@ -8,6 +8,10 @@
 #include <QMimeData>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QGuiApplication>
+#include <QFontMetrics>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QLabel>
@@ -28,6 +32,7 @@
 #include "patients/core/CanvasDrawing.h"
 #include "platform/BoundControl.h"
 #include "platform/PictureFile.h"
+#include "platform/PlatformTexts.h"
 #include "platform/RichTextBox.h"
 #include "support/BlockingFiles.h"
 #include "support/HostilePictures.h"
@@ -123,7 +128,9 @@ std::vector<Road> roads(const QString& folder)
              note.document()->resource(QTextDocument::ImageResource, QUrl(src));  // (asked for)
              test::picturesArrived(note);  // (decoded in the background)
              const QImage img = note.document()->resource(QTextDocument::ImageResource, QUrl(src)).value<QImage>();
-             return Answer{img.size() == QSize(1, 1) ? QImage() : img, {}};  // refused: one clear pixel
+             // refused: the reason in its place
+             const bool refused = !note.pictures()->refusal(src).isEmpty() || img.size() == QSize(1, 1);
+             return Answer{refused ? QImage() : img, {}};
          }},
         {"demo pictures beside the program",
          [folder](const QByteArray&, const QString& f) {
@@ -581,7 +588,7 @@ QSize shownIn(const QTextEdit& note, const QImage& img)
 }  // namespace
 
 // The pictures of one note, and of one drawing, are one document's: under a cap that holds two of
-// three, the note draws two and the third as one clear pixel, and the drawing of three is refused
+// three, the note draws two and in the third's place why it is not shown, and the drawing of three is refused
 // where the drawing of two reads (the editor refuses the third as it is added). The note set anew
 // gives its pictures back.
 TEST(HostilePictures, ANotesOrADrawingsPicturesShareOneCap)
@@ -601,7 +608,9 @@ TEST(HostilePictures, ANotesOrADrawingsPicturesShareOneCap)
     ASSERT_TRUE(test::picturesArrived(note));
     EXPECT_EQ(shownIn(note, pictures[0]), QSize(200, 200));
     EXPECT_EQ(shownIn(note, pictures[1]), QSize(200, 201));
-    EXPECT_EQ(shownIn(note, pictures[2]), QSize(1, 1));
+    EXPECT_EQ(note.pictures()->refusal(embedded(pictures[2])),
+              platform::texts::StoredPictureNotShown.arg(platform::texts::StoredPictureTooLarge));
+    EXPECT_NE(shownIn(note, pictures[2]), QSize(200, 202));
     note.setHtml(QStringLiteral("<p><img src=\"%1\"></p>").arg(embedded(pictures[2])));
     note.render(&drawn);
     ASSERT_TRUE(test::picturesArrived(note));
@@ -628,8 +637,8 @@ TEST(HostilePictures, ANotesOrADrawingsPicturesShareOneCap)
 // decoding process hands back through a converted copy: page and copy stand together for a moment,
 // and the note's budget holds that moment too. Under a cap of 64 MiB, pictures of 2048 x 2048 at 4
 // bytes a pixel take 16 MiB kept and 32 while converted: three are kept (the third converted with
-// 32 MiB left), and the fourth, which would stand at 48 + 32 = 80 MiB while converted, is one clear
-// pixel; the program's memory never rises past the cap beside a little for the text.
+// 32 MiB left), and the fourth, which would stand at 48 + 32 = 80 MiB while converted, is told as
+// too large in its place; the program's memory never rises past the cap beside a little for the text.
 TEST(HostilePictures, ANotesPicturesNeverStandTwiceInMemoryPastItsCap)
 {
     constexpr qint64 kMiB = 1024 * 1024;
@@ -653,10 +662,106 @@ TEST(HostilePictures, ANotesPicturesNeverStandTwiceInMemoryPastItsCap)
     };
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(shown(sources[i]), QSize(2048, 2048)) << i;
-    EXPECT_EQ(shown(sources[3]), QSize(1, 1));
+    EXPECT_EQ(note.pictures()->refusal(sources[3]),
+              platform::texts::StoredPictureNotShown.arg(platform::texts::StoredPictureTooLarge));
+    EXPECT_NE(shown(sources[3]), QSize(2048, 2048));
     if (peak.supported() && !test::kFreedMemoryStaysResident) {
         EXPECT_LE(peak.riseBytes(), 72 * kMiB);
     }
+}
+
+namespace {
+
+// The pictures a text box's document lays out, in the text's order: each one's name and what the
+// document was handed for it.
+std::vector<std::pair<QString, QImage>> picturesLaidOut(const QTextEdit& box)
+{
+    std::vector<std::pair<QString, QImage>> out;
+    QTextDocument* doc = box.document();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QString name = format.toImageFormat().name();
+            const QVariant shown = doc->resource(QTextDocument::ImageResource, QUrl(name));
+            out.emplace_back(name, shown.typeId() == QMetaType::QPixmap ? shown.value<QPixmap>().toImage()
+                                                                        : shown.value<QImage>());
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// A note's picture that cannot be shown tells why where the picture would stand, in the words the
+// card's viewers use: a box (more than the clear pixel that stands in while it is decoded) with
+// the reason drawn in it. A sound picture beside them is shown, and the note stored again is the
+// note as it came, byte for byte, the refused pictures' text in it.
+TEST(HostilePictures, ANotesRefusedPictureTellsWhyInItsPlaceAndIsStoredAsItCame)
+{
+    namespace t = platform::texts;
+    const CapGuard cap;
+    imaging::setMaxPictureBytes(400'000);
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString why;  // empty: shown
+    };
+    const std::vector<Case> cases{
+        {"damaged", QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(300, 'x'),
+         t::StoredPictureNotShown.arg(t::StoredPictureDamaged)},
+        {"beyond the cap (1000 x 1000 takes 4,000,000)", hostile::pngOfZeros(1000, 1000, 8),
+         t::StoredPictureNotShown.arg(t::StoredPictureTooLarge)},
+        {"a kind the program does not read (PPM)", QByteArray("P6\n2 2\n255\n") + QByteArray(12, '\x40'),
+         t::StoredPictureNotShown.arg(t::StoredPictureNoPicture)},
+        {"sound", encodePng(red), QString()},
+    };
+    QString html = QStringLiteral("<p>Before");
+    for (const Case& c : cases)
+        html += QStringLiteral(" <img src=\"data:image/png;base64,%1\" />").arg(QString::fromLatin1(c.bytes.toBase64()));
+    html += QStringLiteral(" after.</p>");
+    QTextDocument plain;  // (the note as a plain rich-text box stores it)
+    plain.setHtml(html);
+    const QByteArray stored = plain.toHtml().toUtf8();
+
+    RichTextBox note;
+    note.setStoredText(stored);
+    note.resize(500, 400);
+    ASSERT_TRUE(test::picturesShown(note));
+    const auto laid = picturesLaidOut(note);
+    ASSERT_EQ(laid.size(), cases.size());
+    const QFontMetrics metrics(QGuiApplication::font());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const auto& [name, shown] = laid[i];
+        EXPECT_EQ(note.pictures()->refusal(name), cases[i].why);
+        if (cases[i].why.isEmpty()) {
+            EXPECT_EQ(shown.size(), QSize(4, 4));
+            continue;
+        }
+        // a box wide enough for words, at least two lines tall, something drawn in it
+        EXPECT_GE(shown.width(), 20 * metrics.averageCharWidth());
+        EXPECT_GE(shown.height(), 2 * metrics.height());
+        const QImage box = shown.convertToFormat(QImage::Format_RGB32);
+        QSet<QRgb> colours;
+        for (int y = 0; y < box.height(); ++y)
+            for (int x = 0; x < box.width(); ++x)
+                colours.insert(box.pixel(x, y));
+        EXPECT_GE(colours.size(), 3) << "frame, ground and words";
+    }
+    EXPECT_EQ(note.storedUtf8(), stored);
+    // typed at the end, the note keeps every picture's text as it came
+    QTextCursor end(note.document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QStringLiteral("!"));
+    plain.setHtml(QString::fromUtf8(stored));
+    QTextCursor plainEnd(&plain);
+    plainEnd.movePosition(QTextCursor::End);
+    plainEnd.insertText(QStringLiteral("!"));
+    EXPECT_EQ(note.storedUtf8(), plain.toHtml().toUtf8());
 }
 
 // A preview holds its scaled copy beside the picture it is made from: 200 x 200 at 8 bits a
