@@ -5,13 +5,11 @@
 // replays, not made afresh and faulted in each time). Each run also counts its page faults, a
 // figure the machine's load does not change. After the run a table gives the ratio; the program
 // fails when it is missed.
-#include <QApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <vector>
 
-#include "Composition.h"
 #include "analyses/core/ReportModels.h"
 #include "analyses/core/ResultsDriver.h"
 #include "analyses/core/Ricketts.h"
@@ -19,12 +17,10 @@
 #include "diagnosis/core/ComparativeAnalysis.h"
 #include "diagnosis/core/DiagnosisModels.h"
 #include "intake/core/DemoRadiograph.h"
-#include "platform/Database.h"
-#include "platform/Forms.h"
 #include "platform/PictureBox.h"
-#include "startup/ProgramSetup.h"
 
 #include "support/ImageBench.h"
+#include "support/WindowBench.h"
 
 using namespace quendra;
 using namespace quendra::analyses;
@@ -103,23 +99,12 @@ RESULTS_BENCH(BM_ComparativeRun);
 
 }  // namespace
 
-// The shared main of the window benchmarks, with the ratio table.
+// The window benchmarks' run, with the ratio table.
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quendra"));
-    QApplication::setOrganizationName(QStringLiteral("Quendra"));
-    quendra::registerMigrationSteps(/*demonstrationPatient=*/false);
-    quendra::wireProgram();
-    benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter(/*minimum=*/true);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const bool ok = bench::printRatios(
-        reporter, {{"Ricketts run / comparative run", "BM_RickettsRun", "BM_ComparativeRun", 3.0}}, 32);
-    benchmark::Shutdown();
-    quendra::Forms::unloadAll();
-    quendra::Forms::flushDestroyed();
-    quendra::Database::closeForTests();
-    return ok ? 0 : 1;
+    return bench::runWindowBenchmarks(argc, argv, &reporter, [&reporter] {
+        return bench::printRatios(
+            reporter, {{"Ricketts run / comparative run", "BM_RickettsRun", "BM_ComparativeRun", 3.0}}, 32);
+    });
 }

@@ -285,12 +285,19 @@ QByteArray pngOf(const QImage& img)
     return out;
 }
 
+// The sound small picture the decoding tests send: 7 x 5, blue.
+QImage bluePicture()
+{
+    QImage blue(7, 5, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    return blue;
+}
+
 // A PNG of 7 x 5 blue pixels, decoded once by a fresh process, which is idle now: *pid, 0 when
 // the decode failed.
 QByteArray blueDecodedByAFreshProcess(qint64* pid)
 {
-    QImage blue(7, 5, QImage::Format_RGB32);
-    blue.fill(Qt::blue);
+    const QImage blue = bluePicture();
     const QByteArray png = pngOf(blue);
     decoder::endIdle();
     const bool decoded = !imaging::decodeGuarded(png).isNull();
@@ -455,8 +462,7 @@ TEST(DecoderProcess, ADecoderEndedFromOutsideIsTriedOnceMoreThenToldByHowItEnded
     dlg->clear();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QImage blue(7, 5, QImage::Format_RGB32);
-    blue.fill(Qt::blue);
+    const QImage blue = bluePicture();
     const QByteArray png = pngOf(blue);
     const QString file = dir.filePath(QStringLiteral("blue.png"));
     ASSERT_TRUE(blue.save(file, "PNG"));
@@ -584,8 +590,7 @@ TEST(DecoderProcess, ADecoderThatEndsOnEveryPictureIsToldOnceAsNotWorking)
     decoder::setProgram(path);
     dlg->clear();
     dlg->answerMsgBox(MsgResult::OK);
-    QImage blue(7, 5, QImage::Format_RGB32);
-    blue.fill(Qt::blue);
+    const QImage blue = bluePicture();
     const QByteArray png = pngOf(blue);
     const QString reason = imaging::texts::decoderNotWorking(
         path, imaging::texts::decoderSignalled(SIGSEGV, QString::fromLocal8Bit(strsignal(SIGSEGV))));
@@ -745,8 +750,7 @@ TEST(DecoderProcess, ADecoderThatDoesNotAnswerIsEndedAtTheWallClockEnd)
     l.progressAfterMs = 0;
     decoder::setLimits(l);
     decoder::setProgram(sleeper);
-    QImage blue(7, 5, QImage::Format_RGB32);
-    blue.fill(Qt::blue);
+    const QImage blue = bluePicture();
     const QByteArray png = pngOf(blue);
 
     // a window's picture: no box
@@ -787,8 +791,7 @@ TEST(DecoderProcess, AMissingDecoderIsToldOnceAndEveryDecodeSaysSo)
     const QString missing = QStringLiteral("/nonexistent/folder/quendra-decoder");
     decoder::setProgram(missing);
     dlg->answerMsgBox(MsgResult::OK);
-    QImage blue(7, 5, QImage::Format_RGB32);
-    blue.fill(Qt::blue);
+    const QImage blue = bluePicture();
     const QByteArray png = pngOf(blue);
     const QString reason = imaging::texts::noDecoder(missing);
     EXPECT_TRUE(reason.contains(missing));
@@ -859,8 +862,7 @@ TEST(DecoderProcess, NoDecoderIsStartedWhileTheProgramEnds)
                                              ": >> " + started + "\nexec " + QFile::encodeName(program.program));
     ASSERT_FALSE(path.isEmpty());
     decoder::setProgram(path);  // (the idle processes of the program before go)
-    QImage blue(7, 5, QImage::Format_RGB32);
-    blue.fill(Qt::blue);
+    const QImage blue = bluePicture();
     const QByteArray png = pngOf(blue);
 
     beginProgramEnd();
@@ -883,8 +885,7 @@ TEST(DecoderProcess, NoDecoderIsStartedWhileTheProgramEnds)
 // signal mask is its own, empty (SigBlk in its /proc status).
 TEST(DecoderProcess, ADecoderStartedFromAThreadThatBlocksSignalsBlocksNone)
 {
-    QImage blue(7, 5, QImage::Format_RGB32);
-    blue.fill(Qt::blue);
+    const QImage blue = bluePicture();
     const QByteArray png = pngOf(blue);
     decoder::endIdle();
     qint64 pid = 0;
@@ -916,8 +917,7 @@ TEST(DecoderProcess, AnIdleProcessThatGrewIsNotKept)
     decoder::Limits l = decoder::limits();
     l.idleGrowthBytes = 32 * 1024 * 1024;
     decoder::setLimits(l);
-    QImage blue(7, 5, QImage::Format_RGB32);
-    blue.fill(Qt::blue);
+    const QImage blue = bluePicture();
     const QByteArray small = pngOf(blue);
     QImage large(4000, 4000, QImage::Format_RGB32);
     large.fill(Qt::red);
@@ -1040,8 +1040,7 @@ TEST(DecoderProcess, APreviewOfAHugeJpegIsDecodedAtTheSizeItIsShown)
 // later decode from another thread is given to it.
 TEST(DecoderProcess, ADecoderOutlivesTheThreadThatAskedForIt)
 {
-    QImage blue(7, 5, QImage::Format_RGB32);
-    blue.fill(Qt::blue);
+    const QImage blue = bluePicture();
     const QByteArray png = pngOf(blue);
     decoder::endIdle();
     qint64 started = 0;
@@ -1076,8 +1075,7 @@ TEST(DecoderProcess, ADecoderThatEndsBeforeItIsReadyIsToldAsNotStarted)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     auto script = [&dir](const QString& name, const QByteArray& body) { return test::decoderScript(dir, name, body); };
-    QImage blue(7, 5, QImage::Format_RGB32);
-    blue.fill(Qt::blue);
+    const QImage blue = bluePicture();
     const QByteArray png = pngOf(blue);
     struct Case {
         const char* name;
@@ -1162,8 +1160,7 @@ TEST(DecoderProcess, ARequestWhoseProcessWentBeforeItWasSentGoesToAFreshOne)
 // the window lives on, never on the worker that decoded them.
 TEST(DecoderProcess, BackgroundDecodesHandBackOnTheOwnersThread)
 {
-    QImage blue(7, 5, QImage::Format_RGB32);
-    blue.fill(Qt::blue);
+    const QImage blue = bluePicture();
     imaging::PendingDecodes pending;
     QThread* picturesThread = nullptr;
     QThread* workThread = nullptr;
@@ -1283,8 +1280,7 @@ TEST(DecoderProcess, TheCpuLimitIsToldAsTakingTooLongOnEveryRoad)
     l.progressAfterMs = 600'000;
     decoder::setLimits(l);
     decoder::setProgram(spinner);
-    QImage blue(7, 5, QImage::Format_RGB32);
-    blue.fill(Qt::blue);
+    const QImage blue = bluePicture();
     const QByteArray png = pngOf(blue);
     const QString file = dir.filePath(QStringLiteral("blue.png"));
     ASSERT_TRUE(blue.save(file, "PNG"));
@@ -1323,8 +1319,7 @@ TEST(DecoderProcess, ADecoderEndedAtItsCpuLimitIsToldAsTakingTooLongOnEveryRoad)
     l.progressAfterMs = 600'000;
     decoder::setLimits(l);
     decoder::setProgram(spinner);
-    QImage blue(7, 5, QImage::Format_RGB32);
-    blue.fill(Qt::blue);
+    const QImage blue = bluePicture();
     const QByteArray png = pngOf(blue);
     const QString file = dir.filePath(QStringLiteral("blue.png"));
     ASSERT_TRUE(blue.save(file, "PNG"));
@@ -1373,8 +1368,7 @@ TEST(DecoderProcess, LoadingIsNotCountedAsThePicturesTime)
     l.progressAfterMs = 600'000;
     decoder::setLimits(l);
     decoder::setProgram(slow);
-    QImage blue(7, 5, QImage::Format_RGB32);
-    blue.fill(Qt::blue);
+    const QImage blue = bluePicture();
     const QByteArray png = pngOf(blue);
     const test::Deadline deadline(60'000, "the decodes of a decoder slow to load");
 

@@ -11,6 +11,8 @@
 #include "imaging/core/DecoderWire.h"
 #include "imaging/core/PictureGuard.h"
 
+#include "DecoderRequests.h"
+
 namespace wire = quendra::imaging::decoder::wire;
 
 namespace {
@@ -59,16 +61,9 @@ int main()
     if (!wire::send(kSock, wire::header(wire::Reply::Ready)))
         return 0;
     for (;;) {
-        QByteArray head;
-        int fd = -1;
-        if (!wire::receive(kSock, &head, &fd))
-            return 0;
-        if (fd >= 0)
-            ::close(fd);
         wire::Request r;
-        QDataStream s(head);
-        s.setVersion(QDataStream::Qt_6_0);
-        s >> r;
+        if (!probes::nextRequest(kSock, &r))
+            return 0;
         wire::DoneHead done;
         done.gate = int(quendra::imaging::PictureGate::Ok);
         if (r.kind == wire::Kind::Metadata)

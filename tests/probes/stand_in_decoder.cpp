@@ -20,6 +20,8 @@
 #include "imaging/core/DecoderWire.h"
 #include "imaging/core/PictureGuard.h"
 
+#include "DecoderRequests.h"
+
 namespace wire = quendra::imaging::decoder::wire;
 
 namespace {
@@ -86,16 +88,9 @@ int main(int argc, char** argv)
     if (std::strcmp(behaviour, "spin") == 0)
         spendUntil(1e9);
     for (;;) {
-        QByteArray head;
-        int fd = -1;
-        if (!wire::receive(kSock, &head, &fd))
-            return 0;
-        if (fd >= 0)
-            ::close(fd);
         wire::Request r;
-        QDataStream s(head);
-        s.setVersion(QDataStream::Qt_6_0);
-        s >> r;
+        if (!probes::nextRequest(kSock, &r))
+            return 0;
         if (std::strcmp(behaviour, "crash") == 0) {
             std::signal(int(value), SIG_DFL);
             ::kill(::getpid(), int(value));

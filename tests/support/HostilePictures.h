@@ -64,6 +64,21 @@ inline QByteArray pngClaiming(quint32 w, quint32 h, char depth)
     return png;
 }
 
+// Feeds `in` to the deflate stream `zs`, appending all it gives out to `out` (`flush` as deflate
+// takes it).
+inline void deflateAppend(z_stream& zs, QByteArray& out, const QByteArray& in, int flush)
+{
+    char chunk[64 * 1024];
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
+    zs.avail_in = uInt(in.size());
+    do {
+        zs.next_out = reinterpret_cast<Bytef*>(chunk);
+        zs.avail_out = sizeof chunk;
+        deflate(&zs, flush);
+        out.append(chunk, qsizetype(sizeof chunk - zs.avail_out));
+    } while (zs.avail_out == 0);
+}
+
 // A whole PNG of RGBA at `depth` bits a channel, w x h pixels all transparent black: its rows of
 // zeros are compressed one by one, so neither making nor storing it takes the picture's memory
 // (1000 x 1000 at 16 bits is about 8 KiB).
@@ -75,18 +90,8 @@ inline QByteArray pngOfZeros(quint32 w, quint32 h, char depth)
         return {};
     const QByteArray row(1 + qsizetype(w) * 4 * (depth / 8), '\0');  // filter type 0, then the pixels
     QByteArray idat;
-    char chunk[16 * 1024];
-    for (quint32 y = 0; y < h; ++y) {
-        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.constData()));
-        zs.avail_in = uInt(row.size());
-        const int flush = y + 1 == h ? Z_FINISH : Z_NO_FLUSH;
-        do {
-            zs.next_out = reinterpret_cast<Bytef*>(chunk);
-            zs.avail_out = sizeof chunk;
-            deflate(&zs, flush);
-            idat.append(chunk, qsizetype(sizeof chunk - zs.avail_out));
-        } while (zs.avail_out == 0);
-    }
+    for (quint32 y = 0; y < h; ++y)
+        deflateAppend(zs, idat, row, y + 1 == h ? Z_FINISH : Z_NO_FLUSH);
     deflateEnd(&zs);
     putPngChunk(png, "IDAT", idat);
     putPngChunk(png, "IEND", {});
@@ -102,17 +107,7 @@ inline QByteArray deflateRepeating(int windowBits, const QByteArray& head, const
     if (deflateInit2(&zs, 9, Z_DEFLATED, windowBits, 9, Z_DEFAULT_STRATEGY) != Z_OK)
         return {};
     QByteArray out;
-    char chunk[64 * 1024];
-    auto feed = [&](const QByteArray& in, int flush) {
-        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
-        zs.avail_in = uInt(in.size());
-        do {
-            zs.next_out = reinterpret_cast<Bytef*>(chunk);
-            zs.avail_out = sizeof chunk;
-            deflate(&zs, flush);
-            out.append(chunk, qsizetype(sizeof chunk - zs.avail_out));
-        } while (zs.avail_out == 0);
-    };
+    auto feed = [&](const QByteArray& in, int flush) { deflateAppend(zs, out, in, flush); };
     feed(head, Z_NO_FLUSH);
     const qint64 perBlock = std::max<qint64>(1, (1024 * 1024) / std::max<qsizetype>(1, unit.size()));
     const QByteArray block = unit.repeated(qsizetype(std::min(perBlock, count)));
@@ -168,15 +163,7 @@ inline QByteArray gzipOfCopies(const QByteArray& head, const QByteArray& unit, q
         if (deflateInit2(&zs, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK)
             return QByteArray();
         QByteArray out;
-        char chunk[64 * 1024];
-        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
-        zs.avail_in = uInt(in.size());
-        do {
-            zs.next_out = reinterpret_cast<Bytef*>(chunk);
-            zs.avail_out = sizeof chunk;
-            deflate(&zs, flush);
-            out.append(chunk, qsizetype(sizeof chunk - zs.avail_out));
-        } while (zs.avail_out == 0);
+        deflateAppend(zs, out, in, flush);
         deflateEnd(&zs);
         return out;
     };
@@ -516,15 +503,7 @@ inline QByteArray pngRunningOnWithZeros(quint32 w, quint32 h, qint64 zeroMiB)
     const QByteArray mib(1024 * 1024, '\0');
     auto flushed = [&](int flush) {
         QByteArray out;
-        char chunk[16 * 1024];
-        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(mib.constData()));
-        zs.avail_in = flush == Z_FINISH ? 0 : uInt(mib.size());
-        do {
-            zs.next_out = reinterpret_cast<Bytef*>(chunk);
-            zs.avail_out = sizeof chunk;
-            deflate(&zs, flush);
-            out.append(chunk, qsizetype(sizeof chunk - zs.avail_out));
-        } while (zs.avail_out == 0 || zs.avail_in > 0);
+        deflateAppend(zs, out, flush == Z_FINISH ? QByteArray() : mib, flush);
         return out;
     };
     const qint64 rowsMiB = (qint64(w) * 4 + 1) * h / mib.size() + 1;  // the rows: zeros too (filter none)
