@@ -5,6 +5,7 @@
 #include "imaging/core/PictureGuard.h"
 #include "patients/core/CanvasDrawing.h"
 #include "patients/frmCartellaClinica.h"
+#include "platform/BoundControl.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/PictureFile.h"
@@ -30,11 +31,14 @@ StoredDrawingRead readStoredDrawing(CanvasDrawing& into, const QByteArray& bytes
     if (bytes.isEmpty())
         return {};
     const QString tooLarge = texts::DrawStoredTooLarge.arg(megabytes(drawingPicturesCap()));
-    switch (into.addDrawing(bytes, replace).status) {
+    const DrawingRead read = into.addDrawing(bytes, replace);
+    switch (read.status) {
     case DrawingRead::Read: return {StoredDrawingRead::State::Shown, {}};
     case DrawingRead::TooLarge: return notShown(tooLarge);
     case DrawingRead::TooComplex: return notShown(texts::DrawStoredTooComplex);
     case DrawingRead::Damaged: return notShown(texts::DrawStoredDamaged);
+    // (a stop or the decoder, never the drawing's fault: told by its own cause)
+    case DrawingRead::PictureUnread: return notShown(storedPictureCause(read.picture));
     case DrawingRead::NotADrawing:
     case DrawingRead::Empty: break;  // another picture
     }
@@ -44,6 +48,9 @@ StoredDrawingRead readStoredDrawing(CanvasDrawing& into, const QByteArray& bytes
     const PictureResult r = readPictureData(bytes);
     if (r.status == PictureLoad::TooLarge)
         return notShown(tooLarge);
+    if (r.status == PictureLoad::Stopped || r.gate == imaging::PictureGate::NoDecoder ||
+        r.gate == imaging::PictureGate::DecoderEnded)
+        return notShown(storedPictureCause(r.status == PictureLoad::Stopped ? imaging::PictureGate::Stopped : r.gate));
     if (!r.ok())
         return notShown(texts::DrawStoredNoPicture);
     const bool fits = replace ? pictureCost(r.image) <= drawingPicturesCap() : into.pictureFits(r.image);

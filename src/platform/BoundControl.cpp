@@ -100,24 +100,27 @@ void PictureHolder::show(const QImage& image)
         setPixmap(QPixmap::fromImage(image));
 }
 
-QString storedPictureReason(imaging::PictureGate why)
+QString storedPictureCause(imaging::PictureGate why)
 {
     namespace t = platform::texts;
     switch (why) {
-    case imaging::PictureGate::TooLarge: return t::StoredPictureNotShown.arg(t::StoredPictureTooLarge);
-    case imaging::PictureGate::TooComplex: return t::StoredPictureNotShown.arg(t::StoredPictureTooComplex);
-    case imaging::PictureGate::NotSupported: return t::StoredPictureNotShown.arg(t::StoredPictureNoPicture);
-    case imaging::PictureGate::Stopped: return t::StoredPictureNotShown.arg(t::StoredPictureStopped);
-    case imaging::PictureGate::TookTooLong: return t::StoredPictureNotShown.arg(t::StoredPictureTookTooLong);
+    case imaging::PictureGate::TooLarge: return t::StoredPictureTooLarge;
+    case imaging::PictureGate::TooComplex: return t::StoredPictureTooComplex;
+    case imaging::PictureGate::NotSupported: return t::StoredPictureNoPicture;
+    case imaging::PictureGate::Stopped: return t::StoredPictureStopped;
+    case imaging::PictureGate::TookTooLong: return t::StoredPictureTookTooLong;
     case imaging::PictureGate::NoDecoder:
-        return t::StoredPictureNotShown.arg(imaging::decoder::notWorking() ? t::StoredPictureDecoderNotWorking
-                                                                           : t::StoredPictureNoDecoder);
-    case imaging::PictureGate::DecoderEnded:
-        return t::StoredPictureNotShown.arg(t::StoredPictureDecoderEnded.arg(imaging::decoder::endedHow()));
+        return imaging::decoder::notWorking() ? t::StoredPictureDecoderNotWorking : t::StoredPictureNoDecoder;
+    case imaging::PictureGate::DecoderEnded: return t::StoredPictureDecoderEnded.arg(imaging::decoder::endedHow());
     case imaging::PictureGate::Ok:
     case imaging::PictureGate::Invalid: break;
     }
-    return t::StoredPictureNotShown.arg(t::StoredPictureDamaged);
+    return t::StoredPictureDamaged;
+}
+
+QString storedPictureReason(imaging::PictureGate why)
+{
+    return platform::texts::StoredPictureNotShown.arg(storedPictureCause(why));
 }
 
 QImage PictureHolder::image() const

@@ -273,5 +273,8 @@ QByteArray pngBytes(const QImage& image);
 
 // What a window shows in place of a stored picture it cannot show, by the reason.
 QString storedPictureReason(imaging::PictureGate why);
+// The reason alone, as a clause ("it is damaged.", "the picture decoder does not work."), for a
+// message that names the picture its own way.
+QString storedPictureCause(imaging::PictureGate why);
 
 }  // namespace quendra

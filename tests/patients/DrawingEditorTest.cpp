@@ -18,6 +18,7 @@
 #include "intake/frmMain.h"
 #include "patients/ADO_Form.h"
 #include "patients/PatientTexts.h"
+#include "patients/StoredDrawing.h"
 #include "patients/core/DrawingRules.h"
 #include "patients/frmCartellaClinica.h"
 #include "patients/frmFind.h"
@@ -30,6 +31,7 @@
 #include "platform/PlatformTexts.h"
 #include "support/HostilePictures.h"
 #include "support/PdfWords.h"
+#include "support/DecoderSettings.h"
 #include "support/PendingPictures.h"
 #include "support/PictureBytes.h"
 #include "tracing/frmSovrapp.h"
@@ -1532,3 +1534,31 @@ TEST_P(SeenBeforeStoring, ReplaceItIsAskedUnlessTheFieldsStoredBytesWereSeen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SeenBeforeStoring, ::testing::ValuesIn(seenCases()), seenCaseName);
+
+// A stored drawing whose picture the decoder could not read for a cause of the decoder's own (here
+// one that ends before it is ready, as a broken or missing one does) is not shown, told by that
+// cause; the drawing is not called damaged, and it reads whole once the decoder works again.
+TEST_F(DrawingEditorTest, AStoredDrawingsPictureTheDecoderDidNotReadIsToldByTheDecodersCause)
+{
+    const QByteArray drawing = storedDrawingOf(StoredObjects::RectangleCurveAndPicture);
+    QTemporaryDir dir;
+    const QString ending = decoderScript(dir, QStringLiteral("ending-decoder"), "kill -KILL $$");
+    ASSERT_FALSE(ending.isEmpty());
+    {
+        const DecoderSettingsGuard guard;
+        imaging::decoder::endIdle();
+        imaging::decoder::setProgram(ending);
+        dlg->clear();
+        dlg->answerMsgBox(MsgResult::OK);  // (the decoder that cannot be started is told once)
+        patients::CanvasDrawing canvas;
+        const patients::StoredDrawingRead read = patients::readStoredDrawing(canvas, drawing);
+        EXPECT_EQ(read.state, patients::StoredDrawingRead::State::NotShown);
+        EXPECT_EQ(read.why.toStdString(), platform::texts::StoredPictureNoDecoder.toStdString());
+        EXPECT_TRUE(canvas.items().empty());
+        imaging::decoder::endIdle();
+    }
+    imaging::decoder::endIdle();
+    patients::CanvasDrawing canvas;
+    EXPECT_EQ(patients::readStoredDrawing(canvas, drawing).state, patients::StoredDrawingRead::State::Shown);
+    EXPECT_EQ(canvas.items().size(), 3u);
+}

@@ -20,6 +20,8 @@
 #include <QString>
 #include <vector>
 
+#include "imaging/core/PictureGuard.h"
+
 class QPainter;
 
 namespace quendra::imaging {
@@ -38,8 +40,11 @@ struct DrawingRead {
         Damaged,      // ours, but an object of it cannot be read
         TooLarge,     // ours, but its pictures together take more than the picture cap
         TooComplex,   // ours, but a picture of it has far more parts than any writer makes
+        PictureUnread,  // ours, but a picture of it was not read for a cause not its own: its
+                        // decode stopped, or the decoder missing or ended (`picture` says which)
     };
     Status status = NotADrawing;
+    imaging::PictureGate picture = imaging::PictureGate::Ok;  // why, for PictureUnread
     explicit operator bool() const { return status == Read; }
 };
 

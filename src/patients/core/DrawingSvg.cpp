@@ -184,20 +184,22 @@ QImage svgPicture(const QByteArray& png, imaging::PictureBudget* budget, imaging
     return imaging::decodeGuardedAs(png, "png", why, budget);
 }
 
-DrawingRead::Status readStatusOf(imaging::PictureGate why)
+// Why a picture of the drawing was not read: the picture's own fault, or a cause outside it (a
+// stop, the decoder), which never makes the drawing damaged.
+DrawingRead readStatusOf(imaging::PictureGate why)
 {
     switch (why) {
-    case imaging::PictureGate::TooLarge: return DrawingRead::TooLarge;
+    case imaging::PictureGate::TooLarge: return {DrawingRead::TooLarge};
     case imaging::PictureGate::TooComplex:
-    case imaging::PictureGate::TookTooLong: return DrawingRead::TooComplex;
-    case imaging::PictureGate::Ok:
-    case imaging::PictureGate::Invalid:
-    case imaging::PictureGate::NotSupported:
+    case imaging::PictureGate::TookTooLong: return {DrawingRead::TooComplex};
     case imaging::PictureGate::Stopped:
     case imaging::PictureGate::NoDecoder:
-    case imaging::PictureGate::DecoderEnded: break;
+    case imaging::PictureGate::DecoderEnded: return {DrawingRead::PictureUnread, why};
+    case imaging::PictureGate::Ok:
+    case imaging::PictureGate::Invalid:
+    case imaging::PictureGate::NotSupported: break;
     }
-    return DrawingRead::Damaged;
+    return {DrawingRead::Damaged};
 }
 
 // One object as the stored form keeps it; a picture's pixels only `withPicture` (they are compared
@@ -379,7 +381,7 @@ DrawingRead readDrawing(const QByteArray& bytes, std::vector<DrawingItem>* out, 
                            svgAttr(a, QStringLiteral("width"), &ok), svgAttr(a, QStringLiteral("height"), &ok));
             ok &= svgAngle(a.value(QStringLiteral("transform")).toString(), &i.angle);
             if (i.picture.isNull())
-                return {readStatusOf(why)};
+                return readStatusOf(why);
         } else if (*kind == DrawingItem::Kind::Text) {
             i.textSize = svgAttr(a, QStringLiteral("font-size"), &ok);
             i.colour = QColor(a.value(QStringLiteral("fill")).toString());
