@@ -208,6 +208,7 @@ private:
     QMetaObject::Connection m_parking;
     bool m_relayoutAsked = false;
     bool m_pastesPictures = false;
+    qsizetype m_storedSize = 0;  // of the stored text shown
 };
 
 }  // namespace quendra
