@@ -1254,7 +1254,7 @@ TEST_F(DataControlTest, ALargeNoteStoredWhileItsBuffersAreMadeIsStoredAsTheBoxGi
 {
     const auto ids = addPatients(2);
     QByteArray picture;
-    const QByteArray stored = largeNote(4, &picture);
+    const QByteArray stored = largeNote(16, &picture);
     sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Diario clinico\" = CAST(? AS TEXT) WHERE \"ID\" = ?"),
         {stored, ids.front()});
     auto note = [&] {
@@ -1278,9 +1278,8 @@ TEST_F(DataControlTest, ALargeNoteStoredWhileItsBuffersAreMadeIsStoredAsTheBoxGi
         box.setTextCursor(end);
         for (int store = 0; store < 2; ++store) {
             box.textCursor().insertText(QString(1000 * (shown + 1), QChar(0x00e8)));
-            const QByteArray expected = shownWithPicture(box, picture);
             ASSERT_TRUE(dc.Update());  // (at once: the first store's buffers are still being made)
-            EXPECT_EQ(note(), expected) << "showing " << shown << ", store " << store;
+            EXPECT_EQ(note(), shownWithPicture(box, picture)) << "showing " << shown << ", store " << store;
         }
     }
 }
