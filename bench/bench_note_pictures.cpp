@@ -1,15 +1,18 @@
 // The clinical record of a patient whose diary holds three large pictures: three PNGs of about
 // 8.4 MB (photographs of 2660 x 1830 pixels), 33 MB of note as it is stored. The card stands on
 // the patient; its "Case history" opens the record on the diary, a few keys are typed at the
-// note's end, and "File" -> "List" leaves it (storing what was typed). Measured at each round:
+// note's end, and "File" -> "List" leaves it (storing what was typed) half a second after the last
+// key, as a user's click comes after the typing. Measured at each round:
 //   shown: from "Case history" to the record on screen with the event loop answering again;
 //   key: from a key pressed in the note to the note drawn again (the worst of the round's keys);
 //   leave: from "List" to the list on screen with the event loop answering again (the worst of
 //     all rounds, and of the rounds after the first);
 //   leave faults: the minor page faults of the window's thread over the leave, large pages off
 //     (the fresh memory the store touches, 4 KB a fault; the machine's load does not change
-//     them): the first round's apart (the run's first store makes the buffers the next ones
-//     reuse), and the worst of the others' (also counted for the whole program);
+//     them): the first round's apart, and the worst of the others' (also counted for the whole
+//     program). The run's first store takes the text's buffer and SQLite's row made on a worker
+//     while the user typed, the later ones those the store before kept; the first still grows
+//     the connection's page cache by the pages of the note it writes;
 //   resident memory before the record is opened, while it shows its pictures, and after leaving.
 // A second benchmark leaves the record while its pictures are still decoded, and measures how
 // long their decoding processes live on after "List".
@@ -243,6 +246,7 @@ void BM_RecordWithLargeNotePictures(benchmark::State& state)
             untilAnswering();
             keyWorst = std::max(keyWorst, key.nsecsElapsed() / 1e6);
         }
+        turnEventsFor(500);  // (the user's click on "List" comes a moment after the typing)
 
         // (left with large pages off: where the system gives them, 33 MB touched afresh is 17
         // faults, still zeroed whole, so only 4 KB pages make the faults count the fresh memory)
@@ -253,7 +257,6 @@ void BM_RecordWithLargeNotePictures(benchmark::State& state)
         untilAnswering();
         const double left = clock.nsecsElapsed() / 1e6;
         prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0);
-        // (the run's first store makes the buffers the later ones reuse)
         const long faults = minorFaults(true) - threadFaults;
         if (round++ == 0) {
             firstLeaveFaults = faults;

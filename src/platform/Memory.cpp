@@ -5,10 +5,12 @@
 #include <QTimer>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <sqlite3.h>
 #include <sys/mman.h>
@@ -174,8 +176,63 @@ QByteArray& keptText()
     return kept;
 }
 
+// The buffers of the next store made on a worker when a large text is first changed (see
+// prepareLargeStore): the text's buffer waits here for the program's thread to take it, SQLite's
+// block goes where the allocator keeps its own. One preparation at a time; a store waits for one
+// still running, and the program's end for its thread.
+struct Preparation {
+    std::mutex lock;
+    std::condition_variable finished;
+    bool running = false;
+    QByteArray text;  // made ready and touched, empty (guarded by `lock`)
+    std::thread worker;
+
+    Preparation() = default;
+    Preparation(const Preparation&) = delete;
+    Preparation& operator=(const Preparation&) = delete;
+    ~Preparation()
+    {
+        if (worker.joinable())
+            worker.join();
+    }
+};
+
+Preparation& preparation()
+{
+    static Preparation p;
+    return p;
+}
+
+// The size of the buffers made for a text of `size` bytes to store, with the room for what is
+// typed before the store that a buffer made at the store is given: the text's, and the row's
+// SQLite writes (the text and the record's other fields, in whole large pages).
+qint64 textRoomFor(qint64 size)
+{
+    return size + size / 16;
+}
+
+qint64 rowRoomFor(qint64 size)
+{
+    constexpr qint64 kOtherFields = 64 * 1024;
+    return (size + size / 16 + kOtherFields + kLargePage - 1) / kLargePage * kLargePage;
+}
+
+// Writes a byte in every page: the system gives each its memory now, not at the store.
+void touchPages(char* data, qint64 size)
+{
+    for (qint64 at = 0; at < size; at += 4096)
+        data[at] = 0;
+}
+
+}  // namespace
+
 void handBackKeptBuffers()
 {
+    Preparation& p = preparation();
+    {
+        const std::lock_guard<std::mutex> hold(p.lock);
+        p.text = QByteArray();
+    }
     keptText() = QByteArray();
     void* block = nullptr;
     {
@@ -186,23 +243,99 @@ void handBackKeptBuffers()
     std::free(block);
 }
 
+namespace {
+
 void keepBuffersAWhile()
 {
     static std::atomic<quint64> lastUse{0};  // (a record may be written on any thread)
     const quint64 use = ++lastUse;
     if (QCoreApplication* app = QCoreApplication::instance())
         QTimer::singleShot(kKeptForMs, app, [use] {
-            if (use == lastUse)
+            if (use != lastUse)
+                return;
+            bool preparing = false;
+            {
+                Preparation& p = preparation();
+                const std::lock_guard<std::mutex> hold(p.lock);
+                preparing = p.running;
+            }
+            if (preparing)
+                keepBuffersAWhile();  // (what is being made is handed back a minute after it is ready)
+            else
                 handBackKeptBuffers();
         });
 }
 
 }  // namespace
 
+void prepareLargeStore(qsizetype size)
+{
+    if (size < kLargeBlock)
+        return;
+    const qint64 textRoom = textRoomFor(size), rowRoom = rowRoomFor(size);
+    Preparation& p = preparation();
+    const std::lock_guard<std::mutex> hold(p.lock);
+    if (p.running)
+        return;
+    if (p.worker.joinable())
+        p.worker.join();  // (ended: its result is in place)
+    // What the next store would not find kept: a text's buffer with room for the text as it is
+    // now (one held by a copy of the text stored before is let go by then), SQLite's block.
+    const bool text = keptText().capacity() < size && p.text.capacity() < size;
+    bool row = false;
+    {
+        const std::lock_guard<std::mutex> holdKept(keptLock);
+        row = keptCapacity < size || keptCapacity / 2 > size;
+    }
+    if (!text && !row)
+        return;
+    p.running = true;
+    keepBuffersAWhile();
+    p.worker = std::thread([&p, textRoom = text ? textRoom : 0, rowRoom = row ? rowRoom : 0] {
+        QByteArray made;
+        if (textRoom > 0) {
+            made.reserve(textRoom);
+            preferLargePages(made.data(), made.capacity());
+            made.resize(made.capacity());
+            touchPages(made.data(), made.size());
+            made.truncate(0);
+        }
+        if (rowRoom > 0) {
+            void* block = std::malloc(size_t(rowRoom + kHeader));
+            if (block) {
+                preferLargePages(block, rowRoom + kHeader);
+                touchPages(static_cast<char*>(block), rowRoom + kHeader);
+                {
+                    const std::lock_guard<std::mutex> holdKept(keptLock);
+                    std::swap(block, keptBlock);
+                    keptCapacity = rowRoom;
+                }
+                std::free(block);  // (the one kept before, too small)
+            }
+        }
+        {
+            const std::lock_guard<std::mutex> holdDone(p.lock);
+            if (made.capacity() > p.text.capacity())
+                p.text = std::move(made);
+            p.running = false;
+        }
+        p.finished.notify_all();
+    });
+}
+
+void awaitLargeStorePrepared()
+{
+    Preparation& p = preparation();
+    std::unique_lock<std::mutex> hold(p.lock);
+    p.finished.wait(hold, [&p] { return !p.running; });
+}
+
 KeepWrittenRows::KeepWrittenRows()
 {
-    if (++writingRecords == 1)
+    if (++writingRecords == 1) {
+        awaitLargeStorePrepared();  // (the block being made is the one this write should take)
         keepBuffersAWhile();
+    }
 }
 
 KeepWrittenRows::~KeepWrittenRows()
@@ -212,11 +345,22 @@ KeepWrittenRows::~KeepWrittenRows()
 
 QByteArray& largeTextBuffer(qsizetype size)
 {
+    awaitLargeStorePrepared();
     QByteArray& kept = keptText();
     if (!kept.isDetached() || kept.capacity() < size) {
-        kept = QByteArray();  // (the one too small, or still held by a store, let go first)
-        kept.reserve(size + size / 16);  // (and room for what is typed before the next store)
-        preferLargePages(kept.data(), kept.capacity());
+        QByteArray prepared;
+        {
+            Preparation& p = preparation();
+            const std::lock_guard<std::mutex> hold(p.lock);
+            prepared = std::exchange(p.text, QByteArray());
+        }
+        if (prepared.capacity() >= size) {
+            kept = std::move(prepared);  // (made ready on the worker when the text was first changed)
+        } else {
+            kept = QByteArray();  // (the one too small, or still held by a store, let go first)
+            kept.reserve(textRoomFor(size));  // (and room for what is typed before the next store)
+            preferLargePages(kept.data(), kept.capacity());
+        }
     }
     kept.truncate(0);
     keepBuffersAWhile();

@@ -36,6 +36,18 @@ public:
 // last used them.
 QByteArray& largeTextBuffer(qsizetype size);
 
+// Makes the buffers the next store of a text of about `size` bytes (a megabyte or more) takes,
+// where they are not kept already, on a worker: the text's buffer and SQLite's row, each written
+// page by page, so that the store itself touches no fresh memory. Called when a large stored
+// text is first changed (a text only shown costs nothing), on the program's thread. A store waits
+// for a preparation still running; what is made is handed back with the kept buffers.
+void prepareLargeStore(qsizetype size);
+// Returns once no preparation runs (a store waits so itself; tests wait for the buffers).
+void awaitLargeStorePrepared();
+// Hands the buffers kept for the next store back to the system now, on the program's thread (as
+// a minute after the last store does); one still being made is not.
+void handBackKeptBuffers();
+
 // Hands the memory freed so far back to the system (the allocator keeps freed blocks for the
 // program otherwise).
 void handBackFreedMemory();

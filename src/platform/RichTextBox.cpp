@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -589,6 +590,11 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent), m_pictures(std::m
         textReplaced();
         holdNamedPictures();
     });
+    // (the first change of a large stored text has the buffers of its store made meanwhile)
+    connect(document(), &QTextDocument::modificationChanged, this, [this](bool changed) {
+        if (changed)
+            platform::prepareLargeStore(m_storedSize);
+    });
     follow();
 }
 
@@ -630,6 +636,8 @@ void RichTextBox::setStoredText(const QString& text)
 
 void RichTextBox::setStoredText(const QByteArray& utf8)
 {
+    m_storedSize = 0;
+    const auto shown = qScopeGuard([this, size = utf8.size()] { m_storedSize = size; });
     if (utf8.isEmpty()) {
         clear();
         return;

@@ -215,6 +215,7 @@ private:
     QMetaObject::Connection m_parking;
     bool m_relayoutAsked = false;
     bool m_pastesPictures = false;
+    qsizetype m_storedSize = 0;  // of the stored text shown
 };
 
 }  // namespace quendra

@@ -1198,5 +1198,91 @@ TEST_F(DataControlTest, StoringALargeNoteAgainTakesNoFreshMemory)
     }
 }
 
+// A large note's first store after it was shown takes no fresh memory of its size on the calling
+// thread either: its first change has the text's buffer and SQLite's row made on a worker, which
+// the store takes. Counted as above, with nothing kept from an earlier store, once the
+// connection's page cache holds the note's pages (the connection's first store grows the cache
+// by them, which this does not count).
+TEST_F(DataControlTest, TheFirstStoreOfAChangedLargeNoteTakesNoFreshMemory)
+{
+    if (sanitized())
+        GTEST_SKIP() << "the sanitizer's allocator gives fresh memory for every block";
+    ASSERT_EQ(prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0), 0);
+    const auto largePagesBack = qScopeGuard([] { prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0); });
+    ASSERT_EQ(mallopt(M_MMAP_THRESHOLD, 1024 * 1024), 1);
+    const auto thresholdBack = qScopeGuard([] { mallopt(M_MMAP_THRESHOLD, 128 * 1024); });
+    auto faults = [] {
+        rusage use{};
+        getrusage(RUSAGE_THREAD, &use);
+        return qint64(use.ru_minflt);
+    };
+    const auto ids = addPatients(2);
+    QByteArray picture;
+    const QByteArray stored = largeNote(8, &picture);
+    const qint64 notePages = stored.size() / 4096;
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Diario clinico\" = CAST(? AS TEXT) WHERE \"ID\" = ?"),
+        {stored, ids.front()});
+
+    DataControl dc;
+    dc.setRecordSource(QStringLiteral("Pazienti"));
+    RichTextBox box;
+    dc.bind(QStringLiteral("Diario clinico"), &box);
+    for (int shown = 0; shown < 3; ++shown) {  // (the record shown afresh, as by another run)
+        platform::awaitLargeStorePrepared();
+        platform::handBackKeptBuffers();
+        ASSERT_TRUE(dc.seekKey(ids.back()));
+        ASSERT_TRUE(dc.seekKey(ids.front()));
+        QTextCursor end(box.document());
+        end.movePosition(QTextCursor::End);
+        box.setTextCursor(end);
+        box.textCursor().insertText(QStringLiteral("\u00fc"));
+        platform::awaitLargeStorePrepared();
+        platform::handBackFreedMemory();
+        const qint64 before = faults();
+        ASSERT_TRUE(dc.Update());
+        const qint64 taken = faults() - before;
+        if (shown > 0) {  // (the first grew the page cache)
+            EXPECT_LT(taken, notePages / 8) << "showing " << shown << " of a note of " << notePages << " pages";
+        }
+    }
+}
+
+// A large note stored while the buffers of its store are still being made on the worker (the
+// user leaves at once) is stored as the box gives it, byte for byte: at the first store of each
+// showing, with nothing kept before, and at the stores that follow.
+TEST_F(DataControlTest, ALargeNoteStoredWhileItsBuffersAreMadeIsStoredAsTheBoxGivesIt)
+{
+    const auto ids = addPatients(2);
+    QByteArray picture;
+    const QByteArray stored = largeNote(16, &picture);
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Diario clinico\" = CAST(? AS TEXT) WHERE \"ID\" = ?"),
+        {stored, ids.front()});
+    auto note = [&] {
+        QSqlQuery q = sql(QStringLiteral("SELECT CAST(\"Diario clinico\" AS BLOB) FROM \"Pazienti\" WHERE \"ID\" = ?"),
+                          {ids.front()});
+        EXPECT_TRUE(q.next());
+        return q.value(0).toByteArray();
+    };
+
+    DataControl dc;
+    dc.setRecordSource(QStringLiteral("Pazienti"));
+    RichTextBox box;
+    dc.bind(QStringLiteral("Diario clinico"), &box);
+    for (int shown = 0; shown < 4; ++shown) {
+        platform::awaitLargeStorePrepared();
+        platform::handBackKeptBuffers();
+        ASSERT_TRUE(dc.seekKey(ids.back()));
+        ASSERT_TRUE(dc.seekKey(ids.front()));
+        QTextCursor end(box.document());
+        end.movePosition(QTextCursor::End);
+        box.setTextCursor(end);
+        for (int store = 0; store < 2; ++store) {
+            box.textCursor().insertText(QString(1000 * (shown + 1), QChar(0x00e8)));
+            ASSERT_TRUE(dc.Update());  // (at once: the first store's buffers are still being made)
+            EXPECT_EQ(note(), shownWithPicture(box, picture)) << "showing " << shown << ", store " << store;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quendra::test
