@@ -145,7 +145,24 @@ QThreadPool& noteReaders()
     return pool;
 }
 
+struct NoteReadHook {
+    std::mutex mutex;
+    std::function<void()> hook;
+};
+
+NoteReadHook& noteReadHook()
+{
+    static NoteReadHook h;
+    return h;
+}
+
 }  // namespace
+
+void DataControl::setNoteReadHookForTests(std::function<void()> hook)
+{
+    std::lock_guard lock(noteReadHook().mutex);
+    noteReadHook().hook = std::move(hook);
+}
 
 DataControl::DataControl(QObject* parent) : QObject(parent), m_readLink(std::make_shared<NoteReadLink>())
 {
@@ -376,6 +393,13 @@ void DataControl::readApart(Binding& b, std::function<std::optional<QByteArray>(
     b.reading = ++m_readTicket;
     b.control->setWaiting(true);
     noteReaders().start([link = m_readLink, ticket = b.reading, read = std::move(read)] {
+        std::function<void()> hook;
+        {
+            std::lock_guard lock(noteReadHook().mutex);
+            hook = noteReadHook().hook;
+        }
+        if (hook)
+            hook();
         std::optional<QByteArray> bytes = read();
         std::lock_guard lock(link->mutex);
         if (DataControl* owner = link->owner) {

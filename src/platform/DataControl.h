@@ -209,6 +209,9 @@ public:
     static constexpr qint64 kNoteReadApart = 8 * 1024 * 1024;
     // A note is being read on another thread for a box.
     bool readingNotes() const;
+    // Tests: run on the reading thread before each note read apart, so a test can hold a read
+    // under way for as long as it looks at the window meanwhile (empty: none).
+    static void setNoteReadHookForTests(std::function<void()> hook);
     // How many times a bound box was given a note read from the record since the control was made.
     qint64 notesRead() const { return m_notesRead; }
 

@@ -5,6 +5,7 @@
 // laid out by short names while what is stored is what a plain rich-text box stores, every road
 // that hides the record or ends a window ends their decodes, and a picture pasted into a note is
 // the clipboard's first readable form, stored with the note.
+#include <future>
 #include <algorithm>
 #include <array>
 #include <csignal>
@@ -1169,6 +1170,19 @@ TEST_F(ClinicalRecordTest, ALargeNoteIsReadApartWhenTheRecordIsShown)
     ASSERT_GE(large.size(), DataControl::kNoteReadApart);
     const qint64 a = addPatient(QStringLiteral("Foti"));
     const qint64 b = addPatient(QStringLiteral("Neri"));
+    // the reads held until the typing below is done (on a busy machine they could come first)
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    DataControl::setNoteReadHookForTests([released] { released.wait_for(std::chrono::seconds(30)); });
+    bool let = false;
+    const auto letReadsGo = [&release, &let] {
+        if (!std::exchange(let, true))
+            release.set_value();
+    };
+    const auto unhook = qScopeGuard([&letReadsGo] {
+        letReadsGo();
+        DataControl::setNoteReadHookForTests({});
+    });
     sql("UPDATE \"Pazienti\" SET \"Diario clinico\" = ?, \"remember\" = ? WHERE \"ID\" = ?", {large, large, a});
     sql("UPDATE \"Pazienti\" SET \"Diario clinico\" = ? WHERE \"ID\" = ?", {QStringLiteral("<p>small of Neri</p>"), b});
     auto& w = openOn(a);
@@ -1183,6 +1197,8 @@ TEST_F(ClinicalRecordTest, ALargeNoteIsReadApartWhenTheRecordIsShown)
     QTest::keyClicks(w.remember2, QStringLiteral("y"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(w.notes.at(QStringLiteral("remember"))->toPlainText().isEmpty());
+    EXPECT_TRUE(w.Data1->readingNotes());
+    letReadsGo();
     ASSERT_TRUE(turnEventsUntil([&w] { return !w.Data1->readingNotes(); }, 20'000)) << "the note read apart";
     EXPECT_TRUE(diary->toPlainText().startsWith(QStringLiteral("large")));
     EXPECT_FALSE(diary->isReadOnly());
