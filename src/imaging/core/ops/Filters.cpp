@@ -121,14 +121,23 @@ Result convolve(const Picture& in, const ConvolutionParams& p, const Progress& p
     const QRgb keepMask = 0xFF000000u | ((p.channels & 1) ? 0x00FF0000u : 0u) | ((p.channels & 2) ? 0x0000FF00u : 0u) |
                           ((p.channels & 4) ? 0x000000FFu : 0u);
 
+    // A ring of unpacked source rows, each padded on both sides, as floats b, g, r, a; with the
+    // row each slot holds. A thread's ring goes on to its next band (its rows stay valid: the
+    // source does not change).
+    struct Ring {
+        std::vector<float> values;
+        std::vector<int> holds;
+    };
+    BandScratch<Ring> rings([&] {
+        return Ring{std::vector<float>(size_t(kh) * size_t(padded) * 4), std::vector<int>(size_t(kh), INT_MIN)};
+    });
     const bool ok = parallelRows(h, qint64(w) * kw * kh / 4 + 1, progress, [&](int first, int end) {
-        // A ring of unpacked source rows, each padded on both sides, as floats b, g, r, a.
-        std::vector<std::vector<float>> ring(size_t(kh), std::vector<float>(size_t(padded) * 4));
-        std::vector<int> holds(size_t(kh), INT_MIN);
+        const auto ring = rings.take();
+        std::vector<int>& holds = ring->holds;
         std::vector<const float*> rows(static_cast<size_t>(kh));
         auto fill = [&](int virtualRow) -> const float* {
             const size_t slot = size_t(wrapIndex(virtualRow, kh));
-            std::vector<float>& buf = ring[slot];
+            float* buf = ring->values.data() + slot * size_t(padded) * 4;
             if (holds[slot] != virtualRow) {
                 holds[slot] = virtualRow;
                 const QRgb* s = rowOf<QRgb>(sb, sbpl, edgeIndex(virtualRow, h, edges));
@@ -138,10 +147,10 @@ Result convolve(const Picture& in, const ConvolutionParams& p, const Progress& p
                     const QRgb c = s[sx];
                     bytes = Byte4{uchar(c & 0xFF), uchar((c >> 8) & 0xFF), uchar((c >> 16) & 0xFF), uchar(c >> 24)};
                     const Float4 f = __builtin_convertvector(bytes, Float4);
-                    std::memcpy(&buf[size_t(i) * 4], &f, sizeof f);
+                    std::memcpy(buf + size_t(i) * 4, &f, sizeof f);
                 }
             }
-            return buf.data();
+            return buf;
         };
         for (int y = first; y < end; ++y) {
             const QRgb* s = rowOf<QRgb>(sb, sbpl, y);
