@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "imaging/ImagingTexts.h"
@@ -97,6 +98,18 @@ std::array<uchar, 256> adjustTable(double amount, bool percent)
     return t;
 }
 
+// A swap's result once alpha moved into the colours or out of them: it keeps whatever alpha it
+// now has.
+Result adjustSwapped(const Picture& in, Result r, bool touchesAlpha)
+{
+    if (r.ok() && touchesAlpha && !r.picture.image.isNull() && r.picture.image.format() != QImage::Format_Indexed8) {
+        if (r.picture.image.format() == QImage::Format_RGB32)
+            r.picture.image.reinterpretAsFormat(QImage::Format_ARGB32);
+        r.picture.type = recolouredType(promote(in.type, false, true), r.picture.image);
+    }
+    return r;
+}
+
 }  // namespace channel_ops
 
 Result antialiasAlpha(const Picture& in, const AntialiasAlphaParams& p, const Progress& progress)
@@ -186,19 +199,36 @@ Result swapChannels(const Picture& in, const SwapChannelsParams& p, const Progre
         if (s < 0 || s > 3)
             return failure(E::InvalidArgument, T::badParameter(), kSrcSwap);
     const auto src = p.sources;
-    auto swap = [src](QRgb c) {
-        const int ch[4] = {qRed(c), qGreen(c), qBlue(c), qAlpha(c)};
-        return qRgba(ch[src[0]], ch[src[1]], ch[src[2]], ch[src[3]]);
+    // where each channel sits in a pixel (red, green, blue, alpha): the new red, green, blue and
+    // alpha are shifted out of their sources' places, the same shifts for every pixel
+    constexpr int kPlace[4] = {16, 8, 0, 24};
+    const int fromR = kPlace[src[0]], fromG = kPlace[src[1]], fromB = kPlace[src[2]], fromA = kPlace[src[3]];
+    auto swap = [fromR, fromG, fromB, fromA](auto c) {
+        return (((c >> fromA) & 0xFFu) << 24) | (((c >> fromR) & 0xFFu) << 16) | (((c >> fromG) & 0xFFu) << 8) |
+               ((c >> fromB) & 0xFFu);
     };
     const bool touchesAlpha = src[3] != 3 || src[0] == 3 || src[1] == 3 || src[2] == 3;
-    Result r = mapPixels(in, progress, kSrcSwap, 2, swap);
-    if (r.ok() && touchesAlpha && !r.picture.image.isNull() && r.picture.image.format() != QImage::Format_Indexed8) {
-        // alpha moved into the colours or out of them: the result keeps whatever alpha it now has
-        if (r.picture.image.format() == QImage::Format_RGB32)
-            r.picture.image.reinterpretAsFormat(QImage::Format_ARGB32);
-        r.picture.type = recolouredType(promote(in.type, false, true), r.picture.image);
-    }
-    return r;
+    if (isPaletted(in.image))
+        return adjustSwapped(in, mapPixels(in, progress, kSrcSwap, 2, swap), touchesAlpha);
+    // four pixels at a time (the compiler's vector extension), the rest one by one
+    typedef quint32 Pixels4 __attribute__((vector_size(16)));
+    const QImage from = working32(in.image);
+    const int w = from.width();
+    ImagingError err;
+    const QImage out = eachRow32(from, 2, progress, err, kSrcSwap, [&](const QRgb* s, QRgb* d, int) {
+        int x = 0;
+        for (; x + 4 <= w; x += 4) {
+            Pixels4 v;
+            std::memcpy(&v, s + x, sizeof v);
+            const Pixels4 swapped = swap(v);
+            std::memcpy(d + x, &swapped, sizeof swapped);
+        }
+        for (; x < w; ++x)
+            d[x] = swap(s[x]);
+    });
+    if (out.isNull())
+        return Result{{}, err};
+    return adjustSwapped(in, success(out, recolouredType(in.type, out)), touchesAlpha);
 }
 
 Result adjustRgb(const Picture& in, const AdjustRgbParams& p, const Progress& progress)
