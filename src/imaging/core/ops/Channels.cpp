@@ -125,8 +125,18 @@ Result antialiasAlpha(const Picture& in, const AntialiasAlphaParams& p, const Pr
     // the alpha plane, blurred by three box passes each way (the border repeats outward); each
     // pass keeps a running sum, so the cost does not depend on the level
     const QImage src = in.image.convertToFormat(QImage::Format_ARGB32);
-    const size_t count = size_t(w) * size_t(h);
-    std::vector<uchar> plane(count), tmp(count);
+    // two planes of one byte a pixel, from the pool of large pictures as the results are: fresh
+    // memory would cost a page fault per page each run
+    ImagingError err;
+    QImage planeImage = allocate(w, h, QImage::Format_Grayscale8, err, kSrcAntialias);
+    if (planeImage.isNull())
+        return Result{{}, err};
+    QImage tmpImage = allocate(w, h, QImage::Format_Grayscale8, err, kSrcAntialias);
+    if (tmpImage.isNull())
+        return Result{{}, err};
+    uchar* const plane = planeImage.bits();
+    uchar* const tmp = tmpImage.bits();
+    const size_t stride = size_t(planeImage.bytesPerLine());  // the same in both
     // passes: the alpha taken out, three box blurs each way, the alpha put back
     const Phases phases(progress, {1, 2, 2, 2, 2, 2, 2, 1});
     RowProgress gather(phases.phase(0), h);
@@ -134,7 +144,7 @@ Result antialiasAlpha(const Picture& in, const AntialiasAlphaParams& p, const Pr
         if (!gather.row(y))
             return cancelled(kSrcAntialias);
         const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        uchar* d = plane.data() + size_t(y) * size_t(w);
+        uchar* d = plane + size_t(y) * stride;
         for (int x = 0; x < w; ++x)
             d[x] = uchar(qAlpha(s[x]));
     }
@@ -142,11 +152,11 @@ Result antialiasAlpha(const Picture& in, const AntialiasAlphaParams& p, const Pr
     // sum / span rounded, as a multiplication: exact for sums below 2^24 and spans up to 2^16
     const quint64 reciprocal = ((quint64(1) << 40) + span - 1) / span;
     auto divide = [reciprocal, half](quint32 sum) { return uchar((quint64(sum + half) * reciprocal) >> 40); };
-    auto across = [&](const std::vector<uchar>& from, std::vector<uchar>& to, const Progress& pr) {
+    auto across = [&](const uchar* from, uchar* to, const Progress& pr) {
         return parallelRows(h, qint64(w) * 2, pr, [&](int first, int end) {
             for (int y = first; y < end; ++y) {
-                const uchar* s = from.data() + size_t(y) * size_t(w);
-                uchar* d = to.data() + size_t(y) * size_t(w);
+                const uchar* s = from + size_t(y) * stride;
+                uchar* d = to + size_t(y) * stride;
                 quint32 sum = quint32(r + 1) * s[0];
                 for (int i = 1; i <= r; ++i)
                     sum += s[std::min(i, w - 1)];
@@ -158,12 +168,12 @@ Result antialiasAlpha(const Picture& in, const AntialiasAlphaParams& p, const Pr
             }
         });
     };
-    auto down = [&](const std::vector<uchar>& from, std::vector<uchar>& to, const Progress& pr) {
+    auto down = [&](const uchar* from, uchar* to, const Progress& pr) {
         // by bands of columns, each walking the rows with one running sum per column
         return parallelRows(w, qint64(h) * 2, pr, [&](int first, int end) {
             const int n = end - first;
             std::vector<quint32> sums(static_cast<size_t>(n));
-            auto rowAt = [&](int y) { return from.data() + size_t(std::clamp(y, 0, h - 1)) * size_t(w) + size_t(first); };
+            auto rowAt = [&](int y) { return from + size_t(std::clamp(y, 0, h - 1)) * stride + size_t(first); };
             for (int c = 0; c < n; ++c)
                 sums[size_t(c)] = quint32(r + 1) * rowAt(0)[c];
             for (int i = 1; i <= r; ++i) {
@@ -172,7 +182,7 @@ Result antialiasAlpha(const Picture& in, const AntialiasAlphaParams& p, const Pr
                     sums[size_t(c)] += s[c];
             }
             for (int y = 0; y < h; ++y) {
-                uchar* d = to.data() + size_t(y) * size_t(w) + size_t(first);
+                uchar* d = to + size_t(y) * stride + size_t(first);
                 const uchar* add = rowAt(y + r + 1);
                 const uchar* drop = rowAt(y - r);
                 for (int c = 0; c < n; ++c) {
@@ -187,9 +197,9 @@ Result antialiasAlpha(const Picture& in, const AntialiasAlphaParams& p, const Pr
         if (!across(plane, tmp, phases.phase(1 + 2 * k)) || !down(tmp, plane, phases.phase(2 + 2 * k)))
             return cancelled(kSrcAntialias);
     }
-    const uchar* blurred = plane.data();
+    const uchar* blurred = plane;
     return mapAlpha(in, phases.phase(7), kSrcAntialias,
-                    [blurred, w](int x, int y, int) { return int(blurred[size_t(y) * size_t(w) + size_t(x)]); });
+                    [blurred, stride](int x, int y, int) { return int(blurred[size_t(y) * stride + size_t(x)]); });
 }
 
 Result swapChannels(const Picture& in, const SwapChannelsParams& p, const Progress& progress)
