@@ -464,8 +464,13 @@ Result orderStatistic(const Picture& in, const OrderParams& p, const Progress& p
                             RankHistogram& hk = hist[size_t(k)];
                             const int shift = 8 * k;
                             for (const QRgb* row : rows) {
-                                hk.remove(int((row[out] >> shift) & 0xFF));
-                                hk.add(int((row[in] >> shift) & 0xFF));
+                                // a value that leaves and comes back changes nothing (common
+                                // where the picture is smooth)
+                                const int gone = int((row[out] >> shift) & 0xFF), come = int((row[in] >> shift) & 0xFF);
+                                if (gone != come) {
+                                    hk.remove(gone);
+                                    hk.add(come);
+                                }
                             }
                         }
                     }
