@@ -460,17 +460,16 @@ Result orderStatistic(const Picture& in, const OrderParams& p, const Progress& p
                     // the column leaving and the one coming in, channel by channel
                     const int out = std::clamp(x - r, 0, w - 1), in = std::clamp(x + r + 1, 0, w - 1);
                     if (out != in) {
-                        for (int k = 0; k < channels; ++k) {
-                            RankHistogram& hk = hist[size_t(k)];
-                            const int shift = 8 * k;
-                            for (const QRgb* row : rows) {
-                                // a value that leaves and comes back changes nothing (common
-                                // where the picture is smooth)
-                                const int gone = int((row[out] >> shift) & 0xFF), come = int((row[in] >> shift) & 0xFF);
-                                if (gone != come) {
-                                    hk.remove(gone);
-                                    hk.add(come);
-                                }
+                        for (const QRgb* row : rows) {
+                            // a value that leaves and comes back changes nothing: where the
+                            // picture is smooth, whole pixels often do
+                            const QRgb gone = row[out], come = row[in];
+                            if (gone == come)
+                                continue;
+                            for (int k = 0; k < channels; ++k) {
+                                RankHistogram& hk = hist[size_t(k)];
+                                hk.remove(int((gone >> (8 * k)) & 0xFF));
+                                hk.add(int((come >> (8 * k)) & 0xFF));
                             }
                         }
                     }
