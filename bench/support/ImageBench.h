@@ -56,9 +56,16 @@ private:
     long m_before;
 };
 
+// One call before the clock and the fault counter run: the first result of a size takes fresh
+// memory, the ones after come from the operations' buffer pool, and a run of a single iteration
+// (as a slow operation gets under load) would otherwise count that first result's faults.
 template <class Fn>
 void run(benchmark::State& state, Fn fn)
 {
+    {
+        const QImage first = fn();
+        benchmark::DoNotOptimize(first.constBits());
+    }
     const FaultCounter faults(state);
     for (auto _ : state) {
         QImage out = fn();

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -94,6 +95,51 @@ TEST(ChannelOperations, InvertTableTurnsAlphaOver)
     const ops::Result opaque = ops::replaceAlpha(row({qRgb(9, 8, 7)}, ImageType::Rgb24), t);
     EXPECT_EQ(opaque.picture.type, ImageType::Rgba32);
     EXPECT_EQ(opaque.picture.image.pixel(0, 0), qRgba(9, 8, 7, 0));
+}
+
+TEST(ChannelOperations, SwapAndInvertedAlphaOverSeveralThreadsGiveEveryPixelItsOwnResult)
+{
+    // an odd width (rows that do not end on a whole step of four pixels) and enough rows for
+    // several threads; every pixel different in every channel
+    ops::setThreadLimit(4);
+    const auto restore = qScopeGuard([] { ops::setThreadLimit(0); });
+    QImage img(601, 389, QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, qRgba((x * 7 + y) & 255, (x * 3 + y * 5) & 255, (x + y * 11) & 255, (x * 13 + y * 2) & 255));
+    const ops::Picture in{img, ImageType::Rgba32};
+    auto expectEach = [&](const ops::Result& r, const std::function<QRgb(QRgb)>& expected, const char* what) {
+        ASSERT_TRUE(r.ok()) << what;
+        ASSERT_EQ(r.picture.image.size(), img.size()) << what;
+        int wrong = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                wrong += r.picture.image.pixel(x, y) != expected(img.pixel(x, y));
+        EXPECT_EQ(wrong, 0) << what;
+    };
+    const std::array<int, 4> swaps[] = {{2, 1, 0, 3}, {1, 0, 2, 3}, {3, 1, 2, 0}, {0, 0, 0, 3}, {3, 3, 3, 3}};
+    for (const auto& src : swaps)
+        expectEach(ops::swapChannels(in, {src}), [&](QRgb c) {
+            const int ch[4] = {qRed(c), qGreen(c), qBlue(c), qAlpha(c)};
+            return qRgba(ch[src[0]], ch[src[1]], ch[src[2]], ch[src[3]]);
+        }, "swap");
+    std::vector<int> reports;
+    const ops::Progress record = [&](int percent) {
+        reports.push_back(percent);
+        return true;
+    };
+    expectEach(ops::replaceAlpha(in, ch::invertTable(), record),
+               [](QRgb c) { return qRgba(qRed(c), qGreen(c), qBlue(c), 255 - qAlpha(c)); }, "invert alpha");
+    ASSERT_FALSE(reports.empty());
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+    EXPECT_EQ(reports.back(), 100);
+    // a stop once part of the rows are done: no picture, and said so
+    const ops::Progress stopHalfway = [](int percent) { return percent < 40; };
+    for (const ops::Result& r : {ops::replaceAlpha(in, ch::invertTable(), stopHalfway),
+                                 ops::swapChannels(in, {{2, 1, 0, 3}}, stopHalfway)}) {
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.error.number, imaging_errors::Cancelled);
+    }
 }
 
 TEST(ChannelOperations, MaskBrightnessBecomesAlphaThroughTheMergeType)

@@ -14,25 +14,15 @@ QImage greyPlane(int w, int h)
 }
 
 // A new picture of src's size and format (32-bit scan lines), each pixel fn(the same pixel of
-// src), row by row with progress; a failure from `source` when memory ran out or on a stop.
+// src), its rows shared over the cores with progress; a failure from `source` when memory ran out
+// or on a stop.
 template <class PixelFn>
 Result tablePixels(const QImage& src, const Progress& progress, const QString& source, QImage& out, PixelFn fn)
 {
     ImagingError err;
-    out = allocate(src.width(), src.height(), src.format(), err, source);
+    out = eachPixel32(src, 2, progress, err, source, fn);
     if (out.isNull())
         return Result{{}, err};
-    RowProgress rows(progress, src.height());
-    for (int y = 0; y < src.height(); ++y) {
-        if (!rows.row(y))
-            return failure(imaging_errors::Cancelled, QStringLiteral("Cancelled"), source);
-        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < src.width(); ++x)
-            d[x] = fn(s[x]);
-    }
-    if (!rows.done())
-        return failure(imaging_errors::Cancelled, QStringLiteral("Cancelled"), source);
     return Result{};
 }
 
@@ -78,7 +68,7 @@ Result replaceAlpha(const Picture& in, const ByteTable& table, const Progress& p
         return success(in.image, in.type);
     QImage out;
     const Result r = tablePixels(in.image.convertToFormat(QImage::Format_ARGB32), progress, kReplaceAlphaSource, out,
-                                 [&table](QRgb c) { return qRgba(qRed(c), qGreen(c), qBlue(c), table[qAlpha(c)]); });
+                                 [&table](QRgb c) { return (c & 0x00FFFFFFu) | (QRgb(table[qAlpha(c)]) << 24); });
     if (!r.ok())
         return r;
     ImageType type = in.type;

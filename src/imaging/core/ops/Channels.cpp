@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "imaging/ImagingTexts.h"
@@ -97,6 +98,18 @@ std::array<uchar, 256> adjustTable(double amount, bool percent)
     return t;
 }
 
+// A swap's result once alpha moved into the colours or out of them: it keeps whatever alpha it
+// now has.
+Result adjustSwapped(const Picture& in, Result r, bool touchesAlpha)
+{
+    if (r.ok() && touchesAlpha && !r.picture.image.isNull() && r.picture.image.format() != QImage::Format_Indexed8) {
+        if (r.picture.image.format() == QImage::Format_RGB32)
+            r.picture.image.reinterpretAsFormat(QImage::Format_ARGB32);
+        r.picture.type = recolouredType(promote(in.type, false, true), r.picture.image);
+    }
+    return r;
+}
+
 }  // namespace channel_ops
 
 Result antialiasAlpha(const Picture& in, const AntialiasAlphaParams& p, const Progress& progress)
@@ -112,8 +125,18 @@ Result antialiasAlpha(const Picture& in, const AntialiasAlphaParams& p, const Pr
     // the alpha plane, blurred by three box passes each way (the border repeats outward); each
     // pass keeps a running sum, so the cost does not depend on the level
     const QImage src = in.image.convertToFormat(QImage::Format_ARGB32);
-    const size_t count = size_t(w) * size_t(h);
-    std::vector<uchar> plane(count), tmp(count);
+    // two planes of one byte a pixel, from the pool of large pictures as the results are: fresh
+    // memory would cost a page fault per page each run
+    ImagingError err;
+    QImage planeImage = allocate(w, h, QImage::Format_Grayscale8, err, kSrcAntialias);
+    if (planeImage.isNull())
+        return Result{{}, err};
+    QImage tmpImage = allocate(w, h, QImage::Format_Grayscale8, err, kSrcAntialias);
+    if (tmpImage.isNull())
+        return Result{{}, err};
+    uchar* const plane = planeImage.bits();
+    uchar* const tmp = tmpImage.bits();
+    const size_t stride = size_t(planeImage.bytesPerLine());  // the same in both
     // passes: the alpha taken out, three box blurs each way, the alpha put back
     const Phases phases(progress, {1, 2, 2, 2, 2, 2, 2, 1});
     RowProgress gather(phases.phase(0), h);
@@ -121,7 +144,7 @@ Result antialiasAlpha(const Picture& in, const AntialiasAlphaParams& p, const Pr
         if (!gather.row(y))
             return cancelled(kSrcAntialias);
         const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        uchar* d = plane.data() + size_t(y) * size_t(w);
+        uchar* d = plane + size_t(y) * stride;
         for (int x = 0; x < w; ++x)
             d[x] = uchar(qAlpha(s[x]));
     }
@@ -129,11 +152,11 @@ Result antialiasAlpha(const Picture& in, const AntialiasAlphaParams& p, const Pr
     // sum / span rounded, as a multiplication: exact for sums below 2^24 and spans up to 2^16
     const quint64 reciprocal = ((quint64(1) << 40) + span - 1) / span;
     auto divide = [reciprocal, half](quint32 sum) { return uchar((quint64(sum + half) * reciprocal) >> 40); };
-    auto across = [&](const std::vector<uchar>& from, std::vector<uchar>& to, const Progress& pr) {
+    auto across = [&](const uchar* from, uchar* to, const Progress& pr) {
         return parallelRows(h, qint64(w) * 2, pr, [&](int first, int end) {
             for (int y = first; y < end; ++y) {
-                const uchar* s = from.data() + size_t(y) * size_t(w);
-                uchar* d = to.data() + size_t(y) * size_t(w);
+                const uchar* s = from + size_t(y) * stride;
+                uchar* d = to + size_t(y) * stride;
                 quint32 sum = quint32(r + 1) * s[0];
                 for (int i = 1; i <= r; ++i)
                     sum += s[std::min(i, w - 1)];
@@ -145,12 +168,12 @@ Result antialiasAlpha(const Picture& in, const AntialiasAlphaParams& p, const Pr
             }
         });
     };
-    auto down = [&](const std::vector<uchar>& from, std::vector<uchar>& to, const Progress& pr) {
+    auto down = [&](const uchar* from, uchar* to, const Progress& pr) {
         // by bands of columns, each walking the rows with one running sum per column
         return parallelRows(w, qint64(h) * 2, pr, [&](int first, int end) {
             const int n = end - first;
             std::vector<quint32> sums(static_cast<size_t>(n));
-            auto rowAt = [&](int y) { return from.data() + size_t(std::clamp(y, 0, h - 1)) * size_t(w) + size_t(first); };
+            auto rowAt = [&](int y) { return from + size_t(std::clamp(y, 0, h - 1)) * stride + size_t(first); };
             for (int c = 0; c < n; ++c)
                 sums[size_t(c)] = quint32(r + 1) * rowAt(0)[c];
             for (int i = 1; i <= r; ++i) {
@@ -159,7 +182,7 @@ Result antialiasAlpha(const Picture& in, const AntialiasAlphaParams& p, const Pr
                     sums[size_t(c)] += s[c];
             }
             for (int y = 0; y < h; ++y) {
-                uchar* d = to.data() + size_t(y) * size_t(w) + size_t(first);
+                uchar* d = to + size_t(y) * stride + size_t(first);
                 const uchar* add = rowAt(y + r + 1);
                 const uchar* drop = rowAt(y - r);
                 for (int c = 0; c < n; ++c) {
@@ -174,9 +197,9 @@ Result antialiasAlpha(const Picture& in, const AntialiasAlphaParams& p, const Pr
         if (!across(plane, tmp, phases.phase(1 + 2 * k)) || !down(tmp, plane, phases.phase(2 + 2 * k)))
             return cancelled(kSrcAntialias);
     }
-    const uchar* blurred = plane.data();
+    const uchar* blurred = plane;
     return mapAlpha(in, phases.phase(7), kSrcAntialias,
-                    [blurred, w](int x, int y, int) { return int(blurred[size_t(y) * size_t(w) + size_t(x)]); });
+                    [blurred, stride](int x, int y, int) { return int(blurred[size_t(y) * stride + size_t(x)]); });
 }
 
 Result swapChannels(const Picture& in, const SwapChannelsParams& p, const Progress& progress)
@@ -186,19 +209,36 @@ Result swapChannels(const Picture& in, const SwapChannelsParams& p, const Progre
         if (s < 0 || s > 3)
             return failure(E::InvalidArgument, T::badParameter(), kSrcSwap);
     const auto src = p.sources;
-    auto swap = [src](QRgb c) {
-        const int ch[4] = {qRed(c), qGreen(c), qBlue(c), qAlpha(c)};
-        return qRgba(ch[src[0]], ch[src[1]], ch[src[2]], ch[src[3]]);
+    // where each channel sits in a pixel (red, green, blue, alpha): the new red, green, blue and
+    // alpha are shifted out of their sources' places, the same shifts for every pixel
+    constexpr int kPlace[4] = {16, 8, 0, 24};
+    const int fromR = kPlace[src[0]], fromG = kPlace[src[1]], fromB = kPlace[src[2]], fromA = kPlace[src[3]];
+    auto swap = [fromR, fromG, fromB, fromA](auto c) {
+        return (((c >> fromA) & 0xFFu) << 24) | (((c >> fromR) & 0xFFu) << 16) | (((c >> fromG) & 0xFFu) << 8) |
+               ((c >> fromB) & 0xFFu);
     };
     const bool touchesAlpha = src[3] != 3 || src[0] == 3 || src[1] == 3 || src[2] == 3;
-    Result r = mapPixels(in, progress, kSrcSwap, 2, swap);
-    if (r.ok() && touchesAlpha && !r.picture.image.isNull() && r.picture.image.format() != QImage::Format_Indexed8) {
-        // alpha moved into the colours or out of them: the result keeps whatever alpha it now has
-        if (r.picture.image.format() == QImage::Format_RGB32)
-            r.picture.image.reinterpretAsFormat(QImage::Format_ARGB32);
-        r.picture.type = recolouredType(promote(in.type, false, true), r.picture.image);
-    }
-    return r;
+    if (isPaletted(in.image))
+        return adjustSwapped(in, mapPixels(in, progress, kSrcSwap, 2, swap), touchesAlpha);
+    // four pixels at a time (the compiler's vector extension), the rest one by one
+    typedef quint32 Pixels4 __attribute__((vector_size(16)));
+    const QImage from = working32(in.image);
+    const int w = from.width();
+    ImagingError err;
+    const QImage out = eachRow32(from, 2, progress, err, kSrcSwap, [&](const QRgb* s, QRgb* d, int) {
+        int x = 0;
+        for (; x + 4 <= w; x += 4) {
+            Pixels4 v;
+            std::memcpy(&v, s + x, sizeof v);
+            const Pixels4 swapped = swap(v);
+            std::memcpy(d + x, &swapped, sizeof swapped);
+        }
+        for (; x < w; ++x)
+            d[x] = swap(s[x]);
+    });
+    if (out.isNull())
+        return Result{{}, err};
+    return adjustSwapped(in, success(out, recolouredType(in.type, out)), touchesAlpha);
 }
 
 Result adjustRgb(const Picture& in, const AdjustRgbParams& p, const Progress& progress)

@@ -120,15 +120,26 @@ Result convolve(const Picture& in, const ConvolutionParams& p, const Progress& p
     // the bits of a pixel the filter writes; the rest come from the source
     const QRgb keepMask = 0xFF000000u | ((p.channels & 1) ? 0x00FF0000u : 0u) | ((p.channels & 2) ? 0x0000FF00u : 0u) |
                           ((p.channels & 4) ? 0x000000FFu : 0u);
+    // the same once alpha counts as written only when it is filtered (else it comes from the source)
+    const QRgb written = alpha ? keepMask : keepMask & 0x00FFFFFFu;
 
+    // A ring of unpacked source rows, each padded on both sides, as floats b, g, r, a; with the
+    // row each slot holds. A thread's ring goes on to its next band (its rows stay valid: the
+    // source does not change).
+    struct Ring {
+        std::vector<float> values;
+        std::vector<int> holds;
+    };
+    BandScratch<Ring> rings([&] {
+        return Ring{std::vector<float>(size_t(kh) * size_t(padded) * 4), std::vector<int>(size_t(kh), INT_MIN)};
+    });
     const bool ok = parallelRows(h, qint64(w) * kw * kh / 4 + 1, progress, [&](int first, int end) {
-        // A ring of unpacked source rows, each padded on both sides, as floats b, g, r, a.
-        std::vector<std::vector<float>> ring(size_t(kh), std::vector<float>(size_t(padded) * 4));
-        std::vector<int> holds(size_t(kh), INT_MIN);
+        const auto ring = rings.take();
+        std::vector<int>& holds = ring->holds;
         std::vector<const float*> rows(static_cast<size_t>(kh));
         auto fill = [&](int virtualRow) -> const float* {
             const size_t slot = size_t(wrapIndex(virtualRow, kh));
-            std::vector<float>& buf = ring[slot];
+            float* buf = ring->values.data() + slot * size_t(padded) * 4;
             if (holds[slot] != virtualRow) {
                 holds[slot] = virtualRow;
                 const QRgb* s = rowOf<QRgb>(sb, sbpl, edgeIndex(virtualRow, h, edges));
@@ -138,10 +149,10 @@ Result convolve(const Picture& in, const ConvolutionParams& p, const Progress& p
                     const QRgb c = s[sx];
                     bytes = Byte4{uchar(c & 0xFF), uchar((c >> 8) & 0xFF), uchar((c >> 16) & 0xFF), uchar(c >> 24)};
                     const Float4 f = __builtin_convertvector(bytes, Float4);
-                    std::memcpy(&buf[size_t(i) * 4], &f, sizeof f);
+                    std::memcpy(buf + size_t(i) * 4, &f, sizeof f);
                 }
             }
-            return buf.data();
+            return buf;
         };
         for (int y = first; y < end; ++y) {
             const QRgb* s = rowOf<QRgb>(sb, sbpl, y);
@@ -152,26 +163,58 @@ Result convolve(const Picture& in, const ConvolutionParams& p, const Progress& p
             }
             for (int ky = 0; ky < kh; ++ky)
                 rows[size_t(ky)] = fill(y - ry + ky);
-            for (int x = 0; x < w; ++x) {
-                // the four channels of a pixel as one vector: one multiply-add per tap
-                Float4 acc = {0, 0, 0, 0};
-                for (int ky = 0; ky < kh; ++ky) {
-                    const float* r = rows[size_t(ky)] + size_t(x) * 4;
-                    const float* k = &weights[size_t(ky) * size_t(kw)];
-                    for (int kx = 0; kx < kw; ++kx) {
-                        Float4 px;
-                        std::memcpy(&px, r + kx * 4, sizeof px);
-                        acc += k[kx] * px;
-                    }
-                }
+            // the sum of a pixel's taps, its four channels as one vector: one multiply-add per
+            // tap, in the same order for every pixel
+            auto finish = [&](Float4 acc, int x) {
                 acc += offset4;
                 acc = acc < zero4 ? zero4 : acc;
                 acc = acc > top4 ? top4 : acc;
                 acc += half4;
                 const Int4 v = __builtin_convertvector(acc, Int4);
-                const QRgb a = alpha ? QRgb(v[3]) : (s[x] >> 24);
-                const QRgb c = (a << 24) | (QRgb(v[2]) << 16) | (QRgb(v[1]) << 8) | QRgb(v[0]);
-                d[x] = (c & keepMask) | (s[x] & ~keepMask);
+                QRgb c;
+                if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+                    // 0..255 each: the bytes b, g, r, a of the pixel as they lie in memory
+                    const Byte4 bytes = __builtin_convertvector(v, Byte4);
+                    std::memcpy(&c, &bytes, sizeof c);
+                } else {
+                    c = (QRgb(v[3]) << 24) | (QRgb(v[2]) << 16) | (QRgb(v[1]) << 8) | QRgb(v[0]);
+                }
+                d[x] = (c & written) | (s[x] & ~written);
+            };
+            auto tap = [](const float* at) {
+                Float4 px;
+                std::memcpy(&px, at, sizeof px);
+                return px;
+            };
+            int x = 0;
+            // four pixels side by side: their sums do not wait on each other
+            for (; x + 4 <= w; x += 4) {
+                Float4 acc0 = {0, 0, 0, 0}, acc1 = acc0, acc2 = acc0, acc3 = acc0;
+                for (int ky = 0; ky < kh; ++ky) {
+                    const float* r = rows[size_t(ky)] + size_t(x) * 4;
+                    const float* k = &weights[size_t(ky) * size_t(kw)];
+                    for (int kx = 0; kx < kw; ++kx) {
+                        const float* at = r + kx * 4;
+                        acc0 += k[kx] * tap(at);
+                        acc1 += k[kx] * tap(at + 4);
+                        acc2 += k[kx] * tap(at + 8);
+                        acc3 += k[kx] * tap(at + 12);
+                    }
+                }
+                finish(acc0, x);
+                finish(acc1, x + 1);
+                finish(acc2, x + 2);
+                finish(acc3, x + 3);
+            }
+            for (; x < w; ++x) {
+                Float4 acc = {0, 0, 0, 0};
+                for (int ky = 0; ky < kh; ++ky) {
+                    const float* r = rows[size_t(ky)] + size_t(x) * 4;
+                    const float* k = &weights[size_t(ky) * size_t(kw)];
+                    for (int kx = 0; kx < kw; ++kx)
+                        acc += k[kx] * tap(r + kx * 4);
+                }
+                finish(acc, x);
             }
             if (edges == Edges::Keep) {
                 for (int x = 0; x < std::min(rx, w); ++x) {
@@ -417,12 +460,16 @@ Result orderStatistic(const Picture& in, const OrderParams& p, const Progress& p
                     // the column leaving and the one coming in, channel by channel
                     const int out = std::clamp(x - r, 0, w - 1), in = std::clamp(x + r + 1, 0, w - 1);
                     if (out != in) {
-                        for (int k = 0; k < channels; ++k) {
-                            RankHistogram& hk = hist[size_t(k)];
-                            const int shift = 8 * k;
-                            for (const QRgb* row : rows) {
-                                hk.remove(int((row[out] >> shift) & 0xFF));
-                                hk.add(int((row[in] >> shift) & 0xFF));
+                        for (const QRgb* row : rows) {
+                            // a value that leaves and comes back changes nothing: where the
+                            // picture is smooth, whole pixels often do
+                            const QRgb gone = row[out], come = row[in];
+                            if (gone == come)
+                                continue;
+                            for (int k = 0; k < channels; ++k) {
+                                RankHistogram& hk = hist[size_t(k)];
+                                hk.remove(int((gone >> (8 * k)) & 0xFF));
+                                hk.add(int((come >> (8 * k)) & 0xFF));
                             }
                         }
                     }

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "imaging/core/ImageTypes.h"
@@ -160,6 +162,51 @@ Result cancelled(const QString& source);
 // is not safe from several threads): take bits() and bytesPerLine() once beforehand.
 bool parallelRows(int rows, qint64 pixelsPerRow, const Progress& progress,
                   const std::function<void(int first, int end)>& body);
+
+// Scratch memory the bands of one parallelRows run work in, handed from band to band instead of
+// made afresh for each: fresh memory costs a page fault per page, and a picture has hundreds of
+// bands. take() lends a scratch no running band holds (made by `make` when none is free, so at
+// most one a thread is ever made); the lease gives it back when it goes. What a scratch holds
+// stays from the band before: a band must not rely on finding it cleared.
+template <class T>
+class BandScratch {
+public:
+    explicit BandScratch(std::function<T()> make) : make_(std::move(make)) {}
+    class Lease {
+    public:
+        Lease(BandScratch& owner, std::unique_ptr<T> item) : owner_(owner), item_(std::move(item)) {}
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        ~Lease()
+        {
+            const std::lock_guard<std::mutex> guard(owner_.lock_);
+            owner_.free_.push_back(std::move(item_));
+        }
+        T& operator*() const { return *item_; }
+        T* operator->() const { return item_.get(); }
+
+    private:
+        BandScratch& owner_;
+        std::unique_ptr<T> item_;
+    };
+    Lease take()
+    {
+        {
+            const std::lock_guard<std::mutex> guard(lock_);
+            if (!free_.empty()) {
+                std::unique_ptr<T> item = std::move(free_.back());
+                free_.pop_back();
+                return Lease(*this, std::move(item));
+            }
+        }
+        return Lease(*this, std::make_unique<T>(make_()));
+    }
+
+private:
+    std::function<T()> make_;
+    std::mutex lock_;
+    std::vector<std::unique_ptr<T>> free_;
+};
 
 // Paints onto `target` band after band of rows, reporting progress between the bands: Qt's
 // painter has no progress of its own. paint(painter) draws everything in the target's
