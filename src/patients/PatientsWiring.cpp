@@ -104,10 +104,15 @@ void wirePort()
     };
     links::openDrawingEditor = [](const QImage& picture, const QString& firstName, const QString& surname) {
         auto& editor = Forms::get<ADO_Form>();
-        editor.setReturnTo(nullptr);
+        const bool wasShown = editor.isVisible();
         Forms::show(editor);  // (follows the current patient, as above)
-        if (!editor.followCurrentPatient())
-            return;
+        if (!editor.followCurrentPatient()) {
+            // kept on its own drawing: the command stops and the user stays where he was
+            if (!wasShown)
+                Forms::hide(editor);
+            return false;
+        }
+        editor.setReturnTo(nullptr);
         const bool clean = !editor.hasUnsavedDrawing();
         editor.setCanvasPicture(picture);
         if (clean)
@@ -116,6 +121,7 @@ void wirePort()
             editor.Label1->setText(firstName);
         if (!surname.isEmpty())
             editor.Label2->setText(surname);
+        return true;
     };
     // The card is the current patient's cursor while it is loaded; without it the model moves.
     links::makeCurrent = [](qint64 id) {

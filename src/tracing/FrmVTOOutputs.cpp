@@ -169,8 +169,8 @@ void FrmVTO::mnumodifica_Click()
 void FrmVTO::HoverButton1_Click()
 {
     // The full-size picture with the forecast, and the names the simulation shows.
-    patients::openDrawingEditor(PicLoad->image(), Label1->text(), Label2->text());
-    Forms::hide(*this);
+    if (patients::openDrawingEditor(PicLoad->image(), Label1->text(), Label2->text()))
+        Forms::hide(*this);
 }
 
 void FrmVTO::HoverButton3_Click()

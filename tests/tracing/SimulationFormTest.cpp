@@ -760,6 +760,36 @@ TEST_F(SimulationForm, CadHandsTheWorkingPictureAndTheNamesToTheDrawingEditor)
     EXPECT_EQ(editor->Label2->text(), w.Label2->text());
 }
 
+// "C A D" while the hidden drawing editor holds a drawing begun for nobody, not saved: asked about
+// it, "stay" stops the command where the user was: the simulation on screen, the editor hidden
+// with its own drawing and nothing of the forecast.
+TEST_F(SimulationForm, CadKeptOutByTheEditorsOwnDrawingLeavesTheSimulationShown)
+{
+    Forms::show<frmInizio>();  // no patient current: the editor's drawing is nobody's
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(patients::openDrawingEditorFromImageWindow(simulationDrawing()));
+    auto& editor = Forms::get<ADO_Form>();
+    ASSERT_FALSE(editor.patientBinding->isBound());
+    editor.DrawCanvas1->drawing().addLine({5, 5}, {50, 30});
+    ASSERT_TRUE(editor.holdsNobodysDrawing());
+    Forms::hide(editor);
+    const QImage nobodys = editor.DrawCanvas1->drawing().render();
+
+    FrmVTO& w = openOnDemoPatient();
+    chooseGrowthPeriod(w, 4);
+    dlg->clear();
+    dlg->answerUnsaved(UnsavedAnswer::Stay);
+    w.HoverButton1->click();
+    ASSERT_EQ(dlg->messages().size(), 1u);
+    EXPECT_TRUE(dlg->messages()[0].unsaved);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_FALSE(editor.patientBinding->isBound());
+    EXPECT_TRUE(editor.holdsNobodysDrawing());
+    ASSERT_EQ(editor.DrawCanvas1->drawing().items().size(), 2u);  // the picture and the line
+    EXPECT_EQ(editor.DrawCanvas1->drawing().render(), nobodys);
+}
+
 // The drawing editor's "VTO" opens the simulation on its drawing.
 TEST_F(SimulationForm, TheDrawingEditorsVtoOpensTheSimulation)
 {

@@ -33,7 +33,7 @@ extern Link<void()> parkAndEmptyPictureHolders;
 extern Link<void()> showTracingSearch;
 extern Link<void()> openCalibration;
 extern Link<void()> openSuperimposition;
-extern Link<void(const QImage&, const QString&, const QString&)> openDrawingEditor;
+extern Link<bool(const QImage&, const QString&, const QString&)> openDrawingEditor;
 // The drawing editor's "VTO": the simulation opened on the drawing (the tracing subsystem's).
 extern Link<void(const QImage&)> openSimulation;
 extern Link<bool(const QImage&)> openDrawingEditorFromImageWindow;

@@ -28,7 +28,7 @@ Link<void()> parkAndEmptyPictureHolders{"patients.parkAndEmptyPictureHolders"};
 Link<void()> showTracingSearch{"patients.showTracingSearch"};
 Link<void()> openCalibration{"patients.openCalibration"};
 Link<void()> openSuperimposition{"patients.openSuperimposition"};
-Link<void(const QImage&, const QString&, const QString&)> openDrawingEditor{"patients.openDrawingEditor"};
+Link<bool(const QImage&, const QString&, const QString&)> openDrawingEditor{"patients.openDrawingEditor"};
 Link<void(const QImage&)> openSimulation{"patients.openSimulation"};
 Link<bool(const QImage&)> openDrawingEditorFromImageWindow{"patients.openDrawingEditorFromImageWindow"};
 Link<void()> unloadAllWindows{"patients.unloadAllWindows"};
@@ -58,9 +58,9 @@ void showTracingSearch() { links::showTracingSearch(); }
 void openCalibration() { links::openCalibration(); }
 void openSuperimposition() { links::openSuperimposition(); }
 bool openDrawingEditorFromImageWindow(const QImage& picture) { return links::openDrawingEditorFromImageWindow(picture); }
-void openDrawingEditor(const QImage& picture, const QString& firstName, const QString& surname)
+bool openDrawingEditor(const QImage& picture, const QString& firstName, const QString& surname)
 {
-    links::openDrawingEditor(picture, firstName, surname);
+    return links::openDrawingEditor(picture, firstName, surname);
 }
 
 }  // namespace quendra::patients

@@ -73,8 +73,9 @@ void openSuperimposition();
 // as it was before, hidden if it was.
 bool openDrawingEditorFromImageWindow(const QImage& picture);
 // The drawing editor shown with this picture on its canvas (the simulation's way back to it);
-// non-empty names go into its patient labels, empty ones leave the labels as they are.
-void openDrawingEditor(const QImage& picture, const QString& firstName = {}, const QString& surname = {});
+// non-empty names go into its patient labels, empty ones leave the labels as they are. False, as
+// above, when the user kept the drawing the editor holds.
+bool openDrawingEditor(const QImage& picture, const QString& firstName = {}, const QString& surname = {});
 
 }  // namespace patients
 }  // namespace quendra
