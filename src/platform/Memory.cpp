@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <bit>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 #include <sqlite3.h>
 #include <sys/mman.h>
 #if defined(__GLIBC__)
@@ -73,10 +75,55 @@ std::mutex keptLock;
 void* keptBlock = nullptr;
 qint64 keptCapacity = 0;
 thread_local int writingRecords = 0;
+thread_local bool largeRowWritten = false;  // (by the write this thread is in)
+
+// The page cache's blocks: one page of the file and SQLite's header for it, each asked for
+// alone. The connection's first store of a large note grows the cache by the note's pages (a
+// 33 MB note: some 500 blocks of 64 KB, 16 faults each); later stores of it find them cached.
+// Blocks made ready on a worker (see prepareLargeStore) are handed to the write that asks for
+// them; what it leaves is let go when it ends. The header's size SQLite tells before it starts.
+int pageHeader = -1;
+std::atomic<int> pageBlockSize{0};  // the last asked for: the file's page and its header
+std::atomic<qint64> pageBlocksHeld{0};  // by the page caches of every connection
+std::atomic<qint64> pageCacheBytes{0};  // the most the program's connection's may hold
+std::vector<void*> keptPages;       // touched, each with room for `keptPageSize` (guarded by keptLock)
+int keptPageSize = 0;
+
+bool isPageBlock(int size)
+{
+    if (pageHeader < 0 || size <= pageHeader)
+        return false;
+    const auto page = unsigned(size - pageHeader);
+    return page >= 512 && page <= 65536 && std::has_single_bit(page);
+}
+
+void letKeptPagesGo()
+{
+    std::vector<void*> pages;
+    {
+        const std::lock_guard<std::mutex> hold(keptLock);
+        pages.swap(keptPages);
+    }
+    for (void* block : pages)
+        std::free(block);
+}
 
 void* sqliteMalloc(int size)
 {
+    if (size < kLargeBlock && isPageBlock(size)) {
+        pageBlockSize.store(size, std::memory_order_relaxed);
+        pageBlocksHeld.fetch_add(1, std::memory_order_relaxed);
+        if (writingRecords > 0) {
+            const std::lock_guard<std::mutex> hold(keptLock);
+            if (keptPageSize == size && !keptPages.empty()) {
+                void* block = keptPages.back();
+                keptPages.pop_back();
+                return withHeader(block, size, size);
+            }
+        }
+    }
     if (size >= kLargeBlock && writingRecords > 0) {
+        largeRowWritten = true;
         {
             const std::lock_guard<std::mutex> hold(keptLock);
             // (a block of more than twice the size stays for the large row it was made for)
@@ -106,6 +153,8 @@ void sqliteFree(void* p)
         return;
     void* block = static_cast<char*>(p) - kHeader;
     const qint64 capacity = headerOf(p).capacity;
+    if (capacity < kLargeBlock && isPageBlock(int(headerOf(p).size)))
+        pageBlocksHeld.fetch_sub(1, std::memory_order_relaxed);
     if (capacity >= kLargeBlock && writingRecords > 0) {
         // kept in place of the one kept before
         const std::lock_guard<std::mutex> hold(keptLock);
@@ -126,8 +175,15 @@ void* sqliteRealloc(void* p, int size)
         return sqliteMalloc(size);
     void* block = static_cast<char*>(p) - kHeader;
     const Header h = headerOf(p);
-    if (size <= h.capacity && (h.capacity < kLargeBlock || h.capacity / 2 <= size))
+    // (a block that becomes or stops being a page's keeps the count of the cache's blocks)
+    const auto countedAs = [](qint64 capacity, int asked) {
+        return capacity < kLargeBlock && isPageBlock(asked) ? 1 : 0;
+    };
+    if (size <= h.capacity && (h.capacity < kLargeBlock || h.capacity / 2 <= size)) {
+        pageBlocksHeld.fetch_add(countedAs(h.capacity, size) - countedAs(h.capacity, int(h.size)),
+                                 std::memory_order_relaxed);
         return withHeader(block, h.capacity, size);  // (in place)
+    }
     if (size >= kLargeBlock && writingRecords > 0) {
         void* moved = sqliteMalloc(size);
         if (moved) {
@@ -137,9 +193,12 @@ void* sqliteRealloc(void* p, int size)
         return moved;
     }
     block = std::realloc(block, size_t(size) + kHeader);
-    if (block && size >= kLargeBlock && size > h.size)
+    if (!block)
+        return nullptr;
+    if (size >= kLargeBlock && size > h.size)
         preferLargePages(block, qint64(size) + kHeader);  // (the part grown is not touched yet)
-    return block ? withHeader(block, size, size) : nullptr;
+    pageBlocksHeld.fetch_add(countedAs(size, size) - countedAs(h.capacity, int(h.size)), std::memory_order_relaxed);
+    return withHeader(block, size, size);
 }
 
 int sqliteRoundup(int size)
@@ -152,13 +211,23 @@ void sqliteShutdown(void*) {}
 
 }  // namespace
 
+void pageCacheHolds(qint64 bytes)
+{
+    pageCacheBytes.store(bytes, std::memory_order_relaxed);
+}
+
 void largeSqliteBuffersOnLargePages()
 {
     static const bool once = [] {
         static const sqlite3_mem_methods methods{sqliteMalloc, sqliteFree,   sqliteRealloc, sqliteSize,
                                                  sqliteRoundup, sqliteInit, sqliteShutdown, nullptr};
         // (refused once SQLite has started: then it keeps its own, which works the same)
-        return sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) == SQLITE_OK;
+        if (sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) != SQLITE_OK)
+            return false;
+        int header = 0;
+        if (sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header) == SQLITE_OK && header > 0)
+            pageHeader = header;
+        return true;
     }();
     Q_UNUSED(once);
 }
@@ -234,6 +303,7 @@ void handBackKeptBuffers()
         p.text = QByteArray();
     }
     keptText() = QByteArray();
+    letKeptPagesGo();
     void* block = nullptr;
     {
         const std::lock_guard<std::mutex> hold(keptLock);
@@ -287,11 +357,25 @@ void prepareLargeStore(qsizetype size)
         const std::lock_guard<std::mutex> holdKept(keptLock);
         row = keptCapacity < size || keptCapacity / 2 > size;
     }
-    if (!text && !row)
+    // The page cache's blocks for the row's pages, where the cache would have to grow by them
+    // (as many as the row's pages; the write lets go of what it did not take).
+    const int pageBlock = pageBlockSize.load(std::memory_order_relaxed);
+    qint64 pages = 0;
+    if (pageBlock > 0) {
+        // (a cache full already takes its blocks from the pages it holds)
+        const qint64 room = pageCacheBytes.load(std::memory_order_relaxed) / pageBlock -
+                            pageBlocksHeld.load(std::memory_order_relaxed);
+        pages = std::min(rowRoom / (pageBlock - pageHeader) + 4, room);
+        const std::lock_guard<std::mutex> holdKept(keptLock);
+        if (keptPageSize == pageBlock)
+            pages -= qint64(keptPages.size());
+    }
+    if (!text && !row && pages <= 0)
         return;
     p.running = true;
     keepBuffersAWhile();
-    p.worker = std::thread([&p, textRoom = text ? textRoom : 0, rowRoom = row ? rowRoom : 0] {
+    p.worker = std::thread([&p, textRoom = text ? textRoom : 0, rowRoom = row ? rowRoom : 0, pages,
+                            pageBlock] {
         QByteArray made;
         if (textRoom > 0) {
             made.reserve(textRoom);
@@ -313,6 +397,29 @@ void prepareLargeStore(qsizetype size)
                 std::free(block);  // (the one kept before, too small)
             }
         }
+        if (pages > 0) {
+            std::vector<void*> made;
+            made.reserve(size_t(pages));
+            for (qint64 i = 0; i < pages; ++i) {
+                void* block = std::malloc(size_t(pageBlock + kHeader));
+                if (!block)
+                    break;
+                touchPages(static_cast<char*>(block), pageBlock + kHeader);
+                made.push_back(block);
+            }
+            {
+                const std::lock_guard<std::mutex> holdKept(keptLock);
+                if (keptPageSize != pageBlock) {
+                    made.swap(keptPages);  // (those made for another file's pages go)
+                    keptPageSize = pageBlock;
+                } else {
+                    keptPages.insert(keptPages.end(), made.begin(), made.end());
+                    made.clear();
+                }
+            }
+            for (void* block : made)
+                std::free(block);
+        }
         {
             const std::lock_guard<std::mutex> holdDone(p.lock);
             if (made.capacity() > p.text.capacity())
@@ -333,6 +440,7 @@ void awaitLargeStorePrepared()
 KeepWrittenRows::KeepWrittenRows()
 {
     if (++writingRecords == 1) {
+        largeRowWritten = false;
         awaitLargeStorePrepared();  // (the block being made is the one this write should take)
         keepBuffersAWhile();
     }
@@ -340,7 +448,8 @@ KeepWrittenRows::KeepWrittenRows()
 
 KeepWrittenRows::~KeepWrittenRows()
 {
-    --writingRecords;
+    if (--writingRecords == 0 && std::exchange(largeRowWritten, false))
+        letKeptPagesGo();  // (the large row's pages are in the cache now, or never will be)
 }
 
 QByteArray& largeTextBuffer(qsizetype size)

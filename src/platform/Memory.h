@@ -18,6 +18,10 @@ void preferLargePages(void* data, qsizetype size);
 // the program; later calls do nothing.
 void largeSqliteBuffersOnLargePages();
 
+// The most the program's connection keeps of the file's pages in memory, in bytes: the page
+// cache grows towards it as a store writes pages it does not hold (see prepareLargeStore).
+void pageCacheHolds(qint64 bytes);
+
 // While one lives, the thread writes records: a large buffer SQLite lets go on this thread is
 // kept for the next write, and a large one it asks for is the one kept where that has room.
 class KeepWrittenRows {
@@ -37,8 +41,9 @@ public:
 QByteArray& largeTextBuffer(qsizetype size);
 
 // Makes the buffers the next store of a text of about `size` bytes (a megabyte or more) takes,
-// where they are not kept already, on a worker: the text's buffer and SQLite's row, each written
-// page by page, so that the store itself touches no fresh memory. Called when a large stored
+// where they are not kept already, on a worker: the text's buffer, SQLite's row and the blocks
+// the page cache grows by while it has room, each written page by page, so that the store itself
+// touches no fresh memory. Called when a large stored
 // text is first changed (a text only shown costs nothing), on the program's thread. A store waits
 // for a preparation still running; what is made is handed back with the kept buffers.
 void prepareLargeStore(qsizetype size);

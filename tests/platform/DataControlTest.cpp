@@ -1199,10 +1199,10 @@ TEST_F(DataControlTest, StoringALargeNoteAgainTakesNoFreshMemory)
 }
 
 // A large note's first store after it was shown takes no fresh memory of its size on the calling
-// thread either: its first change has the text's buffer and SQLite's row made on a worker, which
-// the store takes. Counted as above, with nothing kept from an earlier store, once the
-// connection's page cache holds the note's pages (the connection's first store grows the cache
-// by them, which this does not count).
+// thread either: its first change has the text's buffer, SQLite's row and the blocks the
+// connection's page cache grows by made on a worker, which the store takes. Counted as above,
+// with nothing kept from an earlier store: the connection's first store (the cache grows by the
+// note's pages) and the ones after it (the cache holds them).
 TEST_F(DataControlTest, TheFirstStoreOfAChangedLargeNoteTakesNoFreshMemory)
 {
     if (sanitized())
@@ -1241,9 +1241,7 @@ TEST_F(DataControlTest, TheFirstStoreOfAChangedLargeNoteTakesNoFreshMemory)
         const qint64 before = faults();
         ASSERT_TRUE(dc.Update());
         const qint64 taken = faults() - before;
-        if (shown > 0) {  // (the first grew the page cache)
-            EXPECT_LT(taken, notePages / 8) << "showing " << shown << " of a note of " << notePages << " pages";
-        }
+        EXPECT_LT(taken, notePages / 8) << "showing " << shown << " of a note of " << notePages << " pages";
     }
 }
 
