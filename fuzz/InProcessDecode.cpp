@@ -45,4 +45,10 @@ QString imaging::decoder::notStartedText()
     return {};
 }
 
+// Nor one that could end while it reads.
+QString imaging::decoder::endedText()
+{
+    return {};
+}
+
 }  // namespace quendra
