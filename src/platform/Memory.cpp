@@ -398,26 +398,26 @@ void prepareLargeStore(qsizetype size)
             }
         }
         if (pages > 0) {
-            std::vector<void*> made;
-            made.reserve(size_t(pages));
+            std::vector<void*> blocks;
+            blocks.reserve(size_t(pages));
             for (qint64 i = 0; i < pages; ++i) {
                 void* block = std::malloc(size_t(pageBlock + kHeader));
                 if (!block)
                     break;
                 touchPages(static_cast<char*>(block), pageBlock + kHeader);
-                made.push_back(block);
+                blocks.push_back(block);
             }
             {
                 const std::lock_guard<std::mutex> holdKept(keptLock);
                 if (keptPageSize != pageBlock) {
-                    made.swap(keptPages);  // (those made for another file's pages go)
+                    blocks.swap(keptPages);  // (those made for another file's pages go)
                     keptPageSize = pageBlock;
                 } else {
-                    keptPages.insert(keptPages.end(), made.begin(), made.end());
-                    made.clear();
+                    keptPages.insert(keptPages.end(), blocks.begin(), blocks.end());
+                    blocks.clear();
                 }
             }
-            for (void* block : made)
+            for (void* block : blocks)
                 std::free(block);
         }
         {
