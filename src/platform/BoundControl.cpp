@@ -441,6 +441,10 @@ QVariant TextEditBinding::current() const
 void TextEditBinding::rememberLoaded()
 {
     m_loadedHtml = m_w ? m_w->toHtml() : QString();
+    // (what the box shows is what is stored: its next change is a first change again, which has
+    // a large note's store made ready)
+    if (m_w)
+        m_w->document()->setModified(false);
 }
 
 void TextEditBinding::setWaiting(bool waiting)

@@ -1202,7 +1202,8 @@ TEST_F(DataControlTest, StoringALargeNoteAgainTakesNoFreshMemory)
 // thread either: its first change has the text's buffer, SQLite's row and the blocks the
 // connection's page cache grows by made on a worker, which the store takes. Counted as above,
 // with nothing kept from an earlier store: the connection's first store (the cache grows by the
-// note's pages) and the ones after it (the cache holds them).
+// note's pages) and the ones after it (the cache holds them), and a store typed for a minute
+// after the one before, when what it kept has gone back.
 TEST_F(DataControlTest, TheFirstStoreOfAChangedLargeNoteTakesNoFreshMemory)
 {
     if (sanitized())
@@ -1242,6 +1243,15 @@ TEST_F(DataControlTest, TheFirstStoreOfAChangedLargeNoteTakesNoFreshMemory)
         ASSERT_TRUE(dc.Update());
         const qint64 taken = faults() - before;
         EXPECT_LT(taken, notePages / 8) << "showing " << shown << " of a note of " << notePages << " pages";
+
+        // typed into again once the buffers kept from that store have gone back (a minute later)
+        platform::handBackKeptBuffers();
+        box.textCursor().insertText(QStringLiteral("\u00fc"));
+        platform::awaitLargeStorePrepared();
+        platform::handBackFreedMemory();
+        const qint64 beforeAgain = faults();
+        ASSERT_TRUE(dc.Update());
+        EXPECT_LT(faults() - beforeAgain, notePages / 8) << "showing " << shown << ", stored again a minute later";
     }
 }
 
