@@ -88,8 +88,6 @@ QString describeFileTrouble(const QSqlError& e);
 // Less free space than this on the file's disk is a full disk: SQLite needs room for a journal
 // and a few pages to open a file for writing.
 constexpr qint64 kNoRoomBytes = qint64(1024) * 1024;
-// The program's connection's page cache (see open).
-constexpr int kCacheKiB = 49152;
 
 // A failure while opening: damage is told as a file that was not opened, and a file that could
 // not be opened or written (SQLITE_CANTOPEN, SQLITE_IOERR) on a disk without room as the full
@@ -431,8 +429,8 @@ QSqlDatabase Database::open()
     // Room for the rows of a large practice in memory: on 64 KiB pages 48 MiB hold the list of
     // 100,000 patients as fast as 64 MiB did on 4 KiB pages; more kept only the pages of a note
     // just stored (a note is read from the file around the cache).
-    execPragma(db, QStringLiteral("PRAGMA cache_size = -%1").arg(kCacheKiB));
-    platform::pageCacheHolds(qint64(kCacheKiB) * 1024);
+    execPragma(db, QStringLiteral("PRAGMA cache_size = -%1").arg(Database::kCacheKiB));
+    platform::pageCacheHolds(qint64(Database::kCacheKiB) * 1024);
     s.openPath = file;
     s.openDataHome = dataHome;
     s.columnCache.clear();

@@ -81,6 +81,8 @@ public:
 
     // The page size of a database file made by open(), in bytes.
     static constexpr int kNewFilePageSize = 65536;
+    // The most the program's connection keeps of the file's pages in memory, in KiB.
+    static constexpr int kCacheKiB = 49152;
     // The write-ahead log is folded back into the file once it holds this much, whatever the
     // file's page size.
     static constexpr qint64 kCheckpointLogBytes = qint64(4) * 1024 * 1024;

@@ -430,6 +430,12 @@ void prepareLargeStore(qsizetype size)
     });
 }
 
+qsizetype pageBlocksReadyForTests()
+{
+    const std::lock_guard<std::mutex> hold(keptLock);
+    return qsizetype(keptPages.size());
+}
+
 void awaitLargeStorePrepared()
 {
     Preparation& p = preparation();

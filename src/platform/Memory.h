@@ -49,6 +49,8 @@ QByteArray& largeTextBuffer(qsizetype size);
 void prepareLargeStore(qsizetype size);
 // Returns once no preparation runs (a store waits so itself; tests wait for the buffers).
 void awaitLargeStorePrepared();
+// How many of the page cache's blocks are made ready and not taken yet (for tests).
+qsizetype pageBlocksReadyForTests();
 // Hands the buffers kept for the next store back to the system now, on the program's thread (as
 // a minute after the last store does); one still being made is not.
 void handBackKeptBuffers();

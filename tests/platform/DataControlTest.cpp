@@ -1255,6 +1255,52 @@ TEST_F(DataControlTest, TheFirstStoreOfAChangedLargeNoteTakesNoFreshMemory)
     }
 }
 
+// The page cache's blocks are made ready only where the cache has room to grow by them: none for a
+// cache full already, one for each page of the note for a cache with room; and the store lets go
+// of those it did not take.
+TEST_F(DataControlTest, PageBlocksAreMadeReadyOnlyForRoomTheCacheHas)
+{
+    const auto ids = addPatients(2);
+    QByteArray picture;
+    const QByteArray stored = largeNote(8, &picture);
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Diario clinico\" = CAST(? AS TEXT) WHERE \"ID\" = ?"),
+        {stored, ids.front()});
+    const qint64 cacheBytes = qint64(Database::kCacheKiB) * 1024;
+    const auto roomBack = qScopeGuard([cacheBytes] { platform::pageCacheHolds(cacheBytes); });
+
+    DataControl dc;
+    dc.setRecordSource(QStringLiteral("Pazienti"));
+    RichTextBox box;
+    dc.bind(QStringLiteral("Diario clinico"), &box);
+    const struct {
+        const char* name;
+        qint64 cacheBytes;
+        bool made;
+    } cases[] = {
+        {"a cache full already", 0, false},
+        {"a cache with room", cacheBytes, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::awaitLargeStorePrepared();
+        platform::handBackKeptBuffers();
+        platform::pageCacheHolds(c.cacheBytes);
+        ASSERT_TRUE(dc.seekKey(ids.back()));
+        ASSERT_TRUE(dc.seekKey(ids.front()));
+        QTextCursor end(box.document());
+        end.movePosition(QTextCursor::End);
+        box.setTextCursor(end);
+        box.textCursor().insertText(QStringLiteral("\u00fc"));
+        platform::awaitLargeStorePrepared();
+        if (c.made)
+            EXPECT_GE(platform::pageBlocksReadyForTests(), stored.size() / Database::kNewFilePageSize);
+        else
+            EXPECT_EQ(platform::pageBlocksReadyForTests(), 0);
+        ASSERT_TRUE(dc.Update());
+        EXPECT_EQ(platform::pageBlocksReadyForTests(), 0);
+    }
+}
+
 // A large note stored while the buffers of its store are still being made on the worker (the
 // user leaves at once) is stored as the box gives it, byte for byte: at the first store of each
 // showing, with nothing kept before, and at the stores that follow.
