@@ -1083,6 +1083,26 @@ QByteArray largeNote(int megabytes, QByteArray* picture)
     return "<p>caff\xc3\xa8 <img src=\"" + *picture + "\" /> \xe2\x82\xac 10</p>";
 }
 
+// Such a note stored in this patient's diary, as another program would have stored it.
+QByteArray storeLargeNote(qint64 id, int megabytes, QByteArray* picture)
+{
+    const QByteArray stored = largeNote(megabytes, picture);
+    QSqlQuery q(Database::open());
+    EXPECT_TRUE(q.prepare(QStringLiteral("UPDATE \"Pazienti\" SET \"Diario clinico\" = CAST(? AS TEXT) WHERE \"ID\" = ?")));
+    q.addBindValue(stored);
+    q.addBindValue(id);
+    EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    return stored;
+}
+
+// The caret put at the end of the box's text, where the user types on.
+void caretAtEnd(QTextEdit& box)
+{
+    QTextCursor end(box.document());
+    end.movePosition(QTextCursor::End);
+    box.setTextCursor(end);
+}
+
 // What the box should give to store: its HTML with each picture's short name written back as
 // the picture's text (which holds nothing HTML escapes).
 QByteArray shownWithPicture(const QTextEdit& box, const QByteArray& picture)
@@ -1101,9 +1121,8 @@ TEST_F(DataControlTest, ALargeNoteStoredAgainIsStoredAsTheBoxGivesIt)
 {
     const qint64 id = addPatients(1).front();
     QByteArray picture;
-    const QByteArray stored = largeNote(3, &picture);
+    const QByteArray stored = storeLargeNote(id, 3, &picture);
     ASSERT_GT(stored.size(), 2 * 1024 * 1024);
-    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Diario clinico\" = CAST(? AS TEXT) WHERE \"ID\" = ?"), {stored, id});
     auto note = [&] {
         QSqlQuery q = sql(QStringLiteral("SELECT typeof(\"Diario clinico\"), CAST(\"Diario clinico\" AS BLOB) "
                                          "FROM \"Pazienti\" WHERE \"ID\" = ?"),
@@ -1119,9 +1138,7 @@ TEST_F(DataControlTest, ALargeNoteStoredAgainIsStoredAsTheBoxGivesIt)
     dc.bind(QStringLiteral("Diario clinico"), &box);
     ASSERT_TRUE(dc.seekKey(id));
     ASSERT_TRUE(box.toPlainText().startsWith(QStringLiteral("caff\u00e8")));
-    QTextCursor end(box.document());
-    end.movePosition(QTextCursor::End);
-    box.setTextCursor(end);
+    caretAtEnd(box);
 
     // longer: words beyond ASCII typed at the end
     box.textCursor().insertText(QStringLiteral(" \u00fcber ") + QString(40000, QChar(0x00f1)));
@@ -1174,18 +1191,15 @@ TEST_F(DataControlTest, StoringALargeNoteAgainTakesNoFreshMemory)
     };
     const qint64 id = addPatients(1).front();
     QByteArray picture;
-    const QByteArray stored = largeNote(8, &picture);
+    const QByteArray stored = storeLargeNote(id, 8, &picture);
     const qint64 notePages = stored.size() / 4096;
-    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Diario clinico\" = CAST(? AS TEXT) WHERE \"ID\" = ?"), {stored, id});
 
     DataControl dc;
     dc.setRecordSource(QStringLiteral("Pazienti"));
     RichTextBox box;
     dc.bind(QStringLiteral("Diario clinico"), &box);
     ASSERT_TRUE(dc.seekKey(id));
-    QTextCursor end(box.document());
-    end.movePosition(QTextCursor::End);
-    box.setTextCursor(end);
+    caretAtEnd(box);
     for (int store = 0; store < 4; ++store) {
         box.textCursor().insertText(QStringLiteral("\u00fc"));
         platform::handBackFreedMemory();  // (as leaving the record does: nothing freed is reused)
@@ -1219,10 +1233,8 @@ TEST_F(DataControlTest, TheFirstStoreOfAChangedLargeNoteTakesNoFreshMemory)
     };
     const auto ids = addPatients(2);
     QByteArray picture;
-    const QByteArray stored = largeNote(8, &picture);
+    const QByteArray stored = storeLargeNote(ids.front(), 8, &picture);
     const qint64 notePages = stored.size() / 4096;
-    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Diario clinico\" = CAST(? AS TEXT) WHERE \"ID\" = ?"),
-        {stored, ids.front()});
 
     DataControl dc;
     dc.setRecordSource(QStringLiteral("Pazienti"));
@@ -1233,9 +1245,7 @@ TEST_F(DataControlTest, TheFirstStoreOfAChangedLargeNoteTakesNoFreshMemory)
         platform::handBackKeptBuffers();
         ASSERT_TRUE(dc.seekKey(ids.back()));
         ASSERT_TRUE(dc.seekKey(ids.front()));
-        QTextCursor end(box.document());
-        end.movePosition(QTextCursor::End);
-        box.setTextCursor(end);
+        caretAtEnd(box);
         box.textCursor().insertText(QStringLiteral("\u00fc"));
         platform::awaitLargeStorePrepared();
         platform::handBackFreedMemory();
@@ -1262,9 +1272,7 @@ TEST_F(DataControlTest, PageBlocksAreMadeReadyOnlyForRoomTheCacheHas)
 {
     const auto ids = addPatients(2);
     QByteArray picture;
-    const QByteArray stored = largeNote(8, &picture);
-    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Diario clinico\" = CAST(? AS TEXT) WHERE \"ID\" = ?"),
-        {stored, ids.front()});
+    const QByteArray stored = storeLargeNote(ids.front(), 8, &picture);
     const qint64 cacheBytes = qint64(Database::kCacheKiB) * 1024;
     const auto roomBack = qScopeGuard([cacheBytes] { platform::pageCacheHolds(cacheBytes); });
 
@@ -1287,9 +1295,7 @@ TEST_F(DataControlTest, PageBlocksAreMadeReadyOnlyForRoomTheCacheHas)
         platform::pageCacheHolds(c.cacheBytes);
         ASSERT_TRUE(dc.seekKey(ids.back()));
         ASSERT_TRUE(dc.seekKey(ids.front()));
-        QTextCursor end(box.document());
-        end.movePosition(QTextCursor::End);
-        box.setTextCursor(end);
+        caretAtEnd(box);
         box.textCursor().insertText(QStringLiteral("\u00fc"));
         platform::awaitLargeStorePrepared();
         if (c.made)
@@ -1308,9 +1314,7 @@ TEST_F(DataControlTest, ALargeNoteStoredWhileItsBuffersAreMadeIsStoredAsTheBoxGi
 {
     const auto ids = addPatients(2);
     QByteArray picture;
-    const QByteArray stored = largeNote(16, &picture);
-    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Diario clinico\" = CAST(? AS TEXT) WHERE \"ID\" = ?"),
-        {stored, ids.front()});
+    const QByteArray stored = storeLargeNote(ids.front(), 16, &picture);
     auto note = [&] {
         QSqlQuery q = sql(QStringLiteral("SELECT CAST(\"Diario clinico\" AS BLOB) FROM \"Pazienti\" WHERE \"ID\" = ?"),
                           {ids.front()});
@@ -1327,9 +1331,7 @@ TEST_F(DataControlTest, ALargeNoteStoredWhileItsBuffersAreMadeIsStoredAsTheBoxGi
         platform::handBackKeptBuffers();
         ASSERT_TRUE(dc.seekKey(ids.back()));
         ASSERT_TRUE(dc.seekKey(ids.front()));
-        QTextCursor end(box.document());
-        end.movePosition(QTextCursor::End);
-        box.setTextCursor(end);
+        caretAtEnd(box);
         for (int store = 0; store < 2; ++store) {
             box.textCursor().insertText(QString(1000 * (shown + 1), QChar(0x00e8)));
             ASSERT_TRUE(dc.Update());  // (at once: the first store's buffers are still being made)
