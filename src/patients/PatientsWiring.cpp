@@ -1,5 +1,7 @@
 #include "patients/PatientsWiring.h"
 
+#include <functional>
+
 #include "common/NumberText.h"
 #include "common/Units.h"
 #include "intake/port/ImageWindowPort.h"
@@ -44,6 +46,29 @@ void chooseWorkingFactorForCurrent()
         setup->Data1->seekKey(CurrentPatient::idText());
 }
 
+// The drawing editor shown and made to follow (`follow`: asking first about a drawing not saved).
+// Kept on its own drawing, it is put back as it was (hidden again if it was hidden) and the
+// opener stops: the user stays where he was.
+bool showFollowing(ADO_Form& editor, const std::function<bool()>& follow)
+{
+    const bool wasShown = editor.isVisible();
+    Forms::show(editor);
+    if (follow())
+        return true;
+    if (!wasShown)
+        Forms::hide(editor);
+    return false;
+}
+
+// An opener's picture on the canvas: what the editor held unchanged stays no unsaved work.
+void takePicture(ADO_Form& editor, const QImage& picture)
+{
+    const bool clean = !editor.hasUnsavedDrawing();
+    editor.setCanvasPicture(picture);
+    if (clean)
+        editor.markSaved();
+}
+
 }  // namespace
 
 void wirePort()
@@ -82,41 +107,24 @@ void wirePort()
         editor.FindDrowing();
     };
     links::openDrawingEditorFromImageWindow = [](const QImage& picture) {
-        auto& editor = Forms::get<ADO_Form>();
-        const bool wasShown = editor.isVisible();
         // shown, it follows the patient whose picture it is given (asking first about a drawing
         // not saved): the current one, or the one the image window is bound to while none is
         // current; an editor kept on its own patient's drawing (or on nobody's) takes no picture
-        // of another's, and the command stops with the editor as it was
+        // of another's
         const imagewindow::PictureOwner owner = imagewindow::picturesPatient();
-        Forms::show(editor);
-        if (!editor.followPicturesPatient(owner.id, owner.firstName, owner.surname)) {
-            if (!wasShown)
-                Forms::hide(editor);
+        auto& editor = Forms::get<ADO_Form>();
+        if (!showFollowing(editor, [&] { return editor.followPicturesPatient(owner.id, owner.firstName, owner.surname); }))
             return false;
-        }
         editor.setReturnTo(&imagewindow::show);
-        const bool clean = !editor.hasUnsavedDrawing();
-        editor.setCanvasPicture(picture);
-        if (clean)
-            editor.markSaved();
+        takePicture(editor, picture);
         return true;
     };
     links::openDrawingEditor = [](const QImage& picture, const QString& firstName, const QString& surname) {
         auto& editor = Forms::get<ADO_Form>();
-        const bool wasShown = editor.isVisible();
-        Forms::show(editor);  // (follows the current patient, as above)
-        if (!editor.followCurrentPatient()) {
-            // kept on its own drawing: the command stops and the user stays where he was
-            if (!wasShown)
-                Forms::hide(editor);
+        if (!showFollowing(editor, [&] { return editor.followCurrentPatient(); }))
             return false;
-        }
         editor.setReturnTo(nullptr);
-        const bool clean = !editor.hasUnsavedDrawing();
-        editor.setCanvasPicture(picture);
-        if (clean)
-            editor.markSaved();
+        takePicture(editor, picture);
         if (!firstName.isEmpty())
             editor.Label1->setText(firstName);
         if (!surname.isEmpty())

@@ -1083,6 +1083,35 @@ QByteArray largeNote(int megabytes, QByteArray* picture)
     return "<p>caff\xc3\xa8 <img src=\"" + *picture + "\" /> \xe2\x82\xac 10</p>";
 }
 
+// While one lives, fresh memory the thread touches is counted in faults of 4 KB pages: large
+// pages are off for the process, and every block of a megabyte or more comes from the system and
+// goes back to it when freed, as every block of a note of more than 32 MB does (a block freed and
+// asked for again within a store is not found reused by the allocator).
+class FreshPagesCounted {
+public:
+    FreshPagesCounted()
+        : m_ok(prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) == 0 && mallopt(M_MMAP_THRESHOLD, 1024 * 1024) == 1)
+    {
+    }
+    ~FreshPagesCounted()
+    {
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0);
+    }
+    FreshPagesCounted(const FreshPagesCounted&) = delete;
+    FreshPagesCounted& operator=(const FreshPagesCounted&) = delete;
+    bool ok() const { return m_ok; }
+    static qint64 faults()
+    {
+        rusage use{};
+        getrusage(RUSAGE_THREAD, &use);
+        return qint64(use.ru_minflt);
+    }
+
+private:
+    bool m_ok;
+};
+
 // Such a note stored in this patient's diary, as another program would have stored it.
 QByteArray storeLargeNote(qint64 id, int megabytes, QByteArray* picture)
 {
@@ -1177,18 +1206,9 @@ TEST_F(DataControlTest, StoringALargeNoteAgainTakesNoFreshMemory)
 {
     if (sanitized())
         GTEST_SKIP() << "the sanitizer's allocator gives fresh memory for every block";
-    ASSERT_EQ(prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0), 0);
-    const auto largePagesBack = qScopeGuard([] { prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0); });
-    // Every block of a megabyte or more comes from the system and goes back to it when freed, as
-    // every block of a note of more than 32 MB does: a block freed and asked for again within a
-    // store is not found reused by the allocator.
-    ASSERT_EQ(mallopt(M_MMAP_THRESHOLD, 1024 * 1024), 1);
-    const auto thresholdBack = qScopeGuard([] { mallopt(M_MMAP_THRESHOLD, 128 * 1024); });
-    auto faults = [] {
-        rusage use{};
-        getrusage(RUSAGE_THREAD, &use);
-        return qint64(use.ru_minflt);
-    };
+    const FreshPagesCounted counted;
+    ASSERT_TRUE(counted.ok());
+    const auto faults = &FreshPagesCounted::faults;
     const qint64 id = addPatients(1).front();
     QByteArray picture;
     const QByteArray stored = storeLargeNote(id, 8, &picture);
@@ -1222,15 +1242,9 @@ TEST_F(DataControlTest, TheFirstStoreOfAChangedLargeNoteTakesNoFreshMemory)
 {
     if (sanitized())
         GTEST_SKIP() << "the sanitizer's allocator gives fresh memory for every block";
-    ASSERT_EQ(prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0), 0);
-    const auto largePagesBack = qScopeGuard([] { prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0); });
-    ASSERT_EQ(mallopt(M_MMAP_THRESHOLD, 1024 * 1024), 1);
-    const auto thresholdBack = qScopeGuard([] { mallopt(M_MMAP_THRESHOLD, 128 * 1024); });
-    auto faults = [] {
-        rusage use{};
-        getrusage(RUSAGE_THREAD, &use);
-        return qint64(use.ru_minflt);
-    };
+    const FreshPagesCounted counted;
+    ASSERT_TRUE(counted.ok());
+    const auto faults = &FreshPagesCounted::faults;
     const auto ids = addPatients(2);
     QByteArray picture;
     const QByteArray stored = storeLargeNote(ids.front(), 8, &picture);

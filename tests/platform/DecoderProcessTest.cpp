@@ -1261,6 +1261,17 @@ bool ranOutOfTime(decoder::Ended e)
     return e == decoder::Ended::CpuLimit || e == decoder::Ended::TimedOut;
 }
 
+// Decodes go to `program`, each picture held to one second of CPU time, with no progress box.
+void decodeWithinOneCpuSecond(const QString& program)
+{
+    decoder::Limits l = decoder::limits();
+    l.cpuSeconds = 1;
+    l.cpuSecondsWithStop = 1;
+    l.progressAfterMs = 600'000;
+    decoder::setLimits(l);
+    decoder::setProgram(program);
+}
+
 }  // namespace
 
 // A decode that runs into its CPU limit (here a decoder that only spins) is told as taking too
@@ -1274,12 +1285,7 @@ TEST(DecoderProcess, TheCpuLimitIsToldAsTakingTooLongOnEveryRoad)
     ASSERT_TRUE(dir.isValid());
     const QString spinner = test::decoderScript(dir, QStringLiteral("spinning-decoder"), "while :; do :; done");
     ASSERT_FALSE(spinner.isEmpty());
-    decoder::Limits l = decoder::limits();
-    l.cpuSeconds = 1;
-    l.cpuSecondsWithStop = 1;
-    l.progressAfterMs = 600'000;
-    decoder::setLimits(l);
-    decoder::setProgram(spinner);
+    decodeWithinOneCpuSecond(spinner);
     const QImage blue = bluePicture();
     const QByteArray png = pngOf(blue);
     const QString file = dir.filePath(QStringLiteral("blue.png"));
@@ -1313,12 +1319,7 @@ TEST(DecoderProcess, ADecoderEndedAtItsCpuLimitIsToldAsTakingTooLongOnEveryRoad)
     const QString spinner =
         test::decoderScript(dir, QStringLiteral("ready-then-spinning"), "exec " QUENDRA_STAND_IN_DECODER " 750 spin");
     ASSERT_FALSE(spinner.isEmpty());
-    decoder::Limits l = decoder::limits();
-    l.cpuSeconds = 1;
-    l.cpuSecondsWithStop = 1;
-    l.progressAfterMs = 600'000;
-    decoder::setLimits(l);
-    decoder::setProgram(spinner);
+    decodeWithinOneCpuSecond(spinner);
     const QImage blue = bluePicture();
     const QByteArray png = pngOf(blue);
     const QString file = dir.filePath(QStringLiteral("blue.png"));
@@ -1362,12 +1363,7 @@ TEST(DecoderProcess, LoadingIsNotCountedAsThePicturesTime)
     const QString slow = test::decoderScript(dir, QStringLiteral("slow-to-load"),
                                              "exec " QUENDRA_STAND_IN_DECODER " 1200 answer 900");
     ASSERT_FALSE(slow.isEmpty());
-    decoder::Limits l = decoder::limits();
-    l.cpuSeconds = 1;
-    l.cpuSecondsWithStop = 1;
-    l.progressAfterMs = 600'000;
-    decoder::setLimits(l);
-    decoder::setProgram(slow);
+    decodeWithinOneCpuSecond(slow);
     const QImage blue = bluePicture();
     const QByteArray png = pngOf(blue);
     const test::Deadline deadline(60'000, "the decodes of a decoder slow to load");
