@@ -13,8 +13,9 @@ foreach(_kind allowed forbidden)
 endforeach()
 set_tests_properties(boundary_forbidden PROPERTIES
     PASS_REGULAR_EXPRESSION "patients/frmScheda.h: No such file or directory")
-# Both probes run the build tool in the build folder: never at the same time.
-set_tests_properties(boundary_allowed boundary_forbidden PROPERTIES RUN_SERIAL TRUE)
+# Every probe runs the build tool in the build folder: never two at the same time (a lock, not a
+# serial run: the test programs go on beside them).
+set_tests_properties(boundary_allowed boundary_forbidden PROPERTIES RESOURCE_LOCK quendra_build_folder)
 
 # Every window library sees only its own windows: each probe is compiled with the include roots
 # of one of them and includes another subsystem's window (intake's is boundary_forbidden above).
@@ -34,7 +35,7 @@ foreach(_s patients analyses diagnosis tracing personal imaging)
   add_test(NAME boundary_forbidden_${_s}
            COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${_t})
   set_tests_properties(boundary_forbidden_${_s} PROPERTIES
-      PASS_REGULAR_EXPRESSION "${_probe_window_${_s}}: No such file or directory" RUN_SERIAL TRUE)
+      PASS_REGULAR_EXPRESSION "${_probe_window_${_s}}: No such file or directory" RESOURCE_LOCK quendra_build_folder)
 endforeach()
 
 # A core sees the cores it declares and no other: each probe is compiled with the include roots
@@ -54,7 +55,7 @@ foreach(_s patients intake analyses diagnosis tracing personal imaging)
   add_test(NAME boundary_forbidden_core_${_s}
            COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${_t})
   set_tests_properties(boundary_forbidden_core_${_s} PROPERTIES
-      PASS_REGULAR_EXPRESSION "${_probe_core_${_s}}: No such file or directory" RUN_SERIAL TRUE)
+      PASS_REGULAR_EXPRESSION "${_probe_core_${_s}}: No such file or directory" RESOURCE_LOCK quendra_build_folder)
 endforeach()
 
 # A port sees its own core and nothing of the widget platform: a probe compiled with the include
@@ -65,12 +66,12 @@ target_compile_definitions(boundary_probe_port_widgets PRIVATE "QUENDRA_PROBE_WI
 add_test(NAME boundary_forbidden_port_widgets
          COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target boundary_probe_port_widgets)
 set_tests_properties(boundary_forbidden_port_widgets PROPERTIES
-    PASS_REGULAR_EXPRESSION "platform/Forms.h: No such file or directory" RUN_SERIAL TRUE)
+    PASS_REGULAR_EXPRESSION "platform/Forms.h: No such file or directory" RESOURCE_LOCK quendra_build_folder)
 
 # What include roots cannot hide is read from the sources (cmake/CheckIncludes.cmake): an include
 # with "..", a widget header in a core, a port or src/common (Qt's own include folder holds
 # QtWidgets too), a window header across subsystems, a label or rich-text box of Qt's own (which
-# would lay out stored text as markup). `include_walls` checks src/ and app/; each probe tree under
+# would lay out stored text as markup). The build checks src/ and app/; each probe tree under
 # tests/boundaries/walls holds one such fault, and its entry passes only on the fault it names.
 # The same check is a step of the build itself (cmake/IncludeWalls.cmake).
 function(quendra_include_check name root)
@@ -78,7 +79,8 @@ function(quendra_include_check name root)
            COMMAND ${CMAKE_COMMAND} -DROOT=${root} -DSUBSYSTEMS=${QUENDRA_WALLS_SUBSYSTEMS}
                    -DWIDGET_DIRS=${QUENDRA_WALLS_WIDGET_DIRS} -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake)
 endfunction()
-quendra_include_check(include_walls ${PROJECT_SOURCE_DIR})
+# (src/, app/, tests/ and bench/ themselves are checked by the build's own step, include_walls_check,
+# which every build runs: a test entry would only read the same files again.)
 set(_walls ${_probe_dir}/walls)
 set(_probe_fault_dotdot "src/intake/frmProbe.cpp:2: '..' in an include: ../patients/frmScheda.h")
 set(_probe_fault_widget_core "src/analyses/core/Probe.cpp:2: widget header in widget-free code: QtWidgets/QLabel")

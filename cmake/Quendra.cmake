@@ -101,6 +101,15 @@ function(quendra_discover_tests target prefix)
        "  set_tests_properties(\${${_list}} PROPERTIES ENVIRONMENT \"${_env}\")\n"
        "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_file})
+  # One line per registration for scripts/run-whole.sh, which runs each program whole (its tests in
+  # a few processes rather than one each): the program and its locale, "-" for the default.
+  if(_q_LOCALE)
+    set(_loc ${_q_LOCALE})
+  else()
+    set(_loc -)
+  endif()
+  file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/whole-runs)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/whole-runs/${prefix} "${target} ${_loc}\n")
 endfunction()
 
 # The code moc generates for a target's headers (its mocs_compilation.cpp) is Qt's output, not

@@ -30,10 +30,8 @@ phase() {
 # takes the first free display and names it, so two runs on one machine do not meet.
 xvfb_pid=""
 display_file=$(mktemp)
-whole_logs=""
 cleanup() {
   rm -f "$times_file" "$display_file"
-  [ -n "$whole_logs" ] && rm -rf "$whole_logs"
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
@@ -62,30 +60,6 @@ ctest_args=(--output-on-failure -j "$test_jobs")
 (cd build && ctest "${ctest_args[@]}") || { scripts/failure-digest.sh build; exit 1; }
 phase "plain tests"
 
-# Each plain test program once more whole, in one process: every test there meets what the tests
-# before it left, as a run of the program meets what the user did before. The test programs put
-# the program back as a restart finds it before each test, so every test gives what it gives in
-# a process of its own; a test that passes only alone is a fault to find.
-whole_logs=$(mktemp -d)
-run_whole() {
-  local name log
-  name=$(basename "$1")
-  log="$whole_logs/$name.log"
-  if (cd build/tests && QT_QPA_PLATFORM=offscreen QUENDRA_TEST_DATA="$2" "./$name") >"$log" 2>&1; then
-    echo "$name whole: $(grep -E '^\[  PASSED  \]' "$log")"
-  else
-    cat "$log"
-    echo "$name whole: FAILED"
-    grep -m 3 -A 13 -E ': Failure$|ERROR: [A-Za-z]+Sanitizer|runtime error:' "$log"
-    return 1
-  fi
-}
-export -f run_whole
-export whole_logs
-find build/tests -maxdepth 1 -type f -name 'test_*' ! -name '*.*' -perm -u+x -print0 | sort -z |
-  xargs -0 -P "$test_jobs" -I{} bash -c 'run_whole "$1" "$2"' _ {} "$PWD/tests/data"
-phase "plain tests, each program whole"
-
 # The test programs' own code is compiled alike in both builds: the sanitized build takes it from
 # the compiler cache the plain build has just filled, and compiles the libraries and programs.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENDRA_SANITIZE=ON -DQUENDRA_BENCH=OFF \
@@ -97,8 +71,12 @@ phase "sanitized build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd build-asan && ctest "${ctest_args[@]}") || { scripts/failure-digest.sh build-asan; exit 1; }
-phase "sanitized tests"
+# The sanitized tests run each test program whole, its tests shared out over a few processes
+# (scripts/run-whole.sh): every test meets what the tests before it left, as a run of the program
+# meets what the user did before, while the plain run above gave each test a process of its own.
+# A process of its own for every test here cost the sanitizers' start and leak scan each time.
+scripts/run-whole.sh build-asan "$test_jobs" build/Testing/Temporary/CTestCostData.txt
+phase "sanitized tests, each program whole"
 
 # Fuzzing: every decoder's fuzz target for a short time on each run (scripts/fuzz.sh alone runs
 # them for longer). QUENDRA_FUZZ_SECONDS=0 skips it.

@@ -1351,9 +1351,10 @@ TEST(DecoderProcess, ADecoderEndedAtItsCpuLimitIsToldAsTakingTooLongOnEveryRoad)
 }
 
 // Loading what it decodes with is not the picture's time: a stand-in that spends 1.2 s of CPU time
-// before it says it is ready and 0.9 s on the picture answers under a CPU limit of 1 s, on a road
+// before it says it is ready and 0.5 s on the picture answers under a CPU limit of 1 s, on a road
 // without a box and on one with it (its loading held to kLoadingCpuSeconds, 2 s, the picture's
-// second from its ready: counted from its start, the 2.1 s would pass both).
+// second from its ready: counted from its start, the 1.7 s would pass the second and its half
+// second of grace). The picture's half second leaves its clock, two seconds, room on a busy machine.
 TEST(DecoderProcess, LoadingIsNotCountedAsThePicturesTime)
 {
     const LimitsGuard guard;
@@ -1361,7 +1362,7 @@ TEST(DecoderProcess, LoadingIsNotCountedAsThePicturesTime)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString slow = test::decoderScript(dir, QStringLiteral("slow-to-load"),
-                                             "exec " QUENDRA_STAND_IN_DECODER " 1200 answer 900");
+                                             "exec " QUENDRA_STAND_IN_DECODER " 1200 answer 500");
     ASSERT_FALSE(slow.isEmpty());
     decodeWithinOneCpuSecond(slow);
     const QImage blue = bluePicture();

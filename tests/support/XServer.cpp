@@ -74,6 +74,9 @@ ChildRun runTestOnDisplay(const QString& display, const QString& gtestFilter, co
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QString::fromLatin1(childMarker), QStringLiteral("1"));
+    // the child runs the one test named, whatever share of its program's tests the parent runs
+    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + gtestFilter});
