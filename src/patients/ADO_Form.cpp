@@ -867,7 +867,8 @@ void ADO_Form::Vto()
     // the simulation takes the drawing from the clipboard again later; it stays there
     Clipboard::clear();
     Clipboard::setImage(drawing);
-    patients::links::openSimulation(drawing);
+    // (nobody's drawing goes as nobody's: the simulation names no patient for it)
+    patients::links::openSimulation(drawing, patientBinding->patient());
     Forms::hide(*this);
 }
 

@@ -95,12 +95,18 @@ void wirePort()
         auto& editor = Forms::get<ADO_Form>();
         if (!editor.followCurrentPatient())
             return;  // the editor stays with its own patient's unsaved drawing
-        // the patient's stored drawing in place of the canvas's: one that cannot be shown whole
-        // is said so, leaves unsaved work where it is and is not taken as what the editor holds
-        const bool clean = !editor.hasUnsavedDrawing();
-        if (clean)
-            editor.DrawCanvas1->drawing().clear();  // (nothing to keep: room for the stored one)
-        editor.openStoredDrawing(stored, false, true, clean);
+        // the stored drawing takes the canvas's place: what the user drew there and has not
+        // stored is asked about first (stored, discarded, or kept: then the editor stays as it
+        // was, and the image window with it)
+        if (!editor.patientBinding->settleUnsavedWork())
+            return;
+        // the patient's stored drawing in place of the canvas's (the user's, when he chose to
+        // store it just now): one that cannot be shown whole is said so and is not taken as what
+        // the editor holds
+        const QByteArray shown =
+            record.Data1->seekKey(CurrentPatient::idText()) ? record.imgDisegno1->storedPictureBytes() : stored;
+        editor.DrawCanvas1->drawing().clear();  // (nothing to keep: room for the stored one)
+        editor.openStoredDrawing(shown, false, true, true);
         imagewindow::hide();
         editor.setReturnTo(&imagewindow::show);
         Forms::show(editor);

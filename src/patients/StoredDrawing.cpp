@@ -39,8 +39,12 @@ StoredDrawingRead readStoredDrawing(CanvasDrawing& into, const QByteArray& bytes
     case DrawingRead::Damaged: return notShown(texts::DrawStoredDamaged);
     // (a stop or the decoder, never the drawing's fault: told by its own cause)
     case DrawingRead::PictureUnread: return notShown(storedPictureCause(read.picture));
-    case DrawingRead::NotADrawing:
-    case DrawingRead::Empty: break;  // another picture
+    case DrawingRead::Empty:
+        // ours with no object left: nothing to lay (its blank canvas is no picture of the user's)
+        if (replace)
+            into.clear();
+        return {StoredDrawingRead::State::Shown, {}};
+    case DrawingRead::NotADrawing: break;  // another picture
     }
     // a picture cut short would be shown whole, its missing rows black or grey
     if (imaging::endsBeforeItsPixels(bytes))
@@ -77,6 +81,12 @@ StoredDrawingRead placeStoredDrawing(CanvasDrawing& into, StoredDrawingDecoded d
 {
     if (decoded.read.state != StoredDrawingRead::State::Shown)
         return decoded.read;
+    if (decoded.objects.empty()) {
+        // a stored drawing with no object: shown as nothing
+        if (replace)
+            into.clear();
+        return decoded.read;
+    }
     if (!into.addObjects(std::move(decoded.objects), replace))
         return notShown(texts::DrawStoredTooLarge.arg(megabytes(drawingPicturesCap())));
     return decoded.read;

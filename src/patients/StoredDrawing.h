@@ -18,8 +18,8 @@ struct StoredDrawingRead {
     QString why;  // NotShown: the reason, as the editor's message ends it
 };
 
-// Reads the stored bytes into `into`: a drawing of ours as its objects, any other picture as a
-// picture object, within what `into`'s pictures may take beside those it holds (`replace`: the
+// Reads the stored bytes into `into`: a drawing of ours as its objects (one with none as nothing),
+// any other picture as a picture object, within what `into`'s pictures may take beside those it holds (`replace`: the
 // objects it holds go once the stored ones are read). `into` changes only when it is Shown.
 StoredDrawingRead readStoredDrawing(CanvasDrawing& into, const QByteArray& bytes, bool replace = false);
 // A stored drawing read away from any window (safe on a worker thread: it touches no window and

@@ -151,8 +151,9 @@ FrmVTO::FrmVTO()
             p->clearPicture();
         }
         m_received = QImage();  // the drawing received was the other patient's
-        showPatientNames();
+        m_nobodys = false;
         patientBinding->bindTo(current);
+        showPatientNames();
     });
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -303,11 +304,13 @@ bool FrmVTO::eventFilter(QObject* watched, QEvent* event)
     return Form::eventFilter(watched, event);
 }
 
-void FrmVTO::open(const QImage& drawing)
+void FrmVTO::open(const QImage& drawing, qint64 patient)
 {
     FrmVTO& w = Forms::get<FrmVTO>();
-    // the current patient's; none while a new record is typed (it follows the next one made current)
-    w.patientBinding->bindTo(patients::currentPatient().patientId());
+    // the current patient's; none while a new record is typed, or for nobody's drawing (it
+    // follows the next one made current)
+    w.m_nobodys = patient == 0;
+    w.patientBinding->bindTo(w.m_nobodys ? 0 : patients::currentPatient().patientId());
     // Kept by the window itself: what a later command puts on the clipboard (a zoomed copy with a
     // forecast drawn in it) is never taken for the drawing received.
     w.m_received = drawing;
@@ -359,9 +362,10 @@ void FrmVTO::onUnload(bool&)
 
 void FrmVTO::showPatientNames()
 {
-    // A long name is shown smaller rather than cut.
-    showWholeLine(Label1, CurrentPatient::firstName(), m_namesFont);
-    showWholeLine(Label2, CurrentPatient::surname(), m_namesFont);
+    // A long name is shown smaller rather than cut; nobody's drawing is no patient's (whatever
+    // record the card stands on, the reserved one included).
+    showWholeLine(Label1, m_nobodys ? QString() : CurrentPatient::firstName(), m_namesFont);
+    showWholeLine(Label2, m_nobodys ? QString() : CurrentPatient::surname(), m_namesFont);
 }
 
 void FrmVTO::setQuietly(QSlider* slider, int value)

@@ -50,8 +50,10 @@ public:
     FrmVTO();
 
     // The drawing editor's "VTO": the drawing on the clipboard and in both pictures, the patient's
-    // names on the panel, the window shown (its activation resets the growth period).
-    static void open(const QImage& drawing);
+    // names on the panel, the window shown (its activation resets the growth period). The drawing
+    // is the current patient's, or with `patient` 0 nobody's: then no patient is named, on the
+    // panel, the printed page or the way to the image window, until another patient's turn.
+    static void open(const QImage& drawing, qint64 patient);
 
     void onLoad() override;
     void onActivate() override;
@@ -188,6 +190,7 @@ private:
     void showPatientNames();
 
     QImage m_received;  // the drawing handed over at opening
+    bool m_nobodys = false;  // the drawing handed over is nobody's: no patient is named for it
     QLocale m_locale;
     bool m_oneMessage = false;   // within one release of the growth slider
     bool m_failureTold = false;

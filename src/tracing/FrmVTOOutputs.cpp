@@ -39,7 +39,8 @@ bool vtoAnyWindowShown()
     return std::any_of(forms.begin(), forms.end(), [](const Form* f) { return f->isVisible(); });
 }
 
-void vtoPrintPage(LinePrinter& p, const QString& title, const QImage& picture)
+// `named`: the page names the current patient (not for nobody's drawing).
+void vtoPrintPage(LinePrinter& p, const QString& title, const QImage& picture, bool named)
 {
     namespace t = tracing::texts;
     const QStringList head = tracing::letterheadShown();
@@ -68,10 +69,14 @@ void vtoPrintPage(LinePrinter& p, const QString& title, const QImage& picture)
     p.setFontSize(9);
     p.setForeColor(VtoPageBlack);
     p.printLine(title);
-    p.print(t::vtoPatient + CurrentPatient::firstName() + QStringLiteral("  ") + CurrentPatient::surname());
-    p.tab(60);
-    p.printLine(t::vtoAge + CurrentPatient::ageYears() + t::vtoYears + CurrentPatient::ageMonths() +
-                t::vtoMonths);
+    if (named) {
+        p.print(t::vtoPatient + CurrentPatient::firstName() + QStringLiteral("  ") + CurrentPatient::surname());
+        p.tab(60);
+        p.printLine(t::vtoAge + CurrentPatient::ageYears() + t::vtoYears + CurrentPatient::ageMonths() +
+                    t::vtoMonths);
+    } else {
+        p.printLine();  // (the patient's line left blank: the rest of the page stands where it stands)
+    }
     for (int i = 0; i < VtoEmptyLinesBeforeNotes; ++i)
         p.printLine();
     if (!picture.isNull()) {
@@ -119,7 +124,7 @@ void FrmVTO::mnuimm_Click()
     auto printer = LinePrinter::choose();
     if (!printer)
         return;  // cancelled: nothing printed, nothing said
-    vtoPrintPage(*printer, answer.text, Picture1->picture());
+    vtoPrintPage(*printer, answer.text, Picture1->picture(), !m_nobodys);
     // A printer that cannot be opened or fails while sending has told the user, once.
     printer->endDoc();
 }
@@ -160,9 +165,12 @@ void FrmVTO::mnumodifica_Click()
     case imagewindow::ClipboardImport::Imported:
         break;
     }
-    // the simulation's patient's picture, whoever is current meanwhile (a new record being typed)
-    const qint64 own = patientBinding->isBound() ? patientBinding->patient() : CurrentPatient::id();
-    imagewindow::showForPatient(Label1->text(), Label2->text(), QString::number(own), true);
+    // nobody's picture is given to no patient: the image window stays as it is
+    if (!m_nobodys) {
+        // the simulation's patient's picture, whoever is current meanwhile (a new record being typed)
+        const qint64 own = patientBinding->isBound() ? patientBinding->patient() : CurrentPatient::id();
+        imagewindow::showForPatient(Label1->text(), Label2->text(), QString::number(own), true);
+    }
     Forms::hide(*this);
 }
 

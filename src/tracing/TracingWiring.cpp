@@ -101,7 +101,7 @@ void wirePort()
         return QStringList{trace.Label198[1]->text(), trace.Label55[0]->text(), trace.Label199[1]->text(),
                            trace.Label199[2]->text()};
     };
-    links::openSimulation = [](const QImage& drawing) { FrmVTO::open(drawing); };
+    links::openSimulation = [](const QImage& drawing, qint64 patient) { FrmVTO::open(drawing, patient); };
 }
 
 }  // namespace quendra::tracing

@@ -378,13 +378,13 @@ TEST_P(HandOverInEachState, WhatTheCommandDoes)
     const auto [now, command] = GetParam();
     frmMain& w = editAsFilm();
     if (std::string(command->name) == "simulation_Modify" && now != Now::Another)
-        FrmVTO::open(filled(70, 50, Qt::blue));  // opened for A
+        FrmVTO::open(filled(70, 50, Qt::blue), CurrentPatient::id());  // opened for A
     if (now == Now::Another)
         enter(now, 1);
     else
         enter(now, 0);
     if (std::string(command->name) == "simulation_Modify" && now == Now::Another)
-        FrmVTO::open(filled(70, 50, Qt::blue));  // opened for B
+        FrmVTO::open(filled(70, 50, Qt::blue), CurrentPatient::id());  // opened for B
     Forms::show(w);
     nextAction();
     dlg->clear();

@@ -16,6 +16,7 @@
 #include "imaging/core/DecoderProcess.h"
 #include "imaging/core/ImageTypes.h"
 #include "intake/frmMain.h"
+#include "intake/port/ImageWindowPort.h"
 #include "patients/ADO_Form.h"
 #include "patients/PatientTexts.h"
 #include "patients/StoredDrawing.h"
@@ -24,6 +25,7 @@
 #include "patients/frmFind.h"
 #include "patients/frmInizio.h"
 #include "patients/frmScheda.h"
+#include "patients/port/CurrentPatient.h"
 #include "patients/port/PatientsLinks.h"
 #include "patients/port/PatientsPort.h"
 #include "platform/Clipboard.h"
@@ -34,6 +36,7 @@
 #include "support/DecoderSettings.h"
 #include "support/PendingPictures.h"
 #include "support/PictureBytes.h"
+#include "tracing/FrmVTO.h"
 #include "tracing/frmSovrapp.h"
 #include "tracing/frmTrace.h"
 
@@ -709,7 +712,7 @@ TEST_F(DrawingEditorTest, MainFormSendsTheDrawingToTheImageWindow)
 TEST_F(DrawingEditorTest, VtoHandsTheDrawingToTheSimulation)
 {
     QImage handed;
-    patients::links::openSimulation = [&](const QImage& picture) { handed = picture; };
+    patients::links::openSimulation = [&](const QImage& picture, qint64) { handed = picture; };
     ADO_Form& e = Forms::show<ADO_Form>();
     ASSERT_TRUE(e.cmdVto->isEnabled());
     ASSERT_TRUE(e.cmdDuplicateVto->isEnabled());
@@ -947,18 +950,21 @@ TEST_F(DrawingEditorTest, AStoredDrawingPastTheCapIsSaidSoAndReplacedOnlyWhenThe
     imaging::setMaxPictureBytes(200'000);
     const QString notShown = patients::texts::DrawStoredNotShown.arg(patients::texts::DrawStoredTooLarge.arg("0.2"));
 
-    // the image window's "Superimposition" over unsaved lines: they stay, unsaved
+    // the image window's "Superimposition" over unsaved lines: asked first; kept, they stay,
+    // unsaved, and nothing is read
     drawingOf(e).clear();
     drawingOf(e).addLine({5, 5}, {50, 50});
     Forms::hide(e);
     dlg->clear();
-    dlg->answerMsgBox(MsgResult::OK);
+    dlg->answerUnsaved(UnsavedAnswer::Stay);
     patients::openSuperimposition();
     ASSERT_TRUE(storedDrawingPlaced(e));
-    EXPECT_EQ(messageTexts(), QStringList{notShown});
+    EXPECT_EQ(messageTexts(),
+              QStringList{patients::texts::DrawUnsavedQuestion.arg(QStringLiteral("Ada Disegni (%1)").arg(id))});
     ASSERT_EQ(drawingOf(e).items().size(), 1u);
     EXPECT_EQ(drawingOf(e).items()[0].kind, DrawingItem::Kind::Line);
     EXPECT_TRUE(e.hasUnsavedDrawing());
+    EXPECT_FALSE(e.isVisible());
     // over a canvas with nothing unsaved: emptied, and not marked as holding the stored drawing
     e.markSaved();
     dlg->clear();
@@ -1256,9 +1262,10 @@ TEST_F(DrawingEditorTest, AStoredPictureCutShortIsToldAsDamaged)
 namespace {
 
 // What the patient's stored drawing holds.
-enum class StoredObjects { OneLine, LineAndText, RectangleCurveAndPicture };
-// How it is looked at and stored again.
-enum class LookRoad { LoadFirstThenSave, LoadSuperimpositionThenStore };
+enum class StoredObjects { OneLine, LineAndText, RectangleCurveAndPicture, PlainPicture };
+// How it is looked at and stored again: the patient's own drawing loaded, his superimposition
+// loaded, or a partner's drawing (the same one) laid over by "Find Drowing", then stored.
+enum class LookRoad { LoadFirstThenSave, LoadSuperimpositionThenStore, FindThenSave };
 
 struct LookCase {
     StoredObjects stored;
@@ -1280,14 +1287,27 @@ QByteArray storedDrawingOf(StoredObjects objects)
         d.addRectangle(QRectF(10.5, 12, 70, 30));
         d.addBezier({0, 60}, {20, 30}, {40, 90}, {70, 60});
         break;
+    case StoredObjects::PlainPicture: return pngOf(noisy(60, 40));  // a picture, no drawing of ours
     }
     return d.toSvg();
 }
 
+// What the stored drawing shows in the editor: its objects, or a plain picture as one picture.
+std::vector<DrawingItem> objectsOf(const QByteArray& stored)
+{
+    std::vector<DrawingItem> objects;
+    if (patients::readDrawingSvg(stored, &objects))
+        return objects;
+    patients::CanvasDrawing picture;
+    picture.addPicture(QImage::fromData(stored));
+    return picture.items();
+}
+
 std::string lookCaseName(const ::testing::TestParamInfo<LookCase>& info)
 {
-    const char* stored[] = {"one_line", "line_and_text", "rectangle_curve_and_picture"};
-    const char* road[] = {"Load_1st_Drowing_then_Save_Drowing", "Load_Superimposition_then_Store_Superimposition"};
+    const char* stored[] = {"one_line", "line_and_text", "rectangle_curve_and_picture", "plain_picture"};
+    const char* road[] = {"Load_1st_Drowing_then_Save_Drowing", "Load_Superimposition_then_Store_Superimposition",
+                          "Find_Drowing_then_Save_Drowing"};
     return std::string(road[int(info.param.road)]) + "_of_" + stored[int(info.param.stored)];
 }
 
@@ -1296,30 +1316,55 @@ class LookedAtAgain : public DrawingEditorTest, public ::testing::WithParamInter
 }  // namespace
 
 // The patient's stored drawing looked at and stored again, round after round: each store writes
-// the bytes that were stored, the editor shows each object once, and nothing is left to ask about
-// at the program's end. On the superimposition's road the superimposition stored is the
-// patient's own drawing, laid over that drawing shown in the editor.
+// the bytes that were stored (a plain picture: the drawing of it the first store wrote), the
+// editor shows each object once, and nothing is left to ask about at the program's end. On the
+// superimposition's road the superimposition stored is the patient's own drawing, laid over that
+// drawing shown in the editor; on the finder's road a partner's drawing, the same as the
+// patient's, is laid over the patient's drawing shown in the editor.
 TEST_P(LookedAtAgain, StoresTheSameBytesEveryRoundAndLeavesNoUnsavedWork)
 {
     const LookCase c = GetParam();
     const bool superimposition = c.road == LookRoad::LoadSuperimpositionThenStore;
-    const qint64 id = addPatient();
+    const bool find = c.road == LookRoad::FindThenSave;
     const QByteArray drawing = storedDrawingOf(c.stored);
+    const qint64 partner = find ? addPatient(QStringLiteral("Partner")) : 0;
+    if (find)
+        sql("UPDATE \"Pazienti\" SET \"Disegno1\" = ? WHERE \"ID\" = ?", {drawing, partner});
+    const qint64 id = addPatient();
     sql("UPDATE \"Pazienti\" SET \"Disegno1\" = ?, \"Sovrapp\" = ? WHERE \"ID\" = ?",
         {drawing, superimposition ? QVariant(drawing) : QVariant(QMetaType(QMetaType::QByteArray)), id});
-    std::vector<DrawingItem> objects;
-    ASSERT_TRUE(patients::readDrawingSvg(drawing, &objects));
+    const std::vector<DrawingItem> objects = objectsOf(drawing);
+    ASSERT_FALSE(objects.empty());
     ADO_Form& e = Forms::show<ADO_Form>();
     ASSERT_TRUE(drawingOf(e).isEmpty());
-    if (superimposition) {
+    if (superimposition || find) {
         e.HoverButton8->click();
         ASSERT_TRUE(storedDrawingPlaced(e));
         ASSERT_EQ(drawingOf(e).items().size(), objects.size());
     }
+    // the partner picked in the finder, as the user double-clicks him
+    const auto findPartner = [&e, partner] {
+        e.cmdFindDrowing->click();
+        frmFind& f = Forms::get<frmFind>();
+        int row = -1;
+        for (int r = 0; r < f.entries->count(); ++r)
+            if (f.entries->id(r) == partner)
+                row = r;
+        ASSERT_GE(row, 0);
+        const QModelIndex item = f.entries->index(row);
+        f.List1->setCurrentIndex(item);
+        QTest::mouseDClick(f.List1->viewport(), Qt::LeftButton, {}, f.List1->visualRect(item).center());
+        EXPECT_EQ(Forms::ifLoaded<frmFind>(), nullptr);
+    };
+    // a plain picture is stored as a drawing of it by the first store, which the next ones write again
+    QByteArray stored = drawing;
     for (int round = 1; round <= 3; ++round) {
         SCOPED_TRACE(round);
         dlg->clear();
-        (superimposition ? e.cmdLoadSuperimposition : e.HoverButton8)->click();
+        if (find)
+            findPartner();
+        else
+            (superimposition ? e.cmdLoadSuperimposition : e.HoverButton8)->click();
         ASSERT_TRUE(storedDrawingPlaced(e));
         EXPECT_EQ(drawingOf(e).items().size(), objects.size());
         EXPECT_TRUE(drawingOf(e).holdsExactly(objects));
@@ -1327,8 +1372,14 @@ TEST_P(LookedAtAgain, StoresTheSameBytesEveryRoundAndLeavesNoUnsavedWork)
         dlg->answerMsgBox(MsgResult::Yes);
         (superimposition ? e.cmdStoreSuperimposition : e.cmdSaveDrowing)->click();
         EXPECT_EQ(messageTexts(), QStringList{patients::texts::DrawStoreQuestion});
-        EXPECT_EQ(storedField(id, "Disegno1"), drawing);
-        EXPECT_EQ(storedField(id, "Sovrapp"), superimposition ? drawing : QByteArray());
+        if (c.stored == StoredObjects::PlainPicture && round == 1) {
+            stored = storedField(id, superimposition ? "Sovrapp" : "Disegno1");
+            std::vector<DrawingItem> back;
+            ASSERT_TRUE(patients::readDrawingSvg(stored, &back));
+            EXPECT_TRUE(drawingOf(e).holdsExactly(back));
+        }
+        EXPECT_EQ(storedField(id, "Disegno1"), superimposition ? drawing : stored);
+        EXPECT_EQ(storedField(id, "Sovrapp"), superimposition ? stored : QByteArray());
         EXPECT_FALSE(e.hasUnsavedDrawing());
     }
     // the program's end asks nothing (an unexpected question fails the test)
@@ -1345,9 +1396,10 @@ INSTANTIATE_TEST_SUITE_P(
     Table, LookedAtAgain,
     ::testing::ValuesIn([] {
         std::vector<LookCase> cases;
-        for (StoredObjects s :
-             {StoredObjects::OneLine, StoredObjects::LineAndText, StoredObjects::RectangleCurveAndPicture})
-            for (LookRoad r : {LookRoad::LoadFirstThenSave, LookRoad::LoadSuperimpositionThenStore})
+        for (StoredObjects s : {StoredObjects::OneLine, StoredObjects::LineAndText,
+                                StoredObjects::RectangleCurveAndPicture, StoredObjects::PlainPicture})
+            for (LookRoad r :
+                 {LookRoad::LoadFirstThenSave, LookRoad::LoadSuperimpositionThenStore, LookRoad::FindThenSave})
                 cases.push_back({s, r});
         return cases;
     }()),
@@ -1380,6 +1432,220 @@ TEST_F(DrawingEditorTest, LoadFirstDrowingOnAnEditorHoldingExactlyTheStoredDrawi
     EXPECT_TRUE(e.hasUnsavedDrawing());
     EXPECT_TRUE(dlg->messages().empty()) << messageTexts().join('\n').toStdString();
     EXPECT_EQ(storedField(id, "Disegno1"), drawing);
+}
+
+// The image window's "Superimposition" lays the patient's stored drawing in place of the
+// editor's: a line drawn there and not stored is asked about first, and each answer does what it
+// says. Kept: the editor (hidden) and the image window stay as they were, nothing is read or
+// stored. Discarded: the stored drawing is shown. Stored: the line is stored for the patient (over
+// a stored drawing not seen in this run "Replace it?" comes first) and shown as stored now.
+TEST_F(DrawingEditorTest, SuperimpositionOverALineNotStoredAsksFirst)
+{
+    using Kind = DrawingItem::Kind;
+    const struct {
+        const char* name;
+        UnsavedAnswer answer;
+        std::vector<Kind> shown;  // what the editor holds afterwards
+    } rows[] = {
+        {"kept", UnsavedAnswer::Stay, {Kind::Line}},
+        {"discarded", UnsavedAnswer::Discard, {Kind::Rectangle}},
+        {"stored", UnsavedAnswer::Store, {Kind::Line}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const qint64 id = addPatient();
+        patients::CanvasDrawing rectangle;
+        rectangle.addRectangle(QRectF(10, 10, 40, 30));
+        const QByteArray stored = rectangle.toSvg();
+        sql("UPDATE \"Pazienti\" SET \"Disegno1\" = ? WHERE \"ID\" = ?", {stored, id});
+        ADO_Form& e = openFromImageWindow(id);
+        drawingOf(e).removeRadiograph();
+        drawingOf(e).addLine({5, 5}, {60, 45});
+        ASSERT_TRUE(e.hasUnsavedDrawing());
+        // back in the image window, which offers "Superimposition"
+        Forms::hide(e);
+        frmMain& w = Forms::show<frmMain>();
+        dlg->clear();
+        dlg->answerUnsaved(row.answer);
+        const bool kept = row.answer == UnsavedAnswer::Stay, storing = row.answer == UnsavedAnswer::Store;
+        if (storing)
+            dlg->answerMsgBox(MsgResult::Yes);
+        patients::openSuperimposition();
+        ASSERT_TRUE(storedDrawingPlaced(e));
+        const QString whose = QStringLiteral("Ada Disegni (%1)").arg(id);
+        QStringList asked{patients::texts::DrawUnsavedQuestion.arg(whose)};
+        if (storing)
+            asked << patients::texts::DrawStoredUnseen.arg(patients::texts::DrawFieldDrawing, whose) + ' ' +
+                         patients::texts::DrawReplacedByDrawing + ' ' + patients::texts::DrawReplaceIt;
+        EXPECT_EQ(messageTexts(), asked);
+        EXPECT_EQ(dlg->pending(), 0);
+        std::vector<Kind> kinds;
+        for (const DrawingItem& i : drawingOf(e).items())
+            kinds.push_back(i.kind);
+        EXPECT_EQ(kinds, row.shown);
+        EXPECT_EQ(e.hasUnsavedDrawing(), kept);
+        EXPECT_EQ(e.isVisible(), !kept);
+        EXPECT_EQ(w.isVisible(), kept);
+        patients::CanvasDrawing back;
+        ASSERT_TRUE(back.addDrawing(storedField(id, "Disegno1")));
+        ASSERT_EQ(back.items().size(), 1u);
+        EXPECT_EQ(back.items()[0].kind, storing ? Kind::Line : Kind::Rectangle);
+        unloadEverything();
+    }
+}
+
+// A line the editor holds once and that is stored twice comes back twice: each object held stands
+// for one stored copy. "Load 1° Drowing" lays the second copy (the editor then holds exactly the
+// stored drawing: no unsaved work) and "Save Drowing" stores both.
+TEST_F(DrawingEditorTest, ALineHeldOnceAndStoredTwiceIsStoredTwiceAgain)
+{
+    const qint64 id = addPatient();
+    patients::CanvasDrawing twice;
+    twice.addLine({10, 10}, {80, 60});
+    twice.addLine({10, 10}, {80, 60});
+    sql("UPDATE \"Pazienti\" SET \"Disegno1\" = ? WHERE \"ID\" = ?", {twice.toSvg(), id});
+    ADO_Form& e = openFromImageWindow(id);
+    drawingOf(e).removeRadiograph();
+    drawingOf(e).addLine({10, 10}, {80, 60});
+    dlg->clear();
+    e.HoverButton8->click();
+    ASSERT_TRUE(storedDrawingPlaced(e));
+    EXPECT_EQ(drawingOf(e).items().size(), 2u);
+    EXPECT_FALSE(e.hasUnsavedDrawing());
+    dlg->answerMsgBox(MsgResult::Yes);
+    e.cmdSaveDrowing->click();
+    EXPECT_EQ(messageTexts(), QStringList{patients::texts::DrawStoreQuestion});
+    std::vector<DrawingItem> back;
+    ASSERT_TRUE(patients::readDrawingSvg(storedField(id, "Disegno1"), &back));
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_TRUE(patients::sameStoredObject(back[0], back[1]));
+    EXPECT_EQ(back[0].kind, DrawingItem::Kind::Line);
+}
+
+// A stored drawing with no object left (the editor stored it emptied) loads as no object, by every
+// road that reads one: never as its blank canvas, a white picture the next store would keep. The
+// editor that shows it holds nothing unsaved, and storing it again stores no object either.
+TEST_F(DrawingEditorTest, AStoredDrawingWithNoObjectLoadsAsNoObject)
+{
+    const QByteArray empty = patients::CanvasDrawing().toSvg();
+    // read here, read away and placed, each also in place of a drawing
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "in place" : "laid over");
+        patients::CanvasDrawing read, placed;
+        for (patients::CanvasDrawing* d : {&read, &placed})
+            d->addLine({0, 0}, {20, 20});
+        EXPECT_EQ(patients::readStoredDrawing(read, empty, replace).state, patients::StoredDrawingRead::State::Shown);
+        EXPECT_EQ(patients::placeStoredDrawing(placed, patients::decodeStoredDrawing(empty), replace).state,
+                  patients::StoredDrawingRead::State::Shown);
+        EXPECT_EQ(read.items().size(), replace ? 0u : 1u);
+        EXPECT_EQ(placed.items().size(), replace ? 0u : 1u);
+    }
+
+    const qint64 id = addPatient();
+    sql("UPDATE \"Pazienti\" SET \"Disegno1\" = ?, \"Sovrapp\" = ? WHERE \"ID\" = ?", {empty, empty, id});
+    ADO_Form& e = Forms::show<ADO_Form>();
+    dlg->clear();
+    for (QPushButton* road : {static_cast<QPushButton*>(e.HoverButton8), static_cast<QPushButton*>(e.cmdLoadSuperimposition)}) {
+        road->click();
+        ASSERT_TRUE(storedDrawingPlaced(e));
+        EXPECT_TRUE(drawingOf(e).isEmpty());
+        EXPECT_FALSE(e.hasUnsavedDrawing());
+    }
+    // the image window's "Superimposition"
+    Forms::hide(e);
+    patients::openSuperimposition();
+    ASSERT_TRUE(storedDrawingPlaced(e));
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_TRUE(drawingOf(e).isEmpty());
+    EXPECT_FALSE(e.hasUnsavedDrawing());
+    EXPECT_TRUE(dlg->messages().empty()) << messageTexts().join('\n').toStdString();
+    dlg->answerMsgBox(MsgResult::Yes);
+    e.cmdSaveDrowing->click();
+    EXPECT_EQ(storedField(id, "Disegno1"), empty);
+}
+
+// The simulation of nobody's drawing names nobody: the drawing begun on the free image window's
+// picture while the card stands on the reserved record (or kept nobody's once a patient is current)
+// goes to the simulation with no names on its panel, none on its printed page, and its "Edit"
+// binds the image window to nobody. A patient's drawing names him.
+TEST_F(DrawingEditorTest, TheSimulationOfNobodysDrawingNamesNobody)
+{
+    const auto onTheReservedRecord = [] {
+        auto& card = Forms::get<frmScheda>();
+        card.Data1->setIndex("PrimaryKey");
+        return card.Data1->seekKey(1);
+    };
+    ASSERT_TRUE(onTheReservedRecord());
+    ASSERT_FALSE(CurrentPatient::surname().isEmpty());  // the reserved record's names
+    ASSERT_EQ(patients::currentPatient().patientId(), 0);
+    const auto nobodysDrawing = [this]() -> ADO_Form& {
+        imagewindow::showFree();
+        frmMain& w = Forms::get<frmMain>();
+        w.importPicture(filledImage(120, 90, Qt::white));
+        w.Command8->click();
+        ADO_Form& e = Forms::get<ADO_Form>();
+        drawingOf(e).addLine({10, 10}, {100, 70});
+        return e;
+    };
+    const auto unnamed = [](const FrmVTO& vto) {
+        EXPECT_TRUE(vto.isVisible());
+        EXPECT_TRUE(vto.Label1->text().isEmpty()) << vto.Label1->text().toStdString();
+        EXPECT_TRUE(vto.Label2->text().isEmpty()) << vto.Label2->text().toStdString();
+        EXPECT_FALSE(vto.patientBinding->isBound());
+    };
+
+    ADO_Form& e = nobodysDrawing();
+    ASSERT_FALSE(e.patientBinding->isBound());
+    dlg->clear();
+    e.cmdVto->click();
+    FrmVTO& vto = Forms::get<FrmVTO>();
+    unnamed(vto);
+    EXPECT_TRUE(vto.windowTitle().isEmpty());
+    // its printed page names nobody either
+    if (havePdfToText()) {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("vto.pdf");
+        dlg->answerInput("Forecast").answerPrint(pdf);
+        vto.mnuimm_Click();
+        const PdfWords words = readPdfWords(pdf);
+        ASSERT_TRUE(words.read);
+        EXPECT_TRUE(words.contains("Forecast"));
+        QStringList all;
+        for (const PdfWord& word : words.words)
+            all << word.text;
+        for (const QString& name : {CurrentPatient::firstName(), CurrentPatient::surname(), QStringLiteral("Paziente:")})
+            EXPECT_FALSE(all.join(' ').contains(name)) << name.toStdString() << ": " << all.join(' ').toStdString();
+    }
+    // "Edit": the image window takes the picture for nobody (its own free picture discarded)
+    dlg->clear();
+    dlg->answerUnsaved(UnsavedAnswer::Discard);
+    vto.mnumodifica_Click();
+    EXPECT_EQ(dlg->pending(), 0);
+    frmMain& w = Forms::get<frmMain>();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(vto.isVisible());  // (the picture was taken in)
+    EXPECT_FALSE(w.patientBinding->isBound());
+    EXPECT_NE(w.Label3->text(), QStringLiteral("1"));
+    unloadEverything();
+
+    // kept nobody's while a patient is made current
+    ASSERT_TRUE(onTheReservedRecord());
+    ADO_Form& kept = nobodysDrawing();
+    const qint64 id = addPatient();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(kept.patientBinding->isBound());
+    Forms::show(kept);
+    kept.cmdVto->click();
+    unnamed(Forms::get<FrmVTO>());
+
+    // a patient's own drawing names him
+    Forms::hide(Forms::get<FrmVTO>());
+    dlg->answerUnsaved(UnsavedAnswer::Discard);
+    openFromImageWindow(id).cmdVto->click();
+    FrmVTO& his = Forms::get<FrmVTO>();
+    EXPECT_EQ(his.Label1->text(), "Ada");
+    EXPECT_EQ(his.Label2->text(), "Disegni");
+    EXPECT_EQ(his.patientBinding->patient(), id);
 }
 
 namespace {

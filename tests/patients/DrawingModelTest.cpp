@@ -456,7 +456,7 @@ std::pair<int, int> laidOver(const std::function<void(CanvasDrawing&)>& onto, co
 // A stored drawing laid over a drawing never lays an object over one stored alike at the same
 // place, whatever its kind: the drawing it was stored from is left as it is (no change told). One
 // that differs in anything its stored form keeps is laid; copies the stored drawing holds of one
-// object stay copies, laid only where the drawing holds none of them.
+// object stay copies, each object the drawing holds standing for one of them.
 TEST(CanvasDrawingTest, ALoadLaysNoObjectOverOneStoredAlike)
 {
     for (const OneObject& o : everyKind()) {
@@ -537,14 +537,22 @@ TEST(CanvasDrawingTest, ALoadLaysNoObjectOverOneStoredAlike)
     EXPECT_EQ(over(premultiplied, [](CanvasDrawing& s) { s.addPicture(filledPicture(20, 20, QColor(10, 200, 30))); }),
               0u);
 
-    // copies stored of one line: all laid on an empty drawing, none where it holds the line
+    // two copies stored of one line, and a text: each line held takes the place of one stored
+    // copy (held 0, 1, 2, 3 times: 2, 1, 0, 0 copies laid), the text laid where none is held
     CanvasDrawing copies;
     copies.addLine({0, 0}, {30, 30});
     copies.addLine({0, 0}, {30, 30});
     copies.addText({5, 40}, "T");
     const QByteArray twice = copies.toSvg();
-    EXPECT_EQ(laidOver([](CanvasDrawing&) {}, twice), std::make_pair(3, 3));
-    EXPECT_EQ(laidOver([](CanvasDrawing& c) { c.addLine({0, 0}, {30, 30}); }, twice), std::make_pair(1, 1));
+    const std::pair<int, int> laid[] = {{3, 3}, {2, 2}, {1, 1}, {1, 1}};
+    for (int held = 0; held <= 3; ++held) {
+        SCOPED_TRACE(held);
+        const auto lines = [held](CanvasDrawing& c) {
+            for (int i = 0; i < held; ++i)
+                c.addLine({0, 0}, {30, 30});
+        };
+        EXPECT_EQ(laidOver(lines, twice), laid[held]);
+    }
     EXPECT_EQ(laidOver([&](CanvasDrawing& c) { c.addDrawing(twice); }, twice), std::make_pair(0, 0));
 }
 

@@ -929,7 +929,7 @@ TEST_F(UnsavedWorkTest, ADrawingEditorThatStayedHandsNothingOnForTheCurrentPatie
     sql(QStringLiteral("UPDATE \"Pazienti\" SET \"Disegno1\" = ?, \"Sovrapp\" = ? WHERE \"ID\" = ?"),
         {ofB.toSvg(), ofB.toSvg(), b});
     std::vector<QImage> simulated;
-    patients::links::openSimulation = [&](const QImage& picture) { simulated.push_back(picture); };
+    patients::links::openSimulation = [&](const QImage& picture, qint64) { simulated.push_back(picture); };
     patients::openDrawingEditor(filled(60, 40, Qt::white), QStringLiteral("Aldo"), QStringLiteral("Alfieri"));
     auto& editor = Forms::get<ADO_Form>();
     patients::CanvasDrawing& drawing = editor.DrawCanvas1->drawing();

@@ -311,6 +311,32 @@ TEST(PictureBoxTest, ARedrawAfterAResizeIsAFreshBoxsDrawing)
     }
 }
 
+// A box that grows (a working picture taking a larger picture's size) keeps what was drawn on it,
+// on the persistent layer or the overlay, and what is drawn next reaches its new edges. A red
+// line from (10, 10) to (60, 10) is 51 pixels; a blue one from (150, 120) to (190, 120), beyond
+// the first size, 41.
+TEST(PictureBoxTest, ABoxThatGrowsKeepsWhatWasDrawn)
+{
+    for (const bool persistent : {true, false}) {
+        SCOPED_TRACE(persistent ? "persistent" : "overlay");
+        PictureBox box;
+        box.resize(100, 80);
+        box.setScaleMode(ScaleMode::Pixels);
+        box.setAutoRedraw(persistent);
+        box.setForeColor(Qt::red);
+        box.line(10, 10, 60, 10);
+        box.resize(200, 150);
+        box.setForeColor(Qt::blue);
+        box.line(150, 120, 190, 120);
+        const QImage shown = box.composite();
+        ASSERT_EQ(shown.size(), QSize(200, 150));
+        EXPECT_EQ(countColoured(shown, 10, 0, 199, Qt::red), 51);
+        EXPECT_EQ(countColoured(shown, 120, 0, 199, Qt::blue), 41);
+        EXPECT_EQ(box.point(35, 10), QColor(Qt::red));
+        EXPECT_EQ(box.point(170, 120), QColor(Qt::blue));
+    }
+}
+
 TEST(PictureBoxTest, LoadResults)
 {
     QTemporaryDir dir;

@@ -203,7 +203,7 @@ TEST_F(FactorOfThePatient, TheSimulationTakesThePatientsOwnFactor)
     ASSERT_EQ(hub.CmdRisultati_Click(), analyses::RunOutcome::Drawn);
     const qint64 other = insertPatientWithFactor(QStringLiteral("1.185"));
     dlg->clear();
-    tracing::openSimulation(QImage(320, 240, QImage::Format_RGB32));
+    tracing::openSimulation(QImage(320, 240, QImage::Format_RGB32), CurrentPatient::id());
     auto* w = Forms::ifLoaded<FrmVTO>();
     ASSERT_NE(w, nullptr);
     const QString own = forecast(*w, *dlg);
@@ -318,7 +318,7 @@ TEST_P(TwoPatientWalk, NothingOfOnePatientReachesTheOther)
                                 CurrentPatient::surname());
     auto& editor = Forms::get<ADO_Form>();
     editor.DrawCanvas1->drawing().addLine({10, 10}, {120, 90});
-    tracing::openSimulation(editor.DrawCanvas1->drawing().render());
+    tracing::openSimulation(editor.DrawCanvas1->drawing().render(), CurrentPatient::id());
     auto& vto = Forms::get<FrmVTO>();
     imagewindow::showForPatient(CurrentPatient::firstName(), CurrentPatient::surname(), QStringLiteral("4"), true);
     auto& trace = Forms::get<frmTrace>();

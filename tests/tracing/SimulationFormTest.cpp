@@ -98,7 +98,7 @@ protected:
         frmFine& hub = walkToHub(&frmMetodica::CheckZavro);
         EXPECT_EQ(hub.CmdRisultati_Click(), analyses::RunOutcome::Drawn);
         dlg->clear();
-        tracing::openSimulation(simulationDrawing());
+        tracing::openSimulation(simulationDrawing(), CurrentPatient::id());
         auto* w = Forms::ifLoaded<FrmVTO>();
         EXPECT_NE(w, nullptr);
         EXPECT_TRUE(w->isVisible());
@@ -308,7 +308,7 @@ TEST_F(SimulationForm, ReopenedItsGrowthCaptionMatchesItsSlider)
         Forms::hide(w);
         ASSERT_TRUE(CurrentPatient::makeCurrent(c.patient));
         QCoreApplication::processEvents();
-        tracing::openSimulation(simulationDrawing());
+        tracing::openSimulation(simulationDrawing(), CurrentPatient::id());
         ASSERT_EQ(Forms::ifLoaded<FrmVTO>(), &w);
         EXPECT_EQ(w.Slider1->value(), 0);
         EXPECT_EQ(w.Label6->text().toStdString(), "Growth Period:");
@@ -826,7 +826,7 @@ TEST_F(SimulationForm, TheCloseBoxLeavesTheStartScreenAndAReopeningStartsAtZoomO
     EXPECT_TRUE(start->isVisible());
     EXPECT_FALSE(Forms::get<frmScheda>().isVisible());
     EXPECT_FALSE(digitising.isVisible());
-    tracing::openSimulation(simulationDrawing());
+    tracing::openSimulation(simulationDrawing(), CurrentPatient::id());
     FrmVTO& again = Forms::get<FrmVTO>();
     EXPECT_EQ(again.ZoomX, 1.0f);
     EXPECT_EQ(again.PIC->size(), simulationDrawing().size());
@@ -1012,7 +1012,7 @@ TEST_F(SimulationForm, ALongPatientNameIsShownWhole)
     auto& card = Forms::get<frmScheda>();
     card.txtFields[1]->setText(QStringLiteral("MWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMW"));
     card.txtFields[2]->setText(QStringLiteral("Massimiliano Ferdinando"));
-    tracing::openSimulation(simulationDrawing());
+    tracing::openSimulation(simulationDrawing(), CurrentPatient::id());
     ASSERT_GE(CurrentPatient::surname().size(), 30);  // as long as the card takes
     EXPECT_EQ(w.Label2->text(), CurrentPatient::surname());
     EXPECT_EQ(w.Label1->text(), CurrentPatient::firstName());

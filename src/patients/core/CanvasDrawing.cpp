@@ -2,7 +2,8 @@
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QMultiHash>
+#include <QHash>
+#include <QList>
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QTransform>
@@ -206,13 +207,21 @@ void CanvasDrawing::dropObjectsHeld(std::vector<DrawingItem>& objects) const
     if (m_items.empty() || objects.empty())
         return;
     // each object's form written once: a drawing of many objects is compared in one pass
-    QMultiHash<QByteArray, const DrawingItem*> held;
+    QHash<QByteArray, QList<const DrawingItem*>> held;
     for (const DrawingItem& i : m_items)
-        held.insert(storedObjectForm(i), &i);
+        held[storedObjectForm(i)].append(&i);
+    // a held object stands for one copy only: a line stored twice over one held comes back twice
     std::erase_if(objects, [&held](const DrawingItem& o) {
-        const QByteArray form = storedObjectForm(o);
-        const auto [first, last] = held.equal_range(form);
-        return std::any_of(first, last, [&o](const DrawingItem* h) { return sameStoredContent(*h, o); });
+        const auto alike = held.find(storedObjectForm(o));
+        if (alike == held.end())
+            return false;
+        QList<const DrawingItem*>& copies = alike.value();
+        const auto same = std::find_if(copies.begin(), copies.end(),
+                                       [&o](const DrawingItem* h) { return sameStoredContent(*h, o); });
+        if (same == copies.end())
+            return false;
+        copies.erase(same);
+        return true;
     });
 }
 

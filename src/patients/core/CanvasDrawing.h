@@ -113,8 +113,9 @@ public:
     bool hasPicture() const;
     // Adds a stored drawing (SVG of ours) on top of what is there, its objects as they were, its
     // pictures read within what is left of the drawing's budget. No object is laid over one the
-    // drawing holds already that is stored alike (sameStoredObject): a drawing laid over itself
-    // changes nothing; copies within the stored drawing stay as they were stored. Anything but
+    // drawing holds already that is stored alike (sameStoredObject), each held object standing
+    // for one stored copy: a drawing laid over itself changes nothing, and copies within the
+    // stored drawing beyond those held are laid as they were stored. Anything but
     // Read, and nothing changes, when the bytes are no such drawing, hold no object or cannot be
     // read whole (any other picture is decoded by the caller and added with addPicture).
     // With `replace`, the drawing's own objects go once the stored one is read.
@@ -196,7 +197,7 @@ private:
     void place(std::vector<DrawingItem> objects, bool replace);
     // Leaves out of `objects` every one stored alike with an object the drawing holds now (a
     // stored drawing laid over the drawing it was stored from adds no second copy of anything).
-    // Only what is held counts: copies among `objects` themselves stay.
+    // Each held object leaves out one copy at most: copies among `objects` beyond those held stay.
     void dropObjectsHeld(std::vector<DrawingItem>& objects) const;
     int insert(DrawingItem item);
     DrawingItem* find(int number);

@@ -34,8 +34,9 @@ extern Link<void()> showTracingSearch;
 extern Link<void()> openCalibration;
 extern Link<void()> openSuperimposition;
 extern Link<bool(const QImage&, const QString&, const QString&)> openDrawingEditor;
-// The drawing editor's "VTO": the simulation opened on the drawing (the tracing subsystem's).
-extern Link<void(const QImage&)> openSimulation;
+// The drawing editor's "VTO": the simulation opened on the drawing (the tracing subsystem's), of
+// this patient (0: nobody's drawing).
+extern Link<void(const QImage&, qint64)> openSimulation;
 extern Link<bool(const QImage&)> openDrawingEditorFromImageWindow;
 // Unloads every window (the program's end).
 extern Link<void()> unloadAllWindows;

@@ -29,7 +29,7 @@ Link<void()> showTracingSearch{"patients.showTracingSearch"};
 Link<void()> openCalibration{"patients.openCalibration"};
 Link<void()> openSuperimposition{"patients.openSuperimposition"};
 Link<bool(const QImage&, const QString&, const QString&)> openDrawingEditor{"patients.openDrawingEditor"};
-Link<void(const QImage&)> openSimulation{"patients.openSimulation"};
+Link<void(const QImage&, qint64)> openSimulation{"patients.openSimulation"};
 Link<bool(const QImage&)> openDrawingEditorFromImageWindow{"patients.openDrawingEditorFromImageWindow"};
 Link<void()> unloadAllWindows{"patients.unloadAllWindows"};
 Link<void()> tellNotEnded{"patients.tellNotEnded"};

@@ -14,5 +14,5 @@ extern Link<void()> hideTracing;
 extern Link<void()> hideSuperimposition;
 extern Link<void()> dropSuperimposition;
 extern Link<QStringList()> letterheadShown;
-extern Link<void(const QImage&)> openSimulation;
+extern Link<void(const QImage&, qint64)> openSimulation;
 }  // namespace quendra::tracing::links

@@ -12,7 +12,7 @@ Link<void()> hideTracing{"tracing.hideTracing"};
 Link<void()> hideSuperimposition{"tracing.hideSuperimposition"};
 Link<void()> dropSuperimposition{"tracing.dropSuperimposition"};
 Link<QStringList()> letterheadShown{"tracing.letterheadShown"};
-Link<void(const QImage&)> openSimulation{"tracing.openSimulation"};
+Link<void(const QImage&, qint64)> openSimulation{"tracing.openSimulation"};
 }  // namespace links
 
 void takeRadiograph(const QImage& radiograph)
@@ -60,9 +60,9 @@ QStringList letterheadShown()
     return links::letterheadShown();
 }
 
-void openSimulation(const QImage& drawing)
+void openSimulation(const QImage& drawing, qint64 patient)
 {
-    links::openSimulation(drawing);
+    links::openSimulation(drawing, patient);
 }
 
 }  // namespace quendra::tracing

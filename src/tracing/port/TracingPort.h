@@ -31,7 +31,8 @@ QStringList letterheadShown();
 
 // The growth and treatment simulation on this drawing (the drawing editor's "VTO"): the drawing is
 // also left on the clipboard, from where the simulation takes it back when its growth period is
-// set to none.
-void openSimulation(const QImage& drawing);
+// set to none. The drawing is the current patient's, or with `patient` 0 nobody's (begun on the
+// free image window's picture): the simulation then names no patient.
+void openSimulation(const QImage& drawing, qint64 patient);
 
 }  // namespace quendra::tracing
