@@ -1,5 +1,7 @@
 #include "patients/frmCartellaClinica.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDate>
 #include <QEvent>
@@ -11,6 +13,7 @@
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QSettings>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -436,6 +439,10 @@ frmCartellaClinica::frmCartellaClinica()
             }
             m_copyingNote = true;
             to->setHtml(from->toHtml());
+            // (the caret where the edit left it, in both: typing goes on there in either box)
+            QTextCursor caret(to->document());
+            caret.setPosition(std::min(from->textCursor().position(), to->document()->characterCount() - 1));
+            to->setTextCursor(caret);
             m_copyingNote = false;
         };
         // (copied as soon as the text changes, before it is laid out: the other box gives the
@@ -443,6 +450,8 @@ frmCartellaClinica::frmCartellaClinica()
         // pictures are never held twice, the old with the new)
         connect(remember1->document(), &QTextDocument::contentsChange, this, [=, this] { copyNote(remember1, remember2); });
         connect(remember2->document(), &QTextDocument::contentsChange, this, [=, this] { copyNote(remember2, remember1); });
+        // (what is typed here while the note is read into the other box is kept there)
+        remember2->installEventFilter(this);
         g->addWidget(remember2, 6, 2);
         g->setRowStretch(6, 1);
     }
@@ -805,6 +814,15 @@ bool frmCartellaClinica::eventFilter(QObject* watched, QEvent* event)
     if (watched == Command4 && (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)) {
         if (!RichTextBox4->isHidden())
             Text6[2]->setText(kCodeReset);
+    } else if (watched == remember2 && remember2 &&
+               (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        // The note is still read into its bound box, which keeps what is typed meanwhile: the
+        // keys typed here go there, to be put after the note with it.
+        RichTextBox* remember1 = notes[QStringLiteral("remember")];
+        if (remember1->property(kValueReadElsewhere).toBool()) {
+            event->ignore();
+            return QCoreApplication::sendEvent(remember1, event) && event->isAccepted();
+        }
     } else if (watched == Image2 && event->type() == QEvent::MouseButtonRelease) {
         Image2->setPicture(startpictures::splashEmblem().toImage());
     }

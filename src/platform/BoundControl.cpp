@@ -3,9 +3,12 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <type_traits>
 
@@ -447,6 +450,35 @@ void TextEditBinding::rememberLoaded()
         m_w->document()->setModified(false);
 }
 
+namespace {
+
+// Hands the keys a waiting note's box is given to its binding, which keeps those it takes.
+class NoteTypingKeeper : public QObject {
+public:
+    explicit NoteTypingKeeper(std::function<bool(const QKeyEvent*, bool keep)> take) : m_take(std::move(take)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride) {
+            // a key the box keeps is the box's, not a shortcut of its window
+            if (m_take(static_cast<QKeyEvent*>(event), false)) {
+                event->accept();
+                return true;
+            }
+        } else if (event->type() == QEvent::KeyPress) {
+            if (m_take(static_cast<QKeyEvent*>(event), true))
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(const QKeyEvent*, bool keep)> m_take;
+};
+
+}  // namespace
+
 void TextEditBinding::setWaiting(bool waiting)
 {
     if (!m_w || waiting == m_waiting)
@@ -455,6 +487,88 @@ void TextEditBinding::setWaiting(bool waiting)
     if (waiting)
         m_readOnlyBefore = m_w->isReadOnly();
     m_w->setReadOnly(waiting || m_readOnlyBefore);
+    m_w->setProperty(kValueReadElsewhere, waiting);
+    if (waiting && !m_readOnlyBefore) {
+        // (what is typed meanwhile is kept, never lost under the note or dropped)
+        m_keeper = std::make_unique<NoteTypingKeeper>(
+            [this](const QKeyEvent* key, bool keep) { return keepKey(key, keep); });
+        m_w->installEventFilter(m_keeper.get());
+    } else if (!waiting) {
+        m_keeper.reset();
+    }
+}
+
+bool TextEditBinding::keepKey(const QKeyEvent* key, bool keep)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    const auto add = [this, keep](KeptKey::Kind kind, const QString& text = {}) {
+        if (!keep)
+            return true;
+        if (kind == KeptKey::Text && !m_kept.empty() && m_kept.back().kind == KeptKey::Text)
+            m_kept.back().text += text;
+        else
+            m_kept.push_back({kind, text});
+        return true;
+    };
+    if (key->matches(QKeySequence::Paste))
+        return add(KeptKey::Paste);
+    if (key->key() == Qt::Key_Backspace && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        if (!keep)
+            return true;
+        // it erases what was typed; before anything was, the box showed nothing to erase
+        if (m_kept.empty() || m_kept.back().kind == KeptKey::Erase)
+            return m_kept.empty() ? true : add(KeptKey::Erase);
+        if (m_kept.back().kind == KeptKey::Paste)
+            return add(KeptKey::Erase);
+        QString& text = m_kept.back().text;
+        text.chop(text.size() >= 2 && text.back().isLowSurrogate() ? 2 : 1);
+        if (text.isEmpty())
+            m_kept.pop_back();
+        return true;
+    }
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        // (as the box takes them: a new paragraph, or a line break with Shift)
+        return add(KeptKey::Text, QString(mods & Qt::ShiftModifier ? QChar::LineSeparator : QChar::ParagraphSeparator));
+    }
+    // the keys a box takes as text (neither Ctrl's nor Ctrl+Shift's shortcuts)
+    const QString text = key->text();
+    if (text.isEmpty() || mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    const QChar c = text.front();
+    const bool typed = c.isPrint() || c == QLatin1Char('\t') || c.category() == QChar::Other_Format ||
+                       c.category() == QChar::Other_PrivateUse ||
+                       (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
+    return typed && add(KeptKey::Text, text);
+}
+
+void TextEditBinding::putKeptTyping()
+{
+    std::vector<KeptKey> kept = std::exchange(m_kept, {});
+    if (!m_w || kept.empty() || m_w->isReadOnly())
+        return;
+    // The box stood empty: the caret the user typed at was after all it held, which is now the
+    // note's end. What was typed goes there, the caret after it, as it would have gone.
+    QTextCursor at(m_w->document());
+    at.movePosition(QTextCursor::End);
+    const int start = at.position();
+    m_w->setTextCursor(at);
+    for (const KeptKey& k : kept) {
+        switch (k.kind) {
+        case KeptKey::Text:
+            m_w->insertPlainText(k.text);
+            break;
+        case KeptKey::Paste:
+            m_w->paste();
+            break;
+        case KeptKey::Erase:
+            if (m_w->textCursor().position() > start)
+                m_w->textCursor().deletePreviousChar();
+            break;
+        }
+    }
+    m_w->ensureCursorVisible();
 }
 
 bool TextEditBinding::changedSinceLoad() const

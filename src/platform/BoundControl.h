@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "imaging/core/PendingDecode.h"
@@ -27,11 +28,16 @@
 
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class QTextEdit;
 
 namespace quendra {
+
+// Set (true) on a note's box while its note is read elsewhere: another box showing the same note
+// hands it what is typed meanwhile.
+inline constexpr char kValueReadElsewhere[] = "quendraValueReadElsewhere";
 
 class BoundControl {
 public:
@@ -56,6 +62,13 @@ public:
     // While its value is read elsewhere the control takes no edits (what was typed would be lost
     // under the value, or stored over it); the default takes none anyway (only a note is read so).
     virtual void setWaiting(bool waiting) { (void)waiting; }
+    // What the user typed while the control waited is kept, not lost: put once the value is
+    // there (putKeptTyping, where the user's caret was: after all the control held), or dropped
+    // when the value shown next is another record's or the edits are given up. Only a note keeps
+    // typing; the default keeps none.
+    virtual bool holdsKeptTyping() const { return false; }
+    virtual void putKeptTyping() {}
+    virtual void dropKeptTyping() {}
 
 protected:
     // Adapters call this whenever their widget reports a change; the data control uses it to
@@ -240,14 +253,27 @@ public:
     QVariant current() const override;
     bool changedSinceLoad() const override;
     void setWaiting(bool waiting) override;
+    bool holdsKeptTyping() const override { return !m_kept.empty(); }
+    void putKeptTyping() override;
+    void dropKeptTyping() override { m_kept.clear(); }
 
 protected:
     void rememberLoaded() override;
 
 private:
+    // A key typed while the note was read: text, a paste, or the erasing of what came before.
+    struct KeptKey {
+        enum Kind { Text, Paste, Erase } kind;
+        QString text;
+    };
+    // Whether the box keeps the key (and, with `keep`, keeps it).
+    bool keepKey(const QKeyEvent* key, bool keep);
+
     QPointer<QTextEdit> m_w;
     bool m_waiting = false;
     bool m_readOnlyBefore = false;
+    std::unique_ptr<QObject> m_keeper;  // takes the keys typed into the box while it waits
+    std::vector<KeptKey> m_kept;
     QVariant m_last;
     QString m_loadedHtml;  // what the box showed right after the load
 };

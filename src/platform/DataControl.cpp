@@ -338,7 +338,7 @@ FieldKind DataControl::fieldKind(const QString& field)
     return m_cursor.fieldKind(field);
 }
 
-void DataControl::loadBinding(Binding& b)
+void DataControl::loadBinding(Binding& b, bool withKeptTyping)
 {
     const QString canonical = resolveField(b.field);
     const FieldKind kind = canonical.isEmpty() ? FieldKind::Text : fieldKind(canonical);
@@ -348,8 +348,13 @@ void DataControl::loadBinding(Binding& b)
         b.reading = 0;
         b.control->setWaiting(false);
     }
-    // (a note nobody sees is not read: its box is emptied, so it shows no other record's words)
-    b.unread = m_notesDeferred && kind == FieldKind::RichText;
+    // (typing kept for the record as it stood was stored by the save that left it, or is given
+    // up with the record's other edits: it never lands in another value)
+    if (!withKeptTyping)
+        b.control->dropKeptTyping();
+    // (a note nobody sees is not read: its box is emptied, so it shows no other record's words;
+    // one typed into is read, to put the typing after it)
+    b.unread = m_notesDeferred && !(withKeptTyping && b.control->holdsKeptTyping()) && kind == FieldKind::RichText;
     const QVariant stored = canonical.isEmpty() || b.unread ? QVariant() : m_cursor.storedValue(canonical);
     if (kind == FieldKind::RichText && !b.unread && !canonical.isEmpty())
         ++m_notesRead;
@@ -357,6 +362,8 @@ void DataControl::loadBinding(Binding& b)
     m_inLoad = true;
     b.control->loadValue(fieldcodec::shown(kind, stored));
     m_inLoad = was;
+    if (withKeptTyping && !b.unread)
+        b.control->putKeptTyping();  // (a change of the value, stored as any typing)
 }
 
 void DataControl::setNotesDeferred(bool deferred)
@@ -376,7 +383,7 @@ void DataControl::setNotesDeferred(bool deferred)
             readApart(b, std::move(apart));
             continue;
         }
-        loadBinding(b);
+        loadBinding(b, true);
         read = true;
     }
     if (read)
@@ -421,10 +428,10 @@ void DataControl::readArrived(quint64 ticket, const std::optional<QByteArray>& b
     b.reading = 0;
     b.control->setWaiting(false);
     if (m_notesDeferred || !b.control->object())
-        return;  // hidden meanwhile: still unread, read when shown again
+        return;  // hidden meanwhile: still unread (what was typed still kept), read when shown again
     if (!bytes) {
         // not read there: read here, its failure told as any read's
-        loadBinding(b);
+        loadBinding(b, true);
         m_cursor.releaseLargeValues();
         return;
     }
@@ -434,6 +441,7 @@ void DataControl::readArrived(quint64 ticket, const std::optional<QByteArray>& b
     m_inLoad = true;
     b.control->loadValue(fieldcodec::shown(b.control->m_kind, QVariant(*bytes)));
     m_inLoad = was;
+    b.control->putKeptTyping();  // (a change of the note, stored as any typing)
 }
 
 void DataControl::loadBindings(const QSet<const BoundControl*>& storedAsShown)
@@ -493,9 +501,12 @@ bool DataControl::hasChanges()
     if (!m_cursor.pending().isEmpty())
         return true;
     // a widget already destroyed counts with the last value it reported
-    for (const Binding& b : m_bindings)
-        if (!b.unread && b.control->changedSinceLoad() && !resolveField(b.field).isEmpty())
+    for (const Binding& b : m_bindings) {
+        // (typing kept while a note was read is a change of it)
+        if ((b.control->holdsKeptTyping() || (!b.unread && b.control->changedSinceLoad())) &&
+            !resolveField(b.field).isEmpty())
             return true;
+    }
     return false;
 }
 
@@ -556,6 +567,17 @@ bool DataControl::save(QSet<const BoundControl*>* storedAsShown)
             loadBindings();
         return fail(DataError::OtherRecord, platform::texts::DataOtherRecord.arg(QString::number(*m_boundKey), here));
     }
+    // What was typed into a note still being read is the note's: it is read here, the typing
+    // put after it, and stored with the rest (leaving the record never loses it).
+    bool readForTyping = false;
+    for (Binding& b : m_bindings) {
+        if (b.control->holdsKeptTyping() && b.control->object() && !resolveField(b.field).isEmpty()) {
+            loadBinding(b, true);
+            readForTyping = true;
+        }
+    }
+    if (readForTyping)
+        m_cursor.releaseLargeValues();
     // collect the fields changed through this control, in stored form
     QStringList fields;
     QVariantList values;

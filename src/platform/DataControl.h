@@ -204,8 +204,10 @@ public:
     void setNotesDeferred(bool deferred);
     bool notesDeferred() const { return m_notesDeferred; }
     // A note of many megabytes (a few photographs) is read on another thread when the deferral
-    // ends: its box stands empty and takes no typing until it is there (a move meanwhile drops
-    // the read), so the window answers at once whatever its notes' size.
+    // ends, so the window answers at once whatever its notes' size: its box stands empty and
+    // read-only until the note is there (a move meanwhile drops the read), and what is typed into
+    // it meanwhile is kept and put after the note once it arrives (the caret after it). A save
+    // meanwhile (leaving the record, the window's end) reads the note at once for that typing.
     static constexpr qint64 kNoteReadApart = 8 * 1024 * 1024;
     // A note is being read on another thread for a box.
     bool readingNotes() const;
@@ -313,7 +315,9 @@ private:
     // Shows the current record in the bound controls; those in storedAsShown keep what they
     // show (it was stored just now) and only count it as loaded.
     void loadBindings(const QSet<const BoundControl*>& storedAsShown = {});
-    void loadBinding(Binding& b);
+    // withKeptTyping: what was typed into the box while its note was read goes after the value
+    // (read even while notes are deferred); else it is dropped with the value shown before.
+    void loadBinding(Binding& b, bool withKeptTyping = false);
     void showPredictedId();
     void onEdited();
     QString resolveField(const QString& field);

@@ -436,6 +436,11 @@ qsizetype pageBlocksReadyForTests()
     return qsizetype(keptPages.size());
 }
 
+qint64 pageBlocksHeldBytesForTests()
+{
+    return pageBlocksHeld.load(std::memory_order_relaxed) * pageBlockSize.load(std::memory_order_relaxed);
+}
+
 void awaitLargeStorePrepared()
 {
     Preparation& p = preparation();

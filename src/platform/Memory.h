@@ -51,6 +51,8 @@ void prepareLargeStore(qsizetype size);
 void awaitLargeStorePrepared();
 // How many of the page cache's blocks are made ready and not taken yet (for tests).
 qsizetype pageBlocksReadyForTests();
+// What the page caches' blocks hold now, in bytes (for tests: a cache full with what it holds).
+qint64 pageBlocksHeldBytesForTests();
 // Hands the buffers kept for the next store back to the system now, on the program's thread (as
 // a minute after the last store does); one still being made is not.
 void handBackKeptBuffers();

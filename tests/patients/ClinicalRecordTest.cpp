@@ -1191,12 +1191,6 @@ TEST_F(ClinicalRecordTest, ALargeNoteIsReadApartWhenTheRecordIsShown)
     EXPECT_TRUE(w.Data1->readingNotes());
     EXPECT_TRUE(diary->toPlainText().isEmpty());
     EXPECT_TRUE(diary->isReadOnly());
-    QTest::keyClicks(diary, QStringLiteral("x"));
-    EXPECT_TRUE(diary->toPlainText().isEmpty()) << "nothing typed over a note not there yet";
-    // (nor through the second box of the same note)
-    QTest::keyClicks(w.remember2, QStringLiteral("y"));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(w.notes.at(QStringLiteral("remember"))->toPlainText().isEmpty());
     EXPECT_TRUE(w.Data1->readingNotes());
     letReadsGo();
     ASSERT_TRUE(turnEventsUntil([&w] { return !w.Data1->readingNotes(); }, 20'000)) << "the note read apart";
@@ -1222,6 +1216,146 @@ TEST_F(ClinicalRecordTest, ALargeNoteIsReadApartWhenTheRecordIsShown)
     turnEventsUntil([] { return false; }, 500);  // (time for the dropped read to come back)
     EXPECT_EQ(diary->toPlainText(), QStringLiteral("small of Neri"));
     EXPECT_FALSE(diary->isReadOnly());
+    EXPECT_FALSE(w.Data1->hasChanges());
+}
+
+namespace {
+
+// A note of 12 MB (a "picture" of 9 MiB of noise, which no reader takes): read apart when shown.
+QString largeNoiseNote(quint32 seed)
+{
+    QByteArray noise(9 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator(seed).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    return QStringLiteral("<p>large <img src=\"%1\"></p>").arg(embedded(noise));
+}
+
+// Holds every note read apart until let go (at the latest when it goes), whatever the machine's pace.
+class HeldNoteReads {
+public:
+    HeldNoteReads()
+    {
+        DataControl::setNoteReadHookForTests([released = m_released] { released.wait_for(std::chrono::seconds(30)); });
+    }
+    ~HeldNoteReads()
+    {
+        letGo();
+        DataControl::setNoteReadHookForTests({});
+    }
+    void letGo()
+    {
+        if (!std::exchange(m_let, true))
+            m_release.set_value();
+    }
+
+private:
+    std::promise<void> m_release;
+    std::shared_future<void> m_released = m_release.get_future().share();
+    bool m_let = false;
+};
+
+}  // namespace
+
+// Keys typed into a large note's box while the note is read are kept: once the note is there
+// they follow its last word (the box stood empty: the caret the user typed at was after all it
+// held), the caret after them, and leaving the record stores them there. Typed at once, 50 ms and
+// 200 ms after the record is shown; with the note arriving halfway through the typing (the rest
+// lands at the caret); into the second box of the note shown twice; and with the record left
+// before the note arrived (it is read then, for the keys). The reads are held until the keys are
+// typed, so the machine's pace decides nothing.
+TEST_F(ClinicalRecordTest, KeysTypedWhileALargeNoteIsReadLandAfterItAtTheCaret)
+{
+    const QString keys = QStringLiteral("recall in 6 weeks: upper arch is stable.");
+    ASSERT_EQ(keys.size(), 40);
+    const QString large = largeNoiseNote(11);
+    ASSERT_GE(large.size(), DataControl::kNoteReadApart);
+    // (what a box given the note stores with the keys typed after its last word)
+    const QString expected = storedByAPlainBox(large, keys);
+    struct Case {
+        const char* name;
+        const char* field;
+        int afterMs;          // the first key typed this long after the record is shown
+        int beforeArrival;    // keys typed before the note arrives (the rest after)
+        bool secondBox;       // typed into the second "remember" box
+        bool leaveFirst;      // the record left before the note arrives
+    };
+    const Case cases[] = {
+        {"typed at once", "Diario clinico", 0, 40, false, false},
+        {"typed after 50 ms", "Diario clinico", 50, 40, false, false},
+        {"typed after 200 ms", "Diario clinico", 200, 40, false, false},
+        {"the note arriving halfway", "Diario clinico", 0, 20, false, false},
+        {"into the second box of a note shown twice", "remember", 0, 40, true, false},
+        {"the record left before the note arrived", "Diario clinico", 0, 40, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 id = addPatient();
+        sql(QStringLiteral("UPDATE \"Pazienti\" SET \"%1\" = ? WHERE \"ID\" = ?").arg(QString::fromLatin1(c.field)),
+            {large, id});
+        auto reads = std::make_unique<HeldNoteReads>();
+        auto& w = openOn(id);
+        RichTextBox* box = w.notes.at(QString::fromLatin1(c.field));
+        QTextEdit* typedInto = c.secondBox ? static_cast<QTextEdit*>(w.remember2) : box;
+        ASSERT_TRUE(w.Data1->readingNotes());
+        turnEventsUntil([] { return false; }, c.afterMs);
+        QTest::keyClicks(typedInto, keys.left(c.beforeArrival));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(box->toPlainText().isEmpty()) << "nothing shown over a note not there yet";
+        ASSERT_TRUE(w.Data1->readingNotes());
+        EXPECT_TRUE(w.Data1->hasChanges()) << "the keys kept are a change of the note";
+        if (c.leaveFirst) {
+            w.mnuelenco->trigger();
+            EXPECT_FALSE(w.isVisible());
+            EXPECT_FALSE(w.Data1->readingNotes());
+            reads.reset();
+            EXPECT_EQ(stored(id, QString::fromLatin1(c.field)).toString(), expected);
+            unloadEverything(true);
+            continue;
+        }
+        reads->letGo();
+        ASSERT_TRUE(turnEventsUntil([&w] { return !w.Data1->readingNotes(); }, 20'000)) << "the note read apart";
+        QTest::keyClicks(typedInto, keys.mid(c.beforeArrival));
+        EXPECT_TRUE(box->toPlainText().startsWith(QStringLiteral("large"))) << box->toPlainText().left(40).toStdString();
+        EXPECT_TRUE(box->toPlainText().endsWith(keys)) << box->toPlainText().right(60).toStdString();
+        EXPECT_TRUE(typedInto->toPlainText().endsWith(keys));
+        QTextCursor end(typedInto->document());
+        end.movePosition(QTextCursor::End);
+        EXPECT_EQ(typedInto->textCursor().position(), end.position()) << "the caret after the keys";
+        w.mnuelenco->trigger();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(stored(id, QString::fromLatin1(c.field)).toString(), expected);
+        unloadEverything(true);
+    }
+}
+
+// A large note's read that arrives after the record was hidden is not put into the hidden record:
+// its box stays empty and unread (no note read, no picture kept, nothing to store), and the
+// record shown again reads the note afresh.
+TEST_F(ClinicalRecordTest, ALargeNoteArrivingAfterTheRecordHidIsNotPutIntoIt)
+{
+    const QString large = largeNoiseNote(13);
+    const qint64 id = addPatient();
+    sql("UPDATE \"Pazienti\" SET \"Diario clinico\" = ? WHERE \"ID\" = ?", {large, id});
+    auto reads = std::make_unique<HeldNoteReads>();
+    auto& w = openOn(id);
+    RichTextBox* diary = w.notes.at(QStringLiteral("Diario clinico"));
+    ASSERT_TRUE(w.Data1->readingNotes());
+    const qint64 before = w.Data1->notesRead();
+    Forms::hide(w);
+    ASSERT_FALSE(w.isVisible());
+    ASSERT_TRUE(w.Data1->readingNotes()) << "the read still held";
+    reads->letGo();
+    ASSERT_TRUE(turnEventsUntil([&w] { return !w.Data1->readingNotes(); }, 20'000)) << "the read came back";
+    turnEventsUntil([] { return false; }, 100);  // (its answer handed on)
+    EXPECT_EQ(w.Data1->notesRead(), before) << "no note put into a record nobody sees";
+    EXPECT_TRUE(diary->toPlainText().isEmpty());
+    EXPECT_EQ(diary->pictures()->kept(), 0);
+    EXPECT_FALSE(w.Data1->hasChanges());
+    reads.reset();
+
+    Forms::show(w);
+    ASSERT_TRUE(turnEventsUntil([&w] { return !w.Data1->readingNotes(); }, 20'000));
+    EXPECT_TRUE(diary->toPlainText().startsWith(QStringLiteral("large")));
+    EXPECT_EQ(w.Data1->notesRead(), before + 1);
     EXPECT_FALSE(w.Data1->hasChanges());
 }
 

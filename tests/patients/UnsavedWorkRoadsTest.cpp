@@ -35,7 +35,10 @@
 #include "platform/Clipboard.h"
 #include "platform/Database.h"
 #include "platform/LockHolder.h"
+#include "support/DecoderSettings.h"
 #include "support/PictureBytes.h"
+#include "imaging/core/DecoderProcess.h"
+#include "platform/ProgramEnding.h"
 
 using namespace quendra;
 using namespace quendra::test;
@@ -916,6 +919,71 @@ TEST_F(UnsavedWorkTest, TheEndOffersAStoreOnlyForWhatTheStoreTakesAndTellsAFaile
     EXPECT_TRUE(menu2.isVisible());
     EXPECT_TRUE(drawing.hasUnsavedDrawing());
     EXPECT_TRUE(stored(a, "Disegno1").isNull());
+}
+
+// The end is marked as soon as the user answered its question so that the program ends, before
+// the store he chose: with no decoder idle, "Store it" of the image window's picture stores it and
+// the program ends without starting a decoder. "Do not end Quendra" marks nothing; a store chosen
+// that fails (the file held by another program) leaves nothing marked: the program goes on and
+// decodes pictures again.
+TEST_F(UnsavedWorkTest, TheEndIsMarkedOnceAnsweredAndNoDecoderStartsAfter)
+{
+    sql(QStringLiteral("UPDATE \"Pazienti\" SET \"TeleRX\" = ? WHERE \"ID\" = ?"), {whiteFilm(), a});
+    Forms::get<frmScheda>().ImageCommand();
+    auto& w = Forms::get<frmMain>();
+    w.Command11neg->click();
+    ASSERT_TRUE(w.holdsUnstoredFilm());
+    auto& menu = Forms::show<frmInizio>();
+    nextAction();
+    // a decoder that marks each start of its own
+    const test::DecoderSettingsGuard settings;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString started = dir.filePath(QStringLiteral("started"));
+    const QString marking = test::decoderScript(dir, QStringLiteral("marking-decoder"),
+                                                ": >> " + QFile::encodeName(started) + "\nexec " +
+                                                    QFile::encodeName(settings.program));
+    ASSERT_FALSE(marking.isEmpty());
+    imaging::decoder::setProgram(marking);  // (the idle processes of the one before go)
+    imaging::decoder::endIdle();
+
+    // "Do not end Quendra": nothing marked
+    dlg->clear();
+    dlg->answerMsgBox(MsgResult::Cancel);
+    menu.close();
+    EXPECT_EQ(questionsIn(*dlg).size(), 1u) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(ends, 0);
+    EXPECT_FALSE(platform::programIsEnding());
+    EXPECT_FALSE(programEnding());
+
+    // "Store it" while another program holds the file: the store fails, the program goes on
+    nextAction();
+    dlg->clear();
+    {
+        LockHolder other;
+        ASSERT_TRUE(other.hold(Database::path(), LockHolder::Kind::Write));
+        dlg->answerMsgBox(MsgResult::Yes).answerMsgBox(MsgResult::OK).answerMsgBox(MsgResult::OK);
+        menu.close();
+    }
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(w.holdsUnstoredFilm());
+    EXPECT_EQ(messageTexts().last(), patients::texts::NotEndedNotStored) << messageTexts().join('\n').toStdString();
+    EXPECT_FALSE(platform::programIsEnding()) << "the program goes on: its end is not marked";
+    EXPECT_FALSE(programEnding());
+    imaging::PictureGate why = imaging::PictureGate::Invalid;
+    EXPECT_FALSE(imaging::decodeGuarded(whiteFilm(), &why).isNull());
+    EXPECT_EQ(why, imaging::PictureGate::Ok) << "it decodes again";
+    imaging::decoder::endIdle();
+    QFile::remove(started);
+
+    // "Store it": stored, and the program ends without a decoder started after the answer
+    nextAction();
+    dlg->clear();
+    dlg->answerMsgBox(MsgResult::Yes);
+    menu.close();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(QImage::fromData(stored(a, "TeleRX").toByteArray()).pixelColor(20, 15), QColor(Qt::black));
+    EXPECT_FALSE(QFile::exists(started)) << "a decoder was started during the end";
 }
 
 // A drawing editor that stayed on A while B is current: every command that would hand its work on

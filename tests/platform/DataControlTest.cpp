@@ -1280,8 +1280,8 @@ TEST_F(DataControlTest, TheFirstStoreOfAChangedLargeNoteTakesNoFreshMemory)
 }
 
 // The page cache's blocks are made ready only where the cache has room to grow by them: none for a
-// cache full already, one for each page of the note for a cache with room; and the store lets go
-// of those it did not take.
+// cache of no room, none for a cache full with the blocks it holds, one for each page of the note
+// for a cache with room; and the store lets go of those it did not take.
 TEST_F(DataControlTest, PageBlocksAreMadeReadyOnlyForRoomTheCacheHas)
 {
     const auto ids = addPatients(2);
@@ -1296,19 +1296,26 @@ TEST_F(DataControlTest, PageBlocksAreMadeReadyOnlyForRoomTheCacheHas)
     dc.bind(QStringLiteral("Diario clinico"), &box);
     const struct {
         const char* name;
-        qint64 cacheBytes;
+        std::function<qint64()> cacheBytes;
         bool made;
     } cases[] = {
-        {"a cache full already", 0, false},
-        {"a cache with room", cacheBytes, true},
+        {"a cache of no room", [] { return qint64(0); }, false},
+        {"a cache full with the blocks it holds",
+         [] {
+             const qint64 held = platform::pageBlocksHeldBytesForTests();
+             EXPECT_GT(held, 0) << "the cache holds blocks";
+             return held;
+         },
+         false},
+        {"a cache with room", [cacheBytes] { return cacheBytes; }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         platform::awaitLargeStorePrepared();
         platform::handBackKeptBuffers();
-        platform::pageCacheHolds(c.cacheBytes);
         ASSERT_TRUE(dc.seekKey(ids.back()));
         ASSERT_TRUE(dc.seekKey(ids.front()));
+        platform::pageCacheHolds(c.cacheBytes());
         caretAtEnd(box);
         box.textCursor().insertText(QStringLiteral("\u00fc"));
         platform::awaitLargeStorePrepared();

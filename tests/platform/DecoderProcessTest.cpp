@@ -5,6 +5,7 @@
 // decodes at once each get their own picture.
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include <limits>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <set>
 #include <thread>
 #include <unistd.h>
 #include <zlib.h>
@@ -1154,6 +1156,75 @@ TEST(DecoderProcess, ARequestWhoseProcessWentBeforeItWasSentGoesToAFreshOne)
     EXPECT_EQ(QColor(got.pixel(3, 3)), QColor(Qt::blue));
     EXPECT_EQ(decoder::lastOutcome().pid, sentTo.back());
     EXPECT_TRUE(processGone(idle));
+}
+
+namespace {
+
+// The program's child processes now (every decoding process among them).
+std::set<qint64> childProcesses()
+{
+    std::set<qint64> out;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(tasks.filePath(task + QStringLiteral("/children")));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& pid : f.readAll().split(' '))
+            if (!pid.trimmed().isEmpty())
+                out.insert(pid.trimmed().toLongLong());
+    }
+    return out;
+}
+
+}  // namespace
+
+// A decoding process ended from outside while it reads a picture is replaced by a fresh one, never
+// by one kept idle (which may have met what ended the first, and was started for another): here
+// one is idle as the first ends (started as the request went), and the picture is decoded by a
+// process started after the first ended.
+TEST(DecoderProcess, ThePictureOfADecoderEndedFromOutsideGoesToAFreshProcessNotAnIdleOne)
+{
+    qint64 first = 0;
+    const QByteArray png = blueDecodedByAFreshProcess(&first);
+    ASSERT_GT(first, 0);
+    std::vector<qint64> sentTo;
+    std::set<qint64> before;  // the processes there as the first ends, the idle one among them
+    qint64 idle = 0;
+    decoder::testing::setHooks({{},
+                                [&](qint64 pid) {
+                                    sentTo.push_back(pid);
+                                    if (sentTo.size() != 1)
+                                        return;
+                                    // (stopped, so that it cannot answer before it is ended)
+                                    ::kill(pid_t(pid), SIGSTOP);
+                                    QElapsedTimer t;
+                                    t.start();
+                                    while (processState(pid) != 'T' && t.elapsed() < 2'000)
+                                        QThread::msleep(1);
+                                },
+                                [&](qint64 pid) {
+                                    if (sentTo.size() != 1)
+                                        return;
+                                    const std::set<qint64> was = childProcesses();
+                                    decoder::warmUp();  // one idle now (the first was taken)
+                                    for (const qint64 child : childProcesses())
+                                        if (!was.count(child))
+                                            idle = child;
+                                    before = childProcesses();
+                                    ::kill(pid_t(pid), SIGKILL);
+                                }});
+    imaging::PictureGate why = imaging::PictureGate::Invalid;
+    const QImage got = imaging::decodeGuarded(png, &why);
+    decoder::testing::setHooks({});
+    ASSERT_GT(idle, 0) << "a process kept idle as the first ended";
+    ASSERT_EQ(sentTo.size(), 2u);
+    EXPECT_EQ(sentTo.front(), first);
+    EXPECT_NE(sentTo.back(), idle) << "the picture went to the idle process";
+    EXPECT_FALSE(before.count(sentTo.back())) << "the picture went to a process there before";
+    EXPECT_EQ(why, imaging::PictureGate::Ok);
+    EXPECT_EQ(QColor(got.pixel(3, 3)), QColor(Qt::blue));
+    EXPECT_TRUE(processGone(first));
+    decoder::endIdle();
 }
 
 // A window's background decodes hand their pictures (and the work's results) back on the thread

@@ -110,8 +110,10 @@ inline ::testing::AssertionResult decodersEnded(const std::vector<qint64>& stopp
     const std::vector<qint64> busy = imaging::decoder::busyProcesses();
     // one stopped just as it answered was kept idle, no longer busy: it decodes nothing, and goes
     imaging::decoder::endIdle();
-    // (one no longer at work may still be being ended: a moment for it)
-    turnEventsUntil([&stopped] { return std::all_of(stopped.begin(), stopped.end(), decoderEnded); }, 2'000);
+    // (one no longer at work may still be being ended by the decode that gave it up: a moment for
+    // it; an answered one is kept idle as it stops being at work, and ended with the idle ones above)
+    constexpr int kEndingMs = 2'000;
+    turnEventsUntil([&stopped] { return std::all_of(stopped.begin(), stopped.end(), decoderEnded); }, kEndingMs);
     std::vector<qint64> left;
     for (const qint64 pid : stopped)
         if (!decoderEnded(pid))
@@ -123,9 +125,10 @@ inline ::testing::AssertionResult decodersEnded(const std::vector<qint64>& stopp
         return ::testing::AssertionSuccess();
     }
     detail::endDecoders(stopped, 10'000);
-    return ::testing::AssertionFailure() << "decoding processes still at work " << ms << " ms on: ["
-                                         << detail::pidList(busy) << "], of those the test stopped: ["
-                                         << detail::pidList(left) << "] (ended now)";
+    return ::testing::AssertionFailure() << "waited " << ms << " ms for every decode to end (at work then: ["
+                                         << detail::pidList(busy) << "]), the idle processes ended, and "
+                                         << kEndingMs << " ms more for the processes the test stopped to be gone"
+                                         << " (still there: [" << detail::pidList(left) << "], ended now)";
 }
 
 // The processes a test stopped and left behind (it ended before it saw them end), ended now:

@@ -464,9 +464,11 @@ void forgetBusy(qint64 pid)
 // over). False when it was ended for what it grew.
 bool giveBack(Worker& w, qint64 ownBytes)
 {
-    forgetBusy(w.pid);
     Pool& p = pool();
     std::lock_guard lock(p.mutex);
+    // no longer at work and kept idle in one step: whoever looks finds it at work or idle, never
+    // between (a wait for the processes at work, then an end of the idle ones, would miss it)
+    p.busy.erase(std::remove(p.busy.begin(), p.busy.end(), qint64(w.pid)), p.busy.end());
     // a process that grew far past its size when it was fresh may keep what it grew (its
     // allocator's heap): it is ended, and the next decode gets a fresh one
     if (w.freshOwnBytes >= 0 && ownBytes > w.freshOwnBytes + p.limits.idleGrowthBytes) {

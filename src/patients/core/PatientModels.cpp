@@ -274,14 +274,14 @@ bool PatientBinding::holdsAskedWork() const
     return !m_work.keep && m_work.pending && m_work.pending();
 }
 
-EndSettlement PatientBinding::settleAllBeforeProgramEnd()
+EndSettlement PatientBinding::settleAllBeforeProgramEnd(const std::function<void()>& answeredToEnd)
 {
     // a copy: an answer may unload a window, and its binding with it
     std::vector<QPointer<PatientBinding>> bindings;
     for (PatientBinding* b : allBindings())
         bindings.emplace_back(b);
     for (const QPointer<PatientBinding>& b : bindings)
-        if (b && b->holdsAskedWork() && !b->settleUnsavedWork(UnsavedMoment::ProgramEnd))
+        if (b && b->holdsAskedWork() && !b->settleUnsavedWork(UnsavedMoment::ProgramEnd, answeredToEnd))
             return b ? b->lastUnsettled() : EndSettlement::Stayed;
     return EndSettlement::Settled;
 }
@@ -347,7 +347,7 @@ bool PatientBinding::standsOnAnother() const
     return now == 0 ? holdsUnstoredWork() : now != m_patient;
 }
 
-bool PatientBinding::settleUnsavedWork(UnsavedMoment when)
+bool PatientBinding::settleUnsavedWork(UnsavedMoment when, const std::function<void()>& answeredToEnd)
 {
     const qint64 own = m_patient;
     if (own == 0) {
@@ -369,6 +369,8 @@ bool PatientBinding::settleUnsavedWork(UnsavedMoment when)
     UnsavedChoice choice = UnsavedChoice::Store;
     if (m_work.ask)
         choice = m_work.ask(own, when);
+    if (when == UnsavedMoment::ProgramEnd && choice != UnsavedChoice::Stay && answeredToEnd)
+        answeredToEnd();
     // a holder that cannot store must not drop what it holds: it stays
     const bool settled = choice == UnsavedChoice::Discard
                          || (choice == UnsavedChoice::Store && own != 0 && m_work.store && m_work.store(own));

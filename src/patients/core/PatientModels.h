@@ -308,7 +308,10 @@ public:
     // Deals with the unsaved work as before a follow, without following: true when nothing is
     // left unsaved that the holder may lose (stored, discarded, put aside or none), false to stay.
     // Bound to nobody, it asks about the work of nobody's (UnsavedWork::pendingForNobody).
-    bool settleUnsavedWork(UnsavedMoment when = UnsavedMoment::OtherPatient);
+    // At the program's end, `answeredToEnd` runs as soon as the user answered so that the program
+    // may end (store or discard), before what he chose is done.
+    bool settleUnsavedWork(UnsavedMoment when = UnsavedMoment::OtherPatient,
+                           const std::function<void()>& answeredToEnd = {});
     // Why the last settleUnsavedWork() that returned false did: the user stayed (Stayed) or the
     // store he chose failed (NotStored).
     EndSettlement lastUnsettled() const { return m_lastUnsettled; }
@@ -322,8 +325,9 @@ public:
     // Before the program ends: every holder with work the user must decide about is asked, one
     // after the other; as soon as one stays or its store fails, the rest are not asked (the
     // program must not end). The work of the holders that were answered is stored or may be
-    // dropped with their windows.
-    static EndSettlement settleAllBeforeProgramEnd();
+    // dropped with their windows. `answeredToEnd` runs at each answer that lets the program end,
+    // before its store (the end is marked then: nothing may start for windows about to go).
+    static EndSettlement settleAllBeforeProgramEnd(const std::function<void()>& answeredToEnd = {});
 
 private:
     void follow(const std::function<qint64()>& target);

@@ -58,10 +58,17 @@ bool mayEndProgram()
 {
     if (programEnding())
         return true;
-    switch (patients::PatientBinding::settleAllBeforeProgramEnd()) {
+    // The end is marked as soon as the user answered to end, before what he chose is stored: no
+    // decoder starts from then on (a store that shows what it stored decodes nothing for windows
+    // about to go). Should the program go on after all (a later holder stays, a store fails),
+    // the mark goes: the program needs its decoders again.
+    switch (patients::PatientBinding::settleAllBeforeProgramEnd([] { platform::noteProgramEnding(true); })) {
     case patients::EndSettlement::Settled: break;
-    case patients::EndSettlement::Stayed: return false;
+    case patients::EndSettlement::Stayed:
+        platform::noteProgramEnding(false);
+        return false;
     case patients::EndSettlement::NotStored:
+        platform::noteProgramEnding(false);
         // the store has said why; the user learns that the program goes on, with the work
         patients::links::tellNotEnded();
         return false;
