@@ -164,7 +164,8 @@ QString writeTo(const QTemporaryDir& dir, const QString& name, const QByteArray&
 // whose pixels take 12 bytes each once opened, and SVGs declaring 10000 x 10000 are refused on
 // every road before they are decoded. A picture cut short, or whose chunk runs on past the file's
 // end (the PNG the fuzzing found, whose sixth text claims 913,047,715 bytes, cut to any length), is
-// refused as damaged on every road that tells why, its decoding process answering under 100 MB.
+// refused as damaged on every road that tells why, its decoding process answering under 100 MB
+// though the cap is the program's own.
 TEST(HostilePictures, EveryRoadAnswersEveryHostilePictureWithinTheCapAndOpensNothingItRefersTo)
 {
     const CapGuard cap;
@@ -187,6 +188,10 @@ TEST(HostilePictures, EveryRoadAnswersEveryHostilePictureWithinTheCapAndOpensNot
     int n = 0;
     for (const hostile::Picture& picture : table) {
         const QString file = writeTo(dir, QStringLiteral("hostile%1.svg").arg(++n), picture.bytes);
+        // a damaged picture under the program's own cap (1 GiB), which lets the decoder take what
+        // a chunk claims: it must take nothing
+        const bool damaged = picture.expected == hostile::Expected::Damaged;
+        imaging::setMaxPictureBytes(damaged ? cap.before : hostile::kCap);
         for (const Road& road : roads(dir.path())) {
             SCOPED_TRACE(testing::Message() << picture.name << " on " << road.name);
             test::FifoWatchdog watchdog(fifo);
@@ -195,19 +200,10 @@ TEST(HostilePictures, EveryRoadAnswersEveryHostilePictureWithinTheCapAndOpensNot
             watchdog.finished();
             EXPECT_FALSE(watchdog.blocked());
             EXPECT_FALSE(watch.touched());
-            if (picture.expected == hostile::Expected::Damaged) {
+            if (damaged) {
                 EXPECT_TRUE(got.image.isNull());
                 if (got.damaged) {
                     EXPECT_TRUE(*got.damaged);
-                }
-                // the decoding process answers at once, having taken nothing for the picture
-                imaging::PictureGate why = imaging::PictureGate::Ok;
-                EXPECT_TRUE(imaging::decodeGuarded(picture.bytes, &why).isNull());
-                EXPECT_EQ(why, imaging::PictureGate::Invalid);
-                const imaging::decoder::Outcome o = imaging::decoder::lastOutcome();
-                EXPECT_EQ(o.ended, imaging::decoder::Ended::Answered);
-                if (!test::kFreedMemoryStaysResident) {
-                    EXPECT_LT(o.peakBytes - o.sharedBytes, 100 * 1000 * 1000);
                 }
                 continue;
             }
@@ -229,6 +225,18 @@ TEST(HostilePictures, EveryRoadAnswersEveryHostilePictureWithinTheCapAndOpensNot
             const QImage img = got.image.convertToFormat(QImage::Format_ARGB32);
             EXPECT_EQ(img.pixel(10, 10), qRgb(0, 0, 255));
             EXPECT_EQ(img.pixel(30, 10), qRgb(0, 255, 0));
+        }
+        if (damaged) {
+            // the decoding process answers, having taken nothing for the picture
+            SCOPED_TRACE(picture.name);
+            imaging::PictureGate why = imaging::PictureGate::Ok;
+            EXPECT_TRUE(imaging::decodeGuarded(picture.bytes, &why).isNull());
+            EXPECT_EQ(why, imaging::PictureGate::Invalid);
+            const imaging::decoder::Outcome o = imaging::decoder::lastOutcome();
+            EXPECT_EQ(o.ended, imaging::decoder::Ended::Answered);
+            if (!test::kFreedMemoryStaysResident) {
+                EXPECT_LT(o.peakBytes - o.sharedBytes, 100 * 1000 * 1000);
+            }
         }
     }
 }
