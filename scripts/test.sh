@@ -82,6 +82,6 @@ phase "sanitized tests, each program whole"
 # them for longer). QUENDRA_FUZZ_SECONDS=0 skips it.
 fuzz_seconds=${QUENDRA_FUZZ_SECONDS:-25}
 if [ "$fuzz_seconds" -gt 0 ]; then
-  scripts/fuzz.sh "$fuzz_seconds"
+  scripts/fuzz.sh --replay-then "$fuzz_seconds"
   phase "fuzzing"
 fi

@@ -35,6 +35,7 @@
 #include "diagnosis/core/DiagnosticSketch.h"
 #include "imaging/ImagingTexts.h"
 #include "intake/core/PuntiModel.h"
+#include "intake/frmMain.h"
 #include "patients/PatientTexts.h"
 #include "patients/ClinicalSketch.h"
 #include "patients/ShortTextBox.h"
@@ -51,6 +52,7 @@
 #include "support/HostilePictures.h"
 #include "imaging/core/DecoderProcess.h"
 #include "support/PendingPictures.h"
+#include "support/PictureBytes.h"
 #include "imaging/core/ImageTypes.h"
 
 using namespace quendra;
@@ -392,6 +394,72 @@ TEST_F(ClinicalRecordTest, LoadPictureTellsWhyAFileIsRefused)
             EXPECT_EQ(dlg->messages().front().title, c.title);
         }
         EXPECT_EQ(stored(id, "Disegno1").toByteArray(), kept);
+    }
+}
+
+// A JPEG, BMP or PNG of 530 x 530 cut short (to half its length, or to 900 bytes) is told as
+// damaged on every road that takes a picture from outside, in the words each road has for a
+// damaged picture: "Load Picture" of the image window ("Invalid Image"), the card's "Photo"
+// ("Invalid image", the field as it was) and a note's picture (why it is not shown, in its place).
+// Qt's readers would show the JPEG and the BMP whole, their missing rows grey or black.
+TEST_F(ClinicalRecordTest, APictureCutShortIsToldAsDamagedOnEveryRoad)
+{
+    const QImage picture = test::noisy(530, 530);
+    struct Case {
+        std::string name;
+        QByteArray bytes;
+    };
+    std::vector<Case> cases;
+    for (const char* format : {"JPEG", "BMP", "PNG"}) {
+        const QByteArray whole = test::fileBytesOf(picture, format);
+        ASSERT_GT(whole.size(), 1800);
+        cases.push_back({std::string(format) + " cut to half", whole.left(whole.size() / 2)});
+        cases.push_back({std::string(format) + " cut to 900 bytes", whole.left(900)});
+    }
+    const auto url = [](const Case& c) {
+        return QStringLiteral("data:image/x;base64,") + QString::fromLatin1(c.bytes.toBase64());
+    };
+    QString note = QStringLiteral("<p>note");
+    for (const Case& c : cases)
+        note += QStringLiteral(" <img src=\"%1\">").arg(url(c));
+    const QByteArray photo("the photo as it was", 19);
+    const qint64 id = addPatient();
+    sql("UPDATE \"Pazienti\" SET \"conclus\" = ?, \"imm1\" = ? WHERE \"ID\" = ?", {note + "</p>", photo, id});
+    auto& record = openOn(id);
+    RichTextBox* box = record.notes.at(QStringLiteral("conclus"));
+    auto& card = Forms::get<frmScheda>();
+    auto& imageWindow = Forms::get<frmMain>();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString damaged = platform::texts::StoredPictureNotShown.arg(platform::texts::StoredPictureDamaged);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir.filePath(QStringLiteral("cut%1").arg(++n));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
+        // a note's picture
+        box->document()->resource(QTextDocument::ImageResource, QUrl(url(c)));  // (asked for)
+        EXPECT_TRUE(test::picturesArrived(*box));
+        EXPECT_EQ(box->pictures()->refusal(url(c)), damaged);
+        // the card's "Photo"
+        dlg->clear();
+        dlg->answerOpenFile(file).answerMsgBox(MsgResult::OK);
+        card.LoadPicture(1);
+        ASSERT_EQ(dlg->messages().size(), 1u);
+        EXPECT_EQ(dlg->messages().front().text, patients::texts::InvalidImage);
+        EXPECT_EQ(stored(id, "imm1").toByteArray(), photo);
+        // the image window's "Load Picture"
+        dlg->clear();
+        dlg->answerOpenFile(file).answerMsgBox(MsgResult::OK);
+        imageWindow.Command15scan->click();
+        ASSERT_EQ(dlg->messages().size(), 1u);
+        EXPECT_EQ(dlg->messages().front().title, QStringLiteral("Invalid Image"));
+        EXPECT_EQ(dlg->messages().front().text, QStringLiteral("The image you selected is corrupt or not supported."));
+        EXPECT_EQ(imageWindow.doc().count(), 0);
     }
 }
 

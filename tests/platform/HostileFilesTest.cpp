@@ -10,6 +10,7 @@
 #include "imaging/ImagingTestPictures.h"
 #include "imaging/ImagingTexts.h"
 #include "MemoryPeak.h"
+#include "imaging/core/PictureGuard.h"
 #include "platform/PictureFile.h"
 #include "imaging/core/CodecUtil.h"
 #include "imaging/core/ChosenFile.h"
@@ -190,7 +191,8 @@ TEST(HostileFiles, ShortFilesOfOtherFormatsClaimingLargePicturesTakeNoMemory)
 
 TEST(HostileFiles, TinyBmpClaimingOneByManyMillionPixelsIsRefusedByThePictureLoader)
 {
-    // 285 bytes: a run-length BMP of 1 x 67,108,897 pixels (272 MB once decoded)
+    // 284 bytes: a run-length BMP of 1 x 67,108,897 pixels (272 MB once decoded), whole to its
+    // end mark (without it, it would be refused as damaged before its size is looked at)
     QByteArray info;
     putLe32(info, 40);
     putLe32(info, 1);
@@ -205,7 +207,7 @@ TEST(HostileFiles, TinyBmpClaimingOneByManyMillionPixelsIsRefusedByThePictureLoa
     putLe32(info, 0);
     info.append(QByteArray("\0\0\0\0\xFF\xFF\xFF\0", 8));
     QByteArray rle;
-    while (rle.size() < 285 - 14 - info.size() - 2) {
+    while (rle.size() + 4 <= 284 - 14 - info.size() - 2) {
         rle.append(char(1));  // one pixel of colour 1, then the end of its line
         rle.append(char(1));
         rle.append(char(0));
@@ -217,8 +219,8 @@ TEST(HostileFiles, TinyBmpClaimingOneByManyMillionPixelsIsRefusedByThePictureLoa
     putLe32(bmp, 0);
     putLe32(bmp, uint32_t(14 + info.size()));
     bmp += info + rle;
-    bmp = bmp.left(285);
-    ASSERT_EQ(bmp.size(), 285);
+    ASSERT_EQ(bmp.size(), 284);
+    ASSERT_FALSE(imaging::endsBeforeItsPixels(bmp));
 
     MemoryPeak peak;
     const PictureResult r = readPictureData(bmp);

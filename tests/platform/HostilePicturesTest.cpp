@@ -23,6 +23,7 @@
 #include "MemoryPeak.h"
 #include "imaging/ImagingTexts.h"
 #include "imaging/core/CodecUtil.h"
+#include "imaging/core/DecoderProcess.h"
 #include "imaging/core/DemoMenuPictures.h"
 #include "imaging/core/ImageCodecs.h"
 #include "imaging/core/ImageMetadata.h"
@@ -53,10 +54,11 @@ struct CapGuard {
 };
 
 // What a road gave: the picture (null when refused) and, where the road tells it, whether the
-// refusal was for the picture's size.
+// refusal was for the picture's size, or for a damaged picture.
 struct Answer {
     QImage image;
     std::optional<bool> tooLarge;
+    std::optional<bool> damaged = std::nullopt;
 };
 
 struct Road {
@@ -67,11 +69,14 @@ struct Road {
 Answer fromDecode(const DecodeResult& r)
 {
     if (r.ok())
-        return {r.pages.first().image, false};
-    return {QImage(), r.error.number == imaging_errors::OutOfMemory};
+        return {r.pages.first().image, false, false};
+    return {QImage(), r.error.number == imaging_errors::OutOfMemory, r.error.number == imaging_errors::InvalidPicture};
 }
 
-Answer fromPicture(const PictureResult& r) { return {r.image, r.status == PictureLoad::TooLarge}; }
+Answer fromPicture(const PictureResult& r)
+{
+    return {r.image, r.status == PictureLoad::TooLarge, r.gate == imaging::PictureGate::Invalid};
+}
 
 // Every road, named by who takes it.
 std::vector<Road> roads(const QString& folder)
@@ -91,10 +96,10 @@ std::vector<Road> roads(const QString& folder)
          [](const QByteArray&, const QString& f) {
              QByteArray bytes;
              if (const PictureLoad got = readPictureFileBytes(f, &bytes); got != PictureLoad::Ok)
-                 return Answer{QImage(), got == PictureLoad::TooLarge};
+                 return Answer{QImage(), got == PictureLoad::TooLarge, {}};
              PictureHolder holder;
              holder.setPictureBytes(bytes);
-             return Answer{holder.image(), {}};
+             return Answer{holder.image(), {}, holder.lastRefusal() == imaging::PictureGate::Invalid};
          }},
         {"card: the small copy of a stored picture",
          [](const QByteArray& b, const QString&) {
@@ -157,7 +162,10 @@ QString writeTo(const QTemporaryDir& dir, const QString& name, const QByteArray&
 // as the outer one, so its own drawing stays), without waiting and without the file ever being
 // opened; a compressed embedded SVG unpacking beyond the cap, an embedded or plain 16-bit PNG
 // whose pixels take 12 bytes each once opened, and SVGs declaring 10000 x 10000 are refused on
-// every road before they are decoded.
+// every road before they are decoded. A picture cut short, or whose chunk runs on past the file's
+// end (the PNG the fuzzing found, whose sixth text claims 913,047,715 bytes, cut to any length), is
+// refused as damaged on every road that tells why, its decoding process answering under 100 MB
+// though the cap is the program's own.
 TEST(HostilePictures, EveryRoadAnswersEveryHostilePictureWithinTheCapAndOpensNothingItRefersTo)
 {
     const CapGuard cap;
@@ -180,6 +188,10 @@ TEST(HostilePictures, EveryRoadAnswersEveryHostilePictureWithinTheCapAndOpensNot
     int n = 0;
     for (const hostile::Picture& picture : table) {
         const QString file = writeTo(dir, QStringLiteral("hostile%1.svg").arg(++n), picture.bytes);
+        // a damaged picture under the program's own cap (1 GiB), which lets the decoder take what
+        // a chunk claims: it must take nothing
+        const bool damaged = picture.expected == hostile::Expected::Damaged;
+        imaging::setMaxPictureBytes(damaged ? cap.before : hostile::kCap);
         for (const Road& road : roads(dir.path())) {
             SCOPED_TRACE(testing::Message() << picture.name << " on " << road.name);
             test::FifoWatchdog watchdog(fifo);
@@ -188,7 +200,14 @@ TEST(HostilePictures, EveryRoadAnswersEveryHostilePictureWithinTheCapAndOpensNot
             watchdog.finished();
             EXPECT_FALSE(watchdog.blocked());
             EXPECT_FALSE(watch.touched());
-            if (picture.overTheCap) {
+            if (damaged) {
+                EXPECT_TRUE(got.image.isNull());
+                if (got.damaged) {
+                    EXPECT_TRUE(*got.damaged);
+                }
+                continue;
+            }
+            if (picture.expected == hostile::Expected::OverTheCap) {
                 EXPECT_TRUE(got.image.isNull());
                 if (got.tooLarge) {
                     EXPECT_TRUE(*got.tooLarge);
@@ -206,6 +225,18 @@ TEST(HostilePictures, EveryRoadAnswersEveryHostilePictureWithinTheCapAndOpensNot
             const QImage img = got.image.convertToFormat(QImage::Format_ARGB32);
             EXPECT_EQ(img.pixel(10, 10), qRgb(0, 0, 255));
             EXPECT_EQ(img.pixel(30, 10), qRgb(0, 255, 0));
+        }
+        if (damaged) {
+            // the decoding process answers, having taken nothing for the picture
+            SCOPED_TRACE(picture.name);
+            imaging::PictureGate why = imaging::PictureGate::Ok;
+            EXPECT_TRUE(imaging::decodeGuarded(picture.bytes, &why).isNull());
+            EXPECT_EQ(why, imaging::PictureGate::Invalid);
+            const imaging::decoder::Outcome o = imaging::decoder::lastOutcome();
+            EXPECT_EQ(o.ended, imaging::decoder::Ended::Answered);
+            if (!test::kFreedMemoryStaysResident) {
+                EXPECT_LT(o.peakBytes - o.sharedBytes, 100 * 1000 * 1000);
+            }
         }
     }
 }
@@ -1067,8 +1098,71 @@ TEST(HostilePictures, AnSvgIsParsedAPieceAtATime)
     }
 }
 
+// The parser reads a token that a piece ends inside of again from its start at each piece it is
+// given: the pieces double while no token comes, so a comment of 4 MiB (one token, plain or
+// compressed) is read again less than twice its length (the pieces of 128 KiB, 256 KiB... 2 MiB
+// that came before the next, 7,296 KiB in all, where pieces of 64 KiB each would have it read
+// again some 2000 times 64 KiB, 126 MiB). Counted, not timed.
+TEST(HostilePictures, ALongTokenIsReadAgainAboutAsMuchAsItsLength)
+{
+    constexpr qint64 kComment = 4 * 1024 * 1024;
+    const QByteArray head = hostile::svgHead(20, 20) + "<!--";
+    const QByteArray tail = "--><rect width='20' height='20' fill='#00ff00'/></svg>";
+    const QByteArray plain = head + QByteArray(kComment, 'x') + tail;
+    const QByteArray packed = hostile::svgzOfLongComment(kComment / (1024 * 1024));
+    for (const auto& [name, bytes] : {std::pair{"plain", plain}, std::pair{"compressed", packed}}) {
+        SCOPED_TRACE(name);
+        const qint64 before = imaging::testing::svgBytesReadAgain();
+        QByteArray out;
+        ASSERT_EQ(imaging::prepareSvg(bytes, qint64(64) * 1024 * 1024, &out), imaging::SvgPrepared::Ok);
+        EXPECT_TRUE(out.contains("rect"));
+        const qint64 again = imaging::testing::svgBytesReadAgain() - before;
+        EXPECT_GT(again, kComment);  // (read again it is: the count sees it)
+        EXPECT_LT(again, 2 * kComment);
+    }
+}
+
+namespace {
+
+// An 8-bit run-length encoded BMP of 4 x 2, grey: each row four pixels of colour 1 and its end,
+// then the bitmap's end mark (`withEnd`).
+QByteArray rle8Bmp(bool withEnd)
+{
+    QByteArray rows = QByteArray::fromHex("04010000" "04010000");
+    if (withEnd)
+        rows += QByteArray::fromHex("0001");
+    QByteArray info;
+    hostile::putLe32(info, 40);
+    hostile::putLe32(info, 4);
+    hostile::putLe32(info, 2);
+    hostile::putLe16(info, 1);
+    hostile::putLe16(info, 8);
+    hostile::putLe32(info, 1);  // run-length encoded, 8 bits
+    hostile::putLe32(info, quint32(rows.size()));
+    info += QByteArray(16, '\0');  // resolution, 0 colours (all 256), all important
+    const QByteArray colours = QByteArray::fromHex("00000000" "80808000").leftJustified(256 * 4, '\0');
+    QByteArray bmp("BM");
+    hostile::putLe32(bmp, quint32(14 + info.size() + colours.size() + rows.size()));
+    hostile::putLe32(bmp, 0);
+    hostile::putLe32(bmp, quint32(14 + info.size() + colours.size()));
+    return bmp + info + colours + rows;
+}
+
+// A progressive JPEG with a comment holding the bytes of an end marker after its first scan.
+QByteArray jpegCommentingAnEnd()
+{
+    const QByteArray jpeg = hostile::jpegRepeatingAScan(0);
+    const std::vector<QByteArray> parts = hostile::jpegSegments(jpeg);
+    const auto firstScan = std::find_if(parts.begin(), parts.end(), [](const QByteArray& p) { return p.startsWith("\xFF\xDA"); });
+    return hostile::jpegWithStrayBytes(jpeg, int(firstScan - parts.begin()), QByteArray::fromHex("FFFE0004FFD9"));
+}
+
+}  // namespace
+
 // A BMP, PNG or JPEG cut short is told from its bytes (Qt's readers would show it whole, the
-// missing rows black or grey); whole ones, and one with bytes after its end, are not.
+// missing rows black or grey), and so is a PNG whose chunk runs on past its end (the PNG library
+// would take what it claims); whole ones, and one with bytes after its end, are not. The gate
+// refuses every one told as damaged, before any reader sees it.
 TEST(HostilePictures, APictureCutShortIsToldFromItsBytes)
 {
     const QImage img = test::noisy(64, 48);
@@ -1082,6 +1176,11 @@ TEST(HostilePictures, APictureCutShortIsToldFromItsBytes)
     QByteArray withThumbnail = jpeg.left(2);
     withThumbnail += QByteArray::fromHex("FFE10008") + QByteArray::fromHex("FFD8FFD9");
     withThumbnail += jpeg.mid(2);
+    const QByteArray commenting = jpegCommentingAnEnd();
+    // the found PNG's sixth text claiming one byte more than its data, its check sum after it
+    const QByteArray text = QByteArray("Comment\0\0", 9) + qCompress(QByteArray("a comment")).mid(4);
+    const QByteArray pngClaimingOneMore =
+        hostile::pngUpToAClaimedText(quint32(text.size() + 1)) + text + QByteArray(4, '\0');
     // its header claiming sides whose rows would take more bytes than 64 bits count (32 bits a
     // pixel, 2,147,483,647 a side), and the same file turned top-down (a negative height)
     const auto claiming = [&bmp](qint32 width, qint32 height, quint16 bits) {
@@ -1113,23 +1212,46 @@ TEST(HostilePictures, APictureCutShortIsToldFromItsBytes)
         {"JPEG with a thumbnail, whole", withThumbnail, false},
         {"JPEG with a thumbnail, cut to half", withThumbnail.left(withThumbnail.size() / 2), true},
         {"BM and words: a header cut short", QByteArray("BMnot a bitmap at all, only words"), true},
+        {"BMP run-length encoded, whole", rle8Bmp(true), false},
+        {"BMP run-length encoded, without its end mark", rle8Bmp(false), true},
+        {"progressive JPEG with an end marker in a comment, whole", commenting, false},
+        {"progressive JPEG with an end marker in a comment, cut in its last scan", commenting.left(commenting.size() - 8),
+         true},
+        {"PNG whose sixth text claims 913,047,715 bytes, past its end", hostile::pngTextPastItsEnd(), true},
+        {"PNG whose sixth text claims 1 byte past its end", pngClaimingOneMore, true},
         {"plain text", QByteArray("hello"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(imaging::endsBeforeItsPixels(c.bytes), c.cut);
+        QByteArray format;
+        if (c.cut) {
+            EXPECT_EQ(imaging::judgeContent(c.bytes, {}, &format), imaging::PictureGate::Invalid);
+        } else if (!imaging::offeredFormat(c.bytes).isEmpty()) {
+            EXPECT_EQ(imaging::judgeContent(c.bytes, {}, &format), imaging::PictureGate::Ok);
+            EXPECT_FALSE(readPictureData(c.bytes).image.isNull());
+        }
     }
     // cut anywhere after its signature, each is told (a PNG until its end chunk begins)
     const struct {
         const char* name;
         QByteArray bytes;
         qsizetype from, to;
-    } prefixes[] = {{"BMP", bmp, 2, bmp.size() - 1}, {"PNG", png, 8, png.size() - 12}, {"JPEG", jpeg, 3, jpeg.size() - 1}};
+    } prefixes[] = {{"BMP", bmp, 2, bmp.size() - 1},
+                    {"PNG", png, 8, png.size() - 12},
+                    {"JPEG", jpeg, 3, jpeg.size() - 1},
+                    {"PNG whose sixth text runs past its end", hostile::pngTextPastItsEnd(), 8, 65536}};
     for (const auto& p : prefixes) {
         SCOPED_TRACE(p.name);
         int told = 0;
-        for (qsizetype n = p.from; n <= p.to; ++n)
-            told += imaging::endsBeforeItsPixels(p.bytes.left(n)) ? 1 : 0;
+        int refused = 0;
+        for (qsizetype n = p.from; n <= p.to; ++n) {
+            const QByteArray cut = QByteArray::fromRawData(p.bytes.constData(), n);
+            told += imaging::endsBeforeItsPixels(cut) ? 1 : 0;
+            QByteArray format;
+            refused += imaging::judgeContent(cut, {}, &format) == imaging::PictureGate::Invalid ? 1 : 0;
+        }
         EXPECT_EQ(told, p.to - p.from + 1);
+        EXPECT_EQ(refused, p.to - p.from + 1);
     }
 }

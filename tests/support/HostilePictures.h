@@ -2,7 +2,8 @@
 // Hostile pictures, made here from nothing: SVG documents that hide a reference out of their
 // bytes inside an embedded SVG, compressed documents that unpack far beyond their size, and
 // headers that claim pictures far larger than their bytes, documents of far more text or
-// elements, JPEG of far more scans and PNG of far more text than any picture needs. The tests offer them to every road a
+// elements, JPEG of far more scans and PNG of far more text than any picture needs, and pictures
+// cut short or with a chunk running past their end. The tests offer them to every road a
 // picture takes; the fuzz seed maker (fuzz/make_seeds.cpp) writes the same files as seeds.
 // Header-only, on Qt and zlib alone.
 #include <QBuffer>
@@ -259,6 +260,8 @@ inline std::vector<QByteArray> jpegSegments(const QByteArray& jpeg)
         parts.push_back(jpeg.mid(at, end - at));
         at = end;
     }
+    if (at < jpeg.size() && (parts.empty() || !parts.back().startsWith("\xFF\xD9")))
+        parts.push_back(jpeg.mid(at));  // the end marker, when the walk stopped before it
     return parts;
 }
 
@@ -451,13 +454,44 @@ inline QByteArray icoHolding(const QByteArray& png)
     return ico + png;
 }
 
+// The header of a 16 x 16 PNG, five short texts and the length and type of a sixth, compressed,
+// that claims `claimed` bytes.
+inline QByteArray pngUpToAClaimedText(quint32 claimed)
+{
+    QByteArray png = pngHead(16, 16, 8);
+    for (int i = 0; i < 5; ++i)
+        png += pngTextChunk(i % 2 ? "zTXt" : "tEXt", 40);
+    putBe32(png, claimed);
+    return png + "zTXt";
+}
+
+// A 16 x 16 PNG as the fuzzing found it: its header, five short texts and a sixth, compressed,
+// whose length claims `claimed` bytes (913,047,715) where the file holds a few, padded with zeros
+// to `fileBytes`: the chunk runs on past the file's end, and the PNG library would take the memory
+// it claims before it finds its bytes missing. Cut anywhere past the sixth text's length and type
+// (pngUpToAClaimedText), the claim stays.
+inline QByteArray pngTextPastItsEnd(qsizetype fileBytes = 65536, quint32 claimed = 913'047'715)
+{
+    QByteArray png = pngUpToAClaimedText(claimed);
+    png += QByteArray("Comment\0\0", 9) + qCompress(QByteArray("a comment")).mid(4);  // (zlib data)
+    return png.leftJustified(fileBytes, '\0', true);
+}
+
+// What a road must make of a picture of the table.
+enum class Expected {
+    Drawn,       // drawn without what it refers to
+    OverTheCap,  // refused for its size under a cap of kCap
+    Damaged,     // refused as damaged (a file cut short, a chunk running past its end)
+};
+
 struct Picture {
     const char* name;
     QByteArray bytes;
-    bool overTheCap;  // refused for its size under a cap of kCap; else drawn without what it refers to
+    Expected expected;
 };
 
-// Under this cap every picture marked overTheCap is beyond it, counted as it is opened: 16-bit
+
+// Under this cap every picture expected OverTheCap is beyond it, counted as it is opened: 16-bit
 // pixels at 12 bytes (1000 x 1000 is 12,000,000 bytes, 4,000,000 at 4), blanks unpacked (24 MiB),
 // a declared SVG at 4 bytes a pixel (10000 x 10000 is 400,000,000), text unpacked and written
 // again (6 MB each), a comment unpacked (64 MiB); the elements, the scans and a PNG's texts (64
@@ -465,28 +499,39 @@ struct Picture {
 inline constexpr qint64 kCap = 8 * 1024 * 1024;
 
 // The table: device, fifo and secret are paths an inner SVG refers to (a device, a FIFO, a file
-// that must never be read).
+// that must never be read). The damaged ones end before their pixels: cut short, or with a chunk
+// that runs on past the file's end.
 inline std::vector<Picture> pictures(const QByteArray& device, const QByteArray& fifo, const QByteArray& secret)
 {
     const QByteArray deep = pngOfZeros(1000, 1000, 16);
+    const qsizetype claimedHead = pngUpToAClaimedText(913'047'715).size();
+    const auto cutToHalf = [](const QByteArray& b) { return b.left(b.size() / 2); };
     const QByteArray bomb = gzipWithBlanks(svgHead(20, 20), qint64(24) * 1024 * 1024,
                                            "<rect width='20' height='20' fill='#00ff00'/></svg>");
     return {
-        {"nested SVG referring to a device", svgEmbedding(svgReferringTo(device)), false},
-        {"nested SVG referring to a FIFO", svgEmbedding(svgReferringTo(fifo)), false},
-        {"nested SVG referring to a file", svgEmbedding(svgReferringTo(secret)), false},
-        {"nested SVG referring to a file URL", svgEmbedding(svgReferringTo("file://" + secret)), false},
-        {"nested compressed SVG unpacking to 24 MiB", svgEmbedding(bomb), true},
-        {"nested 16-bit PNG of 1000 x 1000", svgEmbedding(deep, "image/png"), true},
-        {"16-bit PNG of 1000 x 1000", deep, true},
-        {"SVG declaring 10000 x 10000", svgDeclaring(10000, 10000), true},
-        {"nested SVG declaring 10000 x 10000", svgEmbedding(svgDeclaring(10000, 10000)), true},
-        {"compressed SVG unpacking to 6 MB of text", svgzOfText(), true},
-        {"SVG of 50,001 elements (its root and 50,000 groups)", svgOfElements(50'000), true},
-        {"progressive JPEG with one scan 3000 times", jpegRepeatingAScan(3000), true},
-        {"nested progressive JPEG with one scan 3000 times", svgEmbedding(jpegRepeatingAScan(3000), "image/jpeg"), true},
-        {"PNG of 1000 compressed texts of 64 KiB each", pngWithTexts(1000, 64 * 1024), true},
-        {"compressed SVG unpacking to a comment of 64 MiB", svgzOfLongComment(64), true},
+        {"nested SVG referring to a device", svgEmbedding(svgReferringTo(device)), Expected::Drawn},
+        {"nested SVG referring to a FIFO", svgEmbedding(svgReferringTo(fifo)), Expected::Drawn},
+        {"nested SVG referring to a file", svgEmbedding(svgReferringTo(secret)), Expected::Drawn},
+        {"nested SVG referring to a file URL", svgEmbedding(svgReferringTo("file://" + secret)), Expected::Drawn},
+        {"nested compressed SVG unpacking to 24 MiB", svgEmbedding(bomb), Expected::OverTheCap},
+        {"nested 16-bit PNG of 1000 x 1000", svgEmbedding(deep, "image/png"), Expected::OverTheCap},
+        {"16-bit PNG of 1000 x 1000", deep, Expected::OverTheCap},
+        {"SVG declaring 10000 x 10000", svgDeclaring(10000, 10000), Expected::OverTheCap},
+        {"nested SVG declaring 10000 x 10000", svgEmbedding(svgDeclaring(10000, 10000)), Expected::OverTheCap},
+        {"compressed SVG unpacking to 6 MB of text", svgzOfText(), Expected::OverTheCap},
+        {"SVG of 50,001 elements (its root and 50,000 groups)", svgOfElements(50'000), Expected::OverTheCap},
+        {"progressive JPEG with one scan 3000 times", jpegRepeatingAScan(3000), Expected::OverTheCap},
+        {"nested progressive JPEG with one scan 3000 times", svgEmbedding(jpegRepeatingAScan(3000), "image/jpeg"), Expected::OverTheCap},
+        {"PNG of 1000 compressed texts of 64 KiB each", pngWithTexts(1000, 64 * 1024), Expected::OverTheCap},
+        {"compressed SVG unpacking to a comment of 64 MiB", svgzOfLongComment(64), Expected::OverTheCap},
+        {"PNG whose sixth text claims 913,047,715 bytes past its end (65,536 bytes)", pngTextPastItsEnd(),
+         Expected::Damaged},
+        {"the same cut a byte past that text's length and type", pngTextPastItsEnd().left(claimedHead + 1),
+         Expected::Damaged},
+        {"the same cut to 4,096 bytes", pngTextPastItsEnd().left(4096), Expected::Damaged},
+        {"PNG cut to half", cutToHalf(written("png", 64, 48)), Expected::Damaged},
+        {"JPEG cut to half", cutToHalf(written("jpeg", 64, 48)), Expected::Damaged},
+        {"BMP cut to 900 bytes", written("bmp", 64, 48).left(900), Expected::Damaged},
     };
 }
 

@@ -283,8 +283,11 @@ bool dibBitsComplete(const QByteArray& info, const QByteArray& bits, qint64 w, q
         return rleComplete(bits, comp == 2);
     if (comp != 0 && comp != 3 && comp != 6)
         return true;  // embedded JPEG or PNG: their own readers tell a truncated stream
+    if (bpp <= 0 || w <= 0)
+        return false;
+    // (compared by division: the sides a header claims may multiply past 64 bits)
     const qint64 stride = (w * bpp + 31) / 32 * 4;
-    return bpp > 0 && qint64(bits.size()) >= stride * h;
+    return h <= qint64(bits.size()) / stride;
 }
 
 QImage decodeDib(const QByteArray& info, const QByteArray& bits, ImagingError* err, const QString& source)

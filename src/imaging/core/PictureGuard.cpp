@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <zlib.h>
 
 #include "imaging/core/CodecUtil.h"
@@ -229,6 +230,11 @@ PictureGate judgeContent(const QByteArray& data, const QByteArray& hint, QByteAr
         case codecs::detail::TiffCheck::TooComplex: return PictureGate::TooComplex;
         }
     }
+    // a file cut short, or one whose chunk or segment runs on past its end (a PNG library would
+    // take the memory the chunk claims before it finds the bytes missing), is damaged: no reader
+    // sees it, and none shows it whole with its missing rows black or grey
+    if (endsBeforeItsPixels(data))
+        return PictureGate::Invalid;
     if (*format == "jpeg" && jpegHasTooManyScans(data))
         return PictureGate::TooComplex;
     if (*format == "png" && pngTextChunkCount(data, kMaxPngTexts) > kMaxPngTexts)
@@ -243,12 +249,21 @@ PictureGate judgeContent(const QByteArray& data, const QByteArray& hint, QByteAr
         const auto le32 = [p](qsizetype at) {
             return quint32(p[at] | p[at + 1] << 8 | p[at + 2] << 16) | quint32(p[at + 3]) << 24;
         };
+        // (its directory and each entry's picture within the bytes, and a PNG among them whole
+        // within its entry, as the icon reader hands the entry's bytes to the PNG library)
         const int entries = data.size() >= 6 ? int(p[4] | p[5] << 8) : 0;
-        for (int i = 0; i < entries && 6 + qsizetype(i) * 16 + 16 <= data.size(); ++i) {
+        if (6 + qint64(entries) * 16 > data.size())
+            return PictureGate::Invalid;
+        for (int i = 0; i < entries; ++i) {
             const qsizetype entry = 6 + qsizetype(i) * 16;
             const qint64 at = le32(entry + 12);
-            const qint64 size = std::min<qint64>(le32(entry + 8), data.size() - std::min<qint64>(at, data.size()));
-            if (at < data.size() && !takeTexts(QByteArrayView(data).sliced(at, size), &texts))
+            const qint64 size = le32(entry + 8);
+            if (at > data.size() || size > data.size() - at)
+                return PictureGate::Invalid;
+            const QByteArray picture = QByteArray::fromRawData(data.constData() + at, qsizetype(size));
+            if (picture.startsWith(QByteArrayView("\x89PNG\r\n\x1a\n", 8)) && endsBeforeItsPixels(picture))
+                return PictureGate::Invalid;
+            if (!takeTexts(picture, &texts))
                 return PictureGate::TooComplex;
         }
     }
@@ -552,10 +567,12 @@ namespace {
 
 quint32 le32At(const uchar* p) { return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; }
 
-// An uncompressed BMP (or one of bit fields) whose rows end past its bytes; a compressed one has
-// no size to hold it to.
-bool bmpEndsEarly(const uchar* p, qsizetype n)
+// A BMP whose rows (or, run-length encoded, whose end-of-bitmap mark) are not all within its
+// bytes, judged as a metafile's bitmap is (codecs::detail::dibBitsComplete).
+bool bmpEndsEarly(const QByteArray& data)
 {
+    const auto* p = reinterpret_cast<const uchar*>(data.constData());
+    const qsizetype n = data.size();
     constexpr qsizetype kFileHeader = 14;
     if (n < kFileHeader + 16)
         return true;  // no whole header: cut before its pixels begin
@@ -564,8 +581,7 @@ bool bmpEndsEarly(const uchar* p, qsizetype n)
     qint64 width = 0;
     qint64 height = 0;
     quint32 bits = 0;
-    quint32 compression = 0;
-    if (infoSize == 12) {  // the old core header: 16-bit sides, never compressed
+    if (infoSize == 12) {  // the old core header: 16-bit sides
         width = quint16(p[18] | p[19] << 8);
         height = quint16(p[20] | p[21] << 8);
         bits = quint16(p[24] | p[25] << 8);
@@ -573,20 +589,16 @@ bool bmpEndsEarly(const uchar* p, qsizetype n)
         width = qint32(le32At(p + 18));
         height = qint32(le32At(p + 22));
         bits = quint16(p[28] | p[29] << 8);
-        compression = le32At(p + 30);
     } else {
         return n < kFileHeader + qint64(infoSize);
     }
-    constexpr quint32 kRgb = 0, kBitFields = 3, kAlphaBitFields = 6;
-    if (compression != kRgb && compression != kBitFields && compression != kAlphaBitFields)
-        return false;
     if (width <= 0 || bits == 0 || bits > 64)
         return false;  // (no size a reader takes: the reader refuses it)
-    const qint64 stride = ((width * bits + 31) / 32) * 4;
-    const qint64 rows = height < 0 ? -height : height;
-    // (compared by division: the sides a file claims may multiply past 64 bits)
-    const qint64 room = qint64(n) - pixelsAt;
-    return room < 0 || rows > room / stride;
+    if (pixelsAt > n)
+        return true;
+    const QByteArray info = QByteArray::fromRawData(data.constData() + kFileHeader, qsizetype(infoSize == 12 ? 12 : 40));
+    const QByteArray rows = QByteArray::fromRawData(data.constData() + pixelsAt, qsizetype(n - pixelsAt));
+    return !codecs::detail::dibBitsComplete(info, rows, width, height < 0 ? -height : height);
 }
 
 }  // namespace
@@ -596,20 +608,24 @@ bool endsBeforeItsPixels(const QByteArray& data)
     const auto* p = reinterpret_cast<const uchar*>(data.constData());
     const qsizetype n = data.size();
     if (n >= 2 && p[0] == 'B' && p[1] == 'M')
-        return bmpEndsEarly(p, n);
+        return bmpEndsEarly(data);
     if (n >= 8 && memcmp(p, "\x89PNG\r\n\x1a\n", 8) == 0)
         return !walkPngChunks(data, [](const char*, const uchar*, qsizetype) { return true; });
     if (n >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF) {
-        // the end marker is looked for after the first scan (a thumbnail before it has its own)
-        qsizetype scanAt = -1;
-        jpegScanCount(data, 0, nullptr, &scanAt);
-        return scanAt < 0 || data.indexOf("\xFF\xD9", scanAt) < 0;
+        // the end marker as the decoder comes to it, after the last scan: the segments stepped
+        // over by their lengths (a thumbnail in one has its own end marker, a comment may hold
+        // those bytes), the coded data up to the marker that ends it; bytes after it are no matter
+        bool reachedEnd = false;
+        const int scans = jpegScanCount(data, std::numeric_limits<int>::max(), nullptr, nullptr, &reachedEnd);
+        return scans == 0 || !reachedEnd;
     }
     return false;
 }
 
-int jpegScanCount(const QByteArray& data, int stopAfter, qint64* pixels, qsizetype* firstScanAt)
+int jpegScanCount(const QByteArray& data, int stopAfter, qint64* pixels, qsizetype* firstScanAt, bool* reachedEnd)
 {
+    if (reachedEnd)
+        *reachedEnd = false;
     if (pixels)
         *pixels = 0;
     if (firstScanAt)
@@ -635,8 +651,11 @@ int jpegScanCount(const QByteArray& data, int stopAfter, qint64* pixels, qsizety
         at += 2;
         if (marker == 0x00)
             continue;
-        if (marker == 0xD9)  // end of picture
+        if (marker == 0xD9) {  // end of picture
+            if (reachedEnd)
+                *reachedEnd = true;
             break;
+        }
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
             continue;  // markers without a length
         if (at + 2 > n)

@@ -60,9 +60,10 @@ QByteArray installedReaderFormat(const QByteArray& data);
 // What may be judged of bytes that are no SVG before any reader is given them: their kind
 // (offeredFormat, into *format), a TIFF's directories, strips and the JPEG in them
 // (codecs::detail::checkTiff), a JPEG's scans, the texts of a PNG and of an icon's PNG pictures
-// (pngTextBytes). Ok when the reader of *format may decode them. textsLeft: what the texts of a
-// document's pictures may still unpack to, which this picture's take from (kMaxPngTextBytes for
-// the picture alone when none).
+// (pngTextBytes), and that they do not end before their pixels (endsBeforeItsPixels; an icon's
+// directory and pictures within its bytes): such bytes are damaged. Ok when the reader of *format
+// may decode them. textsLeft: what the texts of a document's pictures may still unpack to, which
+// this picture's take from (kMaxPngTextBytes for the picture alone when none).
 PictureGate judgeContent(const QByteArray& data, const QByteArray& hint, QByteArray* format,
                          qint64* textsLeft = nullptr);
 
@@ -172,18 +173,22 @@ inline constexpr qint64 kJpegScanPixelWork = 2'000'000'000;
 // The start-of-scan markers of JPEG bytes, counted by walking the segments and stepping over
 // the coded data (a cheap pass over the bytes); stops counting past `stopAfter`. `pixels`, when
 // given, gets the width times the height of the frame header (0 when there is none);
-// `firstScanAt` where the first scan's coded data begins (-1 when there is none).
+// `firstScanAt` where the first scan's coded data begins (-1 when there is none); `reachedEnd`
+// whether the walk came to the end marker (within the scans counted).
 int jpegScanCount(const QByteArray& data, int stopAfter = kMaxJpegScans, qint64* pixels = nullptr,
-                  qsizetype* firstScanAt = nullptr);
+                  qsizetype* firstScanAt = nullptr, bool* reachedEnd = nullptr);
 // The scans a JPEG of this many pixels may have.
 int jpegScanLimit(qint64 pixels);
 // JPEG bytes (any other bytes: false) with more scans than their picture may have.
 bool jpegHasTooManyScans(const QByteArray& data);
 
 // BMP, PNG or JPEG bytes (any other bytes: false) that end before their pixels do, as a file cut
-// short leaves them: an uncompressed BMP shorter than its rows, a PNG whose chunks stop before
-// its end chunk, a JPEG whose first scan is not followed by its end marker. Qt's readers show
-// such a picture whole, its missing part black or grey; judged from the bytes, nothing decoded.
+// short leaves them: a BMP shorter than its rows or, run-length encoded, without its end mark (as
+// a metafile's bitmap is judged), a PNG whose chunks stop before its end chunk (one that runs on
+// past the bytes among them), a JPEG whose segments and scans stop before its end marker. Qt's
+// readers show such a picture whole, its missing part black or grey, and the PNG library takes
+// the memory a chunk claims before it finds its bytes missing; judged from the bytes, nothing
+// decoded. The gate (judgeContent) refuses them as damaged on every road.
 bool endsBeforeItsPixels(const QByteArray& data);
 
 // A PNG's text chunks (tEXt, zTXt, iTXt): a writer puts a few, and its PNG library keeps at most

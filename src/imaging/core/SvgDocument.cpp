@@ -128,6 +128,9 @@ private:
     bool damaged_ = false;
 };
 
+// The bytes the parser was made to read again on this thread (testing::svgBytesReadAgain).
+thread_local qint64 t_readAgain = 0;
+
 // What Qt's XML parser holds of a long text or value, a byte for each character: the pieces it
 // was given, their UTF-16 decoding and the token itself (measured: under five bytes).
 constexpr qint64 kParserBytesPerChar = 5;
@@ -276,6 +279,7 @@ SvgPrepared prepare(const QByteArray& data, Budget& left, int depth, QByteArray*
     // about twice its length, and once more each kLargestPiece past that.
     qsizetype pieceSize = SvgText::kPiece;
     bool tokenSincePiece = true;
+    qint64 sinceToken = 0;  // bytes given since the last token ended, which a new piece reads again
     int skipping = 0;  // depth inside an element that is not drawn
     for (;;) {
         const QXmlStreamReader::TokenType token = r.readNext();
@@ -289,10 +293,13 @@ SvgPrepared prepare(const QByteArray& data, Budget& left, int depth, QByteArray*
                 return refuse(SvgPrepared::TooLarge);
             if (text.unpacked() > left.text)
                 return refuse(SvgPrepared::TooComplex);
+            t_readAgain += sinceToken;
+            sinceToken += piece.size();
             r.addData(piece);
             continue;
         }
         tokenSincePiece = true;
+        sinceToken = 0;
         if (token == QXmlStreamReader::StartElement && --left.elements < 0)
             return refuse(SvgPrepared::TooComplex);
         if (skipping > 0) {
@@ -387,5 +394,11 @@ SvgPrepared prepareSvg(const QByteArray& data, qint64 maxBytes, QByteArray* out,
         *taken = maxBytes - left.bytes;
     return result;
 }
+
+namespace testing {
+
+qint64 svgBytesReadAgain() { return t_readAgain; }
+
+}  // namespace testing
 
 }  // namespace quendra::imaging

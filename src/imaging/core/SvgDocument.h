@@ -34,4 +34,11 @@ inline constexpr qint64 kMaxSvgElements = 50'000;
 // it (the unpacked text, the document written and the pixels the pictures take once decoded).
 SvgPrepared prepareSvg(const QByteArray& data, qint64 maxBytes, QByteArray* out, qint64* taken = nullptr);
 
+namespace testing {
+// The bytes the XML parser was made to read again by the documents prepared on this thread so far:
+// a piece given while a token is open has the parser read the token again from its start, so each
+// piece counts the bytes given since the last token ended.
+qint64 svgBytesReadAgain();
+}  // namespace testing
+
 }  // namespace quendra::imaging
