@@ -78,9 +78,11 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 scripts/run-whole.sh build-asan "$test_jobs" build/Testing/Temporary/CTestCostData.txt
 phase "sanitized tests, each program whole"
 
-# Fuzzing: every decoder's fuzz target for a short time on each run (scripts/fuzz.sh alone runs
-# them for longer). QUENDRA_FUZZ_SECONDS=0 skips it.
-fuzz_seconds=${QUENDRA_FUZZ_SECONDS:-25}
+# Fuzzing: every decoder's fuzz target replays its seeds and the findings kept in fuzz/findings/,
+# then explores for a short time from them with a fixed seed, so a run finds again what the one
+# before it found and nothing turns a run red by chance (scripts/fuzz.sh alone explores for longer
+# with a random seed). QUENDRA_FUZZ_SECONDS=0 skips it.
+fuzz_seconds=${QUENDRA_FUZZ_SECONDS:-15}
 if [ "$fuzz_seconds" -gt 0 ]; then
   scripts/fuzz.sh --replay-then "$fuzz_seconds"
   phase "fuzzing"
