@@ -169,6 +169,8 @@ TEST_F(ResultsRoad, ComparativeReportPrintsWholeInsideTheMarginsOfA4AndLetter)
 }
 
 #include <QFontMetricsF>
+#include <QScopeGuard>
+#include "common/NumberText.h"
 #include "platform/LinePrinter.h"
 
 namespace {
