@@ -14,6 +14,7 @@
 #include "intake/frmProgress.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/OneLineFields.h"
 #include "patients/PatientsWiring.h"
 #include "patients/port/CurrentPatient.h"
 #include "patients/port/PatientsLinks.h"
@@ -58,8 +59,11 @@ void wireImageWindow()
 // other windows while it stands.
 void decodeProgress(int percent, const QString& text, bool& cancel)
 {
-    frmProgress& box = Forms::get<frmProgress>();
+    // The box this decode put up: closed by its close box meanwhile, it is a Stop.
+    static FormHandle<frmProgress> shown;
     if (percent <= 0) {
+        frmProgress& box = Forms::get<frmProgress>();
+        shown = box;
         box.setPercent(0);
         box.setWindowTitle(intake::texts::imagewin::progress);
         box.lblProgressText->setText(text);
@@ -71,15 +75,23 @@ void decodeProgress(int percent, const QString& text, bool& cancel)
         return;
     }
     if (percent >= 100) {
-        box.hide();
-        box.setWindowModality(Qt::NonModal);
+        if (frmProgress* box = shown.get()) {
+            box->hide();
+            box->setWindowModality(Qt::NonModal);
+        }
+        shown.reset();
         return;
     }
     QCoreApplication::processEvents();
-    box.setPercent(percent);
-    if (box.Cancelled) {
-        box.hide();
-        box.setWindowModality(Qt::NonModal);
+    frmProgress* box = shown.get();
+    if (!box) {
+        cancel = true;
+        return;
+    }
+    box->setPercent(percent);
+    if (box->Cancelled) {
+        box->hide();
+        box->setWindowModality(Qt::NonModal);
         cancel = true;
     }
 }
@@ -101,6 +113,8 @@ void wireProgram()
     // loop in the middle of any command lets that command's window change under it. Every wait is
     // bounded by the process's limits. A decoder that cannot be started is told once, in a box.
     imaging::decoder::setDefaultProgress(&decodeProgress);
+    // every one-line field takes no control characters or direction overrides (installed once)
+    installOneLineFieldRule();
     imaging::decoder::setNotStartedNotice([](const QString& text) {
         Dialogs::msgBox(text, MsgButtons::OK, MsgIcon::Critical, imaging::texts::noDecoderTitle());
     });

@@ -200,7 +200,8 @@ void transparentBalls(ImagingDocument& doc, const DemoHost& host, const ErrorSin
             // fading in along the row; the ball's black surround is its key colour
             const int alpha = int(ops::roundHalfEven((j + 1) / 20.0 * 255));
             if (!doc.drawImage(ball, at.x(), at.y(), qRgb(0, 0, 0), alpha, QStringLiteral("No Undo"))) {
-                if (raise)
+                // a ball cancelled from its progress box (or by the window going) is a stop
+                if (raise && doc.lastError().number != imaging_errors::Cancelled)
                     raise(doc.lastError());
                 return;
             }

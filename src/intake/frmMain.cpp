@@ -26,6 +26,7 @@
 #include "intake/frmGetWindow.h"
 #include "intake/frmEXIF.h"
 #include "intake/frmProgress.h"
+#include "intake/frmSpooling.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -1007,7 +1008,11 @@ void frmMain::AcquireScannerImages()
         return;
     bool cancel = false;
     Progress(0, T::scanning, cancel);
+    // "&Annulla" and the box's close box stop the scan at once, also while no page reports yet
+    // (the search for a scanner, a driver warming up)
+    const auto stop = connect(progressBox_.get(), &frmProgress::cancelRequested, Twain, &Scanner::cancel);
     const ScanResult r = Twain->acquire();  // each page arrives through imageAcquired
+    disconnect(stop);
     Progress(100, T::scanning, cancel);
     if (r.status != ScanStatus::Ok && r.status != ScanStatus::Cancelled)
         Dialogs::msgBox(r.message, MsgButtons::OK, MsgIcon::Exclamation);
@@ -1341,10 +1346,11 @@ void frmMain::ShowPixelInfo(int x, int y)
 
 void frmMain::Progress(int percent, const QString& text, bool& cancel)
 {
-    if (!progressBox_)
-        progressBox_ = &Forms::get<frmProgress>();
-    frmProgress& box = *progressBox_;
     if (percent <= 0) {
+        frmProgress& box = Forms::get<frmProgress>();
+        progressBox_ = box;
+        if (!progressWait_)
+            progressWait_.emplace(*this);
         box.setPercent(0);
         box.setWindowTitle(T::progress);
         box.lblProgressText->setText(text);
@@ -1354,17 +1360,28 @@ void frmMain::Progress(int percent, const QString& text, bool& cancel)
         return;
     }
     if (percent >= 100) {
-        box.setPercent(100);
-        box.setWindowTitle(T::progress + QStringLiteral(" 100%"));
-        box.hide();
+        if (frmProgress* box = progressBox_.get()) {
+            box->setPercent(100);
+            box->setWindowTitle(T::progress + QStringLiteral(" 100%"));
+            box->hide();
+        }
         enableAfterProgress();
+        progressWait_.reset();  // (last: an unloaded window is destroyed from here on)
         return;
     }
     QCoreApplication::processEvents();
-    box.setPercent(percent);
-    box.setWindowTitle(T::progress + QStringLiteral(" %1%").arg(percent));
-    if (box.Cancelled) {
-        box.hide();
+    // every command puts the box up with 0 first; one that went since (its close box, the
+    // program's end) is a cancel
+    frmProgress* box = progressBox_.get();
+    if (!box) {
+        enableAfterProgress();
+        cancel = true;
+        return;
+    }
+    box->setPercent(percent);
+    box->setWindowTitle(T::progress + QStringLiteral(" %1%").arg(percent));
+    if (box->Cancelled) {
+        box->hide();
         enableAfterProgress();
         cancel = true;
     }
@@ -1414,9 +1431,9 @@ void frmMain::onUnload(bool& cancel)
 {
     Q_UNUSED(cancel);
     endDemos();
-    if (progressBox_)
-        Forms::unload(*progressBox_);
-    progressBox_ = nullptr;
+    if (frmProgress* box = progressBox_.get())
+        Forms::unload(*box);
+    progressBox_.reset();
 }
 
 void frmMain::closeEvent(QCloseEvent* event)

@@ -23,6 +23,7 @@
 #include "common/Link.h"
 #include "platform/ControlArray.h"
 #include "platform/Form.h"
+#include "platform/Forms.h"
 #include "platform/ImagingView.h"
 #include "imaging/core/ImagingDocument.h"
 #include "intake/port/ImageWindowPort.h"
@@ -31,6 +32,7 @@
 
 class QAction;
 class frmProgress;
+class frmSpooling;
 class frmEXIF;
 class ZoomWindow;
 
@@ -381,7 +383,8 @@ public:
     void ShowPixelInfo(int x, int y);
     static QString PadLeft(const QString& text, int width);
 
-    // The progress box of long operations: percent 0 opens it, 100 closes it.
+    // The progress box of long operations: percent 0 opens it, 100 closes it. A box closed by its
+    // close box in between is a cancel, as "&Annulla" is.
     void Progress(int percent, const QString& text, bool& cancel);
 
     // ---- printing ----
@@ -537,7 +540,13 @@ private:
     quendra::Scanner* Twain = nullptr;
     quendra::ScreenCapture* Capture = nullptr;
     quendra::ImagingDocument* background_ = nullptr;
-    frmProgress* progressBox_ = nullptr;
+    // The progress box while a command waits with it: the user may close it meanwhile (a cancel).
+    quendra::FormHandle<frmProgress> progressBox_;
+    // From the box's 0 to its 100: the window outlives an unload meanwhile (the program's end),
+    // so the operation waiting in it returns into a window that still exists.
+    std::optional<quendra::Forms::Waiting> progressWait_;
+    // The spooling box while a print job runs: its close box is a cancel.
+    quendra::FormHandle<frmSpooling> spoolingBox_;
     QString lastName_;
     int saveFilterIndex_ = 1;
     int openFilterIndex_ = 1;

@@ -10,6 +10,7 @@
 #include "intake/Globals.h"
 #include "intake/frmMain.h"
 #include "platform/Dialogs.h"
+#include "platform/Forms.h"
 
 using namespace quendra;
 namespace DemoT = quendra::imaging::texts::demos;
@@ -101,6 +102,10 @@ void frmMain::runDemoCommand(int command)
 {
     if (noImage())
         return;
+    // a demonstration turns the event loop while it draws into this window's picture (the balls,
+    // the rotator's frames, the colour grid's progress box): an unload meanwhile (the close box,
+    // the program's end) stops it (endDemos), and the window is destroyed only once it has returned
+    const Forms::Waiting running(*this);
     imaging::DemoHost host;
     host.setMenusEnabled = [this](bool on) { setDemoMenusEnabled(on); };
     host.refreshImageStatus = [this] { RefreshImageStatus(); };
@@ -269,6 +274,8 @@ void frmMain::endDemos()
         cursorOverridden_ = false;
     }
     SetFloatingOverlay(nullptr);
+    // a demonstration drawing into the window stops at its next turn of the event loop
+    Globals::StopAnimations = true;
     imaging::stopAnimations();
     imaging::showHistogram(false, doc());
 }

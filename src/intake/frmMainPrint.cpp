@@ -22,16 +22,23 @@ void frmMain::connectMetadataCommands()
     connect(MyPrinter, &ImagePrinter::startJob, this, [this] {
         repaint();
         frmSpooling& box = Forms::get<frmSpooling>();
+        spoolingBox_ = box;
         box.Cancelled = false;
         Forms::showOver(box, *this);
         box.repaint();
     });
-    connect(MyPrinter, &ImagePrinter::spooling, this, [](bool& cancel) {
+    connect(MyPrinter, &ImagePrinter::spooling, this, [this](bool& cancel) {
         QCoreApplication::processEvents();
-        if (auto* box = Forms::ifLoaded<frmSpooling>(); box && box->Cancelled)
+        // "Cancel", Escape, or the box closed by its close box meanwhile
+        const frmSpooling* box = spoolingBox_.get();
+        if (!box || box->Cancelled)
             cancel = true;
     });
-    connect(MyPrinter, &ImagePrinter::endJob, this, [] { Forms::unload<frmSpooling>(); });
+    connect(MyPrinter, &ImagePrinter::endJob, this, [this] {
+        if (frmSpooling* box = spoolingBox_.get())
+            Forms::unload(*box);
+        spoolingBox_.reset();
+    });
     for (const auto& [i, a] : mnuFilePrint)
         connect(a, &QAction::triggered, this, [this, i = i] { PrintImages(i); });
     connect(mnuFile[10], &QAction::triggered, this, &frmMain::PageSetup);
@@ -70,9 +77,11 @@ void frmMain::PrintImages(int item)
             pictures << doc().item(p - 1).image;
         break;
     }
+    // the job turns the event loop at every page: the window outlives an unload meanwhile
+    const Forms::Waiting printing(*this);
     if (MyPrinter->print(pictures, T::printJobName, centred, fitted) || MyPrinter->cancelled())
         return;
-    if (auto* box = Forms::ifLoaded<frmSpooling>(); box && box->isVisible())
+    if (frmSpooling* box = spoolingBox_.get(); box && box->isVisible())
         Forms::unload(*box);
     const ImagingError& e = MyPrinter->lastError();
     Dialogs::msgBox(T::printErrorNumber + QString::number(e.number) + QStringLiteral("\r\n\r\n") + e.description,

@@ -26,7 +26,21 @@ frmProgress::frmProgress()
     lblProgressText->setGeometry(quendra::twipsToPx(90), quendra::twipsToPx(300), quendra::twipsToPx(4155), quendra::twipsToPx(300));
     btnCancel = new QPushButton(T::progressCancel, c);
     btnCancel->setGeometry(quendra::twipsToPx(1560), quendra::twipsToPx(660), quendra::twipsToPx(1215), quendra::twipsToPx(375));
-    connect(btnCancel, &QPushButton::clicked, this, [this] { Cancelled = true; });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { requestCancel(); });
+}
+
+void frmProgress::requestCancel()
+{
+    Cancelled = true;
+    emit cancelRequested();
+}
+
+void frmProgress::onUnload(bool& cancel)
+{
+    Q_UNUSED(cancel);
+    // closed while it shows (its close box, the program's end): the work it reports on stops
+    if (isVisible())
+        requestCancel();
 }
 
 void frmProgress::setPercent(int percent)

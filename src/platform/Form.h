@@ -50,6 +50,8 @@ private:
     bool m_unloaded = false;
     bool m_unloading = false;
     bool m_reusable = false;
+    int m_waiting = 0;             // Forms::Waiting holds on it
+    bool m_destroyPending = false; // unloaded while held: destroyed when the last hold goes
 };
 
 }  // namespace quendra

@@ -304,13 +304,36 @@ bool Forms::unload(Form& form)
             registry().kept.push_back(Entry{*type, &form});
             return true;
         }
-        form.deleteLater();
+        destroyLater(form);
         return true;
     }
     forget(&form);
     form.hide();
-    form.deleteLater();
+    destroyLater(form);
     return true;
+}
+
+void Forms::destroyLater(Form& form)
+{
+    if (form.m_waiting > 0)
+        form.m_destroyPending = true;
+    else
+        form.deleteLater();
+}
+
+Forms::Waiting::Waiting(Form& form) : m_form(&form)
+{
+    ++form.m_waiting;
+}
+
+Forms::Waiting::~Waiting()
+{
+    if (!m_form)
+        return;
+    if (--m_form->m_waiting == 0 && m_form->m_destroyPending) {
+        m_form->m_destroyPending = false;
+        m_form->deleteLater();
+    }
 }
 
 bool Forms::unloadAll()
@@ -328,7 +351,7 @@ bool Forms::unloadAll()
     std::vector<Entry> kept;
     kept.swap(registry().kept);
     for (const Entry& e : kept)
-        e.form->deleteLater();
+        destroyLater(*e.form);
     return all;
 }
 

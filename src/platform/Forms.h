@@ -13,7 +13,8 @@
 // the QWidget itself is deleted with deleteLater(), so a handler of the form that unloads its own
 // window may go on running to its end, as it could in the original forms run time.
 // Windows made anew for every use (parameter dialogs) are plain Form objects the caller owns;
-// Forms::unload(form) works on them too.
+// Forms::unload(form) works on them too. A window kept while the event loop turns is held by a
+// FormHandle (below): the user's close box or the program's end may unload it meanwhile.
 #include <QList>
 #include <QPointer>
 #include <functional>
@@ -23,6 +24,28 @@
 #include "platform/Form.h"
 
 namespace quendra {
+
+// A guarded handle on a window that may go while the holder waits: a box the user can close with
+// its close box, every window at the program's end. It reads as empty from the moment the window
+// is unloaded (not only once Qt has deleted it), so nothing is written to a window that went
+// during an event loop. Keep one of these, never a plain pointer or reference to a form, across
+// exec(), processEvents(), a local event loop or any wait that turns one (a scan, a download, a
+// decode with its box), and in a lambda a timer or another window calls later.
+template <class T>
+class FormHandle {
+public:
+    FormHandle() = default;
+    FormHandle(T* form) : m_form(form) {}  // NOLINT: made from what get<T>() gives
+    FormHandle(T& form) : m_form(&form) {}  // NOLINT
+    // The window while it is loaded, else nullptr.
+    T* get() const { return m_form && static_cast<const Form*>(m_form.data())->isLoaded() ? m_form.data() : nullptr; }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    void reset() { m_form = nullptr; }
+
+private:
+    QPointer<T> m_form;
+};
 
 class Forms {
 public:
@@ -119,6 +142,21 @@ public:
     // (tests use it to check that an unloaded window is really destroyed).
     static void flushDestroyed();
 
+    // Held by a command of a window for as long as it waits with the event loop turning (a scan,
+    // a print job, an operation with its progress box): an unload meanwhile (the program's end)
+    // is done whole, but the window is destroyed only once the last such hold has gone, so the
+    // command returns into a window that still exists (unloaded: isLoaded() says so).
+    class Waiting {
+    public:
+        explicit Waiting(Form& form);
+        ~Waiting();
+        Waiting(const Waiting&) = delete;
+        Waiting& operator=(const Waiting&) = delete;
+
+    private:
+        QPointer<Form> m_form;
+    };
+
 private:
     friend class Form;
     static Form* find(std::type_index type);
@@ -126,6 +164,8 @@ private:
     static void forget(Form* form);
     // A reusable window unloaded earlier, registered again (nullptr when none is kept).
     static Form* takeKept(std::type_index type);
+    // deleteLater, or once the last Waiting hold on the window has gone.
+    static void destroyLater(Form& form);
 };
 
 }  // namespace quendra

@@ -446,7 +446,11 @@ void LinePrinter::fitColumns(int column, const QString& text, double leastScale)
 void LinePrinter::tab(int column)
 {
     const double x = std::max(0, column - 1) * columnWidth();
-    if (m_x > x + 0.5)
+    // A text that reaches the column, or ends closer to it than a blank, has the column's text go
+    // on the next line: two columns' texts never touch ("116.1±5" and "71.3mm" would read as
+    // 116.1±571.3mm).
+    const double gap = m_lineEmpty ? 0.0 : textWidth(QStringLiteral(" "));
+    if (m_x + gap > x + 0.5)
         newLine();
     m_x = x;
 }

@@ -14,7 +14,8 @@
 // All positions are in twips (1/1440 inch) from the top-left corner of the printable area.
 // Items of a line are placed one after the other with nothing between them. tab(n) moves to
 // column n (1 = the left margin) counted in average character widths of the current font; when
-// the position is already past that column, printing goes on at column n of the next line.
+// the line's text already reaches that column, or ends less than a blank before it, printing goes
+// on at column n of the next line (the texts of two columns never touch).
 // spc(n) moves n blanks on; nextZone() is the "," separator (print zones of 14 columns).
 // A column is an average character width of the current font, narrowed for the whole document by
 // fitColumns() so that a report's columns fit across the page. A text that would run past the

@@ -168,6 +168,124 @@ TEST_F(ResultsRoad, ComparativeReportPrintsWholeInsideTheMarginsOfA4AndLetter)
     EXPECT_TRUE(dlg->unexpected().empty()) << dlg->unexpected().join(" | ").toStdString();
 }
 
+#include <QFontMetricsF>
+#include <QScopeGuard>
+#include "common/NumberText.h"
+#include "platform/LinePrinter.h"
+
+namespace {
+
+// The pairs of texts of a report's rows printed on one line where the text at a column begins
+// less than a blank after the end of the text before it ("116.1±5" touching "71.3mm" reads as
+// 116.1±571.3mm), named "before|after". Only lines that carry a row's title or norm are looked
+// at; `units` are printed on from the result before them, part of its text.
+QStringList touchingColumns(const PrintRecord& record, const QStringList& rowTexts, const QStringList& units)
+{
+    // measured as the printer lays out: in twips, at 1440 dots an inch
+    QImage probe(1, 1, QImage::Format_RGB32);
+    probe.setDotsPerMeterX(qRound(1440 / 0.0254));
+    probe.setDotsPerMeterY(qRound(1440 / 0.0254));
+    std::map<std::pair<int, double>, std::vector<const PrintItem*>> lines;
+    for (const PrintItem& i : record.items)
+        if (i.kind == PrintItem::Text)
+            lines[{i.page, i.at.y()}].push_back(&i);
+    QStringList touching;
+    for (auto& [where, items] : lines) {
+        if (std::none_of(items.begin(), items.end(), [&](const PrintItem* i) { return rowTexts.contains(i->text); }))
+            continue;
+        std::sort(items.begin(), items.end(), [](const PrintItem* a, const PrintItem* b) { return a->at.x() < b->at.x(); });
+        for (size_t k = 1; k < items.size(); ++k) {
+            const PrintItem& a = *items[k - 1];
+            const PrintItem& b = *items[k];
+            if (units.contains(b.text))
+                continue;
+            QFont f(a.fontName);
+            f.setPointSizeF(a.fontSize);
+            f.setBold(a.bold);
+            f.setItalic(a.italic);
+            const QFontMetricsF fm(f, &probe);
+            const double end = a.at.x() + fm.horizontalAdvance(a.text);
+            if (b.at.x() < end + fm.horizontalAdvance(QLatin1Char(' ')) - 1.0)
+                touching << a.text + QLatin1Char('|') + b.text;
+        }
+    }
+    return touching;
+}
+
+// Norms of the widest the tables hold: three digits and a decimal before the tolerance.
+const QString WidestNorm = formatOneDecimal(116.1);
+
+}  // namespace
+
+// A printed column's text never reaches the next column, in each of the five reports, with the
+// widest norms: a norm that would is followed by its result on its own line. The printed norms
+// and results are those the report's cells hold.
+TEST_F(ResultsRoad, NoPrintedColumnRunsIntoTheNext)
+{
+    struct Printed {
+        const char* name;
+        Report report;
+    };
+    const Printed reports[] = {{"Steiner", Report::Steiner},   {"Downs", Report::Downs},
+                               {"McNamara", Report::McNamara}, {"Ricketts", Report::Ricketts},
+                               {"Comparative", Report::Comparative}};
+    auto record = std::make_shared<PrintRecord>();
+    LinePrinter::recordInto(record);
+    const auto stopRecording = qScopeGuard([] { LinePrinter::recordInto(nullptr); });
+    frmFine& hub = walkToHub(&frmMetodica::CheckStainer);
+    for (const Printed& run : reports) {
+        SCOPED_TRACE(run.name);
+        *record = PrintRecord{};
+        QStringList rowTexts;
+        QStringList norms;
+        QStringList units;
+        if (run.report == Report::Comparative) {
+            choose(&frmMetodica::CheckZavro);
+            Forms::show(hub);
+            ASSERT_EQ(hub.CmdRisultati_Click(), RunOutcome::Drawn);
+            auto& rows = diagnosis::comparativeRowsModel();
+            for (const diagnosis::ComparativeRow& r : diagnosis::comparativeRows())
+                if (r.normByDriver)
+                    rows.setText(QString::fromUtf8(r.normLabel), WidestNorm);
+            for (const diagnosis::PrintedRow& p : diagnosis::printedRows()) {
+                const diagnosis::PrintedRowTexts t = diagnosis::printedRow(rows, p.row, true);
+                rowTexts << t.title << t.norm;
+                norms << t.norm;
+            }
+            dlg->answerPrint();
+            Forms::show<frmZav>().CommandStampa->click();
+        } else {
+            for (const Analysis& a : Analyses)
+                if (a.report == run.report)
+                    choose(a.box);
+            Forms::show(hub);
+            ASSERT_EQ(hub.CmdRisultati_Click(), RunOutcome::Drawn);
+            ReportModel& cells = reportModel(run.report);
+            for (const ReportRow& row : reportRows(run.report)) {
+                if (!cells.normCaption(row).isEmpty())
+                    cells.setText(QString::fromUtf8(row.normLabel), WidestNorm);
+                rowTexts << QString::fromUtf8(row.title) << cells.normCaption(row) + toleranceText(row);
+                norms << cells.normCaption(row) + toleranceText(row);
+                units << QString::fromUtf8(row.unit);
+            }
+            ReportForm& w = reportWindow(run.report);
+            w.showReport();
+            dlg->answerPrint();
+            w.CommandStampa_Click();
+        }
+        ASSERT_TRUE(record->ended);
+        // the norms printed are the cells' own
+        QStringList printed;
+        for (const PrintItem& i : record->texts())
+            printed << i.text;
+        for (const QString& n : norms)
+            EXPECT_TRUE(printed.contains(n)) << n.toStdString();
+        const QStringList touching = touchingColumns(*record, rowTexts, units);
+        EXPECT_TRUE(touching.isEmpty()) << touching.join(QStringLiteral("\n")).toStdString();
+    }
+    EXPECT_TRUE(dlg->unexpected().empty()) << dlg->unexpected().join(" | ").toStdString();
+}
+
 #include "diagnosis/frmDiagnosi.h"
 #include "intake/frmMain.h"
 #include "patients/frmElenco.h"

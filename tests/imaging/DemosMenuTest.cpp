@@ -633,3 +633,62 @@ TEST_F(DemosMenuTest, ALargePictureIsAskedAbout)
     w->mnuDemosRotator->trigger();
     EXPECT_TRUE(imaging::animationRunning());
 }
+
+// The image window closed by its close box while a demonstration draws into its picture, at the
+// first turn of the event loop inside it: the demonstration stops there, the window is unloaded
+// and is destroyed only after the command has returned, never under it.
+TEST_F(DemosMenuTest, TheWindowClosedWhileADemonstrationDrawsEndsItAndGoesAfterIt)
+{
+    struct Row {
+        const char* name;
+        QAction* frmMain::*item;
+        int changesWhole;  // the picture's changes of a whole run (0: the picture is left as it is)
+        int progressAfterMs;  // 0: every step puts up the progress box, as on a loaded machine
+        bool whileAsked = false;  // closed while the command asks its values, not when it draws
+    };
+    const Row rows[] = {
+        {"Transparent balls", &frmMain::mnuDemosOverlayBalls, 16 * 20, 60000},
+        {"Transparent balls, each with its progress box", &frmMain::mnuDemosOverlayBalls, 16 * 20, 0},
+        {"Colour grid (its progress box up)", &frmMain::mnuDemosGrid, 1, 0},
+        {"Rotator, building its frames", &frmMain::mnuDemosRotator, 0, 60000},
+        {"Encrypt, closed while its key is asked", &frmMain::mnuDemosEncrypt, 0, 0, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        w = &Forms::get<frmMain>();
+        Forms::show(*w);
+        load(plain(200, 160, qRgb(255, 255, 255)));
+        w->doc().setProgressDelay(row.progressAfterMs);
+        QPointer<frmMain> window(w);
+        bool returned = false;
+        bool destroyedUnderTheCommand = false;
+        QObject::connect(w, &QObject::destroyed, [&] { destroyedUnderTheCommand = !returned; });
+        int changes = 0;
+        QObject::connect(&w->doc(), &ImagingDocument::imageChanged, [&] { ++changes; });
+        if (row.whileAsked) {
+            dlg->answerModal([w = w](QWidget& box) {
+                w->close();
+                auto& d = static_cast<frmDialog&>(box);
+                d.txtText[0]->setText(QStringLiteral("key"));
+                d.cmdOK->click();
+            });
+        } else {
+            QTimer::singleShot(0, w, [w = w] { w->close(); });
+        }
+        (w->*row.item)->trigger();
+        returned = true;
+        EXPECT_FALSE(destroyedUnderTheCommand);
+        ASSERT_FALSE(window.isNull());
+        EXPECT_FALSE(window->isLoaded());
+        EXPECT_EQ(Forms::ifLoaded<frmMain>(), nullptr);
+        if (row.changesWhole > 1) {
+            EXPECT_LT(changes, row.changesWhole);  // stopped with the window
+        }
+        EXPECT_FALSE(imaging::animationRunning());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        Forms::flushDestroyed();
+        EXPECT_TRUE(window.isNull());  // destroyed once the command let it go
+        Forms::unloadAll();
+        Forms::flushDestroyed();
+    }
+}

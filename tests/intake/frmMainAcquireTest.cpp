@@ -32,6 +32,8 @@
 #include "support/HostilePictures.h"
 #include "support/PictureBytes.h"
 #include "support/XServer.h"
+#include "support/Deadline.h"
+#include "imaging/core/DecoderProcess.h"
 #include "ImageWindowFixture.h"
 #include "support/DialogScript.h"
 #include "support/RealFileDialog.h"
@@ -848,7 +850,15 @@ public:
             while (QTcpSocket* s = server_.nextPendingConnection())
                 connect(s, &QTcpSocket::readyRead, s, [this, s] {
                     const QByteArray req = s->readAll();
-                    if (req.startsWith("GET /x.png")) {
+                    if (req.startsWith("GET /slow")) {  // a long download that tells its length
+                        s->write("HTTP/1.1 200 OK\r\nContent-Length: 8388608\r\nConnection: close\r\n\r\n");
+                        auto* t = new QTimer(s);
+                        connect(t, &QTimer::timeout, s, [s] {
+                            if (s->state() == QAbstractSocket::ConnectedState)
+                                s->write(QByteArray(4096, 'x'));
+                        });
+                        t->start(5);
+                    } else if (req.startsWith("GET /x.png")) {
                         s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(png_.size()) +
                                  "\r\nConnection: close\r\n\r\n" + png_);
                         s->disconnectFromHost();
@@ -899,6 +909,112 @@ TEST_F(frmMainAcquire, OpenFromUrlTakesAServedPictureAndRefusesTooMuch)
     dlg->answerInput(QString());
     f.OpenFromUrl();
     EXPECT_EQ(dlg->messages().size(), 1u);
+}
+
+// ---- the progress box closed by its close box ---------------------------------------------------
+
+namespace {
+
+// Closes every "Progress" box by its close box as soon as it shows, at the first turn of the
+// event loop inside the command that put it up.
+struct CloseProgressWhenShown : QObject {
+    int shown = 0;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show) {
+            if (auto* box = qobject_cast<frmProgress*>(o)) {
+                ++shown;
+                QTimer::singleShot(0, box, [box] { box->close(); });
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+// "Progress" closed by its close box while a command waits with it is that command's cancel: the
+// command ends as cancelled (nothing taken, nothing said), the window is given back, and nothing
+// writes to the box that went. The scanner's wait ends at once, not at the driver's next report.
+TEST_F(frmMainAcquire, ProgressClosedByItsCloseBoxCancelsTheCommand)
+{
+    qputenv("SANE_CONFIG_DIR", (test::testDataDir() + QStringLiteral("/sane")).toLocal8Bit());
+    // SANE's dll backend finds the tests' driver that never answers (built beside this program)
+    qputenv("LD_LIBRARY_PATH", (QCoreApplication::applicationDirPath() + QStringLiteral("/sane")).toLocal8Bit());
+    PictureServer server;
+    frmMain& f = window();
+    Forms::show(f);
+    f.importPicture(pattern(400, 300));
+    f.doc().setProgressDelay(0);
+    const QImage before = f.picture();
+    struct Row {
+        const char* name;
+        std::function<bool()> run;  // false: the road cannot be taken here
+    };
+    const Row rows[] = {
+        {"Scanner, the driver keeping it waiting", [&] {
+             if (!Scanner::isAvailable())
+                 return false;
+             f.scanner().setSource(QStringLiteral("stall:read"));
+             f.Command1->click();
+             return true;
+         }},
+        {"Load Picture of three pages", [&] {
+             dlg->answerOpenFile(threePageTiff());
+             f.OpenImageFile();
+             return true;
+         }},
+        {"Open from URL", [&] {
+             dlg->answerInput(server.url("/slow"));
+             f.mnuFile[1]->trigger();
+             return true;
+         }},
+        {"Rotate +30", [&] {
+             f.Command10->click();
+             return true;
+         }},
+    };
+    CloseProgressWhenShown closer;
+    qApp->installEventFilter(&closer);
+    const auto removeFilter = qScopeGuard([&] { qApp->removeEventFilter(&closer); });
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        closer.shown = 0;
+        {
+            const test::Deadline deadline(60000, row.name);
+            if (!row.run()) {
+                std::printf("(%s: not taken here)\n", row.name);
+                continue;
+            }
+        }
+        EXPECT_EQ(closer.shown, 1);
+        Forms::flushDestroyed();
+        EXPECT_EQ(Forms::ifLoaded<frmProgress>(), nullptr);  // gone by its close box, not built again
+        EXPECT_EQ(f.doc().count(), 1);
+        EXPECT_EQ(f.picture(), before);
+        EXPECT_TRUE(f.isEnabled());
+        EXPECT_TRUE(dlg->messages().empty()) << dlg->messages().front().text.toStdString();
+    }
+}
+
+// The box of a decode the user waits for (the card's "Photo"), closed by its close box, is its Stop.
+TEST_F(frmMainAcquire, TheDecodeBoxClosedByItsCloseBoxStopsTheDecode)
+{
+    const ProgressFn progress = imaging::decoder::defaultProgress();
+    ASSERT_TRUE(progress);
+    bool cancel = false;
+    progress(0, QStringLiteral("Loading"), cancel);
+    frmProgress* box = Forms::ifLoaded<frmProgress>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    box->close();
+    Forms::flushDestroyed();
+    progress(40, QStringLiteral("Loading"), cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(Forms::ifLoaded<frmProgress>(), nullptr);  // no box built again for the rest
+    bool ignored = false;
+    progress(100, QStringLiteral("Loading"), ignored);
+    EXPECT_EQ(Forms::ifLoaded<frmProgress>(), nullptr);
 }
 
 // ---- screen capture on a real X server ------------------------------------------------------------

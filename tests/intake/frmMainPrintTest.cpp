@@ -211,6 +211,33 @@ TEST_F(frmMainPrint, CancelEndsSilentlyAndAFailureShowsThePrintErrorBox)
     f.mnuFile[10]->trigger();
 }
 
+// The spooling box closed by its close box while the job runs is a cancel, as its "Cancel" is: the
+// job stops at its next page without a word, and nothing reads the box that went.
+TEST_F(frmMainPrint, TheSpoolingBoxClosedByItsCloseBoxCancelsTheJob)
+{
+    frmMain& f = threeImages();
+    Forms::show(f);
+    int pagesSpooled = 0;
+    const auto c1 = QObject::connect(&f.printer(), &ImagePrinter::spooling, [&](bool&) {
+        if (++pagesSpooled == 1) {
+            frmSpooling* box = Forms::ifLoaded<frmSpooling>();
+            ASSERT_NE(box, nullptr);
+            box->close();
+            Forms::flushDestroyed();  // gone, as the next turn of the event loop would have it
+        }
+    });
+    const QString file = dir.filePath(QStringLiteral("closed.pdf"));
+    dlg->answerPrint(file);
+    f.mnuFilePrint[1]->trigger();
+    QObject::disconnect(c1);
+    // (the window's own handler runs first, so the close is seen at the second page)
+    EXPECT_EQ(pagesSpooled, 2);
+    EXPECT_TRUE(f.printer().cancelled());
+    EXPECT_TRUE(dlg->messages().empty());
+    EXPECT_EQ(Forms::ifLoaded<frmSpooling>(), nullptr);
+    EXPECT_TRUE(f.isVisible());
+}
+
 // ---- metadata ---------------------------------------------------------------------------------------
 
 namespace {

@@ -1,6 +1,8 @@
 // The patient card driven through its controls: new patients, the checks, the age and its
 // copies, deleting, the reserved record, the commands that leave the card.
 #include <QBuffer>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QFocusEvent>
@@ -805,4 +807,69 @@ TEST_F(CardTest, AnIncompleteStoredPatientCanBeCompletedOrDeleted)
         }
         unloadEverything();
     }
+}
+
+// The card's names take no control characters or direction overrides, whichever way they come in:
+// pasted, a line break or tab is one blank and the rest is left out; typed, they are refused as
+// other keys that insert nothing are. The direction marks stay. What is stored is what is shown.
+TEST_F(CardTest, NamesTakeNoControlCharactersOrDirectionOverrides)
+{
+    struct Case {
+        const char* name;
+        QString pasted;
+        QString stored;
+    };
+    const QChar rlo(0x202E), lri(0x2066), pdi(0x2069), rlm(0x200F);
+    const Case cases[] = {
+        {"plain", QStringLiteral("Rossi"), QStringLiteral("Rossi")},
+        {"a line break", QStringLiteral("Rossi\r\nBianchi"), QStringLiteral("Rossi Bianchi")},
+        {"tabs and breaks in a run", QStringLiteral("Rossi\t\n\tBianchi"), QStringLiteral("Rossi Bianchi")},
+        {"C0 controls", QStringLiteral("Ro\x01ss\x1Fi\x07"), QStringLiteral("Rossi")},
+        {"DEL and C1", QStringLiteral("Ro\x7Fss") + QChar(0x85) + QStringLiteral("i") + QChar(0x9B),
+         QStringLiteral("Ross i")},
+        {"right-to-left override", QStringLiteral("Rossi") + rlo + QStringLiteral("fdp.exe"),
+         QStringLiteral("Rossifdp.exe")},
+        {"isolates and embeddings", QString(lri) + QStringLiteral("Rossi") + pdi + QChar(0x202B),
+         QStringLiteral("Rossi")},
+        {"a direction mark stays", QStringLiteral("Rossi") + rlm, QStringLiteral("Rossi") + rlm},
+    };
+    auto& menu = Forms::show<frmInizio>();
+    click(menu.lblNuovo);
+    frmScheda& c = card();
+    fillRequired(c);
+    focusOut(c.txtFields[7]);
+    const qint64 id = c.txtFields[0]->text().toLongLong();
+    ASSERT_GT(id, 0);
+    QLineEdit* surname = c.txtFields[1];
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        // pasted over what the box held
+        QGuiApplication::clipboard()->setText(k.pasted);
+        surname->setFocus();
+        surname->selectAll();
+        surname->paste();
+        EXPECT_EQ(surname->text(), k.stored);
+        ASSERT_TRUE(c.Data1->UpdateRecord());
+        EXPECT_EQ(stored(id, "cognome").toString(), k.stored);
+    }
+    // typed: the control characters and overrides are refused, the rest comes in
+    surname->selectAll();
+    surname->del();
+    for (const QString& key : {QStringLiteral("R"), QString(rlo), QStringLiteral("o"), QString(QChar(0x2067)),
+                               QString(QChar(0x9B)), QStringLiteral("ss\x01"), QStringLiteral("i")}) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
+        QApplication::sendEvent(surname, &press);
+    }
+    EXPECT_EQ(surname->text(), QStringLiteral("Roi"));
+    // a key that is a command to the box (Backspace) still works
+    QTest::keyClick(surname, Qt::Key_Backspace);
+    EXPECT_EQ(surname->text(), QStringLiteral("Ro"));
+    ASSERT_TRUE(c.Data1->UpdateRecord());
+    EXPECT_EQ(stored(id, "cognome").toString(), QStringLiteral("Ro"));
+    // a name typed in the first-name box is held to the same rule
+    QGuiApplication::clipboard()->setText(QStringLiteral("An\nna") + rlo);
+    c.txtFields[2]->selectAll();
+    c.txtFields[2]->paste();
+    ASSERT_TRUE(c.Data1->UpdateRecord());
+    EXPECT_EQ(stored(id, "Nome").toString(), QStringLiteral("An na"));
 }
