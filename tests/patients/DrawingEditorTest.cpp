@@ -54,6 +54,22 @@ QImage filledImage(int w, int h, QColor c)
     return img;
 }
 
+// "Find Drowing", and the partner double-clicked in the finder as the user does.
+void findPartnersDrawing(ADO_Form& e, qint64 partner)
+{
+    e.cmdFindDrowing->click();
+    frmFind& f = Forms::get<frmFind>();
+    int row = -1;
+    for (int r = 0; r < f.entries->count(); ++r)
+        if (f.entries->id(r) == partner)
+            row = r;
+    ASSERT_GE(row, 0);
+    const QModelIndex item = f.entries->index(row);
+    f.List1->setCurrentIndex(item);
+    QTest::mouseDClick(f.List1->viewport(), Qt::LeftButton, {}, f.List1->visualRect(item).center());
+    EXPECT_EQ(Forms::ifLoaded<frmFind>(), nullptr);
+}
+
 }  // namespace
 
 class DrawingEditorTest : public WindowTest {
@@ -864,17 +880,7 @@ TEST_F(DrawingEditorTest, FindDrowingLaysThePartnersDrawingOverAsObjects)
     const qint64 id = addPatient("Attuale");
     ADO_Form& e = openFromImageWindow(id);
     const size_t before = drawingOf(e).items().size();
-    e.cmdFindDrowing->click();
-    frmFind& f = Forms::get<frmFind>();
-    int row = -1;
-    for (int r = 0; r < f.entries->count(); ++r)
-        if (f.entries->id(r) == partner)
-            row = r;
-    ASSERT_GE(row, 0);
-    const QModelIndex item = f.entries->index(row);
-    f.List1->setCurrentIndex(item);
-    QTest::mouseDClick(f.List1->viewport(), Qt::LeftButton, {}, f.List1->visualRect(item).center());
-    EXPECT_EQ(Forms::ifLoaded<frmFind>(), nullptr);
+    findPartnersDrawing(e, partner);
     ASSERT_EQ(drawingOf(e).items().size(), before + 2);
     EXPECT_EQ(drawingOf(e).items()[before].kind, DrawingItem::Kind::Outline);
     EXPECT_EQ(drawingOf(e).items()[before + 1].kind, DrawingItem::Kind::Line);
@@ -1343,19 +1349,7 @@ TEST_P(LookedAtAgain, StoresTheSameBytesEveryRoundAndLeavesNoUnsavedWork)
         ASSERT_EQ(drawingOf(e).items().size(), objects.size());
     }
     // the partner picked in the finder, as the user double-clicks him
-    const auto findPartner = [&e, partner] {
-        e.cmdFindDrowing->click();
-        frmFind& f = Forms::get<frmFind>();
-        int row = -1;
-        for (int r = 0; r < f.entries->count(); ++r)
-            if (f.entries->id(r) == partner)
-                row = r;
-        ASSERT_GE(row, 0);
-        const QModelIndex item = f.entries->index(row);
-        f.List1->setCurrentIndex(item);
-        QTest::mouseDClick(f.List1->viewport(), Qt::LeftButton, {}, f.List1->visualRect(item).center());
-        EXPECT_EQ(Forms::ifLoaded<frmFind>(), nullptr);
-    };
+    const auto findPartner = [&e, partner] { findPartnersDrawing(e, partner); };
     // a plain picture is stored as a drawing of it by the first store, which the next ones write again
     QByteArray stored = drawing;
     for (int round = 1; round <= 3; ++round) {

@@ -251,6 +251,17 @@ char processState(qint64 pid)
     return close >= 0 && close + 2 < line.size() ? line.at(close + 2) : 0;
 }
 
+// Stops a process (SIGSTOP) and waits, 2 s at most, until the system shows it stopped: a stopped
+// decoder cannot answer before the test ends it.
+void stopAndWaitStopped(qint64 pid)
+{
+    ::kill(pid_t(pid), SIGSTOP);
+    QElapsedTimer t;
+    t.start();
+    while (processState(pid) != 'T' && t.elapsed() < 2'000)
+        QThread::msleep(1);
+}
+
 // A soft limit of a process from /proc/<pid>/limits (its line's name: "Max cpu time" in seconds,
 // "Max data size" in bytes); -1 when unknown.
 qint64 softLimitOf(qint64 pid, const QByteArray& name)
@@ -484,11 +495,7 @@ TEST(DecoderProcess, ADecoderEndedFromOutsideIsTriedOnceMoreThenToldByHowItEnded
                                 [&](qint64 pid) {
                                     if (!ending())
                                         return;
-                                    ::kill(pid_t(pid), SIGSTOP);
-                                    QElapsedTimer t;
-                                    t.start();
-                                    while (processState(pid) != 'T' && t.elapsed() < 2'000)
-                                        QThread::msleep(1);
+                                    stopAndWaitStopped(pid);
                                 },
                                 [&](qint64 pid) {
                                     if (!ending())
@@ -1196,11 +1203,7 @@ TEST(DecoderProcess, ThePictureOfADecoderEndedFromOutsideGoesToAFreshProcessNotA
                                     if (sentTo.size() != 1)
                                         return;
                                     // (stopped, so that it cannot answer before it is ended)
-                                    ::kill(pid_t(pid), SIGSTOP);
-                                    QElapsedTimer t;
-                                    t.start();
-                                    while (processState(pid) != 'T' && t.elapsed() < 2'000)
-                                        QThread::msleep(1);
+                                    stopAndWaitStopped(pid);
                                 },
                                 [&](qint64 pid) {
                                     if (sentTo.size() != 1)
