@@ -57,6 +57,7 @@ void PictureBox::takePicture(const QImage& picture, const QByteArray& bytes)
 {
     m_picture = picture;
     m_bytes = picture.isNull() ? QByteArray() : bytes;
+    m_unread = imaging::PictureGate::Ok;
     ++m_revision;
     dropLayer(m_persistent);
     dropLayer(m_overlay);
@@ -89,6 +90,11 @@ void PictureBox::loadStoredPicture(const QByteArray& bytes)
 {
     const PictureResult r = readPictureData(bytes);
     takePicture(r.image, r.bytes);
+    if (r.image.isNull() && !bytes.isEmpty()) {
+        // a stored picture that cannot be shown is still stored: kept, so nothing takes it for none
+        m_bytes = bytes;
+        m_unread = r.status == PictureLoad::Stopped ? imaging::PictureGate::Stopped : r.gate;
+    }
 }
 
 QImage PictureBox::image() const
