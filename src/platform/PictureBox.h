@@ -161,7 +161,11 @@ private:
     QBrush fillBrush() const;
     void drawText(const QString& text, bool newLine);
 
-    void takePicture(const QImage& picture, const QByteArray& bytes);
+    // Takes the picture and its bytes; a null picture keeps its bytes only as stored ones that
+    // could not be read (`unread` the cause). Everything is in place before pictureChanged goes
+    // out, so what a listener reads back is what the box now holds.
+    void takePicture(const QImage& picture, QByteArray bytes,
+                     imaging::PictureGate unread = imaging::PictureGate::Ok);
 
     QImage m_picture;
     QByteArray m_bytes;  // source bytes; empty: encode m_picture as PNG when stored

@@ -54,9 +54,12 @@ std::vector<Road> roads()
     };
     auto methodology = [](bool tracing) {
         auto& m = Forms::show<frmMetodica>();
-        m.CheckZavro->setChecked(!tracing);  // (a built-in analysis places landmarks on it)
-        m.Check1->setChecked(tracing);
-        m.cmdLocaliza_Click();
+        if (tracing) {
+            m.Check1->click();  // (ticking "More Analysis" starts its road at once)
+            return;
+        }
+        m.CheckZavro->setChecked(true);  // (a built-in analysis places landmarks on it)
+        m.cmdLocaliza->click();
     };
     return {
         {"cards_Image", [card] { card()->ImageCommand(); }},
@@ -79,9 +82,6 @@ struct Case {
     size_t road;
     Decoder decoder;
 };
-
-// The roads of the radiograph (the first five) and of the other stored pictures (the rest).
-constexpr size_t kRadiographRoads = 5;
 
 std::vector<Case> casesOf(size_t from, size_t to)
 {
@@ -208,11 +208,7 @@ TEST_P(UnreadStoredPicture, IsToldByItsCauseAndNothingIsStoredOverIt)
     expectPicturesUnchanged("after the end");
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, UnreadStoredPicture, ::testing::ValuesIn(casesOf(kRadiographRoads, 99)), caseName);
-// (not yet holding: the digitising form is still found without the stored radiograph on these
-// roads in this fixture; see the branch's report)
-INSTANTIATE_TEST_SUITE_P(DISABLED_RadiographRoads, UnreadStoredPicture, ::testing::ValuesIn(casesOf(0, kRadiographRoads)),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(Roads, UnreadStoredPicture, ::testing::ValuesIn(casesOf(0, 99)), caseName);
 
 // The drawing editor tells a stored picture it could not read in the words every road tells it:
 // a plain picture (no drawing of ours) and a drawing's own picture alike, a decoder that ended on
