@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include "WindowFixture.h"
+#include "imaging/core/DecoderProcess.h"
 #include "imaging/core/ImageTypes.h"
 #include "platform/MemoryPeak.h"
 #include "support/BlockingFiles.h"
@@ -505,9 +506,11 @@ TEST_F(ToothSizeWindowTest, ResultsGoIntoTheMeasuredPatientsRecordOnly)
             record.Data1->seekKey(gamma);
         }
         Forms::show(record);
+        // the photograph is read by a decoder started for it, whether or not one is idle by now
+        imaging::decoder::endIdle();
         record.cmdBolton->click();
         auto& form = Forms::get<frmSchemaOccl>();
-        ASSERT_TRUE(form.isVisible());
+        ASSERT_TRUE(form.isVisible()) << messageTexts().join(" | ").toStdString();
         form.cmdLocalizza->click();
         for (const QPointF& p : workedExample()) {
             form.pointReleased(p.x(), p.y());
@@ -522,8 +525,9 @@ TEST_F(ToothSizeWindowTest, ResultsGoIntoTheMeasuredPatientsRecordOnly)
         EXPECT_EQ(stored(other, "16 26").toString(), "93.6");
         EXPECT_TRUE(stored(other, "dissup").isNull());
         EXPECT_TRUE(dlg->messages().empty()) << messageTexts().join(" | ").toStdString();
-        Forms::unloadAll();
-        Forms::flushDestroyed();
+        // (as at the program's end, and back: the record's unload ends the program, and a program
+        // left ending starts no decoder for the next case's photograph)
+        unloadEverything();
         dlg->clear();
     }
 }
