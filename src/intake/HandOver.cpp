@@ -56,7 +56,9 @@ void followCurrentPatient(frmMain& w)
     w.setPatientMode(CurrentPatient::firstName(), CurrentPatient::surname(), CurrentPatient::idText(), true);
     bool found = false;
     frmPictura& pictura = radiographOnPatient(&found);
-    if (found && pictura.Picture1->hasPicture() && w.importPicture(pictura.Picture1->picture()))
+    // (one stored that cannot be read now is told, and the window holds nothing in its place)
+    if (found && !pictura.tellUnreadRadiograph() && pictura.Picture1->hasPicture() &&
+        w.importPicture(pictura.Picture1->picture()))
         w.markPictureKept();
 }
 
@@ -113,7 +115,7 @@ void startTracing(frmMain& w)
     frmPictura& pictura = radiographOnPatient(&found);
     if (!found)
         return;  // no patient record to hold the radiograph
-    if (pictura.Picture1->hasPicture()) {
+    if (pictura.Picture1->hasStoredPicture()) {  // (shown or not: it is never stored over unasked)
         if (Dialogs::msgBox(T::replaceQuestion, MsgButtons::YesNo, MsgIcon::None, T::replaceQuestionTitle)
             == MsgResult::Yes) {
             replaceRadiograph(w);
@@ -157,7 +159,7 @@ void replaceRadiograph(frmMain& w)
     }
     bool found = false;
     frmPictura& pictura = radiographOnPatient(&found);
-    if (!found || !pictura.Picture1->hasPicture()) {
+    if (!found || !pictura.Picture1->hasStoredPicture()) {
         // nothing to replace: back to the card, nothing stored
         Forms::hide(w);
         patients::showCard();

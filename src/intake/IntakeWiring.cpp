@@ -168,7 +168,8 @@ void wirePort()
     links::clearDiagnosisFlags = [] { landmarkRecord().clearFlags(); };
     links::diagnosisFlags = [] { return landmarkRecord().flags(); };
     links::setDiagnosisFlags = [](const QList<bool>& flags) { landmarkRecord().setFlags(flags); };
-    links::radiographStored = [] { return Forms::get<frmPictura>().Picture1->hasPicture(); };
+    links::radiographStored = [] { return Forms::get<frmPictura>().Picture1->hasStoredPicture(); };
+    links::radiographUnreadTold = [] { return Forms::get<frmPictura>().tellUnreadRadiograph(); };
     links::radiograph = [] { return Forms::get<frmPictura>().Picture1->picture(); };
     links::restoreRadiograph = [] {
         auto& pictura = Forms::get<frmPictura>();

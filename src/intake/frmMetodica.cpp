@@ -218,6 +218,15 @@ void frmMetodica::cmdLocaliza_Click()
     bool builtIn = false;
     for (QCheckBox* b : builtInBoxes())
         builtIn = builtIn || b->isChecked();
+    // landmarks and tracing are placed on the radiograph: one stored that cannot be read now is
+    // told by its cause (the dialog stays), never taken for none
+    if (builtIn || Check1->isChecked()) {
+        auto& pictura = Forms::get<frmPictura>();
+        if (pictura.positionOnCurrentPatient() && pictura.tellUnreadRadiograph()) {
+            Check1->setChecked(false);
+            return;
+        }
+    }
     if (builtIn) {
         // Landmarks are placed only on the record of the patient on the card.
         if (!intake::landmarkRecord().positionOn(CurrentPatient::idText())) {
@@ -233,7 +242,7 @@ void frmMetodica::cmdLocaliza_Click()
         // Every landmark placed but no radiograph: nothing else opens, so the user is told and
         // goes back to the card rather than being left without a window.
         auto& punti = intake::landmarkRecord();
-        if (punti.isComplete() && !Forms::get<frmPictura>().Picture1->hasPicture()) {
+        if (punti.isComplete() && !Forms::get<frmPictura>().Picture1->hasStoredPicture()) {
             Dialogs::msgBox(texts::noRadiographToTrace);
             patients::showCard();
         }

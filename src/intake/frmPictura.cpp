@@ -390,11 +390,22 @@ QImage frmPictura::restoreRadiograph()
     Picture1->clearPicture();
     if (TextFileName->text() != texts::lightBoxMarker && !bytes.isEmpty())
         Picture1->loadStoredPicture(bytes);
+    // a stored radiograph that cannot be read now stays stored: the blank is never put over it
+    if (radiographUnread())
+        return {};
     if (!Picture1->hasPicture()) {
         Picture1->setPicture(PicBianco->picture());
         TextFileName->setText(texts::lightBoxMarker);
     }
     return Picture1->picture();
+}
+
+bool frmPictura::tellUnreadRadiograph()
+{
+    if (!radiographUnread())
+        return false;
+    tellUnreadStoredPicture(Picture1->unreadBecause());
+    return true;
 }
 
 void frmPictura::deletePicture()

@@ -73,6 +73,10 @@ public:
     // The radiograph put back clean (without the dots of the placing run), or the blank light-box
     // picture, marked "Screen processing image", when there is none. Returns the picture shown.
     QImage restoreRadiograph();
+    // The radiograph is stored but shows no picture (its decode failed): the cause is told, and
+    // true. False when it shows, or none is stored.
+    bool tellUnreadRadiograph();
+    bool radiographUnread() const { return Picture1->hasStoredPicture() && !Picture1->hasPicture(); }
 
     // The dots of this placing run, in the order they were drawn (screen only).
     const QVector<QPointF>& dots() const { return m_dots; }

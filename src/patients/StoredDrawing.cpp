@@ -50,13 +50,17 @@ StoredDrawingRead readStoredDrawing(CanvasDrawing& into, const QByteArray& bytes
     if (imaging::endsBeforeItsPixels(bytes))
         return notShown(texts::DrawStoredDamaged);
     const PictureResult r = readPictureData(bytes);
-    if (r.status == PictureLoad::TooLarge)
-        return notShown(tooLarge);
-    if (r.status == PictureLoad::Stopped || r.gate == imaging::PictureGate::NoDecoder ||
-        r.gate == imaging::PictureGate::DecoderEnded)
-        return notShown(storedPictureCause(r.status == PictureLoad::Stopped ? imaging::PictureGate::Stopped : r.gate));
-    if (!r.ok())
-        return notShown(texts::DrawStoredNoPicture);
+    if (!r.ok()) {
+        // told in the words every stored picture is told in (its time, the decoder, its parts, its
+        // kind), but for its size, which is counted against the drawing's pictures here, and bytes
+        // that are no picture at all
+        const imaging::PictureGate why = r.status == PictureLoad::Stopped ? imaging::PictureGate::Stopped : r.gate;
+        if (why == imaging::PictureGate::TooLarge)
+            return notShown(tooLarge);
+        if (why == imaging::PictureGate::Invalid || why == imaging::PictureGate::Ok)
+            return notShown(texts::DrawStoredNoPicture);
+        return notShown(storedPictureCause(why));
+    }
     const bool fits = replace ? pictureCost(r.image) <= drawingPicturesCap() : into.pictureFits(r.image);
     if (!fits)
         return notShown(tooLarge);

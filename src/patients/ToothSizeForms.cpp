@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -48,12 +49,19 @@ ToothSizeForm::ToothSizeForm(ts::Kind kind) : m_kind(kind)
     cmdOK = new QPushButton(QStringLiteral("Show results"), central);
     g->addWidget(cmdLocalizza, 0, 4);
     g->addWidget(cmdOK, 0, 5);
-    Picture1 = new PictureBox(central);
+    // The photograph at one of its pixels a screen pixel (the measure's scale), scrolled to every
+    // tooth when it is larger than the form: the box takes at least the photograph's size.
+    photoScroll = new QScrollArea(central);
+    photoScroll->setWidgetResizable(true);
+    photoScroll->setMinimumSize(640, 420);
+    Picture1 = new PictureBox;
     Picture1->setAutoRedraw(true);
     Picture1->setScaleMode(ScaleMode::Millimetres);
-    Picture1->setMinimumSize(640, 420);
     Picture1->setCursor(Qt::CrossCursor);
-    g->addWidget(Picture1, 1, 0, 1, 7);
+    photoScroll->setWidget(Picture1);
+    connect(Picture1, &PictureBox::pictureChanged, this,
+            [this] { Picture1->setMinimumSize(Picture1->picture().size()); });
+    g->addWidget(photoScroll, 1, 0, 1, 7);
     g->setColumnStretch(6, 1);
     g->setRowStretch(1, 1);
     cboX = new QComboBox(central);
@@ -141,7 +149,7 @@ void ToothSizeForm::onActivate()
     // only the photograph of the patient measured here, in place before Reset looks for it
     auto& record = Forms::get<frmCartellaClinica>();
     if (record.recordPatient() == measuredPatient() && record.ImgGipso->hasPicture())
-        Picture1->setPicture(record.ImgGipso->image());
+        Picture1->setPicture(record.ImgGipso->image());  // (null when it cannot be read: Reset tells why)
     Reset();
     restoreKeptPoints();
 }
@@ -160,9 +168,24 @@ void ToothSizeForm::restoreKeptPoints()
     }
 }
 
+bool ToothSizeForm::tellUnreadPhoto()
+{
+    // stored (the measured patient's record holds its bytes), but its picture could not be read
+    auto& record = Forms::get<frmCartellaClinica>();
+    if (record.recordPatient() != measuredPatient() || !record.ImgGipso->hasPicture())
+        return false;
+    if (!record.ImgGipso->image().isNull())
+        return false;
+    tellUnreadStoredPicture(record.ImgGipso->lastRefusal());
+    return true;
+}
+
 void ToothSizeForm::Reset()
 {
     if (!Picture1->hasPicture()) {
+        // a photograph stored but not readable now is told by its cause, never as none
+        if (measuredPatient() != 0 && tellUnreadPhoto())
+            return;
         if (m_kind == ts::Kind::Total)
             Dialogs::msgBox(QStringLiteral("No picture stored! "), MsgButtons::OK, MsgIcon::Exclamation);
         return;
@@ -369,7 +392,13 @@ void openToothSize(const QString& question)
             record.Data1->UpdateRecord();
         form.Picture1->setPicture(record.ImgGipso->image());  // the photograph just chosen, before it shows
     } else if (!form.Picture1->hasPicture()) {
-        form.Picture1->setPicture(record.ImgGipso->image());
+        // stored: its picture, or why it cannot be read now (the form is not opened over nothing)
+        const QImage photo = record.ImgGipso->image();
+        if (photo.isNull()) {
+            tellUnreadStoredPicture(record.ImgGipso->lastRefusal());
+            return;
+        }
+        form.Picture1->setPicture(photo);
     }
     Forms::show(form);
 }

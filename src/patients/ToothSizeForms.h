@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <map>
 #include <vector>
 
@@ -24,6 +25,7 @@ public:
     explicit ToothSizeForm(quendra::patients::toothsize::Kind kind);
 
     quendra::PictureBox* Picture1 = nullptr;  // the photograph, in millimetres of the picture
+    QScrollArea* photoScroll = nullptr;       // Picture1, scrolled when larger than the form
     QComboBox* cboX = nullptr;                // the points clicked, x (hidden)
     QComboBox* cboY = nullptr;                // the points clicked, y (hidden)
     quendra::TextLabel* lblX = nullptr;       // x of the last point (hidden)
@@ -74,6 +76,8 @@ private:
     // Points placed for a patient and not yet measured, put aside when another patient became
     // current; placed again when the form is shown for that patient.
     void restoreKeptPoints();
+    // The measured patient's photograph is stored but cannot be read: its cause told, and true.
+    bool tellUnreadPhoto();
     bool m_secondClick = false;  // the press of this release was the second of a double click
     bool m_measured = false;     // the points placed gave their results
     std::map<qint64, std::vector<QPointF>> m_kept;

@@ -100,6 +100,12 @@ void frmScheda::cmdApri()
     // The tests below find an incomplete card and do nothing.
     const bool complete = CampiCompleti();
     const bool stored = intake::radiographStored();
+    // a stored radiograph that could not be read is told by its cause: never taken for none (no
+    // new-record window, nothing that could be stored over it), never shown as an empty window
+    if (complete && stored && intake::radiographUnreadTold()) {
+        Forms::show(*this);
+        return;
+    }
     if (complete && stored) {
         Forms::hide(*this);
         imagewindow::showForPatient(txtFields[2]->text(), txtFields[1]->text(), id, false);
@@ -132,7 +138,7 @@ void frmScheda::GetImage()
         if (!ConfermaRecord(id))
             return;
         intake::positionRadiographOn(id);
-        if (intake::radiographStored()) {
+        if (intake::radiographStored() && !intake::radiographUnreadTold()) {
             storedPictureToImageWindow(intake::radiograph(), id);
             Forms::hide(*this);
         }
@@ -153,8 +159,14 @@ void frmScheda::EditRadiograph()
         return;
     auto& record = Forms::get<frmCartellaClinica>();
     record.Data1->seekKey(txtFields[0]->text());
-    if (record.Image1->hasPicture())
-        storedPictureToImageWindow(record.Image1->image(), txtFields[0]->text());
+    if (record.Image1->hasPicture()) {
+        const QImage picture = record.Image1->image();
+        if (picture.isNull()) {  // stored, but not readable now: told why, and it stays as it is
+            tellUnreadStoredPicture(record.Image1->lastRefusal());
+            return;
+        }
+        storedPictureToImageWindow(picture, txtFields[0]->text());
+    }
     Forms::hide(*this);
     imagewindow::show();
 }
@@ -195,6 +207,9 @@ void frmScheda::Analysis()
         ImageCommand();
         return;
     }
+    // (stored, but not readable now: nothing can be placed on it)
+    if (intake::radiographUnreadTold())
+        return;
     intake::showMethodology();
     Forms::hide(*this);
 }

@@ -192,6 +192,7 @@ void PictureHolder::decoded(quint64 ticket, const QImage& image, imaging::Pictur
         return;  // asked for bytes the holder no longer holds
     m_ticket = 0;
     show(image);
+    m_refusal = image.isNull() ? why : imaging::PictureGate::Ok;
     if (image.isNull()) {
         m_reason = storedPictureReason(why);
         setText(m_reason);

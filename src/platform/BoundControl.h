@@ -116,7 +116,8 @@ public:
     // Sets a picture from file bytes (kept as they are); false when they are not a picture
     // (then nothing changes).
     bool setPictureBytes(const QByteArray& bytes);
-    // Why the last picture decoded here (setPictureBytes, or one wanted at once) was refused.
+    // Why the last picture decoded here (setPictureBytes, one wanted at once, or the stored one in
+    // the background) was refused.
     imaging::PictureGate lastRefusal() const { return m_refusal; }
     // Sets a picture made by the program; it is stored as PNG.
     void setPicture(const QImage& image);

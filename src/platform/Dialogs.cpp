@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 
 #include "imaging/core/PictureGuard.h"
+#include "platform/BoundControl.h"
 #include "platform/Clipboard.h"
 #include "platform/PlatformTexts.h"
 #include "platform/ScriptedDialogs.h"
@@ -418,6 +419,11 @@ void tellRefusedPicture(imaging::PictureGate why, const QString& damaged)
         Dialogs::msgBox(reason, MsgButtons::OK, MsgIcon::None, imaging::refusalTitle(why));
     else
         Dialogs::msgBox(damaged, MsgButtons::OK);
+}
+
+void tellUnreadStoredPicture(imaging::PictureGate why)
+{
+    tellRefusedPicture(why, storedPictureReason(why));
 }
 
 void tellNoClipboardPicture(ClipboardStatus status, const QByteArray& offered, imaging::PictureGate why, MsgIcon icon)

@@ -190,6 +190,9 @@ public:
 // its kind or a decoder that cannot be started in words and under a title of their own; a damaged
 // one, or no picture, in the window's own `damaged` words; nothing for one the user stopped.
 void tellRefusedPicture(imaging::PictureGate why, const QString& damaged);
+// A stored picture that could not be read, told by its cause as the picture boxes tell it (a
+// damaged one in the words a window shows in its place); a stop is told by nobody.
+void tellUnreadStoredPicture(imaging::PictureGate why);
 
 // Tells why a paste found no picture on the clipboard (`status`, `offered` and `why` as
 // imaging::clipboardPicture gave them): busy; nothing readable on offer; or the reason a readable

@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QResizeEvent>
 #include <cmath>
+#include <utility>
 
 #include "common/Units.h"
 
@@ -53,10 +54,12 @@ void PictureBox::setPicture(const QImage& picture)
     takePicture(picture, QByteArray());
 }
 
-void PictureBox::takePicture(const QImage& picture, const QByteArray& bytes)
+void PictureBox::takePicture(const QImage& picture, QByteArray bytes, imaging::PictureGate unread)
 {
+    const bool keptUnread = picture.isNull() && unread != imaging::PictureGate::Ok && !bytes.isEmpty();
     m_picture = picture;
-    m_bytes = picture.isNull() ? QByteArray() : bytes;
+    m_bytes = picture.isNull() && !keptUnread ? QByteArray() : std::move(bytes);
+    m_unread = keptUnread ? unread : imaging::PictureGate::Ok;
     ++m_revision;
     dropLayer(m_persistent);
     dropLayer(m_overlay);
@@ -88,6 +91,16 @@ QByteArray PictureBox::storedPictureBytes() const
 void PictureBox::loadStoredPicture(const QByteArray& bytes)
 {
     const PictureResult r = readPictureData(bytes);
+    if (r.image.isNull() && !bytes.isEmpty()) {
+        // a stored picture that cannot be shown is still stored: kept, so nothing takes it for none.
+        // (`bytes` may be the binding's own copy, which it refreshes from this box when told of the
+        // change: they are copied before, and the box holds them before it tells.)
+        imaging::PictureGate why = r.status == PictureLoad::Stopped ? imaging::PictureGate::Stopped : r.gate;
+        if (why == imaging::PictureGate::Ok)
+            why = imaging::PictureGate::Invalid;  // (refused, whatever the decode said)
+        takePicture(QImage(), QByteArray(bytes), why);
+        return;
+    }
     takePicture(r.image, r.bytes);
 }
 

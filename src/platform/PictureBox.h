@@ -51,12 +51,18 @@ public:
     void setPicture(const QImage& picture);
     void clearPicture() { setPicture(QImage()); }
     const QImage& picture() const { return m_picture; }
+    // A picture is shown (decoded). Whether one is stored is hasStoredPicture(): stored bytes the
+    // decoder could not read show none, and are kept all the same.
     bool hasPicture() const { return !m_picture.isNull(); }
+    bool hasStoredPicture() const { return !m_picture.isNull() || !m_bytes.isEmpty(); }
+    // Why the stored bytes it holds show no picture (Ok when they do, or when none are held).
+    imaging::PictureGate unreadBecause() const { return m_unread; }
     // Loads a picture file (an empty name empties the box). On failure nothing changes.
     PictureLoad loadPicture(const QString& fileName);
     PictureLoad loadPictureData(const QByteArray& data);
     // The picture as stored with a record: the bytes it was loaded from, or PNG for a picture
-    // set by code; empty for none. loadStoredPicture shows stored bytes (not a picture: empty).
+    // set by code; empty for none. loadStoredPicture shows stored bytes; bytes that cannot be
+    // shown show no picture and stay held as they came (stored again as they are).
     // pictureRevision changes whenever the picture is set or cleared. A data control binds the
     // box to a picture field through these (BindablePicture).
     QByteArray storedPictureBytes() const override;
@@ -155,10 +161,15 @@ private:
     QBrush fillBrush() const;
     void drawText(const QString& text, bool newLine);
 
-    void takePicture(const QImage& picture, const QByteArray& bytes);
+    // Takes the picture and its bytes; a null picture keeps its bytes only as stored ones that
+    // could not be read (`unread` the cause). Everything is in place before pictureChanged goes
+    // out, so what a listener reads back is what the box now holds.
+    void takePicture(const QImage& picture, QByteArray bytes,
+                     imaging::PictureGate unread = imaging::PictureGate::Ok);
 
     QImage m_picture;
     QByteArray m_bytes;  // source bytes; empty: encode m_picture as PNG when stored
+    imaging::PictureGate m_unread = imaging::PictureGate::Ok;  // why m_bytes show no picture
     quint64 m_revision = 0;
     DrawingLayer m_persistent;
     DrawingLayer m_overlay;

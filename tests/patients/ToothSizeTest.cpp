@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include "WindowFixture.h"
+#include "imaging/core/DecoderProcess.h"
 #include "imaging/core/ImageTypes.h"
 #include "platform/MemoryPeak.h"
 #include "support/BlockingFiles.h"
@@ -238,9 +239,9 @@ TEST(ToothSizeCore, PromptsKeepTheirBlanks)
 
 class ToothSizeWindowTest : public WindowTest {
 protected:
-    qint64 addPatient()
+    qint64 addPatient(QSize photoSize = QSize(400, 300))
     {
-        QImage photo(400, 300, QImage::Format_RGB32);
+        QImage photo(photoSize, QImage::Format_RGB32);
         photo.fill(Qt::white);
         QByteArray bytes;
         QBuffer b(&bytes);
@@ -436,6 +437,48 @@ TEST_F(ToothSizeWindowTest, APhotographChosenOnTheWayIsInTheFormWhenItShows)
     }
 }
 
+// A photograph larger than the form (1600 x 1200, a 150-DPI scan of both arches) is scrolled to
+// every tooth: the teeth lie in its bottom-right corner, beyond what the form shows at first, and
+// each is clicked where it is seen, at one photograph pixel a screen pixel; the measure is the
+// worked example's (its points moved 250 mm right and down, which changes no width).
+TEST_F(ToothSizeWindowTest, ALargePhotographIsScrolledToTheLastTooth)
+{
+    const qint64 id = addPatient(QSize(1600, 1200));
+    auto& record = Forms::get<frmCartellaClinica>();
+    record.cmdBolton->click();
+    auto& form = Forms::get<frmSchemaOccl>();
+    ASSERT_TRUE(form.isVisible());
+    ASSERT_EQ(form.Picture1->picture().size(), QSize(1600, 1200));
+    QWidget* view = form.photoScroll->viewport();
+    ASSERT_LT(view->width(), 1600);  // (else nothing needs scrolling)
+    ASSERT_LT(view->height(), 1200);
+    form.cmdLocalizza->click();
+    constexpr double kPixelsPerMm = 96 / 25.4;
+    const std::vector<QPointF> points = workedExample();
+    for (size_t i = 0; i < points.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QPointF pixel = (points[i] + QPointF(250, 250)) * kPixelsPerMm;
+        form.photoScroll->ensureVisible(int(pixel.x()), int(pixel.y()), 20, 20);
+        const QPoint inView = form.Picture1->mapTo(view, pixel.toPoint());
+        ASSERT_TRUE(view->rect().contains(inView)) << "not reached: " << pixel.x() << ", " << pixel.y();
+        ASSERT_EQ(view->childAt(inView), form.Picture1);
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(t, pixel, form.Picture1->mapToGlobal(pixel), Qt::LeftButton,
+                          t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(form.Picture1, &e);
+        }
+    }
+    ASSERT_EQ(form.pointsPlaced(), 48);
+    // the last point, bottom-right: (147 + 250, 40 + 250) mm of the photograph
+    EXPECT_NEAR(form.cboX->itemText(47).toDouble(), 397, 1e-9);
+    EXPECT_NEAR(form.cboY->itemText(47).toDouble(), 290, 1e-9);
+    ASSERT_FALSE(form.cmdOK->isHidden());
+    form.cmdOK->click();
+    EXPECT_EQ(stored(id, "16 26").toString(), "91.3");
+    EXPECT_EQ(stored(id, "dissup").toString(), "3.8");
+    EXPECT_TRUE(dlg->messages().empty()) << messageTexts().join(" | ").toStdString();
+}
+
 // The results are the measured patient's: "&Patient form" on a record nobody changed leaves it on
 // its patient (never on the record written last, nor on none), and a form still open stores its
 // results into the patient it measured, whatever record was written before.
@@ -463,9 +506,11 @@ TEST_F(ToothSizeWindowTest, ResultsGoIntoTheMeasuredPatientsRecordOnly)
             record.Data1->seekKey(gamma);
         }
         Forms::show(record);
+        // the photograph is read by a decoder started for it, whether or not one is idle by now
+        imaging::decoder::endIdle();
         record.cmdBolton->click();
         auto& form = Forms::get<frmSchemaOccl>();
-        ASSERT_TRUE(form.isVisible());
+        ASSERT_TRUE(form.isVisible()) << messageTexts().join(" | ").toStdString();
         form.cmdLocalizza->click();
         for (const QPointF& p : workedExample()) {
             form.pointReleased(p.x(), p.y());
@@ -480,8 +525,9 @@ TEST_F(ToothSizeWindowTest, ResultsGoIntoTheMeasuredPatientsRecordOnly)
         EXPECT_EQ(stored(other, "16 26").toString(), "93.6");
         EXPECT_TRUE(stored(other, "dissup").isNull());
         EXPECT_TRUE(dlg->messages().empty()) << messageTexts().join(" | ").toStdString();
-        Forms::unloadAll();
-        Forms::flushDestroyed();
+        // (as at the program's end, and back: the record's unload ends the program, and a program
+        // left ending starts no decoder for the next case's photograph)
+        unloadEverything();
         dlg->clear();
     }
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <gtest/gtest.h>
 
+#include "platform/BoundControl.h"
 #include "platform/PictureBox.h"
 
 using namespace quendra;
@@ -423,14 +424,37 @@ TEST(PictureBoxTest, StoredBytesAreKeptAsTheyCameAndCodePicturesAreStoredAsPng)
 
     box.setPicture(img);
     EXPECT_TRUE(box.storedPictureBytes().startsWith("\x89PNG"));
+    // stored bytes that are no picture show none, and stay stored as they came
     box.loadStoredPicture(QByteArray("not a picture"));
     EXPECT_FALSE(box.hasPicture());
-    EXPECT_TRUE(box.storedPictureBytes().isEmpty());
+    EXPECT_TRUE(box.hasStoredPicture());
+    EXPECT_EQ(box.storedPictureBytes(), QByteArray("not a picture"));
+    EXPECT_EQ(box.unreadBecause(), imaging::PictureGate::Invalid);
     EXPECT_EQ(box.pictureRevision(), r0 + 3);
     EXPECT_EQ(changes, 3);
     // A failed load changes nothing, not even the revision.
     EXPECT_EQ(box.loadPicture(dir.filePath("none.bmp")), PictureLoad::NotFound);
     EXPECT_EQ(box.pictureRevision(), r0 + 3);
+}
+
+// A record's stored picture that cannot be read, loaded through the box's binding (which hands
+// the box its own copy of the value, and takes that copy again from the box when the box tells of
+// the change): the box still holds the stored bytes, and the binding stores them back unchanged.
+TEST(PictureBoxTest, UnreadStoredBytesLoadedThroughTheBindingStayStored)
+{
+    PictureBox box;
+    PictureBinding binding(&box);
+    const QByteArray damaged("\x89PNG\r\n\x1a\n not the rest of it", 28);
+    binding.load(damaged);
+    EXPECT_FALSE(box.hasPicture());
+    EXPECT_TRUE(box.hasStoredPicture());
+    EXPECT_EQ(box.storedPictureBytes(), damaged);
+    EXPECT_EQ(binding.current().toByteArray(), damaged);
+    EXPECT_FALSE(binding.changedSinceLoad());
+    // emptied, it holds nothing of the unread one
+    box.setPicture(QImage());
+    EXPECT_FALSE(box.hasStoredPicture());
+    EXPECT_EQ(box.unreadBecause(), imaging::PictureGate::Ok);
 }
 
 TEST(PictureBoxTest, DrawWidthIsInPixelsWhateverTheScale)

@@ -5,6 +5,11 @@
 //   stand_in_decoder LOAD_MS answer MS       ... then answers each request after MS more of CPU time
 //                                            with a picture of one blue pixel
 //   stand_in_decoder LOAD_MS crash SIGNAL    ... then ends by SIGNAL at each request it reads
+//   stand_in_decoder LOAD_MS crash-but-check SIGNAL
+//                                            ... likewise, but answers the program's check of its
+//                                            decoder (the built-in picture of one pixel): a decoder
+//                                            that ends on every picture the user has, as one ended
+//                                            from outside on each (the out-of-memory killer) does
 //
 // (its CPU time counted from its start, as the system counts it for its limit, spent on four threads)
 #include <QDataStream>
@@ -53,6 +58,19 @@ void spendUntil(double until)
         t.join();
 }
 
+// Whether the request's bytes are the program's picture of one pixel: a PNG of one pixel, read
+// from the request's memory file by its header (a 1 x 1 IHDR), the file left as it was.
+bool isTheOnePixelCheck(int fd, qint64 size)
+{
+    if (fd < 0 || size <= 0 || size > 4096)
+        return false;
+    QByteArray bytes(int(size), '\0');
+    if (::pread(fd, bytes.data(), size_t(size), 0) != size)
+        return false;
+    static const QByteArray onePixelHead("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x00\x01\x00\x00\x00\x01", 24);
+    return bytes.startsWith(onePixelHead);
+}
+
 void answerWithABluePixel(int sock, wire::Kind kind)
 {
     const quint32 pixel = 0xff0000ffu;  // (RGB32: blue)
@@ -87,16 +105,19 @@ int main(int argc, char** argv)
         return 0;
     if (std::strcmp(behaviour, "spin") == 0)
         spendUntil(1e9);
+    const bool butCheck = std::strcmp(behaviour, "crash-but-check") == 0;
     for (;;) {
         wire::Request r;
-        if (!probes::nextRequest(kSock, &r))
+        bool check = false;
+        if (!probes::nextRequest(kSock, &r, butCheck ? &isTheOnePixelCheck : nullptr, &check))
             return 0;
-        if (std::strcmp(behaviour, "crash") == 0) {
+        if (std::strcmp(behaviour, "crash") == 0 || (butCheck && !check)) {
             std::signal(int(value), SIG_DFL);
             ::kill(::getpid(), int(value));
             _exit(3);  // (a signal that does not end it)
         }
-        spendUntil(cpuSeconds() + value / 1000);
+        if (!butCheck)
+            spendUntil(cpuSeconds() + value / 1000);
         answerWithABluePixel(kSock, r.kind);
     }
 }

@@ -16,6 +16,7 @@ extern Link<void()> clearDiagnosisFlags;
 extern Link<QList<bool>()> diagnosisFlags;
 extern Link<void(const QList<bool>&)> setDiagnosisFlags;
 extern Link<bool()> radiographStored;
+extern Link<bool()> radiographUnreadTold;
 extern Link<QImage()> radiograph;
 extern Link<QImage()> restoreRadiograph;
 extern Link<void()> deleteRadiograph;

@@ -14,6 +14,7 @@ Link<void()> clearDiagnosisFlags{"intake.clearDiagnosisFlags"};
 Link<QList<bool>()> diagnosisFlags{"intake.diagnosisFlags"};
 Link<void(const QList<bool>&)> setDiagnosisFlags{"intake.setDiagnosisFlags"};
 Link<bool()> radiographStored{"intake.radiographStored"};
+Link<bool()> radiographUnreadTold{"intake.radiographUnreadTold"};
 Link<QImage()> radiograph{"intake.radiograph"};
 Link<QImage()> restoreRadiograph{"intake.restoreRadiograph"};
 Link<void()> deleteRadiograph{"intake.deleteRadiograph"};
@@ -78,6 +79,11 @@ void setDiagnosisFlags(const QList<bool>& flags)
 bool radiographStored()
 {
     return links::radiographStored();
+}
+
+bool radiographUnreadTold()
+{
+    return links::radiographUnreadTold();
 }
 
 QImage radiograph()

@@ -33,8 +33,13 @@ void clearDiagnosisFlags();
 // loaded); set, they are stored with the record.
 QList<bool> diagnosisFlags();
 void setDiagnosisFlags(const QList<bool>& flags);
-// True when the digitising form holds the patient's radiograph.
+// True when the digitising form holds the patient's radiograph: stored bytes, shown or not (or
+// the light box in its place).
 bool radiographStored();
+// True when the radiograph is stored but could not be read (a decoder that ended on it, a decode
+// past its time, damaged bytes): the cause has then been told, in a box of its own. Such a
+// radiograph is neither shown nor taken for none, and stays stored as it is.
+bool radiographUnreadTold();
 // The stored radiograph as the digitising form holds it (null when none).
 QImage radiograph();
 // The digitising form on the current patient with its radiograph put back clean (the stored

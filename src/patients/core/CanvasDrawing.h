@@ -41,7 +41,8 @@ struct DrawingRead {
         TooLarge,     // ours, but its pictures together take more than the picture cap
         TooComplex,   // ours, but a picture of it has far more parts than any writer makes
         PictureUnread,  // ours, but a picture of it was not read for a cause not its own: its
-                        // decode stopped, or the decoder missing or ended (`picture` says which)
+                        // decode stopped or went past its time, or the decoder missing or ended
+                        // (`picture` says which)
     };
     Status status = NotADrawing;
     imaging::PictureGate picture = imaging::PictureGate::Ok;  // why, for PictureUnread

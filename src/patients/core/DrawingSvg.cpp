@@ -190,8 +190,8 @@ DrawingRead readStatusOf(imaging::PictureGate why)
 {
     switch (why) {
     case imaging::PictureGate::TooLarge: return {DrawingRead::TooLarge};
-    case imaging::PictureGate::TooComplex:
-    case imaging::PictureGate::TookTooLong: return {DrawingRead::TooComplex};
+    case imaging::PictureGate::TooComplex: return {DrawingRead::TooComplex};
+    case imaging::PictureGate::TookTooLong:  // (its time, as on a busy machine: not the picture's parts)
     case imaging::PictureGate::Stopped:
     case imaging::PictureGate::NoDecoder:
     case imaging::PictureGate::DecoderEnded: return {DrawingRead::PictureUnread, why};
