@@ -956,7 +956,7 @@ QString embedded(const QByteArray& png)
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
 }
 
-QByteArray pngOf(int w, int h, QRgb colour)
+QByteArray filledPng(int w, int h, QRgb colour)
 {
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(colour);
@@ -1004,8 +1004,8 @@ void typeAtEnd(RichTextBox* note, const QString& text)
 // text says (a value with an entity, the characters of a source in the words) stay in full.
 TEST_F(ClinicalRecordTest, AStoredNoteIsStoredAsAPlainBoxStoresIt)
 {
-    const QString red = embedded(pngOf(6, 4, qRgb(220, 20, 20)));
-    const QString blue = embedded(pngOf(3, 5, qRgb(20, 20, 220)));
+    const QString red = embedded(filledPng(6, 4, qRgb(220, 20, 20)));
+    const QString blue = embedded(filledPng(3, 5, qRgb(20, 20, 220)));
     struct Case {
         const char* name;
         QString text;
@@ -1062,7 +1062,7 @@ TEST_F(ClinicalRecordTest, ANoteTypedIntoIsStoredWithItsPicturesAsBefore)
 {
     QString html = QStringLiteral("<p>Control");
     for (int i = 0; i < 3; ++i)
-        html += QStringLiteral(" <img src=\"%1\">").arg(embedded(pngOf(40 + i, 30, qRgb(30 * i, 90, 160))));
+        html += QStringLiteral(" <img src=\"%1\">").arg(embedded(filledPng(40 + i, 30, qRgb(30 * i, 90, 160))));
     html += QStringLiteral("</p>");
     const qint64 id = addPatient();
     sql("UPDATE \"Pazienti\" SET \"Diario clinico\" = ? WHERE \"ID\" = ?", {html, id});
@@ -1178,7 +1178,7 @@ TEST_F(ClinicalRecordTest, AHiddenRecordReadsNoNoteForACardMoveAndReadsItWhenSho
     const qint64 a = addPatient(QStringLiteral("Foti"));
     const qint64 b = addPatient(QStringLiteral("Neri"));
     const QString noteOfA = QStringLiteral("<p>words of Foti</p>");
-    const QString noteOfB = QStringLiteral("<p>words of Neri <img src=\"%1\"></p>").arg(embedded(pngOf(6, 4, qRgb(9, 9, 9))));
+    const QString noteOfB = QStringLiteral("<p>words of Neri <img src=\"%1\"></p>").arg(embedded(filledPng(6, 4, qRgb(9, 9, 9))));
     sql("UPDATE \"Pazienti\" SET \"Diario clinico\" = ? WHERE \"ID\" = ?", {noteOfA, a});
     sql("UPDATE \"Pazienti\" SET \"Diario clinico\" = ?, \"conclus\" = ? WHERE \"ID\" = ?",
         {noteOfB, QStringLiteral("<p>conclusion of Neri</p>"), b});
@@ -1605,14 +1605,14 @@ TEST_F(ClinicalRecordTest, APastedPictureBeyondTheNotesBudgetIsRefusedWithTheRea
     imaging::setMaxPictureBytes(400'000);
     const qint64 id = addPatient();
     sql("UPDATE \"Pazienti\" SET \"conclus\" = ? WHERE \"ID\" = ?",
-        {QStringLiteral("<p>x <img src=\"%1\"></p>").arg(embedded(pngOf(200, 200, qRgb(1, 2, 3)))), id});
+        {QStringLiteral("<p>x <img src=\"%1\"></p>").arg(embedded(filledPng(200, 200, qRgb(1, 2, 3)))), id});
     auto& w = openOn(id);
     RichTextBox* note = w.notes.at(QStringLiteral("conclus"));
     ASSERT_TRUE(picturesShown(*note));
     for (const auto& [height, taken] : {std::pair{301, false}, std::pair{300, true}}) {
         SCOPED_TRACE(height);
         auto* data = new QMimeData;
-        data->setData(QStringLiteral("image/png"), pngOf(200, height, qRgb(9, 9, 9)));
+        data->setData(QStringLiteral("image/png"), filledPng(200, height, qRgb(9, 9, 9)));
         QGuiApplication::clipboard()->setMimeData(data);
         if (!taken)
             dlg->answerMsgBox(MsgResult::OK);
