@@ -793,8 +793,10 @@ bool ADO_Form::storeFor(qint64 patient, bool superimposition)
                                            T::DrawReplacedByDrawing) ||
         (record.recordPatient() != patient && !onPatient()))
         return false;
+    // (the holder is handed the drawing as the editor shows it: nothing to decode, which matters
+    // at the program's end, when no decoder starts)
     const QByteArray svg = DrawCanvas1->drawing().toSvg();
-    if (!record.Data1->hasCurrentRecord() || !holder->setPictureBytes(svg)) {
+    if (!record.Data1->hasCurrentRecord() || !holder->setPictureBytes(svg, DrawCanvas1->drawing().render())) {
         Dialogs::msgBox(T::DrawNotStored, MsgButtons::OK, MsgIcon::Critical);
         return false;
     }

@@ -219,6 +219,18 @@ bool PictureHolder::setPictureBytes(const QByteArray& bytes)
     return true;
 }
 
+bool PictureHolder::setPictureBytes(const QByteArray& bytes, const QImage& shown)
+{
+    if (shown.isNull() || bytes.isEmpty())
+        return false;
+    m_refusal = imaging::PictureGate::Ok;
+    m_bytes = bytes;
+    show(shown);
+    ++m_revision;
+    emit pictureChanged();
+    return true;
+}
+
 void PictureHolder::setPicture(const QImage& image)
 {
     if (image.isNull()) {

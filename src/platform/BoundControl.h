@@ -116,6 +116,10 @@ public:
     // Sets a picture from file bytes (kept as they are); false when they are not a picture
     // (then nothing changes).
     bool setPictureBytes(const QByteArray& bytes);
+    // Sets the bytes the program made of a picture it holds (its own drawing written out), shown as
+    // `shown`: nothing is decoded, so this also stores while the program ends, when no decoder
+    // starts. False for a null picture (then nothing changes).
+    bool setPictureBytes(const QByteArray& bytes, const QImage& shown);
     // Why the last picture decoded here (setPictureBytes, one wanted at once, or the stored one in
     // the background) was refused.
     imaging::PictureGate lastRefusal() const { return m_refusal; }
