@@ -35,7 +35,8 @@ for m in "${manifests[@]}"; do
   prefix=$(basename "$m")
   read -r program locale <"$m"
   [ -x "$build/tests/$program" ] || continue
-  count=$(cd "$build/tests" && QT_QPA_PLATFORM=offscreen "./$program" --gtest_list_tests 2>/dev/null |
+  # (listing its tests leaks nothing worth the leak scan's time at its end)
+  count=$(cd "$build/tests" && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 "./$program" --gtest_list_tests 2>/dev/null |
           grep -c '^  ')
   [ "$count" -gt 0 ] || continue
   weight=""
