@@ -7,6 +7,7 @@
 #include "intake/frmMain.h"
 #include "intake/frmMetodica.h"
 #include "intake/frmPictura.h"
+#include "platform/BoundControl.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 
@@ -40,6 +41,7 @@ bool storeRadiograph(frmPictura& pictura, frmMain& w)
     if (!pictura.Data1->hasCurrentRecord() || !pictura.Data1->UpdateRecord())
         return false;
     w.markPictureKept();
+    w.forgetUnreadRadiograph();
     return true;
 }
 
@@ -116,11 +118,17 @@ void startTracing(frmMain& w)
     if (!found)
         return;  // no patient record to hold the radiograph
     if (pictura.Picture1->hasStoredPicture()) {  // (shown or not: it is never stored over unasked)
-        if (Dialogs::msgBox(T::replaceQuestion, MsgButtons::YesNo, MsgIcon::None, T::replaceQuestionTitle)
-            == MsgResult::Yes) {
+        // one that could not be read is named so: the user is replacing what he could not see
+        const bool unread = pictura.radiographUnread();
+        const QString question =
+            unread ? T::replaceUnreadQuestion.arg(storedPictureCause(pictura.Picture1->unreadBecause()))
+                   : T::replaceQuestion;
+        if (Dialogs::msgBox(question, MsgButtons::YesNo, MsgIcon::None, T::replaceQuestionTitle) == MsgResult::Yes) {
             replaceRadiograph(w);
             return;
         }
+        if (unread)
+            return;  // nothing to trace on: the window stays with the picture, nothing stored
         // the stored radiograph is kept and traced; the analysis choice stays as it was
         Forms::hide(w);
         radiographOnPatient();

@@ -312,6 +312,10 @@ inline const QString tooBigForTracing =
 inline const QString replaceQuestion = QStringLiteral(
     "An image for cephalometric analysis has already been previously stored for this patient. Do you want to "
     "replace it with this one?");
+// The same question over a stored one that could not be read (%1: why, the stored-picture words).
+inline const QString replaceUnreadQuestion = QStringLiteral(
+    "An image for cephalometric analysis is stored for this patient, but it could not be read: %1 Do you want to "
+    "replace it with this one?");
 inline const QString replaceQuestionTitle = QStringLiteral("Attenzione!");
 inline const QString noImageForTracing = QStringLiteral(
     " There is no image, you should load a picture about 520 x 520 pixel. Do not forget the CALIBRATION!  ");
@@ -320,6 +324,9 @@ inline const QString unstoredFilmQuestion =
     QStringLiteral("The picture in the image window for %1 is not stored with the patient.");
 // What storing it does when the patient has a radiograph stored already (as the replace
 // command's notice says it afterwards).
+// The same over a stored one that could not be read (%2: why, the stored-picture words).
+inline const QString unstoredFilmReplacesUnread =
+    QStringLiteral("\n\nStored, it replaces the radiograph stored for %1, which could not be read: %2");
 inline const QString unstoredFilmReplaces = QStringLiteral(
     "\n\nStored, it replaces the radiograph stored for %1: the previous cephalometric trace is left in memory "
     "and is superimposed on the succeeding image. To delete the cephalometric points from the memory, click on "

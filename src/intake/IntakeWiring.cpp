@@ -13,6 +13,7 @@
 #include "intake/port/IntakeLinks.h"
 #include "intake/IntakeTexts.h"
 #include "patients/port/CurrentPatient.h"
+#include "platform/BoundControl.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -75,6 +76,14 @@ void wireImageWindow()
         // emptied the window first) is no work of the user's yet
         w.markPictureKept();
         Forms::show(w);
+    };
+    l::showInPlaceOfUnread = [](const QString& firstName, const QString& surname, const QString& id,
+                                const QString& cause) {
+        l::showForPatient(firstName, surname, id, true);
+        frmMain& w = Forms::get<frmMain>();
+        // (a window that stayed on another patient's picture, or kept one, is left as it is)
+        if (w.patientBinding->patient() == id.trimmed().toLongLong())
+            w.noteUnreadRadiograph(cause);
     };
     l::mayTakePicture = [] {
         frmMain& w = Forms::get<frmMain>();
@@ -170,6 +179,14 @@ void wirePort()
     links::setDiagnosisFlags = [](const QList<bool>& flags) { landmarkRecord().setFlags(flags); };
     links::radiographStored = [] { return Forms::get<frmPictura>().Picture1->hasStoredPicture(); };
     links::radiographUnreadTold = [] { return Forms::get<frmPictura>().tellUnreadRadiograph(); };
+    links::radiographReadStopped = [] {
+        const auto& pictura = Forms::get<frmPictura>();
+        return pictura.radiographUnread() && pictura.Picture1->unreadBecause() == imaging::PictureGate::Stopped;
+    };
+    links::radiographUnreadCause = [] {
+        const auto& pictura = Forms::get<frmPictura>();
+        return pictura.radiographUnread() ? storedPictureCause(pictura.Picture1->unreadBecause()) : QString();
+    };
     links::radiograph = [] { return Forms::get<frmPictura>().Picture1->picture(); };
     links::restoreRadiograph = [] {
         auto& pictura = Forms::get<frmPictura>();

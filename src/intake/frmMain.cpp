@@ -134,6 +134,8 @@ frmMain::frmMain()
         const bool storable = !quendra::intake::handover::tooBigToStore(*this);
         if (!storable)
             text += QStringLiteral("\n\n") + T::tooBigForTracing.trimmed();
+        else if (own == unreadRadiograph_.patient)
+            text += T::unstoredFilmReplacesUnread.arg(whose, unreadRadiograph_.cause);
         else if (quendra::intake::radiographStoredFor(own))
             text += T::unstoredFilmReplaces.arg(whose);
         switch (Dialogs::askUnsaved({.window = T::caption,
@@ -470,6 +472,12 @@ void frmMain::bindTo(const QString& firstName, const QString& surname, const QSt
 {
     patientBinding->bindTo(id.trimmed().toLongLong());
     boundNames_ = {firstName, surname};
+    forgetUnreadRadiograph();
+}
+
+void frmMain::noteUnreadRadiograph(const QString& cause)
+{
+    unreadRadiograph_ = {patientBinding->patient(), cause};
 }
 
 QString frmMain::boundPatientNamed() const

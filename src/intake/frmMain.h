@@ -255,6 +255,11 @@ public:
     // Binds the window to the patient `id` (these his names) without changing its mode or labels:
     // what it holds now is that patient's.
     void bindTo(const QString& firstName, const QString& surname, const QString& id);
+    // The radiograph stored for the patient the window is bound to could not be read (`cause`, in
+    // the stored-picture words): the question about storing the window's picture over it says so.
+    // Forgotten when the window is bound again or its picture is stored as the radiograph.
+    void noteUnreadRadiograph(const QString& cause);
+    void forgetUnreadRadiograph() { unreadRadiograph_ = {}; }
     // The patient the window is bound to, as a question about his work names him.
     QString boundPatientNamed() const;
     // The patient the picture is bound to, with the names the window knows for him.
@@ -505,6 +510,10 @@ private:
         QString surname;
     } boundNames_;  // the names of the patient the binding holds
     bool labelsForStanding_ = false;  // the labels were shown only to name the patient stood on
+    struct {
+        qint64 patient = 0;
+        QString cause;
+    } unreadRadiograph_;  // noteUnreadRadiograph()
     void buildMenus();
     void buildColumn();
     void buildStrips();

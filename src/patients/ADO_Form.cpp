@@ -633,14 +633,21 @@ void ADO_Form::LoadPicture()
     if (!f.accepted)
         return;
     const PictureResult r = readPictureFile(f.fileName);
-    if (r.status == PictureLoad::TooLarge) {
+    if (r.ok()) {
+        setCanvasPicture(r.image);
+        return;
+    }
+    // A picture larger than a picture may be, in the drawing's words with the cap (a file past
+    // the cap is refused before a byte of it is read: no decode gave a reason); every other
+    // refusal (damaged, a decode past its time, a decoder that ended) in the words of every
+    // road, a stop by the user told nothing.
+    if (r.status == PictureLoad::TooLarge
+        && (r.gate == imaging::PictureGate::TooLarge || r.gate == imaging::PictureGate::Invalid)) {
         Dialogs::msgBox(T::DrawFileTooLarge.arg(megabytes(patients::drawingPicturesCap())), MsgButtons::OK,
                         MsgIcon::Exclamation);
         return;
     }
-    if (!r.ok())
-        return;  // a file that is no picture ends the command as a cancel does
-    setCanvasPicture(r.image);
+    tellRefusedPicture(r.status == PictureLoad::Stopped ? imaging::PictureGate::Stopped : r.gate, T::InvalidImage);
 }
 
 void ADO_Form::RemoveRx()

@@ -180,12 +180,22 @@ bool ToothSizeForm::tellUnreadPhoto()
     return true;
 }
 
+void ToothSizeForm::leaveForRecord()
+{
+    Forms::hide(*this);
+    Forms::show<frmCartellaClinica>();
+    hideMagnifier();
+}
+
 void ToothSizeForm::Reset()
 {
     if (!Picture1->hasPicture()) {
-        // a photograph stored but not readable now is told by its cause, never as none
-        if (measuredPatient() != 0 && tellUnreadPhoto())
+        // a photograph stored but not readable now is told by its cause, never as none; with
+        // nothing to measure on, the form is not left open blank
+        if (measuredPatient() != 0 && tellUnreadPhoto()) {
+            leaveForRecord();
             return;
+        }
         if (m_kind == ts::Kind::Total)
             Dialogs::msgBox(QStringLiteral("No picture stored! "), MsgButtons::OK, MsgIcon::Exclamation);
         return;
@@ -396,6 +406,8 @@ void openToothSize(const QString& question)
         const QImage photo = record.ImgGipso->image();
         if (photo.isNull()) {
             tellUnreadStoredPicture(record.ImgGipso->lastRefusal());
+            if (form.isVisible())
+                form.leaveForRecord();  // (left blank when it followed this patient)
             return;
         }
         form.Picture1->setPicture(photo);

@@ -42,6 +42,9 @@ public:
     quendra::patients::PatientBinding* patientBinding = nullptr;
 
     void Reset();
+    // Nothing to measure on (the photograph stored could not be read): the form and its magnifier
+    // hidden, the clinical record shown, as "&Case history" leaves it.
+    void leaveForRecord();
     // A mouse button released over the photograph at (x, y), millimetres of the picture.
     void pointReleased(double x, double y);
     // A click on the photograph (after the release).

@@ -122,6 +122,13 @@ private:
     // The image window's picture emptied (before the Image command).
     void emptyImageWindow();
     void cmdApri();
+    // After a stored radiograph that could not be read was told (`cause`, in the stored-picture
+    // words): the card hidden and the image window shown empty for this patient, bound to him, to
+    // load a sound one in its place (nothing is stored until he hands it on, asked in words that
+    // say the stored one could not be read). A decode the user stopped ends the command on the card.
+    void imageWindowInPlaceOfUnread(const QString& id, bool stopped, const QString& cause);
+    // The same for the digitising form's radiograph, as it was read for this card.
+    void imageWindowInPlaceOfUnreadRadiograph(const QString& id);
     void publishCurrentPatient();
 
     // Puts the stored text back into every date box that holds no date (nothing else can be

@@ -10,6 +10,7 @@
 #include "patients/core/PatientModels.h"
 #include "personal/port/PersonalPort.h"
 #include "intake/core/PuntiModel.h"
+#include "platform/BoundControl.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -19,6 +20,9 @@ using namespace quendra;
 
 void frmScheda::LoadPicture(int which)
 {
+    // the reserved record is nobody's: it takes no picture (the program's end empties its fields)
+    if (refuseReserved())
+        return;
     PictureHolder* holder = which == 1 ? Picture5 : Picture1;
     FileDialogOptions options;
     options.title = patients::texts::PictureDialogTitle;
@@ -80,6 +84,22 @@ static void storedPictureToImageWindow(const QImage& picture, const QString& id)
     imagewindow::showStoredPictureFor(id);
 }
 
+void frmScheda::imageWindowInPlaceOfUnread(const QString& id, bool stopped, const QString& cause)
+{
+    if (stopped) {  // (the user stopped its decode: the command ends there)
+        Forms::show(*this);
+        return;
+    }
+    emptyImageWindow();  // (a user who stayed with unsaved work there is not asked again)
+    Forms::hide(*this);
+    imagewindow::showInPlaceOfUnread(txtFields[2]->text(), txtFields[1]->text(), id, cause);
+}
+
+void frmScheda::imageWindowInPlaceOfUnreadRadiograph(const QString& id)
+{
+    imageWindowInPlaceOfUnread(id, intake::radiographReadStopped(), intake::radiographUnreadCause());
+}
+
 void frmScheda::cmdApri()
 {
     emptyImageWindow();
@@ -100,10 +120,10 @@ void frmScheda::cmdApri()
     // The tests below find an incomplete card and do nothing.
     const bool complete = CampiCompleti();
     const bool stored = intake::radiographStored();
-    // a stored radiograph that could not be read is told by its cause: never taken for none (no
-    // new-record window, nothing that could be stored over it), never shown as an empty window
+    // a stored radiograph that could not be read is told by its cause, never taken for none (no
+    // new-record message); the image window then stands empty for a sound one
     if (complete && stored && intake::radiographUnreadTold()) {
-        Forms::show(*this);
+        imageWindowInPlaceOfUnreadRadiograph(id);
         return;
     }
     if (complete && stored) {
@@ -138,7 +158,9 @@ void frmScheda::GetImage()
         if (!ConfermaRecord(id))
             return;
         intake::positionRadiographOn(id);
-        if (intake::radiographStored() && !intake::radiographUnreadTold()) {
+        if (intake::radiographStored() && intake::radiographUnreadTold()) {
+            imageWindowInPlaceOfUnreadRadiograph(id);
+        } else if (intake::radiographStored()) {
             storedPictureToImageWindow(intake::radiograph(), id);
             Forms::hide(*this);
         }
@@ -162,7 +184,10 @@ void frmScheda::EditRadiograph()
     if (record.Image1->hasPicture()) {
         const QImage picture = record.Image1->image();
         if (picture.isNull()) {  // stored, but not readable now: told why, and it stays as it is
-            tellUnreadStoredPicture(record.Image1->lastRefusal());
+            const imaging::PictureGate why = record.Image1->lastRefusal();
+            tellUnreadStoredPicture(why);
+            imageWindowInPlaceOfUnread(txtFields[0]->text(), why == imaging::PictureGate::Stopped,
+                                       storedPictureCause(why));
             return;
         }
         storedPictureToImageWindow(picture, txtFields[0]->text());
@@ -207,9 +232,12 @@ void frmScheda::Analysis()
         ImageCommand();
         return;
     }
-    // (stored, but not readable now: nothing can be placed on it)
-    if (intake::radiographUnreadTold())
+    // stored, but not readable now: nothing can be placed on it; as with none stored, the image
+    // window for a sound one
+    if (intake::radiographUnreadTold()) {
+        imageWindowInPlaceOfUnreadRadiograph(id);
         return;
+    }
     intake::showMethodology();
     Forms::hide(*this);
 }

@@ -231,6 +231,28 @@ TEST_F(CardPicturesTest, EditRefusesTheReservedRecord)
     EXPECT_FALSE(Forms::ifLoaded<frmMain>() && Forms::ifLoaded<frmMain>()->isVisible());
 }
 
+// The reserved record is nobody's and takes no picture (the program's end empties its fields):
+// "Photo" and "Drow/Profile" refuse it in the words "Image" does, before a file is asked for.
+TEST_F(CardPicturesTest, PhotoAndDrowRefuseTheReservedRecord)
+{
+    card = &Forms::show<frmScheda>();
+    card->Data1->setIndex("PrimaryKey");
+    card->Data1->Seek("=", 1);
+    ASSERT_EQ(card->txtFields[0]->text().trimmed(), "1");
+    for (HoverButton* button : {card->cmdPhoto, card->cmdDrow}) {
+        SCOPED_TRACE(button == card->cmdPhoto ? "Photo" : "Drow/Profile");
+        dlg->clear();
+        dlg->answerMsgBox(MsgResult::OK);  // (a file dialog would be one the script did not expect)
+        button->click();
+        EXPECT_EQ(messageTexts(), QStringList{patients::texts::ReservedRecord});
+        EXPECT_EQ(dlg->pending(), 0);
+        EXPECT_TRUE(card->isVisible());
+        dlg->clear();
+    }
+    EXPECT_TRUE(stored(1, "imm1").isNull());
+    EXPECT_TRUE(stored(1, "Foto3").isNull());
+}
+
 TEST_F(CardPicturesTest, EraseAllTheLandmarksDeletesThePatientsWholePointRangeThenEnds)
 {
     const qint64 id = addPatient({}, {});

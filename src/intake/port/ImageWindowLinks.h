@@ -8,6 +8,7 @@ namespace quendra::imagewindow::links {
 extern Link<void()> emptyPicture;
 extern Link<void()> showFree;
 extern Link<void(const QString&, const QString&, const QString&, bool)> showForPatient;
+extern Link<void(const QString&, const QString&, const QString&, const QString&)> showInPlaceOfUnread;
 extern Link<bool()> mayTakePicture;
 extern Link<bool()> showWithClipboardPicture;
 extern Link<bool(const QString&)> showStoredPictureFor;

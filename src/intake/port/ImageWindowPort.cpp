@@ -6,6 +6,8 @@ namespace links {
 Link<void()> emptyPicture{"imagewindow.emptyPicture"};
 Link<void()> showFree{"imagewindow.showFree"};
 Link<void(const QString&, const QString&, const QString&, bool)> showForPatient{"imagewindow.showForPatient"};
+Link<void(const QString&, const QString&, const QString&, const QString&)> showInPlaceOfUnread{
+    "imagewindow.showInPlaceOfUnread"};
 Link<bool()> mayTakePicture{"imagewindow.mayTakePicture"};
 Link<bool()> showWithClipboardPicture{"imagewindow.showWithClipboardPicture"};
 Link<bool(const QString&)> showStoredPictureFor{"imagewindow.showStoredPictureFor"};
@@ -35,6 +37,11 @@ void showFree()
 void showForPatient(const QString& firstName, const QString& surname, const QString& id, bool labels)
 {
     return links::showForPatient(firstName, surname, id, labels);
+}
+
+void showInPlaceOfUnread(const QString& firstName, const QString& surname, const QString& id, const QString& cause)
+{
+    return links::showInPlaceOfUnread(firstName, surname, id, cause);
 }
 
 bool mayTakePicture()

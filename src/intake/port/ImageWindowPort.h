@@ -24,6 +24,10 @@ void showFree();
 // "Calibration" and "Patient Form" enabled, whatever patient or mode came before; the three
 // patient labels shown when `labels` is set.
 void showForPatient(const QString& firstName, const QString& surname, const QString& id, bool labels);
+// Shows the image window empty for a patient whose stored radiograph could not be read (`cause`,
+// the stored-picture words), as showForPatient with his labels, to load a sound one: storing a
+// picture over that radiograph is asked in words that say it could not be read.
+void showInPlaceOfUnread(const QString& firstName, const QString& surname, const QString& id, const QString& cause);
 // Asked before a picture is handed in (and before the clipboard is touched for it): true when the
 // image window serves the current patient and holds no picture of the user's that the new one
 // would replace unasked (its patient's not stored, or nobody's edited), or the user stored or

@@ -17,6 +17,8 @@ extern Link<QList<bool>()> diagnosisFlags;
 extern Link<void(const QList<bool>&)> setDiagnosisFlags;
 extern Link<bool()> radiographStored;
 extern Link<bool()> radiographUnreadTold;
+extern Link<bool()> radiographReadStopped;
+extern Link<QString()> radiographUnreadCause;
 extern Link<QImage()> radiograph;
 extern Link<QImage()> restoreRadiograph;
 extern Link<void()> deleteRadiograph;

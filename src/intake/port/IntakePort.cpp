@@ -15,6 +15,8 @@ Link<QList<bool>()> diagnosisFlags{"intake.diagnosisFlags"};
 Link<void(const QList<bool>&)> setDiagnosisFlags{"intake.setDiagnosisFlags"};
 Link<bool()> radiographStored{"intake.radiographStored"};
 Link<bool()> radiographUnreadTold{"intake.radiographUnreadTold"};
+Link<bool()> radiographReadStopped{"intake.radiographReadStopped"};
+Link<QString()> radiographUnreadCause{"intake.radiographUnreadCause"};
 Link<QImage()> radiograph{"intake.radiograph"};
 Link<QImage()> restoreRadiograph{"intake.restoreRadiograph"};
 Link<void()> deleteRadiograph{"intake.deleteRadiograph"};
@@ -84,6 +86,16 @@ bool radiographStored()
 bool radiographUnreadTold()
 {
     return links::radiographUnreadTold();
+}
+
+bool radiographReadStopped()
+{
+    return links::radiographReadStopped();
+}
+
+QString radiographUnreadCause()
+{
+    return links::radiographUnreadCause();
 }
 
 QImage radiograph()

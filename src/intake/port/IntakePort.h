@@ -40,6 +40,11 @@ bool radiographStored();
 // past its time, damaged bytes): the cause has then been told, in a box of its own. Such a
 // radiograph is neither shown nor taken for none, and stays stored as it is.
 bool radiographUnreadTold();
+// True when the stored radiograph is unread because the user stopped its decode.
+bool radiographReadStopped();
+// Why the stored radiograph could not be read, in the words every road tells it (empty when it
+// was read or none is stored).
+QString radiographUnreadCause();
 // The stored radiograph as the digitising form holds it (null when none).
 QImage radiograph();
 // The digitising form on the current patient with its radiograph put back clean (the stored
