@@ -458,9 +458,10 @@ TEST_P(UnreadToothSizePhoto, IsToldAndTheFormIsNotLeftBlank)
 
 INSTANTIATE_TEST_SUITE_P(Roads, UnreadToothSizePhoto, ::testing::ValuesIn(toothSizeCases()), toothSizeCaseName);
 
-// The drawing editor's own "Load Picture" tells every refusal in the words of every road: a decoder
-// that ended on the file as such (not as a cancelled dialog), a decode past its time as taking too
-// long (never as a file too large), a damaged file as an invalid image; the canvas stays as it was.
+// The drawing editor's own "Load Picture" (and "Load 1° Drowing" with no drawing stored, which
+// offers it) tells every refusal in the words of every road: a decoder that ended on the file as
+// such (not as a cancelled dialog), a decode past its time as taking too long (never as a file too
+// large), a damaged file as an invalid image; the canvas stays as it was.
 class DrawingEditorLoadRefusal : public WindowTest {};
 
 TEST_F(DrawingEditorLoadRefusal, IsToldInTheWordsOfEveryRoad)
@@ -489,28 +490,37 @@ TEST_F(DrawingEditorLoadRefusal, IsToldInTheWordsOfEveryRoad)
     } cases[] = {{"decoder ends", Decoder::Ends, soundFile},
                  {"decoder too slow", Decoder::TooSlow, soundFile},
                  {"damaged file", std::nullopt, cutFile}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const DecoderSettingsGuard guard;
-        if (c.decoder) {
-            ASSERT_FALSE(unreadStandIn(dir, *c.decoder, guard).isEmpty());
+    for (const bool offered : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (offered ? ", offered by Load 1° Drowing" : ""));
+            const DecoderSettingsGuard guard;
+            if (c.decoder) {
+                ASSERT_FALSE(unreadStandIn(dir, *c.decoder, guard).isEmpty());
+            }
+            dlg->clear();
+            if (offered)
+                dlg->answerMsgBox(MsgResult::Yes);  // no drawing stored: load a picture?
+            dlg->answerOpenFile(c.file).answerMsgBox(MsgResult::OK);
+            {
+                const Deadline deadline(60'000, std::string("Load Picture: ") + c.name);
+                (offered ? editor.HoverButton8 : editor.cmdLoadPicture)->click();
+            }
+            std::vector<DialogCall> told = dlg->messages();
+            if (offered) {
+                ASSERT_FALSE(told.empty());
+                EXPECT_EQ(told.front().text, patients::texts::DrawNoFirst);
+                told.erase(told.begin());
+            }
+            ASSERT_EQ(told.size(), 1u) << "the refusal was not told once: " << messageTexts().join(" | ").toStdString();
+            if (c.decoder) {
+                EXPECT_EQ(told.front().title, imaging::refusalTitle(causeOf(*c.decoder)));
+                EXPECT_EQ(told.front().text, imaging::refusalText(causeOf(*c.decoder)));
+            } else {
+                EXPECT_EQ(told.front().text, patients::texts::InvalidImage);
+            }
+            EXPECT_TRUE(editor.DrawCanvas1->drawing().items().empty());
+            imaging::decoder::endIdle();
         }
-        dlg->clear();
-        dlg->answerOpenFile(c.file).answerMsgBox(MsgResult::OK);
-        {
-            const Deadline deadline(60'000, std::string("Load Picture: ") + c.name);
-            editor.cmdLoadPicture->click();
-        }
-        const std::vector<DialogCall> told = dlg->messages();
-        ASSERT_EQ(told.size(), 1u) << "the refusal was not told once: " << messageTexts().join(" | ").toStdString();
-        if (c.decoder) {
-            EXPECT_EQ(told.front().title, imaging::refusalTitle(causeOf(*c.decoder)));
-            EXPECT_EQ(told.front().text, imaging::refusalText(causeOf(*c.decoder)));
-        } else {
-            EXPECT_EQ(told.front().text, patients::texts::InvalidImage);
-        }
-        EXPECT_TRUE(editor.DrawCanvas1->drawing().items().empty());
-        imaging::decoder::endIdle();
     }
     // the program's own decoder takes the sound file
     dlg->clear();
