@@ -322,11 +322,12 @@ inline const QString noImageForTracing = QStringLiteral(
 inline const QString handOverAttention = QStringLiteral("Attention!");
 inline const QString unstoredFilmQuestion =
     QStringLiteral("The picture in the image window for %1 is not stored with the patient.");
-// What storing it does when the patient has a radiograph stored already (as the replace
-// command's notice says it afterwards).
-// The same over a stored one that could not be read (%2: why, the stored-picture words).
+// What storing it does over a stored radiograph that could not be read (%2: why, the
+// stored-picture words).
 inline const QString unstoredFilmReplacesUnread =
     QStringLiteral("\n\nStored, it replaces the radiograph stored for %1, which could not be read: %2");
+// What storing it does when the patient has a radiograph stored already (as the replace
+// command's notice says it afterwards).
 inline const QString unstoredFilmReplaces = QStringLiteral(
     "\n\nStored, it replaces the radiograph stored for %1: the previous cephalometric trace is left in memory "
     "and is superimposed on the succeeding image. To delete the cephalometric points from the memory, click on "

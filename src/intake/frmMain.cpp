@@ -134,10 +134,10 @@ frmMain::frmMain()
         const bool storable = !quendra::intake::handover::tooBigToStore(*this);
         if (!storable)
             text += QStringLiteral("\n\n") + T::tooBigForTracing.trimmed();
-        else if (own == unreadRadiograph_.patient)
-            text += T::unstoredFilmReplacesUnread.arg(whose, unreadRadiograph_.cause);
         else if (quendra::intake::radiographStoredFor(own))
-            text += T::unstoredFilmReplaces.arg(whose);
+            text += own == unreadRadiograph_.patient
+                        ? T::unstoredFilmReplacesUnread.arg(whose, unreadRadiograph_.cause)
+                        : T::unstoredFilmReplaces.arg(whose);
         switch (Dialogs::askUnsaved({.window = T::caption,
                                      .patient = whose,
                                      .text = text,
