@@ -1,9 +1,10 @@
-// One-line text is a rule of the value: a card field, the letterhead, an input box and a short box
-// of the clinical record hold, store, hand their handlers and return the cleaned text, whether it
-// was typed, pasted (by the keys or by the box's menu) or dropped; a box's limit counts the
-// cleaned text; a cleaned paste or drop is one step that Ctrl+Z undoes.
+// One-line text is a rule of the value: a card field, the letterhead, an input box, a short box of
+// the clinical record and the search's editable list hold, store, hand their handlers and return
+// the cleaned text, whether it was typed, pasted (by the keys or by the box's menu) or dropped; a
+// box's limit counts the cleaned text; a cleaned paste or drop is one step that Ctrl+Z undoes.
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QInputDialog>
@@ -21,6 +22,7 @@
 #include "patients/ShortTextBox.h"
 #include "patients/core/Letterhead.h"
 #include "patients/frmCartellaClinica.h"
+#include "patients/frmCerca.h"
 #include "patients/frmInput.h"
 #include "patients/frmScheda.h"
 #include "platform/Dialogs.h"
@@ -87,17 +89,18 @@ void typeInto(QWidget* box, const QString& text)
     }
 }
 
-// Brings `value` into `box`, after what it holds, as the user does by `road`.
-void bringInto(QWidget* box, OneLineRoad road, const QString& value)
+// Brings `value` into `box`, after what it holds, as the user does by `road`; the keys go to
+// `keys` (an editable combo box hands them to its edit).
+void bringInto(QWidget* box, OneLineRoad road, const QString& value, QWidget* keys)
 {
     QWidget* target = mouseTarget(box);
     switch (road) {
     case OneLineRoad::Typed:
-        typeInto(box, value);
+        typeInto(keys, value);
         return;
     case OneLineRoad::PastedByKeys:
         QGuiApplication::clipboard()->setText(value);
-        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
         return;
     case OneLineRoad::PastedByMenu: {
         QGuiApplication::clipboard()->setText(value);
@@ -168,21 +171,24 @@ class OneLineRoadsTest : public WindowTest {
 protected:
     // One value brought into a box that holds "x" by one road: what the box shows, what every
     // handler was told, what Ctrl+Z and redo leave and what `stored` gives (what was stored).
-    void expectCleaned(QWidget* box, OneLineRoad road, const OneLineValue& v, const std::function<QString()>& stored)
+    void expectCleaned(QWidget* box, OneLineRoad road, const OneLineValue& v, const std::function<QString()>& stored,
+                       QWidget* keys = nullptr)
     {
+        if (!keys)
+            keys = box;
         const QString expected = QStringLiteral("x") + (road == OneLineRoad::Typed ? v.typed : v.pasted);
-        typeInto(box, QStringLiteral("x"));
+        typeInto(keys, QStringLiteral("x"));
         const OneLineTold told(box);
-        bringInto(box, road, v.value);
+        bringInto(box, road, v.value, keys);
         EXPECT_EQ(shownIn(box), expected);
         EXPECT_FALSE(told.texts.isEmpty());
         for (const QString& t : told.texts)
             EXPECT_FALSE(holdsUnwantedCharacter(t)) << "told " << t.toStdString();
         if (road != OneLineRoad::Typed) {
             // undone as one step, and done again
-            QTest::keySequence(box, QKeySequence(QKeySequence::Undo));
+            QTest::keySequence(keys, QKeySequence(QKeySequence::Undo));
             EXPECT_EQ(shownIn(box), QStringLiteral("x")) << "after Ctrl+Z";
-            QTest::keySequence(box, QKeySequence(QKeySequence::Redo));
+            QTest::keySequence(keys, QKeySequence(QKeySequence::Redo));
             EXPECT_EQ(shownIn(box), expected) << "after redo";
         }
         EXPECT_EQ(stored(), expected);
@@ -286,6 +292,28 @@ TEST_F(OneLineRoadsTest, AnInputBoxReturnsTheCleanedText)
             ASSERT_TRUE(answered);
             EXPECT_FALSE(r.cancelled);
             EXPECT_EQ(r.text, QStringLiteral("x") + (road.road == OneLineRoad::Typed ? v.typed : v.pasted));
+        }
+    }
+}
+
+TEST_F(OneLineRoadsTest, TheSearchsEditableListTakesTheCleanedText)
+{
+    // (a patient for every text the list holds on the way: the search finds each)
+    QStringList surnames;
+    for (const OneLineValue& v : OneLineValues)
+        surnames << QStringLiteral("x") + v.typed << QStringLiteral("x") + v.pasted;
+    surnames.removeDuplicates();
+    for (const QString& surname : surnames)
+        sql(QStringLiteral("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\") VALUES (?, 'Ada')"), {surname});
+    auto& search = Forms::show<frmCerca>();
+    QComboBox* combo = search.ComboCerca;
+    ASSERT_TRUE(combo->isEditable());
+    QLineEdit* edit = combo->lineEdit();
+    for (const auto& road : OneLineRoads) {
+        for (const OneLineValue& v : OneLineValues) {
+            SCOPED_TRACE(std::string(v.name) + ", " + road.name);
+            edit->clear();
+            expectCleaned(edit, road.road, v, [&] { return combo->currentText(); }, combo);
         }
     }
 }
