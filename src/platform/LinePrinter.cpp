@@ -346,8 +346,13 @@ bool LinePrinter::ensureOpen()
 void LinePrinter::breakPageIfNeeded(double height)
 {
     const double pageHeight = m_backend->pageSize().height();
-    if (m_y > 0 && m_y + height > pageHeight)
+    if (m_y > 0 && m_y + height > pageHeight) {
+        // The line moves whole to the new page: its text keeps the column that tab() or the
+        // wrap gave it, as it would have on the page before.
+        const double x = m_x;
         newPage();
+        m_x = x;
+    }
 }
 
 void LinePrinter::put(const QString& text)

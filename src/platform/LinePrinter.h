@@ -21,7 +21,8 @@
 // fitColumns() so that a report's columns fit across the page. A text that would run past the
 // right edge of the printable area goes on, broken between words, on the next line at the
 // position where it began (by characters where one word alone is wider than that room).
-// A line that would not fit on the page starts a new page.
+// A line that would not fit on the page starts a new page, its text at the column it had
+// (newPage() itself starts the next page at the left margin).
 //
 // Every page keeps margins of at least MinimumMarginMm on each side, whatever the printer's own
 // margins: nothing printed ever reaches the edge of the paper.

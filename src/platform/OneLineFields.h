@@ -5,6 +5,12 @@
 // refuses other keys that insert nothing; a pasted, dropped or composed text comes in with its
 // tabs and line breaks as one blank and the rest of them left out. Text set by the program (a
 // stored value loaded into its box) is shown as it is.
+//
+// The text is cleaned before the box takes it (the paste keys, the box's menu, the middle
+// button, a drop, an input method): the box never holds the raw text, so every handler of its
+// change is told the cleaned one, its limit counts the cleaned text, and a cleaned paste is one
+// step of its undo history. What no event shows (the program's own call of paste()) is cleaned
+// once the box has it.
 namespace quendra {
 
 // Installs the rule on the application (once; later calls do nothing). Needs the QApplication.

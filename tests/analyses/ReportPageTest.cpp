@@ -326,3 +326,123 @@ TEST_F(ResultsRoad, WindowPrintoutsKeepTheMarginsOfA4AndLetter)
     }
     EXPECT_TRUE(dlg->unexpected().empty()) << dlg->unexpected().join(" | ").toStdString();
 }
+
+namespace {
+
+// The printable area of a paper as the print road lays it out (a PDF printer's own margins
+// widened to the least every print keeps), in twips.
+QSizeF printableTwips(QPageSize::PageSizeId paper)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(paper));
+    keepMinimumMargins(printer);
+    return printer.pageLayout().paintRect(QPageLayout::Inch).size() * 1440.0;
+}
+
+// A printed text as the page shows it: what, where across, on which page.
+struct PlacedText {
+    QString text;
+    double x;
+    int page;
+};
+
+std::vector<PlacedText> placedTexts(const PrintRecord& record)
+{
+    std::vector<PlacedText> out;
+    for (const PrintItem& i : record.texts())
+        out.push_back({i.text, i.at.x(), i.page});
+    return out;
+}
+
+}  // namespace
+
+// A line that starts a new page keeps its column there: every text of the five reports, on A4,
+// Letter and A5, with the demonstration patient's values and with the widest ones, is printed at
+// the x it has when the whole report stands on one page of the same width (its column, or the
+// indent its wrapped text goes on at), and the texts are the same, in the same order (the cells'
+// own). Among them are pages that open with a column's text or the rest of a wrapped judgement.
+TEST_F(ResultsRoad, PrintedTextKeepsItsColumnOnEveryPage)
+{
+    struct Printed {
+        const char* name;
+        Report report;
+        QCheckBox* frmMetodica::*box;
+    };
+    const Printed reports[] = {{"Steiner", Report::Steiner, &frmMetodica::CheckStainer},
+                               {"Downs", Report::Downs, &frmMetodica::CheckDowns},
+                               {"McNamara", Report::McNamara, &frmMetodica::CheckMcNamara},
+                               {"Ricketts", Report::Ricketts, &frmMetodica::CheckRicketts},
+                               {"Comparative", Report::Comparative, &frmMetodica::CheckZavro}};
+    const Paper papers[] = {{"A4", QPageSize::A4}, {"Letter", QPageSize::Letter}, {"A5", QPageSize::A5}};
+    auto record = std::make_shared<PrintRecord>();
+    LinePrinter::recordInto(record);
+    const auto stopRecording = qScopeGuard([] { LinePrinter::recordInto(nullptr); });
+    frmFine& hub = walkToHub(&frmMetodica::CheckStainer);
+    int pagesOpeningInAColumn[2] = {0, 0};  // with the demonstration values, with the widest
+    for (const Printed& run : reports) {
+        choose(run.box);
+        Forms::show(hub);
+        ASSERT_EQ(hub.CmdRisultati_Click(), RunOutcome::Drawn) << run.name;
+        const auto print = [&] {
+            const QSizeF page = record->pageSize;
+            *record = PrintRecord{};
+            record->pageSize = page;
+            dlg->answerPrint();
+            if (run.report == Report::Comparative) {
+                Forms::show<frmZav>().CommandStampa->click();
+            } else {
+                ReportForm& w = reportWindow(run.report);
+                w.showReport();
+                w.CommandStampa_Click();
+            }
+            EXPECT_TRUE(record->ended);
+        };
+        for (const bool wide : {false, true}) {
+            if (wide) {
+                auto& head = patients::Letterhead::instance();
+                for (int i = 0; i < 4; ++i)
+                    head.setLine(i + 1, Letterhead[i]);
+                if (run.report == Report::Comparative) {
+                    auto& rows = diagnosis::comparativeRowsModel();
+                    for (const diagnosis::ComparativeRow& r : diagnosis::comparativeRows()) {
+                        if (r.normByDriver)
+                            rows.setText(QString::fromUtf8(r.normLabel), WidestNorm);
+                        rows.setText(QString::fromUtf8(r.diagnosisLabel), LongestJudgement);
+                    }
+                } else {
+                    ReportModel& cells = reportModel(run.report);
+                    for (const ReportRow& row : reportRows(run.report)) {
+                        if (!cells.normCaption(row).isEmpty())
+                            cells.setText(QString::fromUtf8(row.normLabel), WidestNorm);
+                        cells.setText(QString::fromUtf8(row.diagnosisLabel), LongestJudgement);
+                    }
+                }
+            }
+            for (const Paper& paper : papers) {
+                SCOPED_TRACE(std::string(run.name) + (wide ? " wide on " : " on ") + paper.name);
+                const QSizeF area = printableTwips(paper.size);
+                record->pageSize = QSizeF(area.width(), 1e9);
+                print();
+                const std::vector<PlacedText> onePage = placedTexts(*record);
+                record->pageSize = area;
+                print();
+                const std::vector<PlacedText> paged = placedTexts(*record);
+                ASSERT_EQ(paged.size(), onePage.size());
+                for (size_t i = 0; i < paged.size(); ++i) {
+                    EXPECT_EQ(paged[i].text, onePage[i].text);
+                    EXPECT_NEAR(paged[i].x, onePage[i].x, 0.01)
+                        << paged[i].text.toStdString() << " on page " << paged[i].page;
+                    if (i > 0 && paged[i].page != paged[i - 1].page && paged[i].x > 0)
+                        ++pagesOpeningInAColumn[wide ? 1 : 0];
+                }
+                for (const PrintItem& i : record->texts())
+                    EXPECT_LE(i.at.y(), area.height()) << i.text.toStdString();
+            }
+        }
+    }
+    // the roads were taken: pages that open with a text in a column, not at the margin
+    EXPECT_GT(pagesOpeningInAColumn[0], 0);
+    EXPECT_GT(pagesOpeningInAColumn[1], 0);
+    EXPECT_TRUE(dlg->unexpected().empty()) << dlg->unexpected().join(" | ").toStdString();
+}

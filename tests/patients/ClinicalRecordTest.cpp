@@ -902,8 +902,9 @@ TEST(ClinicalSketchFactor, WorkingElsePatientsElseUsual)
 
 // The pages at the window's size: every tab of the ten pages is on screen without scroll arrows;
 // the patient form's copy of the card lists "Sex:" after the first name; the short findings are
-// small multi-line boxes of at most 50 characters; both "remember" boxes wrap the note at their
-// own width, so neither cuts it, and what is typed in one shows in the other.
+// small boxes of one line of at most 50 characters, wrapped (Enter starts no second line); both
+// "remember" boxes wrap the note at their own width, so neither cuts it, and what is typed in one
+// shows in the other.
 TEST_F(ClinicalRecordTest, ThePagesShowTheirTextsWhole)
 {
     const qint64 id = addPatient();
@@ -929,7 +930,7 @@ TEST_F(ClinicalRecordTest, ThePagesShowTheirTextsWhole)
     QTest::keyClicks(leeway, QStringLiteral("one line"));
     QTest::keyClick(leeway, Qt::Key_Return);
     QTest::keyClicks(leeway, QString(60, QLatin1Char('x')));
-    EXPECT_EQ(leeway->text(), QStringLiteral("one line\n") + QString(41, QLatin1Char('x')));
+    EXPECT_EQ(leeway->text(), QStringLiteral("one line") + QString(42, QLatin1Char('x')));
 
     w.SSTab1->setCurrentIndex(4);  // "Current treatment"
     QApplication::processEvents();
@@ -943,7 +944,7 @@ TEST_F(ClinicalRecordTest, ThePagesShowTheirTextsWhole)
     remember1->setPlainText(QStringLiteral("Prescription"));
     EXPECT_EQ(w.remember2->toPlainText(), QStringLiteral("Prescription"));
     w.mnuMnu->trigger();
-    EXPECT_EQ(stored(id, "leeway").toString(), QStringLiteral("one line\n") + QString(41, QLatin1Char('x')));
+    EXPECT_EQ(stored(id, "leeway").toString(), QStringLiteral("one line") + QString(42, QLatin1Char('x')));
     EXPECT_TRUE(stored(id, "remember").toString().contains(QStringLiteral("Prescription")));
 }
 

@@ -20,6 +20,7 @@
 #include "personal/frmPerRep.h"
 #include "personal/frmPicturaPersonal.h"
 #include "personal/frmTraceP.h"
+#include "platform/LinePrinter.h"
 #include "support/BlockingFiles.h"
 #include "support/PdfWords.h"
 #include "support/TextFit.h"
@@ -542,6 +543,46 @@ TEST_F(PersonalRunTest, TheReportPrintsEveryLineOnAsManyPagesAsItNeeds)
     for (int i : {1, 75, 150})
         EXPECT_TRUE(words.contains(QStringLiteral("Measure number %1 10 \u00B11 12.0 Over Normal Value").arg(i))) << i;
     EXPECT_TRUE(words.outsideMargins(9).isEmpty());
+}
+
+// A line that opens a page keeps its columns there: a measure's name one column in, a title in its
+// column, as on a page tall enough for the whole report.
+TEST_F(PersonalRunTest, ALineOpeningAPageOfTheReportKeepsItsColumns)
+{
+    auto& report = Forms::get<frmPerRep>();
+    report.startReport({QStringLiteral("Long"), {}, QStringLiteral("Anna"), QStringLiteral("Rossi"), {}, {}});
+    std::vector<ReportLine> lines;
+    for (int i = 1; i <= 150; ++i) {
+        if (i % 7 == 0)
+            lines.push_back({true, QStringLiteral("Section %1").arg(i), {}, {}, {}, QColor(Qt::black)});
+        lines.push_back({false, QStringLiteral("Measure number %1").arg(i), QStringLiteral("10  \u00B11"),
+                         QStringLiteral("12.0"), QStringLiteral("Over Normal Value"), QColor(Qt::red)});
+    }
+    report.addLines(lines);
+    auto record = std::make_shared<PrintRecord>();
+    LinePrinter::recordInto(record);
+    const auto stopRecording = qScopeGuard([] { LinePrinter::recordInto(nullptr); });
+    const auto print = [&](const QSizeF& page) {
+        *record = PrintRecord{};
+        record->pageSize = page;
+        dlg->answerPrint();
+        report.printReport();
+        EXPECT_TRUE(record->ended);
+        return record->texts();
+    };
+    const QSizeF a4 = PrintRecord{}.pageSize;
+    const std::vector<PrintItem> onePage = print(QSizeF(a4.width(), 1e9));
+    const std::vector<PrintItem> paged = print(a4);
+    ASSERT_EQ(paged.size(), onePage.size());
+    int pagesOpeningInAColumn = 0;
+    for (size_t i = 0; i < paged.size(); ++i) {
+        EXPECT_EQ(paged[i].text, onePage[i].text);
+        EXPECT_NEAR(paged[i].at.x(), onePage[i].at.x(), 0.01) << paged[i].text.toStdString();
+        if (i > 0 && paged[i].page != paged[i - 1].page && paged[i].at.x() > 0)
+            ++pagesOpeningInAColumn;
+    }
+    EXPECT_GT(paged.back().page, 2);
+    EXPECT_EQ(pagesOpeningInAColumn, paged.back().page - 1);
 }
 
 TEST_F(PersonalRunTest, TheRunClosesTheDigitisingFormAndHidesTheCard)

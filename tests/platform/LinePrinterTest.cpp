@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -163,6 +165,74 @@ TEST(LinePrinterTest, LongDocumentsBreakPages)
         EXPECT_LE(i.at.y() + r.printer.textHeight(), 3000.0 + 0.01) << i.text.toStdString();
     const auto firstOnPage2 = std::find_if(t.begin(), t.end(), [](auto& i) { return i.page == 2; });
     EXPECT_DOUBLE_EQ(firstOnPage2->at.y(), 0);
+}
+
+// A line that does not fit on the page goes whole to the next one, its text at the column it had:
+// a text at a tab, a column's text that the text before it sent to the next line, the rest of a
+// text wrapped within its column. A new page asked for starts at the left margin.
+TEST(LinePrinterTest, ALineThatStartsANewPageKeepsItsColumn)
+{
+    const QString judgement = QStringLiteral("Regular position of posterior part of mandible");
+    struct Case {
+        const char* name;
+        std::function<void(LinePrinter&)> secondLine;  // ends on the line that opens page 2
+        QString opening;                                // the first text of page 2
+        int column;                                     // where it starts (1: the left margin)
+    } const cases[] = {
+        {"a text at a tab",
+         [](LinePrinter& p) {
+             p.printLine(QStringLiteral("b"));
+             p.tab(40);
+             p.printLine(QStringLiteral("cranial base"));
+         },
+         QStringLiteral("cranial base"), 40},
+        {"a column's text on the next line",
+         [](LinePrinter& p) {
+             p.print(QString(50, QLatin1Char('M')));  // past column 48
+             p.tab(48);
+             p.printLine(QStringLiteral("82±2"));
+         },
+         QStringLiteral("82±2"), 48},
+        {"the rest of a wrapped text",
+         [&judgement](LinePrinter& p) {
+             p.print(QStringLiteral("SL"));
+             p.tab(70);
+             p.printLine(judgement);
+         },
+         QString(), 70},
+        {"a new page asked for",
+         [](LinePrinter& p) {
+             p.print(QStringLiteral("b"));
+             p.tab(40);
+             p.newPage();
+             p.printLine(QStringLiteral("c"));
+         },
+         QStringLiteral("c"), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorded r;
+        LinePrinter& p = r.printer;
+        p.setFontName(QStringLiteral("times new roman"));
+        p.setFontSize(11);
+        // two lines and a half to a page: the third line starts the second page
+        r.record->pageSize = QSizeF(r.record->pageSize.width(), 2.5 * p.textHeight());
+        p.printLine(QStringLiteral("a"));
+        c.secondLine(p);
+        p.endDoc();
+        const auto t = r.record->texts();
+        const auto opening = std::find_if(t.begin(), t.end(), [](auto& i) { return i.page == 2; });
+        ASSERT_NE(opening, t.end());
+        if (!c.opening.isEmpty())
+            EXPECT_EQ(opening->text, c.opening);
+        else
+            EXPECT_TRUE(judgement.contains(opening->text) && !judgement.startsWith(opening->text))
+                << opening->text.toStdString();
+        EXPECT_DOUBLE_EQ(opening->at.y(), 0);
+        EXPECT_NEAR(opening->at.x(), (c.column - 1) * p.averageCharWidth(), 0.01);
+        for (auto i = opening; i != t.end(); ++i)
+            EXPECT_EQ(i->page, 2) << i->text.toStdString();
+    }
 }
 
 TEST(LinePrinterTest, CancelledDialogGivesNoPrinterAndNoMessage)
