@@ -1419,7 +1419,7 @@ void typeNoteKeys(QWidget* box, const QString& keys)
 // had not drawn it yet), Delete, Backspace and Ctrl+V among them: the note is stored as it was,
 // then the keys as they would have left an empty box (a Delete there erases nothing, a Backspace
 // only what was typed or pasted), the caret after them; keys typed once the note is laid out go
-// there too when none came before.
+// there too when none came before, and the record left as the note is laid in stores them so.
 TEST_F(ClinicalRecordTest, KeysTypedAsALargeNoteOpensNeverReachItsText)
 {
     const auto clipboard = qScopeGuard([] { QGuiApplication::clipboard()->clear(); });
@@ -1432,6 +1432,7 @@ TEST_F(ClinicalRecordTest, KeysTypedAsALargeNoteOpensNeverReachItsText)
         const char* asLaidIn;
         const char* afterwards;  // once the box takes typing again
         const char* kept;        // what the keys leave after the note
+        bool leaveAsLaidIn = false;  // "List" right after the keys typed as the note is laid in
     };
     const Case cases[] = {
         {"Delete and Backspace among them", "ab", "\x7f", "cd\b", "ef\x7f", "", "abcef"},
@@ -1439,6 +1440,7 @@ TEST_F(ClinicalRecordTest, KeysTypedAsALargeNoteOpensNeverReachItsText)
         {"more Backspaces than keys typed or pasted", "x\b\b\b", "\x16\b\b\b", "k", "\b\bmn", "", "mn"},
         {"only as the note is laid in, Delete and Backspace first", "", "", "", "\x7f\bq", "", "q"},
         {"none until the note is laid out", "", "", "", "", "z\x7f", "z"},
+        {"the record left as the note is laid in", "ab", "", "", "\bc", "", "ac", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1453,7 +1455,13 @@ TEST_F(ClinicalRecordTest, KeysTypedAsALargeNoteOpensNeverReachItsText)
         const auto typing = QObject::connect(box, &RichTextBox::documentReplaced, box, [&] {
             ++laidIn;
             QMetaObject::invokeMethod(
-                box, [&] { typeNoteKeys(box, QString::fromLatin1(c.asLaidIn)); }, Qt::QueuedConnection);
+                box,
+                [&] {
+                    typeNoteKeys(box, QString::fromLatin1(c.asLaidIn));
+                    if (c.leaveAsLaidIn)
+                        w.mnuelenco->trigger();
+                },
+                Qt::QueuedConnection);
         });
         typeNoteKeys(box, QString::fromLatin1(c.at0));
         turnEventsUntil([] { return false; }, 50);
@@ -1465,8 +1473,14 @@ TEST_F(ClinicalRecordTest, KeysTypedAsALargeNoteOpensNeverReachItsText)
         ASSERT_TRUE(turnEventsUntil([&w] { return !w.Data1->readingNotes(); }, 20'000)) << "the note read apart";
         QObject::disconnect(typing);
         EXPECT_EQ(laidIn, 1);
-        typeNoteKeys(box, QString::fromLatin1(c.afterwards));
         const QString kept = QString::fromLatin1(c.kept);
+        if (c.leaveAsLaidIn) {
+            EXPECT_FALSE(w.isVisible());
+            EXPECT_EQ(stored(id, QStringLiteral("Diario clinico")).toString(), storedByAPlainBox(large, kept));
+            unloadEverything(true);
+            continue;
+        }
+        typeNoteKeys(box, QString::fromLatin1(c.afterwards));
         EXPECT_TRUE(box->toPlainText().startsWith(QStringLiteral("large "))) << box->toPlainText().left(40).toStdString();
         EXPECT_TRUE(box->toPlainText().endsWith(QStringLiteral("large ") + QChar::ObjectReplacementCharacter + kept))
             << box->toPlainText().right(20).toStdString();
