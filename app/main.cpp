@@ -5,6 +5,7 @@
 #include "imaging/core/DecoderProcess.h"
 #include "patients/StartUp.h"
 #include "platform/Database.h"
+#include "platform/DataControl.h"
 #include "platform/Forms.h"
 #include "platform/ProcessSignals.h"
 #include "platform/SingleInstance.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv)
     const int code = app.exec();
     // Windows unloaded at the end are destroyed now, so every data control saves its record.
     quendra::Forms::flushDestroyed();
+    // (a note still made ready elsewhere uses the program's fonts, which go with the application)
+    quendra::DataControl::endReadsApart();
     // closed while the program still runs: what was written is in the file itself
     quendra::Database::close();
     return code;

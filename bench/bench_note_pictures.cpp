@@ -32,7 +32,10 @@
 #include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QApplication>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QThread>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -494,5 +497,103 @@ void BM_RecordWithHugeNote(benchmark::State& state)
     state.SetLabel(shownWorst < 300 ? "target < 300 ms: met" : "target < 300 ms: MISSED");
 }
 BENCHMARK(BM_RecordWithHugeNote)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRounds);
+
+
+// A patient whose diary is 80,000 short paragraphs of words (13 MB as a rich-text box stores
+// them), no picture.
+qint64 longTextNotePatient(double* megabytes)
+{
+    static double mb = 0;
+    static const qint64 id = [] {
+        patients();  // (the database)
+        QString html = QStringLiteral(
+            "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\" \"http://www.w3.org/TR/REC-html40/strict.dtd\">\n"
+            "<html><head><meta name=\"qrichtext\" content=\"1\" /></head><body>\n");
+        for (int i = 0; i < 80'000; ++i)
+            html += QStringLiteral("<p style=\" margin-top:0px; margin-bottom:0px; margin-left:0px; "
+                                   "margin-right:0px; -qt-block-indent:0; text-indent:0px;\">Visit %1: arch "
+                                   "checked, wire changed.</p>\n")
+                        .arg(i + 1);
+        html += QStringLiteral("</body></html>");
+        mb = html.toUtf8().size() / 1e6;
+        return addPatient(QStringLiteral("Lunghi"), html);
+    }();
+    *megabytes = mb;
+    return id;
+}
+
+// The longest the window's thread is held at a time while a large note opens: from "Case history"
+// until the note's words are read, laid into the box and laid out to their end, and its pictures
+// shown. A timer ticking every 2 ms on the window's thread tells each hold by the gap between its
+// ticks. Keys are typed into the note as it opens (every 30 ms), as a user does. Target: under
+// 100 ms for the 13 MB text note and the 180 MB note with pictures.
+void BM_LongestHoldWhileALargeNoteOpens(benchmark::State& state)
+{
+    Patients& p = patients();
+    double textMb = 0;
+    const qint64 text = longTextNotePatient(&textMb);
+    const HugeNote& huge = hugeNote();
+    frmCartellaClinica& record = recordReady(p);
+    double worst[2] = {0, 0};
+    double ready[2] = {0, 0};
+    for (auto _ : state) {
+        for (int which = 0; which < 2; ++which) {
+            frmScheda& card = cardOn(which == 0 ? text : huge.patient);
+            turnEventsFor(300);
+            QElapsedTimer clock, sinceTick;
+            double hold = 0;
+            QTimer ticker;
+            ticker.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&ticker, &QTimer::timeout, [&] {
+                hold = std::max(hold, sinceTick.nsecsElapsed() / 1e6);
+                sinceTick.restart();
+            });
+            clock.start();
+            sinceTick.start();
+            ticker.start(2);
+            card.CaseHistory();
+            RichTextBox* note = record.notes.at(kNote);
+            note->setFocus();
+            int typed = 0;
+            const auto laidOut = [note] {
+                const QTextBlock last = note->document()->lastBlock();
+                return last.layout() && last.layout()->lineCount() > 0;
+            };
+            QElapsedTimer keyClock;
+            keyClock.start();
+            while (clock.elapsed() < 120'000 &&
+                   (record.Data1->readingNotes() || note->decodingPictures() || !laidOut() || note->isReadOnly())) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                if (typed < 20 && keyClock.elapsed() >= 30) {
+                    keyClock.restart();
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+                    QKeyEvent release(QEvent::KeyRelease, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+                    QApplication::sendEvent(note, &press);
+                    QApplication::sendEvent(note, &release);
+                    ++typed;
+                }
+                QThread::usleep(300);
+            }
+            ticker.stop();
+            ready[which] = std::max(ready[which], clock.nsecsElapsed() / 1e6);
+            worst[which] = std::max(worst[which], hold);
+            // (left without storing the keys: the next round opens the same note)
+            note->document()->setModified(false);
+            record.Data1->discard();
+            record.mnuelenco->trigger();
+            untilAnswering();
+            turnEventsFor(300);
+        }
+        state.SetIterationTime(std::max(worst[0], worst[1]) / 1000);
+    }
+    state.counters["text_note_MB"] = textMb;
+    state.counters["text_hold_ms"] = worst[0];
+    state.counters["text_ready_ms"] = ready[0];
+    state.counters["pictures_note_MB"] = huge.noteMb;
+    state.counters["pictures_hold_ms"] = worst[1];
+    state.counters["pictures_ready_ms"] = ready[1];
+    state.SetLabel(worst[0] < 100 && worst[1] < 100 ? "target < 100 ms: met" : "target < 100 ms: MISSED");
+}
+BENCHMARK(BM_LongestHoldWhileALargeNoteOpens)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace

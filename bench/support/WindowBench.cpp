@@ -3,7 +3,9 @@
 #include <QApplication>
 
 #include "Composition.h"
+#include "platform/DataControl.h"
 #include "platform/Database.h"
+#include "platform/DataControl.h"
 #include "platform/Forms.h"
 #include "startup/ProgramSetup.h"
 
@@ -29,6 +31,8 @@ int runWindowBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter* rep
     benchmark::Shutdown();
     quendra::Forms::unloadAll();
     quendra::Forms::flushDestroyed();
+    // (a note still made ready elsewhere uses the program's fonts, which go with the application)
+    quendra::DataControl::endReadsApart();
     quendra::Database::closeForTests();
     return ok ? 0 : 1;
 }

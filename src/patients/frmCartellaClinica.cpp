@@ -1,6 +1,7 @@
 #include "patients/frmCartellaClinica.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QApplication>
 #include <QDate>
@@ -448,8 +449,23 @@ frmCartellaClinica::frmCartellaClinica()
         // (copied as soon as the text changes, before it is laid out: the other box gives the
         // pictures of the text replaced back before the new one asks for its own, so a note's
         // pictures are never held twice, the old with the new)
-        connect(remember1->document(), &QTextDocument::contentsChange, this, [=, this] { copyNote(remember1, remember2); });
-        connect(remember2->document(), &QTextDocument::contentsChange, this, [=, this] { copyNote(remember2, remember1); });
+        // (a box that takes a note made ready elsewhere shows another document: followed too, and
+        // copied as any change)
+        const auto mirror = [=, this](RichTextBox* from, RichTextBox* to) {
+            auto following = std::make_shared<QMetaObject::Connection>();
+            const auto follow = [=, this] {
+                disconnect(*following);
+                *following = connect(from->document(), &QTextDocument::contentsChange, this,
+                                     [=] { copyNote(from, to); });
+            };
+            follow();
+            connect(from, &RichTextBox::documentReplaced, this, [=] {
+                follow();
+                copyNote(from, to);
+            });
+        };
+        mirror(remember1, remember2);
+        mirror(remember2, remember1);
         // (what is typed here while the note is read into the other box is kept there)
         remember2->installEventFilter(this);
         g->addWidget(remember2, 6, 2);

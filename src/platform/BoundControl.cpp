@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <type_traits>
@@ -47,6 +48,16 @@ void BoundControl::loadValue(const QVariant& value)
     m_loading = false;
     rememberLoaded();
 }
+
+void BoundControl::loadPreparedValue(const QVariant& value, const std::shared_ptr<PreparedValue>& prepared)
+{
+    m_loading = true;
+    loadPrepared(value, prepared);
+    m_loading = false;
+    rememberLoaded();
+}
+
+PreparedValue::~PreparedValue() = default;
 
 void BoundControl::rememberLoaded()
 {
@@ -454,9 +465,51 @@ QVariant TextEditBinding::current() const
     return m_w->toHtml();
 }
 
+namespace {
+
+// A note's text made ready for its box on another thread.
+struct PreparedNote : PreparedValue {
+    std::shared_ptr<RichTextBox::Prepared> text;
+};
+
+}  // namespace
+
+BoundControl::Preparer TextEditBinding::preparerApart()
+{
+    auto* box = qobject_cast<RichTextBox*>(m_w.data());
+    if (!box)
+        return {};
+    return [prepare = box->preparer()](const QByteArray& utf8) -> std::shared_ptr<PreparedValue> {
+        auto out = std::make_shared<PreparedNote>();
+        out->text = prepare(utf8);
+        return out;
+    };
+}
+
+void TextEditBinding::loadPrepared(const QVariant& value, const std::shared_ptr<PreparedValue>& prepared)
+{
+    auto* box = qobject_cast<RichTextBox*>(m_w.data());
+    const auto* note = dynamic_cast<const PreparedNote*>(prepared.get());
+    if (!box || !note || !note->text) {
+        load(value);
+        return;
+    }
+    m_last = value;
+    QString html;
+    box->setPreparedText(note->text, &html);
+    m_preparedHtml = std::move(html);
+}
+
+bool TextEditBinding::layingIn() const
+{
+    auto* box = qobject_cast<RichTextBox*>(m_w.data());
+    return box && box->layingIn();
+}
+
 void TextEditBinding::rememberLoaded()
 {
-    m_loadedHtml = m_w ? m_w->toHtml() : QString();
+    // (a text made ready elsewhere was written out there: its megabytes are not written again)
+    m_loadedHtml = m_preparedHtml ? *std::exchange(m_preparedHtml, std::nullopt) : m_w ? m_w->toHtml() : QString();
     // (what the box shows is what is stored: its next change is a first change again, which has
     // a large note's store made ready)
     if (m_w)
@@ -556,16 +609,27 @@ bool TextEditBinding::keepKey(const QKeyEvent* key, bool keep)
     return typed && add(KeptKey::Text, text);
 }
 
-void TextEditBinding::putKeptTyping()
+void TextEditBinding::putKeptTyping(bool waited)
 {
     std::vector<KeptKey> kept = std::exchange(m_kept, {});
-    if (!m_w || kept.empty() || m_w->isReadOnly())
+    if (!m_w || m_w->isReadOnly())
         return;
     // The box stood empty: the caret the user typed at was after all it held, which is now the
-    // note's end. What was typed goes there, the caret after it, as it would have gone.
+    // note's end. What was typed goes there, the caret after it, as it would have gone; with
+    // nothing typed, the caret still goes there unless the user placed it meanwhile.
+    if (kept.empty() && (!waited || m_w->textCursor().position() != 0 || m_w->textCursor().hasSelection()))
+        return;
     QTextCursor at(m_w->document());
     at.movePosition(QTextCursor::End);
     const int start = at.position();
+    if (kept.empty()) {
+        // (the view stays where it is: the note is read from its beginning)
+        QScrollBar* bar = m_w->verticalScrollBar();
+        const int shown = bar->value();
+        m_w->setTextCursor(at);
+        bar->setValue(shown);
+        return;
+    }
     m_w->setTextCursor(at);
     for (const KeptKey& k : kept) {
         switch (k.kind) {

@@ -21,6 +21,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "imaging/core/PendingDecode.h"
@@ -38,6 +39,12 @@ namespace quendra {
 // Set (true) on a note's box while its note is read elsewhere: another box showing the same note
 // hands it what is typed meanwhile.
 inline constexpr char kValueReadElsewhere[] = "quendraValueReadElsewhere";
+
+// What a control's value was made ready into on another thread (a note's document built there).
+class PreparedValue {
+public:
+    virtual ~PreparedValue();
+};
 
 class BoundControl {
 public:
@@ -66,9 +73,20 @@ public:
     // there (putKeptTyping, where the user's caret was: after all the control held), or dropped
     // when the value shown next is another record's or the edits are given up. Only a note keeps
     // typing; the default keeps none.
+    // `waited`: the value was read elsewhere while the control stood empty, so where the user
+    // stood was its end: the caret goes to the value's end even when nothing was kept (unless
+    // the user placed it meanwhile).
     virtual bool holdsKeptTyping() const { return false; }
-    virtual void putKeptTyping() {}
+    virtual void putKeptTyping(bool waited) { (void)waited; }
     virtual void dropKeptTyping() {}
+
+    // A value read on another thread may be made ready to be shown there too: the work to run
+    // there on its stored bytes (it touches nothing of the control), or none.
+    using Preparer = std::function<std::shared_ptr<PreparedValue>(const QByteArray&)>;
+    virtual Preparer preparerApart() { return {}; }
+    // Shown from what was made ready, the control is still laying the value in (by parts, the
+    // event loop turning between them): what is typed is still kept until it is done.
+    virtual bool layingIn() const { return false; }
 
 protected:
     // Adapters call this whenever their widget reports a change; the data control uses it to
@@ -78,10 +96,17 @@ protected:
     void track(QMetaObject::Connection c) { m_connections.push_back(c); }
     // Keeps what changedSinceLoad compares with, right after a load: by default current().
     virtual void rememberLoaded();
+    // Shows a value from what its preparer made of it (null: as load does).
+    virtual void loadPrepared(const QVariant& value, const std::shared_ptr<PreparedValue>& prepared)
+    {
+        (void)prepared;
+        load(value);
+    }
 
 private:
     friend class DataControl;
     void loadValue(const QVariant& value);  // load() and take the snapshot
+    void loadPreparedValue(const QVariant& value, const std::shared_ptr<PreparedValue>& prepared);
     QVariant m_snapshot;
     FieldKind m_kind = FieldKind::Text;
     bool m_loading = false;
@@ -259,11 +284,14 @@ public:
     bool changedSinceLoad() const override;
     void setWaiting(bool waiting) override;
     bool holdsKeptTyping() const override { return !m_kept.empty(); }
-    void putKeptTyping() override;
+    void putKeptTyping(bool waited) override;
     void dropKeptTyping() override { m_kept.clear(); }
+    Preparer preparerApart() override;
+    bool layingIn() const override;
 
 protected:
     void rememberLoaded() override;
+    void loadPrepared(const QVariant& value, const std::shared_ptr<PreparedValue>& prepared) override;
 
 private:
     // A key typed while the note was read: text, a paste, or the erasing of what came before.
@@ -281,6 +309,7 @@ private:
     std::vector<KeptKey> m_kept;
     QVariant m_last;
     QString m_loadedHtml;  // what the box showed right after the load
+    std::optional<QString> m_preparedHtml;  // what it shows from a text made ready, as written there
 };
 
 class PictureBinding : public BoundControl {

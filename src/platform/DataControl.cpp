@@ -11,6 +11,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QThreadPool>
+#include <atomic>
 #include <QToolButton>
 #include <algorithm>
 #include <mutex>
@@ -143,6 +144,13 @@ QThreadPool& noteReaders()
     }();
     (void)sized;
     return pool;
+}
+
+// Set at the program's end: no note read apart is made ready any more.
+std::atomic<bool>& readsApartEnding()
+{
+    static std::atomic<bool> ending{false};
+    return ending;
 }
 
 struct NoteReadHook {
@@ -343,9 +351,10 @@ void DataControl::loadBinding(Binding& b, bool withKeptTyping)
     const QString canonical = resolveField(b.field);
     const FieldKind kind = canonical.isEmpty() ? FieldKind::Text : fieldKind(canonical);
     b.control->m_kind = kind;
-    if (b.reading != 0) {
+    if (b.reading != 0 || b.layingIn != 0) {
         // a read elsewhere for the record as it stood is dropped
         b.reading = 0;
+        b.layingIn = 0;
         b.control->setWaiting(false);
     }
     // (typing kept for the record as it stood was stored by the save that left it, or is given
@@ -363,7 +372,7 @@ void DataControl::loadBinding(Binding& b, bool withKeptTyping)
     b.control->loadValue(fieldcodec::shown(kind, stored));
     m_inLoad = was;
     if (withKeptTyping && !b.unread)
-        b.control->putKeptTyping();  // (a change of the value, stored as any typing)
+        b.control->putKeptTyping(false);  // (a change of the value, stored as any typing)
 }
 
 void DataControl::setNotesDeferred(bool deferred)
@@ -392,14 +401,24 @@ void DataControl::setNotesDeferred(bool deferred)
 
 bool DataControl::readingNotes() const
 {
-    return std::any_of(m_bindings.cbegin(), m_bindings.cend(), [](const Binding& b) { return b.reading != 0; });
+    return std::any_of(m_bindings.cbegin(), m_bindings.cend(),
+                       [](const Binding& b) { return b.reading != 0 || b.layingIn != 0; });
+}
+
+void DataControl::endReadsApart()
+{
+    readsApartEnding() = true;
+    noteReaders().waitForDone();
 }
 
 void DataControl::readApart(Binding& b, std::function<std::optional<QByteArray>()> read)
 {
     b.reading = ++m_readTicket;
     b.control->setWaiting(true);
-    noteReaders().start([link = m_readLink, ticket = b.reading, read = std::move(read)] {
+    // (the note's document is made there too: laid into the box here, a note of many thousands
+    // of paragraphs held the window for seconds)
+    noteReaders().start([link = m_readLink, ticket = b.reading, read = std::move(read),
+                         prepare = b.control->preparerApart()] {
         std::function<void()> hook;
         {
             std::lock_guard lock(noteReadHook().mutex);
@@ -408,17 +427,28 @@ void DataControl::readApart(Binding& b, std::function<std::optional<QByteArray>(
         if (hook)
             hook();
         std::optional<QByteArray> bytes = read();
+        const auto wanted = [&link] {
+            std::lock_guard lock(link->mutex);
+            return link->owner != nullptr && !readsApartEnding();
+        };
+        std::shared_ptr<PreparedValue> prepared;
+        if (bytes && prepare && wanted())
+            prepared = prepare(*bytes);
         std::lock_guard lock(link->mutex);
         if (DataControl* owner = link->owner) {
             // posted while the control surely lives; Qt drops it with the control should it go first
             QMetaObject::invokeMethod(
-                owner, [owner, ticket, bytes = std::move(bytes)] { owner->readArrived(ticket, bytes); },
+                owner,
+                [owner, ticket, bytes = std::move(bytes), prepared = std::move(prepared)] {
+                    owner->readArrived(ticket, bytes, prepared);
+                },
                 Qt::QueuedConnection);
         }
     });
 }
 
-void DataControl::readArrived(quint64 ticket, const std::optional<QByteArray>& bytes)
+void DataControl::readArrived(quint64 ticket, const std::optional<QByteArray>& bytes,
+                              const std::shared_ptr<PreparedValue>& prepared)
 {
     const auto it = std::find_if(m_bindings.begin(), m_bindings.end(),
                                  [ticket](const Binding& b) { return b.reading == ticket; });
@@ -426,11 +456,13 @@ void DataControl::readArrived(quint64 ticket, const std::optional<QByteArray>& b
         return;  // (the control moved meanwhile: the note was another record's)
     Binding& b = *it;
     b.reading = 0;
-    b.control->setWaiting(false);
-    if (m_notesDeferred || !b.control->object())
+    if (m_notesDeferred || !b.control->object()) {
+        b.control->setWaiting(false);
         return;  // hidden meanwhile: still unread (what was typed still kept), read when shown again
+    }
     if (!bytes) {
         // not read there: read here, its failure told as any read's
+        b.control->setWaiting(false);
         loadBinding(b, true);
         m_cursor.releaseLargeValues();
         return;
@@ -439,9 +471,39 @@ void DataControl::readArrived(quint64 ticket, const std::optional<QByteArray>& b
     ++m_notesRead;
     const bool was = m_inLoad;
     m_inLoad = true;
-    b.control->loadValue(fieldcodec::shown(b.control->m_kind, QVariant(*bytes)));
+    b.control->loadPreparedValue(fieldcodec::shown(b.control->m_kind, QVariant(*bytes)), prepared);
     m_inLoad = was;
-    b.control->putKeptTyping();  // (a change of the note, stored as any typing)
+    // Shown, the note is laid out by parts; the box still keeps what is typed (a key typed as the
+    // note arrived was typed into the empty box) until the event loop has turned and the note is
+    // laid out to its end, where the typing goes.
+    b.layingIn = ticket;
+    b.layingInTurns = 0;
+    laidInSoon(ticket);
+}
+
+void DataControl::laidInSoon(quint64 ticket)
+{
+    QTimer::singleShot(10, this, [this, ticket] {
+        const auto it = std::find_if(m_bindings.begin(), m_bindings.end(),
+                                     [ticket](const Binding& b) { return b.layingIn == ticket; });
+        if (it == m_bindings.end())
+            return;
+        // (laid out by Qt in steps between turns of the event loop; should the steps never reach
+        // the end, the box takes typing again after a minute all the same)
+        constexpr int kMostTurns = 6000;
+        if (it->control->layingIn() && ++it->layingInTurns < kMostTurns) {
+            laidInSoon(ticket);
+            return;
+        }
+        endLayingIn(*it);
+    });
+}
+
+void DataControl::endLayingIn(Binding& b)
+{
+    b.layingIn = 0;
+    b.control->setWaiting(false);
+    b.control->putKeptTyping(true);  // (a change of the note, stored as any typing)
 }
 
 void DataControl::loadBindings(const QSet<const BoundControl*>& storedAsShown)
@@ -567,8 +629,12 @@ bool DataControl::save(QSet<const BoundControl*>* storedAsShown)
             loadBindings();
         return fail(DataError::OtherRecord, platform::texts::DataOtherRecord.arg(QString::number(*m_boundKey), here));
     }
-    // What was typed into a note still being read is the note's: it is read here, the typing
-    // put after it, and stored with the rest (leaving the record never loses it).
+    // What was typed into a note still being read is the note's: it is read here (or, laid in
+    // already, taken as it stands), the typing put after it, and stored with the rest (leaving
+    // the record never loses it).
+    for (Binding& b : m_bindings)
+        if (b.layingIn != 0 && b.control->object())
+            endLayingIn(b);
     bool readForTyping = false;
     for (Binding& b : m_bindings) {
         if (b.control->holdsKeptTyping() && b.control->object() && !resolveField(b.field).isEmpty()) {

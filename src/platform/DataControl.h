@@ -209,8 +209,13 @@ public:
     // it meanwhile is kept and put after the note once it arrives (the caret after it). A save
     // meanwhile (leaving the record, the window's end) reads the note at once for that typing.
     static constexpr qint64 kNoteReadApart = 8 * 1024 * 1024;
-    // A note is being read on another thread for a box.
+    // A note is being read on another thread for a box, or laid into it (its document made on
+    // that thread too, then taken by the box in one step and laid out by parts: what is typed
+    // meanwhile is still kept, so a key typed as the note arrives never reaches its text).
     bool readingNotes() const;
+    // The program's end: no note read apart is made ready any more, and those under way are
+    // waited for (a note's document is built with the program's fonts, which go with it).
+    static void endReadsApart();
     // Tests: run on the reading thread before each note read apart, so a test can hold a read
     // under way for as long as it looks at the window meanwhile (empty: none).
     static void setNoteReadHookForTests(std::function<void()> hook);
@@ -296,9 +301,15 @@ private:
         std::unique_ptr<BoundControl> control;
         bool unread = false;  // a note left unread while deferred (its box empty)
         quint64 reading = 0;  // its read on another thread under way
+        quint64 layingIn = 0;  // that read shown, laid in by parts (typing still kept)
+        int layingInTurns = 0;
     };
     void readApart(Binding& b, std::function<std::optional<QByteArray>()> read);
-    void readArrived(quint64 ticket, const std::optional<QByteArray>& bytes);
+    void readArrived(quint64 ticket, const std::optional<QByteArray>& bytes,
+                     const std::shared_ptr<PreparedValue>& prepared);
+    void laidInSoon(quint64 ticket);
+    // The note read apart is laid in: its box takes typing again, what was kept put after it.
+    void endLayingIn(Binding& b);
 
     bool ensureOpen();
     bool openSource();

@@ -12,6 +12,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
+#include <QThread>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QAbstractTextDocumentLayout>
 #include <algorithm>
 #include <utility>
 
@@ -189,6 +194,61 @@ QByteArray spliced(const QByteArray& text, const QList<Run>& runs, bool toStore 
     return out;
 }
 
+// A picture embedded in a text: the run of its name (after `src="`, up to its quote) and the
+// hash its text is known by.
+struct PictureRun {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    size_t hash = 0;
+};
+
+// Each "data:" in a quoted src without entities (Qt takes such a value as the picture's name
+// character for character); a picture's text holds no ':' after its own, so the search for it is
+// a search for a character. Read as the stored bytes.
+QList<PictureRun> embeddedPictureRuns(const QByteArray& html)
+{
+    QList<PictureRun> runs;
+    qsizetype from = 0;
+    const QByteArrayView all(html);
+    for (;;) {
+        const qsizetype colon = all.indexOf(':', from);
+        if (colon < 0)
+            break;
+        from = colon + 1;
+        const qsizetype start = colon - 4;
+        if (start < 1 || qstrnicmp(all.data() + start, "data", 4) != 0)
+            continue;
+        const char quote = all[start - 1];
+        if (quote != '"' && quote != '\'')
+            continue;
+        const QByteArrayView attribute = attributeBefore(all, start - 1);
+        if (attribute.size() != 3 || qstrnicmp(attribute.data(), "src", 3) != 0)
+            continue;
+        const qsizetype end = all.indexOf(quote, start);
+        if (end < 0)
+            break;
+        from = end + 1;
+        const QByteArrayView name = all.sliced(start, end - start);
+        if (name.contains('&') || isSpace(name.back()))
+            continue;  // (Qt's name for it is not these characters)
+        runs << PictureRun{start, end, textHash(name)};
+    }
+    return runs;
+}
+
+// Whether every key of a store (`prefix`) that Qt's HTML of a document names stands as an
+// <img>'s source.
+bool keysOnlyAsSourcesIn(const QString& html, const QString& prefix)
+{
+    const QStringView all(html);
+    const QStringView source(u" src=\"");
+    for (qsizetype at = all.indexOf(prefix); at >= 0; at = all.indexOf(prefix, at + 1)) {
+        if (at < source.size() || all.mid(at - source.size(), source.size()) != source)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 TextPictures::TextPictures() : m_decodes(new imaging::PendingDecodes(this))
@@ -215,9 +275,10 @@ QString TextPictures::find(QByteArrayView name, size_t hash) const
     return {};
 }
 
-QString TextPictures::add(const QByteArray& text, qsizetype at, qsizetype length, size_t hash)
+QString TextPictures::add(const QByteArray& text, qsizetype at, qsizetype length, size_t hash, QString key)
 {
-    const QString key = m_prefix + QString::number(++m_named);
+    if (key.isEmpty())
+        key = m_prefix + QString::number(++m_named);
     Kept k;
     k.text = text;
     k.at = at;
@@ -236,53 +297,50 @@ QString TextPictures::shorten(const QString& html, QStringList* keys)
 
 QString TextPictures::shorten(const QByteArray& html, QStringList* keys)
 {
-    // Each "data:" in a quoted src without entities (Qt takes such a value as the picture's
-    // name character for character); a picture's text holds no ':' after its own, so the search
-    // for it is a search for a character. Read as the stored bytes: only the words around the
-    // pictures are ever turned into a string.
+    // Read as the stored bytes: only the words around the pictures are ever turned into a string.
     QList<Run> runs;
     QList<QByteArray> named;  // (the keys the runs write)
-    qsizetype from = 0;
     const QByteArrayView all(html);
-    for (;;) {
-        const qsizetype colon = all.indexOf(':', from);
-        if (colon < 0)
-            break;
-        from = colon + 1;
-        const qsizetype start = colon - 4;
-        if (start < 1 || qstrnicmp(all.data() + start, "data", 4) != 0)
-            continue;
-        const char quote = all[start - 1];
-        if (quote != '"' && quote != '\'')
-            continue;
-        const QByteArrayView attribute = attributeBefore(all, start - 1);
-        if (attribute.size() != 3 || qstrnicmp(attribute.data(), "src", 3) != 0)
-            continue;
-        const qsizetype end = all.indexOf(quote, start);
-        if (end < 0)
-            break;
-        from = end + 1;
-        const QByteArrayView name = all.sliced(start, end - start);
-        if (name.contains('&') || isSpace(name.back()))
-            continue;  // (Qt's name for it is not these characters)
-        const size_t hash = textHash(name);
-        QString key = find(name, hash);
+    for (const PictureRun& r : embeddedPictureRuns(html)) {
+        const QByteArrayView name = all.sliced(r.start, r.end - r.start);
+        QString key = find(name, r.hash);
         if (key.isEmpty()) {
-            key = add(html, start, end - start, hash);
+            key = add(html, r.start, r.end - r.start, r.hash);
         } else {
             // the text it is read from now: the one it came with may go
             Kept& k = m_pictures[key];
             k.text = html;
-            k.at = start;
+            k.at = r.start;
         }
         if (keys)
             *keys << key;
         named << key.toLatin1();
-        runs << Run{start, end, {}, false};
+        runs << Run{r.start, r.end, {}, false};
     }
     for (qsizetype i = 0; i < runs.size(); ++i)
         runs[i].with = named.at(i);
     return QString::fromUtf8(spliced(html, runs));
+}
+
+TextPictures::Names TextPictures::names()
+{
+    Names out;
+    out.prefix = m_prefix;
+    out.fresh = m_prefix + QStringLiteral("r%1-").arg(++m_batches);
+    for (auto it = m_pictures.cbegin(); it != m_pictures.cend(); ++it)
+        out.known << Names::Known{it.key(), it->text, it->at, it->length, it->hash};
+    return out;
+}
+
+void TextPictures::adopt(const QString& key, const QByteArray& text, qsizetype at, qsizetype length, size_t hash)
+{
+    const auto it = m_pictures.find(key);
+    if (it == m_pictures.end()) {
+        add(text, at, length, hash, key);
+        return;
+    }
+    it->text = text;
+    it->at = at;
 }
 
 QByteArray TextPictures::expandToUtf8(const QString& html, bool toStore) const
@@ -317,13 +375,7 @@ QString TextPictures::expand(const QString& html) const
 
 bool TextPictures::keysOnlyAsSources(const QString& html) const
 {
-    const QStringView all(html);
-    const QStringView source(u" src=\"");
-    for (qsizetype at = all.indexOf(m_prefix); at >= 0; at = all.indexOf(m_prefix, at + 1)) {
-        if (at < source.size() || all.mid(at - source.size(), source.size()) != source)
-            return false;
-    }
-    return true;
+    return keysOnlyAsSourcesIn(html, m_prefix);
 }
 
 void TextPictures::forgetUnheld()
@@ -582,24 +634,33 @@ void TextPictures::takeInOrder()
 
 RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent), m_pictures(std::make_shared<TextPictures>())
 {
+    watchDocument();
+    follow();
+}
+
+void RichTextBox::watchDocument()
+{
+    for (const QMetaObject::Connection& c : std::as_const(m_watching))
+        disconnect(c);
+    m_watching.clear();
     // (contentsChange comes as soon as the text is cleared to be set anew, before the new text
     // is read: the keys of the text replaced are put aside, still held, until the new text has
     // taken its own, so a picture both name is neither given back nor decoded again)
-    connect(document(), &QTextDocument::contentsChange, this, [this] { textReplaced(); });
-    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+    m_watching << connect(document(), &QTextDocument::contentsChange, this, [this] { textReplaced(); });
+    m_watching << connect(document(), &QTextDocument::contentsChanged, this, [this] {
         textReplaced();
         holdNamedPictures();
     });
     // (the first change of a large stored text has the buffers of its store made meanwhile)
-    connect(document(), &QTextDocument::modificationChanged, this, [this](bool changed) {
+    m_watching << connect(document(), &QTextDocument::modificationChanged, this, [this](bool changed) {
         if (changed)
             platform::prepareLargeStore(m_storedSize);
     });
-    follow();
 }
 
 RichTextBox::~RichTextBox()
 {
+    m_layingIn.reset();
     disconnect(m_following);
     disconnect(m_parking);
     releaseAll();
@@ -622,6 +683,206 @@ void RichTextBox::follow()
                           [this](const QString& key, const QPixmap& picture) { arrived(key, picture); });
     m_parking = connect(m_pictures.get(), &TextPictures::parked, this, [this] { dropShownPictures(); });
 }
+
+// ---- texts made ready on another thread ---------------------------------------------------------
+
+// The document of a text made ready on another thread. Built there, it reads nothing its text
+// names (a picture stands as the pixel, a style sheet is empty: the box's own rule, without the
+// box); shown by its box, the box answers for it as for its own document.
+class NoteDocument : public QTextDocument {
+public:
+    NoteDocument() = default;
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        if (auto* box = qobject_cast<RichTextBox*>(parent()); box && QThread::currentThread() == thread())
+            return box->loadResource(type, name);
+        if (type != QTextDocument::ImageResource)
+            return QString();
+        QImage pixel(1, 1, QImage::Format_ARGB32);
+        pixel.fill(Qt::transparent);
+        return pixel;
+    }
+};
+
+// Holds back the timer steps of Qt's layout of a document while the box lays it out by parts.
+class RichTextBox::LayingInByParts : public QObject {
+public:
+    int at = 0;       // laid out up to here
+    int step = 2000;  // characters in the next part
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+class RichTextBox::Prepared {
+public:
+    const TextPictures* store = nullptr;  // whose keys the document names
+    QByteArray text;                      // as stored
+    std::unique_ptr<NoteDocument> document;
+    QString html;  // the document's HTML as it was built
+    struct Named {
+        QString key;
+        qsizetype at = 0;
+        qsizetype length = 0;
+        size_t hash = 0;
+    };
+    QList<Named> pictures;  // the pictures the document names by their keys
+    QList<QUrl> pictureNames;  // every picture the document names, once
+};
+
+RichTextBox::Preparer RichTextBox::preparer()
+{
+    // what the box's own document is set up with, so the text is read and written out alike
+    const QTextDocument* own = document();
+    struct Setup {
+        QFont font;
+        QTextOption option;
+        qreal margin = 0;
+        qreal indent = 0;
+        QString styleSheet;
+        QUrl base;
+        bool designMetrics = false;
+    };
+    Setup setup{own->defaultFont(), own->defaultTextOption(), own->documentMargin(), own->indentWidth(),
+                own->defaultStyleSheet(), own->baseUrl(), own->useDesignMetrics()};
+    return [setup = std::move(setup), names = m_pictures->names(), store = m_pictures.get(),
+            home = thread()](const QByteArray& utf8) {
+        auto out = std::make_shared<Prepared>();
+        out->store = store;
+        out->text = utf8;
+        // The pictures named by their keys as shorten names them: those kept already by theirs,
+        // the others by fresh ones.
+        QList<Run> runs;
+        QList<QByteArray> named;
+        const QByteArrayView all(utf8);
+        const auto sameText = [&all](const PictureRun& r, QByteArrayView other) {
+            return all.sliced(r.start, r.end - r.start) == other;
+        };
+        for (const PictureRun& r : embeddedPictureRuns(utf8)) {
+            QString key;
+            for (const TextPictures::Names::Known& k : names.known) {
+                if (k.hash == r.hash && sameText(r, QByteArrayView(k.text).sliced(k.at, k.length))) {
+                    key = k.key;
+                    break;
+                }
+            }
+            for (const Prepared::Named& n : std::as_const(out->pictures)) {
+                if (key.isEmpty() && n.hash == r.hash && sameText(r, all.sliced(n.at, n.length)))
+                    key = n.key;
+            }
+            if (key.isEmpty())
+                key = names.fresh + QString::number(out->pictures.size() + 1);
+            out->pictures << Prepared::Named{key, r.start, r.end - r.start, r.hash};
+            named << key.toLatin1();
+            runs << Run{r.start, r.end, {}, false};
+        }
+        for (qsizetype i = 0; i < runs.size(); ++i)
+            runs[i].with = named.at(i);
+        const QString shortened = QString::fromUtf8(spliced(utf8, runs));
+
+        auto doc = std::make_unique<NoteDocument>();
+        doc->setDefaultFont(setup.font);
+        doc->setDefaultTextOption(setup.option);
+        doc->setDocumentMargin(setup.margin);
+        doc->setIndentWidth(setup.indent);
+        doc->setDefaultStyleSheet(setup.styleSheet);
+        doc->setBaseUrl(setup.base);
+        doc->setUseDesignMetrics(setup.designMetrics);
+        // (read as setStoredText reads it)
+        if (!Qt::mightBeRichText(shortened)) {
+            doc->setPlainText(QString::fromUtf8(utf8));
+            out->pictures.clear();
+        } else {
+            doc->setHtml(shortened);
+            out->html = doc->toHtml();
+            if (!out->pictures.isEmpty() && !keysOnlyAsSourcesIn(out->html, names.prefix)) {
+                doc->setHtml(QString::fromUtf8(utf8));
+                out->pictures.clear();
+                out->html.clear();
+            }
+        }
+        if (out->html.isEmpty())
+            out->html = doc->toHtml();
+        out->pictureNames = pictureNamesOf(*doc);
+        doc->moveToThread(home);
+        out->document = std::move(doc);
+        return out;
+    };
+}
+
+void RichTextBox::setPreparedText(const std::shared_ptr<Prepared>& prepared, QString* loadedHtml)
+{
+    if (!prepared->document || prepared->store != m_pictures.get()) {
+        // (made for pictures this box no longer shares: read here)
+        setStoredText(prepared->text);
+        *loadedHtml = toHtml();
+        return;
+    }
+    m_storedSize = 0;
+    const auto shown = qScopeGuard([this, size = prepared->text.size()] { m_storedSize = size; });
+    for (const Prepared::Named& n : std::as_const(prepared->pictures))
+        m_pictures->adopt(n.key, prepared->text, n.at, n.length, n.hash);
+    // the pictures of the text before stay held until this one holds its own
+    m_heldBefore += m_held;
+    m_held.clear();
+    QTextDocument* before = document();
+    const bool oursBefore = before->parent() == this;  // (the first one is the text control's, which deletes it)
+    NoteDocument* doc = prepared->document.release();
+    doc->setParent(this);
+    // (Qt's own steps of laying it out grow to 200,000 characters, a tenth of a second and more
+    // for short paragraphs: held back while the box lays it out in parts of its own)
+    m_layingIn = std::make_unique<LayingInByParts>();
+    setDocument(doc);
+    if (oursBefore)
+        delete before;
+    watchDocument();
+    // (the pictures its text names were found there)
+    m_named = doc->rootFrame();
+    holdPictures(prepared->pictureNames);
+    m_pictures->forgetUnheld();
+    *loadedHtml = std::move(prepared->html);
+    document()->documentLayout()->installEventFilter(m_layingIn.get());
+    layInPart();
+    emit documentReplaced();
+}
+
+bool RichTextBox::layingIn() const
+{
+    // (Qt lays a document out from its beginning; its last block has lines once it is done)
+    const QTextBlock last = document()->lastBlock();
+    return last.isValid() && last.layout() && last.layout()->lineCount() == 0;
+}
+
+void RichTextBox::layInPart()
+{
+    if (!m_layingIn)
+        return;
+    if (!layingIn()) {
+        m_layingIn.reset();  // (Qt's steps, had they any left, go on)
+        return;
+    }
+    // a part of about 15 ms, then the event loop turns
+    constexpr qint64 kPartNs = 15'000'000;
+    QElapsedTimer took;
+    took.start();
+    QTextDocument* doc = document();
+    m_layingIn->at = std::min(doc->characterCount() - 1, m_layingIn->at + m_layingIn->step);
+    doc->documentLayout()->blockBoundingRect(doc->findBlock(m_layingIn->at));
+    const qint64 ns = std::max<qint64>(took.nsecsElapsed(), 1'000'000);
+    m_layingIn->step = int(std::clamp<qint64>(m_layingIn->step * kPartNs / ns, 500, 200'000));
+    QTimer::singleShot(0, this, [this, part = m_layingIn.get()] {
+        if (m_layingIn.get() == part)
+            layInPart();
+    });
+}
+
 
 bool RichTextBox::decodingPictures() const
 {
@@ -734,24 +995,43 @@ void RichTextBox::textReplaced()
 void RichTextBox::holdNamedPictures()
 {
     // Once for each text set: each picture the text names is held here (a picture the text
-    // before named too stays as it is), and the document handed the kept ones; those still
-    // decoded are handed over as they arrive. Then the pictures of the text before that this
-    // one does not name are given back.
+    // before named too stays as it is).
     QTextDocument* doc = document();
     if (m_named == doc->rootFrame())
         return;
     m_named = doc->rootFrame();
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    holdPictures(pictureNamesOf(*doc));
+}
+
+QList<QUrl> RichTextBox::pictureNamesOf(const QTextDocument& doc)
+{
+    QList<QUrl> names;
+    QSet<QString> seen;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
             if (!format.isImageFormat())
                 continue;
-            const QUrl url = doc->baseUrl().resolved(QUrl(format.toImageFormat().name()));
-            QString key;
-            const QPixmap picture = holdNamed(url, &key);
-            if (!key.isEmpty() && !m_pictures->decoding(key))
-                handToDocument(key, picture);
+            const QString name = format.toImageFormat().name();
+            if (!seen.contains(name)) {
+                seen.insert(name);
+                names << doc.baseUrl().resolved(QUrl(name));
+            }
         }
+    }
+    return names;
+}
+
+void RichTextBox::holdPictures(const QList<QUrl>& names)
+{
+    // The document is handed the kept ones; those still decoded are handed over as they arrive.
+    // Then the pictures of the text before that this one does not name are given back.
+    QTextDocument* doc = document();
+    for (const QUrl& url : names) {
+        QString key;
+        const QPixmap picture = holdNamed(url, &key);
+        if (!key.isEmpty() && !m_pictures->decoding(key))
+            handToDocument(key, picture);
     }
     const QSet<QString> before = std::exchange(m_heldBefore, {});
     for (const QString& key : before) {

@@ -20,8 +20,10 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QSet>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFrame>
+#include <functional>
 #include <memory>
 
 #include "imaging/core/PendingDecode.h"
@@ -68,6 +70,24 @@ public:
     // Whether every key the text (Qt's HTML of a document) names stands as an <img>'s source, so
     // that expand gives exactly the text the full names would give.
     bool keysOnlyAsSources(const QString& html) const;
+    // What a text made ready on another thread needs to name its pictures as shorten does: the
+    // pictures kept now (their text shared, not copied) and the names of those it adds.
+    struct Names {
+        QString prefix;   // of every key of this store
+        QString fresh;    // of the keys the text adds (apart from every other text's)
+        struct Known {
+            QString key;
+            QByteArray text;
+            qsizetype at = 0;
+            qsizetype length = 0;
+            size_t hash = 0;
+        };
+        QList<Known> known;
+    };
+    Names names();
+    // A picture a text made ready elsewhere names by its key, read from `text` (added under that
+    // key, or the key's picture read from that text from now on). Held by nobody yet.
+    void adopt(const QString& key, const QByteArray& text, qsizetype at, qsizetype length, size_t hash);
     // Drops the pictures no text holds.
     void forgetUnheld();
     // The pictures held but refused are decoded again (a text set anew: what was given back may
@@ -131,7 +151,7 @@ private:
         QString refusal;  // why it is not shown (the words its box shows)
         QByteArrayView name() const { return QByteArrayView(text).sliced(at, length); }
     };
-    QString add(const QByteArray& text, qsizetype at, qsizetype length, size_t hash);
+    QString add(const QByteArray& text, qsizetype at, qsizetype length, size_t hash, QString key = {});
     QString find(QByteArrayView name, size_t hash) const;
     void want(const QString& key);
     void decodedOne(quint64 ticket, const QImage& image, imaging::PictureGate why);
@@ -146,6 +166,7 @@ private:
     QHash<quint64, QString> m_tickets;
     quint64 m_named = 0;
     quint64 m_asked = 0;
+    quint64 m_batches = 0;  // texts made ready elsewhere
     bool m_parked = false;
     bool m_startAsked = false;
     imaging::PendingDecodes* m_decodes;
@@ -174,6 +195,22 @@ public:
     QString storedText() const;
     QByteArray storedUtf8() const;
 
+    // A stored text made ready to be shown on another thread (a note of many megabytes): its
+    // document built and its HTML written there, so the box takes it in one step that does not
+    // hang on its size. Qt lays the document out by parts afterwards, the event loop turning
+    // between them (layingIn() until the last one).
+    class Prepared;
+    // The work that makes a text ready for this box: it may run on any thread (it touches
+    // nothing of the box, and starts no layout there).
+    using Preparer = std::function<std::shared_ptr<Prepared>(const QByteArray& utf8)>;
+    Preparer preparer();
+    // Shows a text made ready by the box's preparer (made before the box's pictures were shared
+    // anew); the HTML it showed as it was taken to `loadedHtml`.
+    void setPreparedText(const std::shared_ptr<Prepared>& prepared, QString* loadedHtml);
+    // A text taken ready is being laid out, by parts, up to its end.
+    bool layingIn() const;
+    class LayingInByParts;
+
     // Whether a pasted picture is taken (at the cursor, within the pictures' budget), and when
     // nothing on the clipboard can be read, the user told once. Off by default.
     void setPastesPictures(bool on) { m_pastesPictures = on; }
@@ -181,6 +218,9 @@ public:
 signals:
     // A picture the text shows arrived, and the text was laid out again around it.
     void pictureArrived();
+    // The box shows another document (a text taken ready): what followed the one before follows
+    // this one.
+    void documentReplaced();
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override;
@@ -189,10 +229,16 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    friend class NoteDocument;
+    void watchDocument();
+    void layInPart();
     void textReplaced();
     void releaseAll();
     void follow();
     void holdNamedPictures();
+    void holdPictures(const QList<QUrl>& names);
+    // The names of the pictures a document shows, each once (read on any thread).
+    static QList<QUrl> pictureNamesOf(const QTextDocument& doc);
     // The picture a name of the text stands for, held by the box for its text (once, whatever
     // the names it goes by); `key` empty when it is none of the pictures.
     QPixmap holdNamed(const QUrl& name, QString* key);
@@ -213,6 +259,8 @@ private:
     QHash<QString, QList<QUrl>> m_names;  // the names the document knows each held picture by
     QMetaObject::Connection m_following;
     QMetaObject::Connection m_parking;
+    QList<QMetaObject::Connection> m_watching;  // of the document shown
+    std::unique_ptr<LayingInByParts> m_layingIn;  // while a text taken ready is laid out
     bool m_relayoutAsked = false;
     bool m_pastesPictures = false;
     qsizetype m_storedSize = 0;  // of the stored text shown

@@ -1396,6 +1396,140 @@ TEST_F(ClinicalRecordTest, KeysTypedWhileALargeNoteIsReadLandAfterItAtTheCaret)
     }
 }
 
+namespace {
+
+// Types keys into a box: '\b' is Backspace, '\x7f' Delete, '\x16' Ctrl+V, anything else itself.
+void typeNoteKeys(QWidget* box, const QString& keys)
+{
+    for (const QChar c : keys) {
+        if (c == QLatin1Char('\b'))
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else if (c == QChar(0x7f))
+            QTest::keyClick(box, Qt::Key_Delete);
+        else if (c == QChar(0x16))
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        else
+            QTest::keyClick(box, c.toLatin1());
+    }
+}
+
+}  // namespace
+
+// Keys typed while a large note opens, at once, 50 ms and 250 ms after the record is shown and just
+// after the note is laid into its box (delivered as the event loop turns again, when the window
+// had not drawn it yet), Delete, Backspace and Ctrl+V among them: the note is stored as it was,
+// then the keys as they would have left an empty box (a Delete there erases nothing, a Backspace
+// only what was typed or pasted), the caret after them; keys typed once the note is laid out go
+// there too when none came before, and the record left as the note is laid in stores them so.
+TEST_F(ClinicalRecordTest, KeysTypedAsALargeNoteOpensNeverReachItsText)
+{
+    const auto clipboard = qScopeGuard([] { QGuiApplication::clipboard()->clear(); });
+    const QString large = largeNoiseNote(17);
+    struct Case {
+        const char* name;
+        const char* at0;
+        const char* at50;
+        const char* at250;
+        const char* asLaidIn;
+        const char* afterwards;  // once the box takes typing again
+        const char* kept;        // what the keys leave after the note
+        bool leaveAsLaidIn = false;  // "List" right after the keys typed as the note is laid in
+    };
+    const Case cases[] = {
+        {"Delete and Backspace among them", "ab", "\x7f", "cd\b", "ef\x7f", "", "abcef"},
+        {"a paste among them", "ab", "\x16", "c", "d", "", "abXYcd"},
+        {"more Backspaces than keys typed or pasted", "x\b\b\b", "\x16\b\b\b", "k", "\b\bmn", "", "mn"},
+        {"only as the note is laid in, Delete and Backspace first", "", "", "", "\x7f\bq", "", "q"},
+        {"none until the note is laid out", "", "", "", "", "z\x7f", "z"},
+        {"the record left as the note is laid in", "ab", "", "", "\bc", "", "ac", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QGuiApplication::clipboard()->setText(QStringLiteral("XY"));
+        const qint64 id = addPatient();
+        sql("UPDATE \"Pazienti\" SET \"Diario clinico\" = ? WHERE \"ID\" = ?", {large, id});
+        auto reads = std::make_unique<HeldNoteReads>();
+        auto& w = openOn(id);
+        RichTextBox* box = w.notes.at(QStringLiteral("Diario clinico"));
+        ASSERT_TRUE(w.Data1->readingNotes());
+        int laidIn = 0;
+        const auto typing = QObject::connect(box, &RichTextBox::documentReplaced, box, [&] {
+            ++laidIn;
+            QMetaObject::invokeMethod(
+                box,
+                [&] {
+                    typeNoteKeys(box, QString::fromLatin1(c.asLaidIn));
+                    if (c.leaveAsLaidIn)
+                        w.mnuelenco->trigger();
+                },
+                Qt::QueuedConnection);
+        });
+        typeNoteKeys(box, QString::fromLatin1(c.at0));
+        turnEventsUntil([] { return false; }, 50);
+        typeNoteKeys(box, QString::fromLatin1(c.at50));
+        turnEventsUntil([] { return false; }, 200);
+        typeNoteKeys(box, QString::fromLatin1(c.at250));
+        EXPECT_TRUE(box->toPlainText().isEmpty());
+        reads->letGo();
+        ASSERT_TRUE(turnEventsUntil([&w] { return !w.Data1->readingNotes(); }, 20'000)) << "the note read apart";
+        QObject::disconnect(typing);
+        EXPECT_EQ(laidIn, 1);
+        const QString kept = QString::fromLatin1(c.kept);
+        if (c.leaveAsLaidIn) {
+            EXPECT_FALSE(w.isVisible());
+            EXPECT_EQ(stored(id, QStringLiteral("Diario clinico")).toString(), storedByAPlainBox(large, kept));
+            unloadEverything(true);
+            continue;
+        }
+        typeNoteKeys(box, QString::fromLatin1(c.afterwards));
+        EXPECT_TRUE(box->toPlainText().startsWith(QStringLiteral("large "))) << box->toPlainText().left(40).toStdString();
+        EXPECT_TRUE(box->toPlainText().endsWith(QStringLiteral("large ") + QChar::ObjectReplacementCharacter + kept))
+            << box->toPlainText().right(20).toStdString();
+        QTextCursor end(box->document());
+        end.movePosition(QTextCursor::End);
+        EXPECT_EQ(box->textCursor().position(), end.position()) << "the caret after the keys";
+        w.mnuelenco->trigger();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(stored(id, QStringLiteral("Diario clinico")).toString(), storedByAPlainBox(large, kept));
+        unloadEverything(true);
+    }
+}
+
+// A large note still read when its record is closed, or when the program ends: nothing is put
+// into a window that went, nothing is stored over the note, and the read and the note's document
+// made apart end with nothing left behind (the sanitized build reads this too).
+TEST_F(ClinicalRecordTest, ALargeNoteStillReadWhenItsWindowOrTheProgramEndsChangesNothing)
+{
+    const QString large = largeNoiseNote(19);
+    for (const bool programEnds : {false, true}) {
+        SCOPED_TRACE(programEnds ? "the program's end" : "the record closed");
+        const qint64 id = addPatient();
+        sql("UPDATE \"Pazienti\" SET \"Diario clinico\" = ?, \"remember\" = ? WHERE \"ID\" = ?", {large, large, id});
+        const QVariant before = stored(id, QStringLiteral("Diario clinico"));
+        auto reads = std::make_unique<HeldNoteReads>();
+        auto& w = openOn(id);
+        ASSERT_TRUE(w.Data1->readingNotes());
+        if (programEnds) {
+            int ends = 0;
+            setProgramEndAction([&ends] { ++ends; });
+            EXPECT_TRUE(unloadAllAndEnd());
+            EXPECT_EQ(ends, 1);
+            setProgramEndAction({});
+        } else {
+            EXPECT_TRUE(Forms::unload(w));
+        }
+        Forms::flushDestroyed();
+        EXPECT_EQ(Forms::ifLoaded<frmCartellaClinica>(), nullptr);
+        reads->letGo();
+        // (the reads come back to nobody, or are made ready for nobody)
+        turnEventsUntil([] { return false; }, 500);
+        reads.reset();
+        EXPECT_EQ(stored(id, QStringLiteral("Diario clinico")), before);
+        EXPECT_EQ(stored(id, QStringLiteral("remember")), before);
+        unloadEverything(true);
+    }
+}
+
 // A large note's read that arrives after the record was hidden is not put into the hidden record:
 // its box stays empty and unread (no note read, no picture kept, nothing to store), and the
 // record shown again reads the note afresh.

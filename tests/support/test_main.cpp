@@ -11,6 +11,7 @@
 #include "patients/port/ProgramEnd.h"
 #include "platform/Database.h"
 #include "platform/Fonts.h"
+#include "platform/DataControl.h"
 #include "platform/Forms.h"
 #include "platform/ProcessSignals.h"
 #include "startup/ProgramSetup.h"
@@ -92,6 +93,8 @@ int main(int argc, char** argv)
     quendra::setProgramEndAction([] {});
     quendra::unloadAllAndEnd();
     quendra::Forms::flushDestroyed();
+    // (a note still made ready elsewhere uses the program's fonts, which go with the application)
+    quendra::DataControl::endReadsApart();
     quendra::Database::closeForTests();
     quendra::test::removeDataFolders();
     return result;
