@@ -4,6 +4,7 @@
 #include "Composition.h"
 #include "imaging/core/DecoderProcess.h"
 #include "patients/StartUp.h"
+#include "platform/CommandWait.h"
 #include "platform/Database.h"
 #include "platform/Forms.h"
 #include "platform/ProcessSignals.h"
@@ -28,7 +29,7 @@ int main(int argc, char** argv)
     if (!quendra::startProgram(instance))
         return 0;
     quendra::tidyAfterStart();
-    const int code = app.exec();
+    const int code = quendra::CommandWait::runProgram();
     // Windows unloaded at the end are destroyed now, so every data control saves its record.
     quendra::Forms::flushDestroyed();
     // closed while the program still runs: what was written is in the file itself

@@ -1,6 +1,7 @@
 // A personal method run through its windows: the method window's run button, the asking window
 // answered by scripted clicks, the tracing surface with the drawing, the report sheet and its
 // printout; then "Edit point" and a second run that asks for that point alone.
+#include <QCoreApplication>
 #include <QDir>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -497,6 +498,9 @@ TEST_F(PersonalRunTest, EndWhileAskingKeepsEveryPlacedPointAndEndsTheProgram)
         asking.mnuEnd->trigger();
     });
     autori.Command8_Click();
+    // the run is a command's wait: the end stops it and comes once it has returned
+    EXPECT_EQ(ends, 0);
+    QCoreApplication::processEvents();
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(rows(), 4);  // N, S, A and the one click
 }
