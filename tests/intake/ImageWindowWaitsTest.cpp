@@ -86,17 +86,20 @@ TEST_F(ImageWindowWaits, EveryRoadDuringAWaitStopsTheCommandAndNothingReachesIts
     struct Wait {
         const char* name;
         std::function<void(frmMain&)> start;
-        std::function<QWidget*()> box;  // its box while it waits (nullptr: it has none)
+        std::function<QWidget*()> box;  // its box while it waits (empty: it has none)
         bool keepsWhatItDrew;           // stopped, it keeps what it drew (the balls), else nothing
         bool stoppable = true;          // the colour grid runs to its end whatever is pressed
+        int progressAfterMs = 0;        // 0: every operation puts its box up, as on a loaded machine
     };
     const Wait waits[] = {
         {"Rotate +30 with its progress box", [](frmMain& f) { f.Command10->click(); },
          [] { return static_cast<QWidget*>(Forms::ifLoaded<frmProgress>()); }, false},
         {"Draw Color Grid with its progress box", [](frmMain& f) { f.mnuDemosGrid->trigger(); },
          [] { return static_cast<QWidget*>(Forms::ifLoaded<frmProgress>()); }, false, false},
-        {"the transparent balls", [](frmMain& f) { f.mnuDemosOverlayBalls->trigger(); },
-         [] { return static_cast<QWidget*>(nullptr); }, true},
+        {"the transparent balls, each ball with its progress box", [](frmMain& f) { f.mnuDemosOverlayBalls->trigger(); },
+         {}, true},
+        {"the transparent balls, between two balls", [](frmMain& f) { f.mnuDemosOverlayBalls->trigger(); },
+         {}, true, true, 60000},
         {"printing with its spooling box", [this](frmMain& f) {
              dlg->answerPrint(dir.filePath(QStringLiteral("spooled.pdf")));
              f.mnuFilePrint[1]->trigger();
@@ -113,7 +116,7 @@ TEST_F(ImageWindowWaits, EveryRoadDuringAWaitStopsTheCommandAndNothingReachesIts
             frmMain& f = Forms::get<frmMain>();
             ASSERT_TRUE(f.importPicture(before));
             f.doc().clearUndo();
-            f.doc().setProgressDelay(0);  // every operation puts its box up, as on a loaded machine
+            f.doc().setProgressDelay(wait.progressAfterMs);
             Forms::show(f);
             frmBehindTheWait& behind = Forms::show<frmBehindTheWait>();
             Forms::show(f);
@@ -123,7 +126,7 @@ TEST_F(ImageWindowWaits, EveryRoadDuringAWaitStopsTheCommandAndNothingReachesIts
             QTimer::singleShot(0, [&] {
                 arrived = true;
                 ASSERT_TRUE(CommandWait::active());
-                QWidget* box = wait.box();
+                QWidget* box = wait.box ? wait.box() : nullptr;
                 boxSeen = box && box->isVisible();
                 switch (road) {
                 case WaitRoad::BoxClosed:
@@ -144,7 +147,7 @@ TEST_F(ImageWindowWaits, EveryRoadDuringAWaitStopsTheCommandAndNothingReachesIts
             });
             wait.start(f);
             ASSERT_TRUE(arrived);
-            EXPECT_EQ(boxSeen, wait.name != std::string("the transparent balls"));  // up when the road came
+            EXPECT_EQ(boxSeen, bool(wait.box));  // the road came while the box was up
             EXPECT_FALSE(CommandWait::active());
             // the command has returned, stopped, into a window that is still there
             ASSERT_FALSE(window.isNull());
