@@ -1,5 +1,7 @@
 #include "Composition.h"
 
+#include <optional>
+
 #include "analyses/AnalysesWiring.h"
 #include "common/Link.h"
 #include "diagnosis/DiagnosisWiring.h"
@@ -12,6 +14,7 @@
 #include "intake/IntakeTexts.h"
 #include "intake/frmMain.h"
 #include "intake/frmProgress.h"
+#include "platform/CommandWait.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/OneLineFields.h"
@@ -61,9 +64,19 @@ void decodeProgress(int percent, const QString& text, bool& cancel)
 {
     // The box this decode put up: closed by its close box meanwhile, it is a Stop.
     static FormHandle<frmProgress> shown;
+    // From the box's 0 to its 100 the decode is a command's wait: nothing but the box takes input,
+    // and a close box anywhere is its Stop.
+    static std::optional<CommandWait> waiting;
     if (percent <= 0) {
         frmProgress& box = Forms::get<frmProgress>();
         shown = box;
+        if (!waiting) {
+            waiting.emplace(nullptr, [] {
+                if (frmProgress* b = shown.get())
+                    b->Cancelled = true;
+            });
+        }
+        waiting->setBox(&box);
         box.setPercent(0);
         box.setWindowTitle(intake::texts::imagewin::progress);
         box.lblProgressText->setText(text);
@@ -80,9 +93,11 @@ void decodeProgress(int percent, const QString& text, bool& cancel)
             box->setWindowModality(Qt::NonModal);
         }
         shown.reset();
+        waiting.reset();
         return;
     }
-    QCoreApplication::processEvents();
+    if (waiting)
+        waiting->turn();
     frmProgress* box = shown.get();
     if (!box) {
         cancel = true;

@@ -4,6 +4,7 @@
 #include "Composition.h"
 #include "imaging/core/DecoderProcess.h"
 #include "patients/StartUp.h"
+#include "platform/CommandWait.h"
 #include "platform/Database.h"
 #include "platform/DataControl.h"
 #include "platform/Forms.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv)
     if (!quendra::startProgram(instance))
         return 0;
     quendra::tidyAfterStart();
-    const int code = app.exec();
+    const int code = quendra::CommandWait::runProgram();
     // Windows unloaded at the end are destroyed now, so every data control saves its record.
     quendra::Forms::flushDestroyed();
     // (a note still made ready elsewhere uses the program's fonts, which go with the application)

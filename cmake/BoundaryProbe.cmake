@@ -113,3 +113,20 @@ foreach(_k new variable make_unique alias line_break typedef template_argument m
   string(REPLACE "." "\\." _expected "${_bare_form_${_k}}")
   set_tests_properties(include_walls_probe_bare_${_k} PROPERTIES PASS_REGULAR_EXPRESSION "${_expected}")
 endforeach()
+# The event loop turns only in the wait mechanism: the probe tree loop_forms holds one way of
+# turning it per file, and each entry passes only on its own file's fault; loop_clean holds the
+# mechanism's own file, comments naming the calls and a query's exec(), and passes only when the
+# check finds nothing there.
+set(_loop "the event loop turned outside the wait mechanism")
+set(_loop_form_process_events "src/intake/ProcessEvents.cpp:4: ${_loop}: processEvents")
+set(_loop_form_local_loop "src/imaging/LocalLoop.cpp:3: ${_loop}: QEventLoop")
+set(_loop_form_dialog_exec "src/patients/DialogExec.cpp:4: ${_loop}: box.exec")
+set(_loop_form_static_box "app/StaticBox.cpp:3: ${_loop}: QMessageBox::warning")
+foreach(_k process_events local_loop dialog_exec static_box)
+  quendra_include_check(include_walls_probe_loop_${_k} ${_walls}/loop_forms)
+  string(REPLACE "." "\\." _expected "${_loop_form_${_k}}")
+  set_tests_properties(include_walls_probe_loop_${_k} PROPERTIES PASS_REGULAR_EXPRESSION "${_expected}")
+endforeach()
+quendra_include_check(include_walls_probe_loop_clean ${_walls}/loop_clean)
+set_tests_properties(include_walls_probe_loop_clean PROPERTIES
+    PASS_REGULAR_EXPRESSION "include walls: 2 files, no include crosses a wall")

@@ -15,7 +15,13 @@
 #     can be made in more ways than any pattern of construction lists (new, a variable, a smart
 #     pointer, an alias, a typedef, a template argument, a line broken anywhere), so the names
 #     themselves are refused, as whole words on any line, comments too: only the platform's
-#     files that wrap these types (below) name them.
+#     files that wrap these types (below) name them;
+#   - the event loop turns only in the wait mechanism (platform/CommandWait.h), which keeps the
+#     rest of the program still while a command waits: in src/ and app/ no other file calls
+#     processEvents, makes a QEventLoop, calls exec() on a dialog, a menu, a drag or a loop, or
+#     opens one of Qt's static modal boxes (QMessageBox::warning, QFileDialog::getOpenFileName,
+#     ...). A query's exec() is no loop: a receiver declared as a QSqlQuery in the same file is
+#     left alone. Comments are not read for this rule.
 # Tests and benchmarks are held to the first rule only.
 # Run as a script:
 #   cmake -DROOT=<tree holding src/, app/, tests/, bench/> -DSUBSYSTEMS=<a,b,...>
@@ -103,8 +109,26 @@ set(_bare_type_wrappers src/platform/TextLabel.h src/platform/RichTextBox.h src/
     src/platform/BoundControl.h src/platform/BoundControl.cpp src/platform/DataControl.h
     src/platform/DataControl.cpp src/platform/Dialogs.cpp)
 
+# The files of the wait mechanism, and what turns the event loop.
+set(_loop_files src/platform/CommandWait.h src/platform/CommandWait.cpp src/platform/CommandWaitWidgets.cpp)
+set(_loop_word "(^|[^A-Za-z0-9_])(processEvents|QEventLoop)([^A-Za-z0-9_]|$)")
+set(_loop_static "(QMessageBox::(information|warning|critical|question|about|aboutQt)|QColorDialog::getColor|QFontDialog::getFont|QInputDialog::get[A-Za-z]+|QFileDialog::get[A-Za-z]+|Q[A-Za-z]*::exec)[ \t]*\\(")
+set(_loop_member "([A-Za-z_][A-Za-z0-9_]*)[ \t]*(\\.|->)[ \t]*exec[ \t]*\\(")
+set(_loop_bare "(^|[^A-Za-z0-9_.>:])(exec)[ \t]*\\([ \t]*\\)")
+
 foreach(_file ${_files})
   file(RELATIVE_PATH _rel ${ROOT} ${_file})
+  set(_loop_checked FALSE)
+  set(_sql_names "")
+  if(_rel MATCHES "^(src|app)/" AND NOT _rel IN_LIST _loop_files)
+    set(_loop_checked TRUE)
+    file(READ ${_file} _text)
+    string(REGEX MATCHALL "QSqlQuery[ \t&]+[A-Za-z_][A-Za-z0-9_]*" _decls "${_text}")
+    foreach(_d IN LISTS _decls)
+      string(REGEX REPLACE "^QSqlQuery[ \t&]+" "" _d "${_d}")
+      list(APPEND _sql_names ${_d})
+    endforeach()
+  endif()
   set(_raw_allowed TRUE)
   if(_rel MATCHES "^(src|app)/" AND NOT _rel IN_LIST _raw_decoder_files)
     set(_raw_allowed FALSE)
@@ -148,6 +172,25 @@ foreach(_file ${_files})
     endif()
     if(NOT _bare_allowed AND _line MATCHES "${_bare_text_box}")
       _fault(${_file} ${_n} "a text box that reads the files its markup names, not a RichTextBox" "${CMAKE_MATCH_2}")
+    endif()
+    if(_loop_checked)
+      # the code of the line, without a comment (a line of a block comment is all comment)
+      set(_code "${_line}")
+      if(_code MATCHES "^[ \t]*(//|/\\*|\\*)")
+        set(_code "")
+      endif()
+      string(REGEX REPLACE "//.*$" "" _code "${_code}")
+      if(_code MATCHES "${_loop_word}")
+        _fault(${_file} ${_n} "the event loop turned outside the wait mechanism" "${CMAKE_MATCH_2}")
+      elseif(_code MATCHES "${_loop_static}")
+        _fault(${_file} ${_n} "the event loop turned outside the wait mechanism" "${CMAKE_MATCH_1}")
+      elseif(_code MATCHES "${_loop_member}")
+        if(NOT CMAKE_MATCH_1 IN_LIST _sql_names)
+          _fault(${_file} ${_n} "the event loop turned outside the wait mechanism" "${CMAKE_MATCH_1}${CMAKE_MATCH_2}exec")
+        endif()
+      elseif(_code MATCHES "${_loop_bare}")
+        _fault(${_file} ${_n} "the event loop turned outside the wait mechanism" "${CMAKE_MATCH_2}")
+      endif()
     endif()
     if(NOT _line MATCHES "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]*)[>\"]")
       continue()

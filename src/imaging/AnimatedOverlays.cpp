@@ -11,6 +11,7 @@
 #include "imaging/core/CommandValues.h"
 #include "imaging/core/DemoFrames.h"
 #include "imaging/core/ops/Demos.h"
+#include "platform/CommandWait.h"
 #include "platform/Dialogs.h"
 
 namespace quendra::imaging {
@@ -161,15 +162,20 @@ void runRotator(ImagingDocument& doc, const DemoHost& host, const ErrorSink& rai
     // the building gives the rest of the program its turn twice a frame: a click ends it, and
     // another command may end this animation or close its window meanwhile
     auto gone = [&] { return stopped() || g_running.get() != anim || !anim->stage(); };
+    // nothing but the stage takes input meanwhile; a close box anywhere stops the building
+    CommandWait wait(anim->stage(), [&host] {
+        if (host.stop)
+            *host.stop = true;
+    });
     for (int i = 0; i < 36; ++i) {
         anim->stage()->drawText(QPoint(0, 30 * i), percentText(2 * i), 12);
-        QCoreApplication::processEvents();
+        wait.turn();
         if (gone())
             break;
         ImagingError err;
         const QImage frame = demo::rotatorFrame(picture, type, i, side, err);
         anim->stage()->drawText(QPoint(0, 30 * i + 15), percentText(2 * i + 1), 12);
-        QCoreApplication::processEvents();
+        wait.turn();
         if (gone())
             break;
         if (frame.isNull())

@@ -21,6 +21,7 @@
 #include "imaging/core/ops/Demos.h"
 #include "imaging/frmHistogram.h"
 #include "platform/Clipboard.h"
+#include "platform/CommandWait.h"
 #include "platform/DataFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -185,6 +186,12 @@ void transparentBalls(ImagingDocument& doc, const DemoHost& host, const ErrorSin
     if (host.stop)
         *host.stop = false;
     restore.lockMenus();
+    // only the picture (its press is the Stop) takes input while the balls are drawn; a close
+    // box anywhere stops them
+    CommandWait wait(host.stopArea, [&host] {
+        if (host.stop)
+            *host.stop = true;
+    });
     for (int i = 0; i <= 15; ++i) {
         // the colourings add up on the ball from row to row
         ops::ColorizeParams tint;
@@ -207,8 +214,12 @@ void transparentBalls(ImagingDocument& doc, const DemoHost& host, const ErrorSin
             }
             if (host.refreshView)
                 host.refreshView();
-            QCoreApplication::processEvents();
-            if (host.stop && *host.stop)
+            // the picture as this ball left it: one removed or replaced meanwhile (another road
+            // while the program turned) ends the balls, which never draw on another picture
+            const qint64 drawn = doc.noImage() ? 0 : doc.picture().cacheKey();
+            if (!wait.turn() || (host.stop && *host.stop))
+                return;
+            if (doc.noImage() || doc.picture().cacheKey() != drawn)
                 return;
         }
     }

@@ -14,6 +14,7 @@
 #include "imaging/core/StopShow.h"
 #include "imaging/frmSlideShow.h"
 #include "intake/port/ImageWindowPort.h"
+#include "platform/CommandWait.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 
@@ -94,9 +95,12 @@ bool centreOnCanvas(ImagingDocument& doc, int w, int h)
                             QStringLiteral("no undo"));
 }
 
-// One walk over the list; false when the show is to end. Errors are left in `error`.
-bool walkOnce(ShowRun& run, frmSlideShow& w, ImagingError& error, bool& anyShown)
+// One walk over the list; false when the show is to end (a Stop, or its window went). Errors are
+// left in `error`. `w` stays allocated while `wait` lives, but may be unloaded by then.
+bool walkOnce(ShowRun& run, frmSlideShow& w, CommandWait& wait, ImagingError& error, bool& anyShown)
 {
+    const FormHandle<frmSlideShow> shown(w);
+    auto over = [&] { return StopShow || wait.stopped() || !shown; };
     const int n = int(run.names.size());
     anyShown = false;
     for (int j = 0; j < n; ++j) {
@@ -116,10 +120,10 @@ bool walkOnce(ShowRun& run, frmSlideShow& w, ImagingError& error, bool& anyShown
             w.drawCaption(caption, run.font, Qt::white, Qt::black);
             tellFrame(caption, w);
 
-            while (tickCountMs() < run.nextDue && !StopShow) {
-                QThread::msleep(100);
-                QApplication::processEvents();
-            }
+            while (tickCountMs() < run.nextDue && !over())
+                wait.turnWaiting(int(std::min<qint64>(100, run.nextDue - tickCountMs())));
+            if (over())
+                return false;
             run.nextDue = tickCountMs();
 
             if (run.fading) {
@@ -131,8 +135,8 @@ bool walkOnce(ShowRun& run, frmSlideShow& w, ImagingError& error, bool& anyShown
                 const int x = ss::centredOffset(run.display.width(), next.width());
                 const int y = ss::centredOffset(run.display.height(), next.height());
                 for (int step = 0; step < ss::kFadeSteps; ++step) {
-                    QApplication::processEvents();
-                    if (StopShow)
+                    wait.turn();
+                    if (over())
                         return false;
                     // the new picture over the unchanged old one, at opacity a / 255
                     if (!run.display.drawPicture(next, x, y, ss::fadeAlpha(step) / 255.0, QString())) {
@@ -150,8 +154,8 @@ bool walkOnce(ShowRun& run, frmSlideShow& w, ImagingError& error, bool& anyShown
             }
             run.nextDue += qint64(run.delay) * 1000;
         }
-        QApplication::processEvents();
-        if (StopShow)
+        wait.turn();
+        if (over())
             return false;
     }
     return true;
@@ -209,6 +213,10 @@ void runSlideShow(ImagingDocument&, bool fading, const ErrorSink&)
 
     imagewindow::hide();
     auto& w = Forms::get<frmSlideShow>();
+    // The show is a command's wait: only its window takes input (a click or a key ends it), a
+    // close box anywhere ends it, and the window, closed meanwhile, is freed only after the wait.
+    const FormHandle<frmSlideShow> shown(w);
+    CommandWait wait(&w, [] { StopShow = true; });
     w.coverScreen();
     w.Cls();
     Forms::show(w);
@@ -220,17 +228,19 @@ void runSlideShow(ImagingDocument&, bool fading, const ErrorSink&)
     run.font = QFont(ss::texts::CaptionFont, 14, QFont::Bold);
 
     ImagingError error;
-    while (!StopShow) {
+    while (!StopShow && shown) {
         bool anyShown = false;
-        if (!walkOnce(run, w, error, anyShown))
+        if (!walkOnce(run, w, wait, error, anyShown))
             break;
         // every file has become unreadable since it was listed: wait for the click without
         // spinning
         if (!anyShown)
-            QThread::msleep(100);
+            wait.turnWaiting(100);
     }
 
-    Forms::unload(w);
+    // closed by its close box or unloaded at the program's end meanwhile: it is gone already
+    if (frmSlideShow* still = shown.get())
+        Forms::unload(*still);
     imagewindow::show();
     if (error.isSet() && error.number != kFileDialogCancel && error.number != imaging_errors::Cancelled)
         Dialogs::msgBox(error.description);

@@ -15,6 +15,7 @@
 #include "patients/port/CurrentPatient.h"
 #include "platform/BoundControl.h"
 #include "platform/Clipboard.h"
+#include "platform/CommandWait.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 
@@ -32,11 +33,15 @@ void wireImageWindow()
     // current takes nothing in and gives nothing up for another: asked again first, it follows
     // the current patient or stays as it is. Whoever is current (none included), a picture not
     // stored is emptied only once the user has said so: stored, discarded, or kept ("stay").
+    // (asked while a command waits, e.g. on the picture itself: the command stops first and the
+    // picture is emptied once it has ended)
     l::emptyPicture = [] {
-        frmMain& w = Forms::get<frmMain>();
-        w.servesCurrentPatient();
-        if (w.patientBinding->settleUnsavedWork())
-            w.removeCurrentImage();
+        CommandWait::afterWaits([] {
+            frmMain& w = Forms::get<frmMain>();
+            w.servesCurrentPatient();
+            if (w.patientBinding->settleUnsavedWork())
+                w.removeCurrentImage();
+        });
     };
     l::hide = [] { Forms::hide(Forms::ifLoaded<frmMain>()); };
     l::openFilterIndex = [] {

@@ -1064,7 +1064,7 @@ void frmMain::CaptureWindow()
     Forms::unload<frmGetWindow>();
     if (chosen != 0) {
         ScreenCapture::bringToTop(chosen);
-        QCoreApplication::processEvents();
+        CommandWait(nullptr).turn();  // the window brought up draws itself before it is read
         const CaptureResult r = ScreenCapture::captureWindow(chosen, WindowArea::WithFrame);
         if (r.ok() && !doc().importImage(r.image, QString()))
             RaiseError(doc().lastError());
@@ -1359,6 +1359,15 @@ void frmMain::Progress(int percent, const QString& text, bool& cancel)
         progressBox_ = box;
         if (!progressWait_)
             progressWait_.emplace(*this);
+        if (!progressCommand_) {
+            progressCommand_.emplace(nullptr, [this] {
+                if (frmProgress* shown = progressBox_.get()) {
+                    shown->Cancelled = true;
+                    emit shown->cancelRequested();
+                }
+            });
+        }
+        progressCommand_->setBox(&box);
         box.setPercent(0);
         box.setWindowTitle(T::progress);
         box.lblProgressText->setText(text);
@@ -1374,10 +1383,12 @@ void frmMain::Progress(int percent, const QString& text, bool& cancel)
             box->hide();
         }
         enableAfterProgress();
+        progressCommand_.reset();
         progressWait_.reset();  // (last: an unloaded window is destroyed from here on)
         return;
     }
-    QCoreApplication::processEvents();
+    if (progressCommand_)
+        progressCommand_->turn();
     // every command puts the box up with 0 first; one that went since (its close box, the
     // program's end) is a cancel
     frmProgress* box = progressBox_.get();

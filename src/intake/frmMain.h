@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "common/Link.h"
+#include "platform/CommandWait.h"
 #include "platform/ControlArray.h"
 #include "platform/Form.h"
 #include "platform/Forms.h"
@@ -554,8 +555,12 @@ private:
     // From the box's 0 to its 100: the window outlives an unload meanwhile (the program's end),
     // so the operation waiting in it returns into a window that still exists.
     std::optional<quendra::Forms::Waiting> progressWait_;
+    // The same span as a command's wait: the rest of the program takes no input but the box's, and
+    // a close box anywhere is the box's cancel.
+    std::optional<quendra::CommandWait> progressCommand_;
     // The spooling box while a print job runs: its close box is a cancel.
     quendra::FormHandle<frmSpooling> spoolingBox_;
+    quendra::CommandWait* printWait_ = nullptr;  // the print job's wait while it runs
     QString lastName_;
     int saveFilterIndex_ = 1;
     int openFilterIndex_ = 1;

@@ -111,6 +111,7 @@ void frmMain::runDemoCommand(int command)
     host.refreshImageStatus = [this] { RefreshImageStatus(); };
     host.refreshView = [this] { Imaging->refresh(); };
     host.stop = &Globals::StopAnimations;
+    host.stopArea = Imaging;
     imaging::runDemo(doc(), imaging::DemoCommand(command), host, [this](const ImagingError& e) { RaiseError(e); });
 }
 

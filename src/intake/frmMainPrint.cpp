@@ -1,13 +1,13 @@
 // The image window's printing and metadata: the three print commands with the spooling box,
 // Page Setup, the EXIF and IPTC tags, the EXIF thumbnail and the JPEG markers kept when saving.
 #include <QAction>
-#include <QApplication>
 
 #include "intake/IntakeTexts.h"
 #include "intake/frmEXIF.h"
 #include "intake/frmJPEGMarkers.h"
 #include "intake/frmMain.h"
 #include "intake/frmSpooling.h"
+#include "platform/CommandWait.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/ImagePrinter.h"
@@ -24,12 +24,15 @@ void frmMain::connectMetadataCommands()
         frmSpooling& box = Forms::get<frmSpooling>();
         spoolingBox_ = box;
         box.Cancelled = false;
+        if (printWait_)
+            printWait_->setBox(&box);
         Forms::showOver(box, *this);
         box.repaint();
     });
     connect(MyPrinter, &ImagePrinter::spooling, this, [this](bool& cancel) {
-        QCoreApplication::processEvents();
-        // "Cancel", Escape, or the box closed by its close box meanwhile
+        if (printWait_)
+            printWait_->turn();
+        // "Cancel", Escape, the box closed by its close box or a close box anywhere meanwhile
         const frmSpooling* box = spoolingBox_.get();
         if (!box || box->Cancelled)
             cancel = true;
@@ -79,7 +82,18 @@ void frmMain::PrintImages(int item)
     }
     // the job turns the event loop at every page: the window outlives an unload meanwhile
     const Forms::Waiting printing(*this);
-    if (MyPrinter->print(pictures, T::printJobName, centred, fitted) || MyPrinter->cancelled())
+    bool printed = false;
+    {
+        // the job is a command's wait: nothing but the spooling box takes input meanwhile
+        CommandWait wait(nullptr, [this] {
+            if (frmSpooling* box = spoolingBox_.get())
+                box->Cancelled = true;
+        });
+        printWait_ = &wait;
+        printed = MyPrinter->print(pictures, T::printJobName, centred, fitted);
+        printWait_ = nullptr;
+    }
+    if (printed || MyPrinter->cancelled())
         return;
     if (frmSpooling* box = spoolingBox_.get(); box && box->isVisible())
         Forms::unload(*box);

@@ -29,6 +29,7 @@
 #include "patients/port/PatientsLinks.h"
 #include "patients/port/ProgramEnd.h"
 #include "platform/Clipboard.h"
+#include "platform/CommandWait.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/LinePrinter.h"
@@ -1037,5 +1038,5 @@ void ADO_Form::startTileDrag(int tile)
     drag->setMimeData(data);
     drag->setPixmap(icon);
     drag->setHotSpot(QPoint(kTileSize / 2, kTileSize / 2));
-    drag->exec(Qt::CopyAction);
+    CommandWait::execDrag(*drag, Qt::CopyAction);
 }

@@ -29,6 +29,7 @@
 #include "personal/core/MethodRun.h"
 #include "patients/core/PatientModels.h"
 #include "patients/core/StoredCalibration.h"
+#include "platform/CommandWait.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/TextLabel.h"
@@ -527,12 +528,29 @@ void FrmAutori::Command8_Click()
         progress.setValue(int(std::min<qint64>(done, progress.maximum())));
         return !progress.wasCanceled();
     });
-    const personal::MethodRunResult result = run.run(name);
+    // The windows of the run, held across its waits: the run is one command's wait (only its
+    // progress box and the asking window take input; a close box anywhere stops it), so none of
+    // them is freed before it ends, and one that went meanwhile ends the run as cancelled.
+    const FormHandle<FrmAutori> self(*this);
+    const FormHandle<frmPicturaPersonal> askingKept(asking);
+    const FormHandle<frmTraceP> traceKept(trace);
+    const FormHandle<frmPerRep> reportKept(report);
+    const FormHandle<FRMCOPRE> coverKept(cover);
+    personal::MethodRunResult result;
+    {
+        CommandWait wait(&progress, [&progress] { progress.cancel(); });
+        result = run.run(name);
+    }
     progress.close();
     using Status = personal::MethodRunResult::Status;
     // "&End" in the asking window unloads every window: nothing of them is touched then
     if (programEnding())
         return;
+    if (!self || !askingKept || !traceKept || !reportKept || !coverKept) {
+        if (FRMCOPRE* still = coverKept.get())
+            Forms::hide(*still);
+        return;
+    }
     Forms::hide(cover);
     if (result.status == Status::Stopped)
         return;

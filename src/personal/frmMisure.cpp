@@ -530,7 +530,8 @@ void frmMisure::CANCELLAPUNTIPERSONAL(const std::function<void()>& alongWith)
     const qint64 patient = CurrentPatient::id();
     // the command ends the program: a window's unsaved work is asked about before anything of
     // the command is done, its caller's part too
-    endProgramAfter([&alongWith, patient] {
+    // (the steps are copied whole: asked while a command waits, the end runs after it)
+    endProgramAfter([alongWith, patient] {
         if (alongWith)
             alongWith();
         // the card's pending edits are kept before the program ends

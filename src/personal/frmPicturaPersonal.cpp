@@ -202,6 +202,10 @@ void frmPicturaPersonal::onActivate()
 
 bool frmPicturaPersonal::askForPoints(const personal::MeasureDefinition& measure, qint64 patientId)
 {
+    // unloaded during an earlier wait of the same run (its close box, the program's end): the
+    // run ends as cancelled
+    if (!isLoaded())
+        return false;
     m_measure = measure;
     m_patient = patientId;
     const auto& patient = patients::currentPatient();
@@ -212,6 +216,12 @@ bool frmPicturaPersonal::askForPoints(const personal::MeasureDefinition& measure
     if (firstMissing() >= 0) {
         setWindowState(windowState() | Qt::WindowMaximized);
         Forms::showModal(*this);
+        // unloaded meanwhile: it reads as gone (freed only once no command waits), so nothing
+        // it holds is taken as the patient's points
+        if (!isLoaded()) {
+            m_measure.reset();
+            return false;
+        }
     }
     const bool complete = firstMissing() < 0;
     m_measure.reset();

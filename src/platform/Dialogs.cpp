@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -18,6 +17,7 @@
 
 #include "imaging/core/PictureGuard.h"
 #include "platform/BoundControl.h"
+#include "platform/CommandWait.h"
 #include "platform/Clipboard.h"
 #include "platform/PlatformTexts.h"
 #include "platform/ScriptedDialogs.h"
@@ -140,7 +140,7 @@ MsgResult QtDialogs::msgBox(const QString& text, MsgButtons buttons, MsgIcon ico
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
-    switch (box.exec()) {
+    switch (CommandWait::execDialog(box)) {
     case QMessageBox::Ok: return MsgResult::OK;
     case QMessageBox::Yes: return MsgResult::Yes;
     case QMessageBox::No: return MsgResult::No;
@@ -168,7 +168,7 @@ InputBoxResult QtDialogs::inputBox(const QString& prompt, const QString& title,
     box.setInputMode(QInputDialog::TextInput);
     box.setTextEchoMode(QLineEdit::Normal);
     box.setTextValue(defaultText);
-    if (box.exec() != QDialog::Accepted)
+    if (CommandWait::execDialog(box) != QDialog::Accepted)
         return {QString(), true};
     return {box.textValue(), false};
 }
@@ -192,7 +192,7 @@ FileDialogResult runFileDialog(const FileDialogOptions& o, bool save)
     if (!o.fileName.isEmpty())
         dlg.selectFile(o.fileName);
     FileDialogResult r;
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    if (CommandWait::execDialog(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return r;
     r.accepted = true;
     r.fileName = dlg.selectedFiles().first();
@@ -216,25 +216,24 @@ FileDialogResult QtDialogs::saveFile(const FileDialogOptions& options)
 
 ColorDialogResult QtDialogs::color(const QColor& initial)
 {
-    const QColor c = QColorDialog::getColor(initial, dialogParent());
-    if (!c.isValid())
+    QColorDialog dlg(initial, dialogParent());
+    if (CommandWait::execDialog(dlg) != QDialog::Accepted || !dlg.selectedColor().isValid())
         return {};
-    return {true, c};
+    return {true, dlg.selectedColor()};
 }
 
 FontDialogResult QtDialogs::font(const QFont& initial)
 {
-    bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, initial, dialogParent());
-    if (!ok)
+    QFontDialog dlg(initial, dialogParent());
+    if (CommandWait::execDialog(dlg) != QDialog::Accepted)
         return {false, initial};
-    return {true, f};
+    return {true, dlg.selectedFont()};
 }
 
 bool QtDialogs::print(QPrinter& printer)
 {
     QPrintDialog dlg(&printer, dialogParent());
-    return dlg.exec() == QDialog::Accepted;
+    return CommandWait::execDialog(dlg) == QDialog::Accepted;
 }
 
 bool QtDialogs::print(QPrinter& printer, const PrintDialogOptions& options)
@@ -247,45 +246,25 @@ bool QtDialogs::print(QPrinter& printer, const PrintDialogOptions& options)
     if (options.selection)
         o |= QAbstractPrintDialog::PrintSelection;
     dlg.setOptions(o);
-    return dlg.exec() == QDialog::Accepted;
+    return CommandWait::execDialog(dlg) == QDialog::Accepted;
 }
 
 bool QtDialogs::pageSetup(QPrinter& printer)
 {
     QPageSetupDialog dlg(&printer, dialogParent());
-    return dlg.exec() == QDialog::Accepted;
+    return CommandWait::execDialog(dlg) == QDialog::Accepted;
 }
 
 void QtDialogs::runModal(QWidget& window)
 {
-    QPointer<QWidget> guard(&window);
-    if (!window.isVisible())
-        return;
-    QEventLoop loop;
-    // Poll through the window's own hide/destroy: an event filter would miss a deleteLater
-    // happening inside the loop, so watch both.
-    QObject::connect(&window, &QObject::destroyed, &loop, &QEventLoop::quit);
-    struct HideWatcher : QObject {
-        QEventLoop* loop;
-        explicit HideWatcher(QEventLoop* l) : loop(l) {}
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Hide)
-                loop->quit();
-            return false;
-        }
-    } watcher(&loop);
-    window.installEventFilter(&watcher);
-    loop.exec();
-    if (guard)
-        guard->removeEventFilter(&watcher);
+    CommandWait::waitWhileShown(window);
 }
 
 UnsavedAnswer QtDialogs::askUnsaved(const UnsavedQuestion& question, const QString& title,
                                     const QStringList& buttons)
 {
     UnsavedQuestionBox box(question, title, buttons, dialogParent());
-    box.exec();
+    CommandWait::execDialog(box);
     return box.answer();
 }
 

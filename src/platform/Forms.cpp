@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/CommandWait.h"
 #include "platform/DataControl.h"
 #include "platform/Dialogs.h"
 #include "platform/PlatformTexts.h"
@@ -313,12 +314,26 @@ bool Forms::unload(Form& form)
     return true;
 }
 
+namespace {
+
+// A window unloaded while a command waits is gone for everyone at once (hidden, out of the
+// registry) but freed only once no command waits: a command may hold it by a plain reference.
+void freeWhenNoneWaits(Form& form)
+{
+    CommandWait::whenNoneWaits([kept = QPointer<Form>(&form)] {
+        if (kept)
+            kept->deleteLater();
+    });
+}
+
+}  // namespace
+
 void Forms::destroyLater(Form& form)
 {
     if (form.m_waiting > 0)
         form.m_destroyPending = true;
     else
-        form.deleteLater();
+        freeWhenNoneWaits(form);
 }
 
 Forms::Waiting::Waiting(Form& form) : m_form(&form)
@@ -332,7 +347,7 @@ Forms::Waiting::~Waiting()
         return;
     if (--m_form->m_waiting == 0 && m_form->m_destroyPending) {
         m_form->m_destroyPending = false;
-        m_form->deleteLater();
+        freeWhenNoneWaits(*m_form);
     }
 }
 

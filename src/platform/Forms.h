@@ -11,7 +11,8 @@
 //
 // Unloading removes the window from the registry at once (the next get<T>() builds a new one);
 // the QWidget itself is deleted with deleteLater(), so a handler of the form that unloads its own
-// window may go on running to its end, as it could in the original forms run time.
+// window may go on running to its end, as it could in the original forms run time; while any
+// command waits (platform/CommandWait.h) it is not deleted before the last wait has ended.
 // Windows made anew for every use (parameter dialogs) are plain Form objects the caller owns;
 // Forms::unload(form) works on them too. A window kept while the event loop turns is held by a
 // FormHandle (below): the user's close box or the program's end may unload it meanwhile.
@@ -164,7 +165,8 @@ private:
     static void forget(Form* form);
     // A reusable window unloaded earlier, registered again (nullptr when none is kept).
     static Form* takeKept(std::type_index type);
-    // deleteLater, or once the last Waiting hold on the window has gone.
+    // deleteLater once the last Waiting hold on the window has gone and no command waits
+    // (platform/CommandWait.h).
     static void destroyLater(Form& form);
 };
 

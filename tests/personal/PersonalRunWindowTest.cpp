@@ -1,7 +1,10 @@
 // A personal method run through its windows: the method window's run button, the asking window
 // answered by scripted clicks, the tracing surface with the drawing, the report sheet and its
 // printout; then "Edit point" and a second run that asks for that point alone.
+#include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
+#include <functional>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -22,6 +25,7 @@
 #include "personal/frmTraceP.h"
 #include "platform/LinePrinter.h"
 #include "support/BlockingFiles.h"
+#include "support/WindowManagerClose.h"
 #include "support/PdfWords.h"
 #include "support/TextFit.h"
 #include "tracing/core/TracingSurface.h"
@@ -498,8 +502,59 @@ TEST_F(PersonalRunTest, EndWhileAskingKeepsEveryPlacedPointAndEndsTheProgram)
         asking.mnuEnd->trigger();
     });
     autori.Command8_Click();
+    // the run is a command's wait: the end stops it and comes once it has returned
+    EXPECT_EQ(ends, 0);
+    QCoreApplication::processEvents();
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(rows(), 4);  // N, S, A and the one click
+}
+
+// The run is one command's wait: what arrives while a point is asked for ends it as cancelled,
+// stores nothing and touches no window that went; the end asked meanwhile comes after it.
+TEST_F(PersonalRunTest, WhateverArrivesWhileAPointIsAskedEndsTheRunAsCancelled)
+{
+    sql(QStringLiteral("INSERT INTO \"Autori\" (\"Nome\") VALUES ('Mine')"));
+    makeMethod();
+    struct Road {
+        const char* name;
+        std::function<void(frmPicturaPersonal&)> arrive;
+        bool ends = false;
+        int placed = 0;  // points the user placed before it came
+    };
+    const Road roads[] = {
+        // (its point placed first: the measure is complete when its window goes)
+        {"the asking window unloaded", [](frmPicturaPersonal& asking) {
+             asking.placePoint(70, 20);
+             Forms::unload(asking);
+         }, false, 1},
+        {"another window's close box", [](frmPicturaPersonal&) { test::closeFromWindowManager(Forms::get<FrmAutori>()); }},
+        {"the program's end", [](frmPicturaPersonal&) { EXPECT_FALSE(unloadAllAndEnd()); }, true},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        const qint64 before = rows();
+        auto& autori = runMode();
+        QPointer<frmPicturaPersonal> asked;
+        dlg->answerModal([&](QWidget& w) {
+            asked = &static_cast<frmPicturaPersonal&>(w);
+            road.arrive(*asked);
+        });
+        autori.Command8_Click();
+        EXPECT_FALSE(asked.isNull());  // kept while the run held it
+        // a point placed is kept as placed; nothing else is stored
+        EXPECT_EQ(rows(), before + road.placed);
+        const frmTraceP* trace = Forms::ifLoaded<frmTraceP>();
+        EXPECT_TRUE(!trace || !trace->isVisible());
+        EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('\n').toStdString();
+        EXPECT_EQ(ends, 0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ends, road.ends ? 1 : 0);
+        Forms::unloadAll();
+        Forms::flushDestroyed();
+        EXPECT_TRUE(asked.isNull());
+        setProgramEndAction([this] { ++ends; });  // (the program goes on: the next road)
+        ends = 0;
+    }
 }
 
 TEST_F(PersonalRunTest, ACodeMissingFromTheLibraryIsNamedOnThePanel)

@@ -973,7 +973,14 @@ bool ImagingDocument::applyOperation(const QString& name, const QString& undoTex
 {
     if (!requireImage(source))
         return false;
-    const ImageItem& it = items_[current_];
+    // The picture the operation starts on, held by value: the run waits with the event loop
+    // turning, and another road may remove or replace the picture meanwhile. It is told again
+    // after the run by its place and by its image's own serial (QImage::cacheKey, new for every
+    // other picture and for any change made to this one), never by the place alone.
+    const int startedAt = current_;
+    const QImage startedImage = items_[current_].image;
+    const ImageType startedType = items_[current_].type;
+    const qint64 startedKey = startedImage.cacheKey();
     // The box is offered by the work the operation does, not by the picture it starts from: it
     // opens at the first report after the operation has run progressDelay() ms (a large result
     // made from a small picture, many passes), and from then on every report moves it and may
@@ -997,11 +1004,16 @@ bool ImagingDocument::applyOperation(const QString& name, const QString& undoTex
             return !cancel;
         };
     }
-    ops::Result r = run(ops::Picture{it.image, it.type}, progress);
+    ops::Result r = run(ops::Picture{startedImage, startedType}, progress);
     if (opened) {  // a stopped or failed run still closes the progress box
         bool ignored = false;
         progress_(100, name, ignored);
     }
+    // the picture went or was changed meanwhile: the result belongs to nothing here any more
+    const bool stillThere = startedAt == current_ && current_ >= 0 && current_ < items_.size() &&
+                            items_[current_].image.cacheKey() == startedKey;
+    if (!stillThere)
+        return fail(E::Cancelled, T::cancelled(), source);
     if (!r.ok()) {
         if (r.error.source.isEmpty())
             r.error.source = source;

@@ -3,6 +3,7 @@
 // the composition root connects them to the windows.
 #include <QImage>
 #include <QList>
+#include <QObject>
 #include <QPainter>
 #include <QPointF>
 #include <QString>
@@ -130,6 +131,9 @@ struct DemoHost {
     std::function<void()> refreshView;
     // The program's stop flag: a mouse press on the picture or a click on the show window sets it.
     bool* stop = nullptr;
+    // Where that press lands (the window's picture): it keeps taking the user's input while a
+    // demonstration waits, when nothing else does.
+    QObject* stopArea = nullptr;
 };
 
 enum class DemoCommand {

@@ -4,6 +4,7 @@
 
 #include "patients/core/PatientModels.h"
 #include "patients/port/PatientsLinks.h"
+#include "platform/CommandWait.h"
 #include "platform/ProgramEnding.h"
 
 namespace quendra {
@@ -82,6 +83,12 @@ bool mayEndProgram()
 
 bool endProgramAfter(const std::function<void()>& lastSteps)
 {
+    // Asked while a command waits (its modal window's own "End", a timer): the command is stopped
+    // and the end, question first, runs once it has ended; nothing ends meanwhile.
+    if (CommandWait::active()) {
+        CommandWait::afterWaits([lastSteps] { endProgramAfter(lastSteps); });
+        return false;
+    }
     if (!mayEndProgram())
         return false;
     if (lastSteps)

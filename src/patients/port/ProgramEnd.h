@@ -31,7 +31,9 @@ bool programEnded();
 // (programEnding()): `lastSteps` runs (what the command does on its way out: it erases, stores,
 // hides or parks), every window is unloaded and the program ends: true.
 // Every way out goes through here, so that no command changes or hides anything before it knows
-// that the program ends.
+// that the program ends. Asked while a command waits (platform/CommandWait.h), it stops the
+// command and returns false; the end (with `lastSteps`, copied: they must hold what they use)
+// runs from the event loop once the command has ended.
 bool endProgramAfter(const std::function<void()>& lastSteps);
 
 // endProgramAfter() with no steps of its own: the exit commands and the close boxes.

@@ -1,7 +1,8 @@
 #include "platform/acquire/Scanner.h"
 
+#include "platform/CommandWait.h"
+
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QMetaObject>
 #include <QTimer>
 #include <atomic>
@@ -374,10 +375,9 @@ WaitEnd runAndWait(const std::shared_ptr<Job>& job, std::function<void()> work,
         job->waker = &waker;
     }
     std::thread(std::move(work)).detach();
-    // The clock and the cancel flag are looked at even when nothing else happens.
-    QTimer tick;
-    tick.start(50);
-    QEventLoop loop;
+    // The clock and the cancel flag are looked at every 50 ms even when nothing else happens; a
+    // Stop of the wait (a close box meanwhile) is a cancel.
+    CommandWait wait;
     qint64 cancelledAt = -1;
     WaitEnd end = WaitEnd::Done;
     std::unique_lock lock(job->m);
@@ -403,7 +403,7 @@ WaitEnd runAndWait(const std::shared_ptr<Job>& job, std::function<void()> work,
                 end = WaitEnd::OutcomeKnown;
                 break;
             }
-        } else if (cancel) {
+        } else if (cancel || wait.stopped()) {
             job->cancel = true;
             if (cancelledAt < 0)
                 cancelledAt = Job::now();
@@ -416,7 +416,7 @@ WaitEnd runAndWait(const std::shared_ptr<Job>& job, std::function<void()> work,
             break;
         }
         lock.unlock();
-        loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        wait.turnWaiting(50);
         lock.lock();
     }
     job->waker = nullptr;

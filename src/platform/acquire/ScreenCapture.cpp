@@ -1,5 +1,7 @@
 #include "platform/acquire/ScreenCapture.h"
 
+#include "platform/CommandWait.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -173,9 +175,11 @@ void closeOwnMenus()
         if (QApplication::activePopupWidget() == popup)
             break;
     }
+    // a wait of its own: what the user does meanwhile goes nowhere
+    CommandWait wait;
     for (int round = 0; round < 3; ++round) {
         QGuiApplication::sync();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        wait.turn();
     }
 }
 

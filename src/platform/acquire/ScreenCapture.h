@@ -12,7 +12,7 @@
 //                         or an empty rectangle (whose capture is CaptureStatus::Empty).
 //   "Capture Window":     the picker (a WindowSelection on its drag picture) reports the window
 //                         the user dropped it on; unless it is the picker itself:
-//                         ScreenCapture::bringToTop(w); QCoreApplication::processEvents();
+//                         ScreenCapture::bringToTop(w); CommandWait().turn();
 //                         auto r = capture.captureWindow(w, WindowArea::WithFrame);
 //                         if (r.ok()) import r.image into the current image.
 //

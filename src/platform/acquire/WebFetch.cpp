@@ -1,6 +1,7 @@
 #include "platform/acquire/WebFetch.h"
 
-#include <QEventLoop>
+#include "platform/CommandWait.h"
+
 #include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -87,7 +88,6 @@ WebFetchResult WebFetch::fetch(const QString& address)
     // very fast body is never buffered behind our back.
     reply->setReadBufferSize(readBufferBytes);
 
-    QEventLoop loop;
     QTimer idle;
     idle.setSingleShot(true);
     idle.setInterval(timeoutMs_);
@@ -141,13 +141,15 @@ WebFetchResult WebFetch::fetch(const QString& address)
         if (!reply->isFinished())
             emit progress(std::min(received, body.size() + reply->bytesAvailable()), total);
     });
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
 
     idle.start();
     deadline.start();
     emit progress(0, -1);
-    if (!reply->isFinished())
-        loop.exec();
+    if (!reply->isFinished()) {
+        // a Stop of the wait (a close box meanwhile) is the user's cancel
+        CommandWait wait(nullptr, [this] { cancel(); });
+        wait.turnUntil([reply] { return reply->isFinished(); });
+    }
     idle.stop();
     deadline.stop();
     reply->disconnect(this);

@@ -1,0 +1,4 @@
+void warn()
+{
+    QMessageBox::warning(nullptr, QString(), QString());
+}

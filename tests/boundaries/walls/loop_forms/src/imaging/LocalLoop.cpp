@@ -1,0 +1,5 @@
+void waitForReply()
+{
+    QEventLoop loop;
+    loop.exec();
+}

@@ -1,0 +1,5 @@
+void waitABit()
+{
+    // a comment naming processEvents is no call
+    QCoreApplication::processEvents();
+}

@@ -1,0 +1,5 @@
+int ask(QSqlQuery& q, QDialog& box)
+{
+    q.exec();
+    return box.exec();
+}
