@@ -1341,3 +1341,132 @@ TEST(HostilePictures, APictureCutShortIsToldFromItsBytes)
         EXPECT_EQ(refused, p.to - p.from + 1);
     }
 }
+
+namespace {
+
+// An icon of the given pictures, one entry each, laid out after the directory in order; entry
+// i claims claimed(i, its picture's size) bytes (its own size by default).
+QByteArray iconOfPictures(const std::vector<QByteArray>& pictures,
+                          const std::function<quint32(int, quint32)>& claimed = {})
+{
+    QByteArray ico;
+    hostile::putLe16(ico, 0);
+    hostile::putLe16(ico, 1);
+    hostile::putLe16(ico, quint32(pictures.size()));
+    quint32 at = 6 + 16 * quint32(pictures.size());
+    for (int i = 0; i < int(pictures.size()); ++i) {
+        const quint32 size = quint32(pictures[size_t(i)].size());
+        ico.append(char(16)).append(char(16)).append('\0').append('\0');
+        hostile::putLe16(ico, 1);
+        hostile::putLe16(ico, 32);
+        hostile::putLe32(ico, claimed ? claimed(i, size) : size);
+        hostile::putLe32(ico, at);
+        at += size;
+    }
+    for (const QByteArray& p : pictures)
+        ico += p;
+    return ico;
+}
+
+}  // namespace
+
+// An icon's entries are judged on the bytes the file holds: an entry (a PNG or a bitmap) whose
+// picture is whole within them loads though it claims more than the file holds (8 bytes, as a
+// writer's miscount leaves it, or 4 GiB, for which nothing takes memory: the decoding process
+// stays under 100 MB); a PNG cut short inside its entry (the found PNG whose text claims 913 MB
+// among them), an entry that begins at or past the file's end, and a directory of more entries
+// than the file holds are damaged, whatever the bytes after the file's end in memory would say.
+TEST(HostilePictures, AnIconIsJudgedOnTheBytesItHolds)
+{
+    QImage blue(16, 16, QImage::Format_ARGB32);
+    blue.fill(qRgb(0, 0, 255));
+    const QByteArray png = test::fileBytesOf(blue, "PNG");
+    const QByteArray qtIcon = test::fileBytesOf(blue, "ICO");  // one bitmap entry
+    ASSERT_EQ(quint8(qtIcon[4]), 1);
+    const QByteArray bitmap = qtIcon.mid(qFromLittleEndian<quint32>(qtIcon.constData() + 18));
+    ASSERT_TRUE(bitmap.startsWith(QByteArray("\x28\0\0\0", 4)));  // its header of 40 bytes
+    const auto lastClaims = [](qint64 more) {
+        return [more](int i, quint32 size) { return i == 1 ? quint32(size + more) : size; };
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        imaging::PictureGate gate;
+    } cases[] = {
+        {"a PNG and a bitmap", iconOfPictures({png, bitmap}), imaging::PictureGate::Ok},
+        {"its last entry, a bitmap, claiming 8 bytes more than the file holds",
+         iconOfPictures({png, bitmap}, lastClaims(8)), imaging::PictureGate::Ok},
+        {"its last entry, a PNG, claiming 8 bytes more", iconOfPictures({bitmap, png}, lastClaims(8)),
+         imaging::PictureGate::Ok},
+        {"its last entry, a PNG, claiming 4 GiB", iconOfPictures({bitmap, png}, [](int i, quint32 size) {
+             return i == 1 ? 0xFFFFFFF0u : size;
+         }), imaging::PictureGate::Ok},
+        {"its last entry, a PNG cut short", iconOfPictures({bitmap, png.left(png.size() - 20)}, lastClaims(20)),
+         imaging::PictureGate::Invalid},
+        {"a PNG whose text claims 913,047,715 bytes past its end", hostile::icoHolding(hostile::pngTextPastItsEnd()),
+         imaging::PictureGate::Invalid},
+        {"a PNG claiming less than it is", iconOfPictures({bitmap, png}, lastClaims(-12)),
+         imaging::PictureGate::Invalid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray format;
+        EXPECT_EQ(imaging::judgeContent(c.bytes, {}, &format), c.gate);
+        imaging::PictureGate why = imaging::PictureGate::Ok;
+        const QImage img = imaging::decodeGuarded(c.bytes, &why);
+        EXPECT_EQ(why, c.gate);
+        const imaging::decoder::Outcome o = imaging::decoder::lastOutcome();
+        EXPECT_EQ(o.ended, imaging::decoder::Ended::Answered);
+        if (!test::kFreedMemoryStaysResident) {
+            EXPECT_LT(o.peakBytes - o.sharedBytes, 100 * 1000 * 1000);
+        }
+        if (c.gate == imaging::PictureGate::Ok) {
+            ASSERT_EQ(img.size(), QSize(16, 16));
+            EXPECT_EQ(img.pixel(8, 8), qRgb(0, 0, 255));
+        }
+    }
+
+    // begun at or past the end, or a directory past it, with the bytes after the file's end in
+    // memory an entry that would pass (its picture at the start, of no bytes)
+    const QByteArray whole = iconOfPictures({png});
+    const auto startingAt = [&whole](quint32 at) {
+        QByteArray b = whole;
+        qToLittleEndian(at, b.data() + 6 + 12);
+        return b;
+    };
+    QByteArray benign;  // a second entry: of no bytes, at the file's start
+    benign.append(char(16)).append(char(16)).append('\0').append('\0');
+    hostile::putLe16(benign, 1);
+    hostile::putLe16(benign, 32);
+    hostile::putLe32(benign, 0);
+    hostile::putLe32(benign, 0);
+    // a directory of two entries of which the file holds the first, whose picture is the file
+    // itself (no PNG: the gate leaves it to the reader), and after it in memory the benign one
+    QByteArray memory;
+    hostile::putLe16(memory, 0);
+    hostile::putLe16(memory, 1);
+    hostile::putLe16(memory, 2);
+    memory.append(char(16)).append(char(16)).append('\0').append('\0');
+    hostile::putLe16(memory, 1);
+    hostile::putLe16(memory, 32);
+    hostile::putLe32(memory, 22);
+    hostile::putLe32(memory, 0);
+    const qsizetype fileBytes = memory.size();
+    memory += benign;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } damaged[] = {
+        {"its entry beginning at the file's end", startingAt(quint32(whole.size()))},
+        {"its entry beginning 1000 bytes past the file's end", startingAt(quint32(whole.size() + 1000))},
+        {"its entry beginning 4 GiB on", startingAt(0xFFFFFFF0u)},
+        {"its directory claiming an entry more than the file holds",
+         QByteArray::fromRawData(memory.constData(), fileBytes)},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.name);
+        QByteArray format;
+        EXPECT_EQ(imaging::judgeContent(c.bytes, {}, &format), imaging::PictureGate::Invalid);
+        EXPECT_TRUE(readPictureData(c.bytes).image.isNull());
+    }
+}

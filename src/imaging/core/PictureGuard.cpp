@@ -1,7 +1,6 @@
 #include "imaging/core/PictureGuard.h"
 
 #include <QSet>
-#include <QtEndian>
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -80,28 +79,6 @@ bool icoEntryCost(const QByteArray& data, int index, QSize* size, qint64* bytes)
     *size = QSize(int(w), int(h));
     *bytes = w * h * 4 + (w + 31) / 32 * 4 * h;
     return true;
-}
-
-quint32 le32At(const uchar* p) { return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; }
-
-// Icon bytes whose entries claim no more than the file holds from where each begins: the icon
-// reader takes as much memory as an entry holding a PNG claims before it reads it, so a claim is
-// never trusted past the bytes (judgeContent lets through a claim a little past them when the
-// picture is whole within them). The bytes as they are when every claim is within them.
-QByteArray icoClaimsCut(const QByteArray& data)
-{
-    QByteArray out = data;  // (shared until a claim is cut)
-    const auto* p = reinterpret_cast<const uchar*>(data.constData());
-    const int entries = data.size() >= 6 ? int(p[4] | p[5] << 8) : 0;
-    for (int i = 0; i < entries && 6 + qint64(i + 1) * 16 <= data.size(); ++i) {
-        const qsizetype entry = 6 + qsizetype(i) * 16;
-        const qint64 at = le32At(p + entry + 12);
-        const qint64 claimed = le32At(p + entry + 8);
-        if (at >= data.size() || claimed <= data.size() - at)
-            continue;
-        qToLittleEndian(quint32(data.size() - at), out.data() + entry + 8);
-    }
-    return out;
 }
 
 PageAllocator& pageAllocator()
@@ -273,10 +250,11 @@ PictureGate judgeContent(const QByteArray& data, const QByteArray& hint, QByteAr
         const auto le32 = [p](qsizetype at) {
             return quint32(p[at] | p[at + 1] << 8 | p[at + 2] << 16) | quint32(p[at + 3]) << 24;
         };
-        // (its directory and each entry's picture within the bytes, and a PNG among them whole
-        // within its entry, as the icon reader hands the entry's bytes to the PNG library; an
-        // entry may claim more than the file holds, as some writers count, when its picture is
-        // whole within what it holds: the reader is given the claim cut to that, icoClaimsCut)
+        // (its directory and where each entry's picture begins within the bytes, and a PNG among
+        // them whole within its entry, as the icon reader hands the entry's bytes to the PNG
+        // library; an entry may claim more than the file holds, as some writers count, when its
+        // picture is whole within what it holds: the reader reads no more than there is, and a
+        // bitmap's rows missing it refuses itself)
         const int entries = data.size() >= 6 ? int(p[4] | p[5] << 8) : 0;
         if (6 + qint64(entries) * 16 > data.size())
             return PictureGate::Invalid;
@@ -346,8 +324,6 @@ GuardedReader::GuardedReader(const QByteArray& data, const QByteArray& formatHin
         case SvgPrepared::NotSvg:
             bytes_ = data;
             gate_ = judgeContent(data, formatHint, &format);
-            if (gate_ == PictureGate::Ok && format == "ico")
-                bytes_ = icoClaimsCut(data);
             break;
         case SvgPrepared::Ok:
             format = "svg";
@@ -592,6 +568,8 @@ bool jpegHasTooManyScans(const QByteArray& data)
 }
 
 namespace {
+
+quint32 le32At(const uchar* p) { return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; }
 
 // A BMP whose rows (or, run-length encoded, whose end-of-bitmap mark) are not all within its
 // bytes, judged as a metafile's bitmap is (codecs::detail::dibBitsComplete).
