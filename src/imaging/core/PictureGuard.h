@@ -61,7 +61,8 @@ QByteArray installedReaderFormat(const QByteArray& data);
 // (offeredFormat, into *format), a TIFF's directories, strips and the JPEG in them
 // (codecs::detail::checkTiff), a JPEG's scans, the texts of a PNG and of an icon's PNG pictures
 // (pngTextBytes), and that they do not end before their pixels (endsBeforeItsPixels; an icon's
-// directory and pictures within its bytes): such bytes are damaged. Ok when the reader of *format
+// directory and where each picture begins within its bytes, a PNG among them whole within the
+// bytes its entry claims and the file holds): such bytes are damaged. Ok when the reader of *format
 // may decode them. textsLeft: what the texts of a document's pictures may still unpack to, which
 // this picture's take from (kMaxPngTextBytes for the picture alone when none).
 PictureGate judgeContent(const QByteArray& data, const QByteArray& hint, QByteArray* format,
