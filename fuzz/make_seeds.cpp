@@ -191,7 +191,8 @@ int main(int argc, char** argv)
         ok &= put(out.filePath("open"), "nested4.svg", QByteArray(1, '\0') + nested);
         ok &= put(out.filePath("picture_field"), "nested4.svg", nested);
         // a kind no dialog offers, a scan flood behind a stray byte, the JPEG of a TIFF's strip,
-        // tile and old-style stream, a strip of 32 samples a pixel
+        // tile and old-style stream, a strip of 32 samples a pixel, whole pages of a TIFF (classic
+        // and big) and frames of a GIF for the walks that tell them cut short
         namespace hostile = test::hostile;
         const QByteArray flood = hostile::jpegRepeatingAScan(400);
         const std::pair<const char*, QByteArray> more[] = {
@@ -201,6 +202,10 @@ int main(int argc, char** argv)
             {"tile.tif", hostile::tiffOfJpeg(flood, hostile::JpegTiff::Tiles)},
             {"old.tif", hostile::tiffOfJpeg(flood, hostile::JpegTiff::OldStyle)},
             {"wide.tif", hostile::tiffOfWideStrip(64, 64, 32)},
+            {"pages.tif", hostile::tiffOfPages(3, 16, 8)},
+            {"pages-big.tif", hostile::tiffOfPages(3, 16, 8, true)},
+            {"grey.gif", hostile::gifOf(16, 8)},
+            {"frames-no-trailer.gif", hostile::gifOf(16, 8, false, 2)},
         };
         for (const auto& [name, bytes] : more) {
             ok &= put(out.filePath("open"), QString::fromLatin1(name), QByteArray(1, '\0') + bytes);

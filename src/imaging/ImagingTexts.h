@@ -111,6 +111,7 @@ inline QString undoUnreadable() { return QStringLiteral("The undo step could not
 inline QString nothingToUndo() { return QStringLiteral("There is nothing to undo."); }
 inline QString nothingToRedo() { return QStringLiteral("There is nothing to redo."); }
 inline QString clipboardEmpty() { return QStringLiteral("The clipboard holds no picture."); }
+inline QString clipboardDamaged() { return QStringLiteral("The picture on the clipboard is damaged."); }
 inline QString badType() { return QStringLiteral("Unknown image type."); }
 
 // Undo descriptions used when the caller gives an empty undo text.

@@ -200,8 +200,14 @@ void wirePort()
         // not on the current patient (the record could not be moved): stored on nobody else
         if (!record.Data1->seekKey(CurrentPatient::idText()))
             return false;
-        if (!record.Data1->hasCurrentRecord() || !record.imgDisegno1->setPictureBytes(bytes))
+        if (!record.Data1->hasCurrentRecord())
             return false;
+        if (!record.imgDisegno1->setPictureBytes(bytes)) {
+            // told as the record's "Load picture" tells it: the drawing stays as it was
+            tellRefusedPicture(bytes.isEmpty() ? imaging::PictureGate::Invalid : record.imgDisegno1->lastRefusal(),
+                               texts::InvalidImage);
+            return false;
+        }
         if (!record.Data1->UpdateRecord()) {
             // the drawing is not the patient's: the record's data control has told why, and the
             // record shows what it holds

@@ -393,11 +393,15 @@ void openToothSize(const QString& question)
         const FileDialogResult chosen = Dialogs::openFile(options);
         if (!chosen.accepted)
             return;
-        // refused before it is read when beyond the picture cap or no regular file
+        // refused before it is read when beyond the picture cap or no regular file; told as the
+        // record's "Load picture" tells it, the photograph left as it was
         QByteArray bytes;
         if (readPictureFileBytes(chosen.fileName, &bytes) != PictureLoad::Ok ||
-            !record.ImgGipso->setPictureBytes(bytes))
+            !record.ImgGipso->setPictureBytes(bytes)) {
+            tellRefusedPicture(bytes.isEmpty() ? imaging::PictureGate::Invalid : record.ImgGipso->lastRefusal(),
+                               texts::InvalidImage);
             return;
+        }
         if (record.Data1->hasCurrentRecord())
             record.Data1->UpdateRecord();
         form.Picture1->setPicture(record.ImgGipso->image());  // the photograph just chosen, before it shows

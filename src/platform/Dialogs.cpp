@@ -409,10 +409,12 @@ void tellNoClipboardPicture(ClipboardStatus status, const QByteArray& offered, i
 {
     if (status == ClipboardStatus::Busy)
         Dialogs::msgBox(platform::texts::ClipboardBusy, MsgButtons::OK, icon);
-    else if (offered.isEmpty() || why == imaging::PictureGate::Ok || why == imaging::PictureGate::Invalid)
+    else if (offered.isEmpty() || why == imaging::PictureGate::Ok)
         Dialogs::msgBox(platform::texts::ClipboardNoPicture, MsgButtons::OK, icon);
+    else if (why == imaging::PictureGate::Invalid)  // (bytes of a kind the program reads: damaged)
+        Dialogs::msgBox(platform::texts::ClipboardPictureDamaged, MsgButtons::OK, icon);
     else
-        tellRefusedPicture(why, platform::texts::ClipboardNoPicture);
+        tellRefusedPicture(why, platform::texts::ClipboardPictureDamaged);
 }
 
 }  // namespace quendra

@@ -196,7 +196,8 @@ void tellUnreadStoredPicture(imaging::PictureGate why);
 
 // Tells why a paste found no picture on the clipboard (`status`, `offered` and `why` as
 // imaging::clipboardPicture gave them): busy; nothing readable on offer; or the reason a readable
-// picture was refused (too large, too complex, took too long, no decoder), as every road tells it.
+// picture was refused (damaged, too large, too complex, took too long, no decoder), as every road
+// tells it.
 void tellNoClipboardPicture(ClipboardStatus status, const QByteArray& offered, imaging::PictureGate why,
                             MsgIcon icon = MsgIcon::None);
 

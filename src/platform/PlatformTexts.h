@@ -99,6 +99,7 @@ inline const QString StoredPictureDecoderNotWorking = QStringLiteral("the pictur
 inline const QString StoredPictureDecoderEnded = QStringLiteral("the picture decoder ended while it read it (%1).");
 // A paste that finds nothing on the clipboard it can read (the image window's words).
 inline const QString ClipboardNoPicture = QStringLiteral("The clipboard holds no picture.");
+inline const QString ClipboardPictureDamaged = QStringLiteral("The picture on the clipboard is damaged.");
 // A picture pasted into a note that the pictures shown with the notes leave no room for.
 inline const QString NotePictureBeyondBudget = QStringLiteral(
     "The picture was not pasted: beside the pictures the notes already show, it would take more "

@@ -539,9 +539,12 @@ void frmTrace::mnuDisegno_Click()
     // The dialog's patterns match upper and lower case alike (*.BMP takes x.bmp too).
     if (!fileFilterMatches(f.fileName, o.filter, f.filterIndex))
         return;
-    // a file beyond the picture cap is refused before it is read
+    // a file beyond the picture cap is refused before it is read (its bytes left empty, which the
+    // store refuses and tells)
     QByteArray bytes;
-    if (readPictureFileBytes(f.fileName, &bytes) != PictureLoad::Ok || !patients::storeDrawing(bytes))
+    if (readPictureFileBytes(f.fileName, &bytes) != PictureLoad::Ok)
+        bytes.clear();
+    if (!patients::storeDrawing(bytes))
         return;
     PicDis->setPicture(patients::storedDrawing());
     PicDis->raise();

@@ -53,6 +53,7 @@
 #include "imaging/core/DecoderProcess.h"
 #include "support/PendingPictures.h"
 #include "support/PictureBytes.h"
+#include "tracing/frmTrace.h"
 #include "imaging/core/ImageTypes.h"
 
 using namespace quendra;
@@ -397,25 +398,41 @@ TEST_F(ClinicalRecordTest, LoadPictureTellsWhyAFileIsRefused)
     }
 }
 
-// A JPEG, BMP or PNG of 530 x 530 cut short (to half its length, or to 900 bytes) is told as
-// damaged on every road that takes a picture from outside, in the words each road has for a
-// damaged picture: "Load Picture" of the image window ("Invalid Image"), the card's "Photo"
-// ("Invalid image", the field as it was) and a note's picture (why it is not shown, in its place).
-// Qt's readers would show the JPEG and the BMP whole, their missing rows grey or black.
+// A JPEG, BMP, PNG or GIF of 530 x 530 cut short (to half its length, or to 900 bytes), and a
+// TIFF of three such pages whose first is whole and second cut, are told as damaged on every road
+// that takes a picture from outside, in the words each road has for a damaged picture, and
+// nothing is stored: "Load Picture" of the image window ("Invalid Image") and its "Paste from
+// clipboard", the card's "Photo" ("Invalid image", the field as it was), a note's picture (why it
+// is not shown, in its place), a picture pasted into a note, the tooth-size photograph ("Calculate
+// Bolton index", Yes, the file: "Invalid image", the record without one) and the tracing's
+// background ("Tracing on predefined background", Yes, the file: "Invalid image", no drawing
+// stored). Qt's readers would show the JPEG, the BMP and the GIF whole, their missing rows grey or
+// black, and the TIFF as its first page.
 TEST_F(ClinicalRecordTest, APictureCutShortIsToldAsDamagedOnEveryRoad)
 {
     const QImage picture = test::noisy(530, 530);
     struct Case {
         std::string name;
         QByteArray bytes;
+        const char* type;  // as the clipboard offers it
     };
     std::vector<Case> cases;
-    for (const char* format : {"JPEG", "BMP", "PNG"}) {
-        const QByteArray whole = test::fileBytesOf(picture, format);
+    for (const char* format : {"JPEG", "BMP", "PNG", "GIF"}) {
+        const QByteArray whole = QByteArrayView(format) == "GIF" ? hostile::gifOf(530, 530)
+                                                                 : test::fileBytesOf(picture, format);
         ASSERT_GT(whole.size(), 1800);
-        cases.push_back({std::string(format) + " cut to half", whole.left(whole.size() / 2)});
-        cases.push_back({std::string(format) + " cut to 900 bytes", whole.left(900)});
+        const char* type = QByteArrayView(format) == "JPEG" ? "image/jpeg"
+                           : QByteArrayView(format) == "BMP" ? "image/bmp"
+                           : QByteArrayView(format) == "PNG" ? "image/png"
+                                                             : "image/gif";
+        cases.push_back({std::string(format) + " cut to half", whole.left(whole.size() / 2), type});
+        cases.push_back({std::string(format) + " cut to 900 bytes", whole.left(900), type});
     }
+    // (each page's directory of 114 bytes before its strip)
+    const QByteArray pages = hostile::tiffOfPages(3, 530, 530);
+    cases.push_back({"TIFF of three pages cut inside its second", pages.left(8 + 2 * 114 + 530 * 530 + 1000),
+                     "image/tiff"});
+    ASSERT_EQ(readPictureData(pages).image.size(), QSize(530, 530));  // (whole, it reads)
     const auto url = [](const Case& c) {
         return QStringLiteral("data:image/x;base64,") + QString::fromLatin1(c.bytes.toBase64());
     };
@@ -460,6 +477,43 @@ TEST_F(ClinicalRecordTest, APictureCutShortIsToldAsDamagedOnEveryRoad)
         EXPECT_EQ(dlg->messages().front().title, QStringLiteral("Invalid Image"));
         EXPECT_EQ(dlg->messages().front().text, QStringLiteral("The image you selected is corrupt or not supported."));
         EXPECT_EQ(imageWindow.doc().count(), 0);
+        // offered on the clipboard by another program: the image window's "Paste from clipboard"
+        // and a note's paste
+        auto* offered = new QMimeData;
+        offered->setData(QString::fromLatin1(c.type), c.bytes);
+        QGuiApplication::clipboard()->setMimeData(offered);
+        dlg->clear();
+        dlg->answerMsgBox(MsgResult::OK);
+        imageWindow.PasteFromClipboard();
+        ASSERT_EQ(dlg->messages().size(), 1u);
+        EXPECT_EQ(dlg->messages().front().text, platform::texts::ClipboardPictureDamaged);
+        EXPECT_EQ(imageWindow.doc().count(), 0);
+        dlg->clear();
+        dlg->answerMsgBox(MsgResult::OK);
+        const QString noteBefore = box->toHtml();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(dlg->messages().size(), 1u);
+        EXPECT_EQ(dlg->messages().front().text, platform::texts::ClipboardPictureDamaged);
+        EXPECT_EQ(box->toHtml(), noteBefore);
+        QGuiApplication::clipboard()->clear();
+        // the tooth-size photograph, chosen when the record has none
+        dlg->clear();
+        dlg->answerMsgBox(MsgResult::Yes).answerOpenFile(file).answerMsgBox(MsgResult::OK);
+        record.cmdBolton->click();
+        ASSERT_EQ(dlg->messages().size(), 2u);
+        EXPECT_EQ(dlg->messages().back().text, patients::texts::InvalidImage);
+        EXPECT_FALSE(record.ImgGipso->hasPicture());
+        EXPECT_TRUE(stored(id, "Modgesso").isNull());
+        // the tracing's background, when the patient has no drawing (the file of all files)
+        dlg->clear();
+        dlg->answerMsgBox(MsgResult::Yes).answerOpenFile(file, 3).answerMsgBox(MsgResult::OK);
+        Forms::get<frmTrace>().mnuTracesuDisegno->trigger();
+        ASSERT_EQ(dlg->messages().size(), 2u);
+        EXPECT_EQ(dlg->messages().back().text, patients::texts::InvalidImage);
+        EXPECT_TRUE(stored(id, "Disegno1").isNull());
+        Forms::hide(Forms::get<frmTrace>());
+        Forms::show(record);
     }
 }
 

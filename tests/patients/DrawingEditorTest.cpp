@@ -1230,17 +1230,21 @@ TEST_F(DrawingEditorTest, LookingAtTheStoredDrawingAndStoringItAgainAddsNoCopy)
     EXPECT_EQ(again.size(), first.size());
 }
 
-// A stored drawing that is a picture cut short (BMP, PNG, JPEG) is told as damaged by "Load 1°
-// Drowing", never shown with its missing rows black or grey; the whole picture is shown.
+// A stored drawing that is a picture cut short (BMP, PNG, JPEG, GIF, a TIFF of two pages inside
+// its second) is told as damaged by "Load 1° Drowing", never shown with its missing rows black or
+// grey (or as its first page); the whole picture is shown.
 TEST_F(DrawingEditorTest, AStoredPictureCutShortIsToldAsDamaged)
 {
     const qint64 id = addPatient();
     const QImage picture = noisy(80, 60);
     ADO_Form& e = openFromImageWindow(id, filledImage(20, 20, Qt::white));
-    for (const char* format : {"BMP", "PNG", "JPEG"}) {
+    for (const char* format : {"BMP", "PNG", "JPEG", "GIF", "TIFF"}) {
         for (const bool cut : {true, false}) {
             SCOPED_TRACE(std::string(format) + (cut ? " cut" : " whole"));
-            QByteArray bytes = fileBytesOf(picture, format);
+            // (3/5 of the TIFF's 9,836 bytes: inside its second page's strip, from 5,036)
+            QByteArray bytes = QByteArrayView(format) == "GIF"    ? test::hostile::gifOf(80, 60)
+                               : QByteArrayView(format) == "TIFF" ? test::hostile::tiffOfPages(2, 80, 60)
+                                                                  : fileBytesOf(picture, format);
             ASSERT_FALSE(bytes.isEmpty());
             if (cut)
                 bytes = bytes.left(bytes.size() * 3 / 5);

@@ -13,6 +13,7 @@
 #include "platform/MemoryPeak.h"
 #include "support/BlockingFiles.h"
 #include "Composition.h"
+#include "patients/PatientTexts.h"
 #include "patients/ToothSizeForms.h"
 #include "patients/core/ToothSize.h"
 #include "patients/frmCartellaClinica.h"
@@ -622,7 +623,8 @@ TEST_F(ToothSizeWindowTest, DoubleClicksOnOneSpotPlaceBothPointsAndTheLastOneEnd
 }
 
 // The photograph chosen when the record has none is checked before it is read: a FIFO is never
-// waited for, a file beyond the picture cap never read; the record stays without a photograph.
+// waited for, a file beyond the picture cap never read; each is told as the record's "Load
+// picture" tells it ("Invalid image"), and the record stays without a photograph.
 TEST_F(ToothSizeWindowTest, APhotographThatIsNoRegularFileOrBeyondTheCapIsRefusedUnread)
 {
     const qint64 before = imaging::maxPictureBytes();
@@ -644,9 +646,12 @@ TEST_F(ToothSizeWindowTest, APhotographThatIsNoRegularFileOrBeyondTheCapIsRefuse
         SCOPED_TRACE(file.toStdString());
         test::FifoWatchdog watchdog(fifo);
         MemoryPeak peak;
-        dlg->answerMsgBox(MsgResult::Yes).answerOpenFile(file);
+        dlg->clear();
+        dlg->answerMsgBox(MsgResult::Yes).answerOpenFile(file).answerMsgBox(MsgResult::OK);
         record.cmdBolton->click();
         watchdog.finished();
+        ASSERT_EQ(dlg->messages().size(), 2u);
+        EXPECT_EQ(dlg->messages().back().text, patients::texts::InvalidImage);
         EXPECT_FALSE(watchdog.blocked());
         if (peak.supported()) {
             EXPECT_LT(peak.riseBytes(), 16 * 1024 * 1024);

@@ -261,7 +261,9 @@ TEST(HostileFiles, MetafilesWithTruncatedBitmapDataAreNotWholePictures)
     EXPECT_TRUE(codecs::readEmf(emf, &err).isNull());
     EXPECT_EQ(err.number, imaging_errors::InvalidPicture);
 
-    // run-length bitmap data without its end mark
+    // run-length bitmap data: whole; its rows all drawn without its end mark (a writer may leave
+    // it out: every pixel is there); cut after its first row (a metafile's record is whole
+    // words: a cut inside the last run would be padded back to it)
     QByteArray rleInfo = dib.info;
     setLe32(rleInfo, 4, 4);
     setLe32(rleInfo, 8, 2);
@@ -271,7 +273,11 @@ TEST(HostileFiles, MetafilesWithTruncatedBitmapDataAreNotWholePictures)
     rleInfo.append(QByteArray("\0\0\0\0\xFF\xFF\xFF\0", 8));
     const QByteArray rleWhole("\x04\x01\0\0\x04\x00\0\1", 8);
     EXPECT_FALSE(codecs::readWmf(wmfWithDib(rleInfo, rleWhole, 4, 2), nullptr).isNull());
-    EXPECT_TRUE(codecs::readWmf(wmfWithDib(rleInfo, rleWhole.left(6), 4, 2), nullptr).isNull());
+    const QImage withoutMark = codecs::readWmf(wmfWithDib(rleInfo, rleWhole.left(6), 4, 2), nullptr);
+    ASSERT_EQ(withoutMark.size(), QSize(4, 2));
+    EXPECT_EQ(withoutMark.pixel(3, 1), qRgb(255, 255, 255));  // (the first row stored is the bottom one)
+    EXPECT_EQ(withoutMark.pixel(3, 0), qRgb(0, 0, 0));
+    EXPECT_TRUE(codecs::readWmf(wmfWithDib(rleInfo, rleWhole.left(4), 4, 2), nullptr).isNull());
 }
 
 namespace {

@@ -1124,11 +1124,10 @@ TEST(HostilePictures, ALongTokenIsReadAgainAboutAsMuchAsItsLength)
 
 namespace {
 
-// An 8-bit run-length encoded BMP of 4 x 2, grey: each row four pixels of colour 1 and its end,
-// then the bitmap's end mark (`withEnd`).
-QByteArray rle8Bmp(bool withEnd)
+// An 8-bit run-length encoded BMP of 4 x 2, grey: `rows` (by default each row four pixels of
+// colour 1 and its end), then the bitmap's end mark (`withEnd`).
+QByteArray rle8Bmp(bool withEnd, QByteArray rows = QByteArray::fromHex("04010000" "04010000"))
 {
-    QByteArray rows = QByteArray::fromHex("04010000" "04010000");
     if (withEnd)
         rows += QByteArray::fromHex("0001");
     QByteArray info;
@@ -1159,10 +1158,12 @@ QByteArray jpegCommentingAnEnd()
 
 }  // namespace
 
-// A BMP, PNG or JPEG cut short is told from its bytes (Qt's readers would show it whole, the
-// missing rows black or grey), and so is a PNG whose chunk runs on past its end (the PNG library
-// would take what it claims); whole ones, and one with bytes after its end, are not. The gate
-// refuses every one told as damaged, before any reader sees it.
+// A BMP, PNG, JPEG, GIF or TIFF cut short is told from its bytes (Qt's readers would show it
+// whole, the missing rows black or grey, a TIFF as its pages before the cut), and so is a PNG
+// whose chunk runs on past its end (the PNG library would take what it claims); whole ones, one
+// with bytes after its end, and one whose every pixel is there without the end mark its writer
+// left out (a run-length BMP, a GIF), are not. The gate refuses every one told as damaged, before
+// any reader sees it; the others read whole.
 TEST(HostilePictures, APictureCutShortIsToldFromItsBytes)
 {
     const QImage img = test::noisy(64, 48);
@@ -1171,6 +1172,34 @@ TEST(HostilePictures, APictureCutShortIsToldFromItsBytes)
     const QByteArray jpeg = test::fileBytesOf(img, "JPEG");
     // a 24-bit BMP of 64 x 48: 54 header bytes and 48 rows of 192 bytes, 9,270 bytes in all
     ASSERT_EQ(bmp.size(), 54 + 48 * 192);
+    // one of 5 x 3: rows of 15 bytes padded to 16, the reader reads each whole (the last row's
+    // padding missing, it leaves that row black)
+    const QByteArray padded = test::fileBytesOf(test::noisy(5, 3), "BMP");
+    ASSERT_EQ(padded.size(), 54 + 3 * 16);
+    // a GIF of 64 x 48 (3,086 codes of 9 bits in 13 sub-blocks of 255 bytes and one of 157), a TIFF of three
+    // pages (each directory of 114 bytes before its strip of 3,072), and the same as a big TIFF
+    // (directories of 196 bytes)
+    const QByteArray gif = hostile::gifOf(64, 48);
+    ASSERT_EQ(gif.size(), 13 + 768 + 10 + 1 + 13 * 256 + 158 + 1 + 1);
+    const QByteArray tiff = hostile::tiffOfPages(3, 64, 48);
+    ASSERT_EQ(tiff.size(), 8 + 3 * (114 + 3072));
+    const QByteArray bigTiff = hostile::tiffOfPages(3, 64, 48, true);
+    ASSERT_EQ(bigTiff.size(), 16 + 3 * (196 + 3072));
+    const qsizetype secondPage = 8 + 114 + 3072;  // where the second page's directory begins
+    const qsizetype bigSecondPage = 16 + 196 + 3072;
+    // a tiled TIFF of 64 x 48 in two tiles of 64 x 32, whose second tile's count runs `overrun`
+    // bytes past the end
+    const auto tiled = [](qint32 overrun) {
+        const QByteArray tiles(2 * 64 * 32, char(0x80));
+        return hostile::littleTiff(
+            [&](quint32 at) {
+                return std::vector<hostile::TiffField>{
+                    {256, 3, {64}}, {257, 3, {48}}, {258, 3, {8}}, {259, 3, {1}}, {262, 3, {1}}, {277, 3, {1}},
+                    {322, 3, {64}}, {323, 3, {32}}, {324, 4, {at, at + 64 * 32}},
+                    {325, 4, {64 * 32, quint32(64 * 32 + overrun)}}};
+            },
+            tiles);
+    };
     // a JPEG whose first segment holds an end marker of its own (as a thumbnail's), cut after
     // its scan began
     QByteArray withThumbnail = jpeg.left(2);
@@ -1212,8 +1241,38 @@ TEST(HostilePictures, APictureCutShortIsToldFromItsBytes)
         {"JPEG with a thumbnail, whole", withThumbnail, false},
         {"JPEG with a thumbnail, cut to half", withThumbnail.left(withThumbnail.size() / 2), true},
         {"BM and words: a header cut short", QByteArray("BMnot a bitmap at all, only words"), true},
+        {"BMP of 5 x 3 whole", padded, false},
+        {"BMP of 5 x 3 without its last row's padding byte", padded.left(padded.size() - 1), true},
         {"BMP run-length encoded, whole", rle8Bmp(true), false},
-        {"BMP run-length encoded, without its end mark", rle8Bmp(false), true},
+        {"BMP run-length encoded, its rows all drawn, without its end mark", rle8Bmp(false), false},
+        {"BMP run-length encoded, its last row drawn without its end, without the mark",
+         rle8Bmp(false, QByteArray::fromHex("04010000" "0401")), false},
+        {"BMP run-length encoded, its first row only", rle8Bmp(false, QByteArray::fromHex("04010000")), true},
+        {"BMP run-length encoded, its last row half drawn", rle8Bmp(false, QByteArray::fromHex("04010000" "0201")), true},
+        {"BMP run-length encoded, cut inside four pixels as they stand",
+         rle8Bmp(false, QByteArray::fromHex("04010000" "00040101")), true},
+        {"BMP run-length encoded, its first row left by a move up, its last drawn, without the mark",
+         rle8Bmp(false, QByteArray::fromHex("00020001" "0401")), false},
+        {"GIF whole", gif, false},
+        {"GIF without its trailer", gif.left(gif.size() - 1), false},
+        {"GIF with bytes after its trailer", gif + QByteArray(100, 'x'), false},
+        {"GIF cut a byte inside its last sub-block", gif.left(gif.size() - 3), true},
+        {"GIF cut to half", gif.left(gif.size() / 2), true},
+        {"GIF cut to 900 bytes", gif.left(900), true},
+        {"GIF cut inside its colours", gif.left(400), true},
+        {"GIF with no image", gif.left(13 + 768) + QByteArray(1, char(0x3B)), true},
+        {"GIF whose second image is cut", hostile::gifOf(64, 48, true, 2).left(gif.size() + 1000), true},
+        {"GIF of two images, whole", hostile::gifOf(64, 48, true, 2), false},
+        {"TIFF of three pages, whole", tiff, false},
+        {"TIFF of three pages cut inside its second page's strip", tiff.left(secondPage + 114 + 1000), true},
+        {"TIFF of three pages cut inside its second page's directory", tiff.left(secondPage + 50), true},
+        {"TIFF of three pages cut inside its third page's strip", tiff.left(tiff.size() - 1), true},
+        {"TIFF of three pages cut where its second page begins", tiff.left(secondPage), true},
+        {"big TIFF of three pages, whole", bigTiff, false},
+        {"big TIFF of three pages cut inside its second page's strip", bigTiff.left(bigSecondPage + 196 + 1000),
+         true},
+        {"tiled TIFF, whole", tiled(0), false},
+        {"tiled TIFF whose last tile runs a byte past the end", tiled(1), true},
         {"progressive JPEG with an end marker in a comment, whole", commenting, false},
         {"progressive JPEG with an end marker in a comment, cut in its last scan", commenting.left(commenting.size() - 8),
          true},
@@ -1232,6 +1291,30 @@ TEST(HostilePictures, APictureCutShortIsToldFromItsBytes)
             EXPECT_FALSE(readPictureData(c.bytes).image.isNull());
         }
     }
+    // the whole GIF and each page of the whole TIFF read pixel for pixel, and so does the
+    // run-length BMP without its end mark
+    const auto greys = [](const QImage& got, int page) {
+        const QImage grey = got.convertToFormat(QImage::Format_Grayscale8);
+        int wrong = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                wrong += grey.pixelColor(x, y).red() == hostile::greyAt(x, y, page) ? 0 : 1;
+        return wrong;
+    };
+    const DecodeResult gifRead = codecs::readBytes(gif, QStringLiteral("x"));
+    ASSERT_TRUE(gifRead.ok());
+    EXPECT_EQ(greys(gifRead.pages.first().image, 0), 0);
+    for (const QByteArray& pages : {tiff, bigTiff}) {
+        const DecodeResult tiffRead = codecs::readBytes(pages, QStringLiteral("x"));
+        ASSERT_TRUE(tiffRead.ok());
+        ASSERT_EQ(tiffRead.pages.size(), 3);
+        for (int page = 0; page < 3; ++page)
+            EXPECT_EQ(greys(tiffRead.pages.at(page).image, page), 0) << page;
+    }
+    const QImage rle = readPictureData(rle8Bmp(false)).image;
+    ASSERT_EQ(rle.size(), QSize(4, 2));
+    EXPECT_EQ(rle.pixel(0, 0), qRgb(0x80, 0x80, 0x80));
+    EXPECT_EQ(rle.pixel(3, 0), qRgb(0x80, 0x80, 0x80));
     // cut anywhere after its signature, each is told (a PNG until its end chunk begins)
     const struct {
         const char* name;
@@ -1240,6 +1323,9 @@ TEST(HostilePictures, APictureCutShortIsToldFromItsBytes)
     } prefixes[] = {{"BMP", bmp, 2, bmp.size() - 1},
                     {"PNG", png, 8, png.size() - 12},
                     {"JPEG", jpeg, 3, jpeg.size() - 1},
+                    {"GIF", gif, 6, gif.size() - 2},
+                    {"TIFF", tiff, 4, tiff.size() - 1},
+                    {"big TIFF", bigTiff, 4, bigTiff.size() - 1},
                     {"PNG whose sixth text runs past its end", hostile::pngTextPastItsEnd(), 8, 65536}};
     for (const auto& p : prefixes) {
         SCOPED_TRACE(p.name);
@@ -1253,5 +1339,134 @@ TEST(HostilePictures, APictureCutShortIsToldFromItsBytes)
         }
         EXPECT_EQ(told, p.to - p.from + 1);
         EXPECT_EQ(refused, p.to - p.from + 1);
+    }
+}
+
+namespace {
+
+// An icon of the given pictures, one entry each, laid out after the directory in order; entry
+// i claims claimed(i, its picture's size) bytes (its own size by default).
+QByteArray iconOfPictures(const std::vector<QByteArray>& pictures,
+                          const std::function<quint32(int, quint32)>& claimed = {})
+{
+    QByteArray ico;
+    hostile::putLe16(ico, 0);
+    hostile::putLe16(ico, 1);
+    hostile::putLe16(ico, quint32(pictures.size()));
+    quint32 at = 6 + 16 * quint32(pictures.size());
+    for (int i = 0; i < int(pictures.size()); ++i) {
+        const quint32 size = quint32(pictures[size_t(i)].size());
+        ico.append(char(16)).append(char(16)).append('\0').append('\0');
+        hostile::putLe16(ico, 1);
+        hostile::putLe16(ico, 32);
+        hostile::putLe32(ico, claimed ? claimed(i, size) : size);
+        hostile::putLe32(ico, at);
+        at += size;
+    }
+    for (const QByteArray& p : pictures)
+        ico += p;
+    return ico;
+}
+
+}  // namespace
+
+// An icon's entries are judged on the bytes the file holds: an entry (a PNG or a bitmap) whose
+// picture is whole within them loads though it claims more than the file holds (8 bytes, as a
+// writer's miscount leaves it, or 4 GiB, for which nothing takes memory: the decoding process
+// stays under 100 MB); a PNG cut short inside its entry (the found PNG whose text claims 913 MB
+// among them), an entry that begins at or past the file's end, and a directory of more entries
+// than the file holds are damaged, whatever the bytes after the file's end in memory would say.
+TEST(HostilePictures, AnIconIsJudgedOnTheBytesItHolds)
+{
+    QImage blue(16, 16, QImage::Format_ARGB32);
+    blue.fill(qRgb(0, 0, 255));
+    const QByteArray png = test::fileBytesOf(blue, "PNG");
+    const QByteArray qtIcon = test::fileBytesOf(blue, "ICO");  // one bitmap entry
+    ASSERT_EQ(quint8(qtIcon[4]), 1);
+    const QByteArray bitmap = qtIcon.mid(qFromLittleEndian<quint32>(qtIcon.constData() + 18));
+    ASSERT_TRUE(bitmap.startsWith(QByteArray("\x28\0\0\0", 4)));  // its header of 40 bytes
+    const auto lastClaims = [](qint64 more) {
+        return [more](int i, quint32 size) { return i == 1 ? quint32(size + more) : size; };
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        imaging::PictureGate gate;
+    } cases[] = {
+        {"a PNG and a bitmap", iconOfPictures({png, bitmap}), imaging::PictureGate::Ok},
+        {"its last entry, a bitmap, claiming 8 bytes more than the file holds",
+         iconOfPictures({png, bitmap}, lastClaims(8)), imaging::PictureGate::Ok},
+        {"its last entry, a PNG, claiming 8 bytes more", iconOfPictures({bitmap, png}, lastClaims(8)),
+         imaging::PictureGate::Ok},
+        {"its last entry, a PNG, claiming 4 GiB", iconOfPictures({bitmap, png}, [](int i, quint32 size) {
+             return i == 1 ? 0xFFFFFFF0u : size;
+         }), imaging::PictureGate::Ok},
+        {"its last entry, a PNG cut short", iconOfPictures({bitmap, png.left(png.size() - 20)}, lastClaims(20)),
+         imaging::PictureGate::Invalid},
+        {"a PNG whose text claims 913,047,715 bytes past its end", hostile::icoHolding(hostile::pngTextPastItsEnd()),
+         imaging::PictureGate::Invalid},
+        {"a PNG claiming less than it is", iconOfPictures({bitmap, png}, lastClaims(-12)),
+         imaging::PictureGate::Invalid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray format;
+        EXPECT_EQ(imaging::judgeContent(c.bytes, {}, &format), c.gate);
+        imaging::PictureGate why = imaging::PictureGate::Ok;
+        const QImage img = imaging::decodeGuarded(c.bytes, &why);
+        EXPECT_EQ(why, c.gate);
+        const imaging::decoder::Outcome o = imaging::decoder::lastOutcome();
+        EXPECT_EQ(o.ended, imaging::decoder::Ended::Answered);
+        if (!test::kFreedMemoryStaysResident) {
+            EXPECT_LT(o.peakBytes - o.sharedBytes, 100 * 1000 * 1000);
+        }
+        if (c.gate == imaging::PictureGate::Ok) {
+            ASSERT_EQ(img.size(), QSize(16, 16));
+            EXPECT_EQ(img.pixel(8, 8), qRgb(0, 0, 255));
+        }
+    }
+
+    // begun at or past the end, or a directory past it, with the bytes after the file's end in
+    // memory an entry that would pass (its picture at the start, of no bytes)
+    const QByteArray whole = iconOfPictures({png});
+    const auto startingAt = [&whole](quint32 at) {
+        QByteArray b = whole;
+        qToLittleEndian(at, b.data() + 6 + 12);
+        return b;
+    };
+    QByteArray benign;  // a second entry: of no bytes, at the file's start
+    benign.append(char(16)).append(char(16)).append('\0').append('\0');
+    hostile::putLe16(benign, 1);
+    hostile::putLe16(benign, 32);
+    hostile::putLe32(benign, 0);
+    hostile::putLe32(benign, 0);
+    // a directory of two entries of which the file holds the first, whose picture is the file
+    // itself (no PNG: the gate leaves it to the reader), and after it in memory the benign one
+    QByteArray memory;
+    hostile::putLe16(memory, 0);
+    hostile::putLe16(memory, 1);
+    hostile::putLe16(memory, 2);
+    memory.append(char(16)).append(char(16)).append('\0').append('\0');
+    hostile::putLe16(memory, 1);
+    hostile::putLe16(memory, 32);
+    hostile::putLe32(memory, 22);
+    hostile::putLe32(memory, 0);
+    const qsizetype fileBytes = memory.size();
+    memory += benign;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } damaged[] = {
+        {"its entry beginning at the file's end", startingAt(quint32(whole.size()))},
+        {"its entry beginning 1000 bytes past the file's end", startingAt(quint32(whole.size() + 1000))},
+        {"its entry beginning 4 GiB on", startingAt(0xFFFFFFF0u)},
+        {"its directory claiming an entry more than the file holds",
+         QByteArray::fromRawData(memory.constData(), fileBytes)},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.name);
+        QByteArray format;
+        EXPECT_EQ(imaging::judgeContent(c.bytes, {}, &format), imaging::PictureGate::Invalid);
+        EXPECT_TRUE(readPictureData(c.bytes).image.isNull());
     }
 }

@@ -3,7 +3,7 @@
 // bytes inside an embedded SVG, compressed documents that unpack far beyond their size, and
 // headers that claim pictures far larger than their bytes, documents of far more text or
 // elements, JPEG of far more scans and PNG of far more text than any picture needs, and pictures
-// cut short or with a chunk running past their end. The tests offer them to every road a
+// cut short (GIF and TIFF pages too) or with a chunk running past their end. The tests offer them to every road a
 // picture takes; the fuzz seed maker (fuzz/make_seeds.cpp) writes the same files as seeds.
 // Header-only, on Qt and zlib alone.
 #include <QBuffer>
@@ -477,6 +477,106 @@ inline QByteArray pngTextPastItsEnd(qsizetype fileBytes = 65536, quint32 claimed
     return png.leftJustified(fileBytes, '\0', true);
 }
 
+// The grey of pixel (x, y) in the hand-made GIF and TIFF pictures below: no two neighbours alike,
+// and no row all black.
+inline uchar greyAt(int x, int y, int page = 0)
+{
+    return uchar((x * 7 + y * 13 + page * 50) % 251 + 4);
+}
+
+// A GIF of w x h (GIF89a, 256 greys, greyAt), its pixels coded as the LZW codes of single pixels
+// with a clear code every 250 so that every code is 9 bits; its data in sub-blocks of 255 bytes,
+// then the trailer (`trailer`: a writer may leave it out). `images` pictures, each after the
+// last, as an animation's frames.
+inline QByteArray gifOf(int w, int h, bool trailer = true, int images = 1)
+{
+    QByteArray gif("GIF89a");
+    putLe16(gif, quint32(w));
+    putLe16(gif, quint32(h));
+    gif.append(char(0xF7)).append('\0').append('\0');  // 256 colours in the global table
+    for (int i = 0; i < 256; ++i)
+        gif.append(char(i)).append(char(i)).append(char(i));
+    for (int image = 0; image < images; ++image) {
+        gif.append(char(0x2C));
+        putLe16(gif, 0);
+        putLe16(gif, 0);
+        putLe16(gif, quint32(w));
+        putLe16(gif, quint32(h));
+        gif.append('\0');   // no colours of its own, not interlaced
+        gif.append(char(8));  // code size: 8 bits, codes of 9 bits from a clear (256), end: 257
+        QByteArray codes;
+        quint32 bits = 0;
+        int held = 0;
+        const auto put = [&](quint32 code) {
+            bits |= code << held;
+            held += 9;
+            while (held >= 8) {
+                codes.append(char(bits & 0xFF));
+                bits >>= 8;
+                held -= 8;
+            }
+        };
+        int sinceClear = 0;
+        put(256);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (++sinceClear == 250) {
+                    put(256);
+                    sinceClear = 0;
+                }
+                put(greyAt(x, y, image));
+            }
+        put(257);
+        if (held > 0)
+            codes.append(char(bits & 0xFF));
+        for (qsizetype at = 0; at < codes.size(); at += 255) {
+            const QByteArray block = codes.mid(at, 255);
+            gif.append(char(block.size())).append(block);
+        }
+        gif.append('\0');
+    }
+    if (trailer)
+        gif.append(char(0x3B));
+    return gif;
+}
+
+// A TIFF of `pages` pages of w x h greys (greyAt of each page), uncompressed, one strip a page,
+// little-endian, classic or big (`big`), each page's directory followed by its strip: cut inside
+// a page's strip, that page runs past the end and the directories after it are gone.
+inline QByteArray tiffOfPages(int pages, quint32 w, quint32 h, bool big = false)
+{
+    const auto put = [big](QByteArray& b, quint64 v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            b.append(char((v >> (8 * i)) & 0xff));
+    };
+    const int offsetBytes = big ? 8 : 4;
+    QByteArray tiff = big ? QByteArray("II+\0\x08\0\0\0", 8) : QByteArray("II*\0", 4);
+    put(tiff, quint64(tiff.size() + offsetBytes), offsetBytes);  // the first directory, next
+    const quint64 strip = quint64(w) * h;
+    const quint64 directoryBytes = quint64(big ? 8 + 9 * 20 + 8 : 2 + 9 * 12 + 4);
+    for (int page = 0; page < pages; ++page) {
+        const quint64 stripAt = quint64(tiff.size()) + directoryBytes;
+        const quint64 next = page + 1 < pages ? stripAt + strip + (strip & 1) : 0;
+        const std::vector<std::pair<quint16, quint64>> fields = {
+            {256, w}, {257, h}, {258, 8}, {259, 1 /* none */}, {262, 1 /* black is zero */},
+            {273, stripAt}, {277, 1}, {278, h}, {279, strip}};
+        put(tiff, fields.size(), big ? 8 : 2);
+        for (const auto& [tag, value] : fields) {
+            put(tiff, tag, 2);
+            put(tiff, tag == 273 || tag == 279 ? 4 : 3, 2);  // LONG or SHORT
+            put(tiff, 1, offsetBytes);
+            put(tiff, value, offsetBytes);  // (in place, the rest of its room zeros)
+        }
+        put(tiff, next, offsetBytes);
+        for (quint32 y = 0; y < h; ++y)
+            for (quint32 x = 0; x < w; ++x)
+                tiff.append(char(greyAt(int(x), int(y), page)));
+        if (strip & 1)
+            tiff.append('\0');
+    }
+    return tiff;
+}
+
 // What a road must make of a picture of the table.
 enum class Expected {
     Drawn,       // drawn without what it refers to
@@ -532,6 +632,11 @@ inline std::vector<Picture> pictures(const QByteArray& device, const QByteArray&
         {"PNG cut to half", cutToHalf(written("png", 64, 48)), Expected::Damaged},
         {"JPEG cut to half", cutToHalf(written("jpeg", 64, 48)), Expected::Damaged},
         {"BMP cut to 900 bytes", written("bmp", 64, 48).left(900), Expected::Damaged},
+        {"GIF cut to half", cutToHalf(gifOf(64, 48)), Expected::Damaged},
+        {"GIF cut to 900 bytes", gifOf(64, 48).left(900), Expected::Damaged},
+        {"TIFF of 3 pages cut inside its second", tiffOfPages(3, 64, 48).left(64 * 48 + 300), Expected::Damaged},
+        {"icon holding the PNG whose sixth text claims 913,047,715 bytes past its end",
+         icoHolding(pngTextPastItsEnd()), Expected::Damaged},
     };
 }
 

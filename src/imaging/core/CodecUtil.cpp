@@ -243,23 +243,42 @@ private:
     qint64 size_ = 0;
 };
 
-// True when a run-length encoded DIB's data reaches its end-of-bitmap mark.
-bool rleComplete(const QByteArray& bits, bool fourBit)
+// True when a run-length encoded DIB's data reaches its end-of-bitmap mark, or fills every pixel
+// of its w x h before its bytes end: a writer may leave the mark out after its last row (the
+// reader stops there with every row drawn), but data that stops inside a row or before the last
+// one leaves the rest blank. A run or a move past a row's end counts up to that end only.
+bool rleComplete(const QByteArray& bits, bool fourBit, qint64 w, qint64 h)
 {
     Reader r(bits);
-    while (r.has(2)) {
+    qint64 x = 0;
+    qint64 y = 0;  // rows as stored (from the bottom)
+    const auto filled = [&] { return y >= h || (y == h - 1 && x >= w); };
+    while (r.has(2) && !filled()) {
         const int count = r.u8();
         const int code = r.u8();
-        if (count > 0)
+        if (count > 0) {
+            x += count;
             continue;
-        if (code == 1)
+        }
+        if (code == 0) {  // end of a row
+            x = 0;
+            ++y;
+        } else if (code == 1) {
             return true;
-        if (code == 2)
-            r.skip(2);
-        else if (code > 2)
-            r.skip(((fourBit ? (code + 1) / 2 : code) + 1) / 2 * 2);
+        } else if (code == 2) {  // a move right and up
+            if (!r.has(2))
+                return false;
+            x += r.u8();
+            y += r.u8();
+        } else {  // `code` pixels as they stand, padded to a word
+            const int bytes = ((fourBit ? (code + 1) / 2 : code) + 1) / 2 * 2;
+            if (!r.has(bytes))
+                return false;
+            r.skip(bytes);
+            x += code;
+        }
     }
-    return false;
+    return filled();
 }
 }  // namespace
 
@@ -280,7 +299,7 @@ bool dibBitsComplete(const QByteArray& info, const QByteArray& bits, qint64 w, q
     if (r.failed())
         return false;
     if (comp == 1 || comp == 2)  // RLE8, RLE4
-        return rleComplete(bits, comp == 2);
+        return rleComplete(bits, comp == 2, w, h);
     if (comp != 0 && comp != 3 && comp != 6)
         return true;  // embedded JPEG or PNG: their own readers tell a truncated stream
     if (bpp <= 0 || w <= 0)

@@ -87,7 +87,8 @@ Dib makeDib(const QImage& img, ImageType t);
 // Decodes a DIB from its info and bits; checks its size against the picture limit first.
 QImage decodeDib(const QByteArray& info, const QByteArray& bits, ImagingError* err, const QString& source);
 // True when bits hold every row the DIB header announces (for run-length data: the stream
-// reaches its end mark); a truncated bitmap is not a whole picture.
+// reaches its end mark, or draws its last row before its bytes end); a truncated bitmap is not a
+// whole picture.
 bool dibBitsComplete(const QByteArray& info, const QByteArray& bits, qint64 w, qint64 h);
 // Size of the info part (header and colour table) that a DIB header at the start of d announces,
 // or -1 when it is not a DIB header.

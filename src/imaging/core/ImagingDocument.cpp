@@ -757,8 +757,11 @@ bool ImagingDocument::importFromClipboard(const QString& undoText)
     imaging::PictureGate why = imaging::PictureGate::Ok;
     const ClipboardStatus status = imaging::clipboardPicture(img, &offered, &why);
     if (status == ClipboardStatus::Busy || img.isNull()) {
-        // a readable picture refused is told by its reason, as on every road
-        const QString reason = status == ClipboardStatus::Ok && !offered.isEmpty() ? imaging::refusalText(why) : QString();
+        // a readable picture refused is told by its reason, as on every road (bytes of a kind the
+        // program reads that no reader takes: damaged)
+        QString reason;
+        if (status == ClipboardStatus::Ok && !offered.isEmpty())
+            reason = why == imaging::PictureGate::Invalid ? T::clipboardDamaged() : imaging::refusalText(why);
         return fail(E::InvalidPicture, reason.isEmpty() ? T::clipboardEmpty() : reason, source);
     }
     return importImage(img, undoText, QString(), format_codes::None, true);

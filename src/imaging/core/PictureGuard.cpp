@@ -1,5 +1,6 @@
 #include "imaging/core/PictureGuard.h"
 
+#include <QSet>
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -249,17 +250,20 @@ PictureGate judgeContent(const QByteArray& data, const QByteArray& hint, QByteAr
         const auto le32 = [p](qsizetype at) {
             return quint32(p[at] | p[at + 1] << 8 | p[at + 2] << 16) | quint32(p[at + 3]) << 24;
         };
-        // (its directory and each entry's picture within the bytes, and a PNG among them whole
-        // within its entry, as the icon reader hands the entry's bytes to the PNG library)
+        // (its directory and where each entry's picture begins within the bytes, and a PNG among
+        // them whole within its entry, as the icon reader hands the entry's bytes to the PNG
+        // library; an entry may claim more than the file holds, as some writers count, when its
+        // picture is whole within what it holds: the reader reads no more than there is, and a
+        // bitmap's rows missing it refuses itself)
         const int entries = data.size() >= 6 ? int(p[4] | p[5] << 8) : 0;
         if (6 + qint64(entries) * 16 > data.size())
             return PictureGate::Invalid;
         for (int i = 0; i < entries; ++i) {
             const qsizetype entry = 6 + qsizetype(i) * 16;
             const qint64 at = le32(entry + 12);
-            const qint64 size = le32(entry + 8);
-            if (at > data.size() || size > data.size() - at)
+            if (at >= data.size())
                 return PictureGate::Invalid;
+            const qint64 size = std::min<qint64>(le32(entry + 8), data.size() - at);
             const QByteArray picture = QByteArray::fromRawData(data.constData() + at, qsizetype(size));
             if (picture.startsWith(QByteArrayView("\x89PNG\r\n\x1a\n", 8)) && endsBeforeItsPixels(picture))
                 return PictureGate::Invalid;
@@ -601,6 +605,141 @@ bool bmpEndsEarly(const QByteArray& data)
     return !codecs::detail::dibBitsComplete(info, rows, width, height < 0 ? -height : height);
 }
 
+// A GIF whose blocks stop before the bytes do: its screen and colours, then each block (an
+// extension's sub-blocks, an image's descriptor, colours, code size and data sub-blocks) whole up
+// to the trailer. A file that ends where a block would begin, after a whole image, has every
+// pixel of its pictures and loads whatever end mark its writer left out; one that stops inside a
+// block, or before any image, is cut short (the GIF reader shows the missing rows blank).
+bool gifEndsEarly(const QByteArray& data)
+{
+    const auto* p = reinterpret_cast<const uchar*>(data.constData());
+    const qsizetype n = data.size();
+    if (n < 13)
+        return true;
+    const auto colours = [](uchar flags) { return (flags & 0x80) ? qsizetype(3) << ((flags & 7) + 1) : qsizetype(0); };
+    qsizetype at = 13 + colours(p[10]);
+    // the sub-blocks from `at` up to their empty one; false when the bytes stop before it
+    const auto subBlocks = [&] {
+        while (at < n) {
+            const uchar size = p[at++];
+            if (size == 0)
+                return true;
+            at += size;
+        }
+        return false;
+    };
+    bool image = false;
+    while (at < n) {
+        const uchar block = p[at++];
+        if (block == 0x3B)  // the trailer
+            return !image;
+        if (block == 0x21) {  // an extension: its label, then its sub-blocks
+            if (++at > n || !subBlocks())
+                return true;
+        } else if (block == 0x2C) {  // an image: descriptor, colours, code size, data
+            if (at + 9 > n)
+                return true;
+            at += 9 + colours(p[at + 8]) + 1;
+            if (at > n || !subBlocks())
+                return true;
+            image = true;
+        } else {
+            return !image;  // no block: what follows the pictures is no matter, as after a trailer
+        }
+    }
+    return at > n || !image;
+}
+
+// A TIFF of which a directory (each page's) or the strips or tiles it names lie past the file's
+// end, in either byte order, classic or big: the TIFF reader shows a page cut inside its data
+// with its missing rows blank, and stops at a directory it cannot read with the pages before it,
+// as if they were all. The offsets and byte counts (SHORT, LONG or LONG8, in place or where they
+// point) are read as written; a page that names no byte counts is left to its reader, and so is
+// a file the readers refuse for its shape (more than 4096 entries in a directory, a directory
+// met twice) or whose tables would be walked far more than once over.
+bool tiffEndsEarly(const QByteArray& data)
+{
+    const auto* p = reinterpret_cast<const uchar*>(data.constData());
+    const quint64 n = quint64(data.size());
+    if (n < 8)
+        return true;
+    const bool little = p[0] == 'I';
+    const bool big = (little ? p[2] : p[3]) == 43;
+    if (big && n < 16)
+        return true;
+    // an unsigned number of `bytes` bytes at `at`, which the caller has checked to be within n
+    const auto number = [&](quint64 at, int bytes) {
+        quint64 v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v |= quint64(p[at + quint64(i)]) << (8 * (little ? i : bytes - 1 - i));
+        return v;
+    };
+    const int offsetBytes = big ? 8 : 4;
+    const int countBytes = big ? 8 : 2;
+    const quint64 entryBytes = big ? 20 : 12;
+    quint64 walkLeft = n + 65536;  // values read over every page
+    QSet<quint64> seen;
+    quint64 directory = number(big ? 8 : 4, offsetBytes);
+    while (directory != 0 && seen.size() < 4096) {
+        if (seen.contains(directory))
+            return false;
+        seen.insert(directory);
+        if (directory > n || n - directory < quint64(countBytes))
+            return true;
+        const quint64 entries = number(directory, countBytes);
+        if (entries > 4096)
+            return false;
+        const quint64 entriesAt = directory + quint64(countBytes);
+        if (n - entriesAt < entries * entryBytes + quint64(offsetBytes))
+            return true;
+        // where the values of a tag are, their number and each one's size (0: a type that holds
+        // no offsets), for strip offsets and counts, tile offsets and counts
+        struct Values {
+            quint64 at = 0;
+            quint64 count = 0;
+            int size = 0;
+        };
+        Values found[4];
+        const quint16 tags[4] = {273, 279, 324, 325};
+        for (quint64 i = 0; i < entries; ++i) {
+            const quint64 entry = entriesAt + i * entryBytes;
+            const quint64 tag = number(entry, 2);
+            const auto which = std::find(std::begin(tags), std::end(tags), tag);
+            if (which == std::end(tags))
+                continue;
+            Values& v = found[which - std::begin(tags)];
+            const quint64 type = number(entry + 2, 2);
+            v.size = type == 3 ? 2 : (type == 4 || type == 13) ? 4 : (type == 16 || type == 18) ? 8 : 0;
+            v.count = number(entry + 4, offsetBytes);
+            const quint64 valueAt = entry + 4 + quint64(offsetBytes);
+            v.at = v.size != 0 && v.count <= quint64(offsetBytes) / quint64(v.size) ? valueAt
+                                                                                    : number(valueAt, offsetBytes);
+        }
+        for (int pair = 0; pair < 4; pair += 2) {
+            const Values& offsets = found[pair];
+            const Values& counts = found[pair + 1];
+            if (offsets.size == 0 || counts.size == 0)
+                continue;
+            // the tables within the file
+            if (offsets.at > n || (n - offsets.at) / quint64(offsets.size) < offsets.count || counts.at > n ||
+                (n - counts.at) / quint64(counts.size) < counts.count)
+                return true;
+            const quint64 units = std::min(offsets.count, counts.count);
+            if (units > walkLeft)
+                return false;
+            walkLeft -= units;
+            for (quint64 i = 0; i < units; ++i) {
+                const quint64 at = number(offsets.at + i * quint64(offsets.size), offsets.size);
+                const quint64 bytes = number(counts.at + i * quint64(counts.size), counts.size);
+                if (at > n || bytes > n - at)
+                    return true;
+            }
+        }
+        directory = number(entriesAt + entries * entryBytes, offsetBytes);
+    }
+    return false;
+}
+
 }  // namespace
 
 bool endsBeforeItsPixels(const QByteArray& data)
@@ -619,6 +758,10 @@ bool endsBeforeItsPixels(const QByteArray& data)
         const int scans = jpegScanCount(data, std::numeric_limits<int>::max(), nullptr, nullptr, &reachedEnd);
         return scans == 0 || !reachedEnd;
     }
+    if (n >= 6 && (memcmp(p, "GIF87a", 6) == 0 || memcmp(p, "GIF89a", 6) == 0))
+        return gifEndsEarly(data);
+    if (codecs::looksLikeTiff(data))
+        return tiffEndsEarly(data);
     return false;
 }
 

@@ -61,7 +61,8 @@ QByteArray installedReaderFormat(const QByteArray& data);
 // (offeredFormat, into *format), a TIFF's directories, strips and the JPEG in them
 // (codecs::detail::checkTiff), a JPEG's scans, the texts of a PNG and of an icon's PNG pictures
 // (pngTextBytes), and that they do not end before their pixels (endsBeforeItsPixels; an icon's
-// directory and pictures within its bytes): such bytes are damaged. Ok when the reader of *format
+// directory and where each picture begins within its bytes, a PNG among them whole within the
+// bytes its entry claims and the file holds): such bytes are damaged. Ok when the reader of *format
 // may decode them. textsLeft: what the texts of a document's pictures may still unpack to, which
 // this picture's take from (kMaxPngTextBytes for the picture alone when none).
 PictureGate judgeContent(const QByteArray& data, const QByteArray& hint, QByteArray* format,
@@ -182,13 +183,17 @@ int jpegScanLimit(qint64 pixels);
 // JPEG bytes (any other bytes: false) with more scans than their picture may have.
 bool jpegHasTooManyScans(const QByteArray& data);
 
-// BMP, PNG or JPEG bytes (any other bytes: false) that end before their pixels do, as a file cut
-// short leaves them: a BMP shorter than its rows or, run-length encoded, without its end mark (as
-// a metafile's bitmap is judged), a PNG whose chunks stop before its end chunk (one that runs on
-// past the bytes among them), a JPEG whose segments and scans stop before its end marker. Qt's
-// readers show such a picture whole, its missing part black or grey, and the PNG library takes
-// the memory a chunk claims before it finds its bytes missing; judged from the bytes, nothing
-// decoded. The gate (judgeContent) refuses them as damaged on every road.
+// BMP, PNG, JPEG, GIF or TIFF bytes (any other bytes: false) that end before their pixels do, as
+// a file cut short leaves them: a BMP shorter than its rows or, run-length encoded, whose runs stop
+// before its last row without its end mark (as a metafile's bitmap is judged), a PNG whose chunks
+// stop before its end chunk (one that runs on past the bytes among them), a JPEG whose segments
+// and scans stop before its end marker, a GIF whose blocks stop inside one (an image's data
+// before its last sub-block) or before its first image, a TIFF a directory or a strip or tile of
+// which lies past the end (any page's). Qt's readers show such a picture whole, its missing part
+// black or grey (a TIFF as its pages before the cut), and the PNG library takes the memory a
+// chunk claims before it finds its bytes missing; judged from the bytes, nothing decoded. A
+// picture whose every pixel is there is whole, whatever end mark its writer left out. The gate
+// (judgeContent) refuses them as damaged on every road.
 bool endsBeforeItsPixels(const QByteArray& data);
 
 // A PNG's text chunks (tEXt, zTXt, iTXt): a writer puts a few, and its PNG library keeps at most

@@ -38,7 +38,9 @@ bool clinicalRecordHoldsPicture();
 // answered Yes); false, and nothing may be stored, when the user said No.
 bool mayStoreDrawing();
 // Stores these picture bytes as the current patient's drawing, as they are; false (nothing
-// stored) when they are no picture. The road asked mayStoreDrawing() first.
+// stored) when they are no picture, which is told by its cause as the clinical record tells it
+// (empty bytes: a file that could not be read, an invalid image). The road asked
+// mayStoreDrawing() first.
 bool storeDrawing(const QByteArray& bytes);
 
 // The working calibration factor for the current patient: this tracing's factor, filled from
