@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/PictureFile.h"
+#include "platform/ProgramEnding.h"
 
 namespace quendra::patients {
 
@@ -30,6 +31,9 @@ StoredDrawingRead readStoredDrawing(CanvasDrawing& into, const QByteArray& bytes
 {
     if (bytes.isEmpty())
         return {};
+    // a road on the window's thread waits for it, with the box with Stop once it is long (on a
+    // worker, where nobody waits, no box is shown)
+    const imaging::decoder::UserWaits waits;
     const QString tooLarge = texts::DrawStoredTooLarge.arg(megabytes(drawingPicturesCap()));
     const DrawingRead read = into.addDrawing(bytes, replace);
     switch (read.status) {
@@ -107,9 +111,15 @@ bool mayReplaceStoredDrawing(qint64 patient, const QString& named, DrawingField 
     if (stored.isEmpty() || seenDrawings().known(patient, field, stored))
         return true;
     StoredDrawingRead read;
-    {
-        const imaging::decoder::UserWaits waits;
+    if (platform::programIsEnding()) {
+        // no decoder starts now: what this run learnt when it read them is told, and bytes it
+        // never read are told as not seen (not as a decode stopped, which the user did not do)
+        if (const QString why = seenDrawings().notShownWhy(patient, field, stored); !why.isEmpty())
+            read = {StoredDrawingRead::State::NotShown, why};
+    } else {
         read = decodeStoredDrawing(stored).read;
+        if (read.state == StoredDrawingRead::State::NotShown)
+            seenDrawings().notShown(patient, field, stored, read.why);
     }
     const QString what = field == DrawingField::Drawing ? texts::DrawFieldDrawing : texts::DrawFieldSuperimposition;
     const QString stands = read.state == StoredDrawingRead::State::NotShown
