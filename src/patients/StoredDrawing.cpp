@@ -112,10 +112,18 @@ bool mayReplaceStoredDrawing(qint64 patient, const QString& named, DrawingField 
         return true;
     StoredDrawingRead read;
     if (platform::programIsEnding()) {
-        // no decoder starts now: what this run learnt when it read them is told, and bytes it
-        // never read are told as not seen (not as a decode stopped, which the user did not do)
-        if (const QString why = seenDrawings().notShownWhy(patient, field, stored); !why.isEmpty())
+        // no decoder is asked now: what this run learnt when it read them is told; else what can
+        // be told without a decoder (a drawing cut short), or that it was not seen (never a
+        // decode stopped, which the user did not do)
+        if (const QString why = seenDrawings().notShownWhy(patient, field, stored); !why.isEmpty()) {
             read = {StoredDrawingRead::State::NotShown, why};
+        } else {
+            const imaging::decoder::AbandonWhen noDecoder(std::make_shared<const std::atomic<bool>>(true));
+            read = decodeStoredDrawing(stored).read;
+            if (read.state == StoredDrawingRead::State::NotShown &&
+                read.why == storedPictureCause(imaging::PictureGate::Stopped))
+                read = {};
+        }
     } else {
         read = decodeStoredDrawing(stored).read;
         if (read.state == StoredDrawingRead::State::NotShown)
