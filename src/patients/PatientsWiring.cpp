@@ -181,6 +181,7 @@ void wirePort()
         case StoredDrawingRead::State::NotShown:
             view.state = StoredDrawingView::State::NotShown;
             view.notShown = storedDrawingNotShown(read);
+            view.stopped = decodeStopped(read);
             seenDrawings().notShown(CurrentPatient::id(), DrawingField::Drawing, bytes, read.why);
             break;
         }

@@ -100,6 +100,12 @@ StoredDrawingRead placeStoredDrawing(CanvasDrawing& into, StoredDrawingDecoded d
     return decoded.read;
 }
 
+bool decodeStopped(const StoredDrawingRead& read)
+{
+    // (its reason in the words every stored picture is told in)
+    return read.state == StoredDrawingRead::State::NotShown && read.why == storedPictureCause(imaging::PictureGate::Stopped);
+}
+
 QString storedDrawingNotShown(const StoredDrawingRead& read)
 {
     return texts::DrawStoredNotShown.arg(read.why.isEmpty() ? texts::DrawStoredNoPicture : read.why);
@@ -120,8 +126,7 @@ bool mayReplaceStoredDrawing(qint64 patient, const QString& named, DrawingField 
         } else {
             const imaging::decoder::AbandonWhen noDecoder(std::make_shared<const std::atomic<bool>>(true));
             read = decodeStoredDrawing(stored).read;
-            if (read.state == StoredDrawingRead::State::NotShown &&
-                read.why == storedPictureCause(imaging::PictureGate::Stopped))
+            if (decodeStopped(read))
                 read = {};
         }
     } else {

@@ -37,6 +37,8 @@ StoredDrawingDecoded decodeStoredDrawing(const QByteArray& bytes);
 StoredDrawingRead placeStoredDrawing(CanvasDrawing& into, StoredDrawingDecoded decoded, bool replace = false);
 // What a road says of a stored drawing it cannot show (the editor's message).
 QString storedDrawingNotShown(const StoredDrawingRead& read);
+// Whether it was not shown because its decode was stopped (by the user, or by the program's end).
+bool decodeStopped(const StoredDrawingRead& read);
 
 // Every road that stores into a patient's drawing field (the editor's "Save Drowing", "Store
 // Superimposition" and the end's store, the tracing form's and the clinical record's picture

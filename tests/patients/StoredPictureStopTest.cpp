@@ -17,6 +17,7 @@
 #include "patients/port/CurrentPatient.h"
 #include "platform/BoundControl.h"
 #include "platform/PictureFile.h"
+#include "tracing/frmTrace.h"
 #include "support/DecoderSettings.h"
 #include "support/Deadline.h"
 #include "support/PictureBytes.h"
@@ -101,6 +102,8 @@ std::vector<StopRoad> stopRoads()
         // a picture loaded over the stored drawing asks first, naming what is stored
         {"load_over_drawing", [loadOver] { loadOver(false); }, MsgResult::No},
         {"load_over_superimposition", [loadOver] { loadOver(true); }, MsgResult::No},
+        {"tracings_load", [] { Forms::get<frmTrace>().mnuDisegno->trigger(); }, MsgResult::No},
+        {"tracing_on_predefined_background", [] { Forms::get<frmTrace>().mnuTracesuDisegno->trigger(); }},
     };
 }
 
