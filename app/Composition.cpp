@@ -61,7 +61,12 @@ void decodeProgress(int percent, const QString& text, bool& cancel)
 {
     // The box this decode put up: closed by its close box meanwhile, it is a Stop.
     static FormHandle<frmProgress> shown;
+    // The waits standing in the box: one may begin in another's turn of the event loop (a stored
+    // picture a window loads meanwhile); the box goes with the last, and the end of an inner one
+    // is no Stop of the one around it.
+    static int standing = 0;
     if (percent <= 0) {
+        ++standing;
         frmProgress& box = Forms::get<frmProgress>();
         shown = box;
         box.setPercent(0);
@@ -75,6 +80,8 @@ void decodeProgress(int percent, const QString& text, bool& cancel)
         return;
     }
     if (percent >= 100) {
+        if (standing > 0 && --standing > 0)
+            return;
         if (frmProgress* box = shown.get()) {
             box->hide();
             box->setWindowModality(Qt::NonModal);

@@ -10,6 +10,7 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <csignal>
 #include <pthread.h>
@@ -1495,4 +1496,34 @@ TEST(DecoderProcess, AnAnsweredProcessIsNeverInNeitherListOnItsWayToTheIdleOnes)
         }
     }
     EXPECT_FALSE(keptIdle.empty()) << "no process went from work to the idle ones: the test saw nothing";
+}
+
+// A wait in the box with Stop may begin while another stands in it (a stored picture a window
+// loads in the first one's turn of the event loop): the inner one's end takes the box from
+// neither, and is no Stop of the wait around it, which goes on to its picture.
+TEST(DecoderProcess, AWaitThatEndsInsideAnotherStopsNotTheOneAroundIt)
+{
+    const LimitsGuard guard;
+    decoder::Limits l = decoder::limits();
+    l.progressAfterMs = 0;
+    decoder::setLimits(l);
+    const QByteArray slow = slowPng(512);
+    imaging::PictureGate innerWhy = imaging::PictureGate::Invalid;
+    bool innerRan = false;
+    QTimer::singleShot(0, [&] {
+        const decoder::UserWaits waits;
+        innerRan = true;
+        EXPECT_FALSE(imaging::decodeGuarded(slow, &innerWhy).isNull());
+    });
+    imaging::PictureGate outerWhy = imaging::PictureGate::Invalid;
+    QImage outer;
+    {
+        const decoder::UserWaits waits;
+        outer = imaging::decodeGuarded(slow, &outerWhy);
+    }
+    ASSERT_TRUE(innerRan) << "the outer decode turned no event loop";
+    EXPECT_EQ(innerWhy, imaging::PictureGate::Ok);
+    EXPECT_EQ(outerWhy, imaging::PictureGate::Ok) << "the inner wait's end stopped the one around it";
+    EXPECT_FALSE(outer.isNull());
+    QCoreApplication::processEvents();
 }
