@@ -67,7 +67,12 @@ void decodeProgress(int percent, const QString& text, bool& cancel)
     // From the box's 0 to its 100 the decode is a command's wait: nothing but the box takes input,
     // and a close box anywhere is its Stop.
     static std::optional<CommandWait> waiting;
+    // The waits standing in the box: one may begin in another's turn of the event loop (a stored
+    // picture a window loads meanwhile); the box goes with the last, and the end of an inner one
+    // is no Stop of the one around it.
+    static int standing = 0;
     if (percent <= 0) {
+        ++standing;
         frmProgress& box = Forms::get<frmProgress>();
         shown = box;
         if (!waiting) {
@@ -88,6 +93,8 @@ void decodeProgress(int percent, const QString& text, bool& cancel)
         return;
     }
     if (percent >= 100) {
+        if (standing > 0 && --standing > 0)
+            return;
         if (frmProgress* box = shown.get()) {
             box->hide();
             box->setWindowModality(Qt::NonModal);

@@ -32,6 +32,16 @@ frmPictura& radiographOnPatient(bool* found = nullptr)
     return pictura;
 }
 
+// Whether the user stopped the decode of the stored radiograph this road waited for: then told,
+// and the road goes no further (nothing is stored, nothing decoded again).
+bool stoppedAndTold(frmPictura& pictura)
+{
+    if (pictura.Picture1->unreadBecause() != imaging::PictureGate::Stopped)
+        return false;
+    pictura.tellUnreadRadiograph();
+    return true;
+}
+
 // Stores the picture as the patient's radiograph at once; true when it was written (a failure was
 // told by the record's data control).
 bool storeRadiograph(frmPictura& pictura, frmMain& w)
@@ -117,6 +127,8 @@ void startTracing(frmMain& w)
     frmPictura& pictura = radiographOnPatient(&found);
     if (!found)
         return;  // no patient record to hold the radiograph
+    if (stoppedAndTold(pictura))
+        return;
     if (pictura.Picture1->hasStoredPicture()) {  // (shown or not: it is never stored over unasked)
         // one that could not be read is named so: the user is replacing what he could not see
         const bool unread = pictura.radiographUnread();
@@ -167,6 +179,8 @@ void replaceRadiograph(frmMain& w)
     }
     bool found = false;
     frmPictura& pictura = radiographOnPatient(&found);
+    if (found && stoppedAndTold(pictura))
+        return;
     if (!found || !pictura.Picture1->hasStoredPicture()) {
         // nothing to replace: back to the card, nothing stored
         Forms::hide(w);

@@ -528,7 +528,6 @@ bool ADO_Form::addStoredPicture(const QByteArray& bytes, QString* why, bool repl
 {
     // read as every road reads a stored drawing (the tracing form's background too); the user
     // waits for it, with the box with Stop if it is long
-    const imaging::decoder::UserWaits waits;
     const patients::StoredDrawingRead read = patients::readStoredDrawing(DrawCanvas1->drawing(), bytes, replace);
     if (why)
         *why = read.why;
@@ -583,7 +582,7 @@ void ADO_Form::placeStoredDrawing(const PendingStored& p, patients::StoredDrawin
         return;
     }
     // not seen as it is stored now: a store over it asks first
-    patients::seenDrawings().forget(p.patient, field);
+    patients::seenDrawings().notShown(p.patient, field, p.bytes, read.why);
     Dialogs::msgBox(patients::storedDrawingNotShown({patients::StoredDrawingRead::State::NotShown, read.why}),
                     MsgButtons::OK, MsgIcon::Exclamation);
 }
@@ -595,12 +594,7 @@ void ADO_Form::settleStoredDrawing()
     const PendingStored p = std::move(*m_stored);
     m_stored.reset();
     m_storedDecodes->abandon(p.ticket);  // (the background's process ends: it is decoded here instead)
-    patients::StoredDrawingDecoded decoded;
-    {
-        const imaging::decoder::UserWaits waits;
-        decoded = patients::decodeStoredDrawing(p.bytes);
-    }
-    placeStoredDrawing(p, std::move(decoded));
+    placeStoredDrawing(p, patients::decodeStoredDrawing(p.bytes));  // (the user waits, with Stop)
 }
 
 void ADO_Form::abandonStoredDrawing()

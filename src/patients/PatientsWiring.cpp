@@ -170,7 +170,8 @@ void wirePort()
         if (!record.Data1->seekKey(CurrentPatient::idText()))
             return view;  // never another patient's drawing
         CanvasDrawing drawing;
-        const StoredDrawingRead read = readStoredDrawing(drawing, record.imgDisegno1->storedPictureBytes());
+        const QByteArray bytes = record.imgDisegno1->storedPictureBytes();
+        const StoredDrawingRead read = readStoredDrawing(drawing, bytes);
         switch (read.state) {
         case StoredDrawingRead::State::None: break;
         case StoredDrawingRead::State::Shown:
@@ -180,6 +181,8 @@ void wirePort()
         case StoredDrawingRead::State::NotShown:
             view.state = StoredDrawingView::State::NotShown;
             view.notShown = storedDrawingNotShown(read);
+            view.stopped = decodeStopped(read);
+            seenDrawings().notShown(CurrentPatient::id(), DrawingField::Drawing, bytes, read.why);
             break;
         }
         return view;

@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/PictureFile.h"
+#include "platform/ProgramEnding.h"
 
 namespace quendra::patients {
 
@@ -30,6 +31,9 @@ StoredDrawingRead readStoredDrawing(CanvasDrawing& into, const QByteArray& bytes
 {
     if (bytes.isEmpty())
         return {};
+    // a road on the window's thread waits for it, with the box with Stop once it is long (on a
+    // worker, where nobody waits, no box is shown)
+    const imaging::decoder::UserWaits waits;
     const QString tooLarge = texts::DrawStoredTooLarge.arg(megabytes(drawingPicturesCap()));
     const DrawingRead read = into.addDrawing(bytes, replace);
     switch (read.status) {
@@ -96,6 +100,12 @@ StoredDrawingRead placeStoredDrawing(CanvasDrawing& into, StoredDrawingDecoded d
     return decoded.read;
 }
 
+bool decodeStopped(const StoredDrawingRead& read)
+{
+    // (its reason in the words every stored picture is told in)
+    return read.state == StoredDrawingRead::State::NotShown && read.why == storedPictureCause(imaging::PictureGate::Stopped);
+}
+
 QString storedDrawingNotShown(const StoredDrawingRead& read)
 {
     return texts::DrawStoredNotShown.arg(read.why.isEmpty() ? texts::DrawStoredNoPicture : read.why);
@@ -107,9 +117,22 @@ bool mayReplaceStoredDrawing(qint64 patient, const QString& named, DrawingField 
     if (stored.isEmpty() || seenDrawings().known(patient, field, stored))
         return true;
     StoredDrawingRead read;
-    {
-        const imaging::decoder::UserWaits waits;
+    if (platform::programIsEnding()) {
+        // no decoder is asked now: what this run learnt when it read them is told; else what can
+        // be told without a decoder (a drawing cut short), or that it was not seen (never a
+        // decode stopped, which the user did not do)
+        if (const QString why = seenDrawings().notShownWhy(patient, field, stored); !why.isEmpty()) {
+            read = {StoredDrawingRead::State::NotShown, why};
+        } else {
+            const imaging::decoder::AbandonWhen noDecoder(std::make_shared<const std::atomic<bool>>(true));
+            read = decodeStoredDrawing(stored).read;
+            if (decodeStopped(read))
+                read = {};
+        }
+    } else {
         read = decodeStoredDrawing(stored).read;
+        if (read.state == StoredDrawingRead::State::NotShown)
+            seenDrawings().notShown(patient, field, stored, read.why);
     }
     const QString what = field == DrawingField::Drawing ? texts::DrawFieldDrawing : texts::DrawFieldSuperimposition;
     const QString stands = read.state == StoredDrawingRead::State::NotShown

@@ -20,7 +20,9 @@ struct StoredDrawingRead {
 
 // Reads the stored bytes into `into`: a drawing of ours as its objects (one with none as nothing),
 // any other picture as a picture object, within what `into`'s pictures may take beside those it holds (`replace`: the
-// objects it holds go once the stored ones are read). `into` changes only when it is Shown.
+// objects it holds go once the stored ones are read). `into` changes only when it is Shown. On the
+// window's thread the command waits for it, with the box with Stop once it is long (a Stop is a
+// drawing not shown, told as stopped).
 StoredDrawingRead readStoredDrawing(CanvasDrawing& into, const QByteArray& bytes, bool replace = false);
 // A stored drawing read away from any window (safe on a worker thread: it touches no window and
 // no drawing but its own), its objects kept to be placed in a drawing later.
@@ -35,13 +37,17 @@ StoredDrawingDecoded decodeStoredDrawing(const QByteArray& bytes);
 StoredDrawingRead placeStoredDrawing(CanvasDrawing& into, StoredDrawingDecoded decoded, bool replace = false);
 // What a road says of a stored drawing it cannot show (the editor's message).
 QString storedDrawingNotShown(const StoredDrawingRead& read);
+// Whether it was not shown because its decode was stopped (by the user, or by the program's end).
+bool decodeStopped(const StoredDrawingRead& read);
 
 // Every road that stores into a patient's drawing field (the editor's "Save Drowing", "Store
 // Superimposition" and the end's store, the tracing form's and the clinical record's picture
 // loads) asks here first. True when what is stored may go: nothing, or the bytes the user saw
 // in this run (seenDrawings()); else "Replace it?" names the patient (`named`), says what is
 // stored (a drawing, or one that cannot be shown and why) and what takes its place (`instead`),
-// and only Yes is true: on No nothing may be written.
+// and only Yes is true: on No nothing may be written. While the program ends (no decoder starts)
+// nothing is decoded for the question: a drawing this run could not show is told by the reason
+// it learnt then (SeenDrawings::notShownWhy), one it never read as not seen.
 bool mayReplaceStoredDrawing(qint64 patient, const QString& named, DrawingField field, const QByteArray& stored,
                              const QString& instead);
 // The same for what the patient's clinical record holds in that field now (the record positioned

@@ -140,11 +140,13 @@ QString storedPictureReason(imaging::PictureGate why)
 QImage PictureHolder::image() const
 {
     if (m_ticket != 0 || m_abandoned) {
-        // wanted now: decoded here rather than waited for (the box with Stop shows if it is long)
+        // wanted now: decoded here rather than waited for, the command waiting with Stop
         auto* self = const_cast<PictureHolder*>(this);
         self->abandonDecode();  // (first: the same picture is not decoded twice at once)
         const QByteArray bytes = m_bytes;
-        self->show(decodeShown(bytes));
+        const PictureResult r = readStoredPicture(bytes, m_sideLimit);
+        m_refusal = r.image.isNull() ? r.gate : imaging::PictureGate::Ok;
+        self->show(r.image);
         if (m_image.isNull()) {
             self->m_reason = storedPictureReason(m_refusal);
             self->setText(m_reason);

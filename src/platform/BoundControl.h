@@ -155,8 +155,9 @@ public:
 
     bool hasPicture() const { return !m_bytes.isEmpty(); }
     // The picture: the full picture, or its small copy under a side limit. A caller that needs it
-    // now (a command) waits for a decode still under way: it is decoded here, with the progress
-    // box and its Stop. Null when the stored bytes cannot be shown.
+    // now (a command) waits for a decode still under way: it is decoded here (readStoredPicture:
+    // the progress box and its Stop). Null when the stored bytes cannot be shown, lastRefusal()
+    // saying why (PictureGate::Stopped: the user stopped it).
     QImage image() const;
     // What is shown now, never waiting: null while the picture is decoded or when it cannot be.
     QImage shownImage() const { return m_image; }

@@ -402,6 +402,12 @@ void tellRefusedPicture(imaging::PictureGate why, const QString& damaged)
 
 void tellUnreadStoredPicture(imaging::PictureGate why)
 {
+    // a Stop on the box of a road that needed the picture ends that road: told, so that the user
+    // knows why it went no further and that the picture stays stored
+    if (why == imaging::PictureGate::Stopped) {
+        Dialogs::msgBox(storedPictureReason(why), MsgButtons::OK);
+        return;
+    }
     tellRefusedPicture(why, storedPictureReason(why));
 }
 

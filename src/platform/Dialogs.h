@@ -191,7 +191,7 @@ public:
 // one, or no picture, in the window's own `damaged` words; nothing for one the user stopped.
 void tellRefusedPicture(imaging::PictureGate why, const QString& damaged);
 // A stored picture that could not be read, told by its cause as the picture boxes tell it (a
-// damaged one in the words a window shows in its place); a stop is told by nobody.
+// damaged one, and one whose decode the user stopped, in the words a window shows in its place).
 void tellUnreadStoredPicture(imaging::PictureGate why);
 
 // Tells why a paste found no picture on the clipboard (`status`, `offered` and `why` as

@@ -90,7 +90,7 @@ QByteArray PictureBox::storedPictureBytes() const
 
 void PictureBox::loadStoredPicture(const QByteArray& bytes)
 {
-    const PictureResult r = readPictureData(bytes);
+    const PictureResult r = readStoredPicture(bytes);
     if (r.image.isNull() && !bytes.isEmpty()) {
         // a stored picture that cannot be shown is still stored: kept, so nothing takes it for none.
         // (`bytes` may be the binding's own copy, which it refreshes from this box when told of the
@@ -574,7 +574,7 @@ QByteArray ImageBox::storedPictureBytes() const
 
 void ImageBox::loadStoredPicture(const QByteArray& bytes)
 {
-    const PictureResult r = readPictureData(bytes);
+    const PictureResult r = readStoredPicture(bytes);
     takePicture(r.image, r.bytes);
 }
 

@@ -61,8 +61,10 @@ public:
     PictureLoad loadPicture(const QString& fileName);
     PictureLoad loadPictureData(const QByteArray& data);
     // The picture as stored with a record: the bytes it was loaded from, or PNG for a picture
-    // set by code; empty for none. loadStoredPicture shows stored bytes; bytes that cannot be
-    // shown show no picture and stay held as they came (stored again as they are).
+    // set by code; empty for none. loadStoredPicture shows stored bytes, the caller waiting for
+    // their decode (readStoredPicture: the box with Stop once it is long); bytes that cannot be
+    // shown, or whose decode was stopped, show no picture and stay held as they came (stored
+    // again as they are).
     // pictureRevision changes whenever the picture is set or cleared. A data control binds the
     // box to a picture field through these (BindablePicture).
     QByteArray storedPictureBytes() const override;

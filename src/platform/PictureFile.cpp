@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "imaging/core/ChosenFile.h"
+#include "imaging/core/DecoderProcess.h"
 #include "imaging/core/ImageTypes.h"
 #include "imaging/core/PictureGuard.h"
 
@@ -66,6 +67,23 @@ PictureResult readPictureData(const QByteArray& data)
     r.image = imaging::decodeGuarded(data, &why);
     r.status = loadOf(why);
     r.gate = why;
+    if (r.ok())
+        r.bytes = data;
+    return r;
+}
+
+PictureResult readStoredPicture(const QByteArray& data, int maxSide)
+{
+    // the command goes on with the picture only: the user waits, with Stop once it is long
+    const imaging::decoder::UserWaits waits;
+    if (maxSide <= 0)
+        return readPictureData(data);
+    PictureResult r;
+    if (data.isEmpty())
+        return r;
+    r.image = readPicturePreview(data, maxSide, &r.gate);
+    r.status = r.image.isNull() ? loadOf(r.gate == imaging::PictureGate::Ok ? imaging::PictureGate::Invalid : r.gate)
+                                : PictureLoad::Ok;
     if (r.ok())
         r.bytes = data;
     return r;

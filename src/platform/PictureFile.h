@@ -40,6 +40,11 @@ PictureResult readPictureFile(const QString& fileName);
 // read. Ok with the bytes, else the reason. Every picture a user chooses is read through it.
 PictureLoad readPictureFileBytes(const QString& fileName, QByteArray* bytes);
 PictureResult readPictureData(const QByteArray& data);
+// A stored picture decoded for a command that waits for it (a picture box loading its field, a
+// picture a command needs now): as readPictureData, or with maxSide as readPicturePreview. A
+// decode that takes more than a moment shows the box with Stop (imaging::decoder::UserWaits);
+// a Stop is status Stopped, gate PictureGate::Stopped. Every such wait goes through here.
+PictureResult readStoredPicture(const QByteArray& data, int maxSide = 0);
 
 // A small copy of a stored picture for showing it: at most maxSide pixels a side, decoded at
 // that size where the format allows it (JPEG), after the same size checks as readPictureData.

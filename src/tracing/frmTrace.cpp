@@ -507,9 +507,11 @@ void frmTrace::mnuTracesuDisegno_Click()
         m_picDisFront = true;
         break;
     case patients::StoredDrawingView::State::NotShown:
-        // (loading an image asks before it stores one in its place)
+        // (loading an image asks before it stores one in its place; a decode the user stopped
+        // ends the command)
         Dialogs::msgBox(stored.notShown, MsgButtons::OK, MsgIcon::Exclamation);
-        mnuDisegno_Click();
+        if (!stored.stopped)
+            mnuDisegno_Click();
         break;
     case patients::StoredDrawingView::State::None:
         if (Dialogs::msgBox(QStringLiteral("You have to load an image to place tracing on. Will you go on?"),

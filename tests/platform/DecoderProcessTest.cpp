@@ -10,6 +10,7 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <csignal>
 #include <pthread.h>
@@ -1455,3 +1456,74 @@ TEST(DecoderProcess, LoadingIsNotCountedAsThePicturesTime)
     EXPECT_EQ(QColor(r.pages.front().image.pixel(0, 0)), QColor(Qt::blue));
 }
 #endif
+
+// A process that answered goes from the processes at work to the idle ones in one step: whoever
+// looks at the pool finds it at work or idle, never in neither list while it lives on (a wait for
+// the processes at work, then an end of the idle ones, would miss it and leave it running). Each
+// change of the lists is seen as it leaves them; no process kept idle was ever seen in neither.
+TEST(DecoderProcess, AnAnsweredProcessIsNeverInNeitherListOnItsWayToTheIdleOnes)
+{
+    decoder::endIdle();
+    std::mutex seenMutex;
+    std::vector<std::pair<std::vector<qint64>, std::vector<qint64>>> seen;  // at work, idle
+    decoder::testing::watchLists([&](const std::vector<qint64>& atWork, const std::vector<qint64>& idle) {
+        std::lock_guard lock(seenMutex);
+        seen.emplace_back(atWork, idle);
+    });
+    const QByteArray png = pngOf(bluePicture());
+    for (int i = 0; i < 3; ++i) {
+        imaging::PictureGate why = imaging::PictureGate::Invalid;
+        EXPECT_FALSE(imaging::decodeGuarded(png, &why).isNull());
+        EXPECT_EQ(why, imaging::PictureGate::Ok);
+    }
+    decoder::testing::watchLists({});
+    decoder::endIdle();
+    std::lock_guard lock(seenMutex);
+    auto holds = [](const std::vector<qint64>& v, qint64 pid) { return std::find(v.begin(), v.end(), pid) != v.end(); };
+    std::set<qint64> atWorkOnce, lostFromWork, keptIdle;
+    for (const auto& [atWork, idle] : seen) {
+        for (qint64 pid : idle) {
+            EXPECT_FALSE(lostFromWork.count(pid)) << "process " << pid << " was in neither list on its way to the idle ones";
+            if (atWorkOnce.count(pid))
+                keptIdle.insert(pid);
+        }
+        for (qint64 pid : atWorkOnce)
+            if (!holds(atWork, pid) && !holds(idle, pid))
+                lostFromWork.insert(pid);
+        for (qint64 pid : atWork) {
+            atWorkOnce.insert(pid);
+            lostFromWork.erase(pid);
+        }
+    }
+    EXPECT_FALSE(keptIdle.empty()) << "no process went from work to the idle ones: the test saw nothing";
+}
+
+// A wait in the box with Stop may begin while another stands in it (a stored picture a window
+// loads in the first one's turn of the event loop): the inner one's end takes the box from
+// neither, and is no Stop of the wait around it, which goes on to its picture.
+TEST(DecoderProcess, AWaitThatEndsInsideAnotherStopsNotTheOneAroundIt)
+{
+    const LimitsGuard guard;
+    decoder::Limits l = decoder::limits();
+    l.progressAfterMs = 0;
+    decoder::setLimits(l);
+    const QByteArray slow = slowPng(512);
+    imaging::PictureGate innerWhy = imaging::PictureGate::Invalid;
+    bool innerRan = false;
+    QTimer::singleShot(0, [&] {
+        const decoder::UserWaits waits;
+        innerRan = true;
+        EXPECT_FALSE(imaging::decodeGuarded(slow, &innerWhy).isNull());
+    });
+    imaging::PictureGate outerWhy = imaging::PictureGate::Invalid;
+    QImage outer;
+    {
+        const decoder::UserWaits waits;
+        outer = imaging::decodeGuarded(slow, &outerWhy);
+    }
+    ASSERT_TRUE(innerRan) << "the outer decode turned no event loop";
+    EXPECT_EQ(innerWhy, imaging::PictureGate::Ok);
+    EXPECT_EQ(outerWhy, imaging::PictureGate::Ok) << "the inner wait's end stopped the one around it";
+    EXPECT_FALSE(outer.isNull());
+    QCoreApplication::processEvents();
+}

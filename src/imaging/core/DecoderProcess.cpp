@@ -199,6 +199,7 @@ private:
 // signals with its lock held.
 std::mutex g_hooksMutex;
 testing::Hooks g_hooks;
+testing::ListsFn g_lists;
 
 testing::Hooks hooks()
 {
@@ -254,6 +255,23 @@ Pool& pool()
 {
     static Pool p;
     return p;
+}
+
+// Shows a test (testing::watchLists) what the lists hold after a change of who is at work or
+// idle; called with the pool's lock held, as the change leaves them.
+void listed(const Pool& p)
+{
+    testing::ListsFn fn;
+    {
+        std::lock_guard lock(g_hooksMutex);
+        if (!g_lists)
+            return;
+        fn = g_lists;
+    }
+    std::vector<qint64> idle;
+    for (const Worker& w : p.idle)
+        idle.push_back(w.pid);
+    fn(p.busy, idle);
 }
 
 thread_local Outcome t_last;
@@ -409,6 +427,7 @@ Took take(Worker* w, qint64 need, bool fresh)
         if ((!kSystemMemoryLimit || got.hardData >= need) && alive(got)) {
             *w = got;
             p.busy.push_back(w->pid);
+            listed(p);
             return Took::Taken;
         }
         endWorker(got);
@@ -418,6 +437,7 @@ Took take(Worker* w, qint64 need, bool fresh)
     if (!spawn(w, std::max(need, maxPictureBytes() + p.limits.marginBytes)))
         return Took::NotStarted;
     p.busy.push_back(w->pid);
+    listed(p);
     return Took::Taken;
 }
 
@@ -457,6 +477,7 @@ void forgetBusy(qint64 pid)
     Pool& p = pool();
     std::lock_guard lock(p.mutex);
     p.busy.erase(std::remove(p.busy.begin(), p.busy.end(), pid), p.busy.end());
+    listed(p);
 }
 
 // An answered process, kept idle for the next decode or ended. ownBytes: the most memory it took of
@@ -473,15 +494,18 @@ bool giveBack(Worker& w, qint64 ownBytes)
     // allocator's heap): it is ended, and the next decode gets a fresh one
     if (w.freshOwnBytes >= 0 && ownBytes > w.freshOwnBytes + p.limits.idleGrowthBytes) {
         endWorker(w);
+        listed(p);
         return false;
     }
     // (a decode that began before another program was set ends in a process no decode may take)
     if (p.idle.size() < kIdleKept && w.program == locateProgram()) {
         p.idle.push_back(w);
         p.starter.idleChanged();
+        listed(p);
         return true;
     }
     endWorker(w);
+    listed(p);
     return true;
 }
 
@@ -1195,6 +1219,7 @@ void warmUp()
     if (spawn(&w, maxPictureBytes() + p.limits.marginBytes)) {  // (none while the program ends)
         p.idle.push_back(w);
         p.starter.idleChanged();
+        listed(p);
     }
 }
 
@@ -1205,6 +1230,7 @@ void endIdle()
     for (Worker& w : p.idle)
         endWorker(w);
     p.idle.clear();
+    listed(p);
 }
 
 ProgressFn defaultProgress()
@@ -1236,6 +1262,12 @@ void testing::setHooks(Hooks h)
 {
     std::lock_guard lock(g_hooksMutex);
     g_hooks = std::move(h);
+}
+
+void testing::watchLists(ListsFn fn)
+{
+    std::lock_guard lock(g_hooksMutex);
+    g_lists = std::move(fn);
 }
 
 void testing::startWithoutFileRule(bool without)

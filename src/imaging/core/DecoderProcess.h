@@ -165,6 +165,10 @@ struct Hooks {
     std::function<void(qint64 pid)> afterSend;   // a request went to a ready process
 };
 void setHooks(Hooks h);
+// Shown the processes at work and the idle ones as each change of either list leaves them (called
+// with the pool's lock held: it must not call into the decoder); an empty function: none.
+using ListsFn = std::function<void(const std::vector<qint64>& atWork, const std::vector<qint64>& idle)>;
+void watchLists(ListsFn fn);
 // The processes started from now skip their file rule (Landlock) and keep their system-call
 // filter, so that a test can show the filter alone refuses what it should; the idle ones go.
 void startWithoutFileRule(bool without);

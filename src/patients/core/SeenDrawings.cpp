@@ -16,13 +16,29 @@ QByteArray digest(const QByteArray& bytes)
 void SeenDrawings::seen(qint64 patient, DrawingField field, const QByteArray& bytes)
 {
     if (patient != 0 && !bytes.isEmpty())
-        m_seen[{patient, field}] = digest(bytes);
+        m_seen[{patient, field}] = Read{digest(bytes), true, {}};
+}
+
+void SeenDrawings::notShown(qint64 patient, DrawingField field, const QByteArray& bytes, const QString& why)
+{
+    if (patient != 0 && !bytes.isEmpty())
+        m_seen[{patient, field}] = Read{digest(bytes), false, why};
+    else
+        m_seen.erase({patient, field});
 }
 
 bool SeenDrawings::known(qint64 patient, DrawingField field, const QByteArray& bytes) const
 {
     const auto it = m_seen.find({patient, field});
-    return it != m_seen.end() && it->second == digest(bytes);
+    return it != m_seen.end() && it->second.shown && it->second.digest == digest(bytes);
+}
+
+QString SeenDrawings::notShownWhy(qint64 patient, DrawingField field, const QByteArray& bytes) const
+{
+    const auto it = m_seen.find({patient, field});
+    if (it == m_seen.end() || it->second.shown || it->second.digest != digest(bytes))
+        return {};
+    return it->second.why;
 }
 
 SeenDrawings& seenDrawings()

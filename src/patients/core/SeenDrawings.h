@@ -4,6 +4,7 @@
 // so known may be replaced without asking; one stored by another run, or changed since, is not
 // known, whatever it holds.
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 #include <map>
 #include <utility>
@@ -20,15 +21,25 @@ class SeenDrawings {
 public:
     // These stored bytes of the patient's field were shown or stored.
     void seen(qint64 patient, DrawingField field, const QByteArray& bytes);
-    // What is stored there could not be shown: it is not known, whatever was seen before.
-    void forget(qint64 patient, DrawingField field) { m_seen.erase({patient, field}); }
+    // These stored bytes could not be shown, for `why` (the drawing editor's words): not known,
+    // whatever was seen before, and the reason kept with them, so that a road that must not
+    // decode them again (the program's end, when no decoder starts) can still say why.
+    void notShown(qint64 patient, DrawingField field, const QByteArray& bytes, const QString& why);
     // Whether the field's stored bytes are the ones last shown or stored for the patient.
     bool known(qint64 patient, DrawingField field, const QByteArray& bytes) const;
+    // Why these stored bytes could not be shown when last read in this run (empty: they were
+    // shown, or not read, or other bytes are stored there now).
+    QString notShownWhy(qint64 patient, DrawingField field, const QByteArray& bytes) const;
     // A new run: nothing seen.
     void reset() { m_seen.clear(); }
 
 private:
-    std::map<std::pair<qint64, DrawingField>, QByteArray> m_seen;  // the bytes' digest
+    struct Read {
+        QByteArray digest;  // the bytes'
+        bool shown = false;
+        QString why;  // not shown: why
+    };
+    std::map<std::pair<qint64, DrawingField>, Read> m_seen;
 };
 
 SeenDrawings& seenDrawings();

@@ -12,6 +12,7 @@ struct StoredDrawingView {
     State state = State::None;
     QImage picture;           // Shown
     QString notShown;  // NotShown: "The stored drawing cannot be shown: … It stays stored as it is."
+    bool stopped = false;  // NotShown: the user stopped its decode (the road goes no further)
 };
 
 }  // namespace quendra::patients

@@ -1,0 +1,252 @@
+// Every command that waits for the decode of a stored picture (the radiograph, the plaster-model
+// photograph, a stored drawing or superimposition picture) waits in the box with Stop once the
+// decode takes more than a moment, whatever the road. Stop ends that road as a picture that
+// cannot be read ends it: told once as stopped, nothing stored, every stored picture as it was.
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+
+#include "WindowFixture.h"
+#include "imaging/core/DecoderProcess.h"
+#include "intake/frmMain.h"
+#include "intake/frmMetodica.h"
+#include "intake/frmProgress.h"
+#include "patients/frmCartellaClinica.h"
+#include "patients/frmScheda.h"
+#include "patients/port/CurrentPatient.h"
+#include "platform/BoundControl.h"
+#include "platform/PictureFile.h"
+#include "tracing/frmTrace.h"
+#include "support/DecoderSettings.h"
+#include "support/Deadline.h"
+#include "support/PictureBytes.h"
+
+using namespace quendra;
+using namespace quendra::test;
+
+namespace {
+
+// Presses Stop on the decode box each time it comes up, and counts how often it came up.
+class StopEveryDecodeBox {
+public:
+    StopEveryDecodeBox()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            frmProgress* box = Forms::ifLoaded<frmProgress>();
+            const bool up = box && box->isVisible();
+            if (up && !m_pressed) {
+                ++shown;
+                m_pressed = true;
+                box->btnCancel->click();
+            } else if (!up) {
+                m_pressed = false;
+            }
+        });
+        m_timer.start();
+    }
+    int shown = 0;
+
+private:
+    QTimer m_timer;
+    bool m_pressed = false;
+};
+
+struct StopRoad {
+    const char* name;
+    std::function<void()> take;                 // the user's command
+    MsgResult answer = MsgResult::OK;           // to the one box that tells the stop
+};
+
+std::vector<StopRoad> stopRoads()
+{
+    auto card = [] { return &Forms::get<frmScheda>(); };
+    auto record = [] { return &Forms::show<frmCartellaClinica>(); };
+    auto methodology = [](bool tracing) {
+        auto& m = Forms::show<frmMetodica>();
+        if (tracing) {
+            m.Check1->click();
+            return;
+        }
+        m.CheckZavro->setChecked(true);
+        m.cmdLocaliza->click();
+    };
+    auto loadOver = [record](bool superimposition) {
+        frmCartellaClinica* r = record();
+        const PictureHolder* h = superimposition ? r->ImgSovr : r->imgDisegno1;
+        for (const auto& page : r->picturePages)
+            if (page.holder == h)
+                page.load->click();
+    };
+    // the image window for the current patient holding a picture of the user's, then one of its
+    // hand-over buttons
+    auto handOver = [](QPushButton* frmMain::*button) {
+        auto& w = Forms::get<frmMain>();
+        w.setTracingMode(QStringLiteral("Aldo"), QStringLiteral("Alfieri"), CurrentPatient::idText());
+        Forms::show(w);
+        ASSERT_TRUE(w.importPicture(filled(120, 90, Qt::darkYellow)));
+        (w.*button)->click();
+    };
+    return {
+        {"Start_Tracing", [handOver] { handOver(&frmMain::Command17); }},
+        {"Replace_radiograph", [handOver] { handOver(&frmMain::Command2); }},
+        {"cards_Image", [card] { card()->ImageCommand(); }},
+        {"Get_Image", [card] { card()->GetImage(); }},
+        {"cards_Analysis", [card] { card()->Analysis(); }},
+        {"Edit_radiograph", [card] { card()->EditRadiograph(); }},
+        {"methodology", [methodology] { methodology(false); }},
+        {"tracing", [methodology] { methodology(true); }},
+        {"Bolton", [record] { record()->cmdBolton->click(); }},
+        {"anterior_ratio", [record] { record()->cmdDiscrAnt->click(); }},
+        // a picture loaded over the stored drawing asks first, naming what is stored
+        {"load_over_drawing", [loadOver] { loadOver(false); }, MsgResult::No},
+        {"load_over_superimposition", [loadOver] { loadOver(true); }, MsgResult::No},
+        {"tracings_load", [] { Forms::get<frmTrace>().mnuDisegno->trigger(); }, MsgResult::No},
+        {"tracing_on_predefined_background", [] { Forms::get<frmTrace>().mnuTracesuDisegno->trigger(); }},
+    };
+}
+
+std::string stopRoadName(const ::testing::TestParamInfo<size_t>& info)
+{
+    return stopRoads()[info.param].name;
+}
+
+class StoredPictureStop : public WindowTest, public ::testing::WithParamInterface<size_t> {
+protected:
+    // A with a complete card and four stored pictures, each of its own bytes, current on the card.
+    void storePictures()
+    {
+        radiograph = pngOf(filled(61, 47, Qt::gray));
+        photo = pngOf(filled(290, 210, QColor(200, 180, 160)));
+        drawing = pngOf(filled(37, 29, Qt::darkMagenta));
+        superimposition = pngOf(filled(41, 31, Qt::darkCyan));
+        a = sql(QStringLiteral("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\", \"Maschile\", \"Data di nascita\", "
+                               "\"Data RX\", \"TeleRX\", \"Modgesso\", \"Disegno1\", \"Sovrapp\") "
+                               "VALUES ('Alfieri', 'Aldo', 1, '2009-02-03', '2021-04-05', ?, ?, ?, ?)"),
+                {radiograph, photo, drawing, superimposition})
+                .lastInsertId()
+                .toLongLong();
+        wireProgram();
+        auto& card = Forms::show<frmScheda>();
+        ASSERT_TRUE(card.Data1->seekKey(a));
+        QCoreApplication::processEvents();
+    }
+    void expectPicturesUnchanged()
+    {
+        EXPECT_TRUE(stored(a, "TeleRX").toByteArray() == radiograph) << "the radiograph changed";
+        EXPECT_TRUE(stored(a, "Modgesso").toByteArray() == photo) << "the photograph changed";
+        EXPECT_TRUE(stored(a, "Disegno1").toByteArray() == drawing) << "the drawing changed";
+        EXPECT_TRUE(stored(a, "Sovrapp").toByteArray() == superimposition) << "the superimposition changed";
+    }
+    QByteArray radiograph, photo, drawing, superimposition;
+    qint64 a = 0;
+};
+
+}  // namespace
+
+TEST_P(StoredPictureStop, TheBoxShowsAndStopEndsTheRoadStoringNothing)
+{
+    const StopRoad road = stopRoads()[GetParam()];
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // a decoder that never answers: without the box each wait would end by itself in a few
+    // seconds, told as taking too long
+    const QString sleeper = sleepingDecoder(dir);
+    ASSERT_FALSE(sleeper.isEmpty());
+    const DecoderSettingsGuard guard;
+    imaging::decoder::Limits l = guard.limits;
+    l.cpuSeconds = 1;
+    l.progressAfterMs = 100;
+    imaging::decoder::setLimits(l);
+    imaging::decoder::endIdle();
+    imaging::decoder::setProgram(sleeper);
+    forgetPicturePreviews();
+    storePictures();
+    dlg->clear();
+    dlg->answerMsgBox(road.answer);
+    int boxes = 0;
+    {
+        const Deadline deadline(60'000, std::string("the road ") + road.name + " with a decoder that never answers");
+        StopEveryDecodeBox stopper;
+        road.take();
+        boxes = stopper.shown;
+    }
+    EXPECT_EQ(boxes, 1) << "the road waited in the box with Stop that many times";
+    EXPECT_EQ(imaging::decoder::lastOutcome().ended, imaging::decoder::Ended::Stopped);
+    const std::vector<DialogCall> told = dlg->messages();
+    ASSERT_EQ(told.size(), 1u) << messageTexts().join(" | ").toStdString();
+    EXPECT_TRUE(told.front().text.contains(storedPictureCause(imaging::PictureGate::Stopped)))
+        << told.front().text.toStdString();
+    // no image window stands for A's radiograph with nothing in it, and none went from the screen
+    // with the user's picture
+    if (auto* w = Forms::ifLoaded<frmMain>()) {
+        EXPECT_FALSE(w->isVisible() && w->noImage() && w->patientBinding->patient() == a)
+            << "an empty image window stands for the radiograph";
+        EXPECT_TRUE(w->noImage() || w->isVisible()) << "the image window went, holding the user's picture";
+    }
+    expectPicturesUnchanged();
+    unloadEverything();
+    imaging::decoder::endIdle();
+    expectPicturesUnchanged();
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, StoredPictureStop, ::testing::Range<size_t>(0, stopRoads().size()), stopRoadName);
+
+// A Stop ends the wait it was pressed in, no more: the same command given again decodes the stored
+// picture again, and goes on with it once it is read.
+TEST_F(StoredPictureStop, TheSameCommandGivenAgainDecodesAgain)
+{
+    const struct {
+        const char* name;
+        std::function<void()> take;
+        std::function<bool()> wentOn;
+    } rows[] = {
+        {"Bolton", [] { Forms::show<frmCartellaClinica>().cmdBolton->click(); },
+         [] { return Forms::get<frmCartellaClinica>().ImgGipso->shownImage().size() == QSize(290, 210); }},
+        {"Edit_radiograph", [] { Forms::get<frmScheda>().EditRadiograph(); },
+         [] {
+             auto* w = Forms::ifLoaded<frmMain>();
+             return w && w->isVisible() && !w->noImage() && w->doc().width() == 61;
+         }},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString sleeper = sleepingDecoder(dir);
+    ASSERT_FALSE(sleeper.isEmpty());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const DecoderSettingsGuard guard;
+        imaging::decoder::Limits l = guard.limits;
+        l.cpuSeconds = 1;
+        l.progressAfterMs = 100;
+        imaging::decoder::setLimits(l);
+        imaging::decoder::endIdle();
+        imaging::decoder::setProgram(sleeper);
+        forgetPicturePreviews();
+        storePictures();
+        dlg->clear();
+        dlg->answerMsgBox(MsgResult::OK);
+        {
+            const Deadline deadline(60'000, std::string(row.name) + " stopped");
+            StopEveryDecodeBox stopper;
+            row.take();
+            EXPECT_EQ(stopper.shown, 1);
+        }
+        ASSERT_EQ(dlg->messages().size(), 1u) << messageTexts().join(" | ").toStdString();
+        EXPECT_FALSE(row.wentOn());
+        // the decoder works again: the command given again reads the picture and goes on
+        imaging::decoder::setProgram(guard.program);
+        imaging::decoder::setLimits(guard.limits);
+        dlg->clear();
+        {
+            const Deadline deadline(60'000, std::string(row.name) + " again");
+            row.take();
+        }
+        EXPECT_TRUE(dlg->messages().empty()) << messageTexts().join(" | ").toStdString();
+        EXPECT_TRUE(row.wentOn());
+        expectPicturesUnchanged();
+        unloadEverything(true);
+        imaging::decoder::endIdle();
+    }
+}
