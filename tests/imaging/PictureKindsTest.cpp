@@ -166,5 +166,16 @@ TEST(PictureKinds, PasteTakesTheFirstFormOfAKindTheProgramReads)
             EXPECT_EQ(doc.picture().size(), QSize(3, 3));
         }
     }
+    // a PNG or a GIF cut to half: damaged, said so, nothing pasted
+    for (const auto& [type, bytes] : {std::pair{"image/png", hostile::written("png", 64, 48)},
+                                      std::pair{"image/gif", hostile::gifOf(64, 48)}}) {
+        SCOPED_TRACE(type);
+        test::offerOnClipboard({{type, bytes.left(bytes.size() / 2)}});
+        ImagingDocument doc;
+        ASSERT_TRUE(doc.importFromNew(3, 3, qRgb(0, 0, 255), ImageType::Rgb24, QString()));
+        EXPECT_FALSE(doc.importFromClipboard(QString()));
+        EXPECT_EQ(doc.lastError().description, imaging::texts::clipboardDamaged());
+        EXPECT_EQ(doc.picture().size(), QSize(3, 3));
+    }
     QGuiApplication::clipboard()->clear();
 }
