@@ -50,12 +50,8 @@ TEST_F(EndOfRunTest, StoreItOverAnUnseenDrawingSaysWhatThisRunKnowsAndDecodesNot
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const DecoderSettingsGuard guard;
-        imaging::decoder::Limits l = guard.limits;
-        l.cpuSeconds = 1;  // (each decode ends as taking too long, in a few seconds)
-        l.progressAfterMs = 600'000;
-        imaging::decoder::setLimits(l);
-        imaging::decoder::endIdle();
-        imaging::decoder::setProgram(sleeper);
+        // (each decode ends as taking too long, in a few seconds)
+        guard.decodeWith(sleeper, 600'000);
         const QByteArray drawing = pngOf(filled(33, 21, Qt::darkGreen));
         const qint64 a = sql(QStringLiteral("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\", \"Maschile\", "
                                             "\"Data di nascita\", \"Disegno1\") VALUES ('Alfieri', 'Aldo', 1, "

@@ -155,12 +155,7 @@ TEST_P(StoredPictureStop, TheBoxShowsAndStopEndsTheRoadStoringNothing)
     const QString sleeper = sleepingDecoder(dir);
     ASSERT_FALSE(sleeper.isEmpty());
     const DecoderSettingsGuard guard;
-    imaging::decoder::Limits l = guard.limits;
-    l.cpuSeconds = 1;
-    l.progressAfterMs = 100;
-    imaging::decoder::setLimits(l);
-    imaging::decoder::endIdle();
-    imaging::decoder::setProgram(sleeper);
+    guard.decodeWith(sleeper, 100);
     forgetPicturePreviews();
     storePictures();
     dlg->clear();
@@ -217,12 +212,7 @@ TEST_F(StoredPictureStop, TheSameCommandGivenAgainDecodesAgain)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const DecoderSettingsGuard guard;
-        imaging::decoder::Limits l = guard.limits;
-        l.cpuSeconds = 1;
-        l.progressAfterMs = 100;
-        imaging::decoder::setLimits(l);
-        imaging::decoder::endIdle();
-        imaging::decoder::setProgram(sleeper);
+        guard.decodeWith(sleeper, 100);
         forgetPicturePreviews();
         storePictures();
         dlg->clear();

@@ -17,6 +17,17 @@ struct DecoderSettingsGuard {
         imaging::decoder::setProgram(program);
         imaging::decoder::setLimits(limits);
     }
+    // From here on every picture goes to `program` (a fresh process: the idle ones are ended),
+    // each decode held to a second of CPU time and its box put up after `progressAfterMs`.
+    void decodeWith(const QString& program, int progressAfterMs) const
+    {
+        imaging::decoder::Limits l = limits;
+        l.cpuSeconds = 1;
+        l.progressAfterMs = progressAfterMs;
+        imaging::decoder::setLimits(l);
+        imaging::decoder::endIdle();
+        imaging::decoder::setProgram(program);
+    }
 };
 
 // A decoding program `name` in `dir` that is a shell script of `body` (a decoder that misbehaves
