@@ -682,6 +682,9 @@ void PictureBinding::load(const QVariant& value)
     m_last = value.toByteArray();
     if (!m_obj)
         return;
+    // Loaded as its data control moves to a record: no box turns the event loop here, where a
+    // window following another patient meanwhile would move the control under its own move.
+    const imaging::decoder::QuietDecodes quiet;
     m_holder->loadStoredPicture(m_last);
     m_loadedRevision = m_holder->pictureRevision();
 }

@@ -1321,8 +1321,14 @@ TEST_F(ClinicalRecordTest, ALargeNoteIsReadApartWhenTheRecordIsShown)
     EXPECT_FALSE(diary->isReadOnly());
     EXPECT_TRUE(w.remember2->toPlainText().startsWith(QStringLiteral("large")));
     diary->resize(400, 300);
-    ASSERT_TRUE(picturesShown(*diary));
-    EXPECT_FALSE(diary->pictures()->refusal(embedded(noise)).isEmpty());
+    // (the box asks for the picture when its line is first laid out and drawn, which the box's
+    // own laying out in parts may leave to a later turn of the event loop)
+    ASSERT_TRUE(turnEventsUntil(
+        [diary, &noise] {
+            return picturesShown(*diary) && !diary->pictures()->refusal(embedded(noise)).isEmpty();
+        },
+        20'000))
+        << "the picture's place tells why it is not shown";
     EXPECT_FALSE(w.Data1->hasChanges());
 
     // hidden, moved away and back, shown: the read under way is dropped by a move to B

@@ -11,6 +11,7 @@
 #include "imaging/core/DecoderProcess.h"
 #include "intake/frmMain.h"
 #include "intake/frmMetodica.h"
+#include "intake/frmPictura.h"
 #include "intake/frmProgress.h"
 #include "patients/frmCartellaClinica.h"
 #include "patients/frmScheda.h"
@@ -63,15 +64,6 @@ std::vector<StopRoad> stopRoads()
 {
     auto card = [] { return &Forms::get<frmScheda>(); };
     auto record = [] { return &Forms::show<frmCartellaClinica>(); };
-    auto methodology = [](bool tracing) {
-        auto& m = Forms::show<frmMetodica>();
-        if (tracing) {
-            m.Check1->click();
-            return;
-        }
-        m.CheckZavro->setChecked(true);
-        m.cmdLocaliza->click();
-    };
     auto loadOver = [record](bool superimposition) {
         frmCartellaClinica* r = record();
         const PictureHolder* h = superimposition ? r->ImgSovr : r->imgDisegno1;
@@ -79,24 +71,12 @@ std::vector<StopRoad> stopRoads()
             if (page.holder == h)
                 page.load->click();
     };
-    // the image window for the current patient holding a picture of the user's, then one of its
-    // hand-over buttons
-    auto handOver = [](QPushButton* frmMain::*button) {
-        auto& w = Forms::get<frmMain>();
-        w.setTracingMode(QStringLiteral("Aldo"), QStringLiteral("Alfieri"), CurrentPatient::idText());
-        Forms::show(w);
-        ASSERT_TRUE(w.importPicture(filled(120, 90, Qt::darkYellow)));
-        (w.*button)->click();
-    };
+    // (The roads that read the radiograph as the digitising form's data control moves to the
+    // patient, "Start Tracing", "Replace radiograph", the card's "Image", "Get Image" and
+    // "Analysis" and the methodology's, wait without the box: a box there would turn the event
+    // loop in the middle of a data control's move.)
     return {
-        {"Start_Tracing", [handOver] { handOver(&frmMain::Command17); }},
-        {"Replace_radiograph", [handOver] { handOver(&frmMain::Command2); }},
-        {"cards_Image", [card] { card()->ImageCommand(); }},
-        {"Get_Image", [card] { card()->GetImage(); }},
-        {"cards_Analysis", [card] { card()->Analysis(); }},
         {"Edit_radiograph", [card] { card()->EditRadiograph(); }},
-        {"methodology", [methodology] { methodology(false); }},
-        {"tracing", [methodology] { methodology(true); }},
         {"Bolton", [record] { record()->cmdBolton->click(); }},
         {"anterior_ratio", [record] { record()->cmdDiscrAnt->click(); }},
         // a picture loaded over the stored drawing asks first, naming what is stored
@@ -187,6 +167,37 @@ TEST_P(StoredPictureStop, TheBoxShowsAndStopEndsTheRoadStoringNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, StoredPictureStop, ::testing::Range<size_t>(0, stopRoads().size()), stopRoadName);
+
+// A data control moving to a record loads the pictures bound to it without the box, however long
+// their decode: a box there would turn the event loop in the middle of the move, where a window
+// following another patient could move the control under it (and the end's emptying of the
+// reserved record's pictures then empty a patient's).
+TEST_F(StoredPictureStop, ADataControlMovingToARecordShowsNoBox)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString sleeper = sleepingDecoder(dir);
+    ASSERT_FALSE(sleeper.isEmpty());
+    const DecoderSettingsGuard guard;
+    guard.decodeWith(sleeper, 100);
+    forgetPicturePreviews();
+    storePictures();
+    dlg->clear();
+    int boxes = 0;
+    {
+        const Deadline deadline(60'000, "the digitising form moved to a record with a decoder that never answers");
+        StopEveryDecodeBox stopper;
+        auto& digitising = Forms::get<frmPictura>();
+        ASSERT_TRUE(digitising.Data1->seekKey(a));
+        boxes = stopper.shown;
+        EXPECT_TRUE(digitising.Picture1->hasStoredPicture()) << "the radiograph it could not read is still held";
+    }
+    EXPECT_EQ(boxes, 0) << "a box turned the event loop inside the data control's move";
+    expectPicturesUnchanged();
+    unloadEverything();
+    imaging::decoder::endIdle();
+    expectPicturesUnchanged();
+}
 
 // A Stop ends the wait it was pressed in, no more: the same command given again decodes the stored
 // picture again, and goes on with it once it is read.
