@@ -32,6 +32,9 @@ metadata::ReadResult metadata::read(const QByteArray& fileBytes)
 // Nothing here shows a box while it decodes, so there is nothing to keep quiet.
 imaging::decoder::QuietDecodes::QuietDecodes() = default;
 imaging::decoder::QuietDecodes::~QuietDecodes() = default;
+// Nor a user waiting on one with its box.
+imaging::decoder::UserWaits::UserWaits() = default;
+imaging::decoder::UserWaits::~UserWaits() = default;
 
 // No decoding program here: a refusal that names it names none.
 QString imaging::decoder::program()
