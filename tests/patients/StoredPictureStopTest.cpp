@@ -119,8 +119,24 @@ protected:
         EXPECT_TRUE(stored(a, "Disegno1").toByteArray() == drawing) << "the drawing changed";
         EXPECT_TRUE(stored(a, "Sovrapp").toByteArray() == superimposition) << "the superimposition changed";
     }
+    // storePictures(), every decode from then on going to a decoder that never answers (without
+    // the box each wait would end by itself in a few seconds, told as taking too long), its box
+    // put up after 100 ms; `guard` puts the decoder back
+    void storePicturesForASleeper(const DecoderSettingsGuard& guard)
+    {
+        ASSERT_TRUE(sleeperDir.isValid());
+        if (sleeper.isEmpty())
+            sleeper = sleepingDecoder(sleeperDir);
+        ASSERT_FALSE(sleeper.isEmpty());
+        guard.decodeWith(sleeper, 100);
+        forgetPicturePreviews();
+        storePictures();
+        dlg->clear();
+    }
     QByteArray radiograph, photo, drawing, superimposition;
     qint64 a = 0;
+    QTemporaryDir sleeperDir;
+    QString sleeper;
 };
 
 }  // namespace
@@ -128,17 +144,8 @@ protected:
 TEST_P(StoredPictureStop, TheBoxShowsAndStopEndsTheRoadStoringNothing)
 {
     const StopRoad road = stopRoads()[GetParam()];
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    // a decoder that never answers: without the box each wait would end by itself in a few
-    // seconds, told as taking too long
-    const QString sleeper = sleepingDecoder(dir);
-    ASSERT_FALSE(sleeper.isEmpty());
     const DecoderSettingsGuard guard;
-    guard.decodeWith(sleeper, 100);
-    forgetPicturePreviews();
-    storePictures();
-    dlg->clear();
+    ASSERT_NO_FATAL_FAILURE(storePicturesForASleeper(guard));
     dlg->answerMsgBox(road.answer);
     int boxes = 0;
     {
@@ -174,15 +181,8 @@ INSTANTIATE_TEST_SUITE_P(Roads, StoredPictureStop, ::testing::Range<size_t>(0, s
 // reserved record's pictures then empty a patient's).
 TEST_F(StoredPictureStop, ADataControlMovingToARecordShowsNoBox)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString sleeper = sleepingDecoder(dir);
-    ASSERT_FALSE(sleeper.isEmpty());
     const DecoderSettingsGuard guard;
-    guard.decodeWith(sleeper, 100);
-    forgetPicturePreviews();
-    storePictures();
-    dlg->clear();
+    ASSERT_NO_FATAL_FAILURE(storePicturesForASleeper(guard));
     int boxes = 0;
     {
         const Deadline deadline(60'000, "the digitising form moved to a record with a decoder that never answers");
@@ -216,17 +216,10 @@ TEST_F(StoredPictureStop, TheSameCommandGivenAgainDecodesAgain)
              return w && w->isVisible() && !w->noImage() && w->doc().width() == 61;
          }},
     };
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString sleeper = sleepingDecoder(dir);
-    ASSERT_FALSE(sleeper.isEmpty());
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const DecoderSettingsGuard guard;
-        guard.decodeWith(sleeper, 100);
-        forgetPicturePreviews();
-        storePictures();
-        dlg->clear();
+        ASSERT_NO_FATAL_FAILURE(storePicturesForASleeper(guard));
         dlg->answerMsgBox(MsgResult::OK);
         {
             const Deadline deadline(60'000, std::string(row.name) + " stopped");
