@@ -9,6 +9,7 @@
 #include "intake/frmMetodica.h"
 #include "intake/frmPictura.h"
 #include "intake/frmPunti.h"
+#include "intake/core/StoredRadiograph.h"
 #include "intake/port/ImageWindowLinks.h"
 #include "intake/port/IntakeLinks.h"
 #include "intake/IntakeTexts.h"
@@ -17,6 +18,8 @@
 #include "platform/Clipboard.h"
 #include "platform/CommandWait.h"
 #include "platform/Dialogs.h"
+#include "platform/FieldCodec.h"
+#include "platform/PictureFile.h"
 #include "platform/Forms.h"
 
 namespace quendra::intake {
@@ -195,6 +198,9 @@ void wirePort()
     links::radiograph = [] { return Forms::get<frmPictura>().Picture1->picture(); };
     links::restoreRadiograph = [] {
         auto& pictura = Forms::get<frmPictura>();
+        // one read, one wait, for the move and the restore both (a Stop is not asked again)
+        const std::optional<qint64> patient = fieldcodec::key(CurrentPatient::idText());
+        const StoredPictureReadAhead ahead(patient ? storedRadiographOf(*patient) : QByteArray());
         pictura.positionOnCurrentPatient();
         const QImage shown = pictura.restoreRadiograph();
         if (pictura.Data1->hasCurrentRecord())

@@ -18,6 +18,10 @@
 #include "intake/IntakeTexts.h"
 #include "intake/LandmarkCards.h"
 #include "intake/frmPunti.h"
+#include "intake/core/StoredRadiograph.h"
+#include "imaging/core/DecoderProcess.h"
+#include "platform/FieldCodec.h"
+#include "platform/PictureFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/TextLabel.h"
@@ -171,7 +175,12 @@ frmPictura::frmPictura()
     // A new patient (or none) brings a new picture: the dots of the last one go with it.
     // The panel of the last click is one patient's too: it starts empty for each patient.
     // The form shows one patient's radiograph: another patient current, it shows that one's.
-    patientBinding = new quendra::patients::PatientBinding(this, [this](qint64 current) { positionOn(current); });
+    // (Followed quietly: the follow runs inside the change of patient, where no box may turn the
+    // event loop.)
+    patientBinding = new quendra::patients::PatientBinding(this, [this](qint64 current) {
+        const imaging::decoder::QuietDecodes quiet;
+        positionOn(current);
+    });
     connect(Data1, &DataControl::Reposition, this, [this] {
         m_dots.clear();
         const std::optional<qint64> here = Data1->boundKey();
@@ -188,6 +197,12 @@ bool frmPictura::positionOn(const QVariant& id)
 {
     if (m_lightBoxPatient && m_lightBoxPatient->toString().trimmed() != id.toString().trimmed())
         endLightBox();
+    if (showsLightBox())
+        return Data1->seekKey(id);
+    // The command waits for the radiograph: read before the move, where the box with Stop may turn
+    // the event loop; the move then takes this read, a Stop included, as its own.
+    const std::optional<qint64> key = fieldcodec::key(id);
+    const StoredPictureReadAhead ahead(key ? intake::storedRadiographOf(*key) : QByteArray());
     return Data1->seekKey(id);
 }
 

@@ -72,8 +72,27 @@ PictureResult readPictureData(const QByteArray& data)
     return r;
 }
 
+namespace {
+thread_local StoredPictureReadAhead* t_readAhead = nullptr;  // the innermost alive on this thread
+}  // namespace
+
+StoredPictureReadAhead::StoredPictureReadAhead(const QByteArray& data)
+    : m_outer(t_readAhead)
+{
+    m_result = readStoredPicture(data);
+    m_data = data;  // (set after the read: the read itself must not find this one)
+    t_readAhead = this;
+}
+
+StoredPictureReadAhead::~StoredPictureReadAhead() { t_readAhead = m_outer; }
+
 PictureResult readStoredPicture(const QByteArray& data, int maxSide)
 {
+    if (maxSide <= 0 && !data.isEmpty()) {
+        for (const StoredPictureReadAhead* a = t_readAhead; a; a = a->m_outer)
+            if (a->m_data == data)
+                return a->m_result;
+    }
     // the command goes on with the picture only: the user waits, with Stop once it is long
     const imaging::decoder::UserWaits waits;
     if (maxSide <= 0)

@@ -46,6 +46,27 @@ PictureResult readPictureData(const QByteArray& data);
 // a Stop is status Stopped, gate PictureGate::Stopped. Every such wait goes through here.
 PictureResult readStoredPicture(const QByteArray& data, int maxSide = 0);
 
+// A stored picture read before a data control moves to the record that holds it. A control's move
+// loads its pictures quietly (a box turning the event loop inside the move would let another
+// window move the control under it), so a command that waits for the picture reads it here first,
+// with the box and Stop, and the move takes that read as its own: while this lives, a full read of
+// the same bytes (compared whole) gives its result, a Stop included, and decodes nothing. Where a
+// quiet decode is asked for around it, it reads quietly too.
+class StoredPictureReadAhead {
+public:
+    explicit StoredPictureReadAhead(const QByteArray& data);
+    ~StoredPictureReadAhead();
+    StoredPictureReadAhead(const StoredPictureReadAhead&) = delete;
+    StoredPictureReadAhead& operator=(const StoredPictureReadAhead&) = delete;
+    const PictureResult& result() const { return m_result; }
+
+private:
+    friend PictureResult readStoredPicture(const QByteArray& data, int maxSide);
+    QByteArray m_data;
+    PictureResult m_result;
+    StoredPictureReadAhead* m_outer = nullptr;
+};
+
 // A small copy of a stored picture for showing it: at most maxSide pixels a side, decoded at
 // that size where the format allows it (JPEG), after the same size checks as readPictureData.
 // The copies of the last pictures shown are kept, so showing a picture again decodes nothing.

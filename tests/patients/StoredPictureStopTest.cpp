@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "WindowFixture.h"
+#include "analyses/frmFine.h"
 #include "imaging/core/DecoderProcess.h"
 #include "intake/frmMain.h"
 #include "intake/frmMetodica.h"
@@ -21,6 +22,7 @@
 #include "tracing/frmTrace.h"
 #include "support/DecoderSettings.h"
 #include "support/Deadline.h"
+#include "support/PendingPictures.h"
 #include "support/PictureBytes.h"
 
 using namespace quendra;
@@ -71,11 +73,34 @@ std::vector<StopRoad> stopRoads()
             if (page.holder == h)
                 page.load->click();
     };
-    // (The roads that read the radiograph as the digitising form's data control moves to the
-    // patient, "Start Tracing", "Replace radiograph", the card's "Image", "Get Image" and
-    // "Analysis" and the methodology's, wait without the box: a box there would turn the event
-    // loop in the middle of a data control's move.)
+    auto methodology = [](bool tracing) {
+        auto& m = Forms::show<frmMetodica>();
+        if (tracing) {
+            m.Check1->click();
+            return;
+        }
+        m.CheckZavro->setChecked(true);
+        m.cmdLocaliza->click();
+    };
+    // the image window for the current patient holding a picture of the user's, then one of its
+    // hand-over buttons
+    auto handOver = [](QPushButton* frmMain::*button) {
+        auto& w = Forms::get<frmMain>();
+        w.setTracingMode(QStringLiteral("Aldo"), QStringLiteral("Alfieri"), CurrentPatient::idText());
+        Forms::show(w);
+        ASSERT_TRUE(w.importPicture(filled(120, 90, Qt::darkYellow)));
+        (w.*button)->click();
+    };
+    // (The roads that read the radiograph as the digitising form moves to the patient read it
+    // before the move, with the box: a box inside the move would turn the event loop there.)
     return {
+        {"Start_Tracing", [handOver] { handOver(&frmMain::Command17); }},
+        {"Replace_radiograph", [handOver] { handOver(&frmMain::Command2); }},
+        {"cards_Image", [card] { card()->ImageCommand(); }},
+        {"Get_Image", [card] { card()->GetImage(); }},
+        {"cards_Analysis", [card] { card()->Analysis(); }},
+        {"methodology", [methodology] { methodology(false); }},
+        {"tracing", [methodology] { methodology(true); }},
         {"Edit_radiograph", [card] { card()->EditRadiograph(); }},
         {"Bolton", [record] { record()->cmdBolton->click(); }},
         {"anterior_ratio", [record] { record()->cmdDiscrAnt->click(); }},
@@ -133,6 +158,46 @@ protected:
         storePictures();
         dlg->clear();
     }
+    // The digitising form on A, then on B (another patient with a radiograph of his own) with a
+    // decoder that never answers: moved there itself, or following the card to B (`follow`). No
+    // box comes up, and it holds B's radiograph it could not read.
+    void moveTheDigitisingFormWithoutABox(bool follow)
+    {
+        const DecoderSettingsGuard guard;
+        ASSERT_NO_FATAL_FAILURE(storePicturesForASleeper(guard));
+        const QByteArray otherRadiograph = pngOf(filled(53, 43, Qt::darkGreen));
+        const qint64 b = sql(QStringLiteral("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\", \"Maschile\", "
+                                            "\"Data di nascita\", \"Data RX\", \"TeleRX\") "
+                                            "VALUES ('Bruni', 'Bice', 0, '2010-06-07', '2022-08-09', ?)"),
+                             {otherRadiograph})
+                             .lastInsertId()
+                             .toLongLong();
+        auto& digitising = Forms::get<frmPictura>();
+        {
+            const imaging::decoder::QuietDecodes quiet;  // (A's radiograph is no part of the test)
+            ASSERT_TRUE(digitising.positionOn(a));
+        }
+        int boxes = 0;
+        {
+            const Deadline deadline(60'000, "the digitising form moved with a decoder that never answers");
+            StopEveryDecodeBox stopper;
+            if (follow) {
+                ASSERT_TRUE(Forms::get<frmScheda>().Data1->seekKey(b));
+                turnEventsUntil([&] { return digitising.Data1->boundKey() == b; }, 30'000);
+            } else {
+                ASSERT_TRUE(digitising.Data1->seekKey(b));
+            }
+            boxes = stopper.shown;
+            EXPECT_EQ(digitising.Data1->boundKey(), b);
+            EXPECT_TRUE(digitising.Picture1->hasStoredPicture()) << "the radiograph it could not read is still held";
+        }
+        EXPECT_EQ(boxes, 0) << "a box turned the event loop inside the data control's move";
+        expectPicturesUnchanged();
+        unloadEverything();
+        imaging::decoder::endIdle();
+        expectPicturesUnchanged();
+        EXPECT_TRUE(stored(b, "TeleRX").toByteArray() == otherRadiograph) << "B's radiograph changed";
+    }
     QByteArray radiograph, photo, drawing, superimposition;
     qint64 a = 0;
     QTemporaryDir sleeperDir;
@@ -178,21 +243,31 @@ INSTANTIATE_TEST_SUITE_P(Roads, StoredPictureStop, ::testing::Range<size_t>(0, s
 // A data control moving to a record loads the pictures bound to it without the box, however long
 // their decode: a box there would turn the event loop in the middle of the move, where a window
 // following another patient could move the control under it (and the end's emptying of the
-// reserved record's pictures then empty a patient's).
+// reserved record's pictures then empty a patient's). The digitising form following the patient
+// the card moved to is such a move too.
 TEST_F(StoredPictureStop, ADataControlMovingToARecordShowsNoBox)
+{
+    ASSERT_NO_FATAL_FAILURE(moveTheDigitisingFormWithoutABox(false));
+}
+
+TEST_F(StoredPictureStop, TheDigitisingFormFollowingTheCardShowsNoBox)
+{
+    ASSERT_NO_FATAL_FAILURE(moveTheDigitisingFormWithoutABox(true));
+}
+
+// The results' "Reset" puts the radiograph back clean on the digitising form moved to the patient:
+// one read for the move and the putting back, so a Stop is not asked for again.
+TEST_F(StoredPictureStop, PuttingTheRadiographBackWaitsOnce)
 {
     const DecoderSettingsGuard guard;
     ASSERT_NO_FATAL_FAILURE(storePicturesForASleeper(guard));
-    int boxes = 0;
+    dlg->answerMsgBox(MsgResult::Yes);
     {
-        const Deadline deadline(60'000, "the digitising form moved to a record with a decoder that never answers");
+        const Deadline deadline(60'000, "the results' reset with a decoder that never answers");
         StopEveryDecodeBox stopper;
-        auto& digitising = Forms::get<frmPictura>();
-        ASSERT_TRUE(digitising.Data1->seekKey(a));
-        boxes = stopper.shown;
-        EXPECT_TRUE(digitising.Picture1->hasStoredPicture()) << "the radiograph it could not read is still held";
+        Forms::get<frmFine>().mnureset_Click();
+        EXPECT_EQ(stopper.shown, 1) << "the user waited in the box that many times";
     }
-    EXPECT_EQ(boxes, 0) << "a box turned the event loop inside the data control's move";
     expectPicturesUnchanged();
     unloadEverything();
     imaging::decoder::endIdle();

@@ -17,4 +17,16 @@ bool radiographStoredFor(qint64 patient)
     return q.exec() && q.next() && q.value(0).toLongLong() > 0;
 }
 
+QByteArray storedRadiographOf(qint64 patient)
+{
+    if (patient <= 0)
+        return {};
+    QSqlQuery q(Database::open());
+    q.prepare(QStringLiteral("SELECT \"TeleRX\" FROM \"Pazienti\" WHERE \"ID\" = ?"));
+    q.addBindValue(patient);
+    if (!q.exec() || !q.next())
+        return {};
+    return q.value(0).toByteArray();
+}
+
 }  // namespace quendra::intake
