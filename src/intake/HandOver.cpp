@@ -136,7 +136,7 @@ void startTracing(frmMain& w)
             unread ? T::replaceUnreadQuestion.arg(storedPictureCause(pictura.Picture1->unreadBecause()))
                    : T::replaceQuestion;
         if (Dialogs::msgBox(question, MsgButtons::YesNo, MsgIcon::None, T::replaceQuestionTitle) == MsgResult::Yes) {
-            replaceRadiograph(w);
+            replaceRadiograph(w, true);
             return;
         }
         if (unread)
@@ -171,7 +171,7 @@ bool storeFilmFor(frmMain& w, qint64 patient)
     return storeRadiograph(pictura, w);
 }
 
-void replaceRadiograph(frmMain& w)
+void replaceRadiograph(frmMain& w, bool overUnreadAsked)
 {
     if (tooBig(w)) {
         Dialogs::msgBox(T::tooBigForReplace, MsgButtons::OK);
@@ -199,6 +199,14 @@ void replaceRadiograph(frmMain& w)
         pictura.showLightBox();
         Forms::hide(w);
         Forms::show<frmMetodica>();
+        return;
+    }
+    // one the user could not see is named so, and stays unless he says otherwise
+    if (pictura.radiographUnread() && !overUnreadAsked
+        && Dialogs::msgBox(T::replaceUnreadQuestion.arg(storedPictureCause(pictura.Picture1->unreadBecause())),
+                           MsgButtons::YesNo, MsgIcon::None, T::replaceQuestionTitle)
+               != MsgResult::Yes) {
+        Forms::show(w);
         return;
     }
     storeRadiograph(pictura, w);

@@ -9,7 +9,9 @@ class frmMain;
 namespace quendra::intake::handover {
 
 void startTracing(frmMain& window);
-void replaceRadiograph(frmMain& window);
+// A stored radiograph that could not be read is replaced only once the user says so (asked here
+// unless `overUnreadAsked`: the caller asked already).
+void replaceRadiograph(frmMain& window, bool overUnreadAsked = false);
 // What a command of the image window hands on for the current patient.
 enum class HandOn {
     Picture,     // the picture shown, the patient's stored radiograph too (tracing, calibration, CAD)

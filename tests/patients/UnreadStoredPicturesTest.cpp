@@ -250,7 +250,8 @@ INSTANTIATE_TEST_SUITE_P(Roads, UnreadStoredPicture, ::testing::ValuesIn(casesOf
 // In the image window the card opened for A in place of his unread radiograph, a sound picture
 // handed on by "Start Tracing" is asked about in words that say the stored one could not be read:
 // "No" stores nothing and leaves the picture in the window (there is nothing stored to trace on);
-// "Yes" stores it as his radiograph, his other pictures untouched.
+// "Yes" stores it as his radiograph, his other pictures untouched. "Download from Clipboard" asks
+// the same.
 class SoundRadiographInPlaceOfUnread : public UnreadStoredPicture {};
 
 TEST_P(SoundRadiographInPlaceOfUnread, IsStoredOnlyWhenTheUserSaysSo)
@@ -277,15 +278,18 @@ TEST_P(SoundRadiographInPlaceOfUnread, IsStoredOnlyWhenTheUserSaysSo)
             ASSERT_TRUE(w->importPicture(sound));
             const QString question = intake::texts::imagewin::replaceUnreadQuestion.arg(storedPictureCause(why));
 
-            dlg->clear();
-            dlg->answerMsgBox(MsgResult::No);
-            w->Command17->click();
-            EXPECT_EQ(messageTexts(), QStringList{question});
-            expectPicturesUnchanged("after No");
-            EXPECT_TRUE(w->isVisible());
-            EXPECT_FALSE(w->noImage());
-            auto* methodology = Forms::ifLoaded<frmMetodica>();
-            EXPECT_FALSE(methodology && methodology->isVisible()) << "the methodology over an unread radiograph";
+            for (QPushButton* button : {w->Command17, w->Command2}) {  // "Start Tracing", "Download from Clipboard"
+                SCOPED_TRACE(button->text().toStdString());
+                dlg->clear();
+                dlg->answerMsgBox(MsgResult::No);
+                button->click();
+                EXPECT_EQ(messageTexts(), QStringList{question});
+                expectPicturesUnchanged("after No");
+                EXPECT_TRUE(w->isVisible());
+                EXPECT_FALSE(w->noImage());
+                auto* methodology = Forms::ifLoaded<frmMetodica>();
+                EXPECT_FALSE(methodology && methodology->isVisible()) << "the methodology over an unread radiograph";
+            }
 
             dlg->clear();
             dlg->answerMsgBox(MsgResult::Yes).answerMsgBox(MsgResult::OK);
