@@ -200,9 +200,11 @@ bool frmPictura::positionOn(const QVariant& id)
     if (showsLightBox())
         return Data1->seekKey(id);
     // The command waits for the radiograph: read before the move, where the box with Stop may turn
-    // the event loop; the move then takes this read, a Stop included, as its own.
+    // the event loop; the move then takes this read, a Stop included, as its own. The radiograph
+    // it shows already is not decoded again.
     const std::optional<qint64> key = fieldcodec::key(id);
-    const StoredPictureReadAhead ahead(key ? intake::storedRadiographOf(*key) : QByteArray());
+    const QByteArray stored = key ? intake::storedRadiographOf(*key) : QByteArray();
+    const StoredPictureReadAhead ahead(stored, Picture1->showsStored(stored) ? Picture1->picture() : QImage());
     return Data1->seekKey(id);
 }
 

@@ -55,6 +55,11 @@ public:
     // decoder could not read show none, and are kept all the same.
     bool hasPicture() const { return !m_picture.isNull(); }
     bool hasStoredPicture() const { return !m_picture.isNull() || !m_bytes.isEmpty(); }
+    // It shows the picture of these very stored bytes (loaded from them, not set by code since).
+    bool showsStored(const QByteArray& bytes) const
+    {
+        return !m_picture.isNull() && !bytes.isEmpty() && m_bytes == bytes;
+    }
     // Why the stored bytes it holds show no picture (Ok when they do, or when none are held).
     imaging::PictureGate unreadBecause() const { return m_unread; }
     // Loads a picture file (an empty name empties the box). On failure nothing changes.

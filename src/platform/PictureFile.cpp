@@ -77,9 +77,17 @@ thread_local StoredPictureReadAhead* t_readAhead = nullptr;  // the innermost al
 }  // namespace
 
 StoredPictureReadAhead::StoredPictureReadAhead(const QByteArray& data)
+    : StoredPictureReadAhead(data, QImage())
+{
+}
+
+StoredPictureReadAhead::StoredPictureReadAhead(const QByteArray& data, const QImage& decoded)
     : m_outer(t_readAhead)
 {
-    m_result = readStoredPicture(data);
+    if (!decoded.isNull() && !data.isEmpty())
+        m_result = {PictureLoad::Ok, decoded, data, imaging::PictureGate::Ok};
+    else
+        m_result = readStoredPicture(data);
     m_data = data;  // (set after the read: the read itself must not find this one)
     t_readAhead = this;
 }

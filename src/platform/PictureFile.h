@@ -55,6 +55,9 @@ PictureResult readStoredPicture(const QByteArray& data, int maxSide = 0);
 class StoredPictureReadAhead {
 public:
     explicit StoredPictureReadAhead(const QByteArray& data);
+    // The same, for bytes whose picture is already at hand (`decoded`, null when it is not): then
+    // nothing is decoded.
+    StoredPictureReadAhead(const QByteArray& data, const QImage& decoded);
     ~StoredPictureReadAhead();
     StoredPictureReadAhead(const StoredPictureReadAhead&) = delete;
     StoredPictureReadAhead& operator=(const StoredPictureReadAhead&) = delete;

@@ -255,6 +255,33 @@ TEST_F(StoredPictureStop, TheDigitisingFormFollowingTheCardShowsNoBox)
     ASSERT_NO_FATAL_FAILURE(moveTheDigitisingFormWithoutABox(true));
 }
 
+// A command that moves the digitising form to the radiograph it shows already does not wait for its
+// decode again: the decoder gone meanwhile, the form still shows it, and no box comes up.
+TEST_F(StoredPictureStop, TheRadiographShownAlreadyIsNotDecodedAgain)
+{
+    const DecoderSettingsGuard guard;
+    ASSERT_TRUE(sleeperDir.isValid());
+    const QString sleepy = sleepingDecoder(sleeperDir);
+    ASSERT_FALSE(sleepy.isEmpty());
+    storePictures();
+    auto& digitising = Forms::get<frmPictura>();
+    ASSERT_TRUE(digitising.positionOnCurrentPatient());
+    ASSERT_EQ(digitising.Picture1->picture().size(), QSize(61, 47));
+    guard.decodeWith(sleepy, 100);
+    forgetPicturePreviews();
+    dlg->clear();
+    {
+        const Deadline deadline(60'000, "the digitising form moved again with a decoder that never answers");
+        StopEveryDecodeBox stopper;
+        ASSERT_TRUE(digitising.positionOnCurrentPatient());
+        EXPECT_EQ(stopper.shown, 0) << "the radiograph shown was decoded again";
+    }
+    EXPECT_EQ(digitising.Picture1->picture().size(), QSize(61, 47));
+    EXPECT_FALSE(digitising.radiographUnread());
+    EXPECT_TRUE(dlg->messages().empty()) << messageTexts().join(" | ").toStdString();
+    expectPicturesUnchanged();
+}
+
 // The results' "Reset" puts the radiograph back clean on the digitising form moved to the patient:
 // one read for the move and the putting back, so a Stop is not asked for again.
 TEST_F(StoredPictureStop, PuttingTheRadiographBackWaitsOnce)
