@@ -1,5 +1,7 @@
 #include "intake/HandOver.h"
 
+#include "imaging/core/DecoderProcess.h"
+
 #include "patients/port/CurrentPatient.h"
 #include "patients/port/PatientsPort.h"
 #include "intake/IntakeTexts.h"
@@ -163,6 +165,9 @@ bool storeFilmFor(frmMain& w, qint64 patient)
         return false;
     }
     auto& pictura = Forms::get<frmPictura>();
+    // (the radiograph the film replaces is read quietly: the store runs as the window leaves its
+    // patient, while the change of patient is told to one window after another, or at the end)
+    const imaging::decoder::QuietDecodes quiet;
     if (!pictura.positionOn(patient) || !pictura.Data1->hasCurrentRecord()
         || pictura.Data1->value(QStringLiteral("ID")).toLongLong() != patient) {
         Dialogs::msgBox(T::filmNotStored, MsgButtons::OK, MsgIcon::Critical);

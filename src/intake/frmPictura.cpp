@@ -175,8 +175,9 @@ frmPictura::frmPictura()
     // A new patient (or none) brings a new picture: the dots of the last one go with it.
     // The panel of the last click is one patient's too: it starts empty for each patient.
     // The form shows one patient's radiograph: another patient current, it shows that one's.
-    // (Followed quietly: the follow runs inside the change of patient, where no box may turn the
-    // event loop.)
+    // (Followed quietly: the follow runs while the change of patient is told to one window after
+    // another, where a box turning the event loop would let another change be told in the middle
+    // of this one.)
     patientBinding = new quendra::patients::PatientBinding(this, [this](qint64 current) {
         const imaging::decoder::QuietDecodes quiet;
         positionOn(current);

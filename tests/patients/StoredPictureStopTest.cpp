@@ -158,6 +158,17 @@ protected:
         storePictures();
         dlg->clear();
     }
+    // B, another patient with a complete card and a radiograph of his own (`otherRadiograph`)
+    qint64 storeOtherPatient()
+    {
+        otherRadiograph = pngOf(filled(53, 43, Qt::darkGreen));
+        return sql(QStringLiteral("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\", \"Maschile\", "
+                                  "\"Data di nascita\", \"Data RX\", \"TeleRX\") "
+                                  "VALUES ('Bruni', 'Bice', 0, '2010-06-07', '2022-08-09', ?)"),
+                   {otherRadiograph})
+            .lastInsertId()
+            .toLongLong();
+    }
     // The digitising form on A, then on B (another patient with a radiograph of his own) with a
     // decoder that never answers: moved there itself, or following the card to B (`follow`). No
     // box comes up, and it holds B's radiograph it could not read.
@@ -165,13 +176,7 @@ protected:
     {
         const DecoderSettingsGuard guard;
         ASSERT_NO_FATAL_FAILURE(storePicturesForASleeper(guard));
-        const QByteArray otherRadiograph = pngOf(filled(53, 43, Qt::darkGreen));
-        const qint64 b = sql(QStringLiteral("INSERT INTO \"Pazienti\" (\"cognome\", \"Nome\", \"Maschile\", "
-                                            "\"Data di nascita\", \"Data RX\", \"TeleRX\") "
-                                            "VALUES ('Bruni', 'Bice', 0, '2010-06-07', '2022-08-09', ?)"),
-                             {otherRadiograph})
-                             .lastInsertId()
-                             .toLongLong();
+        const qint64 b = storeOtherPatient();
         auto& digitising = Forms::get<frmPictura>();
         {
             const imaging::decoder::QuietDecodes quiet;  // (A's radiograph is no part of the test)
@@ -198,7 +203,7 @@ protected:
         expectPicturesUnchanged();
         EXPECT_TRUE(stored(b, "TeleRX").toByteArray() == otherRadiograph) << "B's radiograph changed";
     }
-    QByteArray radiograph, photo, drawing, superimposition;
+    QByteArray radiograph, photo, drawing, superimposition, otherRadiograph;
     qint64 a = 0;
     QTemporaryDir sleeperDir;
     QString sleeper;
@@ -280,6 +285,37 @@ TEST_F(StoredPictureStop, TheRadiographShownAlreadyIsNotDecodedAgain)
     EXPECT_FALSE(digitising.radiographUnread());
     EXPECT_TRUE(dlg->messages().empty()) << messageTexts().join(" | ").toStdString();
     expectPicturesUnchanged();
+}
+
+// A film the user stores as the image window leaves his patient replaces the stored radiograph
+// without reading it first: no box comes up while the change of patient is told, and the film is
+// stored.
+TEST_F(StoredPictureStop, AFilmStoredAsTheWindowLeavesItsPatientWaitsForNoBox)
+{
+    const DecoderSettingsGuard guard;
+    ASSERT_NO_FATAL_FAILURE(storePicturesForASleeper(guard));
+    const qint64 b = storeOtherPatient();
+    auto& w = Forms::get<frmMain>();
+    w.setTracingMode(QStringLiteral("Aldo"), QStringLiteral("Alfieri"), CurrentPatient::idText());
+    Forms::show(w);
+    const QImage film = filled(120, 90, Qt::darkYellow);
+    ASSERT_TRUE(w.importPicture(film));
+    dlg->answerUnsaved(UnsavedAnswer::Store);
+    int boxes = 0;
+    {
+        const Deadline deadline(60'000, "the film stored as the card moves on, with a decoder that never answers");
+        StopEveryDecodeBox stopper;
+        ASSERT_TRUE(Forms::get<frmScheda>().Data1->seekKey(b));
+        turnEventsUntil([&] { return stored(a, "TeleRX").toByteArray() != radiograph; }, 30'000);
+        boxes = stopper.shown;
+    }
+    EXPECT_EQ(boxes, 0) << "a box turned the event loop while the change of patient was told";
+    const QImage storedRx = QImage::fromData(stored(a, "TeleRX").toByteArray(), "PNG");
+    EXPECT_EQ(storedRx.convertToFormat(QImage::Format_RGB32), film.convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(stored(b, "TeleRX").toByteArray() == otherRadiograph) << "B's radiograph changed";
+    dlg->clear();
+    unloadEverything();
+    imaging::decoder::endIdle();
 }
 
 // The results' "Reset" puts the radiograph back clean on the digitising form moved to the patient:
