@@ -91,7 +91,8 @@ std::vector<Road> roads()
 
 // A decoder that ends on every picture by SIGKILL, but reads the program's check of one pixel, so
 // the decoder is known to work: the picture is told as one the decoder ended on; or one that takes
-// a minute of CPU for each picture, far past the one second allowed. Each decode ends in 2 s at most.
+// a minute of CPU for each picture, far past the one second allowed, each of its decodes ended in
+// 2 s at most.
 QString unreadStandIn(const QTemporaryDir& dir, Decoder d, const DecoderSettingsGuard& guard)
 {
     const QString program = decoderScript(
@@ -101,8 +102,12 @@ QString unreadStandIn(const QTemporaryDir& dir, Decoder d, const DecoderSettings
     if (program.isEmpty())
         return {};
     imaging::decoder::Limits l = guard.limits;
-    l.cpuSeconds = 1;  // (a wall-clock end at 2 s: past it whatever the machine's load)
-    l.cpuSecondsWithStop = 1;
+    if (d == Decoder::TooSlow) {
+        l.cpuSeconds = 1;  // (a wall-clock end at 2 s: past it whatever the machine's load)
+        l.cpuSecondsWithStop = 1;
+    }
+    // (the one that ends keeps the usual limits: on a loaded machine its start alone may pass a
+    // wall-clock end of 2 s, and the picture would be told as taking too long)
     l.progressAfterMs = 600'000;  // (no box with Stop: each wait ends on its own)
     imaging::decoder::setLimits(l);
     imaging::decoder::endIdle();
