@@ -9,7 +9,6 @@
 #include "intake/frmMetodica.h"
 #include "intake/frmPictura.h"
 #include "intake/frmPunti.h"
-#include "intake/core/StoredRadiograph.h"
 #include "intake/port/ImageWindowLinks.h"
 #include "intake/port/IntakeLinks.h"
 #include "intake/IntakeTexts.h"
@@ -18,8 +17,6 @@
 #include "platform/Clipboard.h"
 #include "platform/CommandWait.h"
 #include "platform/Dialogs.h"
-#include "platform/FieldCodec.h"
-#include "platform/PictureFile.h"
 #include "platform/Forms.h"
 
 namespace quendra::intake {
@@ -199,8 +196,7 @@ void wirePort()
     links::restoreRadiograph = [] {
         auto& pictura = Forms::get<frmPictura>();
         // one read, one wait, for the move and the restore both (a Stop is not asked again)
-        const std::optional<qint64> patient = fieldcodec::key(CurrentPatient::idText());
-        const StoredPictureReadAhead ahead(patient ? storedRadiographOf(*patient) : QByteArray());
+        const auto ahead = pictura.readRadiographAhead(CurrentPatient::idText());
         pictura.positionOnCurrentPatient();
         const QImage shown = pictura.restoreRadiograph();
         if (pictura.Data1->hasCurrentRecord())

@@ -198,15 +198,21 @@ bool frmPictura::positionOn(const QVariant& id)
 {
     if (m_lightBoxPatient && m_lightBoxPatient->toString().trimmed() != id.toString().trimmed())
         endLightBox();
-    if (showsLightBox())
-        return Data1->seekKey(id);
     // The command waits for the radiograph: read before the move, where the box with Stop may turn
-    // the event loop; the move then takes this read, a Stop included, as its own. The radiograph
-    // it shows already is not decoded again.
+    // the event loop; the move then takes this read, a Stop included, as its own.
+    const auto ahead = readRadiographAhead(id);
+    return Data1->seekKey(id);
+}
+
+std::unique_ptr<StoredPictureReadAhead> frmPictura::readRadiographAhead(const QVariant& id) const
+{
+    if (m_lightBoxPatient && m_lightBoxPatient->toString().trimmed() == id.toString().trimmed())
+        return nullptr;  // (the light box stays: no radiograph is shown)
     const std::optional<qint64> key = fieldcodec::key(id);
     const QByteArray stored = key ? intake::storedRadiographOf(*key) : QByteArray();
-    const StoredPictureReadAhead ahead(stored, Picture1->showsStored(stored) ? Picture1->picture() : QImage());
-    return Data1->seekKey(id);
+    // (the radiograph it shows already is not decoded again)
+    return std::make_unique<StoredPictureReadAhead>(stored,
+                                                    Picture1->showsStored(stored) ? Picture1->picture() : QImage());
 }
 
 void frmPictura::showLightBox()

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 // The digitising form: the patient's radiograph on a drawing surface in millimetres, where every
 // left click stores the first missing landmark of the acquisition order into the landmark record,
@@ -12,6 +13,7 @@
 #include "platform/DataControl.h"
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
+#include "platform/PictureFile.h"
 #include "platform/TextLabel.h"
 
 namespace quendra::patients {
@@ -51,6 +53,10 @@ public:
     // the light box (below).
     bool positionOn(const QVariant& id);
     bool positionOnCurrentPatient();
+    // The radiograph positionOn(id) would show, read now (with the box and Stop once it is long)
+    // and taken as read while the result lives, so a command that goes on to read it again after
+    // the move waits once; null where the light box stays.
+    std::unique_ptr<quendra::StoredPictureReadAhead> readRadiographAhead(const QVariant& id) const;
 
     // The blank light box on the surface, to trace over a film laid on the screen, for the
     // patient the form stands on. The patient's stored radiograph is kept: while the light box

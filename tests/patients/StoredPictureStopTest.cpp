@@ -169,6 +169,36 @@ protected:
             .lastInsertId()
             .toLongLong();
     }
+    // The results' "Reset" for A (the digitising form on his radiograph, or on the light box for
+    // him) with a decoder that never answers, each box stopped: it came up `boxes` times.
+    void resetTheResults(bool lightBox, int boxes)
+    {
+        const DecoderSettingsGuard guard;
+        ASSERT_TRUE(sleeperDir.isValid());
+        const QString sleepy = sleepingDecoder(sleeperDir);
+        ASSERT_FALSE(sleepy.isEmpty());
+        storePictures();
+        auto& digitising = Forms::get<frmPictura>();
+        if (lightBox) {
+            ASSERT_TRUE(digitising.positionOnCurrentPatient());
+            digitising.showLightBox();
+        }
+        guard.decodeWith(sleepy, 100);
+        forgetPicturePreviews();
+        dlg->clear();
+        dlg->answerMsgBox(MsgResult::Yes);
+        {
+            const Deadline deadline(60'000, "the results' reset with a decoder that never answers");
+            StopEveryDecodeBox stopper;
+            Forms::get<frmFine>().mnureset_Click();
+            EXPECT_EQ(stopper.shown, boxes) << "the user waited in the box that many times";
+        }
+        EXPECT_EQ(digitising.showsLightBox(), lightBox);
+        expectPicturesUnchanged();
+        unloadEverything();
+        imaging::decoder::endIdle();
+        expectPicturesUnchanged();
+    }
     // The digitising form on A, then on B (another patient with a radiograph of his own) with a
     // decoder that never answers: moved there itself, or following the card to B (`follow`). No
     // box comes up, and it holds B's radiograph it could not read.
@@ -319,22 +349,16 @@ TEST_F(StoredPictureStop, AFilmStoredAsTheWindowLeavesItsPatientWaitsForNoBox)
 }
 
 // The results' "Reset" puts the radiograph back clean on the digitising form moved to the patient:
-// one read for the move and the putting back, so a Stop is not asked for again.
+// one read for the move and the putting back, so a Stop is not asked for again. Over the light box
+// it puts the blank back and reads no radiograph at all.
 TEST_F(StoredPictureStop, PuttingTheRadiographBackWaitsOnce)
 {
-    const DecoderSettingsGuard guard;
-    ASSERT_NO_FATAL_FAILURE(storePicturesForASleeper(guard));
-    dlg->answerMsgBox(MsgResult::Yes);
-    {
-        const Deadline deadline(60'000, "the results' reset with a decoder that never answers");
-        StopEveryDecodeBox stopper;
-        Forms::get<frmFine>().mnureset_Click();
-        EXPECT_EQ(stopper.shown, 1) << "the user waited in the box that many times";
-    }
-    expectPicturesUnchanged();
-    unloadEverything();
-    imaging::decoder::endIdle();
-    expectPicturesUnchanged();
+    ASSERT_NO_FATAL_FAILURE(resetTheResults(false, 1));
+}
+
+TEST_F(StoredPictureStop, PuttingTheLightBoxBackReadsNoRadiograph)
+{
+    ASSERT_NO_FATAL_FAILURE(resetTheResults(true, 0));
 }
 
 // A Stop ends the wait it was pressed in, no more: the same command given again decodes the stored

@@ -603,6 +603,10 @@ TEST_P(UnreadRadiographPutBackClean, StaysStoredAsItIs)
     {
         const DecoderSettingsGuard guard;
         ASSERT_FALSE(unreadStandIn(dir, d, guard).isEmpty());
+        // (the digitising form loaded afresh: a radiograph it shows already is taken as read, so
+        // only a form that has not shown it decodes it as the road puts it back)
+        Forms::unload<frmPictura>();
+        Forms::flushDestroyed();
         dlg->clear();
         {
             const Deadline deadline(60'000, std::string("the road ") + road.name);
