@@ -1,7 +1,6 @@
 #include "intake/HandOver.h"
 
 #include "imaging/core/DecoderProcess.h"
-
 #include "patients/port/CurrentPatient.h"
 #include "patients/port/PatientsPort.h"
 #include "intake/IntakeTexts.h"

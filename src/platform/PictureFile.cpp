@@ -76,11 +76,6 @@ namespace {
 thread_local StoredPictureReadAhead* t_readAhead = nullptr;  // the innermost alive on this thread
 }  // namespace
 
-StoredPictureReadAhead::StoredPictureReadAhead(const QByteArray& data)
-    : StoredPictureReadAhead(data, QImage())
-{
-}
-
 StoredPictureReadAhead::StoredPictureReadAhead(const QByteArray& data, const QImage& decoded)
     : m_outer(t_readAhead)
 {

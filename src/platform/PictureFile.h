@@ -54,14 +54,12 @@ PictureResult readStoredPicture(const QByteArray& data, int maxSide = 0);
 // quiet decode is asked for around it, it reads quietly too.
 class StoredPictureReadAhead {
 public:
-    explicit StoredPictureReadAhead(const QByteArray& data);
-    // The same, for bytes whose picture is already at hand (`decoded`, null when it is not): then
-    // nothing is decoded.
+    // `decoded`: the picture of these bytes where it is at hand already (then nothing is decoded),
+    // else null.
     StoredPictureReadAhead(const QByteArray& data, const QImage& decoded);
     ~StoredPictureReadAhead();
     StoredPictureReadAhead(const StoredPictureReadAhead&) = delete;
     StoredPictureReadAhead& operator=(const StoredPictureReadAhead&) = delete;
-    const PictureResult& result() const { return m_result; }
 
 private:
     friend PictureResult readStoredPicture(const QByteArray& data, int maxSide);
