@@ -149,13 +149,20 @@ protected:
     // put up after 100 ms; `guard` puts the decoder back
     void storePicturesForASleeper(const DecoderSettingsGuard& guard)
     {
+        ASSERT_NO_FATAL_FAILURE(decodeWithASleeper(guard));
+        storePictures();
+        dlg->clear();
+    }
+    // Every decode from now on goes to the decoder that never answers, its box put up after 100 ms
+    // (no picture kept from before); `guard` puts the decoder back.
+    void decodeWithASleeper(const DecoderSettingsGuard& guard)
+    {
         ASSERT_TRUE(sleeperDir.isValid());
         if (sleeper.isEmpty())
             sleeper = sleepingDecoder(sleeperDir);
         ASSERT_FALSE(sleeper.isEmpty());
         guard.decodeWith(sleeper, 100);
         forgetPicturePreviews();
-        storePictures();
         dlg->clear();
     }
     // B, another patient with a complete card and a radiograph of his own (`otherRadiograph`)
@@ -174,18 +181,13 @@ protected:
     void resetTheResults(bool lightBox, int boxes)
     {
         const DecoderSettingsGuard guard;
-        ASSERT_TRUE(sleeperDir.isValid());
-        const QString sleepy = sleepingDecoder(sleeperDir);
-        ASSERT_FALSE(sleepy.isEmpty());
         storePictures();
         auto& digitising = Forms::get<frmPictura>();
         if (lightBox) {
             ASSERT_TRUE(digitising.positionOnCurrentPatient());
             digitising.showLightBox();
         }
-        guard.decodeWith(sleepy, 100);
-        forgetPicturePreviews();
-        dlg->clear();
+        ASSERT_NO_FATAL_FAILURE(decodeWithASleeper(guard));
         dlg->answerMsgBox(MsgResult::Yes);
         {
             const Deadline deadline(60'000, "the results' reset with a decoder that never answers");
@@ -295,16 +297,11 @@ TEST_F(StoredPictureStop, TheDigitisingFormFollowingTheCardShowsNoBox)
 TEST_F(StoredPictureStop, TheRadiographShownAlreadyIsNotDecodedAgain)
 {
     const DecoderSettingsGuard guard;
-    ASSERT_TRUE(sleeperDir.isValid());
-    const QString sleepy = sleepingDecoder(sleeperDir);
-    ASSERT_FALSE(sleepy.isEmpty());
     storePictures();
     auto& digitising = Forms::get<frmPictura>();
     ASSERT_TRUE(digitising.positionOnCurrentPatient());
     ASSERT_EQ(digitising.Picture1->picture().size(), QSize(61, 47));
-    guard.decodeWith(sleepy, 100);
-    forgetPicturePreviews();
-    dlg->clear();
+    ASSERT_NO_FATAL_FAILURE(decodeWithASleeper(guard));
     {
         const Deadline deadline(60'000, "the digitising form moved again with a decoder that never answers");
         StopEveryDecodeBox stopper;
