@@ -2,6 +2,7 @@
 // The demonstration patient (ID 4) on a fresh database, traced from the card through the
 // methodology dialog and the 30 landmarks to the results hub; scripted dialogs and a recorded
 // program end; every window unloaded and every shared model reset afterwards.
+#include <QLocale>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -9,6 +10,7 @@
 
 #include "analyses/core/ReportModels.h"
 #include "analyses/frmFine.h"
+#include "common/NumberText.h"
 #include "common/RecordPunti.h"
 #include "diagnosis/core/DiagnosisModels.h"
 #include "intake/DemoPatient.h"
@@ -34,6 +36,18 @@ inline std::string messageTextsOf(const ScriptedDialogs& dlg)
     for (const DialogCall& c : dlg.messages())
         out += c.text.toStdString() + " | ";
     return out;
+}
+
+// The current landmarks with A far from N, stored: SNA (or ANB) comes beyond 120 degrees, so the
+// comparative results are implausible.
+inline void placeAFarFromN()
+{
+    auto& punti = Forms::get<frmPunti>();
+    const double nx = *parseNumber(punti.model().text(RecordPunti::N));
+    const double ny = *parseNumber(punti.model().text(RecordPunti::N + 30));
+    punti.model().setText(RecordPunti::A, QLocale().toString(nx + 40, 'f', 1));
+    punti.model().setText(RecordPunti::A + 30, QLocale().toString(ny - 30, 'f', 1));
+    punti.storeNow();
 }
 
 inline void resetSharedModels()

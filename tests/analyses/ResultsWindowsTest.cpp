@@ -322,13 +322,7 @@ TEST_F(ResultsRoad, UndefinedGeometryWritesNothingAndClearsTheLandmarks)
 TEST_F(ResultsRoad, ImplausibleComparativeResultsSendTheUserBackToTheCard)
 {
     frmFine& hub = walkToHub(&frmMetodica::CheckZavro);
-    auto& punti = Forms::get<frmPunti>();
-    // A far A puts SNA (or ANB) beyond 120 degrees.
-    const double nx = *parseNumber(punti.model().text(RecordPunti::N));
-    const double ny = *parseNumber(punti.model().text(RecordPunti::N + 30));
-    punti.model().setText(RecordPunti::A, QLocale().toString(nx + 40, 'f', 1));
-    punti.model().setText(RecordPunti::A + 30, QLocale().toString(ny - 30, 'f', 1));
-    punti.storeNow();
+    test::placeAFarFromN();
     dlg->answerMsgBox(MsgResult::OK);
     EXPECT_EQ(hub.CmdRisultati_Click(), RunOutcome::Incongruent);
     ASSERT_FALSE(dlg->messages().empty());

@@ -559,13 +559,7 @@ std::vector<CleanRadiographRoad> cleanRadiographRoads()
          }},
         {"incongruent_comparative",
          [](ScriptedDialogs& dialogs, frmFine& hub) {
-             // a far A puts SNA (or ANB) beyond 120 degrees
-             auto& punti = Forms::get<frmPunti>();
-             const double nx = *parseNumber(punti.model().text(RecordPunti::N));
-             const double ny = *parseNumber(punti.model().text(RecordPunti::N + 30));
-             punti.model().setText(RecordPunti::A, QLocale().toString(nx + 40, 'f', 1));
-             punti.model().setText(RecordPunti::A + 30, QLocale().toString(ny - 30, 'f', 1));
-             punti.storeNow();
+             placeAFarFromN();
              dialogs.answerMsgBox(MsgResult::OK);
              EXPECT_EQ(hub.CmdRisultati_Click(), analyses::RunOutcome::Incongruent);
          }},
